@@ -1,0 +1,51 @@
+#include "datastore/DataSetFile.h"
+
+#include "platform/Text.h"
+
+namespace tb {
+
+void DataSetFile::Init() {
+    header.SetDefaults();
+    file.Close();
+    open = modified = workingCopy = ownerFlag = 0;
+    displayName.clear();
+    workFileName.clear();
+    nameCache.clear();
+    firstCached = lastCached = 0;
+    for (auto& n : missingNames) n.clear();
+    missingNamesPresent = 0;
+}
+
+int DataSetFile::ReadHeader() {
+    std::array<std::uint8_t, kHeaderSize> raw{};
+    if (!file.ReadAt(0, raw.data(), raw.size())) return -1;
+    if (DataSetHeader::IsCurrentVersion(le::I16(&raw[304]))) {
+        header.bytes = raw;
+    } else {
+        header.SetDefaults();
+        header.FromV3(raw.data());
+    }
+    UnpackMissingNames();
+    return 0;
+}
+
+int DataSetFile::WriteHeader() {
+    if (header.Version() >= 4) {
+        return file.WriteAt(0, header.bytes.data(), header.bytes.size()) ? 0 : -1;
+    }
+    std::array<std::uint8_t, kV3HeaderSize> v3{};
+    header.ToV3(v3.data());
+    return file.WriteAt(0, v3.data(), v3.size()) ? 0 : -1;
+}
+
+void DataSetFile::UnpackMissingNames() {
+    missingNamesPresent = 0;
+    for (int k = 0; k < kMissingNameCount; ++k) {
+        std::string raw = header.MissingName(k);
+        raw = raw.substr(0, raw.find('\0'));
+        missingNames[k] = std::string(TrimRight(raw));
+        if (!missingNames[k].empty()) missingNamesPresent = 1;
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,61 @@
+// Checked binary file access. Every read and write is positional and checked: a short read
+// is a failure (never stale bytes), and so is a short or failed write.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace tb {
+
+class BinFile {
+public:
+    enum class Mode { Read, ReadWrite, CreateNew /* exclusive, 0600 */, Truncate /* 0600 */ };
+
+    BinFile() = default;
+    ~BinFile();
+    BinFile(BinFile&& other) noexcept;
+    BinFile& operator=(BinFile&& other) noexcept;
+    BinFile(const BinFile&) = delete;
+    BinFile& operator=(const BinFile&) = delete;
+
+    // Takes ownership of an already open descriptor.
+    static BinFile Adopt(int fd, std::filesystem::path path);
+
+    bool Open(const std::filesystem::path& path, Mode mode);
+    void Close();
+    bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+    const std::filesystem::path& Path() const { return path_; }
+
+    // Reads exactly n bytes at offset; false on any error or short read.
+    bool ReadAt(std::int64_t offset, void* buf, std::size_t n);
+    // Reads up to n bytes at offset; returns the count read, or -1 on error.
+    std::int64_t ReadSomeAt(std::int64_t offset, void* buf, std::size_t n);
+    // Writes exactly n bytes at offset; false on any error or short write.
+    bool WriteAt(std::int64_t offset, const void* buf, std::size_t n);
+    // Size in bytes, or -1 on error.
+    std::int64_t Size() const;
+    bool Resize(std::int64_t size);
+    bool Sync();
+
+    // errno of the last failure (0 when none).
+    int LastError() const { return lastError_; }
+    std::string LastErrorText() const;
+
+    // Test hook: after `writes` more successful writes, every write fails (ENOSPC) until
+    // reset with a negative value. Process-wide.
+    static void InjectWriteFailureAfter(long writes);
+
+private:
+    int fd_ = -1;
+    int lastError_ = 0;
+    std::filesystem::path path_;
+};
+
+// Copies a whole file; false when any read or write failed (the target may then be partial).
+bool CopyFileChecked(const std::filesystem::path& from, const std::filesystem::path& to,
+                     std::string* error = nullptr);
+
+}  // namespace tb

@@ -1,0 +1,35 @@
+#include "platform/RecordingReporter.h"
+
+namespace tb {
+
+MsgAnswer RecordingReporter::Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                                  MsgButtons buttons) {
+    MsgAnswer answer;
+    if (!script_.empty() && buttons != MsgButtons::Ok) {
+        answer = script_.front();
+        script_.pop_front();
+    } else if (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) {
+        answer = MsgAnswer::Ok;
+    } else {
+        answer = MsgAnswer::Yes;
+    }
+    entries_.push_back({std::string(text), std::string(caption), icon, buttons, answer});
+    return answer;
+}
+
+void RecordingReporter::Script(std::initializer_list<MsgAnswer> answers) {
+    script_.insert(script_.end(), answers.begin(), answers.end());
+}
+
+std::vector<std::string> RecordingReporter::Texts() const {
+    std::vector<std::string> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_) out.push_back(e.text);
+    return out;
+}
+
+std::string RecordingReporter::Last() const {
+    return entries_.empty() ? std::string() : entries_.back().text;
+}
+
+}  // namespace tb

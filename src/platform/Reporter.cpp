@@ -1,0 +1,55 @@
+#include "platform/Reporter.h"
+
+#include <cstdio>
+
+namespace tb {
+
+namespace {
+
+class StderrReporter final : public Reporter {
+public:
+    MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon,
+                   MsgButtons buttons) override {
+        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
+                     static_cast<int>(text.size()), text.data());
+        switch (buttons) {
+        case MsgButtons::Ok:
+        case MsgButtons::OkCancel: return MsgAnswer::Ok;
+        default: return MsgAnswer::Yes;
+        }
+    }
+};
+
+StderrReporter g_stderr;
+Reporter* g_current = nullptr;
+
+}  // namespace
+
+void Reporter::Message(std::string_view text, std::string_view caption, MsgIcon icon) {
+    Show(text, caption, icon, MsgButtons::Ok);
+}
+
+bool Reporter::AskYesNo(std::string_view text, std::string_view caption) {
+    return Show(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+MsgAnswer Reporter::AskYesNoCancel(std::string_view text, std::string_view caption) {
+    return Show(text, caption, MsgIcon::Question, MsgButtons::YesNoCancel);
+}
+
+bool Reporter::AskOkCancel(std::string_view text, std::string_view caption) {
+    return Show(text, caption, MsgIcon::Question, MsgButtons::OkCancel) == MsgAnswer::Ok;
+}
+
+Reporter& CurrentReporter() { return g_current ? *g_current : g_stderr; }
+
+void SetReporter(Reporter* reporter) { g_current = reporter; }
+
+ScopedReporter::ScopedReporter(Reporter& r) : previous_(g_current) { g_current = &r; }
+ScopedReporter::~ScopedReporter() { g_current = previous_; }
+
+void ReportMessage(std::string_view text, std::string_view caption, MsgIcon icon) {
+    CurrentReporter().Message(text, caption, icon);
+}
+
+}  // namespace tb

@@ -1,0 +1,50 @@
+// Messages and questions from engine code. The engine never opens a window: it asks the
+// installed Reporter, which the UI implements with message boxes and tests with a script.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+enum class MsgIcon { None, Information, Warning, Error, Question };
+enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
+enum class MsgAnswer { Ok, Cancel, Yes, No };
+
+class Reporter {
+public:
+    virtual ~Reporter() = default;
+    // Shows text with caption; returns the button the user chose.
+    virtual MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                           MsgButtons buttons) = 0;
+
+    // Shortcuts.
+    void Message(std::string_view text, std::string_view caption = {},
+                 MsgIcon icon = MsgIcon::Warning);
+    bool AskYesNo(std::string_view text, std::string_view caption = {});
+    MsgAnswer AskYesNoCancel(std::string_view text, std::string_view caption = {});
+    bool AskOkCancel(std::string_view text, std::string_view caption = {});
+};
+
+// The process-wide reporter. Until one is installed, messages go to stderr and questions get
+// their default answer (Ok, Yes, Yes).
+Reporter& CurrentReporter();
+void SetReporter(Reporter* reporter);  // nullptr restores the stderr one
+
+// Installs a reporter for the lifetime of the scope and restores the previous one after.
+class ScopedReporter {
+public:
+    explicit ScopedReporter(Reporter& r);
+    ~ScopedReporter();
+    ScopedReporter(const ScopedReporter&) = delete;
+    ScopedReporter& operator=(const ScopedReporter&) = delete;
+
+private:
+    Reporter* previous_;
+};
+
+// Short form for engine code: shows a message through the current reporter.
+void ReportMessage(std::string_view text, std::string_view caption = {},
+                   MsgIcon icon = MsgIcon::Warning);
+
+}  // namespace tb

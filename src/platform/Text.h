@@ -1,0 +1,35 @@
+// Texts as the program stores them: Windows-1252 bytes. The engine works on bytes; the UI
+// converts at its boundary with these tables. Case folding touches ASCII letters only.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+// Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D,
+// 0x8F, 0x90, 0x9D) map to the C1 controls of the same number, so every byte round-trips.
+std::string Cp1252ToUtf8(std::string_view bytes);
+
+// UTF-8 to Windows-1252; a character the code page lacks (or a malformed sequence) becomes
+// `replacement`.
+std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+
+// Unicode code point of one Windows-1252 byte, and back (-1 when the code page lacks it).
+char32_t Cp1252ToUnicode(unsigned char byte);
+int UnicodeToCp1252(char32_t cp);
+
+char AsciiUpper(char c);
+char AsciiLower(char c);
+std::string AsciiUpper(std::string_view s);
+std::string AsciiLower(std::string_view s);
+bool EqualsIgnoreCase(std::string_view a, std::string_view b);
+
+// Trailing blanks (spaces) removed.
+std::string_view TrimRight(std::string_view s);
+std::string_view Trim(std::string_view s);
+
+// s cut or padded with spaces to exactly `width` bytes.
+std::string PadTo(std::string_view s, std::size_t width);
+
+}  // namespace tb

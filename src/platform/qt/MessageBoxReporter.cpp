@@ -1,0 +1,47 @@
+#include "platform/qt/MessageBoxReporter.h"
+
+#include "platform/qt/QtText.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QMessageBox>
+
+namespace tb {
+
+MsgAnswer MessageBoxReporter::Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                                   MsgButtons buttons) {
+    QMessageBox::Icon qicon = QMessageBox::NoIcon;
+    switch (icon) {
+    case MsgIcon::None: break;
+    case MsgIcon::Information: qicon = QMessageBox::Information; break;
+    case MsgIcon::Warning: qicon = QMessageBox::Warning; break;
+    case MsgIcon::Error: qicon = QMessageBox::Critical; break;
+    case MsgIcon::Question: qicon = QMessageBox::Question; break;
+    }
+    QMessageBox::StandardButtons qb = QMessageBox::Ok;
+    switch (buttons) {
+    case MsgButtons::Ok: qb = QMessageBox::Ok; break;
+    case MsgButtons::OkCancel: qb = QMessageBox::Ok | QMessageBox::Cancel; break;
+    case MsgButtons::YesNo: qb = QMessageBox::Yes | QMessageBox::No; break;
+    case MsgButtons::YesNoCancel:
+        qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        break;
+    }
+    QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
+    QMessageBox box(qicon, title, FromCp1252(text), qb, QApplication::activeWindow());
+    // The wait cursor of a busy operation must not hide the pointer over the box.
+    QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
+    int r = box.exec();
+    QGuiApplication::restoreOverrideCursor();
+    switch (r) {
+    case QMessageBox::Yes: return MsgAnswer::Yes;
+    case QMessageBox::No: return MsgAnswer::No;
+    case QMessageBox::Cancel: return MsgAnswer::Cancel;
+    default: return MsgAnswer::Ok;
+    }
+}
+
+void WaitCursorIndicator::Begin() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+void WaitCursorIndicator::End() { QGuiApplication::restoreOverrideCursor(); }
+
+}  // namespace tb

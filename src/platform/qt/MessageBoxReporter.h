@@ -1,0 +1,23 @@
+// The program's Reporter: message boxes over the active window, and the wait cursor.
+#pragma once
+
+#include "platform/Progress.h"
+#include "platform/Reporter.h"
+
+class QWidget;
+
+namespace tb {
+
+class MessageBoxReporter final : public Reporter {
+public:
+    MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                   MsgButtons buttons) override;
+};
+
+class WaitCursorIndicator final : public BusyIndicator {
+public:
+    void Begin() override;
+    void End() override;
+};
+
+}  // namespace tb

@@ -1,0 +1,56 @@
+#include "platform/Progress.h"
+#include "platform/RecordingReporter.h"
+
+#include <gtest/gtest.h>
+
+namespace tb {
+namespace {
+
+TEST(Reporter, RecordsMessagesAndAnswersFromScript) {
+    RecordingReporter rec;
+    ScopedReporter scope(rec);
+    ReportMessage("Disk full.", "Save");
+    rec.Script({MsgAnswer::No, MsgAnswer::Cancel});
+    EXPECT_FALSE(CurrentReporter().AskYesNo("Save changes?", "Tabulor"));
+    EXPECT_EQ(CurrentReporter().AskYesNoCancel("Really?"), MsgAnswer::Cancel);
+    // Script exhausted: the default answer.
+    EXPECT_TRUE(CurrentReporter().AskOkCancel("Go on?"));
+    ASSERT_EQ(rec.Entries().size(), 4u);
+    EXPECT_EQ(rec.Entries()[0].text, "Disk full.");
+    EXPECT_EQ(rec.Entries()[0].caption, "Save");
+    EXPECT_EQ(rec.Entries()[1].answer, MsgAnswer::No);
+    EXPECT_EQ(rec.Last(), "Go on?");
+}
+
+TEST(Reporter, ScopeRestoresPreviousReporter) {
+    RecordingReporter outer, inner;
+    ScopedReporter a(outer);
+    {
+        ScopedReporter b(inner);
+        ReportMessage("inner");
+    }
+    ReportMessage("outer");
+    EXPECT_EQ(inner.Texts(), std::vector<std::string>{"inner"});
+    EXPECT_EQ(outer.Texts(), std::vector<std::string>{"outer"});
+}
+
+TEST(BusyScope, BeginsAndEndsTheIndicator) {
+    struct Count : BusyIndicator {
+        int begun = 0, ended = 0;
+        void Begin() override { ++begun; }
+        void End() override { ++ended; }
+    } count;
+    SetBusyIndicator(&count);
+    {
+        BusyScope busy;
+        EXPECT_EQ(count.begun, 1);
+        EXPECT_EQ(count.ended, 0);
+    }
+    EXPECT_EQ(count.ended, 1);
+    SetBusyIndicator(nullptr);
+    BusyScope none;  // no indicator: nothing happens
+    EXPECT_EQ(NoProgress().Step(5), 0);
+}
+
+}  // namespace
+}  // namespace tb
