@@ -1,0 +1,19 @@
+#include "FuzzSupport.h"
+
+#include "platform/TempFiles.h"
+
+namespace tb::fuzz {
+
+bool OpenAsDataSet(const std::uint8_t* data, std::size_t size, DataSetFile& file) {
+    file.Init();
+    TempFile t = MakeTempFile("tb4fz");
+    if (t.path.empty()) return false;
+    if (size > 0 && !t.file.WriteAt(0, data, size)) return false;
+    // Unlinked at once: the descriptor keeps it alive for the run, nothing is left behind.
+    std::filesystem::remove(t.path);
+    file.file = std::move(t.file);
+    file.workFileName = t.path;
+    return true;
+}
+
+}  // namespace tb::fuzz
