@@ -35,41 +35,41 @@ void ExpectClose(double got, double want, double relative, const std::string& wh
 
 class RegressionReference : public ::testing::Test {
 protected:
-    RegressionReference() : scope_(reporter_), lm_("regression_lm.csv") {}
+    RegressionReference() : scope_(reporter_), ref_("regression_lm.csv") {}
 
     // Everything the reference holds.
     void ExpectMatchesReference(const RegressResult& res) {
         constexpr double kRel = 1e-9;
-        ExpectClose(res.intercept, lm_.Quantity("intercept"), kRel, "intercept");
-        ExpectClose(res.rSquare, lm_.Quantity("r_square"), kRel, "R square");
-        ExpectClose(res.ssTotal, lm_.Quantity("ss_total"), kRel, "SS total");
-        ExpectClose(res.ssResidual, lm_.Quantity("ss_residual"), kRel, "SS residual");
-        ExpectClose(res.ssRegression, lm_.Quantity("ss_regression"), kRel, "SS regression");
-        EXPECT_EQ(res.dfRegression, lm_.Quantity("df_regression"));
-        EXPECT_EQ(res.dfResidual, lm_.Quantity("df_residual"));
-        EXPECT_EQ(res.dfTotal, lm_.Quantity("N") - 1);
-        ExpectClose(res.stdErrEstimate, lm_.Quantity("std_err_estimate"), kRel, "SEE");
-        ExpectClose(res.F, lm_.Quantity("F"), kRel, "F");
+        ExpectClose(res.intercept, ref_.Quantity("intercept"), kRel, "intercept");
+        ExpectClose(res.rSquare, ref_.Quantity("r_square"), kRel, "R square");
+        ExpectClose(res.ssTotal, ref_.Quantity("ss_total"), kRel, "SS total");
+        ExpectClose(res.ssResidual, ref_.Quantity("ss_residual"), kRel, "SS residual");
+        ExpectClose(res.ssRegression, ref_.Quantity("ss_regression"), kRel, "SS regression");
+        EXPECT_EQ(res.dfRegression, ref_.Quantity("df_regression"));
+        EXPECT_EQ(res.dfResidual, ref_.Quantity("df_residual"));
+        EXPECT_EQ(res.dfTotal, ref_.Quantity("N") - 1);
+        ExpectClose(res.stdErrEstimate, ref_.Quantity("std_err_estimate"), kRel, "SEE");
+        ExpectClose(res.F, ref_.Quantity("F"), kRel, "F");
         // A tail probability near 1e-17: relative agreement is what counts.
-        ExpectClose(res.probF, lm_.Quantity("prob_F"), 1e-8, "prob F");
+        ExpectClose(res.probF, ref_.Quantity("prob_F"), 1e-8, "prob F");
         for (int i = 1; i <= k; ++i) {
             const std::string n = std::to_string(i);
-            ExpectClose(res.b[i], lm_.Quantity("b" + n), kRel, "b" + n);
-            ExpectClose(res.beta[i], lm_.Quantity("beta" + n), kRel, "beta" + n);
-            ExpectClose(res.seB[i], lm_.Quantity("se" + n), kRel, "se" + n);
-            ExpectClose(res.t[i], lm_.Quantity("t" + n), kRel, "t" + n);
+            ExpectClose(res.b[i], ref_.Quantity("b" + n), kRel, "b" + n);
+            ExpectClose(res.beta[i], ref_.Quantity("beta" + n), kRel, "beta" + n);
+            ExpectClose(res.seB[i], ref_.Quantity("se" + n), kRel, "se" + n);
+            ExpectClose(res.t[i], ref_.Quantity("t" + n), kRel, "t" + n);
             // Single precision, as stored.
-            ExpectClose(res.probT[i], lm_.Quantity("prob_t" + n), 2e-7, "prob t" + n);
-            ExpectClose(res.mean[i], lm_.Quantity("mean" + n), kRel, "mean" + n);
-            ExpectClose(res.stdDev[i], lm_.Quantity("sd" + n), kRel, "sd" + n);
+            ExpectClose(res.probT[i], ref_.Quantity("prob_t" + n), 2e-7, "prob t" + n);
+            ExpectClose(res.mean[i], ref_.Quantity("mean" + n), kRel, "mean" + n);
+            ExpectClose(res.stdDev[i], ref_.Quantity("sd" + n), kRel, "sd" + n);
         }
-        ExpectClose(res.mean[k + 1], lm_.Quantity("mean_y"), kRel, "mean y");
-        ExpectClose(res.stdDev[k + 1], lm_.Quantity("sd_y"), kRel, "sd y");
+        ExpectClose(res.mean[k + 1], ref_.Quantity("mean_y"), kRel, "mean y");
+        ExpectClose(res.stdDev[k + 1], ref_.Quantity("sd_y"), kRel, "sd y");
     }
 
     RecordingReporter reporter_;
     ScopedReporter scope_;
-    test::ReferenceTable lm_;
+    test::ReferenceTable ref_;
 };
 
 TEST_F(RegressionReference, ListwiseMatchesWeightedLeastSquares) {

@@ -224,7 +224,7 @@ def expand(rows):
     return out
 
 
-def lm(rows, k):
+def weighted_least_squares(rows, k):
     """Least squares of the last column on the first k columns of the expanded data."""
     data = expand(rows)
     X = [[Fraction(1)] + r[:k] for r in data]
@@ -266,7 +266,7 @@ def regression_tables():
     rows = regression_data()
     write("regression_data.csv", ["weight", "x1", "x2", "x3", "y"],
           [[w, "%.2f" % a, "%.2f" % b, "%.2f" % c, "%.2f" % d] for w, a, b, c, d in rows])
-    ref = lm([[w, Fraction("%.2f" % a), Fraction("%.2f" % b), Fraction("%.2f" % c),
+    ref = weighted_least_squares([[w, Fraction("%.2f" % a), Fraction("%.2f" % b), Fraction("%.2f" % c),
                Fraction("%.2f" % d)] for w, a, b, c, d in rows], 3)
     write("regression_lm.csv", ["quantity", "value"], [[k, fmt(v)] for k, v in ref.items()])
 
