@@ -1,9 +1,9 @@
 #include "app/ConfigFile.h"
 
-#include <string>
-
 #include "datastore/Bytes.h"
 #include "platform/Text.h"
+
+#include <string>
 
 namespace tb {
 

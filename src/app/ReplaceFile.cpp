@@ -1,15 +1,14 @@
 #include "app/ReplaceFile.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/BinFile.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <system_error>
-
-#include "platform/BinFile.h"
+#include <unistd.h>
 
 namespace fs = std::filesystem;
 

@@ -1,14 +1,13 @@
-#include <gtest/gtest.h>
-#include <sys/stat.h>
-
-#include <algorithm>
-#include <functional>
-#include <vector>
-
 #include "app/ConfigFile.h"
 #include "app/ConfigRecord.h"
 #include "platform/BinFile.h"
 #include "support/TestSupport.h"
+
+#include <algorithm>
+#include <functional>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <vector>
 
 namespace tb {
 namespace {
