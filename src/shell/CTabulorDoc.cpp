@@ -7,13 +7,17 @@ namespace tb {
 
 namespace {
 
-bool IsEntryPanel(int panelId) { return panelId == 44 || panelId == 50 || panelId == 51; }
+bool IsEntryPanel(int panelId) {
+    return panelId == 44 || panelId == 50 || panelId == 51;
+}
 
 }  // namespace
 
 CTabulorDoc::CTabulorDoc() = default;
 
-CTabulorDoc::~CTabulorDoc() { DeleteTasks(1); }
+CTabulorDoc::~CTabulorDoc() {
+    DeleteTasks(1);
+}
 
 TaskBase* CTabulorDoc::Task(int index) const {
     return index >= 1 && index <= kTaskCount ? tasks_[index].get() : nullptr;

@@ -2,16 +2,16 @@
 // and the table of task objects with the current task.
 #pragma once
 
-#include "datastore/DataSetFile.h"
-#include "shell/CommandRouter.h"
-#include "shell/TaskBase.h"
-#include "shell/TaskTable.h"
-
 #include <array>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+
+#include "datastore/DataSetFile.h"
+#include "shell/CommandRouter.h"
+#include "shell/TaskBase.h"
+#include "shell/TaskTable.h"
 
 namespace tb {
 
@@ -72,13 +72,13 @@ public:
     ConfigRecord* config = nullptr;      // owned by the application
     // Survey settings of a survey/test file: kept here once the survey code exists.
     DataSetFile dataSet;
-    std::string title;                   // the caption's document part
-    std::filesystem::path filePath;      // the data set as it was opened
-    std::filesystem::path saveAsPath;    // chosen in the last Save As
-    std::string saveAsExtension;         // without the point
+    std::string title;                       // the caption's document part (UTF-8, a file name)
+    std::filesystem::path filePath;          // the data set as it was opened
+    std::filesystem::path saveAsPath;        // chosen in the last Save As
+    std::string saveAsExtension;             // without the point
     std::array<std::string, 3> searchTexts;  // the variable search dialog's last texts
     int searchSetting = 0;
-    std::filesystem::path notesPath;     // the ".rdm" notes file
+    std::filesystem::path notesPath;  // the ".rdm" notes file
     std::string notesText;
     int notesModified = 0;
     int presentationMode = 0;  // 1 in Exhibra mode

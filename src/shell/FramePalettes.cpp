@@ -38,7 +38,11 @@ constexpr std::array<PaletteColour, 61> kPresentation = {{
 
 }  // namespace
 
-std::span<const PaletteColour> NormalPalette() { return kNormal; }
-std::span<const PaletteColour> PresentationPalette() { return kPresentation; }
+std::span<const PaletteColour> NormalPalette() {
+    return kNormal;
+}
+std::span<const PaletteColour> PresentationPalette() {
+    return kPresentation;
+}
 
 }  // namespace tb

@@ -2,13 +2,15 @@
 // panel to another does to the toolbar, the Change variables command and the bars.
 #pragma once
 
+#include <array>
 #include <span>
 
 namespace tb {
 
 struct DialogBarInfo {
     int templateId;
-    int barId;  // the control-bar id
+    int barId;                  // the control-bar id
+    std::array<int, 6> panels;  // the panels it serves; 0 = unused entry
 };
 
 // The dialog bars in the order the frame creates them.

@@ -12,9 +12,9 @@ std::string FormatElapsed(double seconds);
 
 // What one step shows.
 struct ProgressReading {
-    int barPosition = 0;      // fraction x 100 truncated; not clamped (the bar does that)
-    std::string elapsed;      // FormatElapsed, or " " while the fraction is 0 or below
-    std::string remaining;    // likewise; " " when no estimate can be made
+    int barPosition = 0;    // fraction x 100 truncated; not clamped (the bar does that)
+    std::string elapsed;    // FormatElapsed, or " " while the fraction is 0 or below
+    std::string remaining;  // likewise; " " when no estimate can be made
 };
 
 class ProgressClock {

@@ -37,8 +37,10 @@ void TaskBase::StoreOutputWindow(int slot, TaskWindow* window) {
         old->DestroyWindow();
     }
     if (window) {
-        if (window->owner_ && window->owner_ != this) window->owner_->Forget(window->slot_);
-        else if (window->owner_ == this && window->slot_ != slot) Forget(window->slot_);
+        if (window->owner_ && window->owner_ != this)
+            window->owner_->Forget(window->slot_);
+        else if (window->owner_ == this && window->slot_ != slot)
+            Forget(window->slot_);
         window->owner_ = this;
         window->slot_ = slot;
     }

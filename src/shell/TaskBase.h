@@ -2,10 +2,10 @@
 // it current with ShowTask and starts it; the frame asks it for the views of its panels.
 #pragma once
 
-#include "shell/TaskWindow.h"
-
 #include <array>
 #include <memory>
+
+#include "shell/TaskWindow.h"
 
 namespace tb {
 

@@ -17,8 +17,8 @@ struct TaskInfo {
     int command = 0;                  // 0: no menu command
     std::array<int, 6> panelIds{};    // in output-slot order
     int panelCount = 0;
-    bool anyPanel = false;            // creates its single view for any panel id
-    bool silentViews = false;         // has no views and says nothing when asked for one
+    bool anyPanel = false;     // creates its single view for any panel id
+    bool silentViews = false;  // has no views and says nothing when asked for one
 
     std::span<const int> Panels() const { return {panelIds.data(), std::size_t(panelCount)}; }
     // The output slot of a panel: its position in Panels(), 0 for an any-panel task,

@@ -1,9 +1,9 @@
-#include "shell/CommandRouter.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
+
+#include "shell/CommandRouter.h"
 
 namespace tb {
 namespace {
@@ -42,11 +42,11 @@ TEST(CommandRouter, ViewThenDocumentThenFrameThenApplication) {
     EXPECT_TRUE(RouteCommand(chain, 57603));
     EXPECT_TRUE(RouteCommand(chain, 57601));
     EXPECT_FALSE(RouteCommand(chain, 1));
-    EXPECT_EQ(seen, (std::vector<std::string>{
-                        "view 57634",                                            //
-                        "view 57603", "doc 57603",                               //
-                        "view 57601", "doc 57601", "frame 57601", "app 57601",  //
-                        "view 1", "doc 1", "frame 1", "app 1"}));
+    EXPECT_EQ(seen,
+              (std::vector<std::string>{"view 57634",                                           //
+                                        "view 57603", "doc 57603",                              //
+                                        "view 57601", "doc 57601", "frame 57601", "app 57601",  //
+                                        "view 1", "doc 1", "frame 1", "app 1"}));
 }
 
 TEST(CommandRouter, AvailabilityComesFromTheFirstClaimant) {

@@ -1,8 +1,8 @@
-#include "shell/PanelSwitch.h"
-
 #include <gtest/gtest.h>
 
 #include <set>
+
+#include "shell/PanelSwitch.h"
 
 namespace tb {
 namespace {

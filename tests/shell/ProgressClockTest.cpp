@@ -1,18 +1,17 @@
-#include "shell/ProgressClock.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
+
+#include "shell/ProgressClock.h"
 
 namespace tb {
 namespace {
 
 TEST(FormatElapsed, Table) {
     const std::vector<std::pair<double, const char*>> cases = {
-        {0, "0:00"},       {0.9, "0:00"},     {59, "0:59"},        {59.99, "0:59"},
-        {60, "01:00"},     {61, "01:01"},     {90, "01:30"},       {3599, "59:59"},
-        {3600, "1:0:00"},  {3605, "1:0:05"},  {3725, "1:02:05"},   {36000, "10:0:00"},
-        {-3, "0:00"},
+        {0, "0:00"},       {0.9, "0:00"},      {59, "0:59"},    {59.99, "0:59"},  {60, "01:00"},
+        {61, "01:01"},     {90, "01:30"},      {3599, "59:59"}, {3600, "1:0:00"}, {3605, "1:0:05"},
+        {3725, "1:02:05"}, {36000, "10:0:00"}, {-3, "0:00"},
     };
     for (const auto& [seconds, text] : cases) {
         SCOPED_TRACE(seconds);
@@ -67,8 +66,7 @@ TEST_F(ClockFixture, ZeroRestartsTheClockAndEndsThePhase) {
 // No progress since the phase began (or a phase that begins at the end) gives no
 // estimate, never a division by zero.
 TEST_F(ClockFixture, NoProgressSinceThePhaseShowsTheBlank) {
-    const std::vector<std::pair<double, double>> cases = {{0.5, 0.5}, {0.5, 0.4}, {1, 1},
-                                                          {1.2, 1}};
+    const std::vector<std::pair<double, double>> cases = {{0.5, 0.5}, {0.5, 0.4}, {1, 1}, {1.2, 1}};
     for (const auto& [base, fraction] : cases) {
         SCOPED_TRACE(testing::Message() << base << " then " << fraction);
         now = 1000;

@@ -1,17 +1,17 @@
 // Fake tasks, views and frame for testing the document's task table without widgets.
 #pragma once
 
-#include "shell/CTabulorDoc.h"
-#include "shell/CommandIds.h"
-#include "shell/PanelHost.h"
-#include "shell/TaskTable.h"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
+
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/PanelHost.h"
+#include "shell/TaskTable.h"
 
 namespace tb::test {
 
@@ -68,6 +68,7 @@ public:
         log_.Add("destroy " + std::to_string(panel_));
         delete this;
     }
+
 private:
     EventLog& log_;
     const FakeFrame* frame_;

@@ -161,7 +161,7 @@ TEST_F(TaskTableDoc, CommitGridEditOnlyForEnterDataOnAnEntryPanel) {
         bool commits;
     };
     const std::vector<Case> cases = {
-        {14, 44, true}, {14, 50, true}, {14, 51, true},
+        {14, 44, true}, {14, 50, true},  {14, 51, true},
         {14, 2, false}, {15, 44, false}, {2, 44, false},
     };
     doc.ShowTask(1);
