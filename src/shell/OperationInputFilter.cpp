@@ -1,6 +1,7 @@
 #include "shell/OperationInputFilter.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QShortcut>
@@ -47,6 +48,17 @@ QWidget* WidgetOf(QObject* watched) {
     return nullptr;
 }
 
+// The top-level widget an event for `watched` goes to, or null.
+QWidget* TopLevelOf(QObject* watched) {
+    if (auto* window = qobject_cast<QWindow*>(watched)) {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->windowHandle() == window) return w;
+        return nullptr;
+    }
+    QWidget* w = WidgetOf(watched);
+    return w ? w->window() : nullptr;
+}
+
 }  // namespace
 
 OperationInputFilter::OperationInputFilter(QWidget* allowed, std::function<void()> onCloseRequest)
@@ -59,6 +71,7 @@ OperationInputFilter::~OperationInputFilter() {
 void OperationInputFilter::SetActive(bool active) {
     if (active == active_ || !QCoreApplication::instance()) return;
     active_ = active;
+    launcher_ = active ? QApplication::activeModalWidget() : nullptr;
     if (active)
         QCoreApplication::instance()->installEventFilter(this);
     else
@@ -66,11 +79,10 @@ void OperationInputFilter::SetActive(bool active) {
 }
 
 bool OperationInputFilter::InAllowedWindow(QObject* watched) const {
-    if (!allowed_) return false;
-    QWidget* top = allowed_->window();
-    if (auto* window = qobject_cast<QWindow*>(watched)) return window == top->windowHandle();
-    QWidget* w = WidgetOf(watched);
-    return w && w->window() == top;
+    QWidget* top = TopLevelOf(watched);
+    if (!top) return false;
+    if (allowed_ && top == allowed_->window()) return true;
+    return top->isModal() && top != launcher_;
 }
 
 bool OperationInputFilter::eventFilter(QObject* watched, QEvent* event) {

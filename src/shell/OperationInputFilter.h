@@ -1,6 +1,7 @@
 // While a long operation runs in the UI thread, the pumped events must not let the user
 // open, save, switch tasks or quit under it: this filter drops user input to every window
-// but one (the progress dialog) and turns a close request into a cancel.
+// but the progress dialog and the modal boxes the operation itself opens (a message, a
+// question), and turns a close request into a cancel.
 #pragma once
 
 #include <QObject>
@@ -18,8 +19,11 @@ public:
     OperationInputFilter(QWidget* allowed, std::function<void()> onCloseRequest);
     ~OperationInputFilter() override;
 
-    // Installs or removes the filter on the application.
+    // Installs or removes the filter on the application. A modal window open at that time
+    // (the dialog that started the operation) is blocked like the rest.
     void SetActive(bool active);
+    // The modal window that was open when the filter became active, or null.
+    QWidget* Launcher() const { return launcher_; }
     bool IsActive() const { return active_; }
 
 protected:
@@ -29,6 +33,7 @@ private:
     bool InAllowedWindow(QObject* watched) const;
 
     QPointer<QWidget> allowed_;
+    QPointer<QWidget> launcher_;
     std::function<void()> onCloseRequest_;
     bool active_ = false;
 };

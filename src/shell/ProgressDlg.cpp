@@ -55,6 +55,8 @@ void ProgressDlg::Start(const QString& caption, const QString& message) {
     clock_.Start();
     running_ = true;
     inputFilter_->SetActive(true);
+    // Started from a modal dialog: Qt would block this dialog too unless it is modal itself.
+    setWindowModality(inputFilter_->Launcher() ? Qt::ApplicationModal : Qt::NonModal);
     show();
     raise();
 }
@@ -81,6 +83,7 @@ void ProgressDlg::Finish() {
     running_ = false;
     inputFilter_->SetActive(false);
     hide();
+    setWindowModality(Qt::NonModal);
 }
 
 void ProgressDlg::Start(long total, std::string_view caption) {

@@ -1,3 +1,4 @@
+#include <QDialog>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -121,6 +122,39 @@ TEST_F(OperationInput, MainWindowIgnoresInputWhileAnOperationRuns) {
 
     QTest::mouseClick(frame->MenuButton(), Qt::LeftButton);
     EXPECT_EQ(doc.CurrentTaskIndex(), 1);
+}
+
+// A modal box the operation opens (a message, a question) must take its answer; the
+// dialog that started the operation must not.
+TEST_F(OperationInput, ModalBoxesOfTheOperationTakeInputItsLauncherDoesNot) {
+    QDialog launcher(frame.get());
+    launcher.setWindowModality(Qt::ApplicationModal);
+    auto* finishButton = new QPushButton(QStringLiteral("Finish"), &launcher);
+    int finishClicks = 0;
+    QObject::connect(finishButton, &QPushButton::clicked, [&] { ++finishClicks; });
+    launcher.show();
+
+    ProgressDlg& progress = frame->Progress();
+    progress.Start();
+    EXPECT_TRUE(progress.isModal());  // above the launcher, or Qt would block it
+    QTest::mouseClick(finishButton, Qt::LeftButton);
+    EXPECT_EQ(finishClicks, 0);
+
+    QDialog box(&progress);
+    box.setWindowModality(Qt::ApplicationModal);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    box.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_FALSE(box.isVisible());
+
+    QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(progress.Step({}, 0.5), 1);
+    progress.Finish();
+    EXPECT_FALSE(progress.isModal());
+    QTest::mouseClick(finishButton, Qt::LeftButton);
+    EXPECT_EQ(finishClicks, 1);
 }
 
 }  // namespace
