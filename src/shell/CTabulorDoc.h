@@ -78,6 +78,7 @@ public:
     std::string saveAsExtension;             // without the point
     std::array<std::string, 3> searchTexts;  // the variable search dialog's last texts
     int searchSetting = 0;
+    int lastVariable = 1;             // the variable last highlighted in the variable lists
     std::filesystem::path notesPath;  // the ".rdm" notes file
     std::string notesText;
     int notesModified = 0;
