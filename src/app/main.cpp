@@ -1,7 +1,10 @@
-#include "platform/qt/MessageBoxReporter.h"
-
 #include <QApplication>
-#include <QMainWindow>
+
+#include "platform/qt/MessageBoxReporter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/DialogBarRegistry.h"
+#include "shell/TaskFactory.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -11,11 +14,20 @@ int main(int argc, char** argv) {
     tb::WaitCursorIndicator busy;
     tb::SetBusyIndicator(&busy);
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Tabulor"));
-    window.resize(1024, 720);
-    window.show();
-    int rc = QApplication::exec();
+    tb::CTabulorDoc doc;
+    doc.SetTaskFactory(tb::MakeTask);
+    tb::RegisterTaskDialogBars(tb::DialogBarRegistry::Instance());
+    int rc = 0;
+    {
+        // The frame goes before the document: its views leave their tasks' slots.
+        tb::CMainFrame frame(doc);
+        frame.SetTitle(QStringLiteral("Tabulor"), true);
+        frame.resize(1024, 720);
+        frame.showMaximized();
+        doc.started = 1;
+        doc.ShowTask(1);
+        rc = QApplication::exec();
+    }
     tb::SetBusyIndicator(nullptr);
     return rc;
 }

@@ -1,0 +1,120 @@
+// The single frame window. Its client area shows one panel view at a time beside the dialog
+// bar of that panel; around it are the toolbar with the Menu button, the status bar and the
+// modeless progress dialog. Every command arrives here by id and goes view → document →
+// frame → application.
+#pragma once
+
+#include <QMainWindow>
+#include <functional>
+#include <map>
+#include <span>
+#include <vector>
+
+#include "shell/CommandRouter.h"
+#include "shell/FramePalettes.h"
+#include "shell/PanelHost.h"
+
+class QAction;
+class QMenu;
+class QStackedWidget;
+class QToolBar;
+class QToolButton;
+
+namespace tb {
+
+class CTabulorDoc;
+class DialogBar;
+class PanelView;
+class ProgressDlg;
+enum class BarNotify;
+
+class CMainFrame : public QMainWindow, public PanelHost, public CommandTarget {
+    Q_OBJECT
+public:
+    // Builds the frame on panel 3 and makes it the document's and the program's main
+    // window. The document must outlive the frame.
+    explicit CMainFrame(CTabulorDoc& doc, QWidget* parent = nullptr);
+    ~CMainFrame() override;
+
+    // The program's main frame, or null.
+    static CMainFrame* Instance();
+
+    // Panels.
+    using PanelHost::SwitchPanel;
+    int SwitchPanelAndPost(int panelId, int command) override;
+    int CurrentPanel() const override { return currentPanel_; }
+    void UpdateViews() override;
+    PanelView* CurrentView() const { return currentView_; }
+    // The view kept for a panel, or null.
+    PanelView* FindPanelView(int panelId) const;
+    // Panel 3: a new plain view; any other: the current task's CreateView (null when there
+    // is no current task or the task does not own the panel).
+    PanelView* CreatePanelView(int panelId);
+
+    // Bars, icons, dialog, document.
+    DialogBar* PanelDialogBar(int panelId) const;
+    DialogBar* DialogBarByTemplate(int templateId) const;
+    QToolBar* ToolBar() const { return toolBar_; }
+    QToolButton* MenuButton() const { return menuButton_; }
+    void ShowToolbarButton(int commandId, bool show);
+    QIcon FrameIcon(int resourceId) const;  // 143 left arrow, 144 and 146 right arrow
+    ProgressDlg& Progress() const { return *progress_; }
+    CTabulorDoc& Document() const { return doc_; }
+    bool ChangeVariablesEnabled() const { return changeVariablesEnabled_; }
+    std::span<const PaletteColour> PaletteInUse() const { return palette_; }
+    void UsePresentationPalette(bool on);
+    // Keeps the title text and, when asked, shows it in the caption with the document's.
+    void SetTitle(const QString& text, bool update);
+    QString TitleText() const { return titleText_; }
+
+    // Commands.
+    // The action of a command id (made on first use); triggering it routes the command.
+    QAction* CommandAction(int id, const QString& text = {});
+    // Routes the command and then refreshes every command's availability. True when taken.
+    bool ExecuteCommand(int id, std::intptr_t arg = 0);
+    void UpdateCommandUI();
+    // Refreshes the availability whenever `menu` opens.
+    void WatchMenu(QMenu* menu);
+    // The last link of the chain (the application); may be null.
+    void SetAppTarget(CommandTarget* target) { appTarget_ = target; }
+    // Asked before the frame closes; false keeps it open.
+    void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+
+    bool OnCommand(int id, std::intptr_t arg) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    friend class PanelView;
+
+    void CreateToolBar();
+    void CreateStatusBar();
+    void CreateDialogBars();
+    void AdoptView(PanelView* view, int panelId);
+    void ForgetView(PanelView* view);
+    PanelView* ViewOfWidget(QObject* widget) const;
+    bool RouteFrom(PanelView* view, int id, std::intptr_t arg);
+    void OnBarNotify(int controlId, BarNotify code, int value);
+
+    CTabulorDoc& doc_;
+    QStackedWidget* panels_ = nullptr;
+    QWidget* barHost_ = nullptr;
+    QToolBar* toolBar_ = nullptr;
+    QToolButton* menuButton_ = nullptr;
+    ProgressDlg* progress_ = nullptr;
+    std::map<int, PanelView*> views_;   // by panel id
+    PanelView* currentView_ = nullptr;  // cleared when the view goes, whoever deletes it
+    int currentPanel_ = 3;
+    bool changeVariablesEnabled_ = true;
+    std::span<const PaletteColour> palette_;
+    QString titleText_;
+    std::vector<DialogBar*> bars_;
+    std::map<int, QAction*> actions_;
+    CommandTarget* appTarget_ = nullptr;
+    std::function<bool()> closeQuery_;
+};
+
+}  // namespace tb

@@ -1,0 +1,89 @@
+// Command routing and availability, and the posted commands and messages of the views.
+#include <QAction>
+#include <QMenu>
+
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/PanelView.h"
+#include "shell/PostedEvent.h"
+
+namespace tb {
+
+QAction* CMainFrame::CommandAction(int id, const QString& text) {
+    auto it = actions_.find(id);
+    if (it != actions_.end()) {
+        if (!text.isEmpty() && it->second->text().isEmpty()) it->second->setText(text);
+        return it->second;
+    }
+    auto* action = new QAction(text, this);
+    action->setData(id);
+    action->setStatusTip(text);
+    connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
+    actions_[id] = action;
+    return action;
+}
+
+bool CMainFrame::RouteFrom(PanelView* view, int id, std::intptr_t arg) {
+    bool taken = RouteCommand({view, &doc_, this, appTarget_}, id, arg);
+    UpdateCommandUI();
+    return taken;
+}
+
+bool CMainFrame::ExecuteCommand(int id, std::intptr_t arg) {
+    return RouteFrom(currentView_, id, arg);
+}
+
+void CMainFrame::UpdateCommandUI() {
+    for (const auto& [id, action] : actions_) {
+        CommandState state = QueryCommand({currentView_, &doc_, this, appTarget_}, id);
+        action->setEnabled(state.enabled);
+        action->setCheckable(state.check >= 0);
+        if (state.check >= 0) action->setChecked(state.check == 1);
+    }
+}
+
+void CMainFrame::WatchMenu(QMenu* menu) {
+    connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
+}
+
+bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
+    switch (id) {
+        case kCmdReturnToMenu:
+            doc_.ShowTask(kTaskMenu);
+            return true;
+        case kCmdChangeVariables:
+            if (changeVariablesEnabled_ && doc_.CurrentTask())
+                doc_.CurrentTask()->ChangeVariables();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case kCmdReturnToMenu:
+            return true;
+        case kCmdChangeVariables:
+            state.enabled = changeVariablesEnabled_ && doc_.CurrentTask();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Commands and messages posted to a view arrive here, once, after the poster has finished.
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != PostedEvent::EventType()) return QMainWindow::eventFilter(watched, event);
+    PanelView* view = ViewOfWidget(watched);
+    if (!view) return false;
+    auto* posted = static_cast<PostedEvent*>(event);
+    if (posted->kind() == PostedEvent::Kind::Command)
+        RouteFrom(view, posted->id(), posted->arg());
+    else
+        view->OnPrivateMessage(posted->id(), posted->arg());
+    return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,35 @@
+#include "shell/PlaceholderTask.h"
+
+#include "platform/Reporter.h"
+#include "shell/CTabulorView.h"
+#include "shell/PanelHost.h"
+
+namespace tb {
+
+PlaceholderTask::PlaceholderTask(CTabulorDoc& doc, int index)
+    : TaskBase(doc), info_(TaskInfoOf(index)) {}
+
+TaskWindow* PlaceholderTask::CreateView(int panelId) {
+    if (info_.silentViews) return nullptr;
+    int slot = info_.SlotOf(panelId);
+    if (slot < 0) {
+        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
+        return nullptr;
+    }
+    auto* view = new CTabulorView;
+    StoreOutputWindow(slot, view);
+    return view;
+}
+
+int PlaceholderTask::Start() {
+    if (!info_.DefaultPanel()) return 0;
+    ShowResults();
+    return 1;
+}
+
+void PlaceholderTask::ShowPanel(int panelId) {
+    int panel = panelId < 0 ? info_.DefaultPanel() : panelId;
+    if (panel) SwitchMainPanel(panel);
+}
+
+}  // namespace tb

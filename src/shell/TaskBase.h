@@ -1,0 +1,75 @@
+// The abstract task. The document keeps one object per task index (see TaskTable.h), makes
+// it current with ShowTask and starts it; the frame asks it for the views of its panels.
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include "shell/TaskWindow.h"
+
+namespace tb {
+
+class CTabulorDoc;
+struct CaseMatrix;  // the analysis setup, defined with the case blocks
+
+class TaskBase {
+public:
+    static constexpr int kOutputSlots = 8;
+
+    explicit TaskBase(CTabulorDoc& doc);
+    // Frees the task's buffers. It does not destroy output windows; it only forgets them.
+    virtual ~TaskBase();
+    TaskBase(const TaskBase&) = delete;
+    TaskBase& operator=(const TaskBase&) = delete;
+
+    // Creates the view of one of the task's panels (not its window: the frame makes that)
+    // and stores it in the output slot of that panel. For a panel the task does not own it
+    // shows "Invalid task view" and returns null.
+    virtual TaskWindow* CreateView(int panelId) = 0;
+    // Shows the default result panel (sets up the dialog bar, switches the frame).
+    virtual void ShowResults() = 0;
+    // Frees result buffers the task may drop.
+    virtual void ReleaseResults() = 0;
+    // Runs the analysis on the current setup and keeps the results.
+    virtual void Compute() = 0;
+    // Begins the task from its menu command. Non-zero: running, and the frame shows one of
+    // its panels. 0: cancelled or impossible; the document then starts the menu task.
+    virtual int Start() = 0;
+    // The "Change variables" command: the variable dialog again, then recompute and show.
+    virtual void ChangeVariables() = 0;
+
+    // Destroys every output window in slot order and clears the slots.
+    void ReleaseTaskWindows();
+
+    TaskWindow* OutputWindow(int slot) const;
+    // Keeps `window` in `slot`; a different window already there is destroyed first.
+    void StoreOutputWindow(int slot, TaskWindow* window);
+
+    // The selection block's spare count: the data set's variable count at the task's last
+    // set-up; ShowTask stores -1 so the next dialog rebuilds its list. Kept here until the
+    // variable-selection block exists.
+    int SpareCount() const { return spareCount_; }
+    void SetSpareCount(int count) { spareCount_ = count; }
+
+    CTabulorDoc& Document() const { return *doc_; }
+
+    int selectionMade = 0;      // 1 after a confirmed variable dialog since last made current
+    int reopened = 0;           // 1 when ShowTask showed an existing object again
+    int taskIndex = 0;          // set by ShowTask
+    int previousTaskIndex = 0;  // the task current before this one was shown
+
+    // The analysis setup. Empty until the case-block code provides CaseMatrix; the
+    // constructor will then build it with omit-empty on and the 32,000-value buffer.
+    std::unique_ptr<CaseMatrix, void (*)(CaseMatrix*)> setup{nullptr, nullptr};
+
+private:
+    void Forget(int slot);
+
+    CTabulorDoc* doc_;
+    int spareCount_ = -1;
+    std::array<TaskWindow*, kOutputSlots> windows_{};
+
+    friend class TaskWindow;
+};
+
+}  // namespace tb

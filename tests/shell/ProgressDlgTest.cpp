@@ -1,0 +1,161 @@
+#include <QDialog>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include "FrameTestSupport.h"
+#include "shell/ProgressDlg.h"
+
+namespace tb::test {
+namespace {
+
+struct ProgressFixture : ::testing::Test {
+    double now = 500;
+    ProgressDlg dlg{nullptr, [this] { return now; }};
+
+    void ExpectShown(const char* elapsed, const char* remaining, int bar) {
+        EXPECT_EQ(dlg.ElapsedText(), QString::fromLatin1(elapsed));
+        EXPECT_EQ(dlg.RemainingText(), QString::fromLatin1(remaining));
+        EXPECT_EQ(dlg.BarValue(), bar);
+    }
+};
+
+TEST_F(ProgressFixture, StartShowsTheDefaults) {
+    EXPECT_FALSE(dlg.isVisible());
+    dlg.Start();
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_TRUE(dlg.IsRunning());
+    EXPECT_EQ(dlg.windowTitle(), "Dialog");
+    EXPECT_EQ(dlg.MessageText(), "Calculating");
+    EXPECT_EQ(dlg.ElapsedText(), "0:00");
+    EXPECT_EQ(dlg.RemainingText(), "0:00");
+    dlg.Finish();
+    EXPECT_FALSE(dlg.isVisible());
+
+    dlg.Start(QStringLiteral("Subset File"), QStringLiteral("Copying cases"));
+    EXPECT_EQ(dlg.windowTitle(), "Subset File");
+    EXPECT_EQ(dlg.MessageText(), "Copying cases");
+    dlg.Finish();
+}
+
+TEST_F(ProgressFixture, StepsShowTheClockAndTheEstimate) {
+    dlg.Start();
+    now += 10;
+    EXPECT_EQ(dlg.Step(QStringLiteral("Reading"), 0.25), 0);
+    ExpectShown("0:10", "0:30", 25);
+    EXPECT_EQ(dlg.MessageText(), "Reading");
+
+    now += 10;
+    dlg.SetEstimateBase(0.5);
+    now += 10;
+    dlg.Step({}, 0.75);
+    ExpectShown("0:30", "0:10", 75);
+    EXPECT_EQ(dlg.MessageText(), "Reading");  // no message: the old one stays
+
+    dlg.Step({}, 1.5);  // the bar stops at its end; the estimate uses 1
+    ExpectShown("0:30", "0:00", 100);
+    dlg.Step({}, 0);
+    ExpectShown(" ", " ", 1);
+    now += 3725;
+    dlg.Step({}, 1);
+    ExpectShown("1:02:05", "0:00", 100);
+    dlg.Finish();
+    EXPECT_EQ(dlg.Elapsed(), 3725);
+}
+
+TEST_F(ProgressFixture, CancelTaskMakesTheNextStepReturnOne) {
+    dlg.Start();
+    EXPECT_EQ(dlg.Step({}, 0.1), 0);
+    QTest::mouseClick(dlg.CancelButton(), Qt::LeftButton);
+    EXPECT_TRUE(dlg.isVisible());  // until the operation finishes
+    EXPECT_TRUE(dlg.Cancelled());
+    EXPECT_EQ(dlg.Step({}, 0.2), 1);
+    dlg.Finish();
+
+    dlg.Start();  // a new operation starts uncancelled
+    EXPECT_EQ(dlg.Step({}, 0.1), 0);
+    QTest::keyClick(&dlg, Qt::Key_Escape);
+    EXPECT_EQ(dlg.Step({}, 0.2), 1);
+    dlg.Finish();
+
+    dlg.Start();
+    dlg.close();  // the dialog's own close button
+    EXPECT_TRUE(dlg.isVisible());
+    EXPECT_EQ(dlg.Step({}, 0.3), 1);
+    dlg.Finish();
+}
+
+TEST_F(ProgressFixture, EngineCodeStepsThroughTheProgressSink) {
+    ProgressSink& sink = dlg;
+    sink.Start(200, "Merge Variables");
+    EXPECT_EQ(dlg.windowTitle(), "Merge Variables");
+    now += 4;
+    EXPECT_EQ(sink.Step(50), 0);
+    ExpectShown("0:04", "0:12", 25);
+    dlg.RequestCancel();
+    EXPECT_TRUE(sink.Cancelled());
+    EXPECT_EQ(sink.Step(60), 1);
+    sink.Finish();
+    EXPECT_FALSE(dlg.isVisible());
+}
+
+using OperationInput = FrameFixture;
+
+// While an operation runs, the frame's buttons and keys do nothing and a close request
+// cancels the operation instead of closing; afterwards all works again.
+TEST_F(OperationInput, MainWindowIgnoresInputWhileAnOperationRuns) {
+    doc.ShowTask(1);
+    doc.ShowTask(2);
+    ProgressDlg& progress = frame->Progress();
+    progress.Start(QStringLiteral("Save"), {});
+    EXPECT_EQ(progress.parentWidget(), frame.get());
+
+    QTest::mouseClick(frame->MenuButton(), Qt::LeftButton);
+    QTest::keyClick(frame->MenuButton(), Qt::Key_Space);
+    EXPECT_EQ(doc.CurrentTaskIndex(), 2);
+    EXPECT_EQ(progress.Step({}, 0.5), 0);
+
+    EXPECT_FALSE(frame->close());
+    EXPECT_TRUE(frame->isVisible());
+    EXPECT_EQ(progress.Step({}, 0.6), 1);
+    progress.Finish();
+
+    QTest::mouseClick(frame->MenuButton(), Qt::LeftButton);
+    EXPECT_EQ(doc.CurrentTaskIndex(), 1);
+}
+
+// A modal box the operation opens (a message, a question) must take its answer; the
+// dialog that started the operation must not.
+TEST_F(OperationInput, ModalBoxesOfTheOperationTakeInputItsLauncherDoesNot) {
+    QDialog launcher(frame.get());
+    launcher.setWindowModality(Qt::ApplicationModal);
+    auto* finishButton = new QPushButton(QStringLiteral("Finish"), &launcher);
+    int finishClicks = 0;
+    QObject::connect(finishButton, &QPushButton::clicked, [&] { ++finishClicks; });
+    launcher.show();
+
+    ProgressDlg& progress = frame->Progress();
+    progress.Start();
+    EXPECT_TRUE(progress.isModal());  // above the launcher, or Qt would block it
+    QTest::mouseClick(finishButton, Qt::LeftButton);
+    EXPECT_EQ(finishClicks, 0);
+
+    QDialog box(&progress);
+    box.setWindowModality(Qt::ApplicationModal);
+    auto* ok = new QPushButton(QStringLiteral("OK"), &box);
+    QObject::connect(ok, &QPushButton::clicked, &box, &QDialog::accept);
+    box.show();
+    QTest::mouseClick(ok, Qt::LeftButton);
+    EXPECT_EQ(box.result(), QDialog::Accepted);
+    EXPECT_FALSE(box.isVisible());
+
+    QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
+    EXPECT_EQ(progress.Step({}, 0.5), 1);
+    progress.Finish();
+    EXPECT_FALSE(progress.isModal());
+    QTest::mouseClick(finishButton, Qt::LeftButton);
+    EXPECT_EQ(finishClicks, 1);
+}
+
+}  // namespace
+}  // namespace tb::test
