@@ -6,7 +6,12 @@ TaskWindow::~TaskWindow() {
     if (owner_) owner_->Forget(slot_);
 }
 
-TaskBase::TaskBase(CTabulorDoc& doc) : doc_(&doc) {}
+TaskBase::TaskBase(CTabulorDoc& doc) : doc_(&doc) {
+    setup.listed = setup.conditions = setup.firstCondition = 0;
+    setup.omitEmpty = 1;
+    setup.floats.assign(kCaseBufferFloats, 0.0f);
+    setup.floatCols.reserve(kMaxColumnVars);
+}
 
 TaskBase::~TaskBase() {
     // The frame may already have destroyed the windows, or will; either way they no

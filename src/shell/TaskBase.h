@@ -5,12 +5,12 @@
 #include <array>
 #include <memory>
 
+#include "datastore/CaseMatrix.h"
 #include "shell/TaskWindow.h"
 
 namespace tb {
 
 class CTabulorDoc;
-struct CaseMatrix;  // the analysis setup, defined with the case blocks
 
 class TaskBase {
 public:
@@ -58,9 +58,9 @@ public:
     int taskIndex = 0;          // set by ShowTask
     int previousTaskIndex = 0;  // the task current before this one was shown
 
-    // The analysis setup. Empty until the case-block code provides CaseMatrix; the
-    // constructor will then build it with omit-empty on and the 32,000-value buffer.
-    std::unique_ptr<CaseMatrix, void (*)(CaseMatrix*)> setup{nullptr, nullptr};
+    // The analysis setup: chosen variables, conditions, case range, and the case buffer of
+    // 32,000 values with its 600-entry column table, reused by every computation.
+    CaseMatrix setup;
 
 private:
     void Forget(int slot);

@@ -203,3 +203,23 @@ TEST(TaskWindowSlots, StoringOverAWindowDestroysTheOldOne) {
 
 }  // namespace
 }  // namespace tb::test
+
+namespace tb {
+namespace {
+
+TEST(TaskBaseSetup, EveryTaskStartsWithAnEmptySelectionAndItsCaseBuffer) {
+    using test::EventLog;
+    using test::FakeTask;
+    EventLog log;
+    CTabulorDoc doc;
+    FakeTask task(doc, 2, log, nullptr, true);
+    EXPECT_EQ(task.setup.listed, 0);
+    EXPECT_EQ(task.setup.conditions, 0);
+    EXPECT_EQ(task.setup.omitEmpty, 1);
+    EXPECT_EQ(task.setup.floats.size(), static_cast<std::size_t>(kCaseBufferFloats));
+    // The buffer is split per computation; 9 variables leave 3199 cases a block.
+    EXPECT_EQ(SplitColumns(task.setup.floatCols, task.setup.floats.size(), 9), 3199);
+}
+
+}  // namespace
+}  // namespace tb
