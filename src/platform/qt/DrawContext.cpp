@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace tb {
 namespace {
@@ -38,9 +39,7 @@ double DrawContext::DeviceY(double y) const {
     return (y - s_.windowOrg.y) * ScaleY() + s_.viewportOrg.y;
 }
 
-MapMode DrawContext::SetMapMode(MapMode mode) {
-    return std::exchange(s_.mapMode, mode);
-}
+MapMode DrawContext::SetMapMode(MapMode mode) { return std::exchange(s_.mapMode, mode); }
 
 DcPoint DrawContext::SetWindowOrg(int x, int y) {
     return std::exchange(s_.windowOrg, DcPoint{x, y});
@@ -115,8 +114,8 @@ void DrawContext::Save() { saved_.push_back(s_); }
 
 void DrawContext::Restore() {
     if (saved_.empty()) return;
-    const bool clipChanged = saved_.back().clipped != s_.clipped ||
-                             !(saved_.back().clipDevice == s_.clipDevice);
+    const bool clipChanged =
+        saved_.back().clipped != s_.clipped || !(saved_.back().clipDevice == s_.clipDevice);
     s_ = saved_.back();
     saved_.pop_back();
     if (clipChanged) ClipChanged();

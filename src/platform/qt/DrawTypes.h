@@ -83,8 +83,8 @@ struct DcBrush {
 // A font as the views ask for it. `height` is in logical units: negative = the character
 // height (em), positive = the cell height (ascent + descent), 0 = 10 points on the device.
 // `escapement` is in tenths of a degree counter-clockwise as seen on the page: 900 runs bottom
-// to top, 2700 top to bottom. The face names of the other platform ("Arial", "MS Sans Serif", "Times New
-// Roman", "Courier New") are mapped to installed metric-compatible faces when drawing.
+// to top, 2700 top to bottom. The face names of the other platform ("Arial", "MS Sans Serif",
+// "Times New Roman", "Courier New") are mapped to installed metric-compatible faces when drawing.
 struct DcFont {
     std::string face = "Arial";
     int height = 0;

@@ -44,8 +44,10 @@ QByteArray RenderSvg(const DcRect& area, const DrawFunction& draw) {
 
 QImage RenderImage(const DcRect& area, const DrawFunction& draw, int dpi) {
     if (dpi <= 0) dpi = CurrentScreenMetrics().dpiX;
-    const int w = static_cast<int>(std::lround((area.right - area.left) * double(dpi) / kTwipsPerInch));
-    const int h = static_cast<int>(std::lround((area.top - area.bottom) * double(dpi) / kTwipsPerInch));
+    const int w =
+        static_cast<int>(std::lround((area.right - area.left) * double(dpi) / kTwipsPerInch));
+    const int h =
+        static_cast<int>(std::lround((area.top - area.bottom) * double(dpi) / kTwipsPerInch));
     if (w <= 0 || h <= 0) return {};
     QImage image(w, h, QImage::Format_RGB32);
     const int dpm = static_cast<int>(std::lround(dpi / 0.0254));

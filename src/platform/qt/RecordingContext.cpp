@@ -1,6 +1,7 @@
 #include "platform/qt/RecordingContext.h"
 
 #include "platform/CNumber.h"
+#include "platform/qt/ScreenMetrics.h"
 #include "platform/qt/TextMeasure.h"
 
 namespace tb {
@@ -8,9 +9,7 @@ namespace {
 
 std::string Pt(DcPoint p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
 
-std::string Corners(const DcRect& r) {
-    return Pt({r.left, r.top}) + " " + Pt({r.right, r.bottom});
-}
+std::string Corners(const DcRect& r) { return Pt({r.left, r.top}) + " " + Pt({r.right, r.bottom}); }
 
 std::string Hex(DcColor c) { return CFormat("#%02x%02x%02x", c.r, c.g, c.b); }
 
@@ -27,8 +26,8 @@ std::string BrushText(const DcBrush& b) {
 }
 
 std::string FontText(const DcFont& f) {
-    std::string s = "font(" + f.face + " " + std::to_string(f.height) + " " +
-                    std::to_string(f.weight);
+    std::string s =
+        "font(" + f.face + " " + std::to_string(f.height) + " " + std::to_string(f.weight);
     if (f.escapement) s += " esc " + std::to_string(f.escapement);
     if (f.italic) s += " italic";
     if (f.underline) s += " underline";
@@ -65,9 +64,9 @@ std::string FormatText(unsigned f) {
     static const struct {
         unsigned flag;
         const char* name;
-    } names[] = {{textfmt::kCenter, "center"},     {textfmt::kRight, "right"},
-                 {textfmt::kVCenter, "vcenter"},   {textfmt::kBottom, "bottom"},
-                 {textfmt::kWordBreak, "wordbreak"}, {textfmt::kSingleLine, "singleline"},
+    } names[] = {{textfmt::kCenter, "center"},         {textfmt::kRight, "right"},
+                 {textfmt::kVCenter, "vcenter"},       {textfmt::kBottom, "bottom"},
+                 {textfmt::kWordBreak, "wordbreak"},   {textfmt::kSingleLine, "singleline"},
                  {textfmt::kExpandTabs, "expandtabs"}, {textfmt::kNoClip, "noclip"},
                  {textfmt::kNoPrefix, "noprefix"}};
     std::string s;
@@ -98,23 +97,22 @@ std::string Describe(const DrawOp& op) {
     case DrawOpKind::Line: return "line" + PointList(op.points) + " " + PenText(op.pen);
     case DrawOpKind::Polyline: return "polyline" + PointList(op.points) + " " + PenText(op.pen);
     case DrawOpKind::Polygon:
-        return "polygon" + PointList(op.points) + " " + PenText(op.pen) + " " +
-               BrushText(op.brush);
+        return "polygon" + PointList(op.points) + " " + PenText(op.pen) + " " + BrushText(op.brush);
     case DrawOpKind::Rectangle:
         return "rect " + Corners(op.rect) + " " + PenText(op.pen) + " " + BrushText(op.brush);
     case DrawOpKind::Ellipse:
         return "ellipse " + Corners(op.rect) + " " + PenText(op.pen) + " " + BrushText(op.brush);
     case DrawOpKind::Pie:
-        return "pie " + Corners(op.rect) + " from " + Pt(op.points[0]) + " to " +
-               Pt(op.points[1]) + " " + PenText(op.pen) + " " + BrushText(op.brush);
+        return "pie " + Corners(op.rect) + " from " + Pt(op.points[0]) + " to " + Pt(op.points[1]) +
+               " " + PenText(op.pen) + " " + BrushText(op.brush);
     case DrawOpKind::FillRect: return "fill " + Corners(op.rect) + " " + BrushText(op.brush);
     case DrawOpKind::FocusRect: return "focus " + Corners(op.rect);
     case DrawOpKind::TextOut:
         return "text " + Pt(op.points[0]) + " " + Quoted(op.text) + " " + AlignText(op.flags) +
                " " + TextState(op);
     case DrawOpKind::DrawText:
-        return "drawtext " + Corners(op.rect) + " " + Quoted(op.text) + " " +
-               FormatText(op.flags) + " " + TextState(op);
+        return "drawtext " + Corners(op.rect) + " " + Quoted(op.text) + " " + FormatText(op.flags) +
+               " " + TextState(op);
     }
     return "?";
 }
@@ -159,7 +157,9 @@ DrawOp& RecordingContext::Add(DrawOpKind kind) {
     return op;
 }
 
-void RecordingContext::DoLine(DcPoint from, DcPoint to) { Add(DrawOpKind::Line).points = {from, to}; }
+void RecordingContext::DoLine(DcPoint from, DcPoint to) {
+    Add(DrawOpKind::Line).points = {from, to};
+}
 
 void RecordingContext::DoPolyline(std::span<const DcPoint> points) {
     Add(DrawOpKind::Polyline).points.assign(points.begin(), points.end());
@@ -200,6 +200,11 @@ void RecordingContext::DoDrawText(const DcRect& rect, unsigned format, std::stri
     op.rect = rect;
     op.text = std::string(raw);
     op.flags = format;
+}
+
+std::unique_ptr<RecordingContext> MakeClientContext(int widthPx, int heightPx) {
+    return std::make_unique<RecordingContext>(ScreenCaps(widthPx, heightPx),
+                                              std::make_unique<QtTextMeasure>(nullptr));
 }
 
 }  // namespace tb

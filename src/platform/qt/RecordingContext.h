@@ -82,4 +82,9 @@ private:
     std::vector<DrawOp> ops_;
 };
 
+// A context for a window's client area outside painting (resizing, hit tests): it converts
+// and measures exactly as the window's painting context does (Qt's metrics, the layout's
+// screen resolution) and only records what is drawn on it.
+std::unique_ptr<RecordingContext> MakeClientContext(int widthPx, int heightPx);
+
 }  // namespace tb

@@ -26,8 +26,8 @@ double FixedTextMeasure::Advance(const DcFont& font, double deviceHeight, const 
 }
 
 QString MapFaceName(std::string_view face) {
-    const std::string_view sans[] = {"", "Arial", "MS Sans Serif", "Helvetica", "Swiss",
-                                     "MS Shell Dlg", "System"};
+    const std::string_view sans[] = {"",      "Arial",        "MS Sans Serif", "Helvetica",
+                                     "Swiss", "MS Shell Dlg", "System"};
     for (std::string_view s : sans)
         if (EqualsIgnoreCase(face, s)) return QStringLiteral("Liberation Sans");
     if (EqualsIgnoreCase(face, "Times New Roman") || EqualsIgnoreCase(face, "Times"))

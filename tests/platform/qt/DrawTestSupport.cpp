@@ -1,8 +1,8 @@
 #include "DrawTestSupport.h"
 
+#include <cmath>
 #include <QRegularExpression>
 #include <QtEndian>
-#include <cmath>
 
 namespace tb::test {
 
@@ -54,11 +54,15 @@ std::vector<QByteArray> PdfStreams(const QByteArray& pdf) {
         const qsizetype end = pdf.indexOf("endstream", begin);
         if (end < 0) break;
         const QByteArray raw = pdf.mid(begin, end - begin);
-        // qUncompress wants the inflated size first; a generous guess is enough.
-        QByteArray framed(4, '\0');
-        qToBigEndian<quint32>(1u << 24, framed.data());
-        const QByteArray inflated = qUncompress(framed + raw);
-        out.push_back(inflated.isEmpty() ? raw : inflated);
+        const qsizetype dict = pdf.lastIndexOf(" obj", pos);
+        if (dict >= 0 && pdf.mid(dict, pos - dict).contains("/FlateDecode")) {
+            // qUncompress wants the inflated size first; a generous guess is enough.
+            QByteArray framed(4, '\0');
+            qToBigEndian<quint32>(1u << 24, framed.data());
+            out.push_back(qUncompress(framed + raw));
+        } else {
+            out.push_back(raw);
+        }
         pos = end + 9;
     }
     return out;

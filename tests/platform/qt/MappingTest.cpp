@@ -104,7 +104,7 @@ TEST(DrawMapping, PenWidthZeroIsOnePixelAndOtherWidthsScale) {
     {
         PainterContext dc(c.painter, RasterCaps(300, 300, 300));
         dc.SetMapMode(MapMode::Twips);
-        dc.Line(0, -288, 1440, -288);  // device row 60
+        dc.Line(0, -288, 1440, -288);                    // device row 60
         dc.SelectPen(DcPen::Solid(colors::kBlack, 48));  // 10 pixels at 300 dpi
         dc.Line(144, -1152, 1296, -1152);                // centred on row 240
     }
@@ -155,7 +155,7 @@ TEST(DrawMapping, PolygonEllipseAndPieFillTheirShapes) {
     }
     c.painter.end();
     EXPECT_TRUE(Inked(c.image, 45, 80));
-    EXPECT_FALSE(Inked(c.image, 5, 10));   // beside the apex
+    EXPECT_FALSE(Inked(c.image, 5, 10));  // beside the apex
     EXPECT_FALSE(Inked(c.image, 85, 10));
     EXPECT_TRUE(Inked(c.image, 170, 130));  // upper right quarter of the pie box
     EXPECT_FALSE(Inked(c.image, 130, 170));

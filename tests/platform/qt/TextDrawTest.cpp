@@ -46,7 +46,7 @@ TEST(DrawText, TextInTheYUpMappingReadsTheRightWayRound) {
     });
     const QRect ink = InkBounds(image);
     ASSERT_FALSE(ink.isNull());
-    EXPECT_GE(ink.top(), 10);             // below the reference point, not above it
+    EXPECT_GE(ink.top(), 10);              // below the reference point, not above it
     EXPECT_LE(ink.bottom(), 10 + 96 + 4);  // within the em
     EXPECT_GT(ink.height(), 50);
     const QPoint mid = ink.center();
@@ -178,11 +178,12 @@ TEST(DrawText, WordWrapHeightEqualsQtBoundingRect) {
             PainterContext dc(painter, RasterCaps(400, 600, 96));
             dc.SetMapMode(MapMode::Twips);
             dc.SelectFont(Arial(c.fontTwips));
-            dc.DrawText(text, measured, textfmt::kWordBreak | textfmt::kExpandTabs |
-                                            textfmt::kNoPrefix | textfmt::kCalcRect);
+            dc.DrawText(text, measured,
+                        textfmt::kWordBreak | textfmt::kExpandTabs | textfmt::kNoPrefix |
+                            textfmt::kCalcRect);
             DcRect box{0, 0, c.widthTwips, -9000};
-            height = dc.DrawText(text, box, textfmt::kWordBreak | textfmt::kExpandTabs |
-                                                textfmt::kNoPrefix);
+            height = dc.DrawText(text, box,
+                                 textfmt::kWordBreak | textfmt::kExpandTabs | textfmt::kNoPrefix);
             qfont = MakeQFont(dc.Font(), c.fontTwips / 15.0, &image);
         }
         painter.end();
@@ -218,6 +219,22 @@ TEST(DrawText, ExtentsAreMeasuredOnTheTargetDevice) {
     EXPECT_EQ(printerMetrics.height, printer.cy);
     EXPECT_EQ(printerMetrics.ascent + printerMetrics.descent, printerMetrics.height);
     EXPECT_GT(screenMetrics.aveCharWidth, 60);
+}
+
+TEST(DrawText, ClientContextMeasuresAsTheWindowPaints) {
+    QImage image = WhiteImage(10, 10, 96);
+    QPainter painter(&image);
+    PainterContext window(painter, ScreenCaps(640, 480));
+    const auto client = MakeClientContext(640, 480);
+    for (DrawContext* dc :
+         {static_cast<DrawContext*>(&window), static_cast<DrawContext*>(client.get())}) {
+        dc->SetMapMode(MapMode::Twips);
+        dc->SelectFont(dc->PointFont(110));
+    }
+    EXPECT_EQ(client->TextExtent("Univariate:  Pie"), window.TextExtent("Univariate:  Pie"));
+    EXPECT_EQ(client->TextMetrics().height, window.TextMetrics().height);
+    EXPECT_EQ(client->DeviceToLogicalSize({640, 480}), (DcSize{9600, 7200}));
+    EXPECT_EQ(client->ClipBox(), (DcRect{0, 0, 9600, -7200}));
 }
 
 TEST(DrawText, PointFontsFollowTheDeviceAndMapping) {
