@@ -2,10 +2,10 @@
 // shows when a step fails. The body that draws the pages is the same for the printer, the
 // print preview and PDF output.
 //
-//   bool ok = PrintDocument("PrtWnd", options, [&](PrintJob& job) {
-//       DrawContext& dc = job.Context();
+//   bool ok = PrintDocument("PrtWnd", options, [&](PrintRun& run) {
+//       DrawContext& dc = run.Context();
 //       ... draw page 1 ...
-//       if (!job.NewPage()) return false;
+//       if (!run.NewPage()) return false;
 //       ... draw page 2 ...
 //       return true;
 //   });
@@ -38,14 +38,14 @@ struct PrintMessages {
     static PrintMessages Grid();
 };
 
-class PrintJob {
+class PrintRun {
 public:
     // `printer` is set up already (by the print setup, or a previous dialog) and outlives
-    // the job.
-    explicit PrintJob(QPrinter& printer);
-    ~PrintJob();  // a run still going is aborted
-    PrintJob(const PrintJob&) = delete;
-    PrintJob& operator=(const PrintJob&) = delete;
+    // the run.
+    explicit PrintRun(QPrinter& printer);
+    ~PrintRun();  // a run still going is aborted
+    PrintRun(const PrintRun&) = delete;
+    PrintRun& operator=(const PrintRun&) = delete;
 
     // The copies the settings ask for, and whether collated. Call before Begin when the
     // caller repeats the pages itself: the printer then makes one copy of each page.
@@ -94,7 +94,7 @@ private:
 };
 
 // Draws a run's pages; returns false to abort the run.
-using PrintBody = std::function<bool(PrintJob&)>;
+using PrintBody = std::function<bool(PrintRun&)>;
 
 // Settings from the current print setup, then one run of `body`. With `callerPrintsCopies`
 // the body repeats pages for copies itself (see TakeOverCopies). False when cancelled, failed

@@ -1,13 +1,13 @@
 #include "DrawTestSupport.h"
 #include "platform/qt/DrawContext.h"
-#include "platform/qt/PrintJob.h"
+#include "platform/qt/PrintRun.h"
 #include "support/TestSupport.h"
 
-#include <filesystem>
-#include <QFile>
-#include <QPrinter>
-#include <QPrintPreviewWidget>
 #include <gtest/gtest.h>
+#include <QFile>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
+#include <filesystem>
 
 namespace tb {
 namespace {
@@ -20,10 +20,10 @@ QByteArray ReadAll(const fs::path& p) {
 }
 
 // Three pages in the twips mapping, each with its number and a one-inch diagonal.
-bool ThreePages(PrintJob& job) {
+bool ThreePages(PrintRun& run) {
     for (int page = 1; page <= 3; ++page) {
-        if (page > 1 && !job.NewPage()) return false;
-        DrawContext& dc = job.Context();
+        if (page > 1 && !run.NewPage()) return false;
+        DrawContext& dc = run.Context();
         dc.SetMapMode(MapMode::Twips);
         dc.SelectFont(dc.PointFont(110));
         dc.TextOut(0, 0, "Page " + std::to_string(page));
@@ -32,7 +32,7 @@ bool ThreePages(PrintJob& job) {
     return true;
 }
 
-class PrintJobTest : public ::testing::Test {
+class PrintRunTest : public ::testing::Test {
 protected:
     test::ScratchDir dir;
     RecordingReporter reporter;
@@ -40,17 +40,17 @@ protected:
     fs::path pdf = dir / "out.pdf";
 };
 
-TEST_F(PrintJobTest, PrintsThreePagesToPdfAtHighResolution) {
+TEST_F(PrintRunTest, PrintsThreePagesToPdfAtHighResolution) {
     PdfPrintSetup setup(pdf);
     ScopedPrintSetup use(setup);
     PrintOptions options;
     options.maxPage = 3;
     int lastPage = 0;
     DeviceCaps caps;
-    ASSERT_TRUE(PrintDocument("PrtWnd", options, [&](PrintJob& job) {
-        caps = job.Context().Caps();
-        const bool ok = ThreePages(job);
-        lastPage = job.PageNumber();
+    ASSERT_TRUE(PrintDocument("PrtWnd", options, [&](PrintRun& run) {
+        caps = run.Context().Caps();
+        const bool ok = ThreePages(run);
+        lastPage = run.PageNumber();
         return ok;
     }));
     EXPECT_EQ(setup.Calls(), 1);
@@ -77,18 +77,18 @@ TEST_F(PrintJobTest, PrintsThreePagesToPdfAtHighResolution) {
     EXPECT_NEAR(caps.heightPx, 247 / 25.4 * 1200, 12);
 }
 
-TEST_F(PrintJobTest, CancelledSetupPrintsNothing) {
+TEST_F(PrintRunTest, CancelledSetupPrintsNothing) {
     PdfPrintSetup setup(pdf);
     setup.Cancel();
     ScopedPrintSetup use(setup);
     int bodies = 0;
-    EXPECT_FALSE(PrintDocument("PrtWnd", {}, [&](PrintJob&) { return ++bodies > 0; }));
+    EXPECT_FALSE(PrintDocument("PrtWnd", {}, [&](PrintRun&) { return ++bodies > 0; }));
     EXPECT_EQ(bodies, 0);
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(reporter.Empty());
 }
 
-TEST_F(PrintJobTest, StartFailureShowsTheCallersMessage) {
+TEST_F(PrintRunTest, StartFailureShowsTheCallersMessage) {
     struct Case {
         const char* name;
         PrintMessages messages;
@@ -106,7 +106,7 @@ TEST_F(PrintJobTest, StartFailureShowsTheCallersMessage) {
         ScopedPrintSetup use(setup);
         int bodies = 0;
         EXPECT_FALSE(PrintDocument(
-            "PrtWnd", {}, [&](PrintJob&) { return ++bodies > 0; }, c.messages));
+            "PrtWnd", {}, [&](PrintRun&) { return ++bodies > 0; }, c.messages));
         EXPECT_EQ(bodies, 0);
         ASSERT_EQ(reporter.Entries().size(), 1u);
         EXPECT_EQ(reporter.Entries()[0].text, c.text);
@@ -114,7 +114,7 @@ TEST_F(PrintJobTest, StartFailureShowsTheCallersMessage) {
     }
 }
 
-TEST_F(PrintJobTest, FailedEndIsReportedNotPassedOffAsPrinted) {
+TEST_F(PrintRunTest, FailedEndIsReportedNotPassedOffAsPrinted) {
     // Writes to /dev/full fail: the document cannot be completed.
     if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     PdfPrintSetup setup("/dev/full");
@@ -126,50 +126,50 @@ TEST_F(PrintJobTest, FailedEndIsReportedNotPassedOffAsPrinted) {
     EXPECT_TRUE(fs::exists("/dev/full"));
 }
 
-TEST_F(PrintJobTest, AbortedRunLeavesNoHalfWrittenFile) {
+TEST_F(PrintRunTest, AbortedRunLeavesNoHalfWrittenFile) {
     PdfPrintSetup setup(pdf);
     ScopedPrintSetup use(setup);
-    EXPECT_FALSE(PrintDocument("PrtWnd", {}, [](PrintJob& job) {
-        job.Context().Rectangle(0, 0, 100, 100);
+    EXPECT_FALSE(PrintDocument("PrtWnd", {}, [](PrintRun& run) {
+        run.Context().Rectangle(0, 0, 100, 100);
         return false;
     }));
     EXPECT_FALSE(fs::exists(pdf));
     EXPECT_TRUE(reporter.Empty());
 
-    // A job dropped while running is aborted the same way.
+    // A run dropped while going is aborted the same way.
     QPrinter printer(QPrinter::HighResolution);
     ASSERT_TRUE(setup.Choose(printer, {}));
     {
-        PrintJob job(printer);
-        ASSERT_TRUE(job.Begin("PrtWnd"));
-        ASSERT_TRUE(job.NewPage());
+        PrintRun run(printer);
+        ASSERT_TRUE(run.Begin("PrtWnd"));
+        ASSERT_TRUE(run.NewPage());
     }
     EXPECT_FALSE(fs::exists(pdf));
 }
 
-TEST_F(PrintJobTest, PageRangeAndCopiesComeFromTheSettings) {
+TEST_F(PrintRunTest, PageRangeAndCopiesComeFromTheSettings) {
     PdfPrintSetup setup(pdf);
     setup.Pages(2, 3).Copies(3, true);
     QPrinter printer(QPrinter::HighResolution);
     PrintOptions options;
     ASSERT_TRUE(setup.Choose(printer, options));
-    PrintJob job(printer);
-    EXPECT_EQ(job.TakeOverCopies(), 3);
-    EXPECT_EQ(job.Copies(), 3);
-    EXPECT_TRUE(job.Collate());
+    PrintRun run(printer);
+    EXPECT_EQ(run.TakeOverCopies(), 3);
+    EXPECT_EQ(run.Copies(), 3);
+    EXPECT_TRUE(run.Collate());
     EXPECT_EQ(printer.copyCount(), 1);  // the caller repeats the pages
-    EXPECT_EQ(job.FromPage(), 2);
-    EXPECT_EQ(job.ToPage(), 3);
+    EXPECT_EQ(run.FromPage(), 2);
+    EXPECT_EQ(run.ToPage(), 3);
 
     // Without a page range in the options the settings print everything.
     options.pageRange = false;
     ASSERT_TRUE(setup.Choose(printer, options));
-    PrintJob all(printer);
+    PrintRun all(printer);
     EXPECT_EQ(all.FromPage(), 0);
     EXPECT_EQ(all.ToPage(), 0);
 }
 
-TEST_F(PrintJobTest, PreviewShowsThePagesTheBodyPrints) {
+TEST_F(PrintRunTest, PreviewShowsThePagesTheBodyPrints) {
     QPrinter printer(QPrinter::HighResolution);
     QPrintPreviewWidget preview(&printer);
     QObject::connect(&preview, &QPrintPreviewWidget::paintRequested,

@@ -1,4 +1,4 @@
-#include "platform/qt/PrintJob.h"
+#include "platform/qt/PrintRun.h"
 
 #include "platform/Reporter.h"
 #include "platform/qt/PainterContext.h"
@@ -21,32 +21,32 @@ PrintMessages PrintMessages::Grid() {
     return m;
 }
 
-PrintJob::PrintJob(QPrinter& printer)
+PrintRun::PrintRun(QPrinter& printer)
     : printer_(printer), copies_(printer.copyCount()), collate_(printer.collateCopies()) {}
 
-PrintJob::~PrintJob() {
+PrintRun::~PrintRun() {
     if (active_) {
         Abort();
         End();
     }
 }
 
-int PrintJob::TakeOverCopies() {
+int PrintRun::TakeOverCopies() {
     copies_ = printer_.copyCount();
     collate_ = printer_.collateCopies();
     printer_.setCopyCount(1);
     return copies_;
 }
 
-int PrintJob::FromPage() const {
+int PrintRun::FromPage() const {
     return printer_.printRange() == QPrinter::PageRange ? printer_.fromPage() : 0;
 }
 
-int PrintJob::ToPage() const {
+int PrintRun::ToPage() const {
     return printer_.printRange() == QPrinter::PageRange ? printer_.toPage() : 0;
 }
 
-bool PrintJob::Begin(std::string_view docName, const PrintMessages& messages) {
+bool PrintRun::Begin(std::string_view docName, const PrintMessages& messages) {
     if (active_) return false;
     messages_ = messages;
     aborted_ = false;
@@ -65,7 +65,7 @@ bool PrintJob::Begin(std::string_view docName, const PrintMessages& messages) {
     return true;
 }
 
-bool PrintJob::NewPage() {
+bool PrintRun::NewPage() {
     if (!active_ || aborted_) return false;
     if (!printer_.newPage()) {
         aborted_ = true;
@@ -75,7 +75,7 @@ bool PrintJob::NewPage() {
     return true;
 }
 
-bool PrintJob::End() {
+bool PrintRun::End() {
     if (!active_) return false;
     active_ = false;
     dc_.reset();
@@ -97,15 +97,15 @@ bool PrintJob::End() {
     return ok;
 }
 
-DrawContext& PrintJob::Context() { return *dc_; }
+DrawContext& PrintRun::Context() { return *dc_; }
 
-DcRect PrintJob::PrintableArea() const {
+DcRect PrintRun::PrintableArea() const {
     const DeviceCaps caps = PrinterCaps(printer_);
     return {0, 0, caps.widthPx, caps.heightPx};
 }
 
 // A PDF written to a file must end with its trailer; anything less is a failed write.
-bool PrintJob::OutputComplete() const {
+bool PrintRun::OutputComplete() const {
     if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty())
         return true;
     QFile file(printer_.outputFileName());
@@ -115,7 +115,7 @@ bool PrintJob::OutputComplete() const {
     return file.readAll().contains("%%EOF");
 }
 
-void PrintJob::RemovePartialOutput() {
+void PrintRun::RemovePartialOutput() {
     if (printer_.outputFormat() != QPrinter::PdfFormat) return;
     const QString name = printer_.outputFileName();
     if (!name.isEmpty() && QFileInfo(name).isFile()) QFile::remove(name);
@@ -125,18 +125,18 @@ bool PrintDocument(std::string_view docName, const PrintOptions& options, const 
                    const PrintMessages& messages, bool callerPrintsCopies) {
     QPrinter printer(QPrinter::HighResolution);
     if (!CurrentPrintSetup().Choose(printer, options)) return false;
-    PrintJob job(printer);
-    if (callerPrintsCopies) job.TakeOverCopies();
-    if (!job.Begin(docName, messages)) return false;
-    if (!body(job)) job.Abort();
-    return job.End();
+    PrintRun run(printer);
+    if (callerPrintsCopies) run.TakeOverCopies();
+    if (!run.Begin(docName, messages)) return false;
+    if (!body(run)) run.Abort();
+    return run.End();
 }
 
 void PrintForPreview(QPrinter& printer, std::string_view docName, const PrintBody& body) {
-    PrintJob job(printer);
-    if (!job.Begin(docName)) return;
-    if (!body(job)) job.Abort();
-    job.End();
+    PrintRun run(printer);
+    if (!run.Begin(docName)) return;
+    if (!body(run)) run.Abort();
+    run.End();
 }
 
 void ShowPrintPreview(QWidget* parent, std::string_view docName, const PrintBody& body) {
