@@ -18,7 +18,7 @@ public:
 
 private:
     int argc_ = 1;
-    char name_[16] = "platform_qt";
+    char name_[16] = "tabulor_tests";
     char* argv_[2] = {name_, nullptr};
     QApplication* app_ = nullptr;
 };
