@@ -14,6 +14,7 @@ void DataSetFile::Init() {
     firstCached = lastCached = 0;
     for (auto& n : missingNames) n.clear();
     missingNamesPresent = 0;
+    damaged = 0;
 }
 
 int DataSetFile::ReadHeader() {
@@ -31,11 +32,15 @@ int DataSetFile::ReadHeader() {
 
 int DataSetFile::WriteHeader() {
     if (header.Version() >= 4) {
-        return file.WriteAt(0, header.bytes.data(), header.bytes.size()) ? 0 : -1;
+        if (file.WriteAt(0, header.bytes.data(), header.bytes.size())) return 0;
+        damaged = 1;
+        return -1;
     }
     std::array<std::uint8_t, kV3HeaderSize> v3{};
     header.ToV3(v3.data());
-    return file.WriteAt(0, v3.data(), v3.size()) ? 0 : -1;
+    if (file.WriteAt(0, v3.data(), v3.size())) return 0;
+    damaged = 1;
+    return -1;
 }
 
 void DataSetFile::UnpackMissingNames() {

@@ -32,6 +32,9 @@ struct DataSetFile {
     DataSetHeader header;
     std::array<std::string, kMissingNameCount> missingNames;  // trailing spaces cut
     std::int16_t missingNamesPresent = 0;
+    // 1 once a write to the working file failed: its bytes may no longer match the header
+    // image, so the working copy must not replace the original.
+    std::int32_t damaged = 0;
 
     // Header defaults, handles closed, status words 0, names and cache empty.
     void Init();
