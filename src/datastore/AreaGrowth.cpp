@@ -1,7 +1,9 @@
 #include "datastore/AreaGrowth.h"
 
+#include <algorithm>
 #include <functional>
 
+#include "datastore/CasePool.h"
 #include "datastore/FileMove.h"
 #include "datastore/RecordAreaOps.h"
 #include "datastore/StoreIo.h"
@@ -33,24 +35,42 @@ void ShiftDescriptors(DataSetHeader& h, std::int32_t position, std::int32_t delt
     h.SetUsedEnd(h.UsedEnd() + delta);
 }
 
+// Bytes inside the moved range that hold nothing (the unused end of a data region) and need
+// not move.
+struct Unused {
+    std::int64_t from = 0, to = 0;  // [from, to)
+};
+
+// Moves [from, end) by delta, leaving out the unused bytes; the higher part goes first.
+bool MoveTail(DataSetFile& f, std::int64_t from, std::int64_t end, std::int64_t delta,
+              Unused unused) {
+    if (unused.to <= unused.from || unused.from < from || unused.to > end)
+        return MoveFileBytes(f, from, from + delta, end - from);
+    return MoveFileBytes(f, unused.to, unused.to + delta, end - unused.to) &&
+           MoveFileBytes(f, from, from + delta, unused.from - from);
+}
+
 // Opens `delta` bytes at `from` by moving everything from there to the end of the used file,
 // shifts the areas after `position`, lets `adjust` enlarge the grown area in the header image,
 // and writes the header.
 int OpenGap(DataSetFile& f, std::int64_t from, std::int32_t position, std::int64_t delta,
-            const std::function<void(DataSetHeader&)>& adjust) {
+            const std::function<void(DataSetHeader&)>& adjust, Unused unused = {}) {
     if (delta == 0) return 1;
     if (delta < 0 || !UsedEndValid(f)) return 0;
     const std::int64_t oldEnd = f.header.UsedEnd();
     if (oldEnd + delta > kMaxFilePos || from < kHeaderSize || from > oldEnd + 1) return 0;
 
     BusyScope busy;
+    // Claim the bytes past the old end that the move and the new end marker will write, so that
+    // a full disk stops the growth before any used byte has moved.
+    const std::int64_t claimFrom = std::max(from + delta, oldEnd + 4);
     const std::int64_t oldSize = StoreFileSize(f);
-    if (!ReserveZeros(f, oldEnd + 4, delta)) {
+    if (!ReserveZeros(f, claimFrom, oldEnd + delta + 4 - claimFrom)) {
         if (StoreFileSize(f) != oldSize) f.file.Resize(oldSize);
         return 0;
     }
     const DataSetHeader saved = f.header;
-    if (MoveFileBytes(f, from, from + delta, oldEnd + 1 - from)) {
+    if (MoveTail(f, from, oldEnd + 1, delta, unused)) {
         adjust(f.header);
         if (ShiftAreasAfter(f, position, static_cast<std::int32_t>(delta)) == 1) {
             SetHeaderMirrors(f.header);
@@ -101,15 +121,20 @@ int GrowAreaIndex(DataSetFile& f, int areaId, std::int32_t entries) {
     const RecordArea a = f.header.Record(areaId);
     if (!RecordAreaValid(f, a)) return 0;
     const std::int64_t delta = 4 * static_cast<std::int64_t>(entries);
-    return OpenGap(f, a.dataBase, a.indexStart, delta, [&](DataSetHeader& h) {
-        RecordArea g = h.Record(areaId);
-        const auto d = static_cast<std::int32_t>(delta);
-        g.dataBase += d;
-        g.end += d;
-        g.writePos += d;
-        g.capacity += entries;
-        h.SetRecord(g);
-    });
+    // Past the write position the data region holds nothing worth moving.
+    const Unused unused{a.writePos, static_cast<std::int64_t>(a.end) + 1};
+    return OpenGap(
+        f, a.dataBase, a.indexStart, delta,
+        [&](DataSetHeader& h) {
+            RecordArea g = h.Record(areaId);
+            const auto d = static_cast<std::int32_t>(delta);
+            g.dataBase += d;
+            g.end += d;
+            g.writePos += d;
+            g.capacity += entries;
+            h.SetRecord(g);
+        },
+        unused);
 }
 
 int GrowFixedArea(DataSetFile& f, int areaId, std::int32_t elements) {
@@ -125,6 +150,20 @@ int GrowFixedArea(DataSetFile& f, int areaId, std::int32_t elements) {
         g.size += d;
         g.capacity += elements;
         h.SetFixed(g);
+    });
+}
+
+int GrowCasePool(DataSetFile& f, std::int32_t bytes) {
+    const FixedArea a = f.header.Fixed(kCaseDataArea);
+    const std::int64_t table = f.header.CaseLocBase();
+    if (bytes < 0 || !FixedAreaValid(f, a) || table - 9 < a.start || table + 2 > a.end) return 0;
+    // Entry -1 and everything behind it move; the spare slot before it stays in the pool.
+    return OpenGap(f, table - 5, a.start, bytes, [&](DataSetHeader& h) {
+        FixedArea g = h.Fixed(kCaseDataArea);
+        g.end += bytes;
+        g.size += bytes;
+        h.SetFixed(g);
+        h.SetCaseLocBase(h.CaseLocBase() + bytes);
     });
 }
 

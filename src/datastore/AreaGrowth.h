@@ -4,8 +4,9 @@
 // is written at the new end, the header mirrors 216/220/228 are refreshed and the header is
 // written at offset 0.
 //
-// All return 1 on success and 0 on failure. New room beyond the used file is claimed before
-// anything moves, so running out of disk leaves the file and the header image as they were.
+// All return 1 on success and 0 on failure. The bytes past the old end that the move will
+// write are claimed before anything moves, so running out of disk leaves the file and the
+// header image as they were.
 // A failure after bytes began to move restores the header image and marks the working copy
 // damaged (DataSetFile::damaged).
 #pragma once

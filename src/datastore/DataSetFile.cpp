@@ -7,10 +7,11 @@ namespace tb {
 void DataSetFile::Init() {
     header.SetDefaults();
     file.Close();
-    open = modified = workingCopy = ownerFlag = 0;
+    open = modified = workingCopy = ownerFlag = needsNewName = 0;
     displayName.clear();
     workFileName.clear();
     nameCache.clear();
+    nameCache.shrink_to_fit();
     firstCached = lastCached = 0;
     for (auto& n : missingNames) n.clear();
     missingNamesPresent = 0;

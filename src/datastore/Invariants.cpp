@@ -176,6 +176,7 @@ std::vector<std::string> CheckInvariants(DataSetFile& f) {
     CheckMirrorsAndIds(h, out);
     CheckFixedAreas(h, out);
     CheckOverlaps(h, out);
+    if (out.empty()) CheckCasePool(f, out);
     for (int id : kRecordAreaIds) {
         const RecordArea a = h.Record(id);
         if (!a.Exists()) continue;

@@ -10,4 +10,7 @@ namespace tb {
 
 using Violations = std::vector<std::string>;
 
+// Blocks of the case-data pool, its free lists and the two case-order tables.
+void CheckCasePool(DataSetFile& f, Violations& out);
+
 }  // namespace tb
