@@ -102,6 +102,9 @@ TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
     const std::vector<Case> cases = {
         // No spread inside the groups: the group effect is certain.
         {"constant groups", {2, 2, 5, 5, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0, inf, 0},
+        // The same with values whose sums round.
+        {"constant groups of fractions", {0.1f, 0.1f, 0.1f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 1.1f, 1.1f},
+         {1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3}, inf, 0, inf, 0},
         // Constant and on a straight line: nothing beyond linear to test.
         {"constant groups on a line", {1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0,
          kNoProbability, kNoProbability},
