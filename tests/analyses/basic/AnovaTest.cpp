@@ -92,6 +92,13 @@ TEST(Anova, TwoGroupsHaveNoNonLinearityTest) {
     EXPECT_DOUBLE_EQ(run.r.rSquare, run.r.etaSquare);
 }
 
+// Values repeated: (value, times) pairs.
+std::vector<float> Repeat(std::initializer_list<std::pair<float, int>> runs) {
+    std::vector<float> out;
+    for (const auto& [v, n] : runs) out.insert(out.end(), static_cast<std::size_t>(n), v);
+    return out;
+}
+
 TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
     struct Case {
         const char* name;
@@ -103,8 +110,8 @@ TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
         // No spread inside the groups: the group effect is certain.
         {"constant groups", {2, 2, 5, 5, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0, inf, 0},
         // The same with values whose sums round.
-        {"constant groups of fractions", {0.1f, 0.1f, 0.1f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 0.7f, 1.1f, 1.1f},
-         {1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3}, inf, 0, inf, 0},
+        {"constant groups of fractions", Repeat({{0.1f, 7}, {2.9f, 11}, {1.3f, 3}}),
+         Repeat({{1, 7}, {2, 11}, {3, 3}}), inf, 0, inf, 0},
         // Constant and on a straight line: nothing beyond linear to test.
         {"constant groups on a line", {1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0,
          kNoProbability, kNoProbability},
