@@ -23,7 +23,9 @@ bool ArraysFit(const FreqTable& t) {
            t.nonEmptyList.size() >= static_cast<std::size_t>(kFreqListLimit);
 }
 
-int Decimals(const VarInfo& v) { return std::clamp<int>(v.width, 0, 30); }
+int Decimals(const VarInfo& v) {
+    return std::clamp<int>(v.width, 0, 30);
+}
 
 // Exact mode: one entry per integer value, the minimum in entry 1.
 void LayOutExact(FreqTable& t) {
@@ -35,8 +37,8 @@ void LayOutExact(FreqTable& t) {
     t.digitsDropped = 0;
     t.n = static_cast<std::int16_t>(std::max(t.var.numCategories, 0));
     for (int i = 0; i <= t.n; ++i)
-        t.values[static_cast<std::size_t>(i)] = static_cast<float>(
-            static_cast<double>(t.var.minimum) - 1.0 + i);
+        t.values[static_cast<std::size_t>(i)] =
+            static_cast<float>(static_cast<double>(t.var.minimum) - 1.0 + i);
     t.values[0] = -9999.0f;
 }
 
@@ -66,9 +68,8 @@ void LayOutGrouped(FreqTable& t, int limit) {
     t.scale = scale;
     t.classSpan = static_cast<float>((hi - lo) * static_cast<double>(scale) + 1.01);
     const double span = t.classSpan;
-    t.n = static_cast<std::int16_t>(std::isfinite(span) && span >= 0.0
-                                        ? std::min<double>(span, limit)
-                                        : 0.0);
+    t.n = static_cast<std::int16_t>(
+        std::isfinite(span) && span >= 0.0 ? std::min<double>(span, limit) : 0.0);
     for (int i = 0; i <= t.n; ++i) {
         t.values[static_cast<std::size_t>(i)] =
             static_cast<float>(lo + (i - 1) / static_cast<double>(scale));
@@ -167,7 +168,8 @@ void FillPercentsAndList(FreqTable& t, const std::vector<double>& counts) {
     for (int i = 1; i <= t.n; ++i) {
         const auto k = static_cast<std::size_t>(i);
         if (counts[k] != 0) {
-            if (list) t.nonEmptyList[static_cast<std::size_t>(++listed)] = static_cast<std::int16_t>(i);
+            if (list)
+                t.nonEmptyList[static_cast<std::size_t>(++listed)] = static_cast<std::int16_t>(i);
             run += counts[k];
         }
         t.percents[k] = static_cast<float>(f * counts[k]);
@@ -208,7 +210,8 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
         return -1;
     }
     for (int i = 0; i <= t.n; ++i)
-        t.counts[static_cast<std::size_t>(i)] = static_cast<float>(s.counts[static_cast<std::size_t>(i)]);
+        t.counts[static_cast<std::size_t>(i)] =
+            static_cast<float>(s.counts[static_cast<std::size_t>(i)]);
     ComputeStatistics(t, s);
     FillPercentsAndList(t, s.counts);
     return 0;

@@ -20,7 +20,8 @@ CaseMatrix ReadingSetup(const CaseMatrix& setup, std::span<const VarInfo> listed
             from > 0 && from < kMatrixVarSlots ? setup.vars[static_cast<std::size_t>(from)]
                                                : VarInfo{};
     }
-    for (int i = 0; i < n; ++i) m.vars[static_cast<std::size_t>(i + 1)] = listed[static_cast<std::size_t>(i)];
+    for (int i = 0; i < n; ++i)
+        m.vars[static_cast<std::size_t>(i + 1)] = listed[static_cast<std::size_t>(i)];
     m.listed = static_cast<std::int16_t>(n);
     m.conditions = static_cast<std::int16_t>(k);
     m.firstCondition = static_cast<std::int16_t>(n + 1);

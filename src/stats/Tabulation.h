@@ -53,11 +53,11 @@ CaseMatrix ReadingSetup(const CaseMatrix& setup, std::span<const VarInfo> listed
 
 // Reads cases first..last of m in blocks of as many cases as m's 32000-value buffer holds for
 // its listed variables. After each block calls visit(m, count) (the visit may change the
-// block's values); a visit that returns false ends the pass early. Returns 0, or -1 when the buffer could not be made or a block could
-// not be read.
+// block's values); a visit that returns false ends the pass early. Returns 0, or -1 when the buffer
+// could not be made or a block could not be read.
 template <class Visit>
-int ForEachCaseBlock(CaseBlockSource& source, CaseMatrix& m, std::int32_t first,
-                     std::int32_t last, Visit&& visit);
+int ForEachCaseBlock(CaseBlockSource& source, CaseMatrix& m, std::int32_t first, std::int32_t last,
+                     Visit&& visit);
 
 // The case buffer of a reading setup: 32000 floats split into listed + 1 columns. Returns the
 // cases per block, or -1.
@@ -66,18 +66,18 @@ int PrepareBlockColumns(CaseMatrix& m);
 inline constexpr std::int32_t kMaxCountedCategories = 10000;
 
 // Weighted counts of the categories of variable entry `slot` of setup (a listed or a control
-// variable): counts is resized to categories + 2; counts[1..c] the categories, counts[c + 1] the missing values (and values
-// outside the range), counts[0] = 0. Only cases of non-zero weight count, each adding its
-// weight (1 in an unweighted file). Returns 0, or -1 when the entry is not a numeric variable
-// of 1..kMaxCountedCategories categories or the cases could not be read.
+// variable): counts is resized to categories + 2; counts[1..c] the categories, counts[c + 1] the
+// missing values (and values outside the range), counts[0] = 0. Only cases of non-zero weight
+// count, each adding its weight (1 in an unweighted file). Returns 0, or -1 when the entry is not a
+// numeric variable of 1..kMaxCountedCategories categories or the cases could not be read.
 int CountCategories(CaseBlockSource& source, const CaseMatrix& setup, int slot,
                     std::vector<float>& counts);
 
 // ---------------------------------------------------------------------------------------
 
 template <class Visit>
-int ForEachCaseBlock(CaseBlockSource& source, CaseMatrix& m, std::int32_t first,
-                     std::int32_t last, Visit&& visit) {
+int ForEachCaseBlock(CaseBlockSource& source, CaseMatrix& m, std::int32_t first, std::int32_t last,
+                     Visit&& visit) {
     const int perBlock = PrepareBlockColumns(m);
     if (perBlock <= 0) return -1;
     for (std::int32_t start = first; start <= last;) {

@@ -1,7 +1,7 @@
 #include "stats/Frequencies.h"
 
-#include "ReferenceCsv.h"
 #include "CaseFixtures.h"
+#include "ReferenceCsv.h"
 #include "analyses/basic/MemoryCaseSource.h"
 
 #include <gtest/gtest.h>
@@ -13,8 +13,8 @@
 namespace tb {
 namespace {
 
-using test::NumVar;
 using test::MakeSetup;
+using test::NumVar;
 
 constexpr std::int16_t kVar = 1, kWeight = 9, kFlag = 8;
 
@@ -49,8 +49,15 @@ TEST(Frequencies, ExactModeCountsPercentsAndStatistics) {
         {"weighted", {1, 1, 2, 5}, {2, 2, 1, 1}, {4, 1, 0, 0, 1}, 6, 11.0 / 6, 1, 3, 5},
         {"upper median of an even N", {1, 2, 3, 4}, {}, {1, 1, 1, 1, 0}, 4, 2.5, 3, 4, 4},
         {"odd N", {4, 2, 5, 1, 3}, {}, {1, 1, 1, 1, 1}, 5, 3, 3, 5, 5},
-        {"a missing value counts in entry 0 only", {2, kMissing, 2}, {}, {0, 2, 0, 0, 0}, 2, 2,
-         2, 1, 2},
+        {"a missing value counts in entry 0 only",
+         {2, kMissing, 2},
+         {},
+         {0, 2, 0, 0, 0},
+         2,
+         2,
+         2,
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

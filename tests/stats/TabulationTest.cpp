@@ -10,15 +10,15 @@
 namespace tb {
 namespace {
 
-using test::NumVar;
 using test::MakeSetup;
+using test::NumVar;
 
 TEST(Tabulation, CategoryIndexTreatsOutsideValuesAsMissing) {
     struct Case {
         float x;
         int want;
-    } cases[] = {{1, 1}, {3, 3}, {3.9f, 3}, {5, 5}, {5.5f, 5}, {6, 0},     {0.5f, 0},
-                 {0, 0}, {-1, 0}, {kMissing, 0}, {1e30f, 0}, {-1e30f, 0}};
+    } cases[] = {{1, 1},    {3, 3}, {3.9f, 3}, {5, 5},        {5.5f, 5},  {6, 0},
+                 {0.5f, 0}, {0, 0}, {-1, 0},   {kMissing, 0}, {1e30f, 0}, {-1e30f, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.x);
         EXPECT_EQ(CategoryIndex(c.x, 1, 5), c.want);
@@ -51,18 +51,19 @@ TEST(Tabulation, ForEachCaseBlockCoversTheRangeInBlocks) {
     struct Case {
         std::int32_t first, last;
         long blocks;
-    } cases[] = {{1, 50000, 4}, {5, 9, 1}, {15999, 16000, 1}, {1, 15999, 1}, {1, 16000, 2},
-                 {7, 6, 0}};
+    } cases[] = {{1, 50000, 4}, {5, 9, 1},     {15999, 16000, 1},
+                 {1, 15999, 1}, {1, 16000, 2}, {7, 6, 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.first);
         CaseMatrix m = ReadingSetup(MakeSetup({var}), std::span<const VarInfo>(&var, 1));
         const long before = src.BlocksLoaded();
         double sum = 0, seen = 0;
-        ASSERT_EQ(ForEachCaseBlock(src, m, c.first, c.last, [&](CaseMatrix& b, int n) {
-                      for (int j = 1; j <= n; ++j) sum += b.Col(1)[j];
-                      seen += n;
-                      return true;
-                  }),
+        ASSERT_EQ(ForEachCaseBlock(src, m, c.first, c.last,
+                                   [&](CaseMatrix& b, int n) {
+                                       for (int j = 1; j <= n; ++j) sum += b.Col(1)[j];
+                                       seen += n;
+                                       return true;
+                                   }),
                   0);
         const double count = c.last >= c.first ? c.last - c.first + 1 : 0;
         EXPECT_EQ(seen, count);

@@ -61,8 +61,7 @@ void RemoveCases(const AnovaResults& r, CaseMatrix& b) {
 
 // F and its probability for an effect: infinite (p 0) when the error has no variance but the
 // effect has some; not computable when there is nothing to test.
-void FTest(double effect, double dfEffect, double error, double dfError, double& f,
-           double& p) {
+void FTest(double effect, double dfEffect, double error, double dfError, double& f, double& p) {
     effect = std::max(effect, 0.0);
     if (!(dfEffect > 0) || !(dfError > 0) || (error <= 0 && effect <= 0)) {
         f = p = kNoProbability;
@@ -128,8 +127,8 @@ void Summarise(AnovaResults& r, const GroupSums& g, float minimum) {
         if (r.ssTotal == 0)
             r.nonlinF = r.nonlinProb = kNoProbability;
         else
-            FTest(r.etaSquare - r.rSquare, r.groupCount - 2, 1 - r.etaSquare, r.dfWithin,
-                  r.nonlinF, r.nonlinProb);
+            FTest(r.etaSquare - r.rSquare, r.groupCount - 2, 1 - r.etaSquare, r.dfWithin, r.nonlinF,
+                  r.nonlinProb);
     }
 }
 

@@ -10,7 +10,7 @@
 
 namespace tb {
 
-inline constexpr int kAnovaGroups = 101;      // group g = 0..100: value minimum + g
+inline constexpr int kAnovaGroups = 101;  // group g = 0..100: value minimum + g
 inline constexpr int kMaxRemovedCases = 255;
 
 // The results the ANOVA / t test task keeps (its other fields belong to the task). A

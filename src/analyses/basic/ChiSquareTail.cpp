@@ -12,7 +12,9 @@ constexpr double kEpsilon = 1e-16;
 constexpr int kMaxTerms = 100000;
 
 // log of x^a e^-x / Gamma(a), the factor both expansions share.
-double LogPrefactor(double a, double x) { return a * std::log(x) - x - std::lgamma(a); }
+double LogPrefactor(double a, double x) {
+    return a * std::log(x) - x - std::lgamma(a);
+}
 
 // Lower regularised gamma P(a, x) by its power series; converges fast for x < a + 1.
 double LowerSeries(double a, double x) {

@@ -18,13 +18,16 @@ struct Axis {
     int OtherCount() const { return rows ? rec.colCount : rec.rowCount; }
     int ShownCount() const { return rows ? rec.shownRowCount : rec.shownColCount; }
     int Shown(int pos) const {
-        return rows ? rec.shownRows[static_cast<std::size_t>(pos)] : rec.shownCols[static_cast<std::size_t>(pos)];
+        return rows ? rec.shownRows[static_cast<std::size_t>(pos)]
+                    : rec.shownCols[static_cast<std::size_t>(pos)];
     }
     std::int16_t& Map(int k) const {
-        return rows ? rec.rowMap[static_cast<std::size_t>(k)] : rec.colMap[static_cast<std::size_t>(k)];
+        return rows ? rec.rowMap[static_cast<std::size_t>(k)]
+                    : rec.colMap[static_cast<std::size_t>(k)];
     }
     std::string& Label(int k) const {
-        return rows ? rec.rowLabels[static_cast<std::size_t>(k)] : rec.colLabels[static_cast<std::size_t>(k)];
+        return rows ? rec.rowLabels[static_cast<std::size_t>(k)]
+                    : rec.colLabels[static_cast<std::size_t>(k)];
     }
     float& Cell(int k, int other) const {
         return rows ? rec.table[static_cast<std::size_t>(k)][static_cast<std::size_t>(other)]

@@ -29,7 +29,8 @@ void InitControl(ControlState& c, const VarInfo& info, const VarLabels* given) {
     if (given) {
         c.name = ShortText(given->name);
         for (int k = 1; k <= ncat && static_cast<std::size_t>(k) <= given->labels.size(); ++k)
-            c.labels[static_cast<std::size_t>(k)] = ShortText(given->labels[static_cast<std::size_t>(k - 1)]);
+            c.labels[static_cast<std::size_t>(k)] =
+                ShortText(given->labels[static_cast<std::size_t>(k - 1)]);
     }
     c.labels[static_cast<std::size_t>(ncat + 1)] = "Missing";
 }
@@ -72,7 +73,8 @@ void FindLevelRange(ControlState& c, const std::vector<double>& counts) {
     c.firstLevel = c.lastLevel = -1;
     c.nonEmptyCount = 0;
     for (int k = 1; k <= c.MissingLevel(); ++k) {
-        c.counts[static_cast<std::size_t>(k)] = static_cast<float>(counts[static_cast<std::size_t>(k)]);
+        c.counts[static_cast<std::size_t>(k)] =
+            static_cast<float>(counts[static_cast<std::size_t>(k)]);
         if (c.counts[static_cast<std::size_t>(k)] == 0) continue;
         if (c.firstLevel < 0) c.firstLevel = static_cast<std::int16_t>(k);
         c.lastLevel = static_cast<std::int16_t>(k);
@@ -97,7 +99,9 @@ int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) 
         const VarInfo& v = setup.vars[static_cast<std::size_t>(slot)];
         if (!ControlVariable(v)) return -1;
         InitControl(res.controls[static_cast<std::size_t>(i)], v,
-                    static_cast<std::size_t>(i) < labels.size() ? &labels[static_cast<std::size_t>(i)] : nullptr);
+                    static_cast<std::size_t>(i) < labels.size()
+                        ? &labels[static_cast<std::size_t>(i)]
+                        : nullptr);
     }
     res.controlCount = setup.controls;
 
@@ -108,7 +112,8 @@ int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) 
     const int rc = ScanControlsDetailed(
         res, [&](std::int64_t key, const std::array<int, kMaxControls>& levels, float w) {
             for (int i = 0; i < res.controlCount; ++i)
-                counts[static_cast<std::size_t>(i)][static_cast<std::size_t>(levels[static_cast<std::size_t>(i)])] += w;
+                counts[static_cast<std::size_t>(i)]
+                      [static_cast<std::size_t>(levels[static_cast<std::size_t>(i)])] += w;
             first = std::min(first, key);
         });
     if (rc != 0) return -1;
@@ -130,13 +135,15 @@ int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) 
     }
     SetLevelsFromKey(res, first);
     for (int i = 0; i < res.controlCount; ++i)
-        res.controls[static_cast<std::size_t>(i)].firstValid = res.controls[static_cast<std::size_t>(i)].level;
+        res.controls[static_cast<std::size_t>(i)].firstValid =
+            res.controls[static_cast<std::size_t>(i)].level;
     return 1;
 }
 
 void SetLevelsFromKey(CrosstabResults& res, std::int64_t key) {
     for (int i = res.controlCount - 1; i >= 0; --i, key /= kComboRadix)
-        res.controls[static_cast<std::size_t>(i)].level = static_cast<std::int16_t>(key % kComboRadix);
+        res.controls[static_cast<std::size_t>(i)].level =
+            static_cast<std::int16_t>(key % kComboRadix);
 }
 
 bool LevelsInRange(const CrosstabResults& res, std::int64_t key) {
@@ -177,17 +184,17 @@ int ControlComboHasCases(const CrosstabResults& res) {
     for (const auto& p : page) listed.push_back(p.var);
     CaseMatrix m = ReadingSetup(*rec->setup, listed);
     int found = 0;
-    const int rc = ForEachCaseBlock(*rec->source, m, 1, rec->source->CaseCount(),
-                                    [&](CaseMatrix& b, int n) {
-        for (int j = 1; j <= n && !found; ++j) {
-            if (b.Col(0)[j] == 0.0f) continue;
-            bool on = true;
-            for (std::size_t i = 0; i < page.size() && on; ++i)
-                on = LevelOf(page[i].var, b.Col(static_cast<int>(i) + 1)[j]) == page[i].level;
-            found = on ? 1 : 0;
-        }
-        return !found;
-    });
+    const int rc =
+        ForEachCaseBlock(*rec->source, m, 1, rec->source->CaseCount(), [&](CaseMatrix& b, int n) {
+            for (int j = 1; j <= n && !found; ++j) {
+                if (b.Col(0)[j] == 0.0f) continue;
+                bool on = true;
+                for (std::size_t i = 0; i < page.size() && on; ++i)
+                    on = LevelOf(page[i].var, b.Col(static_cast<int>(i) + 1)[j]) == page[i].level;
+                found = on ? 1 : 0;
+            }
+            return !found;
+        });
     return rc != 0 ? -1 : found;
 }
 

@@ -37,7 +37,8 @@ ChiPass ChiSquarePass(const CrosstabRecord& rec) {
             p.chi += d * d / e;
             p.S += t[i][j];
             rowMax = std::max<double>(rowMax, t[i][j]);
-            colMax[static_cast<std::size_t>(j)] = std::max<double>(colMax[static_cast<std::size_t>(j)], t[i][j]);
+            colMax[static_cast<std::size_t>(j)] =
+                std::max<double>(colMax[static_cast<std::size_t>(j)], t[i][j]);
         }
         p.sumRowMax += rowMax;
     }

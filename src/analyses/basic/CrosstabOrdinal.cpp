@@ -56,7 +56,9 @@ private:
     std::vector<double> nw_, ne_, sw_, se_;
 };
 
-double Ratio(double a, double b) { return b != 0 ? a / b : 0.0; }
+double Ratio(double a, double b) {
+    return b != 0 ? a / b : 0.0;
+}
 
 }  // namespace
 

@@ -39,7 +39,7 @@ struct CrosstabRecord {
     std::int16_t colsCombined = 0;
     std::array<std::int16_t, kTableSize> selected{};  // per shown position 1..
     std::int16_t selectedCount = 0;
-    char selectMode = '0';                            // 'R' rows, 'C' columns, '0' none
+    char selectMode = '0';  // 'R' rows, 'C' columns, '0' none
     std::int16_t rowVarNumber = 0;
     std::int16_t colVarNumber = 0;
     std::string rowVarName;

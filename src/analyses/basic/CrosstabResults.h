@@ -17,19 +17,20 @@ inline constexpr int kMaxControls = 4;
 inline constexpr std::int16_t kStatsNotComputed = 0;
 inline constexpr std::int16_t kStatsNominal = 1;
 inline constexpr std::int16_t kStatsOrdinal = 2;
-inline constexpr std::int16_t kStatsTableEmpty = -1;    // N below 1
-inline constexpr std::int16_t kStatsOneRowOrCol = -2;   // one non-empty row or column
+inline constexpr std::int16_t kStatsTableEmpty = -1;   // N below 1
+inline constexpr std::int16_t kStatsOneRowOrCol = -2;  // one non-empty row or column
 
 struct ControlState {
     VarInfo info{};  // categories ncat = info.numCategories
     std::string name;
-    std::array<std::string, kTableSize + 1> labels;  // 1..ncat (empty: no label); ncat + 1 "Missing"
-    std::array<float, kTableSize + 1> counts{};      // weighted; ncat + 1 missing values
-    std::int16_t level = 0;          // category of the current page; ncat + 1 = Missing
-    std::int16_t firstLevel = -1;    // first and last categories with cases; -1 when none
+    std::array<std::string, kTableSize + 1>
+        labels;                                  // 1..ncat (empty: no label); ncat + 1 "Missing"
+    std::array<float, kTableSize + 1> counts{};  // weighted; ncat + 1 missing values
+    std::int16_t level = 0;                      // category of the current page; ncat + 1 = Missing
+    std::int16_t firstLevel = -1;  // first and last categories with cases; -1 when none
     std::int16_t lastLevel = -1;
     std::int16_t nonEmptyCount = 0;
-    std::int16_t firstValid = 0;     // level in the first combination that has cases
+    std::int16_t firstValid = 0;  // level in the first combination that has cases
 
     int MissingLevel() const { return info.numCategories + 1; }
 };

@@ -25,7 +25,8 @@ bool MemoryCaseSource::PassesCondition(const CaseMatrix& m, int i, float x) cons
     }
     if (IsMissing(x)) return false;
     const VarInfo& v = m.vars[static_cast<std::size_t>(m.firstCondition + i - 1)];
-    const double slot = std::trunc(static_cast<double>(x)) - std::trunc(static_cast<double>(v.minimum)) + 1;
+    const double slot =
+        std::trunc(static_cast<double>(x)) - std::trunc(static_cast<double>(v.minimum)) + 1;
     if (!(slot >= 1 && slot < kCategoryFlagSlots)) return false;
     return m.categoryFlags[static_cast<std::size_t>(i)][static_cast<std::size_t>(slot)] != 0;
 }
@@ -55,7 +56,7 @@ std::int32_t MemoryCaseSource::LoadBlock(CaseMatrix& m) {
         const auto it = values_.find(number);
         for (std::int32_t j = 1; j <= count; ++j)
             x[j] = it == values_.end() ? kMissing
-                                        : it->second[static_cast<std::size_t>(m.firstCase + j - 2)];
+                                       : it->second[static_cast<std::size_t>(m.firstCase + j - 2)];
     }
     return count;
 }

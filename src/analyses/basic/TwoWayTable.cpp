@@ -162,7 +162,8 @@ int TabulateTwoWay(CrosstabRecord& rec, std::int32_t first, std::int32_t last,
     if (rc != 0) return -1;
     for (int i = 1; i <= R; ++i)
         for (int j = 1; j <= C; ++j)
-            rec.table[i][j] = static_cast<float>(cells[static_cast<std::size_t>(i * kTableSize + j)]);
+            rec.table[i][j] =
+                static_cast<float>(cells[static_cast<std::size_t>(i * kTableSize + j)]);
     ApplyMaps(rec);
     SumTableTotals(rec);
     BuildShownRows(rec, rec.setup->omitEmpty != 0);

@@ -51,13 +51,15 @@ TEST(Anova, AgainstReference) {
     EXPECT_EQ(r.upToDate, 1);
     const auto want = [&](const std::string& q) { return ref.Lookup({{"quantity", q}}); };
     const std::map<std::string, double> got = {
-        {"totalN", r.totalN},       {"missingN", r.missingN},   {"groupCount", r.groupCount},
-        {"grandMean", r.grandMean}, {"ssBetween", r.ssBetween}, {"ssWithin", r.ssWithin},
-        {"ssTotal", r.ssTotal},     {"dfBetween", r.dfBetween}, {"dfWithin", r.dfWithin},
-        {"msBetween", r.msBetween}, {"msWithin", r.msWithin},   {"fValue", r.fValue},
-        {"etaSquare", r.etaSquare}, {"rSquare", r.rSquare},     {"nonlinF", r.nonlinF},
-        {"depMin", r.depMin},       {"depMax", r.depMax},
-        {"lastGroupValue", r.lastGroupValue},
+        {"totalN", r.totalN},         {"missingN", r.missingN},
+        {"groupCount", r.groupCount}, {"grandMean", r.grandMean},
+        {"ssBetween", r.ssBetween},   {"ssWithin", r.ssWithin},
+        {"ssTotal", r.ssTotal},       {"dfBetween", r.dfBetween},
+        {"dfWithin", r.dfWithin},     {"msBetween", r.msBetween},
+        {"msWithin", r.msWithin},     {"fValue", r.fValue},
+        {"etaSquare", r.etaSquare},   {"rSquare", r.rSquare},
+        {"nonlinF", r.nonlinF},       {"depMin", r.depMin},
+        {"depMax", r.depMax},         {"lastGroupValue", r.lastGroupValue},
     };
     for (const auto& [q, v] : got)
         EXPECT_NEAR(v, want(q), 1e-11 * std::max(1.0, std::abs(want(q)))) << q;
@@ -113,14 +115,29 @@ TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
         {"constant groups of fractions", Repeat({{0.1f, 7}, {2.9f, 11}, {1.3f, 3}}),
          Repeat({{1, 7}, {2, 11}, {3, 3}}), inf, 0, inf, 0},
         // Constant and on a straight line: nothing beyond linear to test.
-        {"constant groups on a line", {1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0,
-         kNoProbability, kNoProbability},
+        {"constant groups on a line",
+         {1, 1, 2, 2, 3, 3},
+         {1, 1, 2, 2, 3, 3},
+         inf,
+         0,
+         kNoProbability,
+         kNoProbability},
         // One case per group: no within-group degrees of freedom.
-        {"one case a group", {1, 4, 2}, {1, 2, 3}, kNoProbability, kNoProbability,
-         kNoProbability, kNoProbability},
+        {"one case a group",
+         {1, 4, 2},
+         {1, 2, 3},
+         kNoProbability,
+         kNoProbability,
+         kNoProbability,
+         kNoProbability},
         // Every value equal: no variance to explain.
-        {"no variance at all", {4, 4, 4, 4}, {1, 1, 2, 3}, kNoProbability, kNoProbability,
-         kNoProbability, kNoProbability},
+        {"no variance at all",
+         {4, 4, 4, 4},
+         {1, 1, 2, 3},
+         kNoProbability,
+         kNoProbability,
+         kNoProbability,
+         kNoProbability},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

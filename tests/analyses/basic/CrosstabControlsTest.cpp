@@ -171,7 +171,9 @@ TEST(CrosstabControls, PartialGammaAgainstReferenceAndStateKept) {
     EXPECT_EQ(f.res.comboCount, 4);  // levels 1 to Missing (level 2 has no case)
     ASSERT_EQ(TabulateControlPage(f.res), 0);
     ASSERT_EQ(CrosstabOrdinalStats(f.res, false), 1);
-    const auto want = [&](const char* q) { return ref.Lookup({{"table", "partial"}, {"quantity", q}}); };
+    const auto want = [&](const char* q) {
+        return ref.Lookup({{"table", "partial"}, {"quantity", q}});
+    };
     EXPECT_NEAR(f.res.concordantPairs, want("P1"), 1e-9);
     EXPECT_NEAR(f.res.discordantPairs, want("Q1"), 1e-9);
 

@@ -36,7 +36,8 @@ public:
     CrosstabFixture& operator=(const CrosstabFixture&) = delete;
 
     // One case per non-zero cell of an R x C table of weights (variables 1..R by 1..C).
-    static std::unique_ptr<CrosstabFixture> FromCells(const std::vector<std::vector<float>>& cells) {
+    static std::unique_ptr<CrosstabFixture> FromCells(
+        const std::vector<std::vector<float>>& cells) {
         std::vector<float> r, c, w;
         for (std::size_t i = 0; i < cells.size(); ++i)
             for (std::size_t j = 0; j < cells[i].size(); ++j)
@@ -46,8 +47,8 @@ public:
                     w.push_back(cells[i][j]);
                 }
         const float R = static_cast<float>(cells.size()), C = static_cast<float>(cells[0].size());
-        return std::make_unique<CrosstabFixture>(NumVar(kRowVar, 1, R), NumVar(kColVar, 1, C), r,
-                                                 c, w);
+        return std::make_unique<CrosstabFixture>(NumVar(kRowVar, 1, R), NumVar(kColVar, 1, C), r, c,
+                                                 w);
     }
 
     // Control variable k (0-based) with these values for the cases.
@@ -61,7 +62,9 @@ public:
         return TabulateTwoWay(*rec, 0, 0);
     }
 
-    float Cell(int r, int c) const { return rec->table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)]; }
+    float Cell(int r, int c) const {
+        return rec->table[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)];
+    }
 
     MemoryCaseSource source;
     CaseMatrix setup;

@@ -121,10 +121,18 @@ TEST(CrosstabStats, StatusesAndWarnings) {
         {"one non-empty column", {{3, 0}, {4, 0}}, 0, kStatsOneRowOrCol, 1, 0},
         {"one non-empty row", {{3, 5, 1}, {0, 0, 0}}, 0, kStatsOneRowOrCol, 1, 0},
         {"below one case", {{0.25f, 0.25f}, {0.25f, 0}}, 0, kStatsTableEmpty, 0, 0},
-        {"3 x 3, N = 12: every expected count below 5", {{2, 1, 1}, {1, 2, 1}, {1, 1, 2}}, 1,
-         kStatsNominal, 1, 4},
-        {"an empty cell counts towards the warning", {{30, 30, 0}, {30, 30, 2}}, 1, kStatsNominal,
-         1, 2},
+        {"3 x 3, N = 12: every expected count below 5",
+         {{2, 1, 1}, {1, 2, 1}, {1, 1, 2}},
+         1,
+         kStatsNominal,
+         1,
+         4},
+        {"an empty cell counts towards the warning",
+         {{30, 30, 0}, {30, 30, 2}},
+         1,
+         kStatsNominal,
+         1,
+         2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

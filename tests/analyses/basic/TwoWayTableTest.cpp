@@ -41,7 +41,8 @@ TEST(TwoWayTable, LabelsNamesAndClearedCombinations) {
 // Rows 1..3 by columns 1..2, with missing values, a value outside the row range and an
 // excluded case.
 struct MixedTable : ::testing::Test {
-    CrosstabFixture f{NumVar(test::kRowVar, 1, 3), NumVar(test::kColVar, 1, 2),
+    CrosstabFixture f{NumVar(test::kRowVar, 1, 3),
+                      NumVar(test::kColVar, 1, 2),
                       {1, 1, 2, 3, kMissing, 7, 2, kMissing, 1, 3},
                       {1, 2, 2, 1, 1, 2, kMissing, kMissing, 1, 2},
                       {2, 1, 3, 0.5f, 4, 1.5f, 2.5f, 6, 0, 1}};
@@ -51,11 +52,11 @@ TEST_F(MixedTable, CountsTotalsAndTheMissingRowAndColumn) {
     ASSERT_EQ(f.Tabulate(), 0);
     const float want[5][4] = {
         // total, col 1, col 2, Missing
-        {7.5f, 2.5f, 5, 8.5f},   // column totals; [0][3] = all of the Missing column
-        {3, 2, 1, 0},            // row 1 (the case of weight 0 is left out)
-        {3, 0, 3, 2.5f},         // row 2
-        {1.5f, 0.5f, 1, 0},      // row 3
-        {11.5f, 4, 1.5f, 6},     // Missing row: 7 falls outside 1..3; total over all its cells
+        {7.5f, 2.5f, 5, 8.5f},  // column totals; [0][3] = all of the Missing column
+        {3, 2, 1, 0},           // row 1 (the case of weight 0 is left out)
+        {3, 0, 3, 2.5f},        // row 2
+        {1.5f, 0.5f, 1, 0},     // row 3
+        {11.5f, 4, 1.5f, 6},    // Missing row: 7 falls outside 1..3; total over all its cells
     };
     for (int i = 0; i <= 4; ++i)
         for (int j = 0; j <= 3; ++j) EXPECT_FLOAT_EQ(f.Cell(i, j), want[i][j]) << i << "," << j;
@@ -76,7 +77,8 @@ TEST_F(MixedTable, ACaseRangeCountsOnlyItsCases) {
 
 TEST_F(MixedTable, OmittingEmptyRowsAndColumns) {
     // Only the cases in row 1 or with a missing row value: rows 2 and 3 are empty.
-    f.source.SetValues(test::kRowVar, {1, 1, kMissing, kMissing, kMissing, 7, kMissing, kMissing, 1, 1});
+    f.source.SetValues(test::kRowVar,
+                       {1, 1, kMissing, kMissing, kMissing, 7, kMissing, kMissing, 1, 1});
     f.setup.omitEmpty = 1;
     ASSERT_EQ(f.Tabulate(), 0);
     ASSERT_EQ(f.rec->shownRowCount, 2);
@@ -101,12 +103,12 @@ TEST_F(MixedTable, CombinationsAreReappliedAndTheSelectionCleared) {
     f.rec->selectedCount = 1;
     f.setup.omitEmpty = 1;
     ASSERT_EQ(TabulateTwoWay(*f.rec, 0, 0), 0);
-    EXPECT_FLOAT_EQ(f.Cell(1, 2), 2);   // 1 + row 3's 1
+    EXPECT_FLOAT_EQ(f.Cell(1, 2), 2);     // 1 + row 3's 1
     EXPECT_FLOAT_EQ(f.Cell(1, 3), 2.5f);  // row 1 col 1 (2) + row 3 col 1 (0.5)
     EXPECT_FLOAT_EQ(f.Cell(3, 1) + f.Cell(3, 2) + f.Cell(3, 3), 0);
-    EXPECT_FLOAT_EQ(f.rec->N(), 5);       // the cells of column 2 only
-    EXPECT_EQ(f.rec->shownRowCount, 3);   // rows 1, 2 and Missing
-    EXPECT_EQ(f.rec->shownColCount, 2);   // column 2 and Missing
+    EXPECT_FLOAT_EQ(f.rec->N(), 5);      // the cells of column 2 only
+    EXPECT_EQ(f.rec->shownRowCount, 3);  // rows 1, 2 and Missing
+    EXPECT_EQ(f.rec->shownColCount, 2);  // column 2 and Missing
     EXPECT_EQ(f.rec->selectMode, '0');
     EXPECT_EQ(f.rec->selectedCount, 0);
     EXPECT_EQ(f.rec->selected[2], 0);
