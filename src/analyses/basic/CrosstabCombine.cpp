@@ -1,5 +1,6 @@
 #include "analyses/basic/CrosstabCombine.h"
 
+#include "analyses/basic/CrosstabNominal.h"
 #include "analyses/basic/TwoWayTable.h"
 #include "stats/Tabulation.h"
 
@@ -113,6 +114,17 @@ int CrosstabCombine(CrosstabRecord& rec, CollapseChoice choice, std::string_view
     }
     ClearSelection(rec);
     return 1;
+}
+
+int CombineAndRefresh(CrosstabResults& res, CollapseChoice choice, std::string_view label) {
+    if (!res.record) return 0;
+    const int rc = CrosstabCombine(*res.record, choice, label);
+    if (rc != 0) {
+        res.statsStatus = kStatsNotComputed;
+        CrosstabNominalStats(res);
+        res.partialGammaDone = 0;
+    }
+    return rc;
 }
 
 }  // namespace tb

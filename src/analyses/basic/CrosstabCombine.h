@@ -4,6 +4,7 @@
 #pragma once
 
 #include "analyses/basic/CrosstabRecord.h"
+#include "analyses/basic/CrosstabResults.h"
 
 #include <string>
 #include <string_view>
@@ -34,5 +35,10 @@ enum class CollapseChoice {
 // The selection is cleared in every case. Returns 1 when the table changed, 2 after Cancel
 // (counts unchanged), 0 when nothing was selected.
 int CrosstabCombine(CrosstabRecord& rec, CollapseChoice choice, std::string_view label);
+
+// The Collapse and Drop buttons' work: CrosstabCombine, then, when it answered non-zero, the
+// page's nominal statistics again and the partial gamma marked to be computed again. Returns
+// CrosstabCombine's answer.
+int CombineAndRefresh(CrosstabResults& res, CollapseChoice choice, std::string_view label);
 
 }  // namespace tb

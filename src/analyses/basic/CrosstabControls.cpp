@@ -253,4 +253,14 @@ int ChangeControlPage(CrosstabResults& res, ControlPages& pages, int step) {
     return 1;
 }
 
+int ComputeCrosstab(CrosstabResults& res, ControlPages& pages, const VarLabels& row,
+                    const VarLabels& col, std::span<const VarLabels> controls) {
+    res.partialGammaDone = 0;
+    res.statsStatus = kStatsNotComputed;
+    if (!res.record || PrepareTwoWayLabels(*res.record, row, col) != 0) return -1;
+    if (SetupControlLevels(res, controls) < 0) return -1;
+    ResetControlPages(res, pages);
+    return TabulateControlPage(res);
+}
+
 }  // namespace tb

@@ -61,4 +61,11 @@ void ResetControlPages(const CrosstabResults& res, ControlPages& pages);
 // its last level makes that page the last. Returns 1 when it moved, 0 when it did not.
 int ChangeControlPage(CrosstabResults& res, ControlPages& pages, int step);
 
+// The cross-tabulation's computation: labels with cleared combinations, control levels, the
+// first page with its nominal statistics, pages reset to page 1 of comboCount and the partial
+// gamma marked to be computed again. Returns 0, or -1 when a variable cannot be tabulated or
+// the cases could not be read.
+int ComputeCrosstab(CrosstabResults& res, ControlPages& pages, const VarLabels& row,
+                    const VarLabels& col, std::span<const VarLabels> controls);
+
 }  // namespace tb

@@ -165,4 +165,12 @@ int CrosstabPartialGamma(CrosstabResults& res) {
     return rc;
 }
 
+int CrosstabSummaryStats(CrosstabResults& res) {
+    if (res.controlCount > 0 && !res.partialGammaDone) {
+        if (CrosstabPartialGamma(res) != 0) return -1;
+        res.partialGammaDone = 1;
+    }
+    return CrosstabOrdinalStats(res, false);
+}
+
 }  // namespace tb

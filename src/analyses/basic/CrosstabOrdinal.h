@@ -33,4 +33,10 @@ int CrosstabOrdinalStats(CrosstabResults& res, bool pairsOnly);
 // partialGammaDone. Returns 0, or -1 when the cases could not be read (partialGamma 0).
 int CrosstabPartialGamma(CrosstabResults& res);
 
+// What the statistics panel shows: the partial gamma, once per computation, when there are
+// control variables (sets partialGammaDone), then the ordinal statistics of the current page.
+// Returns CrosstabOrdinalStats' answer (0 when the page has no statistics), or -1 when the
+// partial gamma could not read the cases.
+int CrosstabSummaryStats(CrosstabResults& res);
+
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include "CrosstabFixture.h"
 #include "ReferenceCsv.h"
+#include "analyses/basic/CrosstabCombine.h"
 #include "analyses/basic/CrosstabOrdinal.h"
 
 #include <gtest/gtest.h>
@@ -153,7 +154,7 @@ TEST(CrosstabControls, RefusesUnusableControls) {
     EXPECT_EQ(SetupControlLevels(f.res, {}), -1);
 }
 
-TEST(CrosstabControls, PartialGammaAgainstReferenceAndStateKept) {
+TEST(CrosstabControls, ComputeSummaryAndPartialGammaAgainstReference) {
     const test::ReferenceCsv cases("partial_gamma_cases.csv");
     const test::ReferenceCsv ref("crosstab_reference.csv");
     std::vector<float> rows, cols, weights, control;
@@ -166,24 +167,27 @@ TEST(CrosstabControls, PartialGammaAgainstReferenceAndStateKept) {
     test::CrosstabFixture f(NumVar(test::kRowVar, 1, 3), NumVar(test::kColVar, 1, 3), rows, cols,
                             weights);
     f.AddControl(NumVar(test::kFirstControlVar, 1, 3), control);
-    ASSERT_EQ(PrepareTwoWayLabels(*f.rec, {}, {}), 0);
-    ASSERT_EQ(SetupControlLevels(f.res, {}), 1);
+    ControlPages pages;
+    f.res.partialGammaDone = 1;
+    ASSERT_EQ(ComputeCrosstab(f.res, pages, {"R", {}}, {"C", {}}, {}), 0);
     EXPECT_EQ(f.res.comboCount, 4);  // levels 1 to Missing (level 2 has no case)
-    ASSERT_EQ(TabulateControlPage(f.res), 0);
-    ASSERT_EQ(CrosstabOrdinalStats(f.res, false), 1);
+    EXPECT_EQ(pages.count, 4);
+    EXPECT_EQ(f.res.partialGammaDone, 0);
+    EXPECT_EQ(f.res.statsStatus, kStatsNominal);
+    const CountTable table = f.rec->table;
+    const double chi = f.res.chiSquare;
+
+    ASSERT_EQ(CrosstabSummaryStats(f.res), 1);
     const auto want = [&](const char* q) {
         return ref.Lookup({{"table", "partial"}, {"quantity", q}});
     };
+    EXPECT_NEAR(f.res.partialGamma, want("partialGamma"), 1e-12);
+    EXPECT_EQ(f.res.partialGammaDone, 1);
     EXPECT_NEAR(f.res.concordantPairs, want("P1"), 1e-9);
     EXPECT_NEAR(f.res.discordantPairs, want("Q1"), 1e-9);
-
-    const CountTable table = f.rec->table;
-    const double gamma = f.res.gamma, chi = f.res.chiSquare;
-    ASSERT_EQ(CrosstabPartialGamma(f.res), 0);
-    EXPECT_NEAR(f.res.partialGamma, want("partialGamma"), 1e-12);
+    // The page shown before is still shown, with its own statistics.
     EXPECT_EQ(f.rec->table, table);
     EXPECT_EQ(f.res.controls[0].level, 1);
-    EXPECT_EQ(f.res.gamma, gamma);
     EXPECT_EQ(f.res.chiSquare, chi);
     EXPECT_EQ(f.res.statsStatus, kStatsOrdinal);
 
@@ -194,6 +198,16 @@ TEST(CrosstabControls, PartialGammaAgainstReferenceAndStateKept) {
     CrosstabOrdinalStats(f.res, true);
     EXPECT_NEAR(f.res.concordantPairs, want("P3"), 1e-9);
     EXPECT_NEAR(f.res.discordantPairs, want("Q3"), 1e-9);
+    const double chi3 = f.res.chiSquare;
+
+    // A combination asks for new statistics and a new partial gamma.
+    f.res.partialGammaDone = 1;
+    ASSERT_EQ(CrosstabToggleSelection(*f.rec, 'R', 1), 1);
+    ASSERT_EQ(CrosstabToggleSelection(*f.rec, 'R', 2), 1);
+    ASSERT_EQ(CombineAndRefresh(f.res, CollapseChoice::NewCategory, "1-2"), 1);
+    EXPECT_EQ(f.res.partialGammaDone, 0);
+    EXPECT_EQ(f.res.statsStatus, kStatsNominal);
+    EXPECT_NE(f.res.chiSquare, chi3);
 }
 
 }  // namespace
