@@ -235,18 +235,18 @@ TABLES = {
 }
 
 
-def table_cases(spec):
+def table_cases(layout):
     cases = []
-    for i, row in enumerate(spec["cells"], start=1):
+    for i, row in enumerate(layout["cells"], start=1):
         for j, w in enumerate(row, start=1):
             w = F(w)
             if w == 0:
                 continue
-            if spec["integer"]:
+            if layout["integer"]:
                 cases.append((i, j, w))
             else:
                 cases.extend((i, j, part) for part in split_weight(w))
-    cases.extend((r, c, F(w)) for r, c, w in spec["extra"])
+    cases.extend((r, c, F(w)) for r, c, w in layout["extra"])
     return cases
 
 
@@ -375,13 +375,13 @@ def kendall_tau_b_expanded(cells):
 
 def crosstab_tables():
     case_rows, ref_rows = [], []
-    for name, spec in TABLES.items():
-        for r, c, w in table_cases(spec):
+    for name, layout in TABLES.items():
+        for r, c, w in table_cases(layout):
             case_rows.append([name, r, c, fmt(w)])
-        values = nominal(spec["cells"])
-        values.update(ordinal(spec["cells"]))
-        if spec["integer"]:
-            values["tauBExpanded"] = kendall_tau_b_expanded(spec["cells"])
+        values = nominal(layout["cells"])
+        values.update(ordinal(layout["cells"]))
+        if layout["integer"]:
+            values["tauBExpanded"] = kendall_tau_b_expanded(layout["cells"])
             assert abs(values["tauBExpanded"] - float(values["tauB"])) < 1e-12
         for q, v in values.items():
             ref_rows.append([name, q, fmt(v)])
