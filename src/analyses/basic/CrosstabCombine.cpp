@@ -10,9 +10,10 @@ namespace tb {
 
 namespace {
 
-// Rows or columns, seen the same way.
-struct Axis {
-    CrosstabRecord& rec;
+// Rows or columns, seen the same way; Rec is CrosstabRecord or its const form.
+template <class Rec>
+struct AxisOf {
+    Rec& rec;
     bool rows;
 
     int Count() const { return rows ? rec.rowCount : rec.colCount; }
@@ -22,15 +23,15 @@ struct Axis {
         return rows ? rec.shownRows[static_cast<std::size_t>(pos)]
                     : rec.shownCols[static_cast<std::size_t>(pos)];
     }
-    std::int16_t& Map(int k) const {
+    auto& Map(int k) const {
         return rows ? rec.rowMap[static_cast<std::size_t>(k)]
                     : rec.colMap[static_cast<std::size_t>(k)];
     }
-    std::string& Label(int k) const {
+    auto& Label(int k) const {
         return rows ? rec.rowLabels[static_cast<std::size_t>(k)]
                     : rec.colLabels[static_cast<std::size_t>(k)];
     }
-    float& Cell(int k, int other) const {
+    auto& Cell(int k, int other) const {
         return rows ? rec.table[static_cast<std::size_t>(k)][static_cast<std::size_t>(other)]
                     : rec.table[static_cast<std::size_t>(other)][static_cast<std::size_t>(k)];
     }
@@ -48,14 +49,19 @@ struct Axis {
     }
 };
 
-bool Selectable(const Axis& a, int pos) {
+using Axis = AxisOf<CrosstabRecord>;
+using ConstAxis = AxisOf<const CrosstabRecord>;
+
+template <class Rec>
+bool Selectable(const AxisOf<Rec>& a, int pos) {
     if (pos < 1 || pos > a.ShownCount()) return false;
     const int k = a.Shown(pos);
     return k >= 1 && k < a.Count() && a.Map(k) <= 0;
 }
 
 // The categories to combine, in displayed order.
-std::vector<int> SelectedCategories(const Axis& a) {
+template <class Rec>
+std::vector<int> SelectedCategories(const AxisOf<Rec>& a) {
     std::vector<int> out;
     for (int pos = 1; pos <= a.ShownCount(); ++pos)
         if (a.rec.selected[static_cast<std::size_t>(pos)] && Selectable(a, pos))
@@ -79,8 +85,7 @@ int CrosstabToggleSelection(CrosstabRecord& rec, char mode, int pos) {
 
 std::string FirstSelectedLabel(const CrosstabRecord& rec) {
     if (rec.selectMode != 'R' && rec.selectMode != 'C') return {};
-    CrosstabRecord copy = rec;  // Axis edits; this only reads
-    const Axis a{copy, rec.selectMode == 'R'};
+    const ConstAxis a{rec, rec.selectMode == 'R'};
     const std::vector<int> cats = SelectedCategories(a);
     return cats.empty() ? std::string() : a.Label(cats.front());
 }
