@@ -1,0 +1,31 @@
+// The reading pass of the correlation routine and the sums it keeps while it derives the
+// results. Each variable's values are taken about its first value seen (its origin): the
+// correlations and covariances do not change, but a constant variable gives sums of exactly 0
+// instead of the rounding residue of large squares, and close values keep their digits.
+#pragma once
+
+#include "stats/CorrelationMatrix.h"
+
+namespace tb {
+
+class CaseBlockSource;
+
+struct CorrelationWork {
+    int k = 0;
+    std::array<double, kCorrSize> origin{};
+    std::array<bool, kCorrSize> hasOrigin{};
+    // With d = x - origin, over the cases where a and b are both present:
+    CorrArray col{};  // [a][b]: sum of w db (both halves)
+    CorrArray sq{};   // [a][b]: sum of w db^2 (both halves)
+    CorrArray xy{};   // [a][b], a <= b: sum of w da db
+};
+
+// Reads every block of `data` into cm.setup (cm.blockCases cases at a time) and adds each case
+// of non-zero weight: pair counts to cm.n, case counts to cm.caseCount[0][0], complete-case
+// weight to cm.n[0][0], listwise the dropped weight to cm.missingWeight; the sums to `work`.
+void ReadCorrelationSums(CorrelationMatrix& cm, CorrelationWork& work, CaseBlockSource& data);
+
+// Writes the record's sum arrays (sumCol, sumRow, sumXY) from the work's sums, back about 0.
+void StoreCorrelationSums(CorrelationMatrix& cm, const CorrelationWork& work);
+
+}  // namespace tb
