@@ -59,6 +59,8 @@ struct ModeCase {
     std::int32_t blockLimit; // 0: one block
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name << "/" << c.blockLimit; }
+
 class CorrelationReference : public ::testing::TestWithParam<ModeCase> {};
 
 // r, N and both kinds of stars of every pair, the case count, the diagonal, the covariance

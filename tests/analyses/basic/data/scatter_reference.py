@@ -13,7 +13,7 @@ Writes, beside this script:
   scatter_reference.csv  run,quantity,value for the run with no removed case ("all") and the
                          run with two cases removed ("removed", logical cases in REMOVED):
                          what lm(Y ~ X, weights = w) gives for the line, the weighted r with
-                         its one-tailed probability (the program's N - 3 test), the residual
+                         its one-tailed probability (the program's N - 3 test), the X and Y extremes, the residual
                          range, and the outlier found by a brute-force loop: every valid case
                          taken out in turn, the largest change of r, the earliest on a tie.
 
@@ -102,6 +102,8 @@ def run(cases, removed):
     p_without = corr_probability(float(r_without), float(n - w))
     return [
         ("N", fmt(n)), ("validCases", len(valid)), ("missing", fmt(missing)),
+        ("xMin", fmt(min(c[3] for c in valid))), ("xMax", fmt(max(c[3] for c in valid))),
+        ("yMin", fmt(min(c[4] for c in valid))), ("yMax", fmt(max(c[4] for c in valid))),
         ("slope", fmt(b)), ("intercept", fmt(a)), ("r", fmt(r)),
         ("probability", fmt(p / 2 if p > 0 else p)),
         ("minResidual", fmt(min(residuals))), ("maxResidual", fmt(max(residuals))),
