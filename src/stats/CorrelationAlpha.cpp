@@ -1,6 +1,6 @@
-#include "stats/CorrelationCompute.h"
-
 #include <cmath>
+
+#include "stats/CorrelationCompute.h"
 
 namespace tb {
 

@@ -1,14 +1,14 @@
 #include "stats/CorrelationCompute.h"
 
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
 #include "datastore/CaseBlockSource.h"
 #include "datastore/CaseMatrix.h"
 #include "stats/CorrelationStars.h"
 #include "stats/CorrelationSums.h"
 #include "stats/Probability.h"
-
-#include <algorithm>
-#include <cmath>
-#include <memory>
 
 namespace tb {
 namespace {

@@ -18,6 +18,14 @@ struct CorrelationWork {
     CorrArray col{};  // [a][b]: sum of w db (both halves)
     CorrArray sq{};   // [a][b]: sum of w db^2 (both halves)
     CorrArray xy{};   // [a][b], a <= b: sum of w da db
+
+    // While reading: the lower halves of col and sq transposed, so that a case adds along
+    // rows only (pairwise); the sums of w d and w d^2 per variable (listwise, where every pair
+    // has the same cases).
+    CorrArray colT{};
+    CorrArray sqT{};
+    std::array<double, kCorrSize> sum{};
+    std::array<double, kCorrSize> sumSq{};
 };
 
 // Reads every block of `data` into cm.setup (cm.blockCases cases at a time) and adds each case

@@ -1,9 +1,5 @@
 // The correlation routine against independently computed references (tests/stats/data,
 // made by correlation_reference.py from the states sample), and its edge cases.
-#include "stats/CorrelationRun.h"
-#include "stats/Regression.h"
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,11 +7,15 @@
 #include <memory>
 #include <tuple>
 
+#include "stats/CorrelationRun.h"
+#include "stats/Regression.h"
+#include "support/TestSupport.h"
+
 namespace tb {
 namespace {
 
-using test::CsvTable;
 using test::ComputeOn;
+using test::CsvTable;
 using test::MemoryCaseSource;
 using CorrRun = test::CorrelationRun;
 
@@ -53,13 +53,15 @@ void ExpectRelative(double actual, double expected, double tolerance) {
 }
 
 struct ModeCase {
-    std::string name;        // the reference's mode
-    std::string weight;      // weight column, empty: unweighted
+    std::string name;    // the reference's mode
+    std::string weight;  // weight column, empty: unweighted
     std::int16_t deletion;
-    std::int32_t blockLimit; // 0: one block
+    std::int32_t blockLimit;  // 0: one block
 };
 
-void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name << "/" << c.blockLimit; }
+void PrintTo(const ModeCase& c, std::ostream* os) {
+    *os << c.name << "/" << c.blockLimit;
+}
 
 class CorrelationReference : public ::testing::TestWithParam<ModeCase> {};
 
@@ -90,8 +92,7 @@ TEST_P(CorrelationReference, MatchesIndependentComputation) {
             EXPECT_EQ(cm.stars[a][a], 0);
             ExpectRelative(cm.sumRow[a][a], ref(a, a, "sum"), 1e-12);
             ExpectRelative(cm.cov[a][a], ref(a, a, "cov"), 1e-9);
-            const double mean = mc.deletion == kPairwise ? ref(a, a, "mean")
-                                                         : ref(a, a, "sum");
+            const double mean = mc.deletion == kPairwise ? ref(a, a, "mean") : ref(a, a, "sum");
             ExpectRelative(cm.sumCol[a][a], mean, 1e-12);
             for (int b = a + 1; b <= k; ++b) {
                 SCOPED_TRACE(::testing::Message() << "pair " << a << "," << b);
@@ -111,16 +112,15 @@ TEST_P(CorrelationReference, MatchesIndependentComputation) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Modes, CorrelationReference,
-    ::testing::Values(ModeCase{"listwise", "weight", kListwise, 0},
-                      ModeCase{"listwise", "weight", kListwise, 7},
-                      ModeCase{"pairwise", "weight", kPairwise, 0},
-                      ModeCase{"pairwise", "weight", kPairwise, 7},
-                      ModeCase{"pairwise_unweighted", "", kPairwise, 0}),
-    [](const auto& info) {
-        return info.param.name + (info.param.blockLimit ? "_in_blocks" : "");
-    });
+INSTANTIATE_TEST_SUITE_P(Modes, CorrelationReference,
+                         ::testing::Values(ModeCase{"listwise", "weight", kListwise, 0},
+                                           ModeCase{"listwise", "weight", kListwise, 7},
+                                           ModeCase{"pairwise", "weight", kPairwise, 0},
+                                           ModeCase{"pairwise", "weight", kPairwise, 7},
+                                           ModeCase{"pairwise_unweighted", "", kPairwise, 0}),
+                         [](const auto& info) {
+                             return info.param.name + (info.param.blockLimit ? "_in_blocks" : "");
+                         });
 
 // The sums of products as the solver reads them, over the complete cases (listwise).
 TEST(CorrelationMatrix, SumsOfProductsOverCompleteCases) {
@@ -160,8 +160,7 @@ TEST(CorrelationMatrix, RegressionThroughTheSolverMatchesLeastSquares) {
     for (std::int16_t deletion : {kListwise, kPairwise}) {
         SCOPED_TRACE(deletion == kListwise ? "listwise" : "pairwise");
         auto source = CasesFromTable(
-            CsvTable::Read(test::SourceDir() / "resources" / "samples" / "states.csv"), "",
-            vars);
+            CsvTable::Read(test::SourceDir() / "resources" / "samples" / "states.csv"), "", vars);
         const CorrRun run = ComputeOn(source, static_cast<int>(vars.size()), deletion);
         ASSERT_EQ(run.result, 1);
         RegressResult res;

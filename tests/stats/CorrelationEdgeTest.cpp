@@ -1,18 +1,18 @@
 // Cronbach's alpha, significance marks with few cases, weights, constant variables and the
 // block split of the correlation routine.
-#include "stats/CorrelationRun.h"
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 
+#include "stats/CorrelationRun.h"
+#include "support/TestSupport.h"
+
 namespace tb {
 namespace {
 
-using test::CsvTable;
 using test::ComputeOn;
+using test::CsvTable;
 using test::MemoryCaseSource;
 using CorrRun = test::CorrelationRun;
 
@@ -105,8 +105,8 @@ TEST(CorrelationMatrix, StarsNeedFourCases) {
 // A case of weight 0 (a missing weight or a failed subset condition) changes no sum and is
 // not counted, not even in the pairwise case count; a weight of 2 is the case twice.
 TEST(CorrelationMatrix, WeightsZeroAndWhole) {
-    const std::vector<std::vector<float>> rows = {
-        {1, 4, 2}, {2, 3, kMissing}, {3, 5, 4}, {4, 4, 3}, {5, 7, 5}, {6, 6, 7}};
+    const std::vector<std::vector<float>> rows = {{1, 4, 2}, {2, 3, kMissing}, {3, 5, 4},
+                                                  {4, 4, 3}, {5, 7, 5},        {6, 6, 7}};
     auto expectSame = [](const CorrRun& a, const CorrRun& b) {
         EXPECT_EQ(a.cm->caseCount[0][0], b.cm->caseCount[0][0]);
         EXPECT_EQ(a.cm->missingWeight, b.cm->missingWeight);
@@ -201,7 +201,8 @@ TEST(CorrelationMatrix, FarFromZero) {
         far.Add(1, {1000000.0f + x, 2000000.0f + y});
         sx += x, sy += y, sxx += x * x, syy += y * y, sxy += x * y;
     }
-    const double expected = (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
+    const double expected =
+        (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
     for (std::int16_t deletion : {kListwise, kPairwise}) {
         EXPECT_NEAR(ComputeOn(nearZero, 2, deletion).cm->r[1][2], expected, 1e-14);
         const CorrRun run = ComputeOn(far, 2, deletion);
@@ -214,8 +215,8 @@ TEST(CorrelationMatrix, FarFromZero) {
 TEST(CorrelationMatrix, ReadsInBlocksOfTheCaseBuffer) {
     MemoryCaseSource source(3);
     for (int i = 0; i < 10000; ++i)
-        source.Add(1, {static_cast<float>(i % 10), static_cast<float>(i % 7),
-                       static_cast<float>(i % 3)});
+        source.Add(
+            1, {static_cast<float>(i % 10), static_cast<float>(i % 7), static_cast<float>(i % 3)});
     const CorrRun run = ComputeOn(source, 3, kListwise);
     EXPECT_EQ(run.cm->blockCases, 32000 / 4 - 1);
     EXPECT_EQ(source.Loads(), 2);

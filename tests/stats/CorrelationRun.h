@@ -1,10 +1,10 @@
 // One call of the correlation routine on cases held in memory, for the tests.
 #pragma once
 
+#include <memory>
+
 #include "stats/CorrelationCompute.h"
 #include "stats/MemoryCaseSource.h"
-
-#include <memory>
 
 namespace tb::test {
 

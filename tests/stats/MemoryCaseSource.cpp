@@ -1,11 +1,11 @@
 #include "stats/MemoryCaseSource.h"
 
-#include "platform/CNumber.h"
-
 #include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "platform/CNumber.h"
 
 namespace tb::test {
 

@@ -2,13 +2,13 @@
 // tests of the correlation routine and the graphs' statistics.
 #pragma once
 
-#include "datastore/CaseBlockSource.h"
-#include "datastore/CaseMatrix.h"
-#include "datastore/FileLayout.h"
-
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "datastore/CaseBlockSource.h"
+#include "datastore/CaseMatrix.h"
+#include "datastore/FileLayout.h"
 
 namespace tb::test {
 

@@ -1,9 +1,9 @@
 #include "analyses/basic/ScatterCases.h"
 
-#include "datastore/FileLayout.h"
-
 #include <algorithm>
 #include <cmath>
+
+#include "datastore/FileLayout.h"
 
 namespace tb {
 
@@ -82,9 +82,8 @@ std::int32_t CountCasesAt(CaseBlockSource& data, CaseMatrix& setup, const Remove
     return count;
 }
 
-double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup,
-                            const RemovedCases& removed, PairColumns columns, double x, double y,
-                            double w) {
+double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup, const RemovedCases& removed,
+                            PairColumns columns, double x, double y, double w) {
     return CorrelationIfRemoved(ReadPairSums(data, setup, removed, columns), x, y, w);
 }
 

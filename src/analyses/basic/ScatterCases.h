@@ -5,11 +5,11 @@
 // is read with its Y made missing, so it counts as missing everywhere.
 #pragma once
 
-#include "datastore/CaseBlockSource.h"
-#include "datastore/CaseMatrix.h"
-
 #include <array>
 #include <cstdint>
+
+#include "datastore/CaseBlockSource.h"
+#include "datastore/CaseMatrix.h"
 
 namespace tb {
 
@@ -89,8 +89,7 @@ std::int32_t CountCasesAt(CaseBlockSource& data, CaseMatrix& setup, const Remove
 
 // r of the valid cases with weight w of cases at (x, y) taken out: one pass for the sums,
 // then the form above.
-double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup,
-                            const RemovedCases& removed, PairColumns columns, double x, double y,
-                            double w);
+double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup, const RemovedCases& removed,
+                            PairColumns columns, double x, double y, double w);
 
 }  // namespace tb

@@ -1,8 +1,8 @@
 #include "analyses/basic/ScatterStats.h"
 
-#include "stats/Probability.h"
-
 #include <cmath>
+
+#include "stats/Probability.h"
 
 namespace tb {
 namespace {
@@ -112,8 +112,7 @@ void OutlierPass(ScatterStats& s, CaseBlockSource& data) {
     });
     s.outlierLogicalCase = s.outlierCase > 0 ? data.LogicalCase(s.outlierCase) : 0;
     s.residualRange = s.maxResidual - s.minResidual;
-    s.probIfRemoved =
-        CorrelationProbabilityOneTailed(s.rIfRemoved, s.sums.n - s.outlierWeight);
+    s.probIfRemoved = CorrelationProbabilityOneTailed(s.rIfRemoved, s.sums.n - s.outlierWeight);
 }
 
 }  // namespace

@@ -4,11 +4,11 @@
 // cases; the scatterplot task and view own and read it.
 #pragma once
 
-#include "analyses/basic/ScatterCases.h"
-#include "datastore/FileLayout.h"
-
 #include <array>
 #include <cstdint>
+
+#include "analyses/basic/ScatterCases.h"
+#include "datastore/FileLayout.h"
 
 namespace tb {
 
@@ -16,7 +16,7 @@ struct DataSetFile;
 
 struct ScatterStats {
     DataSetFile* dataSet = nullptr;
-    CaseMatrix* setup = nullptr;  // column 0 weights, column 1 Y, column 2 X
+    CaseMatrix* setup = nullptr;   // column 0 weights, column 1 Y, column 2 X
     std::array<char, 256> text{};  // scratch line of the view
     std::int32_t casesPerBlock = 0;
     float missingValue = kMissing;  // written over Y of removed cases
@@ -28,15 +28,15 @@ struct ScatterStats {
     std::int32_t outlierCase = 0;         // position among the analysed cases, 1-based; 0 none
     std::int32_t outlierLogicalCase = 0;  // its logical case number
     float outlierY = 0, outlierX = 0, outlierWeight = 0;
-    double rIfRemoved = 0;     // r without the outlier
-    double probIfRemoved = 0;  // its one-tailed probability; -1: not computed
+    double rIfRemoved = 0;               // r without the outlier
+    double probIfRemoved = 0;            // its one-tailed probability; -1: not computed
     std::array<char, 52> outlierName{};  // filled by the task
 
     float yMin = 0, yMax = 0, xMin = 0, xMax = 0;  // over the valid cases
     float yRange = 0, xRange = 0;
     PairSums sums;          // n = N, the sum of weights of the valid cases
     double validCases = 0;  // unweighted
-    double missing = 0;  // weight of cases with a non-zero weight and X or Y missing or removed
+    double missing = 0;     // weight of cases with a non-zero weight and X or Y missing or removed
     float minResidual = 0, maxResidual = 0, residualRange = 0;  // y - (b x + a)
     double r = 0;
     double probability = 0;  // one-tailed; -1: not computed (fewer than 4 weighted cases)

@@ -1,16 +1,16 @@
 // The scatterplot statistics against independently computed references
 // (tests/analyses/basic/data, made by scatter_reference.py from the states sample), the
 // outlier against a brute-force loop, removed cases, and the shared X-Y helpers.
-#include "analyses/basic/ScatterStats.h"
-#include "stats/CorrelationStars.h"
-#include "stats/MemoryCaseSource.h"
-#include "support/TestSupport.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <memory>
 #include <random>
+
+#include "analyses/basic/ScatterStats.h"
+#include "stats/CorrelationStars.h"
+#include "stats/MemoryCaseSource.h"
+#include "support/TestSupport.h"
 
 namespace tb {
 namespace {
@@ -173,8 +173,8 @@ TEST(ScatterStats, EarliestCaseWinsATie) {
 // A removed case is missing: out of N, the sums and the outlier search, in the missing total;
 // identified by its logical number, whatever its position.
 TEST(ScatterStats, RemovedCasesCountAsMissing) {
-    std::vector<std::array<float, 3>> cases = {{1, 2, 1},  {2, 3, 2}, {1, 1, 3},  {1.5f, 9, 4},
-                                               {1, 5, 5},  {1, 4, 6}, {2, 7, 7},  {1, 6, 8}};
+    std::vector<std::array<float, 3>> cases = {{1, 2, 1}, {2, 3, 2}, {1, 1, 3}, {1.5f, 9, 4},
+                                               {1, 5, 5}, {1, 4, 6}, {2, 7, 7}, {1, 6, 8}};
     MemoryCaseSource removedSource(2), missingSource(2);
     const std::int32_t removedLogical = 40;
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -202,8 +202,8 @@ TEST(ScatterStats, RemovedCasesCountAsMissing) {
     const PairColumns cols;
     EXPECT_EQ(CountCasesAt(removedSource, *removed.setup, a.removed, cols, 4, 9), 0);
     EXPECT_EQ(CountCasesAt(removedSource, *removed.setup, RemovedCases{}, cols, 4, 9), 1);
-    EXPECT_NEAR(CorrelationIfRemoved(removedSource, *removed.setup, a.removed, cols, 0, 0, 0),
-                a.r, 1e-15);
+    EXPECT_NEAR(CorrelationIfRemoved(removedSource, *removed.setup, a.removed, cols, 0, 0, 0), a.r,
+                1e-15);
 }
 
 // Recomputing starts afresh and reuses the single block without reading it again.
@@ -261,7 +261,7 @@ TEST(ScatterCases, CountCasesAtAPoint) {
     MemoryCaseSource source(3);
     source.Add(1, {2, 1, 0}, 11);
     source.Add(2.5f, {2, 1, 0}, 12);
-    source.Add(0, {2, 1, 0}, 13);          // left out
+    source.Add(0, {2, 1, 0}, 13);  // left out
     source.Add(1, {2, 1.5f, 0}, 14);
     source.Add(1, {kMissing, 1, 0}, 15);
     source.Add(1, {2, 1, 0}, 16);
