@@ -8,9 +8,9 @@
 #include <random>
 #include <vector>
 
-#include "datastore/CaseBlockSource.h"
 #include "datastore/CaseMatrix.h"
 #include "stats/CorrelationCompute.h"
+#include "stats/Tabulation.h"
 
 namespace {
 
@@ -32,29 +32,22 @@ public:
         }
     }
     std::int32_t CaseCount() const override { return cases_; }
-    void Rewind() override { next_ = 1; }
-    std::int32_t LoadNextBlock(CaseMatrix& m, std::int32_t capacity) override {
-        const std::int32_t count = std::min(capacity, cases_ - next_ + 1);
-        if (count <= 0) return 0;
-        m.firstCase = next_;
-        m.lastCase = next_ + count - 1;
+    std::int32_t LoadBlock(CaseMatrix& m) override {
+        const std::int32_t count = m.Count();
         for (int v = 0; v <= vars_; ++v) {
             float* col = m.Col(v);
             for (std::int32_t e = 1; e <= count; ++e) {
-                const auto c = static_cast<std::size_t>((next_ + e) % kPool);
+                const auto c = static_cast<std::size_t>((m.firstCase + e) % kPool);
                 col[e] = pool_[c * (vars_ + 1) + static_cast<std::size_t>(v)];
             }
         }
-        next_ += count;
         return count;
     }
-    std::int32_t LogicalCase(std::int32_t position) const override { return position; }
 
 private:
     static constexpr int kPool = 10007;
     int vars_;
     std::int32_t cases_;
-    std::int32_t next_ = 1;
     std::vector<float> pool_;
 };
 

@@ -4,7 +4,6 @@
 #include <cmath>
 #include <memory>
 
-#include "datastore/CaseBlockSource.h"
 #include "datastore/CaseMatrix.h"
 #include "stats/CorrelationStars.h"
 #include "stats/CorrelationSums.h"
@@ -25,14 +24,6 @@ void Clear(CorrelationMatrix& cm) {
     cm.sumXY = {};
     cm.alpha = 0;
     cm.varCount = 0;
-}
-
-// Cases per block in the setup's fixed case buffer, at most the data set's case count.
-std::int32_t SplitCaseBuffer(CaseMatrix& setup, int k, std::int32_t caseCount) {
-    if (setup.floats.size() < static_cast<std::size_t>(kCaseBufferFloats))
-        setup.floats.resize(kCaseBufferFloats);
-    const int perColumn = SplitColumns(setup.floatCols, kCaseBufferFloats, k);
-    return std::max<std::int32_t>(0, std::min<std::int32_t>(perColumn, caseCount));
 }
 
 // sqrt(spread a) * sqrt(spread b), or 0 when either side has none (rounding can leave a tiny
@@ -108,11 +99,13 @@ int ComputeCorrelationMatrix(CorrelationMatrix& cm, CaseBlockSource& data) {
     const int k = cm.setup ? cm.setup->listed : 0;
     if (k < 1 || k > kCorrMaxVars) return 0;
     cm.varCount = k;
-    cm.blockCases = SplitCaseBuffer(*cm.setup, k, data.CaseCount());
 
     auto work = std::make_unique<CorrelationWork>();
     work->k = k;
-    ReadCorrelationSums(cm, *work, data);
+    if (!ReadCorrelationSums(cm, *work, data)) {  // nothing half-made is left
+        Clear(cm);
+        return 0;
+    }
     const double nMin = DeriveCorrelations(cm, *work);
 
     if (cm.deletion != kPairwise) {

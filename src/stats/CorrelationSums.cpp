@@ -1,7 +1,9 @@
 #include "stats/CorrelationSums.h"
 
-#include "datastore/CaseBlockSource.h"
+#include <algorithm>
+
 #include "datastore/CaseMatrix.h"
+#include "stats/Tabulation.h"
 
 namespace tb {
 namespace {
@@ -117,13 +119,17 @@ void SpreadSums(CorrelationMatrix& cm, CorrelationWork& work) {
 
 }  // namespace
 
-void ReadCorrelationSums(CorrelationMatrix& cm, CorrelationWork& work, CaseBlockSource& data) {
-    if (cm.blockCases > 0) {
-        data.Rewind();
-        while (const std::int32_t m = data.LoadNextBlock(*cm.setup, cm.blockCases))
-            AddBlock(cm, work, *cm.setup, m);
-    }
+bool ReadCorrelationSums(CorrelationMatrix& cm, CorrelationWork& work, CaseBlockSource& data) {
+    const int perBlock = PrepareBlockColumns(*cm.setup);
+    if (perBlock <= 0) return false;
+    cm.blockCases = std::min<std::int32_t>(perBlock, data.CaseCount());
+    const int read =
+        ForEachCaseBlock(data, *cm.setup, 1, data.CaseCount(), [&](const CaseMatrix& block, int m) {
+            AddBlock(cm, work, block, m);
+            return true;
+        });
     SpreadSums(cm, work);
+    return read == 0;
 }
 
 void StoreCorrelationSums(CorrelationMatrix& cm, const CorrelationWork& work) {

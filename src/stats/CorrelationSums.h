@@ -5,10 +5,9 @@
 #pragma once
 
 #include "stats/CorrelationMatrix.h"
+#include "stats/Tabulation.h"
 
 namespace tb {
-
-class CaseBlockSource;
 
 struct CorrelationWork {
     int k = 0;
@@ -28,10 +27,12 @@ struct CorrelationWork {
     std::array<double, kCorrSize> sumSq{};
 };
 
-// Reads every block of `data` into cm.setup (cm.blockCases cases at a time) and adds each case
-// of non-zero weight: pair counts to cm.n, case counts to cm.caseCount[0][0], complete-case
-// weight to cm.n[0][0], listwise the dropped weight to cm.missingWeight; the sums to `work`.
-void ReadCorrelationSums(CorrelationMatrix& cm, CorrelationWork& work, CaseBlockSource& data);
+// Splits cm.setup's 32,000-value case buffer (cm.blockCases cases a block, at most the case
+// count), reads every case of `data` into it and adds each case of non-zero weight: pair
+// counts to cm.n, case counts to cm.caseCount[0][0], complete-case weight to cm.n[0][0],
+// listwise the dropped weight to cm.missingWeight; the sums to `work`. False when the buffer
+// could not be made or a block could not be read.
+bool ReadCorrelationSums(CorrelationMatrix& cm, CorrelationWork& work, CaseBlockSource& data);
 
 // Writes the record's sum arrays (sumCol, sumRow, sumXY) from the work's sums, back about 0.
 void StoreCorrelationSums(CorrelationMatrix& cm, const CorrelationWork& work);

@@ -16,7 +16,7 @@ namespace {
 
 using test::ComputeOn;
 using test::CsvTable;
-using test::MemoryCaseSource;
+using test::TestCases;
 using CorrRun = test::CorrelationRun;
 
 const std::vector<std::string> kStateVars = {"INCOME",  "ILLITERACY", "LIFE_EXP", "MURDER76",
@@ -56,27 +56,27 @@ struct ModeCase {
     std::string name;    // the reference's mode
     std::string weight;  // weight column, empty: unweighted
     std::int16_t deletion;
-    std::int32_t blockLimit;  // 0: one block
 };
 
 void PrintTo(const ModeCase& c, std::ostream* os) {
-    *os << c.name << "/" << c.blockLimit;
+    *os << c.name;
+}
+
+TestCases StateCases(const ModeCase& mc) {
+    return CasesFromTable(CsvTable::Read(DataFile("corr_cases.csv")), mc.weight, kStateVars);
 }
 
 class CorrelationReference : public ::testing::TestWithParam<ModeCase> {};
 
 // r, N and both kinds of stars of every pair, the case count, the diagonal, the covariance
-// arrays and the sums, against the reference; in one block and in blocks of 7 cases.
+// arrays and the sums, against the reference.
 TEST_P(CorrelationReference, MatchesIndependentComputation) {
     const ModeCase& mc = GetParam();
     const Reference ref(mc.name);
     const int k = static_cast<int>(kStateVars.size());
     for (std::int16_t oneTailed : {0, 1}) {
         SCOPED_TRACE(oneTailed ? "one-tailed" : "two-tailed");
-        auto source =
-            CasesFromTable(CsvTable::Read(DataFile("corr_cases.csv")), mc.weight, kStateVars);
-        source.SetBlockLimit(mc.blockLimit);
-        const CorrRun run = ComputeOn(source, k, mc.deletion, oneTailed);
+        const CorrRun run = ComputeOn(StateCases(mc), mc.deletion, oneTailed);
         const CorrelationMatrix& cm = *run.cm;
         ASSERT_EQ(run.result, 1);
         EXPECT_EQ(cm.varCount, k);
@@ -112,24 +112,48 @@ TEST_P(CorrelationReference, MatchesIndependentComputation) {
     }
 }
 
+// The cases 100 times over fill two blocks (3,999 cases each for 7 variables): every count
+// and sum 100 times, listwise cov (N times the products about the means) 10,000 times, the
+// same r and means.
+TEST_P(CorrelationReference, RepeatedCasesAcrossBlocks) {
+    const ModeCase& mc = GetParam();
+    const Reference ref(mc.name);
+    const int k = static_cast<int>(kStateVars.size());
+    auto source = StateCases(mc).Repeated(100).Source();
+    const CorrRun run = ComputeOn(source, k, mc.deletion);
+    const CorrelationMatrix& cm = *run.cm;
+    ASSERT_EQ(run.result, 1);
+    EXPECT_EQ(cm.blockCases, 3999);
+    EXPECT_EQ(source.BlocksLoaded(), 2);
+    EXPECT_EQ(cm.caseCount[0][0], 100 * ref(0, 0, "caseCount"));
+    ExpectRelative(cm.n[0][0], 100 * ref(0, 0, "n"), 1e-12);
+    for (int a = 1; a <= k; ++a) {
+        ExpectRelative(cm.sumRow[a][a], 100 * ref(a, a, "sum"), 1e-12);
+        if (mc.deletion == kPairwise) ExpectRelative(cm.sumCol[a][a], ref(a, a, "mean"), 1e-12);
+        for (int b = a + 1; b <= k; ++b) {
+            SCOPED_TRACE(::testing::Message() << "pair " << a << "," << b);
+            ExpectRelative(cm.n[a][b], 100 * ref(a, b, "n"), 1e-12);
+            EXPECT_NEAR(cm.r[a][b], ref(a, b, "r"), 1e-10);
+            if (mc.deletion == kListwise)
+                ExpectRelative(cm.cov[a][b], 1e4 * ref(a, b, "cov"), 1e-9);
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, CorrelationReference,
-                         ::testing::Values(ModeCase{"listwise", "weight", kListwise, 0},
-                                           ModeCase{"listwise", "weight", kListwise, 7},
-                                           ModeCase{"pairwise", "weight", kPairwise, 0},
-                                           ModeCase{"pairwise", "weight", kPairwise, 7},
-                                           ModeCase{"pairwise_unweighted", "", kPairwise, 0}),
-                         [](const auto& info) {
-                             return info.param.name + (info.param.blockLimit ? "_in_blocks" : "");
-                         });
+                         ::testing::Values(ModeCase{"listwise", "weight", kListwise},
+                                           ModeCase{"pairwise", "weight", kPairwise},
+                                           ModeCase{"pairwise_unweighted", "", kPairwise}),
+                         [](const auto& info) { return info.param.name; });
 
 // The sums of products as the solver reads them, over the complete cases (listwise).
 TEST(CorrelationMatrix, SumsOfProductsOverCompleteCases) {
-    MemoryCaseSource source(2);
-    source.Add(2, {1, 10});
-    source.Add(1, {2, 20});
-    source.Add(1, {3, kMissing});  // dropped listwise
-    source.Add(3, {4, 30});
-    const CorrRun run = ComputeOn(source, 2, kListwise);
+    TestCases cases(2);
+    cases.Add(2, {1, 10});
+    cases.Add(1, {2, 20});
+    cases.Add(1, {3, kMissing});  // dropped listwise
+    cases.Add(3, {4, 30});
+    const CorrRun run = ComputeOn(cases, kListwise);
     const CorrelationMatrix& cm = *run.cm;
     EXPECT_EQ(cm.sumXY[1][1], 2 * 1 + 4 + 3 * 16);
     EXPECT_EQ(cm.sumXY[1][2], 2 * 10 + 40 + 3 * 120);

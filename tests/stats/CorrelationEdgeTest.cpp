@@ -13,13 +13,13 @@ namespace {
 
 using test::ComputeOn;
 using test::CsvTable;
-using test::MemoryCaseSource;
+using test::TestCases;
 using CorrRun = test::CorrelationRun;
 
-MemoryCaseSource Unweighted(const std::vector<std::vector<float>>& rows) {
-    MemoryCaseSource source(static_cast<int>(rows.front().size()));
-    for (const auto& r : rows) source.Add(1, r);
-    return source;
+TestCases Unweighted(const std::vector<std::vector<float>>& rows) {
+    TestCases cases(static_cast<int>(rows.front().size()));
+    for (const auto& r : rows) cases.Add(1, r);
+    return cases;
 }
 
 double ReferenceAlpha(const std::string& name) {
@@ -33,24 +33,24 @@ double ReferenceAlpha(const std::string& name) {
 // from both sums of squares would give 1.269 on the five cases instead of 0.945.
 TEST(CronbachAlpha, MatchesTheStandardFormula) {
     auto five = Unweighted({{1, 2, 1}, {2, 2, 3}, {3, 3, 3}, {4, 5, 4}, {5, 4, 5}});
-    CorrRun run = ComputeOn(five, 3, kListwise);
+    CorrRun run = ComputeOn(five, kListwise);
     EXPECT_NEAR(run.cm->alpha, ReferenceAlpha("five"), 1e-12);
     EXPECT_NEAR(run.cm->alpha, 0.945, 5e-4);
 
     const auto t = CsvTable::Read(test::SourceDir() / "tests/stats/data/alpha_cases_30.csv");
     auto thirty = CasesFromTable(t, "", {"item1", "item2", "item3", "item4"});
-    run = ComputeOn(thirty, 4, kListwise);
+    run = ComputeOn(thirty, kListwise);
     EXPECT_EQ(run.cm->caseCount[0][0], 30);
     EXPECT_NEAR(run.cm->alpha, ReferenceAlpha("thirty"), 1e-12);
 
     // A case weight of 2 is the same as the case twice.
-    MemoryCaseSource weighted(3);
+    TestCases weighted(3);
     weighted.Add(2, {1, 2, 1});
     for (const auto& r : std::vector<std::vector<float>>{{2, 2, 3}, {3, 3, 3}, {4, 5, 4}})
         weighted.Add(1, r);
     auto doubled = Unweighted({{1, 2, 1}, {1, 2, 1}, {2, 2, 3}, {3, 3, 3}, {4, 5, 4}});
-    EXPECT_NEAR(ComputeOn(weighted, 3, kListwise).cm->alpha,
-                ComputeOn(doubled, 3, kListwise).cm->alpha, 1e-12);
+    EXPECT_NEAR(ComputeOn(weighted, kListwise).cm->alpha, ComputeOn(doubled, kListwise).cm->alpha,
+                1e-12);
 }
 
 // The codes that still say "not calculated", and the cases that give none.
@@ -72,8 +72,7 @@ TEST(CronbachAlpha, CodesWhereItCannotBeComputed) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = Unweighted(c.rows);
-        EXPECT_EQ(ComputeOn(source, static_cast<int>(c.rows.front().size()), c.deletion).cm->alpha,
-                  c.alpha);
+        EXPECT_EQ(ComputeOn(source, c.deletion).cm->alpha, c.alpha);
     }
 }
 
@@ -92,7 +91,7 @@ TEST(CorrelationMatrix, StarsNeedFourCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = Unweighted(c.rows);
-        const CorrRun run = ComputeOn(source, 2, kPairwise);
+        const CorrRun run = ComputeOn(source, kPairwise);
         ASSERT_EQ(run.result, 1);
         if (c.r != 0) {
             EXPECT_NEAR(run.cm->r[1][2], c.r, 1e-15);
@@ -125,7 +124,7 @@ TEST(CorrelationMatrix, WeightsZeroAndWhole) {
     };
     for (std::int16_t deletion : {kListwise, kPairwise}) {
         SCOPED_TRACE(deletion == kListwise ? "listwise" : "pairwise");
-        MemoryCaseSource plain(3), withZeros(3), copied(3), doubled(3);
+        TestCases plain(3), withZeros(3), copied(3), doubled(3);
         withZeros.Add(0, {100, -50, 8});
         for (const auto& r : rows) {
             plain.Add(1, r);
@@ -138,9 +137,9 @@ TEST(CorrelationMatrix, WeightsZeroAndWhole) {
         for (std::size_t i = 1; i < rows.size(); ++i) doubled.Add(1, rows[i]);
         doubled.Add(0, rows[0]);
 
-        expectSame(ComputeOn(plain, 3, deletion), ComputeOn(withZeros, 3, deletion));
-        const CorrRun c = ComputeOn(copied, 3, deletion);
-        const CorrRun d = ComputeOn(doubled, 3, deletion);
+        expectSame(ComputeOn(plain, deletion), ComputeOn(withZeros, deletion));
+        const CorrRun c = ComputeOn(copied, deletion);
+        const CorrRun d = ComputeOn(doubled, deletion);
         EXPECT_EQ(d.cm->caseCount[0][0], c.cm->caseCount[0][0] - 1) << "cases, not weights";
         d.cm->caseCount[0][0] = c.cm->caseCount[0][0];
         expectSame(c, d);
@@ -150,10 +149,10 @@ TEST(CorrelationMatrix, WeightsZeroAndWhole) {
 // A constant variable has no correlation; pairwise the routine fails. Its sums are exact even
 // for values that are not binary fractions and many fractional weights.
 TEST(CorrelationMatrix, ConstantVariable) {
-    MemoryCaseSource source(3);
+    TestCases source(3);
     for (int i = 0; i < 5000; ++i)
         source.Add(1.3f, {0.1f, static_cast<float>(i % 17), static_cast<float>((i * 7) % 11)});
-    const CorrRun listwise = ComputeOn(source, 3, kListwise);
+    const CorrRun listwise = ComputeOn(source, kListwise);
     EXPECT_EQ(listwise.result, 1);
     EXPECT_EQ(listwise.cm->cov[1][1], 0);
     EXPECT_EQ(listwise.cm->r[1][2], 0);
@@ -161,7 +160,7 @@ TEST(CorrelationMatrix, ConstantVariable) {
     EXPECT_EQ(listwise.cm->stars[1][2], 0);
     EXPECT_NE(listwise.cm->r[2][3], 0);
 
-    const CorrRun pairwise = ComputeOn(source, 3, kPairwise);
+    const CorrRun pairwise = ComputeOn(source, kPairwise);
     EXPECT_EQ(pairwise.result, 0);
     EXPECT_EQ(pairwise.cm->cov[1][1], 0);
     // After a failure the means are not divided: sumCol keeps the sum.
@@ -180,19 +179,19 @@ TEST(CorrelationMatrix, PairwiseFailsWithoutTwoCases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto source = Unweighted(c.rows);
-        const CorrRun run = ComputeOn(source, 2, kPairwise);
+        const CorrRun run = ComputeOn(source, kPairwise);
         EXPECT_EQ(run.result, 0);
         EXPECT_FALSE(std::isnan(run.cm->cov[1][1]) || std::isnan(run.cm->cov[2][2]));
         EXPECT_FALSE(std::isnan(run.cm->r[1][2]));
     }
     auto none = Unweighted({{kMissing, kMissing}});
-    EXPECT_EQ(ComputeOn(none, 2, kPairwise).cm->n[0][0], 0) << "no positive pair count";
+    EXPECT_EQ(ComputeOn(none, kPairwise).cm->n[0][0], 0) << "no positive pair count";
 }
 
 // r does not change when a variable is moved far from 0: values near a million keep their
 // digits (a variable of case numbers, of years).
 TEST(CorrelationMatrix, FarFromZero) {
-    MemoryCaseSource nearZero(2), far(2);
+    TestCases nearZero(2), far(2);
     double sx = 0, sy = 0, sxx = 0, syy = 0, sxy = 0;
     const int n = 200;
     for (int i = 0; i < n; ++i) {
@@ -204,8 +203,8 @@ TEST(CorrelationMatrix, FarFromZero) {
     const double expected =
         (n * sxy - sx * sy) / std::sqrt((n * sxx - sx * sx) * (n * syy - sy * sy));
     for (std::int16_t deletion : {kListwise, kPairwise}) {
-        EXPECT_NEAR(ComputeOn(nearZero, 2, deletion).cm->r[1][2], expected, 1e-14);
-        const CorrRun run = ComputeOn(far, 2, deletion);
+        EXPECT_NEAR(ComputeOn(nearZero, deletion).cm->r[1][2], expected, 1e-14);
+        const CorrRun run = ComputeOn(far, deletion);
         EXPECT_NEAR(run.cm->r[1][2], expected, 1e-14);
         EXPECT_NEAR(run.cm->sumRow[1][1], n * 1000000.0 + sx, 1e-6);
     }
@@ -213,22 +212,44 @@ TEST(CorrelationMatrix, FarFromZero) {
 
 // Blocks of floor(32000 / (k + 1)) - 1 cases, at most the case count; every case read once.
 TEST(CorrelationMatrix, ReadsInBlocksOfTheCaseBuffer) {
-    MemoryCaseSource source(3);
+    TestCases source(3);
     for (int i = 0; i < 10000; ++i)
         source.Add(
             1, {static_cast<float>(i % 10), static_cast<float>(i % 7), static_cast<float>(i % 3)});
-    const CorrRun run = ComputeOn(source, 3, kListwise);
+    auto blocks = source.Source();
+    const CorrRun run = test::ComputeOn(blocks, 3, kListwise);
     EXPECT_EQ(run.cm->blockCases, 32000 / 4 - 1);
-    EXPECT_EQ(source.Loads(), 2);
+    EXPECT_EQ(blocks.BlocksLoaded(), 2);
     EXPECT_EQ(run.cm->caseCount[0][0], 10000);
     EXPECT_EQ(run.setup->FloatColumnCount(), 4);
 
     auto small = Unweighted({{1, 2, 3}, {2, 1, 3}});
-    EXPECT_EQ(ComputeOn(small, 3, kListwise).cm->blockCases, 2);
+    EXPECT_EQ(ComputeOn(small, kListwise).cm->blockCases, 2);
+}
+
+// A source that cannot read its cases (it has told the user).
+class UnreadableSource : public CaseBlockSource {
+public:
+    std::int32_t CaseCount() const override { return 10; }
+    std::int32_t LoadBlock(CaseMatrix&) override { return 0; }
+};
+
+TEST(CorrelationMatrix, UnreadableCasesLeaveNothingHalfMade) {
+    UnreadableSource source;
+    for (std::int16_t deletion : {kListwise, kPairwise}) {
+        CorrRun run;
+        test::ListVariables(*run.setup, 2);
+        run.cm->setup = run.setup.get();
+        run.cm->deletion = deletion;
+        run.cm->n[1][2] = 4;
+        EXPECT_EQ(ComputeCorrelationMatrix(*run.cm, source), 0);
+        EXPECT_EQ(run.cm->n[1][2], 0);
+        EXPECT_EQ(run.cm->caseCount[0][0], 0);
+    }
 }
 
 TEST(CorrelationMatrix, VariableCountBounds) {
-    auto source = Unweighted({{1}, {2}});
+    auto source = Unweighted({{1}, {2}}).Source();
     for (int k : {0, kCorrMaxVars + 1}) {
         SCOPED_TRACE(k);
         CorrRun run;
@@ -238,13 +259,13 @@ TEST(CorrelationMatrix, VariableCountBounds) {
         EXPECT_EQ(ComputeCorrelationMatrix(*run.cm, source), 0);
         EXPECT_EQ(run.cm->r[1][2], 0) << "cleared";
     }
-    MemoryCaseSource wide(kCorrMaxVars);
+    TestCases wide(kCorrMaxVars);
     for (int i = 0; i < 6; ++i) {
         std::vector<float> values;
         for (int v = 1; v <= kCorrMaxVars; ++v) values.push_back(static_cast<float>((i * v) % 5));
         wide.Add(1, values);
     }
-    const CorrRun run = ComputeOn(wide, kCorrMaxVars, kListwise);
+    const CorrRun run = ComputeOn(wide, kListwise);
     EXPECT_EQ(run.result, 1);
     EXPECT_EQ(run.cm->n[kCorrMaxVars][kCorrMaxVars], 6);
 }

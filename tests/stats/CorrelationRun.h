@@ -1,10 +1,10 @@
-// One call of the correlation routine on cases held in memory, for the tests.
+// One call of the correlation routine on test cases, for the tests.
 #pragma once
 
 #include <memory>
 
 #include "stats/CorrelationCompute.h"
-#include "stats/MemoryCaseSource.h"
+#include "stats/TestCases.h"
 
 namespace tb::test {
 
@@ -14,15 +14,21 @@ struct CorrelationRun {
     int result = -1;
 };
 
-inline CorrelationRun ComputeOn(MemoryCaseSource& source, int k, std::int16_t deletion,
+inline CorrelationRun ComputeOn(CaseBlockSource& source, int k, std::int16_t deletion,
                                 std::int16_t oneTailed = 0) {
     CorrelationRun run;
-    run.setup->listed = static_cast<std::int16_t>(k);
+    ListVariables(*run.setup, k);
     run.cm->setup = run.setup.get();
     run.cm->deletion = deletion;
     run.cm->oneTailed = oneTailed;
     run.result = ComputeCorrelationMatrix(*run.cm, source);
     return run;
+}
+
+inline CorrelationRun ComputeOn(const TestCases& cases, std::int16_t deletion,
+                                std::int16_t oneTailed = 0) {
+    auto source = cases.Source();
+    return ComputeOn(source, cases.Vars(), deletion, oneTailed);
 }
 
 }  // namespace tb::test

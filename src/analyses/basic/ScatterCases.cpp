@@ -8,17 +8,13 @@
 namespace tb {
 
 bool RemovedCases::Contains(std::int32_t logicalCase) const {
-    const auto* end = cases_.data() + count_;
-    return std::binary_search(cases_.data(), end, logicalCase);
+    const auto list = Cases();
+    return std::find(list.begin(), list.end(), logicalCase) != list.end();
 }
 
 bool RemovedCases::Add(std::int32_t logicalCase) {
-    if (count_ >= kMaxRemovedCases || Contains(logicalCase)) return false;
-    auto* end = cases_.data() + count_;
-    auto* at = std::upper_bound(cases_.data(), end, logicalCase);
-    std::move_backward(at, end, end + 1);
-    *at = logicalCase;
-    ++count_;
+    if (count_ >= cases_.size() || Contains(logicalCase)) return false;
+    cases_[count_++] = logicalCase;
     return true;
 }
 
@@ -35,56 +31,59 @@ double CorrelationIfRemoved(const PairSums& s, double x, double y, double w) {
 }
 
 std::int32_t SplitForBlocks(CaseMatrix& setup, std::int32_t caseCount) {
+    if (setup.floats.size() < static_cast<std::size_t>(kCaseBufferFloats))
+        setup.floats.resize(kCaseBufferFloats);
     const int perColumn = SplitColumns(setup.floatCols, setup.floats.size(), setup.listed);
     if (perColumn <= 0) return 0;
     return std::min<std::int32_t>(perColumn, caseCount);
 }
 
-void MarkRemovedCases(CaseMatrix& setup, const CaseBlockSource& data, const RemovedCases& removed,
-                      int yColumn) {
-    if (removed.Empty()) return;
+void MarkRemovedCases(CaseMatrix& setup, std::span<const std::int32_t> removed, int yColumn) {
     float* y = setup.Col(yColumn);
-    const std::int32_t count = setup.Count();
-    for (std::int32_t e = 1; e <= count; ++e) {
-        if (removed.Contains(data.LogicalCase(setup.firstCase + e - 1))) y[e] = kMissing;
-    }
+    for (const std::int32_t c : removed)
+        if (c >= setup.firstCase && c <= setup.lastCase) y[c - setup.firstCase + 1] = kMissing;
 }
 
-PairSums ReadPairSums(CaseBlockSource& data, CaseMatrix& setup, const RemovedCases& removed,
-                      PairColumns columns) {
-    PairSums sums;
-    ForEachCaseBlock(data, setup, SplitForBlocks(setup, data.CaseCount()), removed, columns.y,
-                     [&](std::int32_t, std::int32_t m) {
-                         const float* w = setup.Col(0);
-                         const float* ys = setup.Col(columns.y);
-                         const float* xs = setup.Col(columns.x);
-                         for (std::int32_t e = 1; e <= m; ++e) {
-                             if (w[e] == 0 || IsMissing(xs[e]) || IsMissing(ys[e])) continue;
-                             sums.Add(xs[e], ys[e], w[e]);
-                         }
-                     });
-    return sums;
+bool ReadPairSums(CaseBlockSource& data, CaseMatrix& setup, std::span<const std::int32_t> removed,
+                  PairColumns columns, PairSums& sums) {
+    sums = PairSums{};
+    return ForEachGraphBlock(data, setup, SplitForBlocks(setup, data.CaseCount()), removed,
+                             columns.y, [&](std::int32_t m) {
+                                 const float* w = setup.Col(0);
+                                 const float* ys = setup.Col(columns.y);
+                                 const float* xs = setup.Col(columns.x);
+                                 for (std::int32_t e = 1; e <= m; ++e) {
+                                     if (w[e] == 0 || IsMissing(xs[e]) || IsMissing(ys[e]))
+                                         continue;
+                                     sums.Add(xs[e], ys[e], w[e]);
+                                 }
+                             });
 }
 
-std::int32_t CountCasesAt(CaseBlockSource& data, CaseMatrix& setup, const RemovedCases& removed,
-                          PairColumns columns, double x, double y) {
+std::int32_t CountCasesAt(CaseBlockSource& data, CaseMatrix& setup,
+                          std::span<const std::int32_t> removed, PairColumns columns, double x,
+                          double y) {
     std::int32_t count = 0;
-    ForEachCaseBlock(data, setup, SplitForBlocks(setup, data.CaseCount()), removed, columns.y,
-                     [&](std::int32_t, std::int32_t m) {
-                         const float* w = setup.Col(0);
-                         const float* ys = setup.Col(columns.y);
-                         const float* xs = setup.Col(columns.x);
-                         for (std::int32_t e = 1; e <= m; ++e) {
-                             if (w[e] == 0 || IsMissing(ys[e])) continue;  // removed cases too
-                             if (xs[e] == x && ys[e] == y) ++count;
-                         }
-                     });
-    return count;
+    const bool read = ForEachGraphBlock(data, setup, SplitForBlocks(setup, data.CaseCount()),
+                                        removed, columns.y, [&](std::int32_t m) {
+                                            const float* w = setup.Col(0);
+                                            const float* ys = setup.Col(columns.y);
+                                            const float* xs = setup.Col(columns.x);
+                                            for (std::int32_t e = 1; e <= m; ++e) {
+                                                if (w[e] == 0 || IsMissing(ys[e]))
+                                                    continue;  // removed cases too
+                                                if (xs[e] == x && ys[e] == y) ++count;
+                                            }
+                                        });
+    return read ? count : -1;
 }
 
-double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup, const RemovedCases& removed,
-                            PairColumns columns, double x, double y, double w) {
-    return CorrelationIfRemoved(ReadPairSums(data, setup, removed, columns), x, y, w);
+double CorrelationIfRemoved(CaseBlockSource& data, CaseMatrix& setup,
+                            std::span<const std::int32_t> removed, PairColumns columns, double x,
+                            double y, double w) {
+    PairSums sums;
+    if (!ReadPairSums(data, setup, removed, columns, sums)) return 0;
+    return CorrelationIfRemoved(sums, x, y, w);
 }
 
 }  // namespace tb

@@ -11,22 +11,21 @@ constexpr int kY = 1;
 constexpr int kX = 2;
 
 // Walks the blocks for one pass. When one block holds every case it is read once and reused
-// by the later passes; removed cases are made missing again each time.
+// by the later passes; removed cases are made missing again each time. False when the cases
+// could not be read.
 template <class Visit>
-void WalkBlocks(ScatterStats& s, CaseBlockSource& data, Visit&& visit) {
+bool WalkBlocks(ScatterStats& s, CaseBlockSource& data, Visit&& visit) {
     CaseMatrix& setup = *s.setup;
+    const auto removed = s.removed.Cases();
     if (s.singleBlock) {
-        MarkRemovedCases(setup, data, s.removed, kY);
+        MarkRemovedCases(setup, removed, kY);
         visit(setup.firstCase, setup.Count());
-        return;
+        return true;
     }
-    bool first = true;
-    ForEachCaseBlock(data, setup, s.casesPerBlock, s.removed, kY,
-                     [&](std::int32_t start, std::int32_t m) {
-                         if (first && m >= data.CaseCount()) s.singleBlock = 1;
-                         first = false;
-                         visit(start, m);
-                     });
+    return ForEachGraphBlock(data, setup, s.casesPerBlock, removed, kY, [&](std::int32_t m) {
+        if (setup.firstCase == 1 && m == data.CaseCount()) s.singleBlock = 1;
+        visit(setup.firstCase, m);
+    });
 }
 
 void Reset(ScatterStats& s) {
@@ -34,7 +33,6 @@ void Reset(ScatterStats& s) {
     s.validCases = 0;
     s.missing = 0;
     s.outlierCase = 0;
-    s.outlierLogicalCase = 0;
     s.outlierY = s.outlierX = s.outlierWeight = 0;
     s.rIfRemoved = 0;
     s.probIfRemoved = 0;
@@ -49,8 +47,8 @@ void Reset(ScatterStats& s) {
     s.residualRange = 0;
 }
 
-void SumPass(ScatterStats& s, CaseBlockSource& data) {
-    WalkBlocks(s, data, [&](std::int32_t, std::int32_t m) {
+bool SumPass(ScatterStats& s, CaseBlockSource& data) {
+    const bool read = WalkBlocks(s, data, [&](std::int32_t, std::int32_t m) {
         const float* w = s.setup->Col(0);
         const float* ys = s.setup->Col(kY);
         const float* xs = s.setup->Col(kX);
@@ -73,6 +71,7 @@ void SumPass(ScatterStats& s, CaseBlockSource& data) {
         s.yRange = s.yMax - s.yMin;
         s.xRange = s.xMax - s.xMin;
     }
+    return read;
 }
 
 void FitLine(ScatterStats& s) {
@@ -86,9 +85,9 @@ void FitLine(ScatterStats& s) {
     s.probability = CorrelationProbabilityOneTailed(s.r, n);
 }
 
-void OutlierPass(ScatterStats& s, CaseBlockSource& data) {
+bool OutlierPass(ScatterStats& s, CaseBlockSource& data) {
     double largestChange = -9999999.0;
-    WalkBlocks(s, data, [&](std::int32_t start, std::int32_t m) {
+    const bool read = WalkBlocks(s, data, [&](std::int32_t first, std::int32_t m) {
         const float* w = s.setup->Col(0);
         const float* ys = s.setup->Col(kY);
         const float* xs = s.setup->Col(kX);
@@ -102,7 +101,7 @@ void OutlierPass(ScatterStats& s, CaseBlockSource& data) {
             const double change = std::fabs(without - s.r);
             if (change > largestChange) {  // strictly: the earliest case keeps a tie
                 largestChange = change;
-                s.outlierCase = start + e - 1;
+                s.outlierCase = first + e - 1;
                 s.outlierY = y;
                 s.outlierX = x;
                 s.outlierWeight = w[e];
@@ -110,9 +109,17 @@ void OutlierPass(ScatterStats& s, CaseBlockSource& data) {
             }
         }
     });
-    s.outlierLogicalCase = s.outlierCase > 0 ? data.LogicalCase(s.outlierCase) : 0;
     s.residualRange = s.maxResidual - s.minResidual;
     s.probIfRemoved = CorrelationProbabilityOneTailed(s.rIfRemoved, s.sums.n - s.outlierWeight);
+    return read;
+}
+
+// Nothing half-made is left when the cases could not be read.
+int Failed(ScatterStats& s) {
+    Reset(s);
+    s.pass = 0;
+    s.singleBlock = 0;
+    return 0;
 }
 
 }  // namespace
@@ -125,12 +132,12 @@ int ScatterSums(ScatterStats& s, CaseBlockSource& data) {
     if (!s.singleBlock) s.casesPerBlock = SplitForBlocks(*s.setup, data.CaseCount());
     if (s.casesPerBlock <= 0) return 0;
 
-    SumPass(s, data);
+    if (!SumPass(s, data)) return Failed(s);
     if (s.validCases <= 2 || s.yRange == 0 || s.xRange == 0 || !(s.sums.n > 0)) return 0;
     FitLine(s);
 
     s.pass = 1;
-    OutlierPass(s, data);
+    if (!OutlierPass(s, data)) return Failed(s);
     s.pass = 2;
     return 1;
 }

@@ -20,13 +20,14 @@ struct ScatterStats {
     std::array<char, 256> text{};  // scratch line of the view
     std::int32_t casesPerBlock = 0;
     float missingValue = kMissing;  // written over Y of removed cases
-    std::int16_t singleBlock = 0;   // 1: one block holds every case; later passes reuse it
+    // 1: one block holds every case and later passes reuse it without reading. Set it to 0
+    // when a removed case is put back: the block holds its Y as missing.
+    std::int16_t singleBlock = 0;
     std::int16_t pass = 0;          // 0 sums not made, 1 second pass running, 2 complete
     std::int16_t outlierShown = 0;  // set by the view
     std::int16_t caseSelected = 0;  // set by the view
 
-    std::int32_t outlierCase = 0;         // position among the analysed cases, 1-based; 0 none
-    std::int32_t outlierLogicalCase = 0;  // its logical case number
+    std::int32_t outlierCase = 0;  // its logical case number; 0 none
     float outlierY = 0, outlierX = 0, outlierWeight = 0;
     double rIfRemoved = 0;               // r without the outlier
     double probIfRemoved = 0;            // its one-tailed probability; -1: not computed
@@ -46,10 +47,11 @@ struct ScatterStats {
     RemovedCases removed;  // logical case numbers
 };
 
-// The two passes: sums, line, r and its probability; then residuals and the outlier. Starts
-// from scratch when pass is 0 and leaves pass at 2. Returns 1, or 0 with pass left at 0 when
-// there are 2 valid cases or fewer, X or Y does not vary, or the weights do not add up to a
-// positive total. The setup's float buffer must be allocated (EnsureCaseBuffer).
+// The two passes over the cases of `data`: sums, line, r and its probability; then residuals
+// and the outlier. Starts afresh every time and leaves pass at 2. Returns 1, or 0 with pass
+// left at 0 when there are 2 valid cases or fewer, X or Y does not vary, the weights do not
+// add up to a positive total, or the cases could not be read. Blocks fill the setup's float
+// buffer (the task makes it hold every case; at least 32,000 values are used).
 int ScatterSums(ScatterStats& stats, CaseBlockSource& data);
 
 }  // namespace tb

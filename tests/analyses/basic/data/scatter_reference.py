@@ -6,12 +6,11 @@ tests/stats/data/correlation_reference.py. Case values are the 32-bit floats the
 sums are exact (fractions), square roots taken at 40 digits.
 
 Writes, beside this script:
-  scatter_cases.csv      position order of the 50 states (resources/samples/states.csv):
-                         weight POP75 / 10000 to two decimals, Y = LIFE_EXP, X = MURDER76,
-                         and the logical case number of each position (a shuffle); with a
+  scatter_cases.csv      the 50 states (resources/samples/states.csv) as cases 1..50: weight
+                         POP75 / 10000 to two decimals, Y = LIFE_EXP, X = MURDER76; with a
                          missing Y, a missing X, a missing weight and a weight of 0
   scatter_reference.csv  run,quantity,value for the run with no removed case ("all") and the
-                         run with two cases removed ("removed", logical cases in REMOVED):
+                         run with two cases removed ("removed", the cases in REMOVED):
                          what lm(Y ~ X, weights = w) gives for the line, the weighted r with
                          its one-tailed probability (the program's N - 3 test), the X and Y extremes, the residual
                          range, and the outlier found by a brute-force loop: every valid case
@@ -34,11 +33,7 @@ from correlation_reference import corr_probability, dsqrt, f32, fmt  # noqa: E40
 
 STATES = os.path.join(ROOT, "resources", "samples", "states.csv")
 MISSING_Y_ROW, MISSING_X_ROW, MISSING_WEIGHT_ROW, ZERO_WEIGHT_ROW = 5, 9, 14, 20
-REMOVED = (18, 33)  # logical case numbers
-
-
-def logical_of(position):
-    return (position * 17) % 50 + 1
+REMOVED = (1, 46)  # case numbers
 
 
 def load_cases():
@@ -53,7 +48,7 @@ def load_cases():
             weight = "0"
         y = "" if i == MISSING_Y_ROW else row["LIFE_EXP"]
         x = "" if i == MISSING_X_ROW else row["MURDER76"]
-        cases.append([weight, y, x, logical_of(i)])
+        cases.append([weight, y, x])
     return cases
 
 
@@ -74,40 +69,40 @@ def add(sums, w, x, y, sign=1):
 
 def run(cases, removed):
     valid, missing = [], Fraction(0)
-    for position, (wt, yt, xt, logical) in enumerate(cases, start=1):
+    for number, (wt, yt, xt) in enumerate(cases, start=1):
         w = f32(wt) if wt else Fraction(0)
         if w == 0:
             continue
-        if not yt or not xt or logical in removed:
+        if not yt or not xt or number in removed:
             missing += w
             continue
-        valid.append((position, logical, w, f32(xt), f32(yt)))
+        valid.append((number, w, f32(xt), f32(yt)))
     sums = (Fraction(0),) * 6
-    for _, _, w, x, y in valid:
+    for _, w, x, y in valid:
         sums = add(sums, w, x, y)
     n, sx, sy, sxx, syy, sxy = sums
     b = (sxy - sx * sy / n) / (sxx - sx * sx / n)
     a = sy / n - b * sx / n
     r = correlation(sums)
-    residuals = [y - (b * x + a) for _, _, _, x, y in valid]
+    residuals = [y - (b * x + a) for _, _, x, y in valid]
     best, outlier = None, None
     for case in valid:
-        _, _, w, x, y = case
+        _, w, x, y = case
         without = correlation(add(sums, w, x, y, -1))
         change = abs(without - r)
         if best is None or change > best:
             best, outlier = change, (case, without)
-    (position, logical, w, x, y), r_without = outlier
+    (number, w, x, y), r_without = outlier
     p = corr_probability(float(r), float(n))
     p_without = corr_probability(float(r_without), float(n - w))
     return [
         ("N", fmt(n)), ("validCases", len(valid)), ("missing", fmt(missing)),
-        ("xMin", fmt(min(c[3] for c in valid))), ("xMax", fmt(max(c[3] for c in valid))),
-        ("yMin", fmt(min(c[4] for c in valid))), ("yMax", fmt(max(c[4] for c in valid))),
+        ("xMin", fmt(min(c[2] for c in valid))), ("xMax", fmt(max(c[2] for c in valid))),
+        ("yMin", fmt(min(c[3] for c in valid))), ("yMax", fmt(max(c[3] for c in valid))),
         ("slope", fmt(b)), ("intercept", fmt(a)), ("r", fmt(r)),
         ("probability", fmt(p / 2 if p > 0 else p)),
         ("minResidual", fmt(min(residuals))), ("maxResidual", fmt(max(residuals))),
-        ("outlierCase", position), ("outlierLogicalCase", logical),
+        ("outlierCase", number),
         ("rIfRemoved", fmt(r_without)),
         ("probIfRemoved", fmt(p_without / 2 if p_without > 0 else p_without)),
     ]
@@ -117,7 +112,7 @@ def main():
     cases = load_cases()
     with open(os.path.join(HERE, "scatter_cases.csv"), "w", newline="") as f:
         out = csv.writer(f, lineterminator="\n")
-        out.writerow(["weight", "LIFE_EXP", "MURDER76", "logical"])
+        out.writerow(["weight", "LIFE_EXP", "MURDER76"])
         out.writerows(cases)
     rows = [("all",) + q for q in run(cases, ())]
     rows += [("removed",) + q for q in run(cases, REMOVED)]
