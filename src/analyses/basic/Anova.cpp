@@ -101,7 +101,9 @@ void SumGroups(AnovaResults& r, const GroupSums& g, float minimum, double& sy, d
         r.ssBetween = constant ? 0 : std::max(b - sy * sy / N, 0.0);
         r.ssTotal = constant ? 0 : std::max(syy - sy * sy / N, 0.0);
     }
+    // Constant groups: no within-group spread, whatever rounding the sums carry.
     r.ssWithin = constantGroups ? 0 : std::max(syy - b, 0.0);
+    if (constantGroups) r.ssBetween = r.ssTotal;
 }
 
 void Summarise(AnovaResults& r, const GroupSums& g, float minimum) {
