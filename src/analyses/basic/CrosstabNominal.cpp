@@ -1,6 +1,6 @@
 #include "analyses/basic/CrosstabNominal.h"
 
-#include "analyses/basic/ChiSquareTail.h"
+#include "stats/ChiSquareTail.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "analyses/basic/ChiSquareTail.h"
+#include "stats/ChiSquareTail.h"
 #include "analyses/basic/CrosstabNominal.h"
 #include "analyses/basic/CrosstabOrdinal.h"
 
