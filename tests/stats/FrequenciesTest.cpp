@@ -1,7 +1,7 @@
 #include "stats/Frequencies.h"
 
-#include "CaseFixtures.h"
-#include "ReferenceCsv.h"
+#include "analyses/basic/CaseFixtures.h"
+#include "support/ReferenceCsv.h"
 #include "analyses/basic/MemoryCaseSource.h"
 
 #include <gtest/gtest.h>
@@ -211,8 +211,8 @@ TEST(Frequencies, ManyBlocksGiveTheSameCounts) {
 }
 
 TEST(Frequencies, WeightedDataAndSubsetAgainstReference) {
-    const test::ReferenceCsv cases("frequencies_cases.csv");
-    const test::ReferenceCsv ref("frequencies_reference.csv");
+    const test::ReferenceCsv cases("analyses/basic", "frequencies_cases.csv");
+    const test::ReferenceCsv ref("analyses/basic", "frequencies_reference.csv");
     const int n = cases.Rows();
     MemoryCaseSource src(n);
     std::vector<float> values, weights, flags;

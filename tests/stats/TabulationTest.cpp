@@ -1,6 +1,6 @@
 #include "stats/Tabulation.h"
 
-#include "CaseFixtures.h"
+#include "analyses/basic/CaseFixtures.h"
 #include "analyses/basic/MemoryCaseSource.h"
 
 #include <gtest/gtest.h>

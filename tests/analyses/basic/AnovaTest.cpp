@@ -1,7 +1,7 @@
 #include "analyses/basic/Anova.h"
 
 #include "CaseFixtures.h"
-#include "ReferenceCsv.h"
+#include "support/ReferenceCsv.h"
 #include "analyses/basic/MemoryCaseSource.h"
 #include "stats/Probability.h"
 
@@ -37,8 +37,8 @@ struct AnovaRun {
 };
 
 TEST(Anova, AgainstReference) {
-    const test::ReferenceCsv cases("anova_cases.csv");
-    const test::ReferenceCsv ref("anova_reference.csv");
+    const test::ReferenceCsv cases("analyses/basic", "anova_cases.csv");
+    const test::ReferenceCsv ref("analyses/basic", "anova_reference.csv");
     std::vector<float> y, g, w;
     for (int i = 0; i < cases.Rows(); ++i) {
         y.push_back(cases.CaseValue(i, "y"));

@@ -1,7 +1,7 @@
 #include "analyses/basic/CrosstabControls.h"
 
 #include "CrosstabFixture.h"
-#include "ReferenceCsv.h"
+#include "support/ReferenceCsv.h"
 #include "analyses/basic/CrosstabCombine.h"
 #include "analyses/basic/CrosstabOrdinal.h"
 
@@ -155,8 +155,8 @@ TEST(CrosstabControls, RefusesUnusableControls) {
 }
 
 TEST(CrosstabControls, ComputeSummaryAndPartialGammaAgainstReference) {
-    const test::ReferenceCsv cases("partial_gamma_cases.csv");
-    const test::ReferenceCsv ref("crosstab_reference.csv");
+    const test::ReferenceCsv cases("analyses/basic", "partial_gamma_cases.csv");
+    const test::ReferenceCsv ref("analyses/basic", "crosstab_reference.csv");
     std::vector<float> rows, cols, weights, control;
     for (int r = 0; r < cases.Rows(); ++r) {
         rows.push_back(cases.CaseValue(r, "row"));

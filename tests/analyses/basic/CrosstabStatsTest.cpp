@@ -3,7 +3,7 @@
 #include "analyses/basic/CrosstabOrdinal.h"
 
 #include "CrosstabFixture.h"
-#include "ReferenceCsv.h"
+#include "support/ReferenceCsv.h"
 #include "stats/Probability.h"
 
 #include <gtest/gtest.h>
@@ -25,7 +25,7 @@ void ExpectClose(double got, double want, double rel, const std::string& what) {
 
 // Tabulates a table from the cases file and computes both kinds of statistics.
 std::unique_ptr<CrosstabFixture> ReferenceTable(const std::string& name) {
-    const test::ReferenceCsv cases("crosstab_cases.csv");
+    const test::ReferenceCsv cases("analyses/basic", "crosstab_cases.csv");
     std::vector<float> r, c, w;
     float R = 1, C = 1;
     for (int i = 0; i < cases.Rows(); ++i) {
@@ -45,7 +45,7 @@ std::unique_ptr<CrosstabFixture> ReferenceTable(const std::string& name) {
 }
 
 TEST(CrosstabStats, NominalAndOrdinalAgainstReference) {
-    const test::ReferenceCsv ref("crosstab_reference.csv");
+    const test::ReferenceCsv ref("analyses/basic", "crosstab_reference.csv");
     for (const std::string table : {"t2x2", "t3x3int", "t3x3w", "t4x5w"}) {
         SCOPED_TRACE(table);
         const auto f = ReferenceTable(table);
@@ -237,7 +237,7 @@ TEST(CrosstabStats, CumulativePairCountsEqualThePairByPairCounts) {
 }
 
 TEST(CrosstabStats, ChiSquareTailAgainstReference) {
-    const test::ReferenceCsv ref("chi_square_tail.csv");
+    const test::ReferenceCsv ref("analyses/basic", "chi_square_tail.csv");
     for (int r = 0; r < ref.Rows(); ++r) {
         const double chi = ref.Number(r, "chi"), df = ref.Number(r, "df");
         const double want = ref.Number(r, "upper_tail");

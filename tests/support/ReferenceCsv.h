@@ -1,5 +1,5 @@
-// Reads the reference tables in tests/analyses/basic/data (comma-separated, one header line,
-// no quoting), made by make_reference.py in that folder.
+// Reads a reference table of tests/<folder>/data (comma-separated, one header line, no
+// quoting), made by the script beside it.
 #pragma once
 
 #include <string>
@@ -9,14 +9,16 @@ namespace tb::test {
 
 class ReferenceCsv {
 public:
-    // Loads tests/analyses/basic/data/<name>; throws when it cannot.
-    explicit ReferenceCsv(const std::string& name);
+    // Loads tests/<folder>/data/<name>; throws when it cannot.
+    ReferenceCsv(const std::string& folder, const std::string& name);
 
     int Rows() const { return static_cast<int>(rows_.size()); }
     const std::string& Text(int row, const std::string& column) const;
     double Number(int row, const std::string& column) const;
     // A value column read as a case value: "NA" is the missing value.
     float CaseValue(int row, const std::string& column) const;
+    // The value in column "value" of the row whose column "quantity" is `quantity`.
+    double Quantity(const std::string& quantity) const;
     // The number in column `value` of the row whose other columns equal `keys` (pairs of
     // column name and text); throws when there is none.
     double Lookup(const std::vector<std::pair<std::string, std::string>>& keys,

@@ -1,4 +1,4 @@
-#include "ReferenceCsv.h"
+#include "support/ReferenceCsv.h"
 
 #include "datastore/FileLayout.h"
 #include "platform/CNumber.h"
@@ -21,8 +21,8 @@ std::vector<std::string> SplitLine(const std::string& line) {
 }
 }  // namespace
 
-ReferenceCsv::ReferenceCsv(const std::string& name) : name_(name) {
-    std::ifstream in(SourceDir() / "tests/analyses/basic/data" / name);
+ReferenceCsv::ReferenceCsv(const std::string& folder, const std::string& name) : name_(name) {
+    std::ifstream in(SourceDir() / "tests" / folder / "data" / name);
     if (!in) throw std::runtime_error("cannot open " + name);
     std::string line;
     if (!std::getline(in, line)) throw std::runtime_error("empty " + name);
@@ -59,6 +59,10 @@ double ReferenceCsv::Lookup(const std::vector<std::pair<std::string, std::string
         if (match) return Number(r, value);
     }
     throw std::runtime_error(name_ + ": no row for " + keys.front().second);
+}
+
+double ReferenceCsv::Quantity(const std::string& quantity) const {
+    return Lookup({{"quantity", quantity}});
 }
 
 }  // namespace tb::test
