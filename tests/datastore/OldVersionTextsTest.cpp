@@ -6,6 +6,7 @@
 #include "datastore/RecodeHeader.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarTexts.h"
+#include "VarsFixture.h"
 #include "support/TestSupport.h"
 
 namespace tb {
@@ -109,6 +110,7 @@ TEST_F(OldVersionTextsTest, LabelsDescriptionAndTexts) {
     RecodeHeader head;
     EXPECT_EQ(GetRecodeHeader(f, 1, head), 0);
     EXPECT_TRUE(reporter.Empty());
+    test::SaveSeedIfAsked(f, "v3-texts");
 }
 
 TEST_F(OldVersionTextsTest, DamagedOldTextsGiveTheMessage) {

@@ -108,28 +108,6 @@ TEST_F(VarTextsTest, RecodeHeader) {
     EXPECT_THAT(Violations(), IsEmpty());
 }
 
-// Puts phrases for variable n straight into the areas, as the summary editor stores them.
-void PutPhrases(DataSetFile& f, int n, int listArea, int textArea, int bytes,
-                const std::vector<std::string>& texts) {
-    if (!f.header.Record(listArea).Exists()) {
-        ASSERT_EQ(CreateRecordArea(f, listArea, textArea), 1);
-    }
-    std::vector<std::uint8_t> pairs;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
-        std::vector<std::uint8_t> rec(static_cast<std::size_t>(bytes), 0);
-        // A text of the full record size leaves no NUL: the reader must stop on its own.
-        std::copy_n(texts[k].begin(), std::min(texts[k].size(), rec.size()), rec.begin());
-        const std::int32_t entry = f.header.Record(textArea).count + 1;
-        ASSERT_EQ(InsertAreaRecord(f, textArea, rec, entry, n), 1);
-        std::uint8_t pair[8];
-        le::PutF32(pair, static_cast<float>(k + 1));
-        le::PutI32(pair + 4, entry);
-        pairs.insert(pairs.end(), pair, pair + 8);
-    }
-    ASSERT_EQ(ReplaceAreaRecord(f, listArea, pairs, n, n), 1);
-    ASSERT_EQ(f.WriteHeader(), 0);
-}
-
 class CopyPhrasesTest : public VarsTest {
 protected:
     DataSetFile source;

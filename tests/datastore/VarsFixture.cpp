@@ -1,5 +1,10 @@
 #include "VarsFixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+
+#include "datastore/RecordAreaCreate.h"
+
 #include "datastore/CasePool.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/FixedAreaOps.h"
@@ -17,6 +22,37 @@ VarRecord CodedRecord(float min, float max) {
     r.maximum = max;
     r.rangeCheck = 1;
     return r;
+}
+
+void PutPhrases(DataSetFile& f, int n, int listArea, int textArea, int bytes,
+                const std::vector<std::string>& texts) {
+    if (!f.header.Record(listArea).Exists()) {
+        ASSERT_EQ(CreateRecordArea(f, listArea, textArea), 1);
+    }
+    std::vector<std::uint8_t> pairs;
+    for (std::size_t k = 0; k < texts.size(); ++k) {
+        std::vector<std::uint8_t> rec(static_cast<std::size_t>(bytes), 0);
+        // A text of the full record size leaves no NUL: the reader must stop on its own.
+        std::copy_n(texts[k].begin(), std::min(texts[k].size(), rec.size()), rec.begin());
+        const std::int32_t entry = f.header.Record(textArea).count + 1;
+        ASSERT_EQ(InsertAreaRecord(f, textArea, rec, entry, n), 1);
+        std::uint8_t pair[8];
+        le::PutF32(pair, static_cast<float>(k + 1));
+        le::PutI32(pair + 4, entry);
+        pairs.insert(pairs.end(), pair, pair + 8);
+    }
+    ASSERT_EQ(ReplaceAreaRecord(f, listArea, pairs, n, n), 1);
+    ASSERT_EQ(f.WriteHeader(), 0);
+}
+
+void SaveSeedIfAsked(DataSetFile& f, const std::string& name) {
+    const char* folder = std::getenv("TABULOR_WRITE_SEEDS");
+    if (!folder || !*folder) return;
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(f.file.Size()));
+    ASSERT_TRUE(f.file.ReadAt(0, bytes.data(), bytes.size()));
+    BinFile out;
+    ASSERT_TRUE(out.Open(std::filesystem::path(folder) / name, BinFile::Mode::Truncate));
+    ASSERT_TRUE(out.WriteAt(0, bytes.data(), bytes.size()));
 }
 
 int VarsTest::AddVar(const std::string& name, VarRecord rec, const std::string& description,

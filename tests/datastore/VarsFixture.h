@@ -14,6 +14,15 @@ namespace tb::test {
 // A descriptor of a coded variable with the range min ... max.
 VarRecord CodedRecord(float min, float max);
 
+// Puts phrases for variable n straight into the areas, as the summary editor stores them
+// (creating the areas when needed); texts are cut to the record size.
+void PutPhrases(DataSetFile& f, int n, int listArea, int textArea, int bytes,
+                const std::vector<std::string>& texts);
+
+// With TABULOR_WRITE_SEEDS=<folder> in the environment, copies the working file there as
+// `name`: how the fuzz seeds of the label readers are made.
+void SaveSeedIfAsked(DataSetFile& f, const std::string& name);
+
 class VarsTest : public StoreTest {
 protected:
     RecordingReporter reporter;
