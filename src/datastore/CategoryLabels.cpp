@@ -16,7 +16,7 @@ namespace tb {
 
 namespace {
 
-constexpr int kFilledSlots = 100;   // label slots filled by category
+constexpr int kFilledSlots = 100;  // label slots filled by category
 constexpr std::size_t kOldLabelEntryBytes = 500;
 
 std::string LabelText(const char* p, std::size_t n) {
@@ -59,7 +59,8 @@ bool ReadShortLabelsV3(DataSetFile& f, const VarInfo& info, std::vector<std::str
     for (std::size_t at = 0; at + 3 <= entries.size() && labels.size() < kMaxLabels; at += 3) {
         const auto code = static_cast<unsigned char>(entries[at]);
         const std::int16_t k = le::I16(reinterpret_cast<const std::uint8_t*>(&entries[at + 1]));
-        const std::int64_t pos = static_cast<std::int64_t>(f.header.LabelPoolStart()) + elem * (k - 1) - 1;
+        const std::int64_t pos =
+            static_cast<std::int64_t>(f.header.LabelPoolStart()) + elem * (k - 1) - 1;
         char raw[kShortLabelLength];
         const std::size_t len = std::min<std::int64_t>(elem, kShortLabelLength);
         if (k < 1 || pos < 0 || pos + static_cast<std::int64_t>(len) > StoreFileSize(f) ||
@@ -99,8 +100,8 @@ bool SlotOf(double s, int last, int& slot) {
 }
 
 int FillShortSlots(const VarInfo& info, const std::vector<std::string>& labels,
-                   const std::vector<float>& values, std::vector<std::string>& slots,
-                   int slotCount, bool numbered) {
+                   const std::vector<float>& values, std::vector<std::string>& slots, int slotCount,
+                   bool numbered) {
     slots.assign(static_cast<std::size_t>(slotCount) + 1, std::string());
     const int last = std::min(kFilledSlots, slotCount);
     for (std::size_t i = 0; i < labels.size(); ++i) {

@@ -80,8 +80,8 @@ int GetAreaPairList(DataSetFile& f, int areaId, std::int32_t n, std::vector<std:
 // otherwise the first equal pool element or a new one. The pairs replace the variable's entry
 // (`replace`, when it has one) or are inserted as entry n. 1 on success, 0 when a write or
 // growth failed.
-int PutCategoryLabels(DataSetFile& f, VarRecord& record, bool replace, std::span<const float> values,
-                      std::span<const std::string> labels);
+int PutCategoryLabels(DataSetFile& f, VarRecord& record, bool replace,
+                      std::span<const float> values, std::span<const std::string> labels);
 
 inline constexpr char kTooManyFixedLabelsMessage[] =
     "This file keeps at most 10 category labels for each variable; the other labels were not "

@@ -40,9 +40,9 @@ bool PlaceFixedSlots(DataSetFile& f, std::int32_t n, std::vector<PaddedLabel>& l
     }
     if (labels.empty()) return true;
     FixedArea pool = h.Fixed(kLabelPoolArea);
-    const std::int64_t base = static_cast<std::int64_t>(h.FixedLabelCount()) +
-                              (static_cast<std::int64_t>(h.LabelSlotBase()) + n - h.VarCapacity()) *
-                                  kFixedSlotsPerVar;
+    const std::int64_t base =
+        static_cast<std::int64_t>(h.FixedLabelCount()) +
+        (static_cast<std::int64_t>(h.LabelSlotBase()) + n - h.VarCapacity()) * kFixedSlotsPerVar;
     const std::int64_t last = base + static_cast<std::int64_t>(labels.size());
     if (!FixedAreaValid(f, pool) || base < 0 || last > pool.capacity + kMostFixedSlots) {
         ReportDamagedTexts();
@@ -111,11 +111,11 @@ bool DeleteOldLongLabels(DataSetFile& f, std::int32_t n) {
 
 }  // namespace
 
-int PutCategoryLabels(DataSetFile& f, VarRecord& record, bool replace, std::span<const float> values,
-                      std::span<const std::string> labels) {
+int PutCategoryLabels(DataSetFile& f, VarRecord& record, bool replace,
+                      std::span<const float> values, std::span<const std::string> labels) {
     record.labelsTouched = 0;
     const std::int32_t n = record.number;
-    if (n < 1) return 0;
+    if (n < 1 || f.header.Version() < 4) return 0;
     std::vector<PaddedLabel> kept;
     for (std::size_t i = 0; i < std::min(values.size(), labels.size()); ++i) {
         const std::string text = PadTo(labels[i].substr(0, kShortLabelLength), kShortLabelLength);
@@ -133,7 +133,7 @@ int PutCategoryLabels(DataSetFile& f, VarRecord& record, bool replace, std::span
 int PutLongCategoryLabels(DataSetFile& f, const VarRecord& record, bool replace,
                           std::span<const float> values, std::span<const std::string> texts) {
     const std::int32_t n = record.number;
-    if (n < 1) return 0;
+    if (n < 1 || f.header.Version() < 4) return 0;
     if (replace && !DeleteOldLongLabels(f, n)) return 0;
     std::vector<AreaPair> pairs;
     for (std::size_t i = 0; i < std::min(values.size(), texts.size()); ++i) {

@@ -21,8 +21,10 @@ std::vector<MergedRow> MergeByValue(const std::vector<std::string>& shorts,
     std::size_t i = 0, j = 0;
     while ((i < shorts.size() || j < longs.size()) && rows.size() < kMaxLabels) {
         MergedRow r;
-        const bool takeShort = j >= longs.size() || (i < shorts.size() && !(longValues[j] < shortValues[i]));
-        const bool takeLong = i >= shorts.size() || (j < longs.size() && !(shortValues[i] < longValues[j]));
+        const bool takeShort =
+            j >= longs.size() || (i < shorts.size() && !(longValues[j] < shortValues[i]));
+        const bool takeLong =
+            i >= shorts.size() || (j < longs.size() && !(shortValues[i] < longValues[j]));
         if (takeShort) {
             r.value = shortValues[i];
             r.shortLabel = shorts[i++];
@@ -49,10 +51,14 @@ std::vector<MergedRow> MergedRows(DataSetFile& f, const VarInfo& info) {
 
 std::string RowText(const MergedRow& r, int mode) {
     switch (mode) {
-        case 1: return r.hasLong ? r.longLabel : r.shortLabel;
-        case 3: return r.hasShort ? r.shortLabel : r.longLabel.substr(0, kShortLabelLength);
-        case 4: return r.longLabel;
-        default: return r.shortLabel;  // mode 5
+        case 1:
+            return r.hasLong ? r.longLabel : r.shortLabel;
+        case 3:
+            return r.hasShort ? r.shortLabel : r.longLabel.substr(0, kShortLabelLength);
+        case 4:
+            return r.longLabel;
+        default:
+            return r.shortLabel;  // mode 5
     }
 }
 
@@ -77,8 +83,10 @@ int GetCategoryLabelTexts(DataSetFile& f, const VarInfo& info, std::vector<std::
     texts.clear();
     values.clear();
     switch (mode) {
-        case 0: return GetLongCategoryLabels(f, info, texts, values);
-        case 2: return GetCategoryLabelList(f, info, texts, values);
+        case 0:
+            return GetLongCategoryLabels(f, info, texts, values);
+        case 2:
+            return GetCategoryLabelList(f, info, texts, values);
         case 1:
         case 3:
         case 4:
@@ -88,7 +96,8 @@ int GetCategoryLabelTexts(DataSetFile& f, const VarInfo& info, std::vector<std::
                 values.push_back(r.value);
             }
             return static_cast<int>(values.size());
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -41,11 +41,24 @@ struct ControlWord {
 
 // Tried in this order, each at the position the ones before it left.
 constexpr std::array<ControlWord, 18> kDropped = {{
-    {"\\b0", false},     {"\\b", false},      {"\\i0", false},   {"\\i", false},
-    {"\\ul0", false},    {"\\ul", false},     {"\\tab", false},  {"\\pard", false},
-    {"\\par", false},    {"\\plain", false},  {"\\strike", false}, {"\\qc", false},
-    {"\\qr", false},     {"\\fs", true},      {"\\f", true},     {"\\deflang", true},
-    {"\\up", true},      {"\\dn", true},
+    {"\\b0", false},
+    {"\\b", false},
+    {"\\i0", false},
+    {"\\i", false},
+    {"\\ul0", false},
+    {"\\ul", false},
+    {"\\tab", false},
+    {"\\pard", false},
+    {"\\par", false},
+    {"\\plain", false},
+    {"\\strike", false},
+    {"\\qc", false},
+    {"\\qr", false},
+    {"\\fs", true},
+    {"\\f", true},
+    {"\\deflang", true},
+    {"\\up", true},
+    {"\\dn", true},
 }};
 
 // Drops the known formatting words at `pos`; true when any matched.

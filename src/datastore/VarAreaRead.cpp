@@ -34,8 +34,8 @@ OneDamageReport::~OneDamageReport() {
     }
 }
 
-Found ReadEntryRecord(DataSetFile& f, int areaId, std::int32_t n, std::size_t cap,
-                      TextRecord& out, bool entryMustExist) {
+Found ReadEntryRecord(DataSetFile& f, int areaId, std::int32_t n, std::size_t cap, TextRecord& out,
+                      bool entryMustExist) {
     out = {};
     if (!IsRecordAreaId(areaId) || !f.header.Record(areaId).Exists())
         return entryMustExist ? Found::Damaged : Found::None;
@@ -70,6 +70,7 @@ Found ReadPairList(DataSetFile& f, int areaId, std::int32_t n, int maxPairs,
 
 std::string PayloadText(std::span<const std::uint8_t> bytes, std::size_t maxChars) {
     const std::size_t limit = std::min(bytes.size(), maxChars);
+    if (limit == 0) return {};
     const auto* p = reinterpret_cast<const char*>(bytes.data());
     return std::string(p, strnlen(p, limit));
 }

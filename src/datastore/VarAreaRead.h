@@ -18,10 +18,10 @@ namespace tb {
 inline constexpr int kMaxLabels = 101;
 // At most this many phrases (and short phrases) per variable.
 inline constexpr int kMaxPhrases = 7;
-inline constexpr int kPhraseBytes = 120;       // record of area 21: 119 characters and a NUL
-inline constexpr int kShortPhraseBytes = 48;   // record of area 22: 47 characters and a NUL
-inline constexpr int kLongLabelMax = 511;      // characters of a long label kept in memory
-inline constexpr int kPairBytes = 8;           // (f32 value, i32 number)
+inline constexpr int kPhraseBytes = 120;      // record of area 21: 119 characters and a NUL
+inline constexpr int kShortPhraseBytes = 48;  // record of area 22: 47 characters and a NUL
+inline constexpr int kLongLabelMax = 511;     // characters of a long label kept in memory
+inline constexpr int kPairBytes = 8;          // (f32 value, i32 number)
 
 // Shown once by an operation that met a record it cannot read.
 inline constexpr char kDamagedTextsMessage[] =
@@ -49,8 +49,8 @@ struct TextRecord {
 // not exist, n lies beyond its entries or the entry holds -9999; Damaged when the descriptor
 // or the entry does not describe the area or a read failed. With `entryMustExist` (an entry
 // number taken from a pair list) an entry beyond the count or holding -9999 is Damaged too.
-Found ReadEntryRecord(DataSetFile& f, int areaId, std::int32_t n, std::size_t cap,
-                      TextRecord& out, bool entryMustExist = false);
+Found ReadEntryRecord(DataSetFile& f, int areaId, std::int32_t n, std::size_t cap, TextRecord& out,
+                      bool entryMustExist = false);
 
 struct AreaPair {
     float value = 0;

@@ -102,15 +102,15 @@ void JoinVzList(DataSetHeader& h, std::int32_t n) {
 }
 
 // Entries of a text area whose records belong to variable n.
-bool EntriesOfVariable(DataSetFile& f, int areaId, std::int32_t n,
-                       std::vector<std::int32_t>& out) {
+bool EntriesOfVariable(DataSetFile& f, int areaId, std::int32_t n, std::vector<std::int32_t>& out) {
     out.clear();
     if (!f.header.Record(areaId).Exists()) return true;
     RecordArea a;
     std::vector<RecordHead> heads;
     std::vector<std::int32_t> index;
     if (!LoadRecordArea(f, areaId, a) ||
-        !CollectRecords(f, a, [&](const RecordHead& h) { return h.Live() && h.key == n; }, heads) ||
+        !CollectRecords(
+            f, a, [&](const RecordHead& h) { return h.Live() && h.key == n; }, heads) ||
         !ReadEntries(f, a, 1, a.count, index))
         return false;
     std::set<std::int64_t> owned;
@@ -135,8 +135,7 @@ int CopyVarPhrases(DataSetFile& source, std::int32_t sourceVar, DataSetFile& tar
                    const VarRecord& targetRecord) {
     const std::int32_t n = targetRecord.number;
     if (n < 1 || target.header.Version() < 4) return 0;
-    if (targetRecord.hasPhrases != 0 && !CopyList(source, sourceVar, target, n, kPhrases))
-        return 0;
+    if (targetRecord.hasPhrases != 0 && !CopyList(source, sourceVar, target, n, kPhrases)) return 0;
     if (targetRecord.hasShortPhrases != 0) {
         if (!CopyList(source, sourceVar, target, n, kShortPhrases)) return 0;
         JoinVzList(target.header, n);

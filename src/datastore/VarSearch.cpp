@@ -111,7 +111,8 @@ int MarkVarsContaining(DataSetFile& f, std::string_view text, std::vector<std::i
     if (!sound) ReportDamagedTexts();
     if (marks.size() < found.size()) marks.resize(found.size(), 0);
     for (std::int32_t n = 1; n <= count; ++n)
-        marks[n] = mode == kMarkAnd ? (marks[n] != 0 && found[n] != 0) : (marks[n] != 0 || found[n] != 0);
+        marks[n] =
+            mode == kMarkAnd ? (marks[n] != 0 && found[n] != 0) : (marks[n] != 0 || found[n] != 0);
     return 1;
 }
 

@@ -11,7 +11,7 @@
 namespace tb {
 
 inline constexpr int kMostSearchHits = 250;
-inline constexpr int kLabelSearchChars = 60;      // characters of the text a description search uses
+inline constexpr int kLabelSearchChars = 60;  // characters of the text a description search uses
 inline constexpr int kDescriptionSearchChars = 510;
 
 // The first variable in from ... to whose description (its first 510 characters as plain

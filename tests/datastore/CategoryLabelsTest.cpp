@@ -80,11 +80,15 @@ TEST_F(CategoryLabelsTest, SlotsByCategory) {
     PutLabels(2, {1, 100, 150}, {"First", "Hundredth", "Far"});
     VarRecord rec = Record(2);
     rec.minimum = 2;
-    ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, [&] {
-                  std::vector<std::uint8_t> raw(VarRecord::kBytes);
-                  rec.Encode(raw.data());
-                  return raw;
-              }(), 2), 1);
+    ASSERT_EQ(PutFixedRecord(
+                  f, kDescriptorArea,
+                  [&] {
+                      std::vector<std::uint8_t> raw(VarRecord::kBytes);
+                      rec.Encode(raw.data());
+                      return raw;
+                  }(),
+                  2),
+              1);
     const std::vector<std::string> wide = Slots(2, 200, false);
     EXPECT_EQ(wide[99], "Hundredth");
     EXPECT_EQ(std::count(wide.begin(), wide.end(), std::string()), 200);
@@ -111,8 +115,8 @@ TEST_F(CategoryLabelsTest, ReplacingLabelsLeavesOtherVariablesAlone) {
 
 TEST_F(CategoryLabelsTest, FixedLayoutGivesEachVariableTenSlots) {
     MakeFile(100, 25, true);
-    f.header.SetLabelSlotBase(24);     // File > New writes V - 1
-    f.header.SetFixedLabelCount(3);    // three labels were in the pool before
+    f.header.SetLabelSlotBase(24);   // File > New writes V - 1
+    f.header.SetFixedLabelCount(3);  // three labels were in the pool before
     for (int n = 1; n <= 3; ++n) AddVar("V" + std::to_string(n), CodedRecord(1, 20));
     std::vector<float> v;
     std::vector<std::string> l;
@@ -255,26 +259,18 @@ TEST_F(CategoryLabelsTest, DamagedLabelRecordsGiveTheMessage) {
         int shortCount, longCount;
     };
     const std::vector<Case> cases = {
-        {"pool slot past the pool",
-         [this] { PokeI32(RecordPos(kLabelArea, 1) + 8 + 12, 5000); }, 1, 2},
-        {"pool slot 0", [this] { PokeI32(RecordPos(kLabelArea, 1) + 8 + 4, 0); }, 1,
+        {"pool slot past the pool", [this] { PokeI32(RecordPos(kLabelArea, 1) + 8 + 12, 5000); }, 1,
          2},
+        {"pool slot 0", [this] { PokeI32(RecordPos(kLabelArea, 1) + 8 + 4, 0); }, 1, 2},
         {"pair list longer than its area",
          [this] { PokeI32(RecordPos(kLabelArea, 1) + 4, 1 << 30); }, 0, 2},
-        {"pair list of another variable",
-         [this] { PokeI32(RecordPos(kLabelArea, 1), 2); }, 0, 2},
+        {"pair list of another variable", [this] { PokeI32(RecordPos(kLabelArea, 1), 2); }, 0, 2},
         {"entry past the written records",
-         [this] {
-             PokeI32(f.header.Record(kLabelArea).indexStart, 1 << 20);
-         },
-         0, 2},
+         [this] { PokeI32(f.header.Record(kLabelArea).indexStart, 1 << 20); }, 0, 2},
         {"long-label entry past area 20",
          [this] { PokeI32(RecordPos(kLongLabelPairArea, 1) + 8 + 4, 77); }, 2, 1},
         {"long-label entry of a deleted text",
-         [this] {
-             PokeI32(f.header.Record(kLongLabelTextArea).indexStart + 4, kNoRecord);
-         },
-         2, 1},
+         [this] { PokeI32(f.header.Record(kLongLabelTextArea).indexStart + 4, kNoRecord); }, 2, 1},
         {"long-label text longer than its area",
          [this] { PokeI32(RecordPos(kLongLabelTextArea, 1) + 4, 1 << 30); }, 2, 1},
     };
@@ -298,7 +294,8 @@ TEST_F(CategoryLabelsTest, DamagedLabelRecordsGiveTheMessage) {
         EXPECT_THAT(reporter.Texts(), ElementsAre(kDamagedTextsMessage));
         GetCategoryLabels(f, Info(1), slots, 2, true);
         GetCategoryLabelsOrLong(f, Info(1), slots, 2, true);
-        for (int mode = 0; mode <= 5; ++mode) GetCategoryLabelTexts(f, Info(1), texts, values, mode);
+        for (int mode = 0; mode <= 5; ++mode)
+            GetCategoryLabelTexts(f, Info(1), texts, values, mode);
         EXPECT_GE(reporter.Entries().size(), 4u);
         for (const std::string& t : reporter.Texts()) EXPECT_EQ(t, kDamagedTextsMessage);
         // The sound variable reads as before.

@@ -2,11 +2,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "VarsFixture.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/RecodeHeader.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarTexts.h"
-#include "VarsFixture.h"
 #include "support/TestSupport.h"
 
 namespace tb {
@@ -59,12 +59,14 @@ protected:
             for (int k = 0; k < 6; ++k)
                 le::PutI16(&block[VarRecordV3::kBytes + 2 * k],
                            static_cast<std::int16_t>(vars[i].texts[k].size()));
-            for (const std::string& t : vars[i].texts) block.insert(block.end(), t.begin(), t.end());
+            for (const std::string& t : vars[i].texts)
+                block.insert(block.end(), t.begin(), t.end());
             ASSERT_TRUE(f.file.WriteAt(at, block.data(), block.size()));
             at += static_cast<std::int64_t>(block.size()) + 10;
         }
         for (std::size_t k = 0; k < pool.size(); ++k)
-            ASSERT_TRUE(f.file.WriteAt(6000 + 12 * static_cast<std::int64_t>(k), pool[k].data(), 12));
+            ASSERT_TRUE(
+                f.file.WriteAt(6000 + 12 * static_cast<std::int64_t>(k), pool[k].data(), 12));
     }
     VarInfo Info(int n) {
         VarInfo info;
@@ -77,8 +79,8 @@ const std::vector<std::string> kPool = {"Old       xx", "Young     yy", "Middle 
 
 TEST_F(OldVersionTextsTest, LabelsDescriptionAndTexts) {
     OldVar age{{1, 0, 1, 0, 1.0f, 3.0f, 1, 0},
-               {"Age\x10 (hidden note)\x11 group   ", Entries({{1, 2}, {3, 1}}), "recode list",
-                "", "more", ""}};
+               {"Age\x10 (hidden note)\x11 group   ", Entries({{1, 2}, {3, 1}}), "recode list", "",
+                "more", ""}};
     OldVar many{{2, 0, 1, 0, 1.0f, 150.0f, 1, 0}, {"Wide", Entries({{1, 3}}), "", "", "", ""}};
     Build({age, many}, kPool);
     std::vector<std::string> labels;

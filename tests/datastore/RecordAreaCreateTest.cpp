@@ -68,7 +68,7 @@ TEST_F(RecordAreaCreateTest, RefusedRequests) {
     MakeFile(40, 10);
     const DataSetHeader before = f.header;
     EXPECT_EQ(CreateRecordArea(f, kPhraseArea, kShortPhraseTextArea), 0);
-    EXPECT_EQ(CreateRecordArea(f, kLabelArea, 0), 0);   // exists in every file
+    EXPECT_EQ(CreateRecordArea(f, kLabelArea, 0), 0);       // exists in every file
     EXPECT_EQ(CreateRecordArea(f, kPhraseTextArea, 0), 0);  // made with its list only
     EXPECT_EQ(CreateRecordArea(f, 17, 0), 0);
     EXPECT_EQ(f.header.bytes, before.bytes);

@@ -46,7 +46,10 @@ TEST(RtfText, StripMarkedText) {
     };
     const Case cases[] = {
         {"Keep \x10hidden part\x11this", "Keep this"},
-        {"One\x10" "a\x11 two \x10" "b\x11three", "One two three"},
+        {"One\x10"
+         "a\x11 two \x10"
+         "b\x11three",
+         "One two three"},
         {"Open \x10to the end", "Open "},
         {"Codes\x01\x05 gone\x06, caf\xe9 too", "Codes gone\x06, caf too"},
         {"Plain", "Plain"},

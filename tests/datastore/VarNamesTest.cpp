@@ -63,9 +63,9 @@ TEST_F(VarNamesTest, SeesNamesAddedOrRenamedAfterTheCacheWasLoaded) {
     EXPECT_EQ(ValidateVarName(f, "WEIGHT"), 4);
     // A variable renamed in place inside the cached range.
     const std::string renamed = "REGION    ";
-    ASSERT_EQ(PutFixedRecord(f, kNamesArea,
-                             std::vector<std::uint8_t>(renamed.begin(), renamed.end()), 2),
-              1);
+    ASSERT_EQ(
+        PutFixedRecord(f, kNamesArea, std::vector<std::uint8_t>(renamed.begin(), renamed.end()), 2),
+        1);
     EXPECT_EQ(ValidateVarName(f, "REGION"), 2);
     EXPECT_EQ(ValidateVarName(f, "Sex"), 0);
     EXPECT_THAT(Violations(), IsEmpty());

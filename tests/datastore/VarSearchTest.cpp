@@ -37,11 +37,11 @@ protected:
 };
 
 TEST_F(VarSearchTest, FindsByNamePartDescriptionWordAndLongLabelWord) {
-    EXPECT_THAT(Search("inc"), ElementsAre(1, 3));         // names HHINC, INCOME2
-    EXPECT_THAT(Search("household"), ElementsAre(1));      // a rich description, as plain text
-    EXPECT_THAT(Search("RESPONDENT"), ElementsAre(0));     // a description word past 10 letters
-    EXPECT_THAT(Search("e"), ElementsAre(0, 1, 2, 3));     // each variable once
-    EXPECT_THAT(Search("par"), IsEmpty());                 // no formatting words
+    EXPECT_THAT(Search("inc"), ElementsAre(1, 3));      // names HHINC, INCOME2
+    EXPECT_THAT(Search("household"), ElementsAre(1));   // a rich description, as plain text
+    EXPECT_THAT(Search("RESPONDENT"), ElementsAre(0));  // a description word past 10 letters
+    EXPECT_THAT(Search("e"), ElementsAre(0, 1, 2, 3));  // each variable once
+    EXPECT_THAT(Search("par"), IsEmpty());              // no formatting words
     EXPECT_THAT(Search(""), IsEmpty());
     EXPECT_THAT(Marks("NORTHEAST", kMarkLongLabels, 0), ElementsAre(0, 0, 0, 1, 0));
     EXPECT_THAT(Marks("STATES", kMarkLongLabels | kMarkNames, 0), ElementsAre(0, 0, 0, 1, 0));
@@ -65,9 +65,9 @@ TEST_F(VarSearchTest, FindLabelContaining) {
     EXPECT_EQ(FindVarLabelContaining(f, 1, 4, "", description), 0);
     // Only the first 60 characters of the text are looked for.
     EXPECT_EQ(FindVarLabelContaining(f, 1, 4, "region" + std::string(60, 'x'), description), 0);
-    EXPECT_EQ(FindVarLabelContaining(f, 1, 4, "Census region" + std::string(50, ' ') + "zz",
-                                     description),
-              0);
+    EXPECT_EQ(
+        FindVarLabelContaining(f, 1, 4, "Census region" + std::string(50, ' ') + "zz", description),
+        0);
 }
 
 TEST_F(VarSearchTest, MarkModesAndWhere) {
@@ -81,12 +81,20 @@ TEST_F(VarSearchTest, MarkModesAndWhere) {
         {"description", "REGION", kMarkDescriptions, 0, {}, {0, 0, 0, 1, 0}},
         {"name", "REGION", kMarkNames, 0, {}, {0, 0, 0, 1, 0}},
         {"or keeps the caller's marks", "AGE", kMarkNames, 0, {0, 0, 1, 0, 0}, {0, 1, 1, 0, 0}},
-        {"and keeps what is found again", "E", kMarkNames, kMarkAnd, {0, 1, 1, 1, 0},
+        {"and keeps what is found again",
+         "E",
+         kMarkNames,
+         kMarkAnd,
+         {0, 1, 1, 1, 0},
          {0, 1, 0, 1, 0}},
         {"names only up to 10 characters", "INCOME2XXXX", kMarkNames, 0, {}, {0, 0, 0, 0, 0}},
         {"rich text searched as plain", "PAR", kMarkDescriptions, 0, {}, {0, 0, 0, 0, 0}},
         {"upper-cased text", "southern", kMarkLongLabels, 0, {}, {0, 0, 0, 1, 0}},
-        {"every place", "UNDER", kMarkNames | kMarkDescriptions | kMarkLongLabels, 0, {},
+        {"every place",
+         "UNDER",
+         kMarkNames | kMarkDescriptions | kMarkLongLabels,
+         0,
+         {},
          {0, 1, 0, 0, 0}},
     };
     for (const Case& c : cases) {

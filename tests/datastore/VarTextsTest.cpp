@@ -18,7 +18,8 @@ class VarTextsTest : public VarsTest {};
 TEST_F(VarTextsTest, Descriptions) {
     MakeFile();
     AddVar("AGE", CodedRecord(1, 5), "Age of the respondent   ");
-    AddVar("INCOME", CodedRecord(1, 5), "\\deflang1033\\pard\\plain\\f2\\fs20 Household\\b  income\\b0\\par ");
+    AddVar("INCOME", CodedRecord(1, 5),
+           "\\deflang1033\\pard\\plain\\f2\\fs20 Household\\b  income\\b0\\par ");
     AddVar("EMPTY");
     std::string out = "old";
     EXPECT_EQ(GetVarDescription(f, Info(1), out, 100), 0);
@@ -50,7 +51,8 @@ TEST_F(VarTextsTest, Descriptions) {
 
 TEST_F(VarTextsTest, DescriptionRecordOfAnotherVariable) {
     MakeFile();
-    for (int n = 1; n <= 7; ++n) AddVar("V" + std::to_string(n), CodedRecord(1, 5), "Text " + std::to_string(n));
+    for (int n = 1; n <= 7; ++n)
+        AddVar("V" + std::to_string(n), CodedRecord(1, 5), "Text " + std::to_string(n));
     const std::int64_t key = RecordPos(kDescriptionArea, 5);
     PokeI32(key, 7);
     std::string out;

@@ -3,11 +3,10 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "datastore/RecordAreaCreate.h"
-
 #include "datastore/CasePool.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/FixedAreaOps.h"
+#include "datastore/RecordAreaCreate.h"
 #include "datastore/RecordAreaOps.h"
 #include "datastore/StoreIo.h"
 #include "datastore/VarTexts.h"
@@ -67,9 +66,9 @@ int VarsTest::AddVar(const std::string& name, VarRecord rec, const std::string& 
     EXPECT_EQ(ShiftVarTextKeys(f, n, +1), 1);
     EXPECT_EQ(InsertFixedRecord(f, kNamesArea, nameBytes, n), 1);
     EXPECT_EQ(InsertVarRecord(f, rec, n), 1);
-    EXPECT_EQ(AllocCaseBlock(f, n, static_cast<StorageKind>(rec.kind), rec.width,
-                             BlockPlacement::Insert),
-              1);
+    EXPECT_EQ(
+        AllocCaseBlock(f, n, static_cast<StorageKind>(rec.kind), rec.width, BlockPlacement::Insert),
+        1);
     for (int area : {kLabelArea, kLongLabelPairArea, kRecodeArea, kPhraseArea, kShortPhraseArea})
         if (f.header.Record(area).Exists()) {
             EXPECT_EQ(InsertAreaRecord(f, area, {}, n, n), 1) << "area " << area;

@@ -60,7 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::string description;
         tb::SearchVariables(f, "E", found);
         tb::FindVarLabelContaining(f, 1, count, "A", description);
-        tb::MarkVarsContaining(f, "A", marks, tb::kMarkNames | tb::kMarkDescriptions | tb::kMarkLongLabels, 0);
+        tb::MarkVarsContaining(f, "A", marks,
+                               tb::kMarkNames | tb::kMarkDescriptions | tb::kMarkLongLabels, 0);
     }
     return 0;
 }
