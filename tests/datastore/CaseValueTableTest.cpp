@@ -27,6 +27,11 @@ struct TableCase {
     int parity;  // 0: runs split after an odd slot and reads start at case 1; 1: even, case 2
 };
 
+void PrintTo(const TableCase& c, std::ostream* os) {
+    *os << "kind " << static_cast<int>(c.kind) << ", " << c.order << ", "
+        << (c.parity ? "even" : "odd");
+}
+
 std::string Name(const ::testing::TestParamInfo<TableCase>& p) {
     std::string order = p.param.order;
     for (char& c : order)
