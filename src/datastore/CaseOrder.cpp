@@ -65,8 +65,20 @@ std::int32_t SlotFromEntry(float entry, std::int64_t capacity) {
 
 void SortBySlot(std::vector<SlotRequest>& req) {
     const auto bySlot = [](const SlotRequest& a, const SlotRequest& b) { return a.slot < b.slot; };
-    if (!std::is_sorted(req.begin(), req.end(), bySlot))
+    if (req.empty() || std::is_sorted(req.begin(), req.end(), bySlot)) return;
+    const auto [lo, hi] = std::minmax_element(req.begin(), req.end(), bySlot);
+    const std::int64_t low = lo->slot, span = static_cast<std::int64_t>(hi->slot) - low + 1;
+    if (span > 4 * static_cast<std::int64_t>(req.size()) + 1024) {
         std::stable_sort(req.begin(), req.end(), bySlot);
+        return;
+    }
+    // Slots lie close together (a whole column in some order): a counting sort.
+    std::vector<std::int32_t> start(static_cast<std::size_t>(span) + 1, 0);
+    for (const SlotRequest& r : req) ++start[r.slot - low + 1];
+    for (std::size_t k = 1; k < start.size(); ++k) start[k] += start[k - 1];
+    std::vector<SlotRequest> sorted(req.size());
+    for (const SlotRequest& r : req) sorted[start[r.slot - low]++] = r;
+    req = std::move(sorted);
 }
 
 bool ReadOrderEntries(DataSetFile& f, std::int32_t which, std::int32_t a, std::int32_t b,
