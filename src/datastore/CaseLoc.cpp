@@ -53,7 +53,7 @@ bool CheckedBlock(DataSetFile& f, std::int32_t v, std::int64_t skip, std::int64_
     std::int64_t lo = 0, hi = 0;
     if (!ReadEntry(f, v, L) || L == kNoRecord || !BlockBounds(f, lo, hi)) return false;
     first = static_cast<std::int64_t>(L) + skip;
-    return L - 1 >= lo && first + bytes - 1 <= hi;
+    return static_cast<std::int64_t>(L) - 1 >= lo && first + bytes - 1 <= hi;
 }
 
 }  // namespace
