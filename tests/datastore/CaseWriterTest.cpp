@@ -172,6 +172,28 @@ TEST_F(CaseWriterTest, KindsThatTakeNoNumbersAreRefused) {
     ExpectSound();
 }
 
+// In fixed-layout mode small kinds get 32-bit blocks, but their values keep their own
+// encoding, which the readers use.
+TEST_F(CaseWriterTest, FixedLayoutBlocksKeepTheVariablesEncoding) {
+    MakeFile(7, 4, true);
+    AddOpenTextArea(f, 7, 141);
+    const VarInfo codes = AddVariable(StorageKind::Code4, 0, 1, 15);
+    const VarInfo bytes = AddVariable(StorageKind::Code8, 0, 1, 200);
+    const VarInfo open = AddVariable(StorageKind::OpenText);
+    const std::vector<float> values = {1, 2, 3, 4, 5, 6, 7};
+    ASSERT_EQ(PutCaseFloats(f, codes, values, 1, 7), 0);
+    ASSERT_EQ(PutCaseFloats(f, bytes, values, 1, 7), 0);
+    ASSERT_EQ(PutCaseText(f, open, 7, "last slot"), 1);
+    EXPECT_EQ(Read(codes, 7), (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(Read(bytes, 7), (std::vector<double>{1, 2, 3, 4, 5, 6, 7}));
+    std::string t;
+    ASSERT_EQ(GetCaseText(f, open, 7, t), 1);
+    EXPECT_EQ(t, "last slot");
+    ASSERT_EQ(GetCaseText(f, open, 6, t), 1);
+    EXPECT_EQ(t, "");
+    ExpectSound();
+}
+
 // Live writes skip free slots for the input and store missing in them.
 TEST_F(CaseWriterTest, LiveWritesSkipFreeSlots) {
     MakeFile(10, 3);
