@@ -39,9 +39,9 @@ private:
     void PutCode(std::uint8_t* p, std::int64_t slot, unsigned code) const;
 
     StorageKind kind_;
-    double base_;              // minimum - 1
-    std::int16_t noValue16_;   // low 16 bits of header 20
-    float oldMissing_;         // header 20 as a real: missing in old-version files
+    double base_;             // minimum - 1
+    std::int16_t noValue16_;  // low 16 bits of header 20
+    float oldMissing_;        // header 20 as a real: missing in old-version files
     bool oldVersion_;
 };
 

@@ -19,7 +19,7 @@ struct SlotRequest {
     std::int32_t index;  // where the caller wants its value
 };
 
-inline constexpr std::int64_t kGatherGapBytes = 4096;        // skipped rather than a new request
+inline constexpr std::int64_t kGatherGapBytes = 4096;         // skipped rather than a new request
 inline constexpr std::int64_t kGatherReadBytes = 256 * 1024;  // largest single read
 
 // Sorts the requests by slot unless they already are.

@@ -18,8 +18,8 @@ bool OldVersion(const DataSetFile& f) {
 }
 
 // A given table, or the whole table read from the file.
-bool WholeTable(DataSetFile& f, std::int32_t which, std::span<const float> given,
-                std::int64_t C, std::vector<float>& own, std::span<const float>& out) {
+bool WholeTable(DataSetFile& f, std::int32_t which, std::span<const float> given, std::int64_t C,
+                std::vector<float>& own, std::span<const float>& out) {
     if (!given.empty()) {
         out = given;
         return given.size() >= static_cast<std::size_t>(C);
@@ -44,8 +44,8 @@ bool OrderNamesEverySlot(std::span<const float> order, std::span<const float> in
 }
 
 // Rule 4: the free slots among the slots in use are the ones header 388 counts.
-bool FreeSlotsCounted(std::span<const float> order, std::span<const float> inverse,
-                      std::int64_t C, std::int64_t inUse, std::int64_t freeSlots) {
+bool FreeSlotsCounted(std::span<const float> order, std::span<const float> inverse, std::int64_t C,
+                      std::int64_t inUse, std::int64_t freeSlots) {
     std::int64_t highest = 0;
     for (std::int64_t j = 1; j <= inUse; ++j)
         highest = std::max<std::int64_t>(highest, SlotFromEntry(order[j - 1], C));
@@ -97,8 +97,7 @@ bool ReadOrderEntries(DataSetFile& f, std::int32_t which, std::int32_t a, std::i
     return true;
 }
 
-bool ReadCaseOrder(DataSetFile& f, std::int32_t first, std::int32_t last,
-                   std::vector<float>& out) {
+bool ReadCaseOrder(DataSetFile& f, std::int32_t first, std::int32_t last, std::vector<float>& out) {
     return ReadOrderEntries(f, -1, first, last, out);
 }
 
@@ -119,8 +118,7 @@ int CaseSlots(DataSetFile& f, const ValueColumn& col, std::int32_t first, std::i
         }
         req.resize(static_cast<std::size_t>(n));
         for (std::int32_t k = 0; k < n; ++k) {
-            const std::int32_t slot =
-                physical ? first + k : SlotFromEntry(order[k], col.capacity);
+            const std::int32_t slot = physical ? first + k : SlotFromEntry(order[k], col.capacity);
             if (slot == 0) {
                 ReportMessage(kCaseDataDamagedMessage);
                 return 0;
@@ -159,7 +157,8 @@ int ValidateCaseOrder(DataSetFile& f, std::span<const float> order,
     try {
         std::vector<float> ownOrder, ownInverse;
         std::span<const float> o, inv;
-        if (!WholeTable(f, -1, order, C, ownOrder, o) || !WholeTable(f, 0, inverse, C, ownInverse, inv))
+        if (!WholeTable(f, -1, order, C, ownOrder, o) ||
+            !WholeTable(f, 0, inverse, C, ownInverse, inv))
             return 0;
         return OrderNamesEverySlot(o, inv, C) && FreeSlotsCounted(o, inv, C, N + F, F) ? 1 : 0;
     } catch (const std::bad_alloc&) {

@@ -36,10 +36,10 @@ int ReadNumericRun(DataSetFile& f, const VarInfo& info, std::int32_t first, std:
     if (!LocateColumn(f, info, col) || CaseSlots(f, col, first, last, physical, order, req) != 1)
         return 0;
     const ValueCodec codec(f.header, info);
-    const bool read = GatherSlots(f, col, req, [&](std::int32_t k, const std::uint8_t* p,
-                                                   std::int32_t slot) {
-        values[k] = static_cast<T>(codec.Decode(p, slot));
-    });
+    const bool read =
+        GatherSlots(f, col, req, [&](std::int32_t k, const std::uint8_t* p, std::int32_t slot) {
+            values[k] = static_cast<T>(codec.Decode(p, slot));
+        });
     if (read) return 1;
     std::fill(values.begin(), values.end(), missing);
     ReportMessage(kCaseDataDamagedMessage);
@@ -69,8 +69,7 @@ int GetCase(DataSetFile& f, const VarInfo& info, std::int32_t first, std::int32_
 }
 
 int GetAlphaCase(DataSetFile& f, const VarInfo& info, std::int32_t first, std::int32_t last,
-                 std::span<char> out, bool separate, bool physical,
-                 std::span<const float> order) {
+                 std::span<char> out, bool separate, bool physical, std::span<const float> order) {
     if (!IsText(info)) {
         ReportMessage(kGetAlphaKindMessage);
         return 0;
@@ -87,10 +86,10 @@ int GetAlphaCase(DataSetFile& f, const VarInfo& info, std::int32_t first, std::i
     std::vector<SlotRequest> req;
     if (!LocateColumn(f, info, col) || CaseSlots(f, col, first, last, physical, order, req) != 1)
         return 0;
-    const bool read = GatherSlots(f, col, req, [&](std::int32_t k, const std::uint8_t* p,
-                                                   std::int32_t) {
-        PutText(out.data() + k * step, p, width, separate);
-    });
+    const bool read =
+        GatherSlots(f, col, req, [&](std::int32_t k, const std::uint8_t* p, std::int32_t) {
+            PutText(out.data() + k * step, p, width, separate);
+        });
     if (read) return 1;
     blank();
     ReportMessage(kCaseDataDamagedMessage);

@@ -17,8 +17,8 @@ constexpr std::int64_t kLiveRunSlots = 8192;
 
 // Writes n values into the live slots from `position` on, up to slot `end`; free slots get
 // missing. False when the slots run out first or a read or write failed.
-bool WriteLive(DataSetFile& f, const VarInfo& info, std::span<const float> values,
-               std::int64_t n, std::int32_t& position, std::int64_t end) {
+bool WriteLive(DataSetFile& f, const VarInfo& info, std::span<const float> values, std::int64_t n,
+               std::int32_t& position, std::int64_t end) {
     const ValueCodec codec(f.header, info);
     ValueColumn col;
     if (!codec.Encodes() || !LocateColumn(f, info, col) || end > col.capacity || position < 1)

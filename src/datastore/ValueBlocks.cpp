@@ -29,9 +29,8 @@ std::int64_t LiveRunValues(const ValueColumn& col) {
 
 // Copies value `from` (slot s of raw, which starts with slot `rawFirst`) to place `to` of the
 // block buffer, whose first value is number `count`.
-void CopyValue(const ValueColumn& col, const std::vector<std::uint8_t>& raw,
-               std::int64_t rawFirst, std::int64_t s, std::int64_t count, std::int64_t to,
-               std::uint8_t* out) {
+void CopyValue(const ValueColumn& col, const std::vector<std::uint8_t>& raw, std::int64_t rawFirst,
+               std::int64_t s, std::int64_t count, std::int64_t to, std::uint8_t* out) {
     const std::uint8_t* src = raw.data() + (col.SlotOffset(s) - col.SlotOffset(rawFirst));
     if (!col.Nibbles()) {
         std::memcpy(out + to * col.stride, src, static_cast<std::size_t>(col.stride));

@@ -72,10 +72,8 @@ TEST_F(CaseOrderTest, OriginalOrderIsAscendingWithoutFreeSlots) {
     MakeFile(10, 3);
     EXPECT_EQ(IsInOriginalOrder(f), 1);
     const std::vector<std::pair<CaseOrderShape, int>> cases = {
-        {IdentityOrder(10, 10), 1},
-        {IdentityOrder(10, 4), 1},
-        {ReversedOrder(10, 10), 0},
-        {ShuffledOrder(10, 9, 5), 0},
+        {IdentityOrder(10, 10), 1},          {IdentityOrder(10, 4), 1},
+        {ReversedOrder(10, 10), 0},          {ShuffledOrder(10, 9, 5), 0},
         {OrderWithFreeSlots(10, 6, {7}), 1},  // the free slot lies beyond the first 6 slots
         {OrderWithFreeSlots(10, 6, {3}), 0},
     };

@@ -5,8 +5,8 @@
 
 #include "CaseValueFixture.h"
 #include "datastore/CaseLoc.h"
-#include "datastore/CasePool.h"
 #include "datastore/CaseNames.h"
+#include "datastore/CasePool.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/StoreIo.h"
@@ -117,7 +117,7 @@ TEST_F(CaseReaderTest, BadRangesAndOutputsAreRefused) {
     double d = 0;
     EXPECT_EQ(GetCaseValue(f, info, 7, d), 0);
     EXPECT_EQ(ReadValueBlock(f, info, 7, 1), 0);
-    EXPECT_EQ(ReadValueBlock(f, info, 5, 10), 2);  // never past slot C
+    EXPECT_EQ(ReadValueBlock(f, info, 5, 10), 2);                         // never past slot C
     EXPECT_THAT(reporter.Texts(), ElementsAre(kCaseDataDamagedMessage));  // the bad order
     ExpectSound();
 }

@@ -16,10 +16,10 @@
 namespace tb::test {
 namespace {
 
-constexpr int kC = 12;            // case capacity
-constexpr int kWidth = 6;         // text kinds
-constexpr int kMissingCase = 3;   // the case that is written missing (or empty)
-constexpr int kLongCase = 5;      // the case whose text exceeds the width
+constexpr int kC = 12;           // case capacity
+constexpr int kWidth = 6;        // text kinds
+constexpr int kMissingCase = 3;  // the case that is written missing (or empty)
+constexpr int kLongCase = 5;     // the case whose text exceeds the width
 
 struct TableCase {
     StorageKind kind;
@@ -77,7 +77,8 @@ double NumericValue(StorageKind k, int j) {
 
 std::string TextValue(StorageKind k, int j) {
     if (j == kMissingCase) return "";
-    if (j == kLongCase) return k == StorageKind::OpenText ? std::string(300, 'x') + "!" : "abcdefghijk";
+    if (j == kLongCase)
+        return k == StorageKind::OpenText ? std::string(300, 'x') + "!" : "abcdefghijk";
     return "t" + std::to_string(j) + "z";
 }
 
@@ -149,7 +150,8 @@ void CaseValueTable::WriteNumeric(const std::string& writer) {
     }
     if (writer == "PutCaseFloats" || writer == "PutDoubleCases") {
         std::vector<double> d;
-        for (int p = 1; p <= kC; ++p) d.push_back(p <= shape.SlotsInUse() ? PhysValue(p) : kMissingD);
+        for (int p = 1; p <= kC; ++p)
+            d.push_back(p <= shape.SlotsInUse() ? PhysValue(p) : kMissingD);
         const std::vector<float> fl(d.begin(), d.end());
         const int s = Split();
         if (writer == "PutCaseFloats") {
@@ -310,7 +312,8 @@ void CaseValueTable::CheckTextReaders() {
         EXPECT_EQ(t, Stored(kind, j)) << "GetCaseText of case " << j;
     }
     const auto raw = [&](int i) {
-        return std::string(reinterpret_cast<const char*>(f.blockBuffer.data()) + i * kWidth, kWidth);
+        return std::string(reinterpret_cast<const char*>(f.blockBuffer.data()) + i * kWidth,
+                           kWidth);
     };
     ASSERT_EQ(ReadValueBlock(f, info, a, 100), kC - a + 1);
     for (int p = a; p <= inUse; ++p) EXPECT_EQ(raw(p - a), PhysText(p)) << "ReadValueBlock " << p;
@@ -319,7 +322,8 @@ void CaseValueTable::CheckTextReaders() {
     for (int got = 0; got < N;) {
         const int r = ReadLiveValueBlock(f, info, got + 1, 3, position);
         ASSERT_GT(r, 0);
-        for (int i = 0; i < r; ++i) EXPECT_EQ(raw(i), PhysText(live[got + i])) << "live " << got + i;
+        for (int i = 0; i < r; ++i)
+            EXPECT_EQ(raw(i), PhysText(live[got + i])) << "live " << got + i;
         got += r;
     }
 }

@@ -50,10 +50,12 @@ TEST_F(CaseWriterTest, ValuesWithoutACodeAreStoredMissing) {
     };
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const std::vector<Case> cases = {
-        {StorageKind::Code4, 1, 16},   {StorageKind::Code4, 1, 0},    {StorageKind::Code4, 1, -3},
-        {StorageKind::Code4, 5, 4},    {StorageKind::Code4, 1, 31},   {StorageKind::Code4, 1, nan},
-        {StorageKind::Code8, 1, 256},  {StorageKind::Code8, 1, 0},    {StorageKind::Code8, -5, 251},
-        {StorageKind::Code8, 1, 1e12}, {StorageKind::Int16, 0, 40000}, {StorageKind::Int16, 0, -40000},
+        {StorageKind::Code4, 1, 16},    {StorageKind::Code4, 1, 0},
+        {StorageKind::Code4, 1, -3},    {StorageKind::Code4, 5, 4},
+        {StorageKind::Code4, 1, 31},    {StorageKind::Code4, 1, nan},
+        {StorageKind::Code8, 1, 256},   {StorageKind::Code8, 1, 0},
+        {StorageKind::Code8, -5, 251},  {StorageKind::Code8, 1, 1e12},
+        {StorageKind::Int16, 0, 40000}, {StorageKind::Int16, 0, -40000},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(static_cast<int>(c.kind)) + ": " + std::to_string(c.value));
@@ -64,8 +66,8 @@ TEST_F(CaseWriterTest, ValuesWithoutACodeAreStoredMissing) {
         ASSERT_EQ(PutCaseFloats(f, info, all, 1, 6), 0);
         if (c.kind != StorageKind::Int16) {
             ASSERT_EQ(PutCaseValue(f, info, 2, c.value), 1);
-            EXPECT_EQ(Read(info, 6), (std::vector<double>{neighbour, kMissingD, neighbour, neighbour,
-                                                          neighbour, neighbour}));
+            EXPECT_EQ(Read(info, 6), (std::vector<double>{neighbour, kMissingD, neighbour,
+                                                          neighbour, neighbour, neighbour}));
         }
         const std::vector<double> run = {c.value, c.value};
         ASSERT_EQ(PutDoubleCases(f, info, run, 4, 5), 0);
@@ -159,7 +161,8 @@ TEST_F(CaseWriterTest, KindsThatTakeNoNumbersAreRefused) {
     const VarInfo text = AddVariable(StorageKind::MultiResponse, 3);
     reporter.Clear();
     EXPECT_EQ(PutCaseValue(f, obsolete, 1, 5.0), 0);
-    EXPECT_EQ(reporter.Texts(), (std::vector<std::string>{"This type should not exist VIZIZEVU 2."}));
+    EXPECT_EQ(reporter.Texts(),
+              (std::vector<std::string>{"This type should not exist VIZIZEVU 2."}));
     EXPECT_EQ(PutCaseValue(f, none, 1, 5.0), 0);
     EXPECT_EQ(PutCaseValue(f, text, 1, 5.0), 0);
     const std::vector<float> v = {1, 2};
@@ -205,8 +208,7 @@ TEST_F(CaseWriterTest, LiveWritesSkipFreeSlots) {
     std::int32_t position = 2;
     ASSERT_EQ(PutLiveCaseFloats(f, info, std::span(values).subspan(1), 2, 6, position), 0);
     EXPECT_EQ(position, 9);
-    EXPECT_EQ(Read(info, 10),
-              (std::vector<double>{9, 2, kMissingD, kMissingD, 3, 4, 5, 6, 9, 9}));
+    EXPECT_EQ(Read(info, 10), (std::vector<double>{9, 2, kMissingD, kMissingD, 3, 4, 5, 6, 9, 9}));
     // The last case is cut to the number of cases; values run out of slots otherwise.
     position = 1;
     ASSERT_EQ(PutLiveCaseFloats(f, info, values, 1, 9, position), 0);
