@@ -7,13 +7,15 @@ namespace tb {
 void DataSetFile::Init() {
     header.SetDefaults();
     file.Close();
-    open = modified = workingCopy = ownerFlag = 0;
+    open = modified = workingCopy = ownerFlag = needsNewName = 0;
     displayName.clear();
     workFileName.clear();
     nameCache.clear();
+    nameCache.shrink_to_fit();
     firstCached = lastCached = 0;
     for (auto& n : missingNames) n.clear();
     missingNamesPresent = 0;
+    damaged = 0;
 }
 
 int DataSetFile::ReadHeader() {
@@ -31,11 +33,15 @@ int DataSetFile::ReadHeader() {
 
 int DataSetFile::WriteHeader() {
     if (header.Version() >= 4) {
-        return file.WriteAt(0, header.bytes.data(), header.bytes.size()) ? 0 : -1;
+        if (file.WriteAt(0, header.bytes.data(), header.bytes.size())) return 0;
+        damaged = 1;
+        return -1;
     }
     std::array<std::uint8_t, kV3HeaderSize> v3{};
     header.ToV3(v3.data());
-    return file.WriteAt(0, v3.data(), v3.size()) ? 0 : -1;
+    if (file.WriteAt(0, v3.data(), v3.size())) return 0;
+    damaged = 1;
+    return -1;
 }
 
 void DataSetFile::UnpackMissingNames() {

@@ -80,6 +80,35 @@ void RecordArea::Encode(std::uint8_t* p) const {
     le::PutI32(p + 32, writePos);
 }
 
+void InitFixedArea(FixedArea& a, std::int32_t start, std::int32_t size, std::int32_t inUse,
+                   std::int32_t capacity, std::int32_t elemSize) {
+    a.start = start;
+    a.end = start + size - 1;
+    a.size = size;
+    a.elemSize = elemSize;
+    a.inUse = inUse;
+    a.capacity = capacity;
+}
+
+void InitRecordArea(RecordArea& a, std::int32_t indexStart, std::int32_t dataSize,
+                    std::int32_t liveBytes, std::int32_t count, std::int32_t capacity,
+                    std::int32_t dataBase) {
+    a.indexStart = indexStart;
+    a.end = dataBase + dataSize - 1;
+    a.count = count;
+    a.capacity = capacity;
+    a.dataBase = dataBase;
+    a.liveBytes = liveBytes;
+    a.dataSize = dataSize;
+    a.writePos = dataBase + liveBytes;
+}
+
+void SetAreaIds(DataSetHeader& h) {
+    for (int id = 0; id < 4; ++id) le::PutI32(&h.bytes[kFixedBase + FixedArea::kBytes * id], id);
+    for (int k = 0; k < static_cast<int>(kRecordAreaIds.size()); ++k)
+        le::PutI32(&h.bytes[kRecordBase + RecordArea::kBytes * k], kRecordAreaIds[k]);
+}
+
 int RecordAreaSlot(int id) {
     for (int i = 0; i < static_cast<int>(kRecordAreaIds.size()); ++i)
         if (kRecordAreaIds[i] == id) return i;

@@ -108,6 +108,27 @@ inline constexpr std::array<int, 10> kRecordAreaIds = {10, 11, 12, 13, 14, 15, 2
 // Slot 0..9 of a record-area id in the header, or -1.
 int RecordAreaSlot(int id);
 
+// Fixed-area ids.
+inline constexpr int kCaseDataArea = 0;    // case-data pool, then the case-location table
+inline constexpr int kNamesArea = 1;       // 10-character variable names
+inline constexpr int kLabelPoolArea = 2;   // short-label pool, 10 characters a slot
+inline constexpr int kDescriptorArea = 3;  // VarRecord of each variable
+// Record-area ids.
+inline constexpr int kLabelArea = 10;            // per variable: (value, label slot) pairs
+inline constexpr int kLongLabelPairArea = 11;    // per variable: (value, area-20 entry) pairs
+inline constexpr int kPhraseArea = 12;           // per variable: (ordinal, area-21 entry) pairs
+inline constexpr int kShortPhraseArea = 13;      // per variable: (ordinal, area-22 entry) pairs
+inline constexpr int kDescriptionArea = 14;      // per variable: description text with its NUL
+inline constexpr int kRecodeArea = 15;           // per variable: stored recode record
+inline constexpr int kLongLabelTextArea = 20;    // appended: one long category label
+inline constexpr int kPhraseTextArea = 21;       // appended: one phrase
+inline constexpr int kShortPhraseTextArea = 22;  // appended: one short phrase
+inline constexpr int kOpenTextArea = 30;         // appended: one open-ended text, key = case slot
+// Record areas whose index entry n belongs to variable n and whose record key is n.
+inline bool IsPerVariableArea(int id) { return id >= 10 && id <= 15; }
+// Every record of an area starts with [i32 key][i32 length].
+inline constexpr int kRecordHeadBytes = 8;
+
 // Variable descriptor in fixed area 3 (76 bytes).
 struct VarRecord {
     std::int32_t number = 0;
@@ -149,6 +170,19 @@ struct VarRecordV3 {
     void Encode(std::uint8_t* p) const;
     bool operator==(const VarRecordV3&) const = default;
 };
+
+class DataSetHeader;
+
+// Fills a fixed-area descriptor (its id is left as it is): end = start + size - 1.
+void InitFixedArea(FixedArea& a, std::int32_t start, std::int32_t size, std::int32_t inUse,
+                   std::int32_t capacity, std::int32_t elemSize);
+// Fills a record-area descriptor (its id is left as it is): the data region runs from the data
+// base for dataSize bytes, and the next record goes right after the live bytes.
+void InitRecordArea(RecordArea& a, std::int32_t indexStart, std::int32_t dataSize,
+                    std::int32_t liveBytes, std::int32_t count, std::int32_t capacity,
+                    std::int32_t dataBase);
+// Writes the ids 0..3 and 10..15, 20..22, 30 into the ten area descriptors of the header.
+void SetAreaIds(DataSetHeader& h);
 
 // The header as its 2496-byte image, with typed accessors. The image is the truth: fields the
 // program does not interpret stay exactly as read.

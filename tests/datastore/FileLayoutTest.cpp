@@ -282,8 +282,10 @@ TEST(DataSetHeader, StampTimeChangesOnlyTheStamp) {
     auto before = h.bytes;
     h.StampTime();
     EXPECT_GT(h.StampedTime(), 1.7e9);
-    for (int i = 0; i < kHeaderSize; ++i)
-        if (i < 296 || i >= 304) ASSERT_EQ(h.bytes[i], before[i]) << i;
+    for (int i = 0; i < kHeaderSize; ++i) {
+        if (i >= 296 && i < 304) continue;
+        ASSERT_EQ(h.bytes[i], before[i]) << i;
+    }
 }
 
 }  // namespace
