@@ -145,7 +145,7 @@ private:
     bool ReadHeaderForOpen(const std::filesystem::path& path);
     void ReadNotes(const std::filesystem::path& dataSetPath);
     bool LoadSurveySettings(const std::filesystem::path& dataSetPath);
-    bool CopySurveySettings();
+    bool CopySurveySettings(std::string& why);
     void RepairDamagedCaseOrder();
     // Save.
     bool SaveSurveyCompanions(const std::filesystem::path& realPath);
@@ -159,6 +159,7 @@ private:
     DocumentUi* ui_ = nullptr;
     BinFile surveyWorkFile_;  // holds the lock of the ".ss4" working copy
     std::filesystem::path surveyWorkPath_;
+    std::filesystem::path surveyFilePath_;  // where the survey settings live now
     PanelHost* frame_ = nullptr;
     bool modified_ = false;
     TaskBase* currentTask_ = nullptr;

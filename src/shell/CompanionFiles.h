@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace tb {
@@ -21,5 +22,8 @@ std::filesystem::path FindCompanion(const std::filesystem::path& dataSet, std::s
 
 // True when both paths name the same existing file by their canonical paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
+
+// A path as message text (Windows-1252), in double quotes.
+std::string PathText(const std::filesystem::path& path);
 
 }  // namespace tb

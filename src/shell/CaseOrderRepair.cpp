@@ -1,0 +1,137 @@
+#include "shell/CaseOrderRepair.h"
+
+#include "datastore/CasePool.h"
+#include "datastore/StoreIo.h"
+
+#include <cmath>
+
+namespace tb {
+
+namespace {
+
+// The slot or case number an entry holds, or 0 when it is none of 1..limit.
+std::int64_t WholeIn(float v, std::int64_t limit) {
+    if (!(v >= 1.0f && v <= static_cast<float>(limit)) || std::floor(v) != v) return 0;
+    return static_cast<std::int64_t>(v);
+}
+
+bool ReadTable(DataSetFile& f, std::int32_t v, std::int64_t C, std::vector<float>& out) {
+    std::int32_t L = 0;
+    if (ReadCaseLocEntry(f, v, L) != 1 || L == kNoRecord || L < kHeaderSize) return false;
+    const std::int64_t size = StoreFileSize(f);
+    if (size < 0 || static_cast<std::int64_t>(L) + 4 * C > size) return false;
+    std::vector<std::uint8_t> raw(static_cast<std::size_t>(4 * C));
+    if (!StoreRead(f, L, raw.data(), raw.size())) return false;
+    out.resize(static_cast<std::size_t>(C));
+    for (std::int64_t i = 0; i < C; ++i) out[i] = le::F32(&raw[4 * i]);
+    return true;
+}
+
+CaseOrderTables Identity(std::int64_t C) {
+    CaseOrderTables t;
+    t.order.resize(static_cast<std::size_t>(C));
+    for (std::int64_t i = 0; i < C; ++i) t.order[i] = static_cast<float>(i + 1);
+    t.inverse = t.order;
+    return t;
+}
+
+bool WriteTable(DataSetFile& f, std::int32_t v, const std::vector<float>& table) {
+    std::int32_t L = 0;
+    if (ReadCaseLocEntry(f, v, L) != 1) return false;
+    std::vector<std::uint8_t> raw(4 * table.size());
+    for (std::size_t i = 0; i < table.size(); ++i) le::PutF32(&raw[4 * i], table[i]);
+    return StoreWrite(f, L, raw.data(), raw.size());
+}
+
+}  // namespace
+
+bool ReadCaseOrderTables(DataSetFile& f, CaseOrderTables& out) {
+    const std::int64_t C = f.header.CaseCapacity();
+    if (C < 1 || C > kMaxFilePos / 4) return false;
+    out.freeSlots = f.header.FreeSlots();
+    return ReadTable(f, -1, C, out.order) && ReadTable(f, 0, C, out.inverse);
+}
+
+bool CaseOrderIsSound(const CaseOrderTables& t, std::int32_t cases) {
+    const auto C = static_cast<std::int64_t>(t.order.size());
+    const std::int64_t N = cases, F = t.freeSlots;
+    if (t.inverse.size() != t.order.size() || N < 0 || F < 0 || N + F > C) return false;
+    if (N == 0 && F == 0) return true;
+    std::vector<char> named(static_cast<std::size_t>(C) + 1, 0);
+    std::int64_t highest = 0;
+    for (std::int64_t j = 1; j <= C; ++j) {
+        const std::int64_t p = WholeIn(t.order[j - 1], C);
+        if (p == 0 || named[p]++) return false;
+        const float back = t.inverse[p - 1];
+        if (back != kFreeSlot && back != static_cast<float>(j)) return false;
+        if (j <= N + F && p > highest) highest = p;
+    }
+    std::int64_t marked = 0;
+    for (std::int64_t p = 1; p <= highest; ++p) marked += t.inverse[p - 1] == kFreeSlot;
+    return marked == F;
+}
+
+CaseOrderTables RebuildCaseOrder(const std::vector<float>& inverse, std::int32_t cases,
+                                 std::int32_t capacity) {
+    const std::int64_t C = capacity, N = cases;
+    if (C < 1 || N < 0 || N > C || static_cast<std::int64_t>(inverse.size()) != C)
+        return Identity(C);
+    // Each case at exactly one slot; the highest of those slots ends the slots in use.
+    std::vector<std::int64_t> slotOf(static_cast<std::size_t>(N) + 1, 0);
+    std::int64_t last = 0;
+    for (std::int64_t p = 1; p <= C; ++p) {
+        const std::int64_t j = WholeIn(inverse[p - 1], N);
+        if (j == 0) continue;
+        if (slotOf[j] != 0) return Identity(C);
+        slotOf[j] = p;
+        last = p;
+    }
+    for (std::int64_t j = 1; j <= N; ++j)
+        if (slotOf[j] == 0) return Identity(C);
+    // Up to the last case every slot holds a case or is free.
+    std::int32_t freeSlots = 0;
+    for (std::int64_t p = 1; p <= last; ++p) {
+        const float v = inverse[p - 1];
+        if (v == kFreeSlot)
+            ++freeSlots;
+        else if (WholeIn(v, N) == 0)
+            return Identity(C);
+    }
+    // Cases first, then the free slots, then the unused slots after the last case, each of
+    // which names its own position in the order.
+    CaseOrderTables t;
+    t.order.reserve(static_cast<std::size_t>(C));
+    t.inverse.assign(inverse.begin(), inverse.end());
+    for (std::int64_t j = 1; j <= N; ++j) t.order.push_back(static_cast<float>(slotOf[j]));
+    for (std::int64_t p = 1; p <= last; ++p)
+        if (inverse[p - 1] == kFreeSlot) t.order.push_back(static_cast<float>(p));
+    for (std::int64_t p = last + 1; p <= C; ++p) {
+        t.order.push_back(static_cast<float>(p));
+        t.inverse[p - 1] = static_cast<float>(t.order.size());
+    }
+    t.freeSlots = freeSlots;
+    return t;
+}
+
+bool CaseOrderSound(DataSetFile& f) {
+    if (f.header.Version() < 4) return true;
+    CaseOrderTables t;
+    return ReadCaseOrderTables(f, t) && CaseOrderIsSound(t, f.header.NumCases());
+}
+
+int RepairCaseOrder(DataSetFile& f) {
+    DataSetHeader& h = f.header;
+    CaseOrderTables old;
+    std::vector<float> inverse;
+    if (ReadCaseOrderTables(f, old)) inverse = old.inverse;
+    const CaseOrderTables t = RebuildCaseOrder(inverse, h.NumCases(), h.CaseCapacity());
+    if (AllocCaseBlock(f, -1, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||
+        AllocCaseBlock(f, 0, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||
+        !WriteTable(f, -1, t.order) || !WriteTable(f, 0, t.inverse))
+        return 0;
+    h.SetFreeSlots(t.freeSlots);
+    h.SetStatus(kCaseOrderRepaired);
+    return f.WriteHeader() == 0 ? 1 : 0;
+}
+
+}  // namespace tb
