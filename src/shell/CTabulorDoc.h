@@ -15,6 +15,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "platform/BinFile.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/SurveySettingsStore.h"
 #include "shell/TaskBase.h"
@@ -25,9 +26,6 @@ namespace tb {
 class ConfigRecord;
 class DocumentUi;
 class PanelHost;
-
-inline constexpr int kCmdFileSave = 57603;
-inline constexpr int kCmdFileSaveAs = 57604;
 
 // A task that can have an entry in progress in its grid (the data-entry task).
 class PendingEntryOwner {
