@@ -14,8 +14,8 @@ AboutDlg::AboutDlg(QWidget* parent) : QDialog(parent) {
     auto* name = new QLabel(QStringLiteral("<b>Tabulor</b>"), this);
     name->setObjectName(QStringLiteral("productName"));
     column->addWidget(name);
-    auto* version = new QLabel(
-        QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
+    auto* version =
+        new QLabel(QStringLiteral("Version %1").arg(QCoreApplication::applicationVersion()), this);
     version->setObjectName(QStringLiteral("productVersion"));
     column->addWidget(version);
     column->addWidget(new QLabel(

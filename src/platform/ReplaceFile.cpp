@@ -1,14 +1,15 @@
 #include "platform/ReplaceFile.h"
 
-#include "platform/BinFile.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
+
+#include "platform/BinFile.h"
 
 namespace fs = std::filesystem;
 
@@ -92,7 +93,8 @@ bool CopyContents(BinFile& from, BinFile& to, std::string* error) {
 
 bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error) {
     return ReplaceFileWith(
-        target, [&source](BinFile& out, std::string* why) { return CopyContents(source, out, why); },
+        target,
+        [&source](BinFile& out, std::string* why) { return CopyContents(source, out, why); },
         error);
 }
 

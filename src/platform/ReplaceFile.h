@@ -3,14 +3,14 @@
 // target is untouched and the new file removed.
 #pragma once
 
-#include "platform/BinFile.h"
-
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "platform/BinFile.h"
 
 namespace tb {
 

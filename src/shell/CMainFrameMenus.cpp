@@ -19,7 +19,8 @@ namespace {
 std::filesystem::path FirstLocalFile(const QMimeData* data) {
     if (!data || !data->hasUrls()) return {};
     for (const QUrl& url : data->urls())
-        if (url.isLocalFile()) return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
+        if (url.isLocalFile())
+            return std::filesystem::path(QFile::encodeName(url.toLocalFile()).toStdString());
     return {};
 }
 
@@ -59,8 +60,7 @@ void CMainFrame::SetRecentFiles(const QStringList& paths) {
 }
 
 void CMainFrame::dragEnterEvent(QDragEnterEvent* event) {
-    if (dropHandler_ && !FirstLocalFile(event->mimeData()).empty())
-        event->acceptProposedAction();
+    if (dropHandler_ && !FirstLocalFile(event->mimeData()).empty()) event->acceptProposedAction();
 }
 
 void CMainFrame::dropEvent(QDropEvent* event) {

@@ -120,9 +120,9 @@ public:
     std::string saveAsExtension;             // without the point
     std::array<std::string, 3> searchTexts;  // the variable search dialog's last texts
     int searchSetting = 0;
-    int lastVariable = 1;             // the variable last highlighted in the variable lists
-    std::filesystem::path notesPath;  // the ".rdm" notes file
-    std::string notesText;  // Windows-1252 bytes
+    int lastVariable = 1;                     // the variable last highlighted in the variable lists
+    std::filesystem::path notesPath;          // the ".rdm" notes file
+    std::string notesText;                    // Windows-1252 bytes
     int notesCapacity = kNotesStartCapacity;  // what the notes may grow to, in bytes
     int notesModified = 0;
     int presentationMode = 0;  // 1 in Exhibra mode

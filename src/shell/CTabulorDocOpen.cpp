@@ -1,5 +1,7 @@
 // Opening a data set: the checks on the real file, the notes, the survey settings, and the
 // private working copy every change goes to.
+#include <system_error>
+
 #include "app/ConfigRecord.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
@@ -11,8 +13,6 @@
 #include "shell/DocumentMessages.h"
 #include "shell/DocumentUi.h"
 #include "shell/HeaderCheck.h"
-
-#include <system_error>
 
 namespace fs = std::filesystem;
 
@@ -155,7 +155,7 @@ void CTabulorDoc::ReadNotes(const fs::path& dataSetPath) {
     if (length + kNotesRoom > notesCapacity) notesCapacity = static_cast<int>(length + kNotesRoom);
     notesText.assign(bytes.begin(), bytes.end());
     notesText.resize(notesText.find('\0') == std::string::npos ? notesText.size()
-                                                                : notesText.find('\0'));
+                                                               : notesText.find('\0'));
 }
 
 bool CTabulorDoc::LoadSurveySettings(const fs::path& dataSetPath) {

@@ -60,11 +60,11 @@ bool CTabulorDoc::SaveSurveyCompanions(const fs::path& realPath) {
     bool ok = ReplaceFileFrom(CompanionPath(realPath, "ss4"), surveyWorkFile_);
     if (!surveySettings->UseFile(surveyWorkPath_)) ok = false;
     const bool blank = surveySettings->EntryType() != kStudyEntry;
-    return ok && ReplaceFileWith(CompanionPath(realPath, "tbr"),
-                                 [&](BinFile& out, std::string* why) {
-                                     if (!CopyContents(dataSet.file, out, why)) return false;
-                                     return !blank || BlankRemoteEntryCopy(out) == 0;
-                                 });
+    return ok &&
+           ReplaceFileWith(CompanionPath(realPath, "tbr"), [&](BinFile& out, std::string* why) {
+               if (!CopyContents(dataSet.file, out, why)) return false;
+               return !blank || BlankRemoteEntryCopy(out) == 0;
+           });
 }
 
 void CTabulorDoc::OnFileSave() {

@@ -1,9 +1,9 @@
 #include "shell/CaseOrderRepair.h"
 
+#include <cmath>
+
 #include "datastore/CasePool.h"
 #include "datastore/StoreIo.h"
-
-#include <cmath>
 
 namespace tb {
 

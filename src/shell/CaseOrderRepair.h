@@ -6,10 +6,10 @@
 // new blocks of the case-data pool, and header 380 is set to 666.
 #pragma once
 
-#include "datastore/DataSetFile.h"
-
 #include <cstdint>
 #include <vector>
+
+#include "datastore/DataSetFile.h"
 
 namespace tb {
 

@@ -1,9 +1,9 @@
 #include "shell/CompanionFiles.h"
 
-#include "platform/Text.h"
-
 #include <string>
 #include <system_error>
+
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 

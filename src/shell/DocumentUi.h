@@ -11,11 +11,11 @@
 namespace tb {
 
 struct SaveAsRequest {
-    std::string title;                                        // the dialog's caption
-    std::string defaultExtension;                             // without the point
+    std::string title;                                         // the dialog's caption
+    std::string defaultExtension;                              // without the point
     std::vector<std::pair<std::string, std::string>> filters;  // text, pattern ("*.tb4")
-    std::filesystem::path folder;                             // where the dialog starts
-    std::string proposedName;                                 // empty: none
+    std::filesystem::path folder;                              // where the dialog starts
+    std::string proposedName;                                  // empty: none
 };
 
 class DocumentUi {

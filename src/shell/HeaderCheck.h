@@ -3,10 +3,10 @@
 // file, so it is cheap, and it guards every later read against positions taken on trust.
 #pragma once
 
-#include "datastore/FileLayout.h"
-
 #include <cstdint>
 #include <string>
+
+#include "datastore/FileLayout.h"
 
 namespace tb {
 

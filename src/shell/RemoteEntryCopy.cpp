@@ -1,9 +1,9 @@
 #include "shell/RemoteEntryCopy.h"
 
+#include <vector>
+
 #include "datastore/FileLayout.h"
 #include "shell/HeaderCheck.h"
-
-#include <vector>
 
 namespace tb {
 
@@ -48,8 +48,7 @@ int BlankRemoteEntryCopy(BinFile& file) {
     DataSetHeader h;
     const std::int64_t size = file.Size();
     if (size < kHeaderSize || !file.ReadAt(0, h.bytes.data(), h.bytes.size())) return -1;
-    if (!DataSetHeader::IsCurrentVersion(h.Version()) || !HeaderProblem(h, size).empty())
-        return -1;
+    if (!DataSetHeader::IsCurrentVersion(h.Version()) || !HeaderProblem(h, size).empty()) return -1;
     const std::int64_t usedEnd = h.UsedEnd();
     for (std::int32_t n = 1; n <= h.NumVars(); ++n) {
         std::uint8_t raw[VarRecord::kBytes];

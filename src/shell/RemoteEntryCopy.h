@@ -2,9 +2,9 @@
 // stored value of every variable is blanked to its storage kind's missing value.
 #pragma once
 
-#include "platform/BinFile.h"
-
 #include <filesystem>
+
+#include "platform/BinFile.h"
 
 namespace tb {
 

@@ -33,8 +33,7 @@ void WriteTable(const fs::path& path, int entry, const std::vector<float>& table
 
 TEST(RebuildCaseOrder, KeepsCasesAndFreeSlotsOfASoundInverse) {
     // Five cases in slots 1, 3, 4, 5, 6; slot 2 freed by a deleted case.
-    const std::vector<float> inverse =
-        Concat({1, kFreeSlot, 2, 3, 4, 5}, Iota(7, 10));
+    const std::vector<float> inverse = Concat({1, kFreeSlot, 2, 3, 4, 5}, Iota(7, 10));
     const CaseOrderTables t = RebuildCaseOrder(inverse, 5, 10);
     EXPECT_THAT(t.order, ElementsAreArray(Concat({1, 3, 4, 5, 6, 2}, Iota(7, 10))));
     EXPECT_THAT(t.inverse, ElementsAreArray(inverse));

@@ -14,7 +14,7 @@ namespace {
 
 TEST(CompanionFiles, BaseDropsOnlyTheDataSetExtensions) {
     const std::vector<std::pair<std::string, std::string>> cases = {
-        {"/d/STATES.tb4", "/d/STATES"}, {"/d/old.TB3", "/d/old"},   {"/d/x.Tb4", "/d/x"},
+        {"/d/STATES.tb4", "/d/STATES"},   {"/d/old.TB3", "/d/old"}, {"/d/x.Tb4", "/d/x"},
         {"/d/notes.txt", "/d/notes.txt"}, {"/d/tb4", "/d/tb4"},     {".tb4", ""},
     };
     for (const auto& [path, base] : cases) {

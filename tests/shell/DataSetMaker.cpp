@@ -49,10 +49,10 @@ void FillValues(DataSetFile& f, int n, const VarSpec& v, int cases) {
 void AddVariable(DataSetFile& f, int n, const VarSpec& v, int cases) {
     std::string name = v.name;
     name.resize(kNameLength, ' ');
-    ASSERT_EQ(InsertFixedRecord(f, kNamesArea, {reinterpret_cast<const std::uint8_t*>(name.data()),
-                                                name.size()},
-                                n),
-              1);
+    ASSERT_EQ(
+        InsertFixedRecord(f, kNamesArea,
+                          {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}, n),
+        1);
     VarRecord r;
     r.number = n;
     r.kind = static_cast<std::int32_t>(v.kind);
@@ -112,7 +112,8 @@ std::vector<std::uint8_t> ReadBytes(const fs::path& path) {
 
 void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
 }
 
 void PatchI32(const fs::path& path, std::int64_t offset, std::int32_t value) {

@@ -1,8 +1,7 @@
 // Saving: the working copy replaces the real file whole or not at all; Save As; the question
 // before the contents go.
-#include <gmock/gmock.h>
-
 #include <fcntl.h>
+#include <gmock/gmock.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
@@ -215,7 +214,8 @@ TEST_F(SaveTest, SaveAsOverASurveyFileAsksFirst) {
     ui.answers = {survey};
     doc.OnFileSaveAs();
     ASSERT_EQ(reporter.Entries().size(), 2u);
-    EXPECT_THAT(reporter.Entries()[0].text, HasSubstr("Survey/Test file that is used with Vantrel"));
+    EXPECT_THAT(reporter.Entries()[0].text,
+                HasSubstr("Survey/Test file that is used with Vantrel"));
     EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::YesNo);
     EXPECT_EQ(reporter.Last(), docmsg::kSaveCancelled);
     EXPECT_EQ(ReadBytes(survey), before);

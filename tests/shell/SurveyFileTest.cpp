@@ -104,7 +104,9 @@ TEST(BlankRemoteEntryCopy, BlanksTheFirstValueOfEveryKind) {
     ScratchDir dir;
     const fs::path path = dir / "master.tb4";
     DataSetSpec spec;
-    spec.vars = {{"R"}, {"D", StorageKind::Float64}, {"C", StorageKind::Code8},
+    spec.vars = {{"R"},
+                 {"D", StorageKind::Float64},
+                 {"C", StorageKind::Code8},
                  {"T", StorageKind::FixedText, 4}};
     MakeDataSet(path, spec);
     const auto before = ReadBytes(path);
