@@ -6,12 +6,12 @@
 #include <string>
 
 #include "stats/Probability.h"
-#include "stats/ReferenceTable.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb {
 namespace {
 
-using test::ReferenceTable;
+using test::ReferenceCsv;
 
 // The exact branches and the converged continued fraction agree with the references to this
 // absolute difference; the normal tail is the erfc approximation's documented 3e-7, halved.
@@ -19,7 +19,7 @@ constexpr double kExactTolerance = 1e-9;
 constexpr double kNormalTailTolerance = 1.5e-7;
 
 TEST(NormalTailProbability, WithinDocumentedAccuracyOfReference) {
-    ReferenceTable table("normal_tail.csv");
+    ReferenceCsv table("stats", "normal_tail.csv");
     ASSERT_GT(table.Rows(), 10);
     for (int r = 0; r < table.Rows(); ++r) {
         SCOPED_TRACE("x = " + table.Text(r, "x"));
@@ -42,7 +42,7 @@ TEST(NormalTailProbability, SymmetricAndFlatBeyondCutOff) {
 }
 
 TEST(LogGamma, MatchesReferenceRelatively) {
-    ReferenceTable table("log_gamma.csv");
+    ReferenceCsv table("stats", "log_gamma.csv");
     for (int r = 0; r < table.Rows(); ++r) {
         SCOPED_TRACE("x = " + table.Text(r, "x"));
         const double want = table.Number(r, "log_gamma");
@@ -52,7 +52,7 @@ TEST(LogGamma, MatchesReferenceRelatively) {
 }
 
 TEST(IncompleteBeta, MatchesReference) {
-    ReferenceTable table("incomplete_beta.csv");
+    ReferenceCsv table("stats", "incomplete_beta.csv");
     for (int r = 0; r < table.Rows(); ++r) {
         SCOPED_TRACE("a, b, x = " + table.Text(r, "a") + ", " + table.Text(r, "b") + ", " +
                      table.Text(r, "x"));
@@ -63,7 +63,7 @@ TEST(IncompleteBeta, MatchesReference) {
 }
 
 TEST(FProbability, MatchesReferenceWithTruncatedAndCappedDf) {
-    ReferenceTable table("f_probability.csv");
+    ReferenceCsv table("stats", "f_probability.csv");
     for (int r = 0; r < table.Rows(); ++r) {
         SCOPED_TRACE("F, df1, df2 = " + table.Text(r, "F") + ", " + table.Text(r, "df1") + ", " +
                      table.Text(r, "df2") + " (" + table.Text(r, "branch") + ")");

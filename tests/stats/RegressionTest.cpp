@@ -9,7 +9,7 @@
 #include "platform/RecordingReporter.h"
 #include "stats/CorrelationFill.h"
 #include "stats/Probability.h"
-#include "stats/ReferenceTable.h"
+#include "support/ReferenceCsv.h"
 #include "stats/Regression.h"
 
 namespace tb {
@@ -20,7 +20,7 @@ using test::WeightedCase;
 constexpr int k = 3;  // independents x1..x3; y is variable 4
 
 std::vector<WeightedCase> ReferenceCases() {
-    test::ReferenceTable data("regression_data.csv");
+    test::ReferenceCsv data("stats", "regression_data.csv");
     std::vector<WeightedCase> cases;
     for (int r = 0; r < data.Rows(); ++r)
         cases.push_back({data.Number(r, "weight"),
@@ -35,7 +35,7 @@ void ExpectClose(double got, double want, double relative, const std::string& wh
 
 class RegressionReference : public ::testing::Test {
 protected:
-    RegressionReference() : scope_(reporter_), ref_("regression_lm.csv") {}
+    RegressionReference() : scope_(reporter_), ref_("stats", "regression_lm.csv") {}
 
     // Everything the reference holds.
     void ExpectMatchesReference(const RegressResult& res) {
@@ -69,7 +69,7 @@ protected:
 
     RecordingReporter reporter_;
     ScopedReporter scope_;
-    test::ReferenceTable ref_;
+    test::ReferenceCsv ref_;
 };
 
 TEST_F(RegressionReference, ListwiseMatchesWeightedLeastSquares) {

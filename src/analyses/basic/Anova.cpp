@@ -1,0 +1,171 @@
+#include "analyses/basic/Anova.h"
+
+#include "stats/Probability.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace tb {
+
+void AnovaResults::ClearStatistics() {
+    const auto removed = removedCases;
+    const auto count = removedCount;
+    *this = AnovaResults{};
+    removedCases = removed;
+    removedCount = count;
+}
+
+namespace {
+
+// Sums about a shift (the first valid dependent value; group indices for the grouping
+// value), which keeps the sums of squares accurate when values are large next to their
+// spread. Per group the smallest and largest value show an exactly constant group.
+struct GroupSums {
+    double shift = 0;
+    bool shifted = false;
+    std::array<double, kAnovaGroups> s1{}, s2{};
+    std::array<float, kAnovaGroups> lo{}, hi{};
+    std::array<bool, kAnovaGroups> seen{};
+    double sx = 0, sxx = 0, sxy = 0;
+
+    void Add(AnovaResults& r, int k, double w, float y) {
+        if (!shifted) {
+            shift = y;
+            shifted = true;
+        }
+        const auto g = static_cast<std::size_t>(k);
+        const double d = y - shift;
+        if (!seen[g]) lo[g] = hi[g] = y;
+        seen[g] = true;
+        lo[g] = std::min(lo[g], y);
+        hi[g] = std::max(hi[g], y);
+        r.groupN[g] += w;
+        s1[g] += w * d;
+        s2[g] += w * d * d;
+        sx += w * k;
+        sxx += w * k * k;
+        sxy += w * k * d;
+        r.depMin = std::min(r.depMin, y);
+        r.depMax = std::max(r.depMax, y);
+    }
+};
+
+// The removed cases of this block get a missing dependent value.
+void RemoveCases(const AnovaResults& r, CaseMatrix& b) {
+    for (int i = 1; i <= std::min<int>(r.removedCount, kMaxRemovedCases); ++i) {
+        const std::int32_t c = r.removedCases[static_cast<std::size_t>(i)];
+        if (c >= b.firstCase && c <= b.lastCase) b.Col(1)[c - b.firstCase + 1] = kMissing;
+    }
+}
+
+// F and its probability for an effect: infinite (p 0) when the error has no variance but the
+// effect has some; not computable when there is nothing to test.
+void FTest(double effect, double dfEffect, double error, double dfError, double& f, double& p) {
+    effect = std::max(effect, 0.0);
+    if (!(dfEffect > 0) || !(dfError > 0) || (error <= 0 && effect <= 0)) {
+        f = p = kNoProbability;
+    } else if (error <= 0) {
+        f = std::numeric_limits<double>::infinity();
+        p = 0;
+    } else {
+        f = (effect / dfEffect) / (error / dfError);
+        p = FProbability(f, static_cast<float>(dfEffect), static_cast<float>(dfError));
+    }
+}
+
+// Per-group means and deviations; the totals and sums of squares.
+void SumGroups(AnovaResults& r, const GroupSums& g, float minimum, double& sy, double& syy) {
+    double b = 0;
+    bool constantGroups = true;
+    for (int k = 0; k < kAnovaGroups; ++k) {
+        const auto i = static_cast<std::size_t>(k);
+        const double n = r.groupN[i];
+        if (n == 0) continue;
+        r.groupMean[i] = g.shift + g.s1[i] / n;
+        if (n > 1 && g.lo[i] != g.hi[i])
+            r.groupSD[i] = std::sqrt(std::abs(g.s2[i] * n - g.s1[i] * g.s1[i]) / ((n - 1) * n));
+        constantGroups = constantGroups && g.lo[i] == g.hi[i];
+        r.totalN += n;
+        sy += g.s1[i];
+        syy += g.s2[i];
+        b += g.s1[i] * g.s1[i] / n;
+        ++r.groupCount;
+        r.lastGroupValue = static_cast<std::int32_t>(k + minimum);
+    }
+    const double N = r.totalN;
+    const bool constant = r.depMin == r.depMax;
+    if (N != 0) {
+        r.grandMean = g.shift + sy / N;
+        r.ssBetween = constant ? 0 : std::max(b - sy * sy / N, 0.0);
+        r.ssTotal = constant ? 0 : std::max(syy - sy * sy / N, 0.0);
+    }
+    // Constant groups: no within-group spread, whatever rounding the sums carry.
+    r.ssWithin = constantGroups ? 0 : std::max(syy - b, 0.0);
+    if (constantGroups) r.ssBetween = r.ssTotal;
+}
+
+void Summarise(AnovaResults& r, const GroupSums& g, float minimum) {
+    double sy = 0, syy = 0;
+    SumGroups(r, g, minimum, sy, syy);
+    const double N = r.totalN;
+    r.dfBetween = r.groupCount - 1;
+    r.dfWithin = N - r.groupCount;
+    r.dfTotal = N - 1;
+    if (r.dfBetween != 0) r.msBetween = r.ssBetween / r.dfBetween;
+    if (r.dfWithin != 0) r.msWithin = r.ssWithin / r.dfWithin;
+    FTest(r.ssBetween, r.dfBetween, r.ssWithin, r.dfWithin, r.fValue, r.fProb);
+    if (r.ssTotal != 0) r.etaSquare = r.ssBetween / r.ssTotal;
+
+    const double sxx = N * g.sxx - g.sx * g.sx, syy2 = N * syy - sy * sy;
+    if (sxx > 0 && syy2 > 0 && r.ssTotal != 0) {
+        const double rr = (N * g.sxy - g.sx * sy) / (std::sqrt(syy2) * std::sqrt(sxx));
+        r.rSquare = std::min(rr * rr, 1.0);
+    }
+    // Non-linearity: what the groups explain beyond the straight line, on k - 2 df.
+    if (r.groupCount > 2) {
+        if (r.ssTotal == 0)
+            r.nonlinF = r.nonlinProb = kNoProbability;
+        else
+            FTest(r.etaSquare - r.rSquare, r.groupCount - 2, 1 - r.etaSquare, r.dfWithin, r.nonlinF,
+                  r.nonlinProb);
+    }
+}
+
+}  // namespace
+
+int ComputeAnova(AnovaResults& r, CaseBlockSource& source, const CaseMatrix& setup) {
+    if (r.upToDate) return 0;
+    r.ClearStatistics();
+    const VarInfo dep = setup.vars[1], grp = setup.vars[2];
+    const std::int32_t c = grp.numCategories;
+    if (!dep.IsNumeric() || !grp.IsNumeric() || c < 1 || c > kAnovaGroups) return -1;
+    const VarInfo listed[] = {dep, grp};
+    CaseMatrix m = ReadingSetup(setup, listed);
+    GroupSums g;
+    const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
+        RemoveCases(r, b);
+        const float* w = b.Col(0);
+        const float* y = b.Col(1);
+        const float* x = b.Col(2);
+        for (int j = 1; j <= n; ++j) {
+            if (w[j] == 0.0f) continue;
+            const int k = CategoryIndex(x[j], grp.minimum, c) - 1;
+            if (IsMissing(y[j]) || k < 0) {
+                r.missingN += w[j];
+                continue;
+            }
+            g.Add(r, k, w[j], y[j]);
+        }
+        return true;
+    });
+    if (rc != 0) {
+        r.ClearStatistics();
+        return -1;
+    }
+    Summarise(r, g, grp.minimum);
+    r.upToDate = 1;
+    return 0;
+}
+
+}  // namespace tb

@@ -1,0 +1,67 @@
+#include "stats/Tabulation.h"
+
+#include <algorithm>
+
+namespace tb {
+
+std::string ShortText(std::string_view text) {
+    return std::string(text.substr(0, std::min<std::size_t>(text.size(), kShortLabelLength)));
+}
+
+CaseMatrix ReadingSetup(const CaseMatrix& setup, std::span<const VarInfo> listed) {
+    CaseMatrix m;
+    m.CopySelectionFrom(setup);
+    const int n = static_cast<int>(listed.size());
+    const int k = std::clamp<int>(setup.conditions, 0, kMaxConditions);
+    // Conditions first: their entries may lie where the new listed variables go.
+    for (int i = 0; i < k; ++i) {
+        const int from = setup.firstCondition + i;
+        m.vars[static_cast<std::size_t>(n + 1 + i)] =
+            from > 0 && from < kMatrixVarSlots ? setup.vars[static_cast<std::size_t>(from)]
+                                               : VarInfo{};
+    }
+    for (int i = 0; i < n; ++i)
+        m.vars[static_cast<std::size_t>(i + 1)] = listed[static_cast<std::size_t>(i)];
+    m.listed = static_cast<std::int16_t>(n);
+    m.conditions = static_cast<std::int16_t>(k);
+    m.firstCondition = static_cast<std::int16_t>(n + 1);
+    m.controls = 0;
+    m.firstControl = 0;
+    m.positionCursor = 1;
+    return m;
+}
+
+int PrepareBlockColumns(CaseMatrix& m) {
+    if (m.floats.size() < static_cast<std::size_t>(kCaseBufferFloats)) {
+        try {
+            m.floats.assign(kCaseBufferFloats, 0.0f);
+        } catch (const std::bad_alloc&) {
+            return -1;
+        }
+    }
+    return SplitColumns(m.floatCols, m.floats.size(), m.listed);
+}
+
+int CountCategories(CaseBlockSource& source, const CaseMatrix& setup, int slot,
+                    std::vector<float>& counts) {
+    if (slot < 1 || slot >= kMatrixVarSlots) return -1;
+    const VarInfo var = setup.vars[static_cast<std::size_t>(slot)];
+    const std::int32_t c = var.numCategories;
+    if (!var.IsNumeric() || c < 1 || c > kMaxCountedCategories) return -1;
+    std::vector<double> sums(static_cast<std::size_t>(c) + 2, 0.0);
+    CaseMatrix m = ReadingSetup(setup, std::span<const VarInfo>(&var, 1));
+    const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
+        const float* w = b.Col(0);
+        const float* x = b.Col(1);
+        for (int j = 1; j <= n; ++j) {
+            if (w[j] == 0.0f) continue;
+            const int k = CategoryIndex(x[j], var.minimum, c);
+            sums[static_cast<std::size_t>(k == 0 ? c + 1 : k)] += w[j];
+        }
+        return true;
+    });
+    counts.assign(sums.begin(), sums.end());
+    return rc;
+}
+
+}  // namespace tb
