@@ -73,7 +73,10 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
 
     CreateFrame();
     // A file that fails to open leaves an empty document; the program goes on.
-    if (commandLine.file.empty() || !OpenDocumentFile(commandLine.file)) doc_->OnNewDocument();
+    if (commandLine.file.empty())
+        doc_->OnNewDocument();
+    else
+        OpenDocumentFile(commandLine.file);
     frame_->setAcceptDrops(true);
     frame_->SetTitle(QStringLiteral("Tabulor"), true);
     frame_->showMaximized();
