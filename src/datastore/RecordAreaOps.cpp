@@ -168,6 +168,20 @@ int DeleteAreaRecord(DataSetFile& f, int areaId, std::int32_t n, std::int32_t ke
     return 1;
 }
 
+int ShiftAreaKeys(DataSetFile& f, int areaId, std::int32_t keyBound, std::int32_t delta) {
+    if (!IsRecordAreaId(areaId)) return 0;
+    if (!f.header.Record(areaId).Exists()) return 1;
+    RecordArea a;
+    if (!LoadRecordArea(f, areaId, a)) return 0;
+    std::vector<RecordHead> shift;
+    if (!CollectRecords(
+            f, a, [&](const RecordHead& h) { return h.Live() && h.key >= keyBound; }, shift))
+        return 0;
+    for (const RecordHead& h : shift)
+        if (!StoreWriteI32(f, h.pos, h.key + delta)) return 0;
+    return 1;
+}
+
 int ShiftOpenTextKeys(DataSetFile& f, std::int32_t firstCase, std::int32_t delta) {
     if (!f.header.Record(kOpenTextArea).Exists()) return 1;
     RecordArea a;

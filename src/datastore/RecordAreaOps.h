@@ -44,6 +44,12 @@ int DeleteAreaEntry(DataSetFile& f, int areaId, std::int32_t n);
 // every live record whose key is at or above keyBound gets key - 1.
 int DeleteAreaRecord(DataSetFile& f, int areaId, std::int32_t n, std::int32_t keyBound);
 
+// When the area exists, adds delta to the key of every live record whose key is at or above
+// keyBound: the insert case of DeleteAreaRecord's key bound, for the areas whose records are
+// keyed by a variable (20, 21, 22) when a variable is inserted before them. 1 also when the
+// area does not exist.
+int ShiftAreaKeys(DataSetFile& f, int areaId, std::int32_t keyBound, std::int32_t delta);
+
 // When area 30 exists, adds delta to the key of every live record whose key is at or above
 // firstCase (cases were inserted or deleted before those slots). 1 also when it does not exist.
 int ShiftOpenTextKeys(DataSetFile& f, std::int32_t firstCase, std::int32_t delta);

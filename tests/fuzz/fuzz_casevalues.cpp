@@ -1,0 +1,86 @@
+// The case-value readers and writers on arbitrary bytes: locations, case-order tables, every
+// reader over the first cases of each variable, the writers that change no area, and an
+// old-version text chain whose position is the reserved word at header 1500.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "FuzzSupport.h"
+#include "datastore/CaseNames.h"
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/LiveWriters.h"
+#include "datastore/OpenText.h"
+#include "datastore/ValueBlocks.h"
+
+namespace {
+
+constexpr std::int32_t kMaxCases = 512;  // keeps one run small and fast
+constexpr int kMaxVars = 64;
+
+void ReadVariable(tb::DataSetFile& f, const tb::VarInfo& info, std::int32_t n) {
+    std::vector<float> fl(static_cast<std::size_t>(n));
+    std::vector<double> d(static_cast<std::size_t>(n));
+    tb::GetCaseFloats(f, info, 1, n, fl);
+    tb::GetCaseFloats(f, info, 1, n, fl, true);
+    tb::GetCase(f, info, 1, n, d);
+    if (info.width >= 1 && info.width <= 256) {
+        std::vector<char> chars(static_cast<std::size_t>(n) * (info.width + 1));
+        tb::GetAlphaCase(f, info, 1, n, chars, true);
+        tb::GetAlphaCase(f, info, 1, n, chars, false, true);
+    }
+    for (std::int32_t p : {1, 2, n}) {
+        double v = 0;
+        std::string text;
+        tb::GetCaseValue(f, info, p, v);
+        tb::GetCaseText(f, info, p, text);
+        tb::GetOpenText(f, info, p, text);
+    }
+    tb::ReadValueBlock(f, info, 2, n);
+    std::int32_t position = 1, count = 1;
+    for (int i = 0; i < 64; ++i) {
+        const int r = tb::ReadLiveValueBlock(f, info, count, n, position);
+        if (r <= 0) break;
+        count += r;
+    }
+}
+
+void WriteVariable(tb::DataSetFile& f, const tb::VarInfo& info, std::int32_t n) {
+    if (info.kind == static_cast<int>(tb::StorageKind::OpenText)) return;  // grows area 30
+    const std::vector<float> fl(static_cast<std::size_t>(n), 3.0f);
+    const std::vector<char> chars(static_cast<std::size_t>(n) * 4, 'x');
+    tb::PutCaseValue(f, info, n, 2.0);
+    tb::PutCaseFloats(f, info, fl, 1, n);
+    tb::PutCaseText(f, info, 1, "fuzz");
+    tb::PutAlphaCases(f, info, chars, {}, 1, n);
+    std::int32_t position = 1;
+    tb::PutLiveCaseFloats(f, info, fl, 1, n, position);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static tb::fuzz::SilentReporter silent;
+    tb::ScopedReporter scope(silent);
+    tb::DataSetFile f;
+    if (!tb::fuzz::OpenAsDataSet(data, size, f)) return 0;
+    if (f.ReadHeader() != 0) return 0;
+    tb::IsInOriginalOrder(f);
+    tb::ValidateCaseOrder(f);
+    const std::int32_t n = std::min(f.header.CaseCapacity(), kMaxCases);
+    std::string text;
+    tb::ReadOpenTextChainV3(f, f.header.I32(1500), text);
+    if (n < 1) return 0;
+    std::vector<std::string> names;
+    tb::GetCaseNames(f, 1, n, names, 11);
+    tb::GetLiveCaseNames(f, 1, n, names, 11);
+    const int vars = std::min<int>(f.header.NumVars(), kMaxVars);
+    for (int v = 1; v <= vars; ++v) {
+        tb::VarInfo info;
+        if (tb::GetVarInfo(f, info, v) != 0) continue;
+        ReadVariable(f, info, n);
+        WriteVariable(f, info, n);
+    }
+    return 0;
+}
