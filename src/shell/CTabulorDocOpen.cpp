@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "app/ConfigRecord.h"
+#include "datastore/CaseOrder.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
@@ -244,7 +245,7 @@ int CTabulorDoc::MakeWorkingCopy() {
         labels.inUse = labels.capacity;
         h.SetFixed(labels);
     }
-    if (!CaseOrderSound(dataSet)) RepairDamagedCaseOrder();
+    if (ValidateCaseOrder(dataSet) != 1) RepairDamagedCaseOrder();
     return 1;
 }
 

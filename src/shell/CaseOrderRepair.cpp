@@ -1,31 +1,12 @@
 #include "shell/CaseOrderRepair.h"
 
-#include <cmath>
-
+#include "datastore/CaseOrder.h"
 #include "datastore/CasePool.h"
 #include "datastore/StoreIo.h"
 
 namespace tb {
 
 namespace {
-
-// The slot or case number an entry holds, or 0 when it is none of 1..limit.
-std::int64_t WholeIn(float v, std::int64_t limit) {
-    if (!(v >= 1.0f && v <= static_cast<float>(limit)) || std::floor(v) != v) return 0;
-    return static_cast<std::int64_t>(v);
-}
-
-bool ReadTable(DataSetFile& f, std::int32_t v, std::int64_t C, std::vector<float>& out) {
-    std::int32_t L = 0;
-    if (ReadCaseLocEntry(f, v, L) != 1 || L == kNoRecord || L < kHeaderSize) return false;
-    const std::int64_t size = StoreFileSize(f);
-    if (size < 0 || static_cast<std::int64_t>(L) + 4 * C > size) return false;
-    std::vector<std::uint8_t> raw(static_cast<std::size_t>(4 * C));
-    if (!StoreRead(f, L, raw.data(), raw.size())) return false;
-    out.resize(static_cast<std::size_t>(C));
-    for (std::int64_t i = 0; i < C; ++i) out[i] = le::F32(&raw[4 * i]);
-    return true;
-}
 
 CaseOrderTables Identity(std::int64_t C) {
     CaseOrderTables t;
@@ -45,32 +26,6 @@ bool WriteTable(DataSetFile& f, std::int32_t v, const std::vector<float>& table)
 
 }  // namespace
 
-bool ReadCaseOrderTables(DataSetFile& f, CaseOrderTables& out) {
-    const std::int64_t C = f.header.CaseCapacity();
-    if (C < 1 || C > kMaxFilePos / 4) return false;
-    out.freeSlots = f.header.FreeSlots();
-    return ReadTable(f, -1, C, out.order) && ReadTable(f, 0, C, out.inverse);
-}
-
-bool CaseOrderIsSound(const CaseOrderTables& t, std::int32_t cases) {
-    const auto C = static_cast<std::int64_t>(t.order.size());
-    const std::int64_t N = cases, F = t.freeSlots;
-    if (t.inverse.size() != t.order.size() || N < 0 || F < 0 || N + F > C) return false;
-    if (N == 0 && F == 0) return true;
-    std::vector<char> named(static_cast<std::size_t>(C) + 1, 0);
-    std::int64_t highest = 0;
-    for (std::int64_t j = 1; j <= C; ++j) {
-        const std::int64_t p = WholeIn(t.order[j - 1], C);
-        if (p == 0 || named[p]++) return false;
-        const float back = t.inverse[p - 1];
-        if (back != kFreeSlot && back != static_cast<float>(j)) return false;
-        if (j <= N + F && p > highest) highest = p;
-    }
-    std::int64_t marked = 0;
-    for (std::int64_t p = 1; p <= highest; ++p) marked += t.inverse[p - 1] == kFreeSlot;
-    return marked == F;
-}
-
 CaseOrderTables RebuildCaseOrder(const std::vector<float>& inverse, std::int32_t cases,
                                  std::int32_t capacity) {
     const std::int64_t C = capacity, N = cases;
@@ -80,7 +35,7 @@ CaseOrderTables RebuildCaseOrder(const std::vector<float>& inverse, std::int32_t
     std::vector<std::int64_t> slotOf(static_cast<std::size_t>(N) + 1, 0);
     std::int64_t last = 0;
     for (std::int64_t p = 1; p <= C; ++p) {
-        const std::int64_t j = WholeIn(inverse[p - 1], N);
+        const std::int64_t j = SlotFromEntry(inverse[p - 1], N);
         if (j == 0) continue;
         if (slotOf[j] != 0) return Identity(C);
         slotOf[j] = p;
@@ -94,7 +49,7 @@ CaseOrderTables RebuildCaseOrder(const std::vector<float>& inverse, std::int32_t
         const float v = inverse[p - 1];
         if (v == kFreeSlot)
             ++freeSlots;
-        else if (WholeIn(v, N) == 0)
+        else if (SlotFromEntry(v, N) == 0)
             return Identity(C);
     }
     // Cases first, then the free slots, then the unused slots after the last case, each of
@@ -113,17 +68,11 @@ CaseOrderTables RebuildCaseOrder(const std::vector<float>& inverse, std::int32_t
     return t;
 }
 
-bool CaseOrderSound(DataSetFile& f) {
-    if (f.header.Version() < 4) return true;
-    CaseOrderTables t;
-    return ReadCaseOrderTables(f, t) && CaseOrderIsSound(t, f.header.NumCases());
-}
-
 int RepairCaseOrder(DataSetFile& f) {
     DataSetHeader& h = f.header;
-    CaseOrderTables old;
     std::vector<float> inverse;
-    if (ReadCaseOrderTables(f, old)) inverse = old.inverse;
+    if (h.CaseCapacity() < 1 || !ReadOrderEntries(f, 0, 1, h.CaseCapacity(), inverse))
+        inverse.clear();
     const CaseOrderTables t = RebuildCaseOrder(inverse, h.NumCases(), h.CaseCapacity());
     if (AllocCaseBlock(f, -1, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||
         AllocCaseBlock(f, 0, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 
 #include "DocumentFixture.h"
+#include "datastore/CaseOrder.h"
 #include "datastore/CasePool.h"
 #include "datastore/Invariants.h"
 #include "shell/CaseOrderRepair.h"
@@ -38,7 +39,12 @@ TEST(RebuildCaseOrder, KeepsCasesAndFreeSlotsOfASoundInverse) {
     EXPECT_THAT(t.order, ElementsAreArray(Concat({1, 3, 4, 5, 6, 2}, Iota(7, 10))));
     EXPECT_THAT(t.inverse, ElementsAreArray(inverse));
     EXPECT_EQ(t.freeSlots, 1);
-    EXPECT_TRUE(CaseOrderIsSound(t, 5));
+    DataSetFile f;
+    f.Init();
+    f.header.SetNumCases(5);
+    f.header.SetFreeSlots(t.freeSlots);
+    f.header.SetCaseCapacity(10);
+    EXPECT_EQ(ValidateCaseOrder(f, t.order, t.inverse), 1);
 }
 
 TEST(RebuildCaseOrder, UnsoundInversesGiveTheIdentity) {
@@ -58,44 +64,20 @@ TEST(RebuildCaseOrder, UnsoundInversesGiveTheIdentity) {
     }
 }
 
-TEST(CaseOrderIsSound, FollowsTheRules) {
-    struct Case {
-        const char* name;
-        std::vector<float> order, inverse;
-        std::int32_t cases, freeSlots;
-        bool sound;
-    };
-    const std::vector<Case> cases = {
-        {"identity", Iota(1, 6), Iota(1, 6), 4, 0, true},
-        {"no cases", {0, 0, 0}, {0, 0, 0}, 0, 0, true},
-        {"reversed", {3, 2, 1}, {3, 2, 1}, 3, 0, true},
-        {"slot twice", {1, 1, 3}, Iota(1, 3), 2, 0, false},
-        {"slot out of range", {1, 2, 4}, Iota(1, 3), 2, 0, false},
-        {"inverse disagrees", Iota(1, 3), {2, 1, 3}, 2, 0, false},
-        {"free slot not counted", {1, 3, 2, 4}, {1, kFreeSlot, 2, 4}, 2, 0, false},
-        {"free slot counted", {1, 3, 2, 4}, {1, kFreeSlot, 2, 4}, 2, 1, true},
-        {"more than capacity", Iota(1, 3), Iota(1, 3), 3, 1, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        CaseOrderTables t{c.order, c.inverse, c.freeSlots};
-        EXPECT_EQ(CaseOrderIsSound(t, c.cases), c.sound);
-    }
-}
-
 class RepairTest : public DocumentTest {
 protected:
     std::vector<float> Table(int entry) {
-        CaseOrderTables t;
-        EXPECT_TRUE(ReadCaseOrderTables(doc.dataSet, t));
-        return entry < 0 ? t.order : t.inverse;
+        std::vector<float> t;
+        EXPECT_TRUE(ReadOrderEntries(doc.dataSet, entry, 1, 20, t));
+        return t;
     }
 };
 
 TEST_F(RepairTest, DamagedOrderOpensAsUntitledWithRebuiltTablesThatSurviveGrowth) {
     MakeDataSet(data);  // 5 cases, capacity 20
     // Slot 2 freed by a deleted case; the order table then overwritten.
-    WriteTable(data, 0, Concat({1, kFreeSlot, 2, 3, 4, 5}, Iota(7, 20)));
+    const std::vector<float> inverse = Concat({1, kFreeSlot, 2, 3, 4, 5}, Iota(7, 20));
+    WriteTable(data, 0, inverse);
     PatchI32(data, 388, 1);
     WriteTable(data, -1, std::vector<float>(20, 0.0f));
     const auto original = ReadBytes(data);
@@ -118,13 +100,16 @@ TEST_F(RepairTest, DamagedOrderOpensAsUntitledWithRebuiltTablesThatSurviveGrowth
     // The second case lives in slot 3.
     EXPECT_EQ(ReadFloat(doc.dataSet, 1, static_cast<int>(order[1])), ValueOf(1, 3));
 
-    // Enough new variables to grow the pool and the tables behind it.
+    // Enough new variables to grow the pool and move everything behind it.
+    const std::int32_t tableBefore = doc.dataSet.header.CaseLocBase();
     for (int v = 3; v <= 12; ++v) {
         ASSERT_EQ(AllocCaseBlock(doc.dataSet, v, StorageKind::Float64, 0, BlockPlacement::Insert),
                   1);
         doc.dataSet.header.SetNumVars(static_cast<std::int16_t>(v));
     }
     EXPECT_THAT(Table(-1), ElementsAreArray(order));
+    EXPECT_NE(doc.dataSet.header.CaseLocBase(), tableBefore);
+    EXPECT_THAT(Table(0), ElementsAreArray(inverse));
     EXPECT_EQ(ReadFloat(doc.dataSet, 2, 3), ValueOf(2, 3));
 }
 

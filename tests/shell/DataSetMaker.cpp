@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "datastore/CasePool.h"
+#include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/Invariants.h"
 #include "datastore/StoreIo.h"
@@ -98,11 +99,9 @@ float ReadFloat(DataSetFile& f, int var, int p) {
 }
 
 void WriteFloat(DataSetFile& f, int var, int p, float value) {
-    std::int32_t L = 0;
-    ASSERT_EQ(ReadCaseLocEntry(f, var, L), 1);
-    std::uint8_t raw[4];
-    le::PutF32(raw, value);
-    ASSERT_TRUE(StoreWrite(f, L + 1 + 4 * (p - 1), raw, 4));
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, var), 0);
+    ASSERT_EQ(PutCaseValue(f, info, p, value), 1);
 }
 
 std::vector<std::uint8_t> ReadBytes(const fs::path& path) {

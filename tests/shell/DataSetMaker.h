@@ -31,7 +31,8 @@ float ValueOf(int n, int p);
 // Writes the data set to `path` (checked against the store's invariants).
 void MakeDataSet(const std::filesystem::path& path, const DataSetSpec& spec = {});
 
-// Value of physical slot p of a 32-bit real variable of the open data set.
+// Value of physical slot p of a 32-bit real variable of the open data set, and a value
+// written there through the store's case writer.
 float ReadFloat(DataSetFile& f, int var, int p);
 void WriteFloat(DataSetFile& f, int var, int p, float value);
 
