@@ -2,7 +2,9 @@
 // the recent-file list, exit.
 #include <gmock/gmock.h>
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
@@ -117,6 +119,12 @@ TEST_F(AppTest, FileOpenCommandUsesTheDialogAndMovesTheRecentList) {
     EXPECT_EQ(app->Document()->filePath, files[4]);
     EXPECT_THAT(app->RecentFiles().Files(),
                 ElementsAre(Q(files[4]), Q(files[3]), Q(files[2]), Q(files[1])));
+    QStringList menu;
+    for (QAction* a : app->Frame()->FileMenu()->actions())
+        if (!a->isSeparator() && a->isVisible()) menu.append(a->text());
+    EXPECT_EQ(menu, (QStringList{"&Open...", "&Save", "Save &As...", "&1 " + Q(files[4]),
+                                 "&2 " + Q(files[3]), "&3 " + Q(files[2]), "&4 " + Q(files[1]),
+                                 "E&xit"}));
     // The recent-file command reopens an entry; the list is kept for the next run.
     EXPECT_TRUE(app->Frame()->ExecuteCommand(kCmdRecentFile1 + 3));
     EXPECT_EQ(app->Document()->filePath, files[1]);
