@@ -1,7 +1,7 @@
 #include "app/ConfigRecord.h"
 
 #include "app/ConfigFile.h"
-#include "app/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "app/ConfigFile.h"
 #include "app/Folders.h"
-#include "app/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
 #include <system_error>

@@ -47,6 +47,7 @@ CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
     row->addWidget(panels_, 1);
     setCentralWidget(client);
 
+    CreateMenuBar();
     CreateToolBar();
     CreateStatusBar();
     CreateDialogBars();

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <QMainWindow>
+#include <QStringList>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <span>
@@ -79,6 +81,14 @@ public:
     void SetAppTarget(CommandTarget* target) { appTarget_ = target; }
     // Asked before the frame closes; false keeps it open.
     void SetCloseQuery(std::function<bool()> query) { closeQuery_ = std::move(query); }
+    // Called with the first local file dropped on the frame (drops are accepted once the
+    // program calls setAcceptDrops).
+    void SetDropHandler(std::function<void(const std::filesystem::path&)> handler) {
+        dropHandler_ = std::move(handler);
+    }
+    // The File menu's entries of the recent-file list (commands 57616 ...), most recent first.
+    void SetRecentFiles(const QStringList& paths);
+    QMenu* FileMenu() const { return fileMenu_; }
 
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
@@ -86,10 +96,13 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     friend class PanelView;
 
+    void CreateMenuBar();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateDialogBars();
@@ -115,6 +128,9 @@ private:
     std::map<int, QAction*> actions_;
     CommandTarget* appTarget_ = nullptr;
     std::function<bool()> closeQuery_;
+    std::function<void(const std::filesystem::path&)> dropHandler_;
+    QMenu* fileMenu_ = nullptr;
+    QAction* recentSeparator_ = nullptr;  // the recent files go before it
 };
 
 }  // namespace tb

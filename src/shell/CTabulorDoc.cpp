@@ -17,6 +17,7 @@ CTabulorDoc::CTabulorDoc() = default;
 
 CTabulorDoc::~CTabulorDoc() {
     DeleteTasks(1);
+    DeleteContents();
 }
 
 TaskBase* CTabulorDoc::Task(int index) const {

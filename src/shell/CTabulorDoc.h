@@ -1,5 +1,10 @@
 // The single document: the open data set, its notes, the program's folders and settings,
 // and the table of task objects with the current task.
+//
+// The document never writes to the file the user opened. Opening reads the header, names and
+// notes from the real file and then makes a private working copy; every change goes to the
+// working copy, and Save replaces the real file with it as a whole (temporary file beside the
+// target, flushed, renamed over it). Closing deletes the working copy.
 #pragma once
 
 #include <array>
@@ -9,13 +14,17 @@
 #include <string>
 
 #include "datastore/DataSetFile.h"
+#include "platform/BinFile.h"
+#include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
+#include "shell/SurveySettingsStore.h"
 #include "shell/TaskBase.h"
 #include "shell/TaskTable.h"
 
 namespace tb {
 
-struct ConfigRecord;
+class ConfigRecord;
+class DocumentUi;
 class PanelHost;
 
 // A task that can have an entry in progress in its grid (the data-entry task).
@@ -33,7 +42,7 @@ public:
     using TaskFactory = std::function<std::unique_ptr<TaskBase>(int index, CTabulorDoc& doc)>;
 
     CTabulorDoc();
-    // Deletes every task object without touching windows.
+    // Deletes every task object without touching windows, then the working copy.
     ~CTabulorDoc() override;
     CTabulorDoc(const CTabulorDoc&) = delete;
     CTabulorDoc& operator=(const CTabulorDoc&) = delete;
@@ -54,6 +63,34 @@ public:
     int CurrentTaskIndex() const { return currentTaskIndex_; }
     TaskBase* Task(int index) const;
 
+    // Opening, saving and closing data sets.
+    // The program's open: asks SaveModified, then OnOpenDocument; on success the path becomes
+    // the document's (and joins the recent-file list), on failure the document is left empty.
+    bool OpenDocumentFile(const std::filesystem::path& path);
+    // An empty document titled "Untitled".
+    bool OnNewDocument();
+    // Opens a data set and makes its working copy. False (after a message) leaves no data set
+    // open and the document marked modified, for the caller to empty it.
+    bool OnOpenDocument(const std::filesystem::path& path);
+    // Makes the private working copy if there is none; 1 success, 0 failure (after a message).
+    // Every subsystem calls it before its first change to the file.
+    int MakeWorkingCopy();
+    // Replaces the real file with the working copy (and the survey companions); 1 success, 0
+    // failure after a message, the real file untouched.
+    int SaveDataSet();
+    void OnFileSave();
+    void OnFileSaveAs();
+    // Asks whether to save before the contents go; false when the user cancelled or the save
+    // failed.
+    bool SaveModified();
+    // Closes the data set and deletes its working copy; clears the modified flag.
+    void DeleteContents();
+    // DeleteContents, and the title and path emptied.
+    void CloseDataSet();
+
+    bool OnCommand(int id, std::intptr_t arg) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+
     // The frame's modified flag.
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
@@ -64,13 +101,18 @@ public:
     void SetTaskFactory(TaskFactory factory) { factory_ = std::move(factory); }
     void SetFrame(PanelHost* frame) { frame_ = frame; }
     PanelHost* Frame() const { return frame_; }
+    void SetUi(DocumentUi* ui) { ui_ = ui; }
+    void SetSurveySettingsFactory(SurveySettingsFactory factory) {
+        surveyFactory_ = std::move(factory);
+    }
 
     int started = 0;  // 1 once start-up handed over the folders and settings
     std::filesystem::path programFolder;
     std::filesystem::path dataFolder;
     std::filesystem::path spellingPath;  // empty: no spell checking
     ConfigRecord* config = nullptr;      // owned by the application
-    // Survey settings of a survey/test file: kept here once the survey code exists.
+    // The settings of an open survey/test file (null otherwise).
+    std::unique_ptr<SurveySettingsStore> surveySettings;
     DataSetFile dataSet;
     std::string title;                       // the caption's document part (UTF-8, a file name)
     std::filesystem::path filePath;          // the data set as it was opened
@@ -78,9 +120,10 @@ public:
     std::string saveAsExtension;             // without the point
     std::array<std::string, 3> searchTexts;  // the variable search dialog's last texts
     int searchSetting = 0;
-    int lastVariable = 1;             // the variable last highlighted in the variable lists
-    std::filesystem::path notesPath;  // the ".rdm" notes file
-    std::string notesText;
+    int lastVariable = 1;                     // the variable last highlighted in the variable lists
+    std::filesystem::path notesPath;          // the ".rdm" notes file
+    std::string notesText;                    // Windows-1252 bytes
+    int notesCapacity = kNotesStartCapacity;  // what the notes may grow to, in bytes
     int notesModified = 0;
     int presentationMode = 0;  // 1 in Exhibra mode
     int screenTextSize = 9;    // points of result texts on screen
@@ -88,11 +131,33 @@ public:
     int copyingTextSize = 9;
     int secondScreenTextSize = 0;
 
+    static constexpr int kNotesStartCapacity = 32000;
+    static constexpr int kNotesRoom = 16000;  // room to type, beyond a notes file read
+
 private:
     void ReleaseWindowsOf(TaskBase& task);
     void StartMenuTask(int previousIndex);
 
+    // Open.
+    bool OpenFailed();
+    bool ReadHeaderForOpen(const std::filesystem::path& path);
+    void ReadNotes(const std::filesystem::path& dataSetPath);
+    bool LoadSurveySettings(const std::filesystem::path& dataSetPath);
+    bool CopySurveySettings(std::string& why);
+    void RepairDamagedCaseOrder();
+    // Save.
+    bool SaveSurveyCompanions(const std::filesystem::path& realPath);
+    bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);
+    bool WriteNotesFile(const std::filesystem::path& dataSetPath);
+    void SetPathName(const std::filesystem::path& path, bool addToRecent);
+    void DeleteSurveyWorkingCopy();
+
     TaskFactory factory_;
+    SurveySettingsFactory surveyFactory_;
+    DocumentUi* ui_ = nullptr;
+    BinFile surveyWorkFile_;  // holds the lock of the ".ss4" working copy
+    std::filesystem::path surveyWorkPath_;
+    std::filesystem::path surveyFilePath_;  // where the survey settings live now
     PanelHost* frame_ = nullptr;
     bool modified_ = false;
     TaskBase* currentTask_ = nullptr;

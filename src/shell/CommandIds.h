@@ -13,6 +13,15 @@ inline constexpr int kCmdCopyGraphic = 32871;
 inline constexpr int kCmdPrint = 57607;
 inline constexpr int kCmdCopy = 57634;
 
+// Commands of the File and Help menus.
+inline constexpr int kCmdFileOpen = 57601;
+inline constexpr int kCmdFileSave = 57603;
+inline constexpr int kCmdFileSaveAs = 57604;
+inline constexpr int kCmdRecentFile1 = 57616;  // 57616 ... 57619: the recent-file list
+inline constexpr int kRecentFileCount = 4;
+inline constexpr int kCmdAppAbout = 57664;
+inline constexpr int kCmdAppExit = 57665;
+
 // Commands posted to views and dialogs.
 inline constexpr int kCmdNextRoleField = 1047;  // an entry box finished its role
 inline constexpr int kCmdEnterExhibra = 1206;   // to the menu view

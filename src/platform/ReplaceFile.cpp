@@ -1,14 +1,15 @@
-#include "app/ReplaceFile.h"
+#include "platform/ReplaceFile.h"
 
-#include "platform/BinFile.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <system_error>
-#include <unistd.h>
+
+#include "platform/BinFile.h"
 
 namespace fs = std::filesystem;
 
@@ -29,7 +30,7 @@ void SyncFolder(const fs::path& folder) {
 }
 }  // namespace
 
-bool ReplaceFile(const fs::path& link, std::span<const std::uint8_t> bytes, std::string* error) {
+bool ReplaceFileWith(const fs::path& link, const FileWriter& write, std::string* error) {
     // A target that is a symbolic link keeps being one: the file it points to is replaced.
     std::error_code ec;
     fs::path target = link;
@@ -48,8 +49,12 @@ bool ReplaceFile(const fs::path& link, std::span<const std::uint8_t> bytes, std:
     struct stat st {};
     if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
 
-    bool ok = out.WriteAt(0, bytes.data(), bytes.size()) && out.Sync();
-    std::string reason = ok ? std::string() : out.LastErrorText();
+    std::string reason;
+    bool ok = write(out, &reason);
+    if (ok && !out.Sync()) {
+        ok = false;
+        reason = out.LastErrorText();
+    }
     out.Close();
     if (ok && std::rename(temp.c_str(), target.c_str()) != 0) {
         ok = false;
@@ -57,10 +62,40 @@ bool ReplaceFile(const fs::path& link, std::span<const std::uint8_t> bytes, std:
     }
     if (!ok) {
         ::unlink(temp.c_str());
-        return Fail(error, reason);
+        return Fail(error, reason.empty() ? std::string("the file could not be written") : reason);
     }
     SyncFolder(target.parent_path());
     return true;
+}
+
+bool ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
+    return ReplaceFileWith(
+        target,
+        [bytes](BinFile& out, std::string* why) {
+            if (out.WriteAt(0, bytes.data(), bytes.size())) return true;
+            return Fail(why, out.LastErrorText());
+        },
+        error);
+}
+
+bool CopyContents(BinFile& from, BinFile& to, std::string* error) {
+    std::vector<char> buf(1 << 20);
+    std::int64_t pos = 0;
+    for (;;) {
+        std::int64_t got = from.ReadSomeAt(pos, buf.data(), buf.size());
+        if (got < 0) return Fail(error, from.LastErrorText());
+        if (got == 0) return true;
+        if (!to.WriteAt(pos, buf.data(), static_cast<std::size_t>(got)))
+            return Fail(error, to.LastErrorText());
+        pos += got;
+    }
+}
+
+bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error) {
+    return ReplaceFileWith(
+        target,
+        [&source](BinFile& out, std::string* why) { return CopyContents(source, out, why); },
+        error);
 }
 
 bool ReadWholeFile(const fs::path& path, std::int64_t maxSize, std::vector<std::uint8_t>& bytes,

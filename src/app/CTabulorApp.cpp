@@ -1,0 +1,232 @@
+#include "app/CTabulorApp.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QSettings>
+#include <cstdio>
+#include <system_error>
+
+#include "app/AboutDlg.h"
+#include "app/Folders.h"
+#include "app/SplashWnd.h"
+#include "app/UserConfig.h"
+#include "platform/Reporter.h"
+#include "platform/TempFiles.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+#include "shell/TaskFactory.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+QString ToQString(const fs::path& path) {
+    return QFile::decodeName(QByteArray::fromStdString(path.string()));
+}
+
+fs::path ToPath(const QString& path) {
+    return fs::path(QFile::encodeName(path).toStdString());
+}
+
+// The recent-file list lives with the user's other settings.
+QSettings ProgramSettings() {
+    return QSettings(ToQString(UserFolder() / "tabulor.ini"), QSettings::IniFormat);
+}
+
+QString FilterText(const SaveAsRequest& request) {
+    QStringList filters;
+    for (const auto& [text, pattern] : request.filters)
+        filters.append(QString::fromStdString(text + " (" + pattern + ")"));
+    return filters.join(QStringLiteral(";;"));
+}
+
+}  // namespace
+
+CTabulorApp::CTabulorApp() = default;
+
+CTabulorApp::~CTabulorApp() {
+    frame_.reset();
+    doc_.reset();
+}
+
+bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
+    // Working copies of earlier runs that ended abnormally; a running program's stay locked.
+    tempFolder_ = PrivateTempDir();
+    SweepTempFiles({"TB", "SS4"});
+    if (!FindFolders()) return false;
+    if (!LoadDefaultsFile(ProgramSettingsFolder(), defaults_)) return false;
+    if (!LoadUserConfig(config_)) return false;
+    questionBankWord_ = "QB";
+    spellingPath_.clear();  // no spell checking (see CVSpell1)
+    {
+        QSettings settings = ProgramSettings();
+        recent_.Load(settings);
+    }
+    for (const QString& option : commandLine.unknownOptions)
+        std::fprintf(stderr, "tabulor: unknown option %s ignored\n", qPrintable(option));
+
+    CreateFrame();
+    // A file that fails to open leaves an empty document; the program goes on.
+    if (commandLine.file.empty())
+        doc_->OnNewDocument();
+    else
+        OpenDocumentFile(commandLine.file);
+    frame_->setAcceptDrops(true);
+    frame_->SetTitle(QStringLiteral("Tabulor"), true);
+    frame_->showMaximized();
+    if (commandLine.showSplash) ShowSplash();
+    WireDocument();
+    doc_->ShowTask(kTaskMenu);
+    return true;
+}
+
+bool CTabulorApp::FindFolders() {
+    if (programFolder_.empty())
+        programFolder_ = FindProgramFolder(ToPath(QCoreApplication::applicationFilePath()));
+    tb::SetProgramFolder(programFolder_);
+    std::string why;
+    EnsureUserFolder(&why);
+    dataFolder_ = UserFolder() / "Data";
+    std::error_code ec;
+    fs::create_directories(dataFolder_, ec);
+    return true;
+}
+
+void CTabulorApp::CreateFrame() {
+    doc_ = std::make_unique<CTabulorDoc>();
+    doc_->SetTaskFactory(MakeTask);
+    doc_->SetUi(this);
+    frame_ = std::make_unique<CMainFrame>(*doc_);
+    frame_->SetAppTarget(this);
+    frame_->SetCloseQuery([this] { return SaveAllModified(); });
+    frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });
+    UpdateRecentFiles();
+}
+
+void CTabulorApp::WireDocument() {
+    doc_->programFolder = programFolder_;
+    doc_->dataFolder = dataFolder_;
+    doc_->spellingPath = spellingPath_;
+    doc_->config = &config_;
+    doc_->started = 1;
+}
+
+void CTabulorApp::ShowSplash() {
+    auto* splash = new SplashWnd(programFolder_ / "program" / "splash.svg", kSplashMs);
+    splash->Show(frame_.get());
+}
+
+int CTabulorApp::ExitInstance(int exitCode) {
+    QSettings settings = ProgramSettings();
+    recent_.Save(settings);
+    return exitCode;
+}
+
+bool CTabulorApp::OpenDocumentFile(const fs::path& path) {
+    if (doc_->dataSet.open && IsSameFile(path, doc_->dataSet.sourcePath)) {
+        ReportMessage(docmsg::kAlreadyOpen, {}, MsgIcon::Information);
+        return false;
+    }
+    const bool opened = doc_->OpenDocumentFile(path);
+    frame_->UpdateCommandUI();
+    return opened;
+}
+
+void CTabulorApp::OnFileOpen() {
+    SaveAsRequest request;
+    request.title = "Open";
+    request.filters = {{"Tabulor data sets (.tb4)", "*.tb4"}};
+    request.folder = dataFolder_;
+    const fs::path chosen = RunFileDialog(request, false);
+    if (!chosen.empty()) OpenDocumentFile(chosen);
+}
+
+void CTabulorApp::OnAppAbout() {
+    AboutDlg dialog(frame_.get());
+    dialog.exec();
+}
+
+bool CTabulorApp::SaveAllModified() {
+    return doc_->SaveModified();
+}
+
+void CTabulorApp::OpenRecentFile(int index) {
+    const fs::path path = recent_.At(index);
+    if (path.empty()) return;
+    std::error_code ec;
+    if (!fs::exists(path, ec)) {
+        // A file that is gone leaves the list, as its failed open shows.
+        recent_.Remove(index);
+        UpdateRecentFiles();
+    }
+    OpenDocumentFile(path);
+}
+
+bool CTabulorApp::OnCommand(int id, std::intptr_t) {
+    if (id >= kCmdRecentFile1 && id < kCmdRecentFile1 + kRecentFileCount) {
+        OpenRecentFile(id - kCmdRecentFile1);
+        return true;
+    }
+    switch (id) {
+        case kCmdFileOpen:
+            OnFileOpen();
+            return true;
+        case kCmdAppAbout:
+            OnAppAbout();
+            return true;
+        case kCmdAppExit:
+            frame_->close();
+            return true;
+        default:
+            return false;
+    }
+}
+
+bool CTabulorApp::OnUpdateCommand(int id, CommandState& state) {
+    const bool recent = id >= kCmdRecentFile1 && id < kCmdRecentFile1 + kRecentFileCount;
+    return recent || id == kCmdFileOpen || id == kCmdAppAbout || id == kCmdAppExit;
+}
+
+fs::path CTabulorApp::ChooseSaveAsPath(const SaveAsRequest& request) {
+    return RunFileDialog(request, true);
+}
+
+fs::path CTabulorApp::RunFileDialog(const SaveAsRequest& request, bool save) {
+    if (chooser_) return chooser_(request, save);
+    QFileDialog dialog(frame_.get(), QString::fromStdString(request.title),
+                       ToQString(request.folder), FilterText(request));
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    if (!request.defaultExtension.empty())
+        dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    if (!request.proposedName.empty())
+        dialog.selectFile(QString::fromStdString(request.proposedName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+    return ToPath(dialog.selectedFiles().first());
+}
+
+void CTabulorApp::DocumentPathChanged(const fs::path& path, bool addToRecent) {
+    if (addToRecent && !path.empty()) {
+        recent_.Add(path);
+        QSettings settings = ProgramSettings();
+        recent_.Save(settings);
+        UpdateRecentFiles();
+    }
+    if (frame_) frame_->SetTitle(frame_->TitleText(), !frame_->TitleText().isEmpty());
+}
+
+void CTabulorApp::ShowFileSettings(int /*templateId*/) {
+    // The File Settings information has no dialog in this program yet: nothing is shown.
+}
+
+void CTabulorApp::UpdateRecentFiles() {
+    if (frame_) frame_->SetRecentFiles(recent_.Files());
+}
+
+}  // namespace tb

@@ -1,0 +1,265 @@
+// Opening a data set: the checks on the real file, the notes, the survey settings, and the
+// private working copy every change goes to.
+#include <system_error>
+
+#include "app/ConfigRecord.h"
+#include "datastore/CaseOrder.h"
+#include "platform/Progress.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/TempFiles.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CaseOrderRepair.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+#include "shell/DocumentUi.h"
+#include "shell/HeaderCheck.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+constexpr std::int64_t kMaxNotesBytes = 64 << 20;
+
+bool IsNewerVersion(int version) {
+    return version == 5 || version == 105;
+}
+
+fs::path AbsolutePath(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal();
+}
+
+void ReportNoWorkingCopy(const std::string& reason) {
+    const fs::path dir = PrivateTempDir();
+    if (dir.empty())
+        ReportMessage("Unable to create a temporary file: " + reason);
+    else
+        ReportMessage(std::string(docmsg::kNoDiskSpace) + PathText(dir));
+}
+
+}  // namespace
+
+bool CTabulorDoc::OpenDocumentFile(const fs::path& path) {
+    if (!SaveModified()) return false;
+    if (!OnOpenDocument(path)) {
+        // A failed open leaves an empty document rather than the previous file.
+        OnNewDocument();
+        return false;
+    }
+    // A repaired file keeps the working copy as its path and "Untitled" as its title.
+    if (!dataSet.needsNewName) SetPathName(AbsolutePath(path), true);
+    return true;
+}
+
+bool CTabulorDoc::OnNewDocument() {
+    DeleteContents();
+    notesText.clear();
+    notesModified = 0;
+    filePath.clear();
+    title = docmsg::kUntitled;
+    if (ui_) ui_->DocumentPathChanged({}, false);
+    SetModifiedFlag(false);
+    return true;
+}
+
+void CTabulorDoc::SetPathName(const fs::path& path, bool addToRecent) {
+    filePath = path;
+    title = path.filename().string();
+    if (ui_) ui_->DocumentPathChanged(path, addToRecent);
+}
+
+bool CTabulorDoc::OnOpenDocument(const fs::path& path) {
+    if (started) {
+        ShowTask(kTaskMenu);
+        DeleteTasks(0);
+    }
+    // The previous data set is closed properly, so that its working copy goes too.
+    DeleteContents();
+
+    if (!ReadHeaderForOpen(path)) return OpenFailed();
+    if (dataSet.LoadNameCache() != 0) {
+        ReportMessage(docmsg::kNamesUnreadable);
+        return OpenFailed();
+    }
+    ReadNotes(path);
+    if (dataSet.header.Version() > 100 && !LoadSurveySettings(path)) return OpenFailed();
+
+    MakeWorkingCopy();
+    if (dataSet.open && ui_)
+        ui_->ShowFileSettings(config && config->FileInfoShowsMissingNames() ? 368 : 369);
+    UpdateAllViews();
+    return true;
+}
+
+// Opens the real file read-only and reads its header; false after a message when the file
+// cannot be opened or is not a data set this program can open.
+bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
+    BinFile& file = dataSet.file;
+    if (!file.Open(path, BinFile::Mode::Read)) {
+        ReportMessage("Unable to open file " + PathText(path) + ": " + file.LastErrorText() + ".");
+        return false;
+    }
+    const std::int64_t size = file.Size();
+    if (size == 0) {
+        ReportMessage("Unable to open file " + PathText(path) + ": the file is empty.");
+        return false;
+    }
+    dataSet.sourcePath = AbsolutePath(path);
+    dataSet.displayName = path.filename().string();
+    dataSet.open = 1;
+    dataSet.needsNewName = 0;
+    dataSet.workingCopy = 0;
+    if (size < kHeaderSize || dataSet.ReadHeader() != 0) {
+        ReportMessage(docmsg::kTooShort);
+        return false;
+    }
+    const int version = dataSet.header.Version();
+    dataSet.versionOnDisk = version;
+    if (IsNewerVersion(version)) {
+        ReportMessage(docmsg::kNewerVersion);
+        return false;
+    }
+    if (version < 4) {
+        ReportMessage(docmsg::kOldVersion);
+        return false;
+    }
+    if (std::string problem = HeaderProblem(dataSet.header, size); !problem.empty()) {
+        ReportMessage("Unable to open file: The file is damaged (" + problem + ").");
+        return false;
+    }
+    return true;
+}
+
+bool CTabulorDoc::OpenFailed() {
+    DeleteContents();
+    SetModifiedFlag(true);
+    return false;
+}
+
+void CTabulorDoc::ReadNotes(const fs::path& dataSetPath) {
+    notesPath = CompanionPath(dataSetPath, "rdm");
+    notesText.clear();
+    notesModified = 0;
+    const fs::path found = FindCompanion(dataSetPath, "rdm");
+    if (found.empty()) return;
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    if (!ReadWholeFile(found, kMaxNotesBytes, bytes, &why)) {
+        ReportMessage("The notes file " + PathText(found) + " cannot be read: " + why + ".");
+        return;
+    }
+    const auto length = static_cast<std::int64_t>(bytes.size());
+    if (length + kNotesRoom > notesCapacity) notesCapacity = static_cast<int>(length + kNotesRoom);
+    notesText.assign(bytes.begin(), bytes.end());
+    notesText.resize(notesText.find('\0') == std::string::npos ? notesText.size()
+                                                               : notesText.find('\0'));
+}
+
+bool CTabulorDoc::LoadSurveySettings(const fs::path& dataSetPath) {
+    const fs::path ss4 = FindCompanion(dataSetPath, "ss4");
+    if (ss4.empty()) {
+        ReportMessage(docmsg::kMissingSurveySettings);
+        return false;
+    }
+    surveySettings = surveyFactory_ ? surveyFactory_() : nullptr;
+    if (!surveySettings) {
+        ReportMessage(docmsg::kSurveyUnreadable);
+        return false;
+    }
+    if (!surveySettings->Load(ss4)) {
+        surveySettings.reset();
+        return false;
+    }
+    surveyFilePath_ = ss4;
+    return true;
+}
+
+// The survey settings move to a private copy of the ".ss4" file, as the data set does.
+bool CTabulorDoc::CopySurveySettings(std::string& why) {
+    TempFile copy = MakeTempFile("ss4");
+    if (copy.path.empty()) {
+        why = copy.error;
+        return false;
+    }
+    BinFile source;
+    surveySettings->CloseFile();
+    bool ok = source.Open(surveyFilePath_, BinFile::Mode::Read);
+    if (!ok) why = source.LastErrorText();
+    ok = ok && CopyContents(source, copy.file, &why);
+    const fs::path settingsFile = ok ? copy.path : surveyFilePath_;
+    if (ok && !surveySettings->UseFile(settingsFile)) {
+        ok = false;
+        why = "the survey settings cannot use their copy";
+        surveySettings->UseFile(surveyFilePath_);
+    }
+    if (!ok) {
+        std::error_code ec;
+        fs::remove(copy.path, ec);
+        return false;
+    }
+    surveyWorkFile_ = std::move(copy.file);
+    surveyWorkPath_ = copy.path;
+    surveyFilePath_ = copy.path;
+    return true;
+}
+
+int CTabulorDoc::MakeWorkingCopy() {
+    if (dataSet.workingCopy) return 1;
+    if (!dataSet.open || !dataSet.file.IsOpen()) return 0;
+    if (dataSet.versionOnDisk < 4) {
+        ReportMessage(docmsg::kOldVersion);
+        return 0;
+    }
+    BusyScope busy;
+    TempFile work = MakeTempFile("tb4");
+    std::string why = work.error;
+    bool ok = !work.path.empty() && CopyContents(dataSet.file, work.file, &why);
+    if (ok && dataSet.header.Version() > 100 && surveySettings) ok = CopySurveySettings(why);
+    // The real file stays open until the copy has proved readable.
+    BinFile real = std::move(dataSet.file);
+    if (ok) {
+        dataSet.file = std::move(work.file);
+        ok = dataSet.ReadHeader() == 0 && dataSet.LoadNameCache() == 0;
+        if (!ok) why = "the copy cannot be read back";
+    }
+    if (!ok) {
+        dataSet.file = std::move(real);
+        std::error_code ec;
+        if (!work.path.empty()) fs::remove(work.path, ec);
+        ReportNoWorkingCopy(why);
+        return 0;
+    }
+    real.Close();
+    dataSet.workFileName = work.path;
+    dataSet.open = dataSet.workingCopy = 1;
+    dataSet.needsNewName = 0;
+
+    DataSetHeader& h = dataSet.header;
+    if (h.FixedLayout() != 0 && h.FixedLabelCount() == 0) {
+        FixedArea labels = h.Fixed(kLabelPoolArea);
+        h.SetFixedLabelCount(labels.inUse);
+        labels.inUse = labels.capacity;
+        h.SetFixed(labels);
+    }
+    if (ValidateCaseOrder(dataSet) != 1) RepairDamagedCaseOrder();
+    return 1;
+}
+
+void CTabulorDoc::RepairDamagedCaseOrder() {
+    ReportMessage(docmsg::kDamagedCaseOrder);
+    // Tables that cannot be rebuilt leave a copy that must never replace a file.
+    if (RepairCaseOrder(dataSet) != 1) dataSet.damaged = 1;
+    SetModifiedFlag(true);
+    filePath = dataSet.workFileName;
+    title = docmsg::kUntitled;
+    if (ui_) ui_->DocumentPathChanged(filePath, false);
+    dataSet.needsNewName = 1;
+    dataSet.sourcePath.clear();
+    dataSet.displayName.clear();
+}
+
+}  // namespace tb

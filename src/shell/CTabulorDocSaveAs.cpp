@@ -1,0 +1,116 @@
+// Save As: the native format under a new name (the export formats come with their writers).
+#include <ctime>
+#include <system_error>
+
+#include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+#include "shell/DocumentUi.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+SaveAsRequest PlainRequest(const fs::path& folder, const std::string& name) {
+    SaveAsRequest r;
+    r.title = "Save As";
+    r.defaultExtension = "tb4";
+    r.filters = {{"Tabulor data set (.tb4)", "*.tb4"}};
+    r.folder = folder;
+    r.proposedName = name;
+    return r;
+}
+
+// A survey/test file repaired from damage goes back to the survey's own folder.
+SaveAsRequest SurveyRequest(const std::string& surveyFolder) {
+    SaveAsRequest r;
+    r.title = "Save New Vantrel File";
+    r.defaultExtension = "tb4";
+    r.filters = {{"Vantrel Files (.tb4, .tbr, .ss4)", "*.tb4"}};
+    fs::path folder(surveyFolder);
+    r.proposedName = folder.has_filename() ? folder.filename().string()
+                                           : folder.parent_path().filename().string();
+    r.folder = folder;
+    return r;
+}
+
+bool IsNativeExtension(const std::string& ext) {
+    return EqualsIgnoreCase(ext, "tb4");
+}
+
+}  // namespace
+
+void CTabulorDoc::OnFileSaveAs() {
+    if (!dataSet.open || !ui_) return;
+    const bool survey = dataSet.header.Version() > 100;
+    const SaveAsRequest request =
+        survey && dataSet.needsNewName && surveySettings
+            ? SurveyRequest(surveySettings->SurveyFolder())
+            : PlainRequest(dataFolder, dataSet.sourcePath.empty() ? std::string() : title);
+    fs::path chosen = ui_->ChooseSaveAsPath(request);
+    if (chosen.empty()) return;
+    if (!chosen.has_extension()) chosen += ".tb4";
+    saveAsPath = chosen;
+    saveAsExtension = chosen.extension().string().substr(1);
+    if (!IsNativeExtension(saveAsExtension)) {
+        ReportMessage(docmsg::kUnableToSave);
+        return;
+    }
+
+    if (!ConfirmReplacingSurveyFile(chosen)) {
+        ReportMessage(docmsg::kSaveCancelled);
+        return;
+    }
+    // The survey code must go into a private copy of the settings, never the original.
+    if (survey && !MakeWorkingCopy()) {
+        ReportMessage(docmsg::kUnableToSave);
+        return;
+    }
+    const fs::path oldPath = dataSet.sourcePath;
+    dataSet.sourcePath = chosen;
+    const std::string newTitle = chosen.filename().string();
+    if (survey && surveySettings)
+        surveySettings->WriteSurveyCode(SurveyFileCode(newTitle, std::time(nullptr)));
+    if (!SaveDataSet()) {
+        dataSet.sourcePath = oldPath;
+        return;
+    }
+    SetModifiedFlag(false);
+    dataSet.versionOnDisk = 4;
+    dataSet.displayName = newTitle;
+    dataSet.needsNewName = 0;
+    WriteNotesFile(chosen);
+    ReportMessage(docmsg::kFileSaved, {}, MsgIcon::Information);
+    SetPathName(chosen, true);
+}
+
+// Asks before a survey/test file is replaced; false when the user said no.
+bool CTabulorDoc::ConfirmReplacingSurveyFile(const fs::path& target) {
+    std::error_code ec;
+    if (!fs::exists(target, ec)) return true;
+    DataSetFile existing;
+    if (!existing.file.Open(target, BinFile::Mode::Read) || existing.ReadHeader() != 0 ||
+        existing.header.Version() <= 100)
+        return true;
+    return CurrentReporter().AskYesNo(docmsg::kReplaceSurveyFile);
+}
+
+bool CTabulorDoc::WriteNotesFile(const fs::path& dataSetPath) {
+    const fs::path path = CompanionPath(dataSetPath, "rdm");
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(notesText.data());
+    std::string why;
+    if (!ReplaceFile(path, {bytes, notesText.size()}, &why)) {
+        ReportMessage("The notes could not be saved in " + PathText(path) + ": " + why + ".");
+        return false;
+    }
+    notesPath = path;
+    notesModified = 0;
+    return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,57 @@
+#include "shell/CompanionFiles.h"
+
+#include <string>
+#include <system_error>
+
+#include "platform/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+fs::path CompanionBase(const fs::path& dataSet) {
+    const std::string s = dataSet.string();
+    if (s.size() >= 4) {
+        std::string_view tail = std::string_view(s).substr(s.size() - 4);
+        if (EqualsIgnoreCase(tail, ".tb3") || EqualsIgnoreCase(tail, ".tb4"))
+            return fs::path(s.substr(0, s.size() - 4));
+    }
+    return dataSet;
+}
+
+fs::path CompanionPath(const fs::path& dataSet, std::string_view ext) {
+    return fs::path(CompanionBase(dataSet).string() + "." + std::string(ext));
+}
+
+fs::path FindCompanion(const fs::path& dataSet, std::string_view ext) {
+    std::error_code ec;
+    const fs::path exact = CompanionPath(dataSet, AsciiLower(ext));
+    if (fs::is_regular_file(exact, ec)) return exact;
+    const std::string stem = CompanionBase(dataSet).filename().string() + ".";
+    const std::string wanted = stem + std::string(ext);
+    fs::path folder = exact.parent_path();
+    std::string found;  // the first by name when several spellings exist
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        // The stem must match exactly: only the extension's case may differ.
+        if (name.size() != wanted.size() || name.compare(0, stem.size(), stem) != 0) continue;
+        if (!EqualsIgnoreCase(name, wanted) || !entry.is_regular_file(ec)) continue;
+        if (found.empty() || name < found) found = name;
+    }
+    if (found.empty()) return {};
+    return folder.empty() ? fs::path(found) : folder / found;
+}
+
+bool IsSameFile(const fs::path& a, const fs::path& b) {
+    if (a.empty() || b.empty()) return false;
+    std::error_code ea, eb;
+    fs::path ca = fs::canonical(a, ea);
+    fs::path cb = fs::canonical(b, eb);
+    return !ea && !eb && ca == cb;
+}
+
+std::string PathText(const fs::path& path) {
+    return "\"" + Utf8ToCp1252(path.string()) + "\"";
+}
+
+}  // namespace tb

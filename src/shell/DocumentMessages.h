@@ -1,0 +1,42 @@
+// The texts the document shows when it opens, copies, saves and closes data sets.
+#pragma once
+
+namespace tb::docmsg {
+
+inline constexpr const char* kNewerVersion =
+    "Unable to open file: This is a special TB4 file that requires a newer version of Tabulor.";
+inline constexpr const char* kOldVersion =
+    "Unable to open file: This is not a Tabulor 4 data set.  It may be a data set of Tabulor "
+    "3.x, and this version of Tabulor cannot convert those yet.";
+inline constexpr const char* kMissingSurveySettings =
+    "Error:  Survey/Test File was copied without its .SS4 settings file.  Please exit Tabulor, "
+    "copy the missing .SS4 file, then re-start Tabulor.";
+inline constexpr const char* kSurveyUnreadable =
+    "Unable to open file: This is a Survey/Test file, and this version of Tabulor cannot read "
+    "its .SS4 survey settings yet.";
+inline constexpr const char* kTooShort =
+    "Unable to open file: The file is too short to be a Tabulor data set.";
+inline constexpr const char* kNamesUnreadable =
+    "Unable to open file: The variable names cannot be read -- the file is damaged.";
+inline constexpr const char* kNoDiskSpace =
+    "Not enough disk space -- unable to create temporary file in: ";
+inline constexpr const char* kDamagedCaseOrder =
+    "FILE IS DAMAGED\r\nCase Order List is damaged.\r\nSave using a DIFFERENT file name.\r\n"
+    "Please go to Help menu,  Help Topics,  Index,  Correcting a Damaged File.";
+inline constexpr const char* kSaveFailed =
+    "Save operation failed -- file or directory folder may be set to read-only.\r\nYou can use "
+    "Save As to save to a different disk.";
+inline constexpr const char* kWorkingCopyDamaged =
+    "Save operation failed -- the temporary working copy of this data set could not be written "
+    "completely, so it may be damaged.  The file on disk has been left as it was.";
+inline constexpr const char* kFileSaved = "File Saved.";
+inline constexpr const char* kUnableToSave = "Unable to save.";
+inline constexpr const char* kSaveCancelled = "Save cancelled.";
+inline constexpr const char* kReplaceSurveyFile =
+    "Warning: you are about to replace a Survey/Test file that is used with Vantrel.  This file "
+    "is needed to combine respondents from a survey or test.  Are you sure you want to destroy "
+    "this existing set of files (.tb4, .tbr, .ss4)?";
+inline constexpr const char* kAlreadyOpen = "File is already open.";
+inline constexpr const char* kUntitled = "Untitled";
+
+}  // namespace tb::docmsg

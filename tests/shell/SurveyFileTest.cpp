@@ -1,0 +1,138 @@
+// Survey/test files: the settings travel in a private ".ss4" copy, and Save writes the
+// settings and the blanked response master ".tbr" beside the data set.
+#include <gmock/gmock.h>
+
+#include <fstream>
+
+#include "DocumentFixture.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+#include "shell/RemoteEntryCopy.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::StartsWith;
+
+namespace tb::test {
+
+namespace {
+
+std::string TextOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SurveyTest : public DocumentTest {
+protected:
+    void OpenSurvey() {
+        AllowSurveyFiles();
+        DataSetSpec spec;
+        spec.version = 104;
+        MakeDataSet(data, spec);
+        std::ofstream(CompanionPath(data, "SS4"), std::ios::binary) << "SETTINGS";
+        Open(data);
+    }
+    // A value of the response master, read as the data set it is.
+    float MasterValue(int var, int p) {
+        DataSetFile master;
+        EXPECT_TRUE(master.file.Open(CompanionPath(data, "tbr"), BinFile::Mode::Read));
+        EXPECT_EQ(master.ReadHeader(), 0);
+        return ReadFloat(master, var, p);
+    }
+};
+
+TEST_F(SurveyTest, SettingsMoveToAPrivateCopyThatCloseDeletes) {
+    OpenSurvey();
+    EXPECT_THAT(surveyLog.calls, ElementsAre("load STATES.SS4", "close", "use ss4"));
+    const std::vector<std::string> temps = TempFiles();
+    ASSERT_EQ(temps.size(), 2u);
+    EXPECT_THAT(temps[0], StartsWith("ss4"));
+    EXPECT_THAT(temps[1], StartsWith("tb4"));
+    EXPECT_EQ(TextOf(dir / "tmp" / temps[0]), "SETTINGS");
+    doc.DeleteContents();
+    EXPECT_TRUE(TempFiles().empty());
+    EXPECT_EQ(surveyLog.calls.back(), "close");
+}
+
+TEST_F(SurveyTest, SaveWritesTheSettingsAndABlankedResponseMaster) {
+    for (int entryType : {0, 2}) {
+        SCOPED_TRACE(entryType);
+        surveyLog.entryType = entryType;
+        OpenSurvey();
+        WriteFloat(doc.dataSet, 1, 2, 77.0f);
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        reporter.Clear();
+        EXPECT_EQ(TextOf(CompanionPath(data, "ss4")), "SETTINGS");
+        EXPECT_TRUE(IsMissing(MasterValue(1, 1)) == (entryType != 2));
+        EXPECT_EQ(MasterValue(1, 2), 77.0f);
+        EXPECT_EQ(MasterValue(2, 1), entryType == 2 ? ValueOf(2, 1) : kMissing);
+        fs::remove(CompanionPath(data, "ss4"));
+        fs::remove(CompanionPath(data, "tbr"));
+    }
+}
+
+TEST_F(SurveyTest, SaveAsOfARepairedSurveyFileOffersTheSurveyFolderAndNewCode) {
+    OpenSurvey();
+    doc.dataSet.needsNewName = 1;
+    doc.SetModifiedFlag(true);
+    const fs::path target = dir / "Poll7.tb4";
+    ui.answers = {target};
+    doc.OnFileSaveAs();
+    ASSERT_EQ(ui.requests.size(), 1u);
+    EXPECT_EQ(ui.requests[0].title, "Save New Vantrel File");
+    EXPECT_EQ(ui.requests[0].proposedName, "Poll7");
+    EXPECT_EQ(ui.requests[0].filters[0].first, "Vantrel Files (.tb4, .tbr, .ss4)");
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    const std::string saved = TextOf(dir / "Poll7.ss4");
+    ASSERT_EQ(saved.size(), 8u);
+    EXPECT_EQ(saved[0], 'P');
+    EXPECT_EQ(saved.substr(5), "NGS");  // the code took the first five bytes
+    EXPECT_TRUE(fs::exists(dir / "Poll7.tbr"));
+    EXPECT_EQ(TextOf(CompanionPath(data, "SS4")), "SETTINGS");  // the original is untouched
+}
+
+TEST(SurveyFileCode, FirstLetterAndFourBase36Digits) {
+    EXPECT_EQ(SurveyFileCode("Poll.tb4", 0), "P0000");
+    EXPECT_EQ(SurveyFileCode("Poll.tb4", 35), "P000Z");
+    EXPECT_EQ(SurveyFileCode("x", 36 * 36 + 10), "x010A");
+    EXPECT_EQ(SurveyFileCode("Q", 1679616LL + 1679615), "QZZZZ");  // modulo 36^4
+}
+
+TEST(BlankRemoteEntryCopy, BlanksTheFirstValueOfEveryKind) {
+    ScratchDir dir;
+    const fs::path path = dir / "master.tb4";
+    DataSetSpec spec;
+    spec.vars = {{"R"},
+                 {"D", StorageKind::Float64},
+                 {"C", StorageKind::Code8},
+                 {"T", StorageKind::FixedText, 4}};
+    MakeDataSet(path, spec);
+    const auto before = ReadBytes(path);
+    ASSERT_EQ(BlankRemoteEntryCopy(path), 0);
+    const auto after = ReadBytes(path);
+    auto first = [&](int var) { return TablePos(after, var) + 1; };
+    EXPECT_EQ(le::U32(&after[first(1)]), kMissingF32Bits);
+    EXPECT_EQ(le::U64(&after[first(2)]), kMissingF64Bits);
+    EXPECT_EQ(after[first(3)], 0);
+    EXPECT_EQ(std::string(after.begin() + first(4), after.begin() + first(4) + 4), "    ");
+    // Nothing else changed: the second values are where they were.
+    EXPECT_EQ(le::F32(&after[first(1) + 4]), ValueOf(1, 2));
+    std::size_t changed = 0;
+    for (std::size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+    EXPECT_LE(changed, 4u + 8u + 1u + 4u);
+}
+
+TEST(BlankRemoteEntryCopy, RefusesADamagedFile) {
+    ScratchDir dir;
+    const fs::path path = dir / "master.tb4";
+    MakeDataSet(path);
+    PatchI32(path, 224, 1 << 29);
+    const auto before = ReadBytes(path);
+    EXPECT_EQ(BlankRemoteEntryCopy(path), -1);
+    EXPECT_EQ(ReadBytes(path), before);
+}
+
+}  // namespace
+}  // namespace tb::test
