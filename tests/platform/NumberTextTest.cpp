@@ -75,7 +75,9 @@ TEST(CNumber, Parsing) {
         SCOPED_TRACE(c.text);
         auto v = ParseDouble(c.text);
         EXPECT_EQ(v.has_value(), c.ok);
-        if (c.ok && v) EXPECT_DOUBLE_EQ(*v, c.value);
+        if (c.ok && v) {
+            EXPECT_DOUBLE_EQ(*v, c.value);
+        }
     }
     EXPECT_EQ(ParseInteger("-32763"), -32763);
     EXPECT_FALSE(ParseInteger("1.0").has_value());

@@ -27,7 +27,9 @@ struct Scatter {
 
     explicit Scatter(const CaseBlockSource& source, bool allCases = true) {
         test::ListVariables(*setup, 2);
-        if (allCases) EXPECT_EQ(EnsureCaseBuffer(source.CaseCount(), *setup, 2, 0), 0);
+        if (allCases) {
+            EXPECT_EQ(EnsureCaseBuffer(source.CaseCount(), *setup, 2, 0), 0);
+        }
         stats.setup = setup.get();
     }
     int Run(CaseBlockSource& source) { return result = ScatterSums(stats, source); }
