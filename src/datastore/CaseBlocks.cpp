@@ -23,7 +23,7 @@ struct BlockPlan {
     bool physical = true;
     std::int32_t start = 1;
     std::int32_t end = 0;  // slot after the block, once a column was read in physical order
-    std::vector<float> order;
+    std::vector<SlotRequest> slots;  // logical order: the block's slots, sorted
 };
 
 // The setup can be served: a range of existing cases, columns with room for it, and condition
@@ -74,19 +74,20 @@ bool PlanBlock(DataSetFile& f, CaseMatrix& m, BlockPlan& plan) {
     if (LiveSlotsInCaseOrder(f) == 1) return SlotOfCase(f, m.firstCase, plan.start);
     plan.physical = false;
     try {
-        if (!ReadCaseOrder(f, m.firstCase, m.lastCase, plan.order)) return Damaged();
+        std::vector<float> order;
+        if (!ReadCaseOrder(f, m.firstCase, m.lastCase, order)) return Damaged();
+        return BlockRequests(f, order, plan.slots);
     } catch (const std::bad_alloc&) {
         ReportMessage(kCaseMemoryMessage);
         return false;
     }
-    return true;
 }
 
 // Loads the block's values of `info` into out[1 ... count].
 bool LoadColumn(DataSetFile& f, const CaseMatrix& m, BlockPlan& plan, const VarInfo& info,
                 float* out) {
     const std::span<float> values(out + 1, static_cast<std::size_t>(m.Count()));
-    if (!plan.physical) return LoadOrderedColumn(f, info, m.firstCase, values, plan.order);
+    if (!plan.physical) return LoadGatheredColumn(f, info, plan.slots, values);
     std::int32_t position = plan.start;
     if (!LoadLiveColumn(f, info, values, position)) return false;
     if (LoadsNumbers(info)) plan.end = position;

@@ -4,7 +4,7 @@
 
 #include "datastore/CaseCodec.h"
 #include "datastore/CaseLoc.h"
-#include "datastore/CaseReaders.h"
+#include "datastore/CaseOrder.h"
 #include "datastore/MissingCategories.h"
 #include "datastore/ValueBlocks.h"
 #include "platform/Reporter.h"
@@ -50,14 +50,36 @@ bool LoadLiveColumn(DataSetFile& f, const VarInfo& info, std::span<float> out,
     return true;
 }
 
-bool LoadOrderedColumn(DataSetFile& f, const VarInfo& info, std::int32_t first,
-                       std::span<float> out, std::span<const float> order) {
-    if (!LoadsNumbers(info)) {
-        std::fill(out.begin(), out.end(), kMissing);
-        return true;
+bool BlockRequests(DataSetFile& f, std::span<const float> order, std::vector<SlotRequest>& req) {
+    const std::int64_t capacity = f.header.CaseCapacity();
+    req.resize(order.size());
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        const std::int32_t slot = SlotFromEntry(order[k], capacity);
+        if (slot == 0) {
+            ReportMessage(kCaseDataDamagedMessage);
+            return false;
+        }
+        req[k] = {slot, static_cast<std::int32_t>(k)};
     }
-    const auto last = static_cast<std::int32_t>(first + static_cast<std::int64_t>(out.size()) - 1);
-    if (GetCaseFloats(f, info, first, last, out, false, order) != 1) return false;
+    SortBySlot(req);
+    return true;
+}
+
+bool LoadGatheredColumn(DataSetFile& f, const VarInfo& info, const std::vector<SlotRequest>& req,
+                        std::span<float> out) {
+    std::fill(out.begin(), out.end(), kMissing);
+    if (!LoadsNumbers(info)) return true;
+    ValueColumn col;
+    if (!LocateColumn(f, info, col)) return false;
+    const ValueCodec codec(f.header, info);
+    const auto take = [&](std::int32_t k, const std::uint8_t* p, std::int32_t slot) {
+        out[static_cast<std::size_t>(k)] = static_cast<float>(codec.Decode(p, slot));
+    };
+    if (!req.empty() && (req.back().slot > col.capacity || !GatherSlots(f, col, req, take))) {
+        std::fill(out.begin(), out.end(), kMissing);
+        ReportMessage(kCaseDataDamagedMessage);
+        return false;
+    }
     ApplyMissingCategories(f, info, out);
     return true;
 }

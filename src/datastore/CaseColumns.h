@@ -7,7 +7,9 @@
 
 #include <cstdint>
 #include <span>
+#include <vector>
 
+#include "datastore/CaseGather.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 
@@ -24,9 +26,14 @@ inline bool LoadsNumbers(const VarInfo& info) {
 bool LoadLiveColumn(DataSetFile& f, const VarInfo& info, std::span<float> out,
                     std::int32_t& position);
 
-// Cases first ... first + out.size() - 1, whose slots are order[0 ...]. False, after a
-// message, when a read failed.
-bool LoadOrderedColumn(DataSetFile& f, const VarInfo& info, std::int32_t first,
-                       std::span<float> out, std::span<const float> order);
+// The slots of a block's cases (order[k] = slot of case first + k) as read requests sorted by
+// slot, shared by every column of the block. False, after kCaseDataDamagedMessage, when an
+// entry names no slot.
+bool BlockRequests(DataSetFile& f, std::span<const float> order, std::vector<SlotRequest>& req);
+
+// The values of the requested slots: out[index] for each request. False, after a message,
+// when a read failed.
+bool LoadGatheredColumn(DataSetFile& f, const VarInfo& info, const std::vector<SlotRequest>& req,
+                        std::span<float> out);
 
 }  // namespace tb
