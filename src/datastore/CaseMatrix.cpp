@@ -1,10 +1,24 @@
 #include "datastore/CaseMatrix.h"
 
-#include "platform/Reporter.h"
-
+#include <algorithm>
 #include <new>
 
+#include "platform/Reporter.h"
+
 namespace tb {
+
+namespace {
+
+std::size_t Room(const std::vector<std::size_t>& cols, std::size_t bufferSize, int i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= cols.size()) return 0;
+    const std::size_t start = cols[static_cast<std::size_t>(i)];
+    std::size_t end = bufferSize;
+    if (static_cast<std::size_t>(i) + 1 < cols.size())
+        end = std::min(end, cols[static_cast<std::size_t>(i) + 1]);
+    return end > start ? end - start : 0;
+}
+
+}  // namespace
 
 void CaseMatrix::Clear() {
     floats.clear();
@@ -12,6 +26,7 @@ void CaseMatrix::Clear() {
     texts.clear();
     floatCols.clear();
     doubleCols.clear();
+    cursorCase = 0;
 }
 
 void CaseMatrix::Free() {
@@ -20,6 +35,15 @@ void CaseMatrix::Free() {
     std::vector<char>().swap(texts);
     std::vector<std::size_t>().swap(floatCols);
     std::vector<std::size_t>().swap(doubleCols);
+    cursorCase = 0;
+}
+
+std::size_t CaseMatrix::ColumnRoom(int i) const {
+    return Room(floatCols, floats.size(), i);
+}
+
+std::size_t CaseMatrix::DoubleColumnRoom(int i) const {
+    return Room(doubleCols, doubles.size(), i);
 }
 
 int CaseMatrix::Allocate(std::int32_t cases, int floatColumns, int doubleColumns,
@@ -34,15 +58,14 @@ int CaseMatrix::Allocate(std::int32_t cases, int floatColumns, int doubleColumns
             for (std::size_t i = 0; i < cols; ++i) floatCols[i] = i * r;
         }
         if (doubleColumns > 0) {
-            std::size_t cols =
-                std::max(doubleCols.size(), static_cast<std::size_t>(doubleColumns));
+            std::size_t cols = std::max(doubleCols.size(), static_cast<std::size_t>(doubleColumns));
             if (doubles.size() < cols * r) doubles.resize(cols * r);
             doubleCols.resize(cols);
             for (std::size_t i = 0; i < cols; ++i) doubleCols[i] = i * r;
         }
         if (textBytesPerCase > 0) {
-            std::size_t need = static_cast<std::size_t>(cases) *
-                               static_cast<std::size_t>(textBytesPerCase);
+            std::size_t need =
+                static_cast<std::size_t>(cases) * static_cast<std::size_t>(textBytesPerCase);
             if (texts.size() < need) texts.resize(need);
         }
     } catch (const std::bad_alloc&) {
@@ -79,7 +102,8 @@ int SplitColumns(std::vector<std::size_t>& columns, std::size_t bufferFloats, in
     }
     const std::size_t step = bufferFloats / static_cast<std::size_t>(n + 1);
     columns.resize(static_cast<std::size_t>(n) + 1);
-    for (int i = 0; i <= n; ++i) columns[static_cast<std::size_t>(i)] = step * static_cast<std::size_t>(i);
+    for (int i = 0; i <= n; ++i)
+        columns[static_cast<std::size_t>(i)] = step * static_cast<std::size_t>(i);
     return static_cast<int>(step) - 1;
 }
 

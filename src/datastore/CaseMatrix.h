@@ -4,19 +4,19 @@
 // Elements 1..count of a column hold the values of the block's cases (element 0 is spare).
 #pragma once
 
-#include "datastore/VarInfo.h"
-
 #include <array>
 #include <cstdint>
 #include <vector>
 
+#include "datastore/VarInfo.h"
+
 namespace tb {
 
-inline constexpr int kMatrixVarSlots = 1001;      // entry 0 = weight variable
-inline constexpr int kMaxUserConditions = 8;      // chosen by the user
-inline constexpr int kMaxConditions = 12;         // plus the cross-tabulation's control pages
-inline constexpr int kCategoryFlagSlots = 101;    // byte s = value - minimum + 1, 1..100
-inline constexpr int kCaseBufferFloats = 32000;   // a task's case buffer
+inline constexpr int kMatrixVarSlots = 1001;     // entry 0 = weight variable
+inline constexpr int kMaxUserConditions = 8;     // chosen by the user
+inline constexpr int kMaxConditions = 12;        // plus the cross-tabulation's control pages
+inline constexpr int kCategoryFlagSlots = 101;   // byte s = value - minimum + 1, 1..100
+inline constexpr int kCaseBufferFloats = 32000;  // a task's case buffer
 inline constexpr int kMaxColumnVars = 600;
 
 struct CaseMatrix {
@@ -38,20 +38,28 @@ struct CaseMatrix {
     std::int32_t currentEntry = 0;    // entry the next column load reads
     std::int32_t currentColumn = 0;   // column it fills
     std::int32_t positionCursor = 1;  // physical slot at which it starts
+    // The case whose slot the position cursor stands before once a block was loaded in
+    // physical order (the next block continues there); 0 when the cursor follows no block.
+    std::int32_t cursorCase = 0;
     // Per condition 1..kMaxConditions (index 0 unused).
-    std::array<std::int16_t, kMaxConditions + 1> conditionKind{};   // 0 = range
-    std::array<std::int16_t, kMaxConditions + 1> categorySense{};   // 1 = marked are included
+    std::array<std::int16_t, kMaxConditions + 1> conditionKind{};  // 0 = range
+    std::array<std::int16_t, kMaxConditions + 1> categorySense{};  // 1 = marked are included
     std::array<float, kMaxConditions + 1> rangeLow{};
     std::array<float, kMaxConditions + 1> rangeHigh{};
     std::array<std::array<std::uint8_t, kCategoryFlagSlots>, kMaxConditions + 1> categoryFlags{};
     std::int16_t omitEmpty = 0;
-    std::int16_t stratify = 0;        // codebook: stratified by stratVar
+    std::int16_t stratify = 0;  // codebook: stratified by stratVar
     VarInfo stratVar{};
 
     float* Col(int i) { return floats.data() + floatCols[static_cast<std::size_t>(i)]; }
     const float* Col(int i) const { return floats.data() + floatCols[static_cast<std::size_t>(i)]; }
     double* DoubleCol(int i) { return doubles.data() + doubleCols[static_cast<std::size_t>(i)]; }
     int FloatColumnCount() const { return static_cast<int>(floatCols.size()); }
+    int DoubleColumnCount() const { return static_cast<int>(doubleCols.size()); }
+    // Elements column i can hold before the next column (or the end of the buffer) begins;
+    // 0 for a column that does not exist.
+    std::size_t ColumnRoom(int i) const;
+    std::size_t DoubleColumnRoom(int i) const;
     // Cases in the block range.
     std::int32_t Count() const { return lastCase - firstCase + 1; }
 

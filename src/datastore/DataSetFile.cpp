@@ -15,6 +15,7 @@ void DataSetFile::Init() {
     firstCached = lastCached = 0;
     for (auto& n : missingNames) n.clear();
     missingNamesPresent = 0;
+    applyWeights = 1;
     damaged = 0;
 }
 

@@ -33,6 +33,9 @@ struct DataSetFile {
     DataSetHeader header;
     std::array<std::string, kMissingNameCount> missingNames;  // trailing spaces cut
     std::int16_t missingNamesPresent = 0;
+    // 1: LoadCaseBlock applies the weight variable and the subset conditions; 0: every case
+    // weighs 1. Callers that must see every case set it to 0 and restore it.
+    std::int16_t applyWeights = 1;
     // 1 once a write to the working file failed: its bytes may no longer match the header
     // image, so the working copy must not replace the original.
     std::int32_t damaged = 0;
