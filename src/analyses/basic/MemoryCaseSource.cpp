@@ -1,5 +1,7 @@
 #include "analyses/basic/MemoryCaseSource.h"
 
+#include "datastore/CaseConditions.h"
+
 #include <cmath>
 
 namespace tb {
@@ -13,22 +15,6 @@ float MemoryCaseSource::Value(std::int16_t number, std::int32_t caseNumber) cons
     auto it = values_.find(number);
     if (it == values_.end() || caseNumber < 1 || caseNumber > cases_) return kMissing;
     return it->second[static_cast<std::size_t>(caseNumber - 1)];
-}
-
-// Condition i (1-based) on value x, as the store applies it.
-bool MemoryCaseSource::PassesCondition(const CaseMatrix& m, int i, float x) const {
-    if (m.conditionKind[static_cast<std::size_t>(i)] == 0) {
-        const float low = m.rangeLow[static_cast<std::size_t>(i)];
-        const float high = m.rangeHigh[static_cast<std::size_t>(i)];
-        if (IsMissing(x)) return low <= kMissing;
-        return low <= x && x <= high;
-    }
-    if (IsMissing(x)) return false;
-    const VarInfo& v = m.vars[static_cast<std::size_t>(m.firstCondition + i - 1)];
-    const double slot =
-        std::trunc(static_cast<double>(x)) - std::trunc(static_cast<double>(v.minimum)) + 1;
-    if (!(slot >= 1 && slot < kCategoryFlagSlots)) return false;
-    return m.categoryFlags[static_cast<std::size_t>(i)][static_cast<std::size_t>(slot)] != 0;
 }
 
 std::int32_t MemoryCaseSource::LoadBlock(CaseMatrix& m) {
@@ -46,7 +32,7 @@ std::int32_t MemoryCaseSource::LoadBlock(CaseMatrix& m) {
         }
         for (int i = 1; i <= m.conditions; ++i) {
             const VarInfo& v = m.vars[static_cast<std::size_t>(m.firstCondition + i - 1)];
-            if (!PassesCondition(m, i, Value(v.number, c))) w[j] = 0.0f;
+            if (!tb::PassesCondition(m, i, Value(v.number, c))) w[j] = 0.0f;
         }
     }
     for (int i = 1; i <= m.listed; ++i) {

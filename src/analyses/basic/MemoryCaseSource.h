@@ -29,7 +29,6 @@ public:
 
 private:
     float Value(std::int16_t number, std::int32_t caseNumber) const;
-    bool PassesCondition(const CaseMatrix& m, int i, float x) const;
 
     std::int32_t cases_;
     std::int16_t weightVar_ = 0;
