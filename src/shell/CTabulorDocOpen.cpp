@@ -4,6 +4,7 @@
 
 #include "app/ConfigRecord.h"
 #include "datastore/CaseOrder.h"
+#include "datastore/StoreIo.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
@@ -106,6 +107,11 @@ bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
     const std::int64_t size = file.Size();
     if (size == 0) {
         ReportMessage("Unable to open file " + PathText(path) + ": the file is empty.");
+        return false;
+    }
+    // Every position in a data set is a 32-bit offset: a larger file cannot be addressed.
+    if (size > kMaxFilePos) {
+        ReportMessage(docmsg::kTooLarge);
         return false;
     }
     dataSet.sourcePath = AbsolutePath(path);

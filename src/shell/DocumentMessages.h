@@ -16,6 +16,8 @@ inline constexpr const char* kSurveyUnreadable =
     "its .SS4 survey settings yet.";
 inline constexpr const char* kTooShort =
     "Unable to open file: The file is too short to be a Tabulor data set.";
+inline constexpr const char* kTooLarge =
+    "Unable to open file: The file is larger than 2 GB, which a Tabulor data set cannot be.";
 inline constexpr const char* kNamesUnreadable =
     "Unable to open file: The variable names cannot be read -- the file is damaged.";
 inline constexpr const char* kNoDiskSpace =
