@@ -23,17 +23,18 @@ not through the F distribution; -1 when N < 4, 0 when |r| > 0.99999.
 Run: python3 tests/stats/data/correlation_reference.py
 """
 
-import csv
 import math
 import os
 import struct
+import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
 getcontext().prec = 40
 HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.path.normpath(os.path.join(HERE, "..", "..", ".."))
-STATES = os.path.join(ROOT, "resources", "samples", "states.csv")
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from refmath import read_states, solve, state_weight, write_csv  # noqa: E402
 
 VARS = ["INCOME", "ILLITERACY", "LIFE_EXP", "MURDER76", "HS_GRAD", "FROST", "AREA"]
 # (1-based row, variable) made missing; row 10 loses its weight, row 33 has weight 0.
@@ -99,15 +100,9 @@ def stars(p):
 
 
 def load_cases():
-    with open(STATES, newline="") as f:
-        rows = list(csv.DictReader(f))
     cases = []
-    for i, row in enumerate(rows, start=1):
-        weight = "%.2f" % (int(row["POP75"]) / 10000)
-        if i == MISSING_WEIGHT_ROW:
-            weight = ""
-        elif i == ZERO_WEIGHT_ROW:
-            weight = "0"
+    for i, row in enumerate(read_states(), start=1):
+        weight = state_weight(i, row, MISSING_WEIGHT_ROW, ZERO_WEIGHT_ROW)
         cases.append([weight] + ["" if (i, v) in HOLES else row[v] for v in VARS])
     return cases
 
@@ -214,8 +209,7 @@ def alpha_cases_30():
 
 
 def regression_rows():
-    with open(STATES, newline="") as f:
-        rows = list(csv.DictReader(f))
+    rows = read_states()
     xs = ["INCOME", "ILLITERACY", "MURDER76", "HS_GRAD", "FROST"]
     x = [[f32(r[v]) for v in xs] for r in rows]
     y = [f32(r["LIFE_EXP"]) for r in rows]
@@ -241,25 +235,11 @@ def regression_rows():
 
 
 def invert(m):
-    k = len(m)
-    a = [row[:] + [Fraction(int(i == j)) for j in range(k)] for i, row in enumerate(m)]
-    for c in range(k):
-        p = next(r for r in range(c, k) if a[r][c] != 0)
-        a[c], a[p] = a[p], a[c]
-        piv = a[c][c]
-        a[c] = [v / piv for v in a[c]]
-        for r in range(k):
-            if r != c and a[r][c] != 0:
-                f = a[r][c]
-                a[r] = [v - f * w for v, w in zip(a[r], a[c])]
-    return [row[k:] for row in a]
+    return solve(m, [Fraction(0)] * len(m))[1]
 
 
 def write(name, header, rows):
-    with open(os.path.join(HERE, name), "w", newline="") as f:
-        out = csv.writer(f, lineterminator="\n")
-        out.writerow(header)
-        out.writerows(rows)
+    write_csv(os.path.join(HERE, name), header, rows)
 
 
 def main():

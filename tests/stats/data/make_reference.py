@@ -17,36 +17,18 @@ taken in decimal arithmetic.
 Run: python3 make_reference.py   (rewrites the CSV files in this folder)
 """
 
-import csv
 import math
 import os
 import random
+import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction
 
 getcontext().prec = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
-
-
-def dec(q):
-    """A Fraction (or int/str) as a Decimal at the working precision."""
-    q = Fraction(q)
-    return Decimal(q.numerator) / Decimal(q.denominator)
-
-
-def pi():
-    """pi by the recipe of the decimal module's documentation."""
-    getcontext().prec += 2
-    three = Decimal(3)
-    lasts, t, s, n, na, d, da = 0, three, 3, 1, 0, 0, 24
-    while s != lasts:
-        lasts = s
-        n, na = n + na, na + 8
-        d, da = d + da, da + 32
-        t = (t * n) / d
-        s += t
-    getcontext().prec -= 2
-    return +s
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "support"))
+from refmath import dec, pi, solve, write_csv  # noqa: E402
 
 
 def bernoulli_numbers(count):
@@ -129,10 +111,7 @@ def fmt(v):
 
 
 def write(name, header, rows):
-    with open(os.path.join(HERE, name), "w", newline="") as f:
-        w = csv.writer(f, lineterminator="\n")
-        w.writerow(header)
-        w.writerows(rows)
+    write_csv(os.path.join(HERE, name), header, rows)
 
 
 def normal_tail_table():
@@ -196,23 +175,6 @@ def regression_data():
         y = round(3.0 + 1.5 * x1 - 0.8 * x2 + 0.25 * x3 + rng.gauss(0, 2.5), 2)
         rows.append([rng.randint(1, 3), x1, x2, x3, y])
     return rows
-
-
-def solve(matrix, rhs):
-    """Solves matrix * s = rhs exactly; returns (s, inverse)."""
-    n = len(matrix)
-    aug = [list(matrix[i]) + [rhs[i]] + [Fraction(int(i == j)) for j in range(n)]
-           for i in range(n)]
-    for c in range(n):
-        p = next(r for r in range(c, n) if aug[r][c] != 0)
-        aug[c], aug[p] = aug[p], aug[c]
-        pv = aug[c][c]
-        aug[c] = [v / pv for v in aug[c]]
-        for r in range(n):
-            if r != c and aug[r][c] != 0:
-                f = aug[r][c]
-                aug[r] = [v - f * w for v, w in zip(aug[r], aug[c])]
-    return [aug[i][n] for i in range(n)], [aug[i][n + 1:] for i in range(n)]
 
 
 def expand(rows):

@@ -25,37 +25,22 @@ cells the program accumulates hold exactly the fractions used here.
 Run: python3 make_reference.py   (rewrites the CSV files in this folder)
 """
 
-import csv
 import math
 import os
+import sys
 from decimal import Decimal, getcontext
 from fractions import Fraction as F
 
 getcontext().prec = 60
 HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.join(HERE, "..", "..", "..", "support"))
+from refmath import dec, pi, write_csv  # noqa: E402
+
 MISSING = "NA"
 
 
 # ---------------------------------------------------------------- high-precision helpers
-
-def dec(q):
-    q = F(q)
-    return Decimal(q.numerator) / Decimal(q.denominator)
-
-
-def pi():
-    getcontext().prec += 2
-    three = Decimal(3)
-    lasts, t, s, n, na, d, da = 0, three, 3, 1, 0, 0, 24
-    while s != lasts:
-        lasts = s
-        n, na = n + na, na + 8
-        d, da = d + da, da + 32
-        t = (t * n) / d
-        s += t
-    getcontext().prec -= 2
-    return +s
-
 
 PI = pi()
 
@@ -186,10 +171,7 @@ def fmt(v):
 
 
 def write(name, header, rows):
-    with open(os.path.join(HERE, name), "w", newline="") as f:
-        w = csv.writer(f, lineterminator="\n")
-        w.writerow(header)
-        w.writerows(rows)
+    write_csv(os.path.join(HERE, name), header, rows)
 
 
 # ---------------------------------------------------------------- chi-square tail grid

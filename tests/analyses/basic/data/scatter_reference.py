@@ -19,7 +19,6 @@ Writes, beside this script:
 Run: python3 tests/analyses/basic/data/scatter_reference.py
 """
 
-import csv
 import os
 import sys
 from decimal import Decimal
@@ -29,23 +28,18 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.normpath(os.path.join(HERE, "..", "..", "..", ".."))
 sys.dont_write_bytecode = True
 sys.path.insert(0, os.path.join(ROOT, "tests", "stats", "data"))
+sys.path.insert(0, os.path.join(ROOT, "tests", "support"))
 from correlation_reference import corr_probability, dsqrt, f32, fmt  # noqa: E402
+from refmath import read_states, state_weight, write_csv  # noqa: E402
 
-STATES = os.path.join(ROOT, "resources", "samples", "states.csv")
 MISSING_Y_ROW, MISSING_X_ROW, MISSING_WEIGHT_ROW, ZERO_WEIGHT_ROW = 5, 9, 14, 20
 REMOVED = (1, 46)  # case numbers
 
 
 def load_cases():
-    with open(STATES, newline="") as f:
-        rows = list(csv.DictReader(f))
     cases = []
-    for i, row in enumerate(rows, start=1):
-        weight = "%.2f" % (int(row["POP75"]) / 10000)
-        if i == MISSING_WEIGHT_ROW:
-            weight = ""
-        elif i == ZERO_WEIGHT_ROW:
-            weight = "0"
+    for i, row in enumerate(read_states(), start=1):
+        weight = state_weight(i, row, MISSING_WEIGHT_ROW, ZERO_WEIGHT_ROW)
         y = "" if i == MISSING_Y_ROW else row["LIFE_EXP"]
         x = "" if i == MISSING_X_ROW else row["MURDER76"]
         cases.append([weight, y, x])
@@ -110,16 +104,10 @@ def run(cases, removed):
 
 def main():
     cases = load_cases()
-    with open(os.path.join(HERE, "scatter_cases.csv"), "w", newline="") as f:
-        out = csv.writer(f, lineterminator="\n")
-        out.writerow(["weight", "LIFE_EXP", "MURDER76"])
-        out.writerows(cases)
+    write_csv(os.path.join(HERE, "scatter_cases.csv"), ["weight", "LIFE_EXP", "MURDER76"], cases)
     rows = [("all",) + q for q in run(cases, ())]
     rows += [("removed",) + q for q in run(cases, REMOVED)]
-    with open(os.path.join(HERE, "scatter_reference.csv"), "w", newline="") as f:
-        out = csv.writer(f, lineterminator="\n")
-        out.writerow(["run", "quantity", "value"])
-        out.writerows(rows)
+    write_csv(os.path.join(HERE, "scatter_reference.csv"), ["run", "quantity", "value"], rows)
 
 
 if __name__ == "__main__":
