@@ -1,12 +1,9 @@
 // The seed inputs of the case-block fuzz target (tests/fuzz/corpus/caseblock/), built here by
 // the store itself: with TABULOR_WRITE_SEEDS=1 in the environment the test writes them anew;
 // it always checks that the committed seeds load the blocks they were built with.
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "CaseBlockFixture.h"
 #include "datastore/CaseWriters.h"
+#include "support/SeedWriter.h"
 
 namespace tb::test {
 namespace {
@@ -21,10 +18,6 @@ struct Seed {
 std::vector<Seed> Seeds() {
     return {{"weights-free-slots", OrderWithFreeSlots(12, 8, {2, 7})},
             {"weights-shuffled", ShuffledOrder(12, 10, 5)}};
-}
-
-std::filesystem::path SeedDir() {
-    return SourceDir() / "tests" / "fuzz" / "corpus" / "caseblock";
 }
 
 float Weight(int j) {
@@ -67,32 +60,17 @@ public:
     }
 
     void ExpectSound() { EXPECT_THAT(Violations(), ::testing::IsEmpty()); }
-
-    void Open(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-        f.Init();
-        ASSERT_EQ(f.CreateWorkFile(), 0);
-        ASSERT_TRUE(f.file.WriteAt(0, bytes.data(), bytes.size()));
-        ASSERT_EQ(f.ReadHeader(), 0);
-    }
 };
 
 TEST_F(CaseBlockSeedTest, SeedsLoadTheirBlocks) {
-    const bool write = std::getenv("TABULOR_WRITE_SEEDS") != nullptr;
+    const bool write = WritingSeeds();
     for (const Seed& s : Seeds()) {
         SCOPED_TRACE(s.name);
         if (write) {
             BuildSeed(s);
-            const std::vector<std::uint8_t> bytes = FileBytes();
-            std::filesystem::create_directories(SeedDir());
-            std::ofstream(SeedDir() / s.name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+            WriteSeed(SeedDir("caseblock") / s.name, FileBytes());
         }
-        Open(SeedDir() / s.name);
+        LoadSeed(f, SeedDir("caseblock") / s.name);
         ExpectSound();
         CaseMatrix m = Setup({2, 3}, 3 * 4);  // 3 cases a block
         const auto cols = LoadAll(m);

@@ -1,16 +1,13 @@
 // The seed inputs of the case-value fuzz target (tests/fuzz/corpus/casevalues/), built here
 // by the store itself: with TABULOR_WRITE_SEEDS=1 in the environment the test writes them
 // anew; it always checks that the committed seeds read back the values they were built with.
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include "CaseValueFixture.h"
 #include "datastore/CaseNames.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/OpenText.h"
 #include "datastore/StoreIo.h"
+#include "support/SeedWriter.h"
 
 namespace tb::test {
 namespace {
@@ -26,10 +23,6 @@ std::vector<Seed> Seeds() {
     return {{"kinds-identity", IdentityOrder(kC, kC)},
             {"kinds-free-slots", OrderWithFreeSlots(kC, 5, {2, 6})},
             {"kinds-shuffled", ShuffledOrder(kC, 7, 4)}};
-}
-
-std::filesystem::path SeedDir() {
-    return SourceDir() / "tests" / "fuzz" / "corpus" / "casevalues";
 }
 
 class CaseValueSeedTest : public CaseValueTest {
@@ -71,32 +64,17 @@ protected:
         ASSERT_EQ(f.WriteHeader(), 0);
         ExpectSound();
     }
-
-    void Open(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        ASSERT_TRUE(in) << path;
-        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)),
-                                      std::istreambuf_iterator<char>());
-        f.Init();
-        ASSERT_EQ(f.CreateWorkFile(), 0);
-        ASSERT_TRUE(f.file.WriteAt(0, bytes.data(), bytes.size()));
-        ASSERT_EQ(f.ReadHeader(), 0);
-    }
 };
 
 TEST_F(CaseValueSeedTest, SeedsReadBackTheirValues) {
-    const bool write = std::getenv("TABULOR_WRITE_SEEDS") != nullptr;
+    const bool write = WritingSeeds();
     for (const Seed& s : Seeds()) {
         SCOPED_TRACE(s.name);
         if (write) {
             Build(s);
-            const std::vector<std::uint8_t> bytes = FileBytes();
-            std::filesystem::create_directories(SeedDir());
-            std::ofstream(SeedDir() / s.name, std::ios::binary)
-                .write(reinterpret_cast<const char*>(bytes.data()),
-                       static_cast<std::streamsize>(bytes.size()));
+            WriteSeed(SeedDir("casevalues") / s.name, FileBytes());
         }
-        Open(SeedDir() / s.name);
+        LoadSeed(f, SeedDir("casevalues") / s.name);
         ExpectSound();
         const int N = s.shape.cases;
         std::vector<double> d(N);
