@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/ConfigFile.h"
 #include "app/ConfigRecord.h"
 #include "platform/BinFile.h"
@@ -14,21 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    BinFile f;
-    ASSERT_TRUE(f.Open(path, BinFile::Mode::Truncate));
-    ASSERT_TRUE(f.WriteAt(0, bytes.data(), bytes.size()));
-}
-
-Bytes ReadFile(const fs::path& path) {
-    BinFile f;
-    Bytes out;
-    if (!f.Open(path, BinFile::Mode::Read)) return out;
-    out.resize(static_cast<std::size_t>(f.Size()));
-    EXPECT_TRUE(f.ReadAt(0, out.data(), out.size()));
-    return out;
-}
+using test::ReadFile;
+using test::WriteFile;
 
 Bytes Slice(const Bytes& b, std::size_t from, std::size_t n) {
     return Bytes(b.begin() + from, b.begin() + from + n);

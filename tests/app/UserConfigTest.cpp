@@ -1,3 +1,4 @@
+#include "FileBytes.h"
 #include "app/Folders.h"
 #include "app/StatDefaults.h"
 #include "app/UserConfig.h"
@@ -16,24 +17,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;
+using test::ReadFile;
+using test::WriteFile;
 
 const fs::path kShippedTemplate =
     fs::path(TABULOR_BINARY_DIR) / "resources" / "program" / "tabulor.cfg";
-
-Bytes ReadFile(const fs::path& path) {
-    BinFile f;
-    Bytes out;
-    if (!f.Open(path, BinFile::Mode::Read)) return out;
-    out.resize(static_cast<std::size_t>(f.Size()));
-    EXPECT_TRUE(f.ReadAt(0, out.data(), out.size()));
-    return out;
-}
-
-void WriteFile(const fs::path& path, const Bytes& bytes) {
-    BinFile f;
-    ASSERT_TRUE(f.Open(path, BinFile::Mode::Truncate));
-    ASSERT_TRUE(f.WriteAt(0, bytes.data(), bytes.size()));
-}
 
 // The values a first run starts with.
 void ExpectFirstRunValues(const ConfigRecord& r) {
