@@ -41,8 +41,10 @@ public:
     }
     // n bytes of `unit` repeated, from `at`.
     bool Repeat(std::int64_t at, const std::uint8_t* unit, int unitSize, std::int64_t n) {
-        const std::size_t whole = kChunk / unitSize * unitSize;
-        for (std::size_t i = 0; i < whole; ++i) buf_[i] = unit[i % unitSize];
+        const std::int64_t most = kChunk / unitSize * unitSize;
+        const auto whole = static_cast<std::size_t>(
+            std::min<std::int64_t>(most, (n + unitSize - 1) / unitSize * unitSize));
+        for (std::size_t i = 0; i < whole; i += unitSize) std::copy_n(unit, unitSize, &buf_[i]);
         for (std::int64_t done = 0; done < n;) {
             const auto k = static_cast<std::size_t>(std::min<std::int64_t>(whole, n - done));
             if (!StoreWrite(to_, at + done, buf_.data(), k)) return false;
