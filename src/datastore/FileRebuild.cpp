@@ -59,7 +59,8 @@ public:
             const std::int64_t n = std::min(per, last - k + 1);
             for (std::int64_t i = 0; i < n; ++i)
                 le::PutF32(&buf_[4 * i], static_cast<float>(k + i));
-            if (!StoreWrite(to_, at + 4 * (k - first), buf_.data(), static_cast<std::size_t>(4 * n)))
+            if (!StoreWrite(to_, at + 4 * (k - first), buf_.data(),
+                            static_cast<std::size_t>(4 * n)))
                 return false;
         }
         return true;
@@ -75,15 +76,28 @@ private:
 int MissingUnit(const DataSetHeader& h, StorageKind kind, std::uint8_t* unit) {
     switch (kind) {
         case StorageKind::Code4:
-        case StorageKind::Code8: unit[0] = 0; return 1;
-        case StorageKind::Int16: le::PutI16(unit, h.I16(20)); return 2;
-        case StorageKind::Float32: le::PutU32(unit, kMissingF32Bits); return 4;
-        case StorageKind::Float64: le::PutU64(unit, kMissingF64Bits); return 8;
-        case StorageKind::OpenText: le::PutI32(unit, h.NoValueCode()); return 4;
+        case StorageKind::Code8:
+            unit[0] = 0;
+            return 1;
+        case StorageKind::Int16:
+            le::PutI16(unit, h.I16(20));
+            return 2;
+        case StorageKind::Float32:
+            le::PutU32(unit, kMissingF32Bits);
+            return 4;
+        case StorageKind::Float64:
+            le::PutU64(unit, kMissingF64Bits);
+            return 8;
+        case StorageKind::OpenText:
+            le::PutI32(unit, h.NoValueCode());
+            return 4;
         case StorageKind::MultiResponse:
         case StorageKind::DateText:
-        case StorageKind::FixedText: unit[0] = ' '; return 1;
-        case StorageKind::NoValues: return 0;
+        case StorageKind::FixedText:
+            unit[0] = ' ';
+            return 1;
+        case StorageKind::NoValues:
+            return 0;
     }
     return 0;
 }
@@ -126,7 +140,8 @@ bool WriteLocationTable(RebuildWriter& w, DataSetFile& from, const RebuildPlan& 
     std::vector<std::uint8_t> table(static_cast<std::size_t>(plan.poolEnd - plan.tableFrom + 1));
     if (!StoreRead(from, plan.tableFrom, table.data(), table.size())) return false;
     for (const RebuildBlock& b : plan.blocks)
-        le::PutI32(&table[4 * static_cast<std::size_t>(b.v + 1)], static_cast<std::int32_t>(b.newL));
+        le::PutI32(&table[4 * static_cast<std::size_t>(b.v + 1)],
+                   static_cast<std::int32_t>(b.newL));
     return w.Put(plan.tableFrom + plan.growth, table.data(), table.size());
 }
 
@@ -191,9 +206,14 @@ std::string Rebuild(DataSetFile& f, std::int64_t newC, std::int32_t slackPerCase
     out.file = std::move(temp.file);
     out.header = plan.header;
     switch (WriteRebuild(f, out, plan, fill, progress)) {
-        case Outcome::Done: Adopt(f, out, guard, plan.header); return "";
-        case Outcome::Cancelled: cancelled = true; return "";
-        case Outcome::Failed: break;
+        case Outcome::Done:
+            Adopt(f, out, guard, plan.header);
+            return "";
+        case Outcome::Cancelled:
+            cancelled = true;
+            return "";
+        case Outcome::Failed:
+            break;
     }
     return out.damaged ? out.file.LastErrorText() : std::string("the file may be damaged");
 }

@@ -23,8 +23,8 @@ std::int64_t ResizedCapacity(std::int64_t capacity, std::int64_t extra);
 // ones, and every variable's block, the tables first, is laid out afresh from the start of the
 // pool, so freed blocks are dropped and the free lists are empty. The pool gets what the
 // blocks need plus slack: (slackPerCase + 8) bytes a case and 100 bytes, at most 256 MB and
-// cut when the file would grow too large. With `fill` the new slots get each kind's missing value (they
-// are only reserved otherwise). Every area after the pool moves by the growth. Progress:
+// cut when the file would grow too large. With `fill` the new slots get each kind's missing value
+// (they are only reserved otherwise). Every area after the pool moves by the growth. Progress:
 // progress->Start(number of variables) and Step(v) at v = 1, 26, 51, ...; the caller finishes
 // it. Returns 1. Returns 0 when the user cancelled, or after telling the user when the file
 // cannot be rebuilt (old version, damaged layout, too large, no memory, no temporary file, a

@@ -23,11 +23,11 @@ struct RebuildBlock {
 
 struct RebuildPlan {
     std::int64_t oldC = 0, newC = 0;
-    std::int64_t growth = 0;     // bytes added to the pool
-    std::int64_t tableFrom = 0;  // old offset of case-location entry -1
-    std::int64_t poolEnd = 0;    // old last byte of fixed area 0
-    std::int64_t usedEnd = 0;    // old header 1504
-    bool identityOrder = false;  // no cases, no free slots: tables 1 ... C'
+    std::int64_t growth = 0;           // bytes added to the pool
+    std::int64_t tableFrom = 0;        // old offset of case-location entry -1
+    std::int64_t poolEnd = 0;          // old last byte of fixed area 0
+    std::int64_t usedEnd = 0;          // old header 1504
+    bool identityOrder = false;        // no cases, no free slots: tables 1 ... C'
     std::vector<RebuildBlock> blocks;  // the tables, then variables 1 ... number of variables
     DataSetHeader header;              // the new file's
 };

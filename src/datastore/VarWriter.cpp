@@ -126,8 +126,8 @@ int PutVariable(DataSetFile& f, VarRecord& record, std::string_view name,
 }
 
 int PutVariable(DataSetFile& f, VarSpec& spec) {
-    return PutVariable(f, spec.record, spec.name, spec.description, spec.LabelCount(),
-                       spec.values, spec.shortLabels, spec.longLabels);
+    return PutVariable(f, spec.record, spec.name, spec.description, spec.LabelCount(), spec.values,
+                       spec.shortLabels, spec.longLabels);
 }
 
 }  // namespace tb

@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "CaseValueFixture.h"
 #include "WriterFixture.h"
 #include "datastore/CasePool.h"
 #include "datastore/CaseWriters.h"
@@ -9,7 +10,6 @@
 #include "datastore/StoreIo.h"
 #include "datastore/VarWriter.h"
 #include "platform/TempFiles.h"
-#include "CaseValueFixture.h"
 
 namespace tb::test {
 namespace {
@@ -19,9 +19,9 @@ using ::testing::IsEmpty;
 using ::testing::StartsWith;
 
 const std::vector<std::pair<StorageKind, int>> kKinds = {
-    {StorageKind::Code4, 0},         {StorageKind::Code8, 0},     {StorageKind::Float32, 0},
-    {StorageKind::Float64, 0},       {StorageKind::NoValues, 0},  {StorageKind::MultiResponse, 3},
-    {StorageKind::DateText, 10},     {StorageKind::FixedText, 6}, {StorageKind::OpenText, 0},
+    {StorageKind::Code4, 0},     {StorageKind::Code8, 0},     {StorageKind::Float32, 0},
+    {StorageKind::Float64, 0},   {StorageKind::NoValues, 0},  {StorageKind::MultiResponse, 3},
+    {StorageKind::DateText, 10}, {StorageKind::FixedText, 6}, {StorageKind::OpenText, 0},
 };
 
 // Everything a rebuild must keep: per variable its definition, texts and values in logical
@@ -105,9 +105,9 @@ protected:
 
 // Every value keeps its place in logical order, with labels, texts, phrases and free slots.
 TEST_F(FileRebuildTest, KeepsEverythingInLogicalOrder) {
-    const std::vector<CaseOrderShape> shapes = {
-        IdentityOrder(40, 40), ShuffledOrder(40, 33, 7), OrderWithFreeSlots(40, 30, {2, 9, 31}),
-        IdentityOrder(40, 0)};
+    const std::vector<CaseOrderShape> shapes = {IdentityOrder(40, 40), ShuffledOrder(40, 33, 7),
+                                                OrderWithFreeSlots(40, 30, {2, 9, 31}),
+                                                IdentityOrder(40, 0)};
     for (const CaseOrderShape& shape : shapes) {
         SCOPED_TRACE(shape.name + " " + std::to_string(shape.cases));
         MakeRichFile(40, shape);
@@ -130,13 +130,32 @@ TEST_F(FileRebuildTest, KeepsEverythingInLogicalOrder) {
     }
 }
 
+// In fixed-layout mode the small kinds live in 32-bit blocks; their values are kept all the
+// same.
+TEST_F(FileRebuildTest, KeepsFoldedBlocksOfFixedLayoutFiles) {
+    MakeFile(40, 5, true);
+    ApplyOrder(ShuffledOrder(40, 36, 5));
+    for (const auto& [kind, width] : kKinds) {
+        const int n = Put(MakeSpec("V" + std::to_string(f.header.NumVars() + 1), kind, width));
+        for (int p = 1; p <= 36; ++p) Fill(n, p, n);
+    }
+    ExpectSound();
+    const DataSetImage before = Snapshot();
+    ASSERT_EQ(ResizeDataFile(f, 1, 0, 1), 1);
+    ExpectKept(before, 40);
+}
+
 // At least 30 more slots, and an even capacity: 10 more for 101 cases gives 132.
 TEST_F(FileRebuildTest, CapacityGrowsByAtLeast30ToAnEvenNumber) {
     struct Case {
         std::int64_t C, extra, expected;
     };
-    for (const Case& c : std::vector<Case>{{101, 10, 132}, {100, 0, 130}, {100, 31, 132},
-                                           {100, 40, 140}, {3, 1, 34}, {100, -5, 130}})
+    for (const Case& c : std::vector<Case>{{101, 10, 132},
+                                           {100, 0, 130},
+                                           {100, 31, 132},
+                                           {100, 40, 140},
+                                           {3, 1, 34},
+                                           {100, -5, 130}})
         EXPECT_EQ(ResizedCapacity(c.C, c.extra), c.expected) << c.C << " + " << c.extra;
 
     MakeRichFile(101, IdentityOrder(101, 101));
@@ -219,7 +238,8 @@ TEST_F(FileRebuildTest, SlackIsAHintOnly) {
     RebuildPlan plan;
     ASSERT_EQ(PlanRebuild(f, 1000, 2'000'000'000, plan), "");
     EXPECT_LE(plan.growth, kMostSlack);
-    EXPECT_EQ(PlanRebuild(f, std::int64_t{1} << 25, 0, plan), "a data set holds at most 16777216 cases");
+    EXPECT_EQ(PlanRebuild(f, std::int64_t{1} << 25, 0, plan),
+              "a data set holds at most 16777216 cases");
 }
 
 class RebuildFailureTest : public FileRebuildTest {

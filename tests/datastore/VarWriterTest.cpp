@@ -22,9 +22,9 @@ struct KindCase {
 };
 // Every kind a writer meets (kind 2 is obsolete and refused by the value writers).
 const std::vector<KindCase> kKinds = {
-    {StorageKind::Code4, 0},         {StorageKind::Code8, 0},     {StorageKind::Float32, 0},
-    {StorageKind::Float64, 0},       {StorageKind::NoValues, 0},  {StorageKind::MultiResponse, 3},
-    {StorageKind::DateText, 10},     {StorageKind::FixedText, 6}, {StorageKind::OpenText, 0},
+    {StorageKind::Code4, 0},     {StorageKind::Code8, 0},     {StorageKind::Float32, 0},
+    {StorageKind::Float64, 0},   {StorageKind::NoValues, 0},  {StorageKind::MultiResponse, 3},
+    {StorageKind::DateText, 10}, {StorageKind::FixedText, 6}, {StorageKind::OpenText, 0},
 };
 
 std::string Missing(const KindCase& k) {

@@ -8,9 +8,9 @@
 
 #include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
+#include "datastore/CasePool.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
-#include "datastore/CasePool.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/RebuildPlan.h"
@@ -73,8 +73,8 @@ VarImage WriterTest::Image(int n) {
     const VarInfo info = Info(n);
     ValueColumn col;
     if (info.kind != static_cast<int>(StorageKind::NoValues) && LocateColumn(f, info, col)) {
-        img.values.resize(static_cast<std::size_t>(ColumnBytes(info.Kind(), col.capacity,
-                                                               info.width)));
+        img.values.resize(
+            static_cast<std::size_t>(ColumnBytes(info.Kind(), col.capacity, info.width)));
         EXPECT_TRUE(StoreRead(f, col.first, img.values.data(), img.values.size()));
     }
     for (int id = kLabelArea; id <= kRecodeArea; ++id) {
@@ -166,8 +166,8 @@ void WriterTest::ExpectSound() {
     const DataSetHeader& h = f.header;
     for (int id : {kCaseDataArea, kNamesArea, kDescriptorArea})
         EXPECT_EQ(h.Fixed(id).inUse, h.NumVars()) << "fixed area " << id;
-    for (int id : {kLabelArea, kLongLabelPairArea, kPhraseArea, kShortPhraseArea,
-                   kDescriptionArea, kRecodeArea})
+    for (int id : {kLabelArea, kLongLabelPairArea, kPhraseArea, kShortPhraseArea, kDescriptionArea,
+                   kRecodeArea})
         if (h.Record(id).Exists()) EXPECT_EQ(h.Record(id).count, h.NumVars()) << "area " << id;
     DataSetHeader onDisk;
     EXPECT_TRUE(f.file.ReadAt(0, onDisk.bytes.data(), kHeaderSize));

@@ -52,9 +52,9 @@ struct Input {
 };
 
 constexpr StorageKind kKinds[] = {
-    StorageKind::Code4,        StorageKind::Code8,    StorageKind::Float32,
-    StorageKind::Float64,      StorageKind::NoValues, StorageKind::MultiResponse,
-    StorageKind::DateText,     StorageKind::FixedText, StorageKind::OpenText};
+    StorageKind::Code4,    StorageKind::Code8,     StorageKind::Float32,
+    StorageKind::Float64,  StorageKind::NoValues,  StorageKind::MultiResponse,
+    StorageKind::DateText, StorageKind::FixedText, StorageKind::OpenText};
 
 std::string Number(double v) {
     return "#" + std::to_string(std::bit_cast<std::uint64_t>(v));
@@ -146,15 +146,34 @@ public:
     // One step; false ends the run (the file was damaged by an injected failure).
     bool Step(int step) {
         switch (in_.Below(11)) {
-            case 0: case 1: Append(); break;
-            case 2: Replace(); break;
-            case 3: Update(); break;
-            case 4: Labels(); break;
-            case 5: case 6: Value(); break;
-            case 7: Resize(); break;
-            case 8: in_.Below(2) ? AddCase() : DeleteCase(); break;
-            case 9: MoveTables(); break;
-            case 10: return FailingAppend();
+            case 0:
+            case 1:
+                Append();
+                break;
+            case 2:
+                Replace();
+                break;
+            case 3:
+                Update();
+                break;
+            case 4:
+                Labels();
+                break;
+            case 5:
+            case 6:
+                Value();
+                break;
+            case 7:
+                Resize();
+                break;
+            case 8:
+                in_.Below(2) ? AddCase() : DeleteCase();
+                break;
+            case 9:
+                MoveTables();
+                break;
+            case 10:
+                return FailingAppend();
         }
         CheckStructure();
         if (step % 16 == 15) CheckAll();
@@ -210,10 +229,11 @@ private:
         ModelVar& v = Var(n);
         VarSpec s = MakeSpec(in_, ++serial_);
         if (in_.Below(2)) {  // the same kind, maybe another width
+            const auto kind = static_cast<StorageKind>(v.record.kind);
             s.record.kind = v.record.kind;
             s.record.minimum = v.record.minimum;
             s.record.maximum = v.record.maximum;
-            if (!IsTextKind(static_cast<StorageKind>(v.record.kind))) s.record.width = v.record.width;
+            s.record.width = IsTextKind(kind) ? 1 + in_.Below(12) : v.record.width;
         }
         s.record.number = n;
         const bool keepShort = in_.Below(2), keepLong = in_.Below(2);
@@ -291,7 +311,8 @@ private:
             m_.order.push_back(static_cast<float>(p));
             m_.inverse.push_back(static_cast<float>(p));
         }
-        for (ModelVar& v : m_.vars) v.cells.resize(static_cast<std::size_t>(C), EmptyCell(v.record));
+        for (ModelVar& v : m_.vars)
+            v.cells.resize(static_cast<std::size_t>(C), EmptyCell(v.record));
         m_.C = C;
         CheckAll();
     }
