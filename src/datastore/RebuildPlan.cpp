@@ -69,7 +69,8 @@ std::string PlanBlocks(DataSetFile& f, RebuildPlan& plan) {
             b.width = IsTextKind(b.kind) ? std::max<std::int32_t>(info.width, 0) : 0;
         }
         // A variable whose block cannot be found has no values to keep: it gets missing ones.
-        if (!LocateOld(f, b, plan.oldC) && v < 1) return "the case order cannot be read";
+        if (!LocateOld(f, b, plan.oldC) && v < 1 && !plan.identityOrder)
+            return "the case order cannot be read";
         plan.blocks.push_back(b);
     }
     std::int64_t fill = h.PoolStart();
