@@ -12,7 +12,7 @@
 
 namespace tb::test {
 
-// A spec of the given kind: codes 1 ... 9 for kinds 0 and 1, width for the text kinds.
+// A VarSpec of the given kind: codes 1 ... 9 for kinds 0 and 1, width for the text kinds.
 VarSpec MakeSpec(const std::string& name, StorageKind kind, int width = 0);
 
 // What Cells gives for a slot without a value.
@@ -43,7 +43,7 @@ private:
 
 class WriterTest : public VarsTest {
 protected:
-    // PutVariable of the spec; expects it to succeed and returns the variable's number.
+    // PutVariable of the VarSpec; expects it to succeed and returns the variable's number.
     int Put(VarSpec spec);
     VarImage Image(int n);
     // The value in every slot 1 ... C: numbers as their bits, texts as stored.
