@@ -10,6 +10,7 @@
 #include "datastore/FixedAreaOps.h"
 #include "datastore/Invariants.h"
 #include "datastore/StoreIo.h"
+#include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
@@ -48,20 +49,13 @@ void FillValues(DataSetFile& f, int n, const VarSpec& v, int cases) {
 }
 
 void AddVariable(DataSetFile& f, int n, const VarSpec& v, int cases) {
-    std::string name = v.name;
-    name.resize(kNameLength, ' ');
-    ASSERT_EQ(
-        InsertFixedRecord(f, kNamesArea,
-                          {reinterpret_cast<const std::uint8_t*>(name.data()), name.size()}, n),
-        1);
-    VarRecord r;
-    r.number = n;
-    r.kind = static_cast<std::int32_t>(v.kind);
-    r.width = v.width;
-    if (v.kind == StorageKind::Code8) r.minimum = 1, r.maximum = 200;
-    ASSERT_EQ(InsertVarRecord(f, r, n), 1);
-    ASSERT_EQ(AllocCaseBlock(f, n, v.kind, v.width, BlockPlacement::Insert), 1);
-    f.header.SetNumVars(static_cast<std::int16_t>(n));
+    tb::VarSpec spec;
+    spec.record.number = n;
+    spec.record.kind = static_cast<std::int32_t>(v.kind);
+    spec.record.width = v.width;
+    if (v.kind == StorageKind::Code8) spec.record.minimum = 1, spec.record.maximum = 200;
+    spec.name = v.name;
+    ASSERT_EQ(PutVariable(f, spec), 1);
     FillValues(f, n, v, cases);
 }
 

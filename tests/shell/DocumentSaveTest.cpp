@@ -9,7 +9,14 @@
 #include <fstream>
 
 #include "DocumentFixture.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
 #include "datastore/StoreIo.h"
+#include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
+#include "datastore/VarWriter.h"
 #include "shell/DocumentMessages.h"
 
 namespace fs = std::filesystem;
@@ -91,6 +98,45 @@ TEST_F(SaveTest, OpenEditSaveReopenGivesTheEdit) {
     CTabulorDoc third;
     ASSERT_TRUE(third.OpenDocumentFile(data));
     EXPECT_EQ(ReadFloat(third.dataSet, 1, 1), -4.0f);
+}
+
+TEST_F(SaveTest, NewVariableWrittenThroughTheStoreSurvivesSaveAndReopen) {
+    MakeDataSet(data);
+    Open(data);
+    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+    DataSetFile& f = doc.dataSet;
+    const int n = f.header.NumVars() + 1;
+    tb::VarSpec spec;
+    spec.record.number = n;
+    spec.record.kind = static_cast<int>(StorageKind::Float32);
+    spec.record.width = 1;
+    spec.name = "SCORE";
+    spec.description = "Score on the test";
+    ASSERT_EQ(PutVariable(f, spec), 1) << reporter.Last();
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, n), 0);
+    const std::vector<float> values = {1.5f, kMissing, 3.0f, 4.25f, -2.0f};
+    ASSERT_EQ(PutCaseFloats(f, info, values, 1, 5), 0);
+    ASSERT_EQ(f.WriteHeader(), 0);
+    EXPECT_EQ(CheckInvariants(f), std::vector<std::string>());
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+
+    CTabulorDoc other;
+    ASSERT_TRUE(other.OpenDocumentFile(data)) << reporter.Last();
+    DataSetFile& g = other.dataSet;
+    ASSERT_EQ(g.header.NumVars(), n);
+    std::string name;
+    GetVarName(g, n, name);
+    EXPECT_EQ(name, "SCORE");
+    ASSERT_EQ(GetVarInfo(g, info, n), 0);
+    std::string description;
+    GetVarDescription(g, info, description, 200);
+    EXPECT_EQ(description, "Score on the test");
+    std::vector<float> back(5);
+    ASSERT_EQ(GetCaseFloats(g, info, 1, 5, back), 1);
+    EXPECT_EQ(back, values);
 }
 
 TEST_F(SaveTest, UnmodifiedDocumentSavesNothing) {
