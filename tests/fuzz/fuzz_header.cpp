@@ -1,6 +1,28 @@
-// The header and descriptor readers on arbitrary bytes.
+// The header, descriptor and name readers on arbitrary bytes: every descriptor, the name
+// cache, names from the cache and from the file, and lookups in the cache.
+#include <string>
+#include <vector>
+
 #include "FuzzSupport.h"
+#include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+
+namespace {
+
+constexpr int kMostVars = 2000;
+
+void ReadNames(tb::DataSetFile& f, int n) {
+    std::string name;
+    for (int v = 0; v <= n + 1 && v < kMostVars; ++v) tb::GetVarName(f, v, name);
+    if (n >= 1 && n < kMostVars) {
+        std::vector<char> all(static_cast<std::size_t>(n) * tb::kNameSlot);
+        tb::ReadVarNames(f, 1, n, all);
+    }
+    tb::FindVarInNameCache(f, "A", true);
+    tb::FindVarInNameCache(f, name, false);
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static tb::fuzz::SilentReporter silent;
@@ -9,9 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!tb::fuzz::OpenAsDataSet(data, size, f)) return 0;
     if (f.ReadHeader() != 0) return 0;
     const int n = f.header.NumVars();
-    for (int v = 0; v <= n + 1 && v < 2000; ++v) {
+    for (int v = 0; v <= n + 1 && v < kMostVars; ++v) {
         tb::VarInfo info;
         tb::GetVarInfo(f, info, v);
     }
+    ReadNames(f, n);  // straight from the file
+    if (f.LoadNameCache() == 0) ReadNames(f, n);
     return 0;
 }

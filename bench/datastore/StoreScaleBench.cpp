@@ -1,0 +1,112 @@
+// The store at the sizes users reach: appending many variables to a file of many cases (the
+// growth of the pool and of every per-variable area), and a rebuild of a file of about 50 MB.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "datastore/FileRebuild.h"
+#include "datastore/VarWriter.h"
+#include "platform/TempFiles.h"
+
+namespace tb {
+namespace {
+
+class BenchDir {
+public:
+    BenchDir() {
+        path_ = std::filesystem::temp_directory_path() /
+                ("tabulor-bench-scale-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(path_);
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::replace);
+        SetPrivateTempDirForTesting(path_);
+    }
+    ~BenchDir() {
+        SetPrivateTempDirForTesting({});
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+
+private:
+    std::filesystem::path path_;
+};
+
+// A new file of `cases` cases (all slots used) laid out for the default 25 variables.
+bool NewFile(DataSetFile& f, int cases) {
+    f.Init();
+    f.header.SetCaseCapacity(cases);
+    if (f.CreateWorkFile() != 0 || f.LayOutNewFile() != 0) return false;
+    f.header.SetNumCases(cases);
+    return f.WriteHeader() == 0;
+}
+
+bool AppendFloat(DataSetFile& f, int n) {
+    VarSpec s;
+    s.name = "X" + std::to_string(n);
+    s.description = "Measurement " + std::to_string(n);
+    s.record.number = n;
+    s.record.kind = static_cast<std::int32_t>(StorageKind::Float32);
+    s.record.width = 2;
+    s.record.rangeCheck = -1;
+    return PutVariable(f, s) == 1;
+}
+
+// Appends `range(0)` f32 variables, one at a time, to a file of 10,000 cases: every append
+// past the layout's 25 variables relies on the growth of the pool and of the areas.
+void BM_AppendFloatVariables(benchmark::State& state) {
+    BenchDir dir;
+    const auto count = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataSetFile f;
+        const bool made = NewFile(f, 10'000);
+        state.ResumeTiming();
+        for (int n = 1; made && n <= count; ++n)
+            if (!AppendFloat(f, n)) state.SkipWithError("append failed");
+        if (!made || f.WriteHeader() != 0) state.SkipWithError("layout failed");
+        state.PauseTiming();
+        std::filesystem::remove(f.workFileName);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+    state.SetBytesProcessed(state.iterations() * count * 4LL * 10'000);
+}
+BENCHMARK(BM_AppendFloatVariables)->Arg(500)->Unit(benchmark::kMillisecond);
+
+// Rebuilds a file of 250 f32 variables and 50,000 cases (50 MB of values) with 30 more case
+// slots; each run starts from a copy of the same file.
+void BM_ResizeDataFile50MB(benchmark::State& state) {
+    BenchDir dir;
+    constexpr int kVars = 250, kCases = 50'000;
+    DataSetFile base;
+    bool made = NewFile(base, kCases);
+    for (int n = 1; made && n <= kVars; ++n) made = AppendFloat(base, n);
+    if (!made || base.WriteHeader() != 0) {
+        state.SkipWithError("layout failed");
+        return;
+    }
+    const std::filesystem::path copy = base.workFileName.string() + "-copy";
+    for (auto _ : state) {
+        state.PauseTiming();
+        DataSetFile f;
+        f.header = base.header;
+        f.workFileName = copy;
+        f.workingCopy = 1;
+        made =
+            CopyFileChecked(base.workFileName, copy) && f.file.Open(copy, BinFile::Mode::ReadWrite);
+        state.ResumeTiming();
+        if (!made || ResizeDataFile(f, 30, 0, 1) != 1) state.SkipWithError("rebuild failed");
+        state.PauseTiming();
+        state.counters["file MB"] = static_cast<double>(f.file.Size()) / 1e6;
+        f.file.Close();
+        std::filesystem::remove(f.workFileName);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(state.iterations() * kVars * 4LL * kCases);
+}
+BENCHMARK(BM_ResizeDataFile50MB)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tb

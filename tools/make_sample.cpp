@@ -1,0 +1,56 @@
+// Build tool: writes a sample data set from its CSV files.
+//   make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] [--case-names VAR]
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+#include "SampleData.h"
+#include "SampleWriter.h"
+#include "platform/Reporter.h"
+
+namespace {
+
+// Any message from the store means the file is not what it should be.
+class StderrReporter final : public tb::Reporter {
+public:
+    int messages = 0;
+    tb::MsgAnswer Show(std::string_view text, std::string_view, tb::MsgIcon,
+                       tb::MsgButtons) override {
+        ++messages;
+        std::fprintf(stderr, "make_sample: %.*s\n", static_cast<int>(text.size()), text.data());
+        return tb::MsgAnswer::Cancel;
+    }
+};
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] "
+                 "[--case-names VAR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 4) return Usage();
+    tb::sample::SampleFileInfo info;
+    for (int i = 4; i < argc; i += 2) {
+        const std::string_view option = argv[i];
+        if (i + 1 >= argc) return Usage();
+        if (option == "--description") info.description = argv[i + 1];
+        else if (option == "--case-names") info.caseNameVar = argv[i + 1];
+        else return Usage();
+    }
+    StderrReporter reporter;
+    tb::ScopedReporter scope(reporter);
+    tb::sample::SampleData data;
+    std::string error;
+    if (!tb::sample::LoadSampleData(argv[1], argv[2], data, &error) ||
+        !tb::sample::WriteSampleDataSet(data, info, argv[3], &error) || reporter.messages > 0) {
+        std::fprintf(stderr, "make_sample: %s: %s\n", argv[3],
+                     error.empty() ? "the store reported a problem" : error.c_str());
+        std::remove(argv[3]);
+        return 1;
+    }
+    return 0;
+}
