@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFileDialog>
+#include <QScreen>
 #include <QSettings>
 #include <cstdio>
 #include <system_error>
@@ -79,6 +80,9 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
         OpenDocumentFile(commandLine.file);
     frame_->setAcceptDrops(true);
     frame_->SetTitle(QStringLiteral("Tabulor"), true);
+    // Without a window manager "maximised" means nothing: start from the screen's size.
+    if (const QScreen* screen = frame_->screen())
+        frame_->resize(screen->availableGeometry().size());
     frame_->showMaximized();
     if (commandLine.showSplash) ShowSplash();
     WireDocument();
