@@ -1,54 +1,24 @@
 // Cost of the store's growths: each moves everything behind the grown area through a bounded
 // buffer, so its time follows the size of the tail while its memory stays flat.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <vector>
 
+#include "BenchDataSet.h"
 #include "datastore/AreaGrowth.h"
 #include "datastore/CasePool.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/RecordAreaOps.h"
-#include "platform/TempFiles.h"
 
 namespace tb {
 namespace {
 
-// A private folder for the working files of one benchmark run.
-class BenchDir {
-public:
-    BenchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tabulor-bench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        SetPrivateTempDirForTesting(path_);
-    }
-    ~BenchDir() {
-        SetPrivateTempDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-bool NewFile(DataSetFile& f, int cases, int vars) {
-    f.Init();
-    f.header.SetCaseCapacity(cases);
-    f.header.SetVarCapacity(static_cast<std::int16_t>(vars));
-    return f.CreateWorkFile() == 0 && f.LayOutNewFile() == 0;
-}
-
 // Grows area 10, the first record area, behind which lies a tail of the given size.
 void BM_GrowAreaBeforeTail(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("growth");
     DataSetFile f;
     const std::int64_t tail = state.range(0) << 20;
-    if (!NewFile(f, 100, 25) ||
+    if (!bench::NewDataSet(f, 100, 25) ||
         GrowAreaData(f, kLongLabelTextArea, static_cast<std::int32_t>(tail)) != 1) {
         state.SkipWithError("layout failed");
         return;
@@ -61,9 +31,9 @@ BENCHMARK(BM_GrowAreaBeforeTail)->Arg(1)->Arg(16)->Arg(64)->Unit(benchmark::kMil
 
 // Appending records of 100 bytes to the last area: growth by ten records at a time.
 void BM_AppendRecords(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("growth");
     DataSetFile f;
-    if (!NewFile(f, 100, 25)) {
+    if (!bench::NewDataSet(f, 100, 25)) {
         state.SkipWithError("layout failed");
         return;
     }
@@ -79,10 +49,10 @@ BENCHMARK(BM_AppendRecords);
 
 // Adding 32-bit variables with their descriptors and blocks to a file of 1000 cases.
 void BM_AddVariables(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("growth");
     for (auto _ : state) {
         DataSetFile f;
-        if (!NewFile(f, 1000, 25)) {
+        if (!bench::NewDataSet(f, 1000, 25)) {
             state.SkipWithError("layout failed");
             return;
         }

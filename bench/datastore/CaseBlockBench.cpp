@@ -2,20 +2,18 @@
 // cases a block), in the original order (read slot by slot from the cursor) and shuffled (read
 // through the case-order table), with and without a weight variable and a subset condition.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "BenchDataSet.h"
 #include "datastore/CaseBlocks.h"
 #include "datastore/CasePool.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
-#include "platform/TempFiles.h"
 
 namespace tb {
 namespace {
@@ -23,48 +21,16 @@ namespace {
 constexpr int kCases = 100000;
 constexpr int kVars = 20;
 
-class BenchDir {
-public:
-    BenchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tabulor-blockbench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        SetPrivateTempDirForTesting(path_);
-    }
-    ~BenchDir() {
-        SetPrivateTempDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 bool WriteOrder(DataSetFile& f, bool shuffled) {
-    std::vector<float> order(kCases), inverse(kCases);
+    std::vector<float> order(kCases);
     std::iota(order.begin(), order.end(), 1.0f);
     if (shuffled) std::shuffle(order.begin(), order.end(), std::mt19937(5));
-    for (int j = 0; j < kCases; ++j) inverse[static_cast<int>(order[j]) - 1] = j + 1.0f;
-    for (int which : {-1, 0}) {
-        std::int32_t L = 0;
-        std::vector<std::uint8_t> raw(4 * kCases);
-        const std::vector<float>& t = which < 0 ? order : inverse;
-        for (int k = 0; k < kCases; ++k) le::PutF32(&raw[4 * k], t[k]);
-        if (ReadCaseLocEntry(f, which, L) != 1 || !f.file.WriteAt(L, raw.data(), raw.size()))
-            return false;
-    }
-    return true;
+    return bench::WriteCaseOrder(f, order);
 }
 
 // kVars f32 variables (values 1 ... 15 by slot) and kCases cases in the given order.
 bool MakeFile(DataSetFile& f, bool shuffled) {
-    f.Init();
-    f.header.SetCaseCapacity(kCases);
-    f.header.SetVarCapacity(kVars + 5);
-    if (f.CreateWorkFile() != 0 || f.LayOutNewFile() != 0) return false;
+    if (!bench::NewDataSet(f, kCases, kVars + 5)) return false;
     std::vector<float> values(kCases);
     for (int p = 0; p < kCases; ++p) values[p] = static_cast<float>(1 + p % 15);
     for (int n = 1; n <= kVars; ++n) {
@@ -88,7 +54,7 @@ bool MakeFile(DataSetFile& f, bool shuffled) {
 // range(0): 0 original order, 1 shuffled; range(1): 1 = variable 1 weighs and variable 2
 // carries a range condition.
 void BM_LoadCaseBlock(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("blocks");
     DataSetFile f;
     if (!MakeFile(f, state.range(0) == 1)) {
         state.SkipWithError("layout failed");

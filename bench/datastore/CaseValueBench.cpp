@@ -2,58 +2,33 @@
 // identity costs, because slots are gathered into large reads; reading one value per request
 // (what a reader that follows the order one case at a time pays) is shown beside it.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <numeric>
 #include <random>
 #include <vector>
 
+#include "BenchDataSet.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CasePool.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
-#include "platform/TempFiles.h"
 
 namespace tb {
 namespace {
 
 constexpr int kCases = 100000;
 
-class BenchDir {
-public:
-    BenchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tabulor-casebench-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        SetPrivateTempDirForTesting(path_);
-    }
-    ~BenchDir() {
-        SetPrivateTempDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A file of kCases cases with one variable of the kind, its values written, and the case
 // order: 0 identity, 1 reversed, 2 shuffled.
 bool MakeColumn(DataSetFile& f, StorageKind kind, int shape, VarInfo& info) {
-    f.Init();
-    f.header.SetCaseCapacity(kCases);
-    f.header.SetVarCapacity(3);
     VarRecord r;
     r.number = 1;
     r.kind = static_cast<std::int32_t>(kind);
     r.minimum = 1;
     r.maximum = 15;
-    if (f.CreateWorkFile() != 0 || f.LayOutNewFile() != 0 || InsertVarRecord(f, r, 1) != 1 ||
+    if (!bench::NewDataSet(f, kCases, 3) || InsertVarRecord(f, r, 1) != 1 ||
         AllocCaseBlock(f, 1, kind, 0, BlockPlacement::Insert) != 1)
         return false;
     f.header.SetNumVars(1);
@@ -62,24 +37,15 @@ bool MakeColumn(DataSetFile& f, StorageKind kind, int shape, VarInfo& info) {
     std::vector<float> values(kCases);
     for (int p = 0; p < kCases; ++p) values[p] = static_cast<float>(1 + p % 15);
     if (PutCaseFloats(f, info, values, 1, kCases) != 0) return false;
-    std::vector<float> order(kCases), inverse(kCases);
+    std::vector<float> order(kCases);
     std::iota(order.begin(), order.end(), 1.0f);
     if (shape == 1) std::reverse(order.begin(), order.end());
     if (shape == 2) std::shuffle(order.begin(), order.end(), std::mt19937(5));
-    for (int j = 0; j < kCases; ++j) inverse[static_cast<int>(order[j]) - 1] = j + 1.0f;
-    for (int which : {-1, 0}) {
-        std::int32_t L = 0;
-        std::vector<std::uint8_t> raw(4 * kCases);
-        const std::vector<float>& t = which < 0 ? order : inverse;
-        for (int k = 0; k < kCases; ++k) le::PutF32(&raw[4 * k], t[k]);
-        if (ReadCaseLocEntry(f, which, L) != 1 || !f.file.WriteAt(L, raw.data(), raw.size()))
-            return false;
-    }
-    return f.WriteHeader() == 0;
+    return bench::WriteCaseOrder(f, order) && f.WriteHeader() == 0;
 }
 
 void BM_GetCaseFloats(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("cases");
     DataSetFile f;
     VarInfo info;
     if (!MakeColumn(f, static_cast<StorageKind>(state.range(0)), static_cast<int>(state.range(1)),
@@ -100,7 +66,7 @@ BENCHMARK(BM_GetCaseFloats)
 
 // The same shuffled column read one value per request.
 void BM_OneValuePerRequest(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("cases");
     DataSetFile f;
     VarInfo info;
     if (!MakeColumn(f, StorageKind::Float32, 2, info)) {
@@ -122,7 +88,7 @@ void BM_OneValuePerRequest(benchmark::State& state) {
 BENCHMARK(BM_OneValuePerRequest)->Unit(benchmark::kMillisecond);
 
 void BM_PutCaseFloats(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("cases");
     DataSetFile f;
     VarInfo info;
     if (!MakeColumn(f, static_cast<StorageKind>(state.range(0)), 0, info)) {

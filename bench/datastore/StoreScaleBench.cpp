@@ -1,43 +1,20 @@
 // The store at the sizes users reach: appending many variables to a file of many cases (the
 // growth of the pool and of every per-variable area), and a rebuild of a file of about 50 MB.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchDataSet.h"
 #include "datastore/FileRebuild.h"
 #include "datastore/VarWriter.h"
-#include "platform/TempFiles.h"
 
 namespace tb {
 namespace {
 
-class BenchDir {
-public:
-    BenchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tabulor-bench-scale-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        SetPrivateTempDirForTesting(path_);
-    }
-    ~BenchDir() {
-        SetPrivateTempDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
 // A new file of `cases` cases (all slots used) laid out for the default 25 variables.
 bool NewFile(DataSetFile& f, int cases) {
-    f.Init();
-    f.header.SetCaseCapacity(cases);
-    if (f.CreateWorkFile() != 0 || f.LayOutNewFile() != 0) return false;
+    if (!bench::NewDataSet(f, cases)) return false;
     f.header.SetNumCases(cases);
     return f.WriteHeader() == 0;
 }
@@ -56,7 +33,7 @@ bool AppendFloat(DataSetFile& f, int n) {
 // Appends `range(0)` f32 variables, one at a time, to a file of 10,000 cases: every append
 // past the layout's 25 variables relies on the growth of the pool and of the areas.
 void BM_AppendFloatVariables(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("scale");
     const auto count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
@@ -78,7 +55,7 @@ BENCHMARK(BM_AppendFloatVariables)->Arg(500)->Unit(benchmark::kMillisecond);
 // Rebuilds a file of 250 f32 variables and 50,000 cases (50 MB of values) with 30 more case
 // slots; each run starts from a copy of the same file.
 void BM_ResizeDataFile50MB(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("scale");
     constexpr int kVars = 250, kCases = 50'000;
     DataSetFile base;
     bool made = NewFile(base, kCases);
@@ -87,15 +64,10 @@ void BM_ResizeDataFile50MB(benchmark::State& state) {
         state.SkipWithError("layout failed");
         return;
     }
-    const std::filesystem::path copy = base.workFileName.string() + "-copy";
     for (auto _ : state) {
         state.PauseTiming();
         DataSetFile f;
-        f.header = base.header;
-        f.workFileName = copy;
-        f.workingCopy = 1;
-        made =
-            CopyFileChecked(base.workFileName, copy) && f.file.Open(copy, BinFile::Mode::ReadWrite);
+        made = bench::OpenCopyToRebuild(base, f);
         state.ResumeTiming();
         if (!made || ResizeDataFile(f, 30, 0, 1) != 1) state.SkipWithError("rebuild failed");
         state.PauseTiming();

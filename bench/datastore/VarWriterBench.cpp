@@ -2,45 +2,16 @@
 // now and then, so their time per variable stays near flat as the file fills; a rebuild streams
 // every block once through a bounded buffer, so its time follows the size of the case data.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <string>
 
+#include "BenchDataSet.h"
 #include "datastore/FileRebuild.h"
 #include "datastore/VarWriter.h"
-#include "platform/TempFiles.h"
 
 namespace tb {
 namespace {
-
-// A private folder for the working files of one benchmark run.
-class BenchDir {
-public:
-    BenchDir() {
-        path_ = std::filesystem::temp_directory_path() /
-                ("tabulor-bench-writer-" + std::to_string(::getpid()));
-        std::filesystem::create_directories(path_);
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                     std::filesystem::perm_options::replace);
-        SetPrivateTempDirForTesting(path_);
-    }
-    ~BenchDir() {
-        SetPrivateTempDirForTesting({});
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-
-private:
-    std::filesystem::path path_;
-};
-
-bool NewFile(DataSetFile& f, int cases, int vars) {
-    f.Init();
-    f.header.SetCaseCapacity(cases);
-    f.header.SetVarCapacity(static_cast<std::int16_t>(vars));
-    return f.CreateWorkFile() == 0 && f.LayOutNewFile() == 0;
-}
 
 bool Append(DataSetFile& f, int n, StorageKind kind) {
     VarSpec s;
@@ -57,12 +28,12 @@ bool Append(DataSetFile& f, int n, StorageKind kind) {
 
 // Appends `range(0)` variables to a file of 5000 case slots laid out for 25.
 void BM_AppendVariables(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("writer");
     const auto count = static_cast<int>(state.range(0));
     for (auto _ : state) {
         state.PauseTiming();
         DataSetFile f;
-        const bool made = NewFile(f, 5000, 25);
+        const bool made = bench::NewDataSet(f, 5000, 25);
         state.ResumeTiming();
         for (int n = 1; made && n <= count; ++n)
             if (!Append(f, n, n % 2 ? StorageKind::Float32 : StorageKind::Code8))
@@ -79,24 +50,19 @@ BENCHMARK(BM_AppendVariables)->Arg(50)->Arg(400)->Unit(benchmark::kMillisecond);
 // Rebuilds a file of 200 32-bit variables and `range(0)` case slots with 30 more; each run
 // starts from a copy of the same file.
 void BM_ResizeDataFile(benchmark::State& state) {
-    BenchDir dir;
+    bench::BenchDir dir("writer");
     DataSetFile base;
     const auto cases = static_cast<int>(state.range(0));
-    bool made = NewFile(base, cases, 200);
+    bool made = bench::NewDataSet(base, cases, 200);
     for (int n = 1; made && n <= 200; ++n) made = Append(base, n, StorageKind::Float32);
     if (!made || base.WriteHeader() != 0) {
         state.SkipWithError("layout failed");
         return;
     }
-    const std::filesystem::path copy = base.workFileName.string() + "-copy";
     for (auto _ : state) {
         state.PauseTiming();
         DataSetFile f;
-        f.header = base.header;
-        f.workFileName = copy;
-        f.workingCopy = 1;
-        made =
-            CopyFileChecked(base.workFileName, copy) && f.file.Open(copy, BinFile::Mode::ReadWrite);
+        made = bench::OpenCopyToRebuild(base, f);
         state.ResumeTiming();
         if (!made || ResizeDataFile(f, 30, 0, 1) != 1) state.SkipWithError("rebuild failed");
         state.PauseTiming();
