@@ -4,7 +4,12 @@
 
 namespace tb::fuzz {
 
-bool OpenAsDataSet(const std::uint8_t* data, std::size_t size, DataSetFile& file) {
+SilentReporter& Silent() {
+    static SilentReporter silent;
+    return silent;
+}
+
+bool InputDataSet::Open(const std::uint8_t* data, std::size_t size) {
     file.Init();
     TempFile t = MakeTempFile("tb4fz");
     if (t.path.empty()) return false;
@@ -13,7 +18,7 @@ bool OpenAsDataSet(const std::uint8_t* data, std::size_t size, DataSetFile& file
     std::filesystem::remove(t.path);
     file.file = std::move(t.file);
     file.workFileName = t.path;
-    return true;
+    return file.ReadHeader() == 0;
 }
 
 }  // namespace tb::fuzz

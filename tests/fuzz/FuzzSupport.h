@@ -2,18 +2,14 @@
 // messages go to a silent reporter.
 #pragma once
 
-#include "datastore/DataSetFile.h"
-#include "platform/RecordingReporter.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 
-namespace tb::fuzz {
+#include "datastore/DataSetFile.h"
+#include "platform/RecordingReporter.h"
 
-// Writes the bytes to a fresh working file and opens it in `file` (header not read yet).
-// Returns false when the file could not be made.
-bool OpenAsDataSet(const std::uint8_t* data, std::size_t size, DataSetFile& file);
+namespace tb::fuzz {
 
 // A reporter that forgets what it is told (keeps memory flat over millions of runs).
 class SilentReporter final : public Reporter {
@@ -21,6 +17,19 @@ public:
     MsgAnswer Show(std::string_view, std::string_view, MsgIcon, MsgButtons b) override {
         return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::No;
     }
+};
+
+// The one silent reporter the targets share.
+SilentReporter& Silent();
+
+// The input as a data set in a fresh working file, messages silenced while it lives.
+struct InputDataSet {
+    // Writes the bytes to the working file and reads the header. False when the file could
+    // not be made or its header was refused.
+    bool Open(const std::uint8_t* data, std::size_t size);
+
+    ScopedReporter quiet{Silent()};  // made first: silent until the file is closed
+    DataSetFile file;
 };
 
 }  // namespace tb::fuzz

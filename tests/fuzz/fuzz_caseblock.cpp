@@ -75,11 +75,9 @@ void WholeColumns(tb::DataSetFile& f, int vars, std::int32_t n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static tb::fuzz::SilentReporter silent;
-    tb::ScopedReporter scope(silent);
-    tb::DataSetFile f;
-    if (!tb::fuzz::OpenAsDataSet(data, size, f)) return 0;
-    if (f.ReadHeader() != 0) return 0;
+    tb::fuzz::InputDataSet input;
+    if (!input.Open(data, size)) return 0;
+    tb::DataSetFile& f = input.file;
     tb::LiveSlotsInCaseOrder(f);
     const std::int32_t n = std::min(f.header.NumCases(), kMaxCases);
     const int vars = std::min<int>(f.header.NumVars(), kMaxVars);

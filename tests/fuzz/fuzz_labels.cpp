@@ -47,11 +47,9 @@ void ReadEverything(tb::DataSetFile& f, int n) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static tb::fuzz::SilentReporter silent;
-    tb::ScopedReporter scope(silent);
-    tb::DataSetFile f;
-    if (!tb::fuzz::OpenAsDataSet(data, size, f)) return 0;
-    if (f.ReadHeader() != 0) return 0;
+    tb::fuzz::InputDataSet input;
+    if (!input.Open(data, size)) return 0;
+    tb::DataSetFile& f = input.file;
     f.LoadNameCache();
     const int count = f.header.NumVars();
     for (int n = 0; n <= count + 1 && n <= kMostVarsRead; ++n) ReadEverything(f, n);

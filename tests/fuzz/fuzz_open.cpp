@@ -12,8 +12,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     namespace fs = std::filesystem;
-    static tb::fuzz::SilentReporter silent;
-    tb::ScopedReporter scope(silent);
+    tb::ScopedReporter scope(tb::fuzz::Silent());
     const fs::path dir = tb::PrivateTempDir();
     if (dir.empty()) return 0;
     const fs::path path = dir / ("fuzz-open-" + std::to_string(::getpid()) + ".tb4");

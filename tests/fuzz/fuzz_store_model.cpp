@@ -424,8 +424,7 @@ private:
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static fuzz::SilentReporter silent;
-    ScopedReporter scope(silent);
+    ScopedReporter scope(fuzz::Silent());
     Input in{data, size};
     DataSetFile f;
     Run run(f, in);
