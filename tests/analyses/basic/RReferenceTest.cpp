@@ -1,7 +1,9 @@
-// The tabulation statistics against values made by R (data/reference.R) from the same case
+// The tabulation statistics against values made by R (data/reference.R) and PSPP
+// (data/crosstabs.sps) from the same case
 // files the other reference tests read. Every weight and value is a multiple of 1/4, so the
 // single-precision cells hold the case files' numbers exactly and the statistics, computed in
-// double, agree with R to rounding: 1e-12 relative, 1e-9 relative for the chi-square tail.
+// double, agree with R and PSPP to rounding: 1e-14 relative (of at least 1), 1e-9 relative for
+// the chi-square tail.
 #include "analyses/basic/Anova.h"
 #include "analyses/basic/CrosstabControls.h"
 #include "analyses/basic/CrosstabNominal.h"
@@ -22,7 +24,8 @@ namespace {
 
 using test::NumVar;
 
-constexpr double kRel = 1e-12;
+constexpr double kRel = 1e-14;
+constexpr double kPsppRel = 1e-14;
 const char* const kFolder = "analyses/basic";
 
 void ExpectClose(double got, double want, double rel, const std::string& what) {
@@ -185,6 +188,40 @@ TEST(RReference, AnovaAndNonLinearity) {
     for (const auto& [q, v] : got) ExpectClose(v, want(q), kRel, q);
     for (const char* q : {"fProb", "nonlinProb"}) ExpectClose(q[0] == 'f' ? r.fProb : r.nonlinProb,
                                                                want(q), 1e-9, q);
+}
+
+// PSPP's CROSSTABS (data/crosstabs.sps, tidied by data/pspp_tidy.py) with the weights as they
+// stand, printed to 16 decimals. PSPP's standard errors are the asymptotic ones, not those
+// under no association, so only its "Approx. T" (the estimate over the latter) is compared.
+TEST(PsppReference, CrosstabStatistics) {
+    const test::ReferenceCsv ref(kFolder, "pspp_reference.csv");
+    for (const std::string table : {"t2x2", "t3x3int", "t3x3w", "t4x5w"}) {
+        SCOPED_TRACE(table);
+        const auto f = TableFromCases(table);
+        const CrosstabResults& s = f->res;
+        const double t = s.gamma / s.gammaSE;
+        const std::map<std::string, double> got = {
+            {"chiSquare", s.chiSquare},
+            {"chiDF", s.chiDF},
+            {"cramersV", s.cramersV},
+            {"contingencyC", s.contingencyC},
+            {"lambdaRowDependent", s.lambdaRowDependent},
+            {"lambdaColDependent", s.lambdaColDependent},
+            {"lambdaSymmetric", s.lambdaSymmetric},
+            {"gamma", s.gamma},
+            {"tauB", s.tauB},
+            {"tauC", s.tauC},
+            {"somersDyx", s.somersDyx},
+            {"somersDxy", s.somersDxy},
+            {"approxTGamma", t},
+            {"approxTTauB", s.tauB / s.tauBSE},
+            {"approxTTauC", s.tauC / s.tauCSE},
+            {"approxTSomersDyx", s.somersDyx / s.somersDyxSE},
+            {"approxTSomersDxy", s.somersDxy / s.somersDxySE},
+        };
+        for (const auto& [q, v] : got)
+            ExpectClose(v, ref.Lookup({{"table", table}, {"quantity", q}}), kPsppRel, q);
+    }
 }
 
 }  // namespace
