@@ -1,23 +1,21 @@
 // The tabulation statistics against values made by R (data/reference.R) and PSPP
-// (data/crosstabs.sps) from the same case
-// files the other reference tests read. Every weight and value is a multiple of 1/4, so the
-// single-precision cells hold the case files' numbers exactly and the statistics, computed in
-// double, agree with R and PSPP to rounding: 1e-14 relative (of at least 1), 1e-9 relative for
-// the chi-square tail.
-#include "analyses/basic/Anova.h"
-#include "analyses/basic/CrosstabControls.h"
-#include "analyses/basic/CrosstabNominal.h"
-#include "analyses/basic/CrosstabOrdinal.h"
-#include "stats/Frequencies.h"
-
-#include "CrosstabFixture.h"
-#include "support/ReferenceCsv.h"
-
+// (data/crosstabs.sps) from the same case files the other reference tests read. Every weight and
+// value is a multiple of 1/4, so the single-precision cells hold the case files' numbers exactly
+// and the statistics, computed in double, agree with R and PSPP to rounding: 1e-14 relative (of at
+// least 1), 1e-9 relative for the chi-square tail.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <map>
 #include <string>
+
+#include "CrosstabFixture.h"
+#include "analyses/basic/Anova.h"
+#include "analyses/basic/CrosstabControls.h"
+#include "analyses/basic/CrosstabNominal.h"
+#include "analyses/basic/CrosstabOrdinal.h"
+#include "stats/Frequencies.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb {
 namespace {
@@ -169,25 +167,33 @@ TEST(RReference, AnovaAndNonLinearity) {
     source.SetValues(kG, g);
     source.SetValues(kW, w);
     source.SetWeightVariable(kW);
-    const CaseMatrix setup =
-        test::MakeSetup({NumVar(kY, -1000, 1000, 2), NumVar(kG, 1, 5)});
+    const CaseMatrix setup = test::MakeSetup({NumVar(kY, -1000, 1000, 2), NumVar(kG, 1, 5)});
     AnovaResults r;
     ASSERT_EQ(ComputeAnova(r, source, setup), 0);
     const auto want = [&](const std::string& q) { return ref.Lookup({{"quantity", q}}); };
     // R's sequential table of y ~ g + factor(g): the linear term, then what the group means
     // add beyond it.
     const std::map<std::string, double> got = {
-        {"totalN", r.totalN},       {"grandMean", r.grandMean},  {"ssBetween", r.ssBetween},
-        {"ssWithin", r.ssWithin},   {"ssTotal", r.ssTotal},      {"dfBetween", r.dfBetween},
-        {"dfWithin", r.dfWithin},   {"msBetween", r.msBetween},  {"msWithin", r.msWithin},
-        {"fValue", r.fValue},       {"etaSquare", r.etaSquare},  {"rSquare", r.rSquare},
-        {"nonlinF", r.nonlinF},     {"ssLinear", r.rSquare * r.ssTotal},
+        {"totalN", r.totalN},
+        {"grandMean", r.grandMean},
+        {"ssBetween", r.ssBetween},
+        {"ssWithin", r.ssWithin},
+        {"ssTotal", r.ssTotal},
+        {"dfBetween", r.dfBetween},
+        {"dfWithin", r.dfWithin},
+        {"msBetween", r.msBetween},
+        {"msWithin", r.msWithin},
+        {"fValue", r.fValue},
+        {"etaSquare", r.etaSquare},
+        {"rSquare", r.rSquare},
+        {"nonlinF", r.nonlinF},
+        {"ssLinear", r.rSquare * r.ssTotal},
         {"ssNonlinear", r.ssBetween - r.rSquare * r.ssTotal},
         {"dfNonlinear", r.dfBetween - 1},
     };
     for (const auto& [q, v] : got) ExpectClose(v, want(q), kRel, q);
-    for (const char* q : {"fProb", "nonlinProb"}) ExpectClose(q[0] == 'f' ? r.fProb : r.nonlinProb,
-                                                               want(q), 1e-9, q);
+    for (const char* q : {"fProb", "nonlinProb"})
+        ExpectClose(q[0] == 'f' ? r.fProb : r.nonlinProb, want(q), 1e-9, q);
 }
 
 // PSPP's CROSSTABS (data/crosstabs.sps, tidied by data/pspp_tidy.py) with the weights as they
