@@ -133,14 +133,16 @@ TEST_F(UserConfigTest, UnusableUserFolderFallsBackOnTheTemplate) {
 }
 
 TEST_F(UserConfigTest, ReadOnlyUserFolder) {
-    if (::geteuid() == 0) GTEST_SKIP() << "permissions do not bind the superuser";
     fs::create_directories(userPath.parent_path());
-    fs::permissions(userPath.parent_path(), fs::perms(0500), fs::perm_options::replace);
+    if (!test::SetFolderReadOnly(userPath.parent_path(), true))
+        GTEST_SKIP() << "no way to make a read-only folder here";
     ConfigRecord r;
     EXPECT_TRUE(LoadUserConfig(r, templatePath, userPath));
+    const bool empty = fs::is_empty(userPath.parent_path());
+    test::SetFolderReadOnly(userPath.parent_path(), false);
     EXPECT_EQ(rec.Entries().size(), 1u);
     ExpectFirstRunValues(r);
-    EXPECT_TRUE(fs::is_empty(userPath.parent_path()));
+    EXPECT_TRUE(empty);
 }
 
 TEST_F(UserConfigTest, ExistingCopyIsUsedAsItIs) {

@@ -3,6 +3,9 @@
 #include "platform/TempFiles.h"
 
 #include <clocale>
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <cstdlib>
 #include <random>
 #include <unistd.h>
@@ -40,6 +43,35 @@ bool WithCommaLocale(void (*f)()) {
             return true;
         }
     }
+    return false;
+}
+
+namespace {
+bool SetImmutable(const fs::path& folder, bool on) {
+    int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return false;
+    int flags = 0;
+    bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
+    flags = on ? flags | FS_IMMUTABLE_FL : flags & ~FS_IMMUTABLE_FL;
+    ok = ok && ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+    ::close(fd);
+    return ok;
+}
+}  // namespace
+
+bool SetFolderReadOnly(const fs::path& folder, bool readOnly) {
+    if (!readOnly) {
+        if (::geteuid() == 0) SetImmutable(folder, false);
+        fs::permissions(folder, fs::perms::owner_all);
+        return true;
+    }
+    fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec);
+    if (::geteuid() == 0 && !SetImmutable(folder, true)) return false;
+    const fs::path probe = folder / "probe";
+    int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+    if (fd < 0) return true;
+    ::close(fd);
+    ::unlink(probe.c_str());
     return false;
 }
 

@@ -27,6 +27,11 @@ private:
 // available); returns false when no such locale exists on the machine.
 bool WithCommaLocale(void (*f)());
 
+// Makes `folder` a place where no file can be created or removed (no write permission and,
+// for the superuser whom permissions do not bind, the immutable flag), or undoes that.
+// Returns false when it cannot take effect here.
+bool SetFolderReadOnly(const std::filesystem::path& folder, bool readOnly);
+
 // The project's source folder.
 std::filesystem::path SourceDir();
 std::filesystem::path SharedDataDir();
