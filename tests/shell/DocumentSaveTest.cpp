@@ -1,6 +1,5 @@
 // Saving: the working copy replaces the real file whole or not at all; Save As; the question
 // before the contents go.
-#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <unistd.h>
 
