@@ -62,10 +62,10 @@ int UpdateVariable(DataSetFile& f, VarRecord& record, int previousKind, std::str
     return -1;
 }
 
-int UpdateVariable(DataSetFile& f, VarSpec& spec, int previousKind, bool keepShortLabels,
+int UpdateVariable(DataSetFile& f, VarSpec& def, int previousKind, bool keepShortLabels,
                    bool keepLongLabels) {
-    return UpdateVariable(f, spec.record, previousKind, spec.name, spec.description,
-                          spec.LabelCount(), spec.values, spec.shortLabels, spec.longLabels,
+    return UpdateVariable(f, def.record, previousKind, def.name, def.description,
+                          def.LabelCount(), def.values, def.shortLabels, def.longLabels,
                           keepShortLabels, keepLongLabels);
 }
 

@@ -125,9 +125,9 @@ int PutVariable(DataSetFile& f, VarRecord& record, std::string_view name,
     return 0;
 }
 
-int PutVariable(DataSetFile& f, VarSpec& spec) {
-    return PutVariable(f, spec.record, spec.name, spec.description, spec.LabelCount(), spec.values,
-                       spec.shortLabels, spec.longLabels);
+int PutVariable(DataSetFile& f, VarSpec& def) {
+    return PutVariable(f, def.record, def.name, def.description, def.LabelCount(), def.values,
+                       def.shortLabels, def.longLabels);
 }
 
 }  // namespace tb

@@ -30,7 +30,7 @@ namespace tb {
 int PutVariable(DataSetFile& f, VarRecord& record, std::string_view name,
                 std::string_view description, int labelCount, std::span<const float> values,
                 std::span<const std::string> shortLabels, std::span<const std::string> longLabels);
-int PutVariable(DataSetFile& f, VarSpec& spec);
+int PutVariable(DataSetFile& f, VarSpec& def);
 
 // Rewrites the definition of existing variable record.number (1 ... number of variables).
 // With labels, offset 36 = 1 and the short labels are rewritten unless kept; without labels
@@ -45,7 +45,7 @@ int UpdateVariable(DataSetFile& f, VarRecord& record, int previousKind, std::str
                    std::span<const std::string> shortLabels,
                    std::span<const std::string> longLabels, bool keepShortLabels,
                    bool keepLongLabels);
-int UpdateVariable(DataSetFile& f, VarSpec& spec, int previousKind, bool keepShortLabels,
+int UpdateVariable(DataSetFile& f, VarSpec& def, int previousKind, bool keepShortLabels,
                    bool keepLongLabels);
 
 }  // namespace tb

@@ -57,11 +57,11 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, oldHandler_);
 }
 
-int WriterTest::Put(VarSpec spec) {
-    if (spec.record.number == 0) spec.record.number = f.header.NumVars() + 1;
-    EXPECT_EQ(PutVariable(f, spec), 1) << spec.name;
+int WriterTest::Put(VarSpec def) {
+    if (def.record.number == 0) def.record.number = f.header.NumVars() + 1;
+    EXPECT_EQ(PutVariable(f, def), 1) << def.name;
     EXPECT_EQ(f.WriteHeader(), 0);
-    return spec.record.number;
+    return def.record.number;
 }
 
 VarImage WriterTest::Image(int n) {

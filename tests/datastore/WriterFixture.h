@@ -44,7 +44,7 @@ private:
 class WriterTest : public VarsTest {
 protected:
     // PutVariable of the VarSpec; expects it to succeed and returns the variable's number.
-    int Put(VarSpec spec);
+    int Put(VarSpec def);
     VarImage Image(int n);
     // The value in every slot 1 ... C: numbers as their bits, texts as stored.
     std::vector<std::string> Cells(int n);

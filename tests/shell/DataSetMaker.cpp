@@ -49,13 +49,13 @@ void FillValues(DataSetFile& f, int n, const VarSpec& v, int cases) {
 }
 
 void AddVariable(DataSetFile& f, int n, const VarSpec& v, int cases) {
-    tb::VarSpec spec;
-    spec.record.number = n;
-    spec.record.kind = static_cast<std::int32_t>(v.kind);
-    spec.record.width = v.width;
-    if (v.kind == StorageKind::Code8) spec.record.minimum = 1, spec.record.maximum = 200;
-    spec.name = v.name;
-    ASSERT_EQ(PutVariable(f, spec), 1);
+    tb::VarSpec def;
+    def.record.number = n;
+    def.record.kind = static_cast<std::int32_t>(v.kind);
+    def.record.width = v.width;
+    if (v.kind == StorageKind::Code8) def.record.minimum = 1, def.record.maximum = 200;
+    def.name = v.name;
+    ASSERT_EQ(PutVariable(f, def), 1);
     FillValues(f, n, v, cases);
 }
 
@@ -65,17 +65,17 @@ float ValueOf(int n, int p) {
     return static_cast<float>(n * 100 + p);
 }
 
-void MakeDataSet(const fs::path& path, const DataSetSpec& spec) {
+void MakeDataSet(const fs::path& path, const DataSetSpec& def) {
     DataSetFile f;
     f.Init();
-    f.header.SetCaseCapacity(spec.caseCapacity);
-    f.header.SetVarCapacity(spec.varCapacity);
+    f.header.SetCaseCapacity(def.caseCapacity);
+    f.header.SetVarCapacity(def.varCapacity);
     ASSERT_EQ(f.CreateWorkFile(), 0);
     ASSERT_EQ(f.LayOutNewFile(), 0);
-    for (std::size_t i = 0; i < spec.vars.size(); ++i)
-        AddVariable(f, static_cast<int>(i + 1), spec.vars[i], spec.cases);
-    f.header.SetNumCases(spec.cases);
-    f.header.SetVersion(spec.version);
+    for (std::size_t i = 0; i < def.vars.size(); ++i)
+        AddVariable(f, static_cast<int>(i + 1), def.vars[i], def.cases);
+    f.header.SetNumCases(def.cases);
+    f.header.SetVersion(def.version);
     ASSERT_EQ(f.WriteHeader(), 0);
     EXPECT_EQ(CheckInvariants(f), std::vector<std::string>());
     ASSERT_TRUE(ReplaceFileFrom(path, f.file));

@@ -29,7 +29,7 @@ struct DataSetSpec {
 float ValueOf(int n, int p);
 
 // Writes the data set to `path` (checked against the store's invariants).
-void MakeDataSet(const std::filesystem::path& path, const DataSetSpec& spec = {});
+void MakeDataSet(const std::filesystem::path& path, const DataSetSpec& def = {});
 
 // Value of physical slot p of a 32-bit real variable of the open data set, and a value
 // written there through the store's case writer.

@@ -27,8 +27,8 @@ namespace {
 class SaveTest : public DocumentTest {
 protected:
     // Opens the data set and changes one value and the description in the working copy.
-    void OpenAndEdit(const DataSetSpec& spec = {}) {
-        MakeDataSet(data, spec);
+    void OpenAndEdit(const DataSetSpec& def = {}) {
+        MakeDataSet(data, def);
         Open(data);
         original = ReadBytes(data);
         ASSERT_EQ(doc.MakeWorkingCopy(), 1);
@@ -72,13 +72,13 @@ TEST_F(SaveTest, NewVariableWrittenThroughTheStoreSurvivesSaveAndReopen) {
     ASSERT_EQ(doc.MakeWorkingCopy(), 1);
     DataSetFile& f = doc.dataSet;
     const int n = f.header.NumVars() + 1;
-    tb::VarSpec spec;
-    spec.record.number = n;
-    spec.record.kind = static_cast<int>(StorageKind::Float32);
-    spec.record.width = 1;
-    spec.name = "SCORE";
-    spec.description = "Score on the test";
-    ASSERT_EQ(PutVariable(f, spec), 1) << reporter.Last();
+    tb::VarSpec def;
+    def.record.number = n;
+    def.record.kind = static_cast<int>(StorageKind::Float32);
+    def.record.width = 1;
+    def.name = "SCORE";
+    def.description = "Score on the test";
+    ASSERT_EQ(PutVariable(f, def), 1) << reporter.Last();
     VarInfo info;
     ASSERT_EQ(GetVarInfo(f, info, n), 0);
     const std::vector<float> values = {1.5f, kMissing, 3.0f, 4.25f, -2.0f};
@@ -218,9 +218,9 @@ TEST_F(SaveTest, SaveAsToAnotherFormatOrCancelledChangesNothing) {
 TEST_F(SaveTest, SaveAsOverASurveyFileAsksFirst) {
     OpenAndEdit();
     const fs::path survey = dir / "poll.tb4";
-    DataSetSpec spec;
-    spec.version = 104;
-    MakeDataSet(survey, spec);
+    DataSetSpec def;
+    def.version = 104;
+    MakeDataSet(survey, def);
     const auto before = ReadBytes(survey);
     reporter.Script({MsgAnswer::No});
     ui.answers = {survey};

@@ -26,9 +26,9 @@ class SurveyTest : public DocumentTest {
 protected:
     void OpenSurvey() {
         AllowSurveyFiles();
-        DataSetSpec spec;
-        spec.version = 104;
-        MakeDataSet(data, spec);
+        DataSetSpec def;
+        def.version = 104;
+        MakeDataSet(data, def);
         std::ofstream(CompanionPath(data, "SS4"), std::ios::binary) << "SETTINGS";
         Open(data);
     }
@@ -103,12 +103,12 @@ TEST(SurveyFileCode, FirstLetterAndFourBase36Digits) {
 TEST(BlankRemoteEntryCopy, BlanksTheFirstValueOfEveryKind) {
     ScratchDir dir;
     const fs::path path = dir / "master.tb4";
-    DataSetSpec spec;
-    spec.vars = {{"R"},
+    DataSetSpec def;
+    def.vars = {{"R"},
                  {"D", StorageKind::Float64},
                  {"C", StorageKind::Code8},
                  {"T", StorageKind::FixedText, 4}};
-    MakeDataSet(path, spec);
+    MakeDataSet(path, def);
     const auto before = ReadBytes(path);
     ASSERT_EQ(BlankRemoteEntryCopy(path), 0);
     const auto after = ReadBytes(path);
