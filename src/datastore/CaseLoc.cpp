@@ -38,7 +38,7 @@ bool BlockBounds(DataSetFile& f, std::int64_t& lo, std::int64_t& hi) {
 }
 
 // Bytes of C values of a kind.
-std::int64_t ColumnBytes(StorageKind kind, std::int64_t C, std::int64_t stride) {
+std::int64_t StridedBytes(StorageKind kind, std::int64_t C, std::int64_t stride) {
     return kind == StorageKind::Code4 ? (C + 1) / 2 : C * stride;
 }
 
@@ -101,7 +101,7 @@ bool LocateColumn(DataSetFile& f, const VarInfo& info, ValueColumn& col) {
     col.oldVersion = OldVersion(f.header);
     if (col.stride <= 0) return false;
     if (col.capacity < 1 || !VariableInRange(f.header, info.number) ||
-        !CheckedBlock(f, info.number, 1, ColumnBytes(col.kind, col.capacity, col.stride),
+        !CheckedBlock(f, info.number, 1, StridedBytes(col.kind, col.capacity, col.stride),
                       col.first)) {
         ReportMessage(kCaseLocMessage);
         return false;

@@ -43,25 +43,9 @@ bool EntryInArea(const DataSetHeader& h, const FixedArea& a, std::int64_t v) {
 
 // Bytes of the case values of one variable: what the room check asks for.
 std::int64_t ValueBytes(StorageKind kind, std::int64_t C, std::int32_t width) {
-    switch (kind) {
-        case StorageKind::Code4:
-            return (C + 1) / 2;
-        case StorageKind::Code8:
-            return C;
-        case StorageKind::Int16:
-            return 2 * C;
-        case StorageKind::Float32:
-        case StorageKind::OpenText:
-            return 4 * C;
-        case StorageKind::Float64:
-            return 8 * C;
-        case StorageKind::MultiResponse:
-        case StorageKind::DateText:
-        case StorageKind::FixedText:
-            return std::max(width, 0) * C;
-        default:
-            return std::max(width, 0);
-    }
+    if (kind == StorageKind::NoValues || !IsValidKind(static_cast<int>(kind)))
+        return std::max(width, 0);
+    return ColumnBytes(kind, C, width);
 }
 
 // The last byte a block may use: the spare slot before entry -1 belongs to the pool.

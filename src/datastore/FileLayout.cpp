@@ -32,6 +32,29 @@ std::int64_t BlockSize(StorageKind kind, std::int32_t caseCapacity, std::int32_t
     return 0;
 }
 
+std::int64_t ColumnBytes(StorageKind kind, std::int64_t C, std::int32_t width) {
+    switch (kind) {
+        case StorageKind::Code4:
+            return (C + 1) / 2;
+        case StorageKind::Code8:
+            return C;
+        case StorageKind::Int16:
+            return 2 * C;
+        case StorageKind::Float32:
+        case StorageKind::OpenText:
+            return 4 * C;
+        case StorageKind::Float64:
+            return 8 * C;
+        case StorageKind::MultiResponse:
+        case StorageKind::DateText:
+        case StorageKind::FixedText:
+            return std::max(width, 0) * C;
+        case StorageKind::NoValues:
+            return 0;
+    }
+    return 0;
+}
+
 FixedArea FixedArea::Decode(const std::uint8_t* p) {
     FixedArea a;
     a.id = le::I32(p);

@@ -68,6 +68,9 @@ inline bool IsTextKind(StorageKind k) {
 // Bytes of one variable's block for case capacity C (width for the text kinds).
 std::int64_t BlockSize(StorageKind kind, std::int32_t caseCapacity, std::int32_t width);
 
+// Bytes the values of C cases of a kind occupy (kind 0: two a byte; kind 5: none).
+std::int64_t ColumnBytes(StorageKind kind, std::int64_t C, std::int32_t width);
+
 // Fixed-area descriptor (28 bytes): ids 0 (case data), 1 (names), 2 (short labels),
 // 3 (variable descriptors).
 struct FixedArea {

@@ -113,29 +113,6 @@ void GrowHeader(DataSetHeader& h, std::int32_t g) {
 
 }  // namespace
 
-std::int64_t ColumnBytes(StorageKind kind, std::int64_t C, std::int32_t width) {
-    switch (kind) {
-        case StorageKind::Code4:
-            return (C + 1) / 2;
-        case StorageKind::Code8:
-            return C;
-        case StorageKind::Int16:
-            return 2 * C;
-        case StorageKind::Float32:
-        case StorageKind::OpenText:
-            return 4 * C;
-        case StorageKind::Float64:
-            return 8 * C;
-        case StorageKind::MultiResponse:
-        case StorageKind::DateText:
-        case StorageKind::FixedText:
-            return std::max(width, 0) * C;
-        case StorageKind::NoValues:
-            return 0;
-    }
-    return 0;
-}
-
 std::string PlanRebuild(DataSetFile& f, std::int64_t newC, std::int64_t slackPerCase,
                         RebuildPlan& plan) {
     const DataSetHeader& h = f.header;

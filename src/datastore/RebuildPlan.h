@@ -35,9 +35,6 @@ struct RebuildPlan {
 // The slack a rebuild adds is cut to this, whatever the hint.
 inline constexpr std::int64_t kMostSlack = std::int64_t{256} << 20;
 
-// Bytes of C values of a kind (kind 0: two a byte; kind 5: none).
-std::int64_t ColumnBytes(StorageKind kind, std::int64_t C, std::int32_t width);
-
 // Works out the rebuild to capacity newC. Returns "" or why it cannot be done.
 std::string PlanRebuild(DataSetFile& f, std::int64_t newC, std::int64_t slackPerCase,
                         RebuildPlan& plan);
