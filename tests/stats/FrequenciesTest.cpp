@@ -213,17 +213,10 @@ TEST(Frequencies, ManyBlocksGiveTheSameCounts) {
 TEST(Frequencies, WeightedDataAndSubsetAgainstReference) {
     const test::ReferenceCsv cases("analyses/basic", "frequencies_cases.csv");
     const test::ReferenceCsv ref("analyses/basic", "frequencies_reference.csv");
-    const int n = cases.Rows();
-    MemoryCaseSource src(n);
-    std::vector<float> values, weights, flags;
-    for (int r = 0; r < n; ++r) {
-        values.push_back(cases.CaseValue(r, "value"));
-        weights.push_back(cases.CaseValue(r, "weight"));
-        flags.push_back(cases.CaseValue(r, "subset"));
-    }
-    src.SetValues(kVar, values);
-    src.SetValues(kWeight, weights);
-    src.SetValues(kFlag, flags);
+    MemoryCaseSource src(cases.Rows());
+    src.SetValues(kVar, cases.CaseColumn("value"));
+    src.SetValues(kWeight, cases.CaseColumn("weight"));
+    src.SetValues(kFlag, cases.CaseColumn("subset"));
     src.SetWeightVariable(kWeight);
     for (const std::string dataset : {"all", "subset"}) {
         SCOPED_TRACE(dataset);

@@ -61,6 +61,15 @@ double ReferenceCsv::Lookup(const std::vector<std::pair<std::string, std::string
     throw std::runtime_error(name_ + ": no row for " + keys.front().second);
 }
 
+std::vector<float> ReferenceCsv::CaseColumn(
+    const std::string& column, const std::pair<std::string, std::string>& where) const {
+    std::vector<float> out;
+    for (int r = 0; r < Rows(); ++r)
+        if (where.first.empty() || Text(r, where.first) == where.second)
+            out.push_back(CaseValue(r, column));
+    return out;
+}
+
 double ReferenceCsv::Quantity(const std::string& quantity) const {
     return Lookup({{"quantity", quantity}});
 }

@@ -17,6 +17,10 @@ public:
     double Number(int row, const std::string& column) const;
     // A value column read as a case value: "NA" is the missing value.
     float CaseValue(int row, const std::string& column) const;
+    // Column `column` of every row as case values ("NA" missing); with `where` only the rows
+    // whose column where.first holds the text where.second.
+    std::vector<float> CaseColumn(const std::string& column,
+                                  const std::pair<std::string, std::string>& where = {}) const;
     // The value in column "value" of the row whose column "quantity" is `quantity`.
     double Quantity(const std::string& quantity) const;
     // The number in column `value` of the row whose other columns equal `keys` (pairs of

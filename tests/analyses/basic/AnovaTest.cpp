@@ -39,13 +39,7 @@ struct AnovaRun {
 TEST(Anova, AgainstReference) {
     const test::ReferenceCsv cases("analyses/basic", "anova_cases.csv");
     const test::ReferenceCsv ref("analyses/basic", "anova_reference.csv");
-    std::vector<float> y, g, w;
-    for (int i = 0; i < cases.Rows(); ++i) {
-        y.push_back(cases.CaseValue(i, "y"));
-        g.push_back(cases.CaseValue(i, "g"));
-        w.push_back(cases.CaseValue(i, "weight"));
-    }
-    AnovaRun run(y, g, 1, 5, w);
+    AnovaRun run(cases.CaseColumn("y"), cases.CaseColumn("g"), 1, 5, cases.CaseColumn("weight"));
     ASSERT_EQ(run.Compute(), 0);
     const AnovaResults& r = run.r;
     EXPECT_EQ(r.upToDate, 1);

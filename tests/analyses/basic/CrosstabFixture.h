@@ -9,6 +9,7 @@
 #include "analyses/basic/TwoWayTable.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace tb::test {
@@ -71,5 +72,11 @@ public:
     std::unique_ptr<CrosstabRecord> rec = std::make_unique<CrosstabRecord>();
     CrosstabResults res;
 };
+
+// Tabulates table `name` of crosstab_cases.csv and computes both kinds of statistics.
+std::unique_ptr<CrosstabFixture> CrosstabFromCases(const std::string& name);
+
+// got within rel of want, relative to max(1, |want|).
+void ExpectClose(double got, double want, double rel, const std::string& what);
 
 }  // namespace tb::test

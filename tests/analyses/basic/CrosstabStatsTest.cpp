@@ -17,38 +17,14 @@ namespace tb {
 namespace {
 
 using test::CrosstabFixture;
+using test::ExpectClose;
 using test::NumVar;
-
-void ExpectClose(double got, double want, double rel, const std::string& what) {
-    EXPECT_NEAR(got, want, rel * std::max(1.0, std::abs(want))) << what;
-}
-
-// Tabulates a table from the cases file and computes both kinds of statistics.
-std::unique_ptr<CrosstabFixture> ReferenceTable(const std::string& name) {
-    const test::ReferenceCsv cases("analyses/basic", "crosstab_cases.csv");
-    std::vector<float> r, c, w;
-    float R = 1, C = 1;
-    for (int i = 0; i < cases.Rows(); ++i) {
-        if (cases.Text(i, "table") != name) continue;
-        r.push_back(cases.CaseValue(i, "row"));
-        c.push_back(cases.CaseValue(i, "col"));
-        w.push_back(cases.CaseValue(i, "weight"));
-        if (!IsMissing(r.back())) R = std::max(R, r.back());
-        if (!IsMissing(c.back())) C = std::max(C, c.back());
-    }
-    auto f = std::make_unique<CrosstabFixture>(NumVar(test::kRowVar, 1, R),
-                                               NumVar(test::kColVar, 1, C), r, c, w);
-    EXPECT_EQ(f->Tabulate(), 0);
-    EXPECT_EQ(CrosstabNominalStats(f->res), 1);
-    EXPECT_EQ(CrosstabOrdinalStats(f->res, false), 1);
-    return f;
-}
 
 TEST(CrosstabStats, NominalAndOrdinalAgainstReference) {
     const test::ReferenceCsv ref("analyses/basic", "crosstab_reference.csv");
     for (const std::string table : {"t2x2", "t3x3int", "t3x3w", "t4x5w"}) {
         SCOPED_TRACE(table);
-        const auto f = ReferenceTable(table);
+        const auto f = test::CrosstabFromCases(table);
         const CrosstabResults& s = f->res;
         const auto want = [&](const std::string& q) {
             return ref.Lookup({{"table", table}, {"quantity", q}});

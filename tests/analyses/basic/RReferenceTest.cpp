@@ -20,41 +20,18 @@
 namespace tb {
 namespace {
 
+using test::ExpectClose;
 using test::NumVar;
 
 constexpr double kRel = 1e-14;
 constexpr double kPsppRel = 1e-14;
 const char* const kFolder = "analyses/basic";
 
-void ExpectClose(double got, double want, double rel, const std::string& what) {
-    EXPECT_NEAR(got, want, rel * std::max(1.0, std::abs(want))) << what;
-}
-
-std::unique_ptr<test::CrosstabFixture> TableFromCases(const std::string& name) {
-    const test::ReferenceCsv cases(kFolder, "crosstab_cases.csv");
-    std::vector<float> r, c, w;
-    float R = 1, C = 1;
-    for (int i = 0; i < cases.Rows(); ++i) {
-        if (cases.Text(i, "table") != name) continue;
-        r.push_back(cases.CaseValue(i, "row"));
-        c.push_back(cases.CaseValue(i, "col"));
-        w.push_back(cases.CaseValue(i, "weight"));
-        if (!IsMissing(r.back())) R = std::max(R, r.back());
-        if (!IsMissing(c.back())) C = std::max(C, c.back());
-    }
-    auto f = std::make_unique<test::CrosstabFixture>(NumVar(test::kRowVar, 1, R),
-                                                     NumVar(test::kColVar, 1, C), r, c, w);
-    EXPECT_EQ(f->Tabulate(), 0);
-    EXPECT_EQ(CrosstabNominalStats(f->res), 1);
-    EXPECT_EQ(CrosstabOrdinalStats(f->res, false), 1);
-    return f;
-}
-
 TEST(RReference, CrosstabStatistics) {
     const test::ReferenceCsv ref(kFolder, "r_crosstab.csv");
     for (const std::string table : {"t2x2", "t3x3int", "t3x3w", "t4x5w"}) {
         SCOPED_TRACE(table);
-        const auto f = TableFromCases(table);
+        const auto f = test::CrosstabFromCases(table);
         const CrosstabResults& s = f->res;
         const auto want = [&](const std::string& q) {
             return ref.Lookup({{"table", table}, {"quantity", q}});
@@ -122,15 +99,9 @@ TEST(RReference, WeightedFrequencies) {
     const test::ReferenceCsv ref(kFolder, "r_frequencies.csv");
     constexpr std::int16_t kVar = 1, kFlag = 8, kWeight = 9;
     MemoryCaseSource src(cases.Rows());
-    std::vector<float> values, weights, flags;
-    for (int r = 0; r < cases.Rows(); ++r) {
-        values.push_back(cases.CaseValue(r, "value"));
-        weights.push_back(cases.CaseValue(r, "weight"));
-        flags.push_back(cases.CaseValue(r, "subset"));
-    }
-    src.SetValues(kVar, values);
-    src.SetValues(kWeight, weights);
-    src.SetValues(kFlag, flags);
+    src.SetValues(kVar, cases.CaseColumn("value"));
+    src.SetValues(kWeight, cases.CaseColumn("weight"));
+    src.SetValues(kFlag, cases.CaseColumn("subset"));
     src.SetWeightVariable(kWeight);
     for (const std::string dataset : {"all", "subset"}) {
         SCOPED_TRACE(dataset);
@@ -157,15 +128,9 @@ TEST(RReference, AnovaAndNonLinearity) {
     const test::ReferenceCsv ref(kFolder, "r_anova.csv");
     constexpr std::int16_t kY = 1, kG = 2, kW = 9;
     MemoryCaseSource source(cases.Rows());
-    std::vector<float> y, g, w;
-    for (int i = 0; i < cases.Rows(); ++i) {
-        y.push_back(cases.CaseValue(i, "y"));
-        g.push_back(cases.CaseValue(i, "g"));
-        w.push_back(cases.CaseValue(i, "weight"));
-    }
-    source.SetValues(kY, y);
-    source.SetValues(kG, g);
-    source.SetValues(kW, w);
+    source.SetValues(kY, cases.CaseColumn("y"));
+    source.SetValues(kG, cases.CaseColumn("g"));
+    source.SetValues(kW, cases.CaseColumn("weight"));
     source.SetWeightVariable(kW);
     const CaseMatrix setup = test::MakeSetup({NumVar(kY, -1000, 1000, 2), NumVar(kG, 1, 5)});
     AnovaResults r;
@@ -203,7 +168,7 @@ TEST(PsppReference, CrosstabStatistics) {
     const test::ReferenceCsv ref(kFolder, "pspp_reference.csv");
     for (const std::string table : {"t2x2", "t3x3int", "t3x3w", "t4x5w"}) {
         SCOPED_TRACE(table);
-        const auto f = TableFromCases(table);
+        const auto f = test::CrosstabFromCases(table);
         const CrosstabResults& s = f->res;
         const double t = s.gamma / s.gammaSE;
         const std::map<std::string, double> got = {
