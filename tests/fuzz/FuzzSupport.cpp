@@ -2,11 +2,19 @@
 
 #include "platform/TempFiles.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace tb::fuzz {
 
 SilentReporter& Silent() {
     static SilentReporter silent;
     return silent;
+}
+
+void Fail(const char* what) {
+    std::fprintf(stderr, "fuzz check failed: %s\n", what);
+    std::abort();
 }
 
 bool InputDataSet::Open(const std::uint8_t* data, std::size_t size) {

@@ -42,12 +42,12 @@ void LoadBlocks(tb::DataSetFile& f, tb::CaseMatrix& m, std::int32_t n) {
     for (std::int32_t first = 1; per > 0 && first <= n; first += per) {
         m.firstCase = first;
         m.lastCase = std::min(n, first + per - 1);
-        if (tb::LoadCaseBlock(f, m) == 0) break;
+        if (TB_FUZZ_ONCE(tb::LoadCaseBlock(f, m)) == 0) break;
     }
     m.firstCase = std::max(1, n / 2);
     m.lastCase = n;
     m.cursorCase = 0;
-    tb::LoadCaseBlock(f, m);
+    TB_FUZZ_ONCE(tb::LoadCaseBlock(f, m));
 }
 
 void WholeColumns(tb::DataSetFile& f, int vars, std::int32_t n) {
@@ -68,6 +68,7 @@ void WholeColumns(tb::DataSetFile& f, int vars, std::int32_t n) {
     m.firstCase = 1;
     m.lastCase = cases;
     for (bool physical : {false, true})
+        // Columns of a kind the call does not take are told one by one, by design.
         if (tb::GetBigMats(f, m, infos, vars, vars, physical) == 1 && physical)
             tb::PutBigMats(f, m, infos, vars, vars);
 }
@@ -87,9 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (tb::GetVarInfo(f, info, v) != 0) continue;
         tb::MissingSlotFlags flags;
         std::string label;
-        tb::FlagMissingLabelSlots(f, info, flags);
-        tb::FlagMissingCategories(f, info, flags);
-        tb::CheckMissingCategory(f, info, label, info.minimum);
+        TB_FUZZ_ONCE(tb::FlagMissingLabelSlots(f, info, flags));
+        TB_FUZZ_ONCE(tb::FlagMissingCategories(f, info, flags));
+        TB_FUZZ_ONCE(tb::CheckMissingCategory(f, info, label, info.minimum));
     }
     auto m = Setup(f, vars);
     LoadBlocks(f, *m, n);

@@ -13,10 +13,13 @@ constexpr int kMostVars = 2000;
 
 void ReadNames(tb::DataSetFile& f, int n) {
     std::string name;
-    for (int v = 0; v <= n + 1 && v < kMostVars; ++v) tb::GetVarName(f, v, name);
+    for (int v = 0; v <= n + 1 && v < kMostVars; ++v) {
+        TB_FUZZ_ONCE(tb::GetVarName(f, v, name));
+        tb::fuzz::Expect(name.size() <= tb::kNameSlot, "name longer than its slot");
+    }
     if (n >= 1 && n < kMostVars) {
         std::vector<char> all(static_cast<std::size_t>(n) * tb::kNameSlot);
-        tb::ReadVarNames(f, 1, n, all);
+        TB_FUZZ_ONCE(tb::ReadVarNames(f, 1, n, all));
     }
     tb::FindVarInNameCache(f, "A", true);
     tb::FindVarInNameCache(f, name, false);
@@ -31,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int n = f.header.NumVars();
     for (int v = 0; v <= n + 1 && v < kMostVars; ++v) {
         tb::VarInfo info;
-        tb::GetVarInfo(f, info, v);
+        TB_FUZZ_ONCE(tb::GetVarInfo(f, info, v));
     }
     ReadNames(f, n);  // straight from the file
     if (f.LoadNameCache() == 0) ReadNames(f, n);

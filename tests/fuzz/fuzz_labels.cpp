@@ -16,32 +16,48 @@ namespace {
 constexpr int kMostVarsRead = 200;
 constexpr int kMostVarsSearched = 2000;
 
-void ReadEverything(tb::DataSetFile& f, int n) {
-    tb::VarInfo info;
-    if (tb::GetVarInfo(f, info, n) != 0) info.number = static_cast<std::int16_t>(n);
+// Every list reader gives at most 101 rows and texts within their stated lengths.
+void CheckList(int count, const std::vector<std::string>& texts, std::size_t longest) {
+    tb::fuzz::Expect(count >= -1 && count <= 101, "label count outside 0..101");
+    for (const std::string& t : texts) tb::fuzz::Expect(t.size() <= longest, "label too long");
+}
+
+void ReadLabels(tb::DataSetFile& f, const tb::VarInfo& info, int n) {
     std::vector<std::string> texts, shorts, longs;
     std::vector<float> values;
     std::vector<std::int32_t> pairs;
-    std::string text;
-    tb::GetCategoryLabelList(f, info, texts, values);
-    tb::GetLongCategoryLabels(f, info, texts, values);
-    tb::GetCategoryLabels(f, info, texts, 100, true);
-    tb::GetCategoryLabelsOrLong(f, info, texts, 100, true);
-    tb::GetMergedCategoryLabels(f, info, shorts, longs, values);
-    for (int mode = 0; mode <= 5; ++mode) tb::GetCategoryLabelTexts(f, info, texts, values, mode);
+    CheckList(TB_FUZZ_ONCE(tb::GetCategoryLabelList(f, info, texts, values)), texts, 10);
+    CheckList(TB_FUZZ_ONCE(tb::GetLongCategoryLabels(f, info, texts, values)), texts, 511);
+    TB_FUZZ_ONCE(tb::GetCategoryLabels(f, info, texts, 100, true));
+    TB_FUZZ_ONCE(tb::GetCategoryLabelsOrLong(f, info, texts, 100, true));
+    CheckList(TB_FUZZ_ONCE(tb::GetMergedCategoryLabels(f, info, shorts, longs, values)), longs, 511);
+    for (int mode = 0; mode <= 5; ++mode) {
+        const int rows = TB_FUZZ_ONCE(tb::GetCategoryLabelTexts(f, info, texts, values, mode));
+        CheckList(rows, texts, mode == 3 || mode == 5 ? 10 : 511);
+    }
     for (int area = tb::kLabelArea; area <= tb::kShortPhraseArea; ++area)
-        tb::GetAreaPairList(f, area, n, pairs);
-    tb::GetVarDescription(f, info, text, 4096);
-    tb::GetVarDescriptionRaw(f, n, text);
-    tb::GetVarDescriptionN(f, n, text, 100);
-    tb::GetVarLabel(f, info, text, 4096);
+        TB_FUZZ_ONCE(tb::GetAreaPairList(f, area, n, pairs));
+}
+
+void ReadEverything(tb::DataSetFile& f, int n) {
+    tb::VarInfo info;
+    if (tb::GetVarInfo(f, info, n) != 0) info.number = static_cast<std::int16_t>(n);
+    ReadLabels(f, info, n);
+    std::vector<std::string> texts;
+    std::string text;
+    TB_FUZZ_ONCE(tb::GetVarDescription(f, info, text, 4096));
+    tb::fuzz::Expect(text.size() <= 4096, "description past its limit");
+    TB_FUZZ_ONCE(tb::GetVarDescriptionRaw(f, n, text));
+    TB_FUZZ_ONCE(tb::GetVarDescriptionN(f, n, text, 100));
+    tb::fuzz::Expect(text.size() <= 100, "description past its limit");
+    TB_FUZZ_ONCE(tb::GetVarLabel(f, info, text, 4096));
     std::array<std::string, 4> old;
     std::array<std::int16_t, 6> lengths;
-    tb::ReadVarTextsV3(f, info, old, lengths);
-    tb::GetVarPhrases(f, n, texts);
-    tb::GetVarShortPhrases(f, n, texts);
+    TB_FUZZ_ONCE(tb::ReadVarTextsV3(f, info, old, lengths));
+    TB_FUZZ_ONCE(tb::GetVarPhrases(f, n, texts));
+    TB_FUZZ_ONCE(tb::GetVarShortPhrases(f, n, texts));
     tb::RecodeHeader head;
-    tb::GetRecodeHeader(f, n, head);
+    TB_FUZZ_ONCE(tb::GetRecodeHeader(f, n, head));
 }
 
 }  // namespace

@@ -60,18 +60,21 @@ void RemoveCases(const AnovaResults& r, CaseMatrix& b) {
 }
 
 // F and its probability for an effect: infinite (p 0) when the error has no variance but the
-// effect has some; not computable when there is nothing to test.
-void FTest(double effect, double dfEffect, double error, double dfError, double& f, double& p) {
+// effect has some. Returns false, leaving f and p alone, when there is nothing to test.
+bool FTest(double effect, double dfEffect, double error, double dfError, double& f, double& p) {
     effect = std::max(effect, 0.0);
-    if (!(dfEffect > 0) || !(dfError > 0) || (error <= 0 && effect <= 0)) {
-        f = p = kNoProbability;
-    } else if (error <= 0) {
+    if (!(dfEffect > 0) || !(dfError > 0) || (error <= 0 && effect <= 0)) return false;
+    if (error <= 0) {
         f = std::numeric_limits<double>::infinity();
         p = 0;
-    } else {
-        f = (effect / dfEffect) / (error / dfError);
-        p = FProbability(f, static_cast<float>(dfEffect), static_cast<float>(dfError));
+        return true;
     }
+    const double fValue = (effect / dfEffect) / (error / dfError);
+    const double prob = FProbability(fValue, static_cast<float>(dfEffect), static_cast<float>(dfError));
+    if (prob < 0) return false;
+    f = fValue;
+    p = prob;
+    return true;
 }
 
 // Per-group means and deviations; the totals and sums of squares.
@@ -112,9 +115,11 @@ void Summarise(AnovaResults& r, const GroupSums& g, float minimum) {
     r.dfBetween = r.groupCount - 1;
     r.dfWithin = N - r.groupCount;
     r.dfTotal = N - 1;
-    if (r.dfBetween != 0) r.msBetween = r.ssBetween / r.dfBetween;
-    if (r.dfWithin != 0) r.msWithin = r.ssWithin / r.dfWithin;
-    FTest(r.ssBetween, r.dfBetween, r.ssWithin, r.dfWithin, r.fValue, r.fProb);
+    r.msBetweenComputed = r.dfBetween > 0;
+    if (r.msBetweenComputed) r.msBetween = r.ssBetween / r.dfBetween;
+    r.msWithinComputed = r.dfWithin > 0;
+    if (r.msWithinComputed) r.msWithin = r.ssWithin / r.dfWithin;
+    r.fComputed = FTest(r.ssBetween, r.dfBetween, r.ssWithin, r.dfWithin, r.fValue, r.fProb);
     if (r.ssTotal != 0) r.etaSquare = r.ssBetween / r.ssTotal;
 
     const double sxx = N * g.sxx - g.sx * g.sx, syy2 = N * syy - sy * sy;
@@ -123,13 +128,9 @@ void Summarise(AnovaResults& r, const GroupSums& g, float minimum) {
         r.rSquare = std::min(rr * rr, 1.0);
     }
     // Non-linearity: what the groups explain beyond the straight line, on k - 2 df.
-    if (r.groupCount > 2) {
-        if (r.ssTotal == 0)
-            r.nonlinF = r.nonlinProb = kNoProbability;
-        else
-            FTest(r.etaSquare - r.rSquare, r.groupCount - 2, 1 - r.etaSquare, r.dfWithin, r.nonlinF,
-                  r.nonlinProb);
-    }
+    if (r.groupCount > 2 && r.ssTotal != 0)
+        r.nonlinComputed = FTest(r.etaSquare - r.rSquare, r.groupCount - 2, 1 - r.etaSquare,
+                                 r.dfWithin, r.nonlinF, r.nonlinProb);
 }
 
 }  // namespace

@@ -14,9 +14,8 @@ inline constexpr int kAnovaGroups = 101;  // group g = 0..100: value minimum + g
 inline constexpr int kMaxRemovedCases = 255;
 
 // The results the ANOVA / t test task keeps (its other fields belong to the task). A
-// statistic that cannot be computed stays 0, except F and its probability, which are -1
-// ("not computable") when there are no within-group degrees of freedom, no groups to compare
-// or no variance at all.
+// statistic that cannot be computed stays 0 and its computed flag stays false, so a view can
+// tell a real zero from "not computable".
 struct AnovaResults {
     std::int16_t upToDate = 0;  // while set, ComputeAnova does nothing
     double totalN = 0;          // weight of cases with both values valid
@@ -32,12 +31,19 @@ struct AnovaResults {
     double ssBetween = 0, ssWithin = 0, ssTotal = 0;
     double dfBetween = 0, dfWithin = 0, dfTotal = 0;
     double msBetween = 0, msWithin = 0;
+    bool msBetweenComputed = false;  // false with no between-group degrees of freedom
+    bool msWithinComputed = false;   // false with no within-group degrees of freedom
     double fValue = 0;  // +infinity when the groups are perfectly separated
     double fProb = 0;
+    // False with no groups to compare, no within-group degrees of freedom or no variance.
+    bool fComputed = false;
     double etaSquare = 0;
     double rSquare = 0;
     double nonlinF = 0;
     double nonlinProb = 0;
+    // False with fewer than three groups, no within-group degrees of freedom, no variance, or
+    // nothing left beyond the straight line and no error to test it against.
+    bool nonlinComputed = false;
     std::array<std::int32_t, kMaxRemovedCases + 1> removedCases{};  // 1-based case numbers
     std::int16_t removedCount = 0;
 

@@ -83,8 +83,10 @@ TEST(Anova, TwoGroupsHaveNoNonLinearityTest) {
     EXPECT_EQ(run.r.dfBetween, 1);
     EXPECT_EQ(run.r.dfWithin, 4);
     EXPECT_DOUBLE_EQ(run.r.fValue, 24 / (4.0 / 4));  // between 24, within 4
+    EXPECT_TRUE(run.r.fComputed);
     EXPECT_EQ(run.r.nonlinF, 0);
     EXPECT_EQ(run.r.nonlinProb, 0);
+    EXPECT_FALSE(run.r.nonlinComputed);
     EXPECT_DOUBLE_EQ(run.r.rSquare, run.r.etaSquare);
 }
 
@@ -96,53 +98,62 @@ std::vector<float> Repeat(std::initializer_list<std::pair<float, int>> runs) {
 }
 
 TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
+    // A statistic that cannot be computed stays 0 with its flag false; a real 0 (no spread
+    // inside the groups) keeps its flag.
+    struct Stat {
+        double value, prob;
+        bool computed;
+    };
     struct Case {
         const char* name;
         std::vector<float> y, g;
-        double F, p, nonlinF, nonlinP;
+        Stat f, nonlin;
+        bool msWithinComputed;
+        double msWithin;
     };
     const double inf = std::numeric_limits<double>::infinity();
+    const Stat none{0, 0, false};
     const std::vector<Case> cases = {
         // No spread inside the groups: the group effect is certain.
-        {"constant groups", {2, 2, 5, 5, 3, 3}, {1, 1, 2, 2, 3, 3}, inf, 0, inf, 0},
+        {"constant groups", {2, 2, 5, 5, 3, 3}, {1, 1, 2, 2, 3, 3}, {inf, 0, true}, {inf, 0, true},
+         true, 0},
         // The same with values whose sums round.
         {"constant groups of fractions", Repeat({{0.1f, 7}, {2.9f, 11}, {1.3f, 3}}),
-         Repeat({{1, 7}, {2, 11}, {3, 3}}), inf, 0, inf, 0},
+         Repeat({{1, 7}, {2, 11}, {3, 3}}), {inf, 0, true}, {inf, 0, true}, true, 0},
         // Constant and on a straight line: nothing beyond linear to test.
-        {"constant groups on a line",
-         {1, 1, 2, 2, 3, 3},
-         {1, 1, 2, 2, 3, 3},
-         inf,
-         0,
-         kNoProbability,
-         kNoProbability},
+        {"constant groups on a line", {1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {inf, 0, true}, none,
+         true, 0},
         // One case per group: no within-group degrees of freedom.
-        {"one case a group",
-         {1, 4, 2},
-         {1, 2, 3},
-         kNoProbability,
-         kNoProbability,
-         kNoProbability,
-         kNoProbability},
+        {"one case a group", {1, 4, 2}, {1, 2, 3}, none, none, false, 0},
         // Every value equal: no variance to explain.
-        {"no variance at all",
-         {4, 4, 4, 4},
-         {1, 1, 2, 3},
-         kNoProbability,
-         kNoProbability,
-         kNoProbability,
-         kNoProbability},
+        {"no variance at all", {4, 4, 4, 4}, {1, 1, 2, 3}, none, none, true, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         AnovaRun run(c.y, c.g, 1, 3);
         ASSERT_EQ(run.Compute(), 0);
-        EXPECT_EQ(run.r.fValue, c.F);
-        EXPECT_EQ(run.r.fProb, c.p);
-        EXPECT_EQ(run.r.nonlinF, c.nonlinF);
-        EXPECT_EQ(run.r.nonlinProb, c.nonlinP);
-        EXPECT_FALSE(std::isnan(run.r.msWithin) || std::isnan(run.r.etaSquare));
+        const AnovaResults& r = run.r;
+        EXPECT_EQ(r.fValue, c.f.value);
+        EXPECT_EQ(r.fProb, c.f.prob);
+        EXPECT_EQ(r.fComputed, c.f.computed);
+        EXPECT_EQ(r.nonlinF, c.nonlin.value);
+        EXPECT_EQ(r.nonlinProb, c.nonlin.prob);
+        EXPECT_EQ(r.nonlinComputed, c.nonlin.computed);
+        EXPECT_EQ(r.msWithinComputed, c.msWithinComputed);
+        EXPECT_EQ(r.msWithin, c.msWithin);
+        EXPECT_TRUE(r.msBetweenComputed);
+        EXPECT_FALSE(std::isnan(r.msWithin) || std::isnan(r.etaSquare));
     }
+}
+
+TEST(Anova, OneGroupHasNothingToCompare) {
+    AnovaRun run({1, 2, 4}, {2, 2, 2}, 1, 3);
+    ASSERT_EQ(run.Compute(), 0);
+    EXPECT_FALSE(run.r.msBetweenComputed);
+    EXPECT_TRUE(run.r.msWithinComputed);
+    EXPECT_FALSE(run.r.fComputed);
+    EXPECT_EQ(run.r.fValue, 0);
+    EXPECT_FALSE(run.r.nonlinComputed);
 }
 
 TEST(Anova, MissingRemovedAndOutOfRangeCases) {
