@@ -125,6 +125,7 @@ bool LoadWeights(DataSetFile& f, CaseMatrix& m, BlockPlan& plan) {
 }  // namespace
 
 std::int32_t LoadCaseBlock(DataSetFile& f, CaseMatrix& m) {
+    OneMessageScope once;  // damage met in several columns is told once
     if (!SetupFits(f, m)) return 0;
     if (!SlotCountsSound(f)) {
         Damaged();

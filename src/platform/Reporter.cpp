@@ -48,6 +48,18 @@ void SetReporter(Reporter* reporter) { g_current = reporter; }
 ScopedReporter::ScopedReporter(Reporter& r) : previous_(g_current) { g_current = &r; }
 ScopedReporter::~ScopedReporter() { g_current = previous_; }
 
+OneMessageScope::OneMessageScope() : next_(CurrentReporter()), scope_(*this) {}
+
+MsgAnswer OneMessageScope::Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                                MsgButtons buttons) {
+    if (buttons == MsgButtons::Ok) {
+        for (const std::string& s : shown_)
+            if (s == text) return MsgAnswer::Ok;
+        shown_.emplace_back(text);
+    }
+    return next_.Show(text, caption, icon, buttons);
+}
+
 void ReportMessage(std::string_view text, std::string_view caption, MsgIcon icon) {
     CurrentReporter().Message(text, caption, icon);
 }

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -41,6 +42,21 @@ public:
 
 private:
     Reporter* previous_;
+};
+
+// While it lives, a message (an OK box) whose text was already shown in the scope is not
+// shown again: an operation that meets the same damage in many variables or blocks tells the
+// user once. Questions always go through.
+class OneMessageScope final : public Reporter {
+public:
+    OneMessageScope();
+    MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
+                   MsgButtons buttons) override;
+
+private:
+    Reporter& next_;
+    std::vector<std::string> shown_;
+    ScopedReporter scope_;  // installed last, after next_ was taken
 };
 
 // Short form for engine code: shows a message through the current reporter.

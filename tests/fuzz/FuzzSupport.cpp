@@ -7,8 +7,25 @@
 
 namespace tb::fuzz {
 
+MsgAnswer SilentReporter::Show(std::string_view text, std::string_view, MsgIcon, MsgButtons b) {
+    if (recent.size() < 1000) recent.emplace_back(text);
+    if (verbose) std::fprintf(stderr, "message: %.*s\n", static_cast<int>(text.size()), text.data());
+    return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::No;
+}
+
+bool SilentReporter::Repeated() const {
+    for (std::size_t i = 0; i < recent.size(); ++i)
+        for (std::size_t j = i + 1; j < recent.size(); ++j)
+            if (recent[i] == recent[j]) return true;
+    return false;
+}
+
 SilentReporter& Silent() {
-    static SilentReporter silent;
+    static SilentReporter silent = [] {
+        SilentReporter r;
+        r.verbose = std::getenv("TABULOR_FUZZ_VERBOSE") != nullptr;
+        return r;
+    }();
     return silent;
 }
 

@@ -5,22 +5,24 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <type_traits>
+#include <vector>
 
 #include "datastore/DataSetFile.h"
 #include "platform/RecordingReporter.h"
 
 namespace tb::fuzz {
 
-// A reporter that forgets what it is told but counts it (keeps memory flat over millions of
-// runs).
+// A reporter that keeps only the messages of the current operation (memory stays flat over
+// millions of runs).
 class SilentReporter final : public Reporter {
 public:
-    MsgAnswer Show(std::string_view, std::string_view, MsgIcon, MsgButtons b) override {
-        ++shown;
-        return b == MsgButtons::Ok || b == MsgButtons::OkCancel ? MsgAnswer::Ok : MsgAnswer::No;
-    }
-    long shown = 0;
+    MsgAnswer Show(std::string_view text, std::string_view, MsgIcon, MsgButtons b) override;
+    // True when a text stands twice among the recent ones.
+    bool Repeated() const;
+    std::vector<std::string> recent;  // since the last clear
+    bool verbose = false;  // TABULOR_FUZZ_VERBOSE set: each message goes to stderr
 };
 
 // The one silent reporter the targets share.
@@ -33,17 +35,17 @@ inline void Expect(bool ok, const char* what) {
     if (!ok) Fail(what);
 }
 
-// Runs one operation of the store: damage may be reported, but once, never a message per
-// value or per block. Returns what the operation returned.
+// Runs one operation of the store: damage may be reported, but each message once, never a
+// message per value, variable or block. Returns what the operation returned.
 template <class Op>
 auto AtMostOneMessage(const char* what, Op&& op) {
-    const long before = Silent().shown;
+    Silent().recent.clear();
     if constexpr (std::is_void_v<decltype(op())>) {
         op();
-        Expect(Silent().shown - before <= 1, what);
+        Expect(!Silent().Repeated(), what);
     } else {
         auto result = op();
-        Expect(Silent().shown - before <= 1, what);
+        Expect(!Silent().Repeated(), what);
         return result;
     }
 }

@@ -34,6 +34,22 @@ TEST(Reporter, ScopeRestoresPreviousReporter) {
     EXPECT_EQ(outer.Texts(), std::vector<std::string>{"outer"});
 }
 
+TEST(Reporter, OneMessageScopeShowsEachMessageOnce) {
+    RecordingReporter rec;
+    ScopedReporter a(rec);
+    {
+        OneMessageScope once;
+        for (int i = 0; i < 3; ++i) ReportMessage("Damaged.");
+        ReportMessage("Out of memory.");
+        // Questions are never swallowed, even when asked twice.
+        EXPECT_TRUE(CurrentReporter().AskYesNo("Go on?"));
+        EXPECT_TRUE(CurrentReporter().AskYesNo("Go on?"));
+    }
+    ReportMessage("Damaged.");  // a new operation tells again
+    EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"Damaged.", "Out of memory.", "Go on?",
+                                                      "Go on?", "Damaged."}));
+}
+
 TEST(BusyScope, BeginsAndEndsTheIndicator) {
     struct Count : BusyIndicator {
         int begun = 0, ended = 0;
