@@ -145,6 +145,7 @@ TEST_P(DamagedFileTest, OpensReadOnlyOrIsRefusedAndNoSaveChangesOtherVariables) 
         d.apply(bytes);
         WriteBytes(path, bytes);
         const auto valuesBefore = NumericValues(path);
+        doc.CloseDataSet();
         reporter.Clear();
 
         const bool opened = doc.OpenDocumentFile(path);
