@@ -28,8 +28,12 @@ bench: build
 
 # libFuzzer runs (clang, ASan + UBSan) of every target for FUZZ_SECONDS each. New inputs
 # collect in $(FUZZ_BUILD)/corpus; copy the interesting ones into tests/fuzz/corpus/NAME/.
+# An input that takes longer than FUZZ_TIMEOUT seconds or more than FUZZ_RSS_MB of memory is
+# a finding: every reader must stay bounded whatever the bytes say.
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_TIMEOUT ?= 10
+FUZZ_RSS_MB ?= 512
 FUZZ_TARGETS := $(notdir $(basename $(wildcard tests/fuzz/fuzz_*.cpp)))
 
 fuzz:
@@ -40,7 +44,8 @@ fuzz:
 	@set -e; for t in $(FUZZ_TARGETS); do \
 	  n=$${t#fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$n $(FUZZ_BUILD)/artifacts; \
 	  echo "== $$t"; \
-	  $(FUZZ_BUILD)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=10 \
+	  $(FUZZ_BUILD)/tests/fuzz/$$t -max_total_time=$(FUZZ_SECONDS) -timeout=$(FUZZ_TIMEOUT) \
+	    -rss_limit_mb=$(FUZZ_RSS_MB) \
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$n- $(FUZZ_BUILD)/corpus/$$n tests/fuzz/corpus/$$n; \
 	done
 

@@ -7,6 +7,7 @@
 
 #include "BenchDataSet.h"
 #include "datastore/FileRebuild.h"
+#include "datastore/StructureCheck.h"
 #include "datastore/VarWriter.h"
 
 namespace tb {
@@ -79,6 +80,26 @@ void BM_ResizeDataFile50MB(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * kVars * 4LL * kCases);
 }
 BENCHMARK(BM_ResizeDataFile50MB)->Unit(benchmark::kMillisecond);
+
+// The structural check made at every open, on a file of range(0) f32 variables and 50,000
+// cases: it reads descriptors and case-location entries, never a value, so its cost follows
+// the number of variables and not the file's size.
+void BM_StructureCheck(benchmark::State& state) {
+    bench::BenchDir dir("scale");
+    const auto vars = static_cast<int>(state.range(0));
+    DataSetFile f;
+    bool made = NewFile(f, 50'000);
+    for (int n = 1; made && n <= vars; ++n) made = AppendFloat(f, n);
+    if (!made || f.WriteHeader() != 0) {
+        state.SkipWithError("layout failed");
+        return;
+    }
+    for (auto _ : state)
+        if (!StructureProblem(f).empty()) state.SkipWithError("the check failed a sound file");
+    state.counters["file MB"] = static_cast<double>(f.file.Size()) / 1e6;
+    std::filesystem::remove(f.workFileName);
+}
+BENCHMARK(BM_StructureCheck)->Arg(250)->Arg(1000)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tb

@@ -74,7 +74,8 @@ void CollectFreeBlocks(DataSetFile& f, const PoolView& p, std::vector<Block>& bl
     for (int list = 0; list < 4; ++list) {
         const std::int64_t size = BlockSize(kListKind[list], static_cast<std::int32_t>(p.C), 0);
         std::set<std::int64_t> seen;
-        std::int32_t L = f.header.FreeListHead(list);
+        // 64 bits: a head or link of INT_MIN must not overflow below.
+        std::int64_t L = f.header.FreeListHead(list);
         for (std::int64_t step = 0; L != 0; ++step) {
             const std::string owner = "free block of list " + N(list);
             if (step > maxSteps || !seen.insert(L).second) {
@@ -86,10 +87,12 @@ void CollectFreeBlocks(DataSetFile& f, const PoolView& p, std::vector<Block>& bl
                 break;
             }
             blocks.push_back({L, size, owner});
-            if (!StoreReadI32(f, static_cast<std::int64_t>(L) - 1, L)) {
+            std::int32_t link = 0;
+            if (!StoreReadI32(f, L - 1, link)) {
                 out.push_back("free list " + N(list) + " link cannot be read");
                 break;
             }
+            L = link;
         }
     }
 }

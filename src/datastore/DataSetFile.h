@@ -18,7 +18,7 @@ struct DataSetFile {
     std::int32_t open = 0;          // 1 while a data set is open (set by the owner)
     std::int32_t modified = 0;      // unsaved changes (set by the owner)
     std::int32_t workingCopy = 0;   // 1 once the working file exists
-    std::int32_t ownerFlag = 0;     // the owner's fourth status word
+    std::int32_t ownerFlag = 0;     // the owner's fourth status word: no working copy while set
     std::int32_t needsNewName = 0;  // 1 when the data set must be saved under a new name
     BinFile file;                   // the working file; case values go through it too
     std::string displayName;

@@ -73,7 +73,8 @@ public:
     // open and the document marked modified, for the caller to empty it.
     bool OnOpenDocument(const std::filesystem::path& path);
     // Makes the private working copy if there is none; 1 success, 0 failure (after a message).
-    // Every subsystem calls it before its first change to the file.
+    // Every subsystem calls it before its first change to the file. A data set opened
+    // read-only because its structure is damaged (dataSet.ownerFlag set) never gets one.
     int MakeWorkingCopy();
     // Replaces the real file with the working copy (and the survey companions); 1 success, 0
     // failure after a message, the real file untouched.
@@ -140,6 +141,7 @@ private:
 
     // Open.
     bool OpenFailed();
+    bool OpenDocumentSteps(const std::filesystem::path& path);
     bool ReadHeaderForOpen(const std::filesystem::path& path);
     void ReadNotes(const std::filesystem::path& dataSetPath);
     bool LoadSurveySettings(const std::filesystem::path& dataSetPath);

@@ -1,10 +1,12 @@
 // Opening a data set: the checks on the real file, the notes, the survey settings, and the
 // private working copy every change goes to.
+#include <new>
 #include <system_error>
 
 #include "app/ConfigRecord.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/StoreIo.h"
+#include "datastore/StructureCheck.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
@@ -26,6 +28,29 @@ constexpr std::int64_t kMaxNotesBytes = 64 << 20;
 
 bool IsNewerVersion(int version) {
     return version == 5 || version == 105;
+}
+
+// What a path that is no regular file is, for the message that refuses it; empty for a
+// regular file (or one that cannot be looked at: the open then says why).
+std::string NotRegularFile(const fs::path& path) {
+    std::error_code ec;
+    switch (fs::status(path, ec).type()) {
+        case fs::file_type::directory:
+            return "it is a folder";
+        case fs::file_type::fifo:
+            return "it is a named pipe (FIFO)";
+        case fs::file_type::character:
+        case fs::file_type::block:
+            return "it is a device";
+        case fs::file_type::socket:
+            return "it is a socket";
+        case fs::file_type::regular:
+        case fs::file_type::not_found:
+        case fs::file_type::none:
+            return {};
+        default:
+            return ec ? std::string() : "it is not a regular file";
+    }
 }
 
 fs::path AbsolutePath(const fs::path& path) {
@@ -74,6 +99,16 @@ void CTabulorDoc::SetPathName(const fs::path& path, bool addToRecent) {
 }
 
 bool CTabulorDoc::OnOpenDocument(const fs::path& path) {
+    try {
+        return OpenDocumentSteps(path);
+    } catch (const std::bad_alloc&) {
+        // A size read from a damaged file may still ask for more memory than there is.
+        ReportMessage(docmsg::kOpenOutOfMemory);
+        return OpenFailed();
+    }
+}
+
+bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     if (started) {
         ShowTask(kTaskMenu);
         DeleteTasks(0);
@@ -89,7 +124,13 @@ bool CTabulorDoc::OnOpenDocument(const fs::path& path) {
     ReadNotes(path);
     if (dataSet.header.Version() > 100 && !LoadSurveySettings(path)) return OpenFailed();
 
-    MakeWorkingCopy();
+    // A file whose blocks cannot be trusted is only read: an edit could overwrite other data.
+    if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
+        ReportMessage(docmsg::kDamagedReadOnly + problem + docmsg::kDamagedReadOnlyEnd);
+        dataSet.ownerFlag = 1;
+    } else {
+        MakeWorkingCopy();
+    }
     if (dataSet.open && ui_)
         ui_->ShowFileSettings(config && config->FileInfoShowsMissingNames() ? 368 : 369);
     UpdateAllViews();
@@ -100,6 +141,11 @@ bool CTabulorDoc::OnOpenDocument(const fs::path& path) {
 // cannot be opened or is not a data set this program can open.
 bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
     BinFile& file = dataSet.file;
+    // Reading a pipe or a device could wait for ever; a folder has no bytes.
+    if (std::string what = NotRegularFile(path); !what.empty()) {
+        ReportMessage("Unable to open file " + PathText(path) + ": " + what + ", not a data set.");
+        return false;
+    }
     if (!file.Open(path, BinFile::Mode::Read)) {
         ReportMessage("Unable to open file " + PathText(path) + ": " + file.LastErrorText() + ".");
         return false;
@@ -215,6 +261,10 @@ bool CTabulorDoc::CopySurveySettings(std::string& why) {
 
 int CTabulorDoc::MakeWorkingCopy() {
     if (dataSet.workingCopy) return 1;
+    if (dataSet.ownerFlag) {
+        ReportMessage(docmsg::kReadOnlyNoChange);
+        return 0;
+    }
     if (!dataSet.open || !dataSet.file.IsOpen()) return 0;
     if (dataSet.versionOnDisk < 4) {
         ReportMessage(docmsg::kOldVersion);

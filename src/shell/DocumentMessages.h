@@ -20,6 +20,17 @@ inline constexpr const char* kTooLarge =
     "Unable to open file: The file is larger than 2 GB, which a Tabulor data set cannot be.";
 inline constexpr const char* kNamesUnreadable =
     "Unable to open file: The variable names cannot be read -- the file is damaged.";
+inline constexpr const char* kOpenOutOfMemory =
+    "Unable to open file: There is not enough memory to read it -- the file may be damaged.";
+// Opened read-only: the problem found goes between the two parts.
+inline constexpr const char* kDamagedReadOnly =
+    "FILE IS DAMAGED\r\nThe structure of the file is damaged: ";
+inline constexpr const char* kDamagedReadOnlyEnd =
+    ".\r\nThe file is opened read-only so that no change can overwrite other data.\r\nUse Save "
+    "As to save what can be read under a DIFFERENT file name.";
+inline constexpr const char* kReadOnlyNoChange =
+    "This data set is damaged and opened read-only: it cannot be changed.  Use Save As to save "
+    "it under a different file name.";
 inline constexpr const char* kNoDiskSpace =
     "Not enough disk space -- unable to create temporary file in: ";
 inline constexpr const char* kDamagedCaseOrder =

@@ -67,6 +67,11 @@ std::string CheckVariableTables(const DataSetHeader& h) {
         return "the case-location table lies outside the case data";
     if (h.FillMark() < pool.start || h.FillMark() > table - 5)
         return "the case-data pool is overfull";
+    // The two case-order tables (4 bytes a case each) lie in the used pool: this bounds every
+    // buffer sized by the case capacity before one is made.
+    const I64 halfCapacity = (I64(h.CaseCapacity()) + 1) / 2;
+    if (16 * halfCapacity > I64(h.FillMark()) - pool.start)
+        return "the case capacity " + N(h.CaseCapacity()) + " does not fit the file";
     return {};
 }
 

@@ -1,5 +1,6 @@
 // The check a data set's header must pass before the program opens the file: every count in
-// range and every position the header records inside the file. It reads no other byte of the
+// range, the case capacity within what the case-data pool holds, and every position the
+// header records inside the file. It reads no other byte of the
 // file, so it is cheap, and it guards every later read against positions taken on trust.
 #pragma once
 

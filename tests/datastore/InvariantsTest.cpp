@@ -1,4 +1,5 @@
 #include <functional>
+#include <limits>
 
 #include "StoreFixture.h"
 #include "datastore/CasePool.h"
@@ -6,6 +7,7 @@
 #include "datastore/Invariants.h"
 #include "datastore/RecordAreaOps.h"
 #include "datastore/StoreIo.h"
+#include "datastore/StructureCheck.h"
 
 namespace tb::test {
 namespace {
@@ -14,7 +16,32 @@ using ::testing::Contains;
 using ::testing::HasSubstr;
 using ::testing::IsEmpty;
 
-class InvariantsTest : public StoreTest {};
+class InvariantsTest : public StoreTest {
+protected:
+    // Three 32-bit real variables of which the third was deleted: its block is on free list 3.
+    void MakeTwoVarsAndAFreeBlock() {
+        MakeFile(10, 5);
+        for (int v = 1; v <= 3; ++v) {
+            VarRecord r;
+            r.number = v;
+            r.kind = 3;
+            ASSERT_EQ(InsertVarRecord(f, r, v), 1);
+            ASSERT_EQ(AllocCaseBlock(f, v, StorageKind::Float32, 0, BlockPlacement::Insert), 1);
+            f.header.SetNumVars(static_cast<std::int16_t>(v));
+        }
+        ASSERT_EQ(FreeCaseBlock(f, 3, StorageKind::Float32, 1), 1);
+        ASSERT_EQ(DeleteVarRecord(f, 3), 1);
+        f.header.SetNumVars(2);
+        ASSERT_THAT(CheckInvariants(f), IsEmpty());
+        ASSERT_EQ(StructureProblem(f), "");
+    }
+    std::int32_t Entry(int v) {
+        std::int32_t L = 0;
+        ReadCaseLocEntry(f, v, L);
+        return L;
+    }
+    void SetEntry(int v, std::int32_t L) { StoreWriteI32(f, CaseLocEntryPos(f.header, v), L); }
+};
 
 // Each damage, done to a small sound file, must be named by the checker.
 TEST_F(InvariantsTest, NameEachBrokenRule) {
@@ -128,24 +155,76 @@ TEST_F(InvariantsTest, NameEachBrokenPoolRule) {
          "slot 1 appears twice"},
         {"free slots", [](DataSetFile& f) { f.header.SetFreeSlots(1); }, "free slots marked"},
         {"half capacity", [](DataSetFile& f) { f.header.SetHalfCapacity(7); }, "header 240"},
+        {"free-list head of the lowest i32",
+         [](DataSetFile& f) {
+             f.header.SetFreeListHead(3, std::numeric_limits<std::int32_t>::min());
+         },
+         "outside the used pool"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        MakeFile(10, 5);
-        for (int v = 1; v <= 3; ++v) {
-            VarRecord r;
-            r.number = v;
-            r.kind = 3;
-            ASSERT_EQ(InsertVarRecord(f, r, v), 1);
-            ASSERT_EQ(AllocCaseBlock(f, v, StorageKind::Float32, 0, BlockPlacement::Insert), 1);
-            f.header.SetNumVars(static_cast<std::int16_t>(v));
-        }
-        ASSERT_EQ(FreeCaseBlock(f, 3, StorageKind::Float32, 1), 1);
-        ASSERT_EQ(DeleteVarRecord(f, 3), 1);
-        f.header.SetNumVars(2);
-        ASSERT_THAT(CheckInvariants(f), IsEmpty());
+        MakeTwoVarsAndAFreeBlock();
         c.damage(f);
         EXPECT_THAT(CheckInvariants(f), Contains(HasSubstr(c.expected)));
+    }
+}
+
+// The check made at open names each damage that would let a write land in other data, and
+// passes the file the store's own operations leave (a freed block on its list included).
+TEST_F(InvariantsTest, StructureCheckNamesEachDamageThatLetsWritesCollide) {
+    struct Case {
+        const char* name;
+        std::function<void()> damage;
+        const char* expected;
+    };
+    const std::int32_t kLowest = std::numeric_limits<std::int32_t>::min();
+    const std::vector<Case> cases = {
+        {"shared block", [&] { SetEntry(2, Entry(1)); }, "blocks of variable 1 and variable 2"},
+        {"entry inside another block", [&] { SetEntry(2, Entry(1) + 7); }, "overlap"},
+        {"entry before the pool", [&] { SetEntry(1, kLowest); }, "variable 1 lies outside"},
+        {"case-order table shared", [&] { SetEntry(0, Entry(-1)); }, "case-order table"},
+        {"fill mark into live blocks", [&] { f.header.SetFillMark(Entry(2) + 3); },
+         "variable 2 lies outside the used pool"},
+        {"free-list head on a live block", [&] { f.header.SetFreeListHead(3, Entry(1)); },
+         "free list 3"},
+        {"free-list head of the lowest i32", [&] { f.header.SetFreeListHead(0, kLowest); },
+         "free list 0 lies outside"},
+        {"free list in a cycle",
+         [&] { StoreWriteI32(f, f.header.FreeListHead(3) - 1, f.header.FreeListHead(3)); },
+         "free list 3 does not end"},
+        {"free list into a live block",
+         [&] { StoreWriteI32(f, f.header.FreeListHead(3) - 1, Entry(2)); }, "free list 3"},
+        {"descriptor number",
+         [&] {
+             std::uint8_t raw[VarRecord::kBytes];
+             ReadFixedRecord(f, kDescriptorArea, 2, raw);
+             le::PutI32(raw, 1);
+             PutFixedRecord(f, kDescriptorArea, raw, 2);
+         },
+         "descriptor of variable 2 carries number 1"},
+        {"unknown kind",
+         [&] {
+             std::uint8_t raw[VarRecord::kBytes];
+             ReadFixedRecord(f, kDescriptorArea, 1, raw);
+             le::PutI32(raw + 4, 12);
+             PutFixedRecord(f, kDescriptorArea, raw, 1);
+         },
+         "storage kind 12"},
+        {"half capacity", [&] { f.header.SetHalfCapacity(7); }, "header 240"},
+        {"areas overlap",
+         [&] {
+             FixedArea names = f.header.Fixed(kNamesArea);
+             names.start -= 8;
+             names.end -= 8;
+             f.header.SetFixed(names);
+         },
+         "overlap"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeTwoVarsAndAFreeBlock();
+        c.damage();
+        EXPECT_THAT(StructureProblem(f), HasSubstr(c.expected));
     }
 }
 

@@ -1,0 +1,27 @@
+// The structural check a data set passes before it may be changed: what CheckInvariants
+// checks of the case-data pool and the variable tables, cut to what an edit relies on so that
+// it costs no more than sorting the block extents, whatever the file's size.
+//
+// A file passes when header 240 agrees with the case capacity; the fixed areas and existing
+// record areas lie inside the used file without overlapping; the case-location entries and
+// the descriptors can be read; every descriptor's number is its position and its kind is
+// known; every case block (the two case-order tables, each variable's block, every block on
+// the four free lists) lies inside the pool below the fill mark; no two of them overlap (so
+// no free block is live and no two variables share bytes); and every free list ends.
+//
+// A file that fails may still be read, but writing into it could land in another variable's
+// values; it must only be opened read-only.
+#pragma once
+
+#include <string>
+
+#include "datastore/DataSetFile.h"
+
+namespace tb {
+
+// What is wrong with the structure of an open current-version data set, in a few words; empty
+// when it is sound. Reads the descriptors, the case-location table and the free-list links
+// only, never a case value; safe on any bytes.
+std::string StructureProblem(DataSetFile& f);
+
+}  // namespace tb
