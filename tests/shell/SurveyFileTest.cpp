@@ -8,6 +8,7 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -70,6 +71,28 @@ TEST_F(SurveyTest, SaveWritesTheSettingsAndABlankedResponseMaster) {
         EXPECT_EQ(MasterValue(2, 1), entryType == 2 ? ValueOf(2, 1) : kMissing);
         fs::remove(CompanionPath(data, "ss4"));
         fs::remove(CompanionPath(data, "tbr"));
+    }
+}
+
+// A link planted at a companion is refused by name before anything is written.
+TEST_F(SurveyTest, SaveRefusesALinkAtACompanion) {
+    for (const char* ext : {"tbr", "ss4"}) {
+        SCOPED_TRACE(ext);
+        OpenSurvey();
+        WriteFloat(doc.dataSet, 1, 2, 77.0f);
+        doc.SetModifiedFlag(true);
+        const auto before = ReadBytes(data);
+        std::ofstream(dir / "victim", std::ios::binary) << "precious";
+        const fs::path link = CompanionPath(data, ext);
+        fs::create_symlink(dir / "victim", link);
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), RefusedTargetText(link, Refusal::Link));
+        reporter.Clear();
+        EXPECT_EQ(TextOf(dir / "victim"), "precious");
+        EXPECT_EQ(ReadBytes(data), before);
+        EXPECT_TRUE(doc.IsModified());
+        fs::remove(link);
+        doc.DeleteContents();
     }
 }
 
