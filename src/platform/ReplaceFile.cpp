@@ -111,6 +111,7 @@ int CreateLockedTemp(const fs::path& folder, fs::path& temp, FileError* error) {
         }
     }
     ::close(dirFd);
+    if (fd >= 0 && error) *error = {};
     return fd;
 }
 

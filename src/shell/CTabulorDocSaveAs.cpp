@@ -65,7 +65,9 @@ void CTabulorDoc::OnFileSaveAs() {
 
     // Nothing is written through a link planted at the chosen name or beside it.
     if (!CheckSaveTarget(chosen, LinkRule::Refuse) ||
-        !CheckSaveTarget(CompanionPath(chosen, "rdm"), LinkRule::Refuse))
+        !CheckSaveTarget(CompanionPath(chosen, "rdm"), LinkRule::Refuse) ||
+        (survey && (!CheckSaveTarget(CompanionPath(chosen, "ss4"), LinkRule::Refuse) ||
+                    !CheckSaveTarget(CompanionPath(chosen, "tbr"), LinkRule::Refuse))))
         return;
     if (!ConfirmReplacingSurveyFile(chosen) || !ConfirmReplacingReadOnly(chosen)) {
         ReportMessage(docmsg::kSaveCancelled);

@@ -12,6 +12,7 @@
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace tb::test {
@@ -94,6 +95,16 @@ TEST_F(SurveyTest, SaveRefusesALinkAtACompanion) {
         fs::remove(link);
         doc.DeleteContents();
     }
+    // Save As checks the companions of the new name before the survey code changes.
+    OpenSurvey();
+    doc.SetModifiedFlag(true);
+    fs::create_symlink(dir / "victim", dir / "Poll7.tbr");
+    ui.answers = {dir / "Poll7.tb4"};
+    doc.OnFileSaveAs();
+    EXPECT_EQ(reporter.Last(), RefusedTargetText(dir / "Poll7.tbr", Refusal::Link));
+    EXPECT_EQ(TextOf(dir / "victim"), "precious");
+    EXPECT_FALSE(fs::exists(dir / "Poll7.tb4"));
+    for (const std::string& call : surveyLog.calls) EXPECT_THAT(call, Not(StartsWith("code")));
 }
 
 TEST_F(SurveyTest, SaveAsOfARepairedSurveyFileOffersTheSurveyFolderAndNewCode) {
