@@ -11,6 +11,8 @@ namespace tb {
 
 namespace {
 long g_writesUntilFailure = -1;
+int g_injectedError = ENOSPC;
+long g_callsUntilCrash = -1;
 
 bool InjectedFailure() {
     if (g_writesUntilFailure < 0) return false;
@@ -20,7 +22,18 @@ bool InjectedFailure() {
 }
 }  // namespace
 
-void BinFile::InjectWriteFailureAfter(long writes) { g_writesUntilFailure = writes; }
+void BinFile::InjectWriteFailureAfter(long writes, int code) {
+    g_writesUntilFailure = writes;
+    g_injectedError = code;
+}
+
+void BinFile::InjectCrashAt(long call) { g_callsUntilCrash = call; }
+
+void BinFile::FileChanging() {
+    if (g_callsUntilCrash < 0) return;
+    if (g_callsUntilCrash == 0) ::_exit(kCrashExitCode);
+    --g_callsUntilCrash;
+}
 
 BinFile::~BinFile() { Close(); }
 
@@ -107,8 +120,9 @@ bool BinFile::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
         lastError_ = EBADF;
         return false;
     }
+    FileChanging();
     if (InjectedFailure()) {
-        lastError_ = ENOSPC;
+        lastError_ = g_injectedError;
         return false;
     }
     const auto* p = static_cast<const char*>(buf);
@@ -136,6 +150,7 @@ std::int64_t BinFile::Size() const {
 }
 
 bool BinFile::Resize(std::int64_t size) {
+    FileChanging();
     if (fd_ < 0 || ::ftruncate(fd_, size) != 0) {
         lastError_ = fd_ < 0 ? EBADF : errno;
         return false;
@@ -144,6 +159,7 @@ bool BinFile::Resize(std::int64_t size) {
 }
 
 bool BinFile::Sync() {
+    FileChanging();
     if (fd_ < 0 || ::fsync(fd_) != 0) {
         lastError_ = fd_ < 0 ? EBADF : errno;
         return false;

@@ -2,6 +2,7 @@
 // is a failure (never stale bytes), and so is a short or failed write.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -44,9 +45,17 @@ public:
     int LastError() const { return lastError_; }
     std::string LastErrorText() const;
 
-    // Test hook: after `writes` more successful writes, every write fails (ENOSPC) until
+    // Test hook: after `writes` more successful writes, every write fails with `code` until
     // reset with a negative value. Process-wide.
-    static void InjectWriteFailureAfter(long writes);
+    static void InjectWriteFailureAfter(long writes, int code = ENOSPC);
+
+    // Test hook standing for a crash: the process ends at once (_exit with kCrashExitCode) at
+    // the file-changing call numbered `call` from now (0 = the next); negative turns it off.
+    // Counted are the writes, resizes and flushes of BinFile and every call that marks itself
+    // with FileChanging().
+    static void InjectCrashAt(long call);
+    static void FileChanging();
+    static constexpr int kCrashExitCode = 86;
 
 private:
     int fd_ = -1;

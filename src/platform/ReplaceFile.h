@@ -1,6 +1,10 @@
 // Writes a whole file without ever leaving it half-written: the bytes go to a new file beside
 // the target, which is flushed to disk and then renamed over the target. On any failure the
 // target is untouched and the new file removed.
+//
+// The new file is named ".tabulor-save-XXXXXX" and holds an advisory lock while it lives. One
+// left behind by a program that was killed is removed by the next replace in its folder, or by
+// SweepSaveLeftovers, once nobody holds it locked.
 #pragma once
 
 #include <cstdint>
@@ -8,35 +12,79 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/BinFile.h"
 
 namespace tb {
 
+// Why a file operation failed: the system's error number (0 when none applies) and a text.
+struct FileError {
+    int code = 0;
+    std::string text;
+};
+
+// What a replace does with a target that is a symbolic link.
+enum class LinkRule {
+    Refuse,  // a link, or anything but a regular file, is refused and left as it is
+    Follow,  // a link stays one; the regular file it leads to is replaced
+};
+
+enum class Refusal { None, Link, NotRegular };
+
+struct ReplaceOutcome {
+    FileError error;                    // why the target was not replaced
+    Refusal refused = Refusal::None;    // the target was refused as it stands
+    bool permissionsKept = true;        // false: replaced, but without the old permission bits
+    unsigned oldMode = 0, newMode = 0;  // permission bits of the old and of the new file
+};
+
 // Fills the new file (open read-write, empty); false with the reason in *error on failure.
-using FileWriter = std::function<bool(BinFile& out, std::string* error)>;
+using FileWriter = std::function<bool(BinFile& out, FileError* error)>;
 
-// The new file keeps the target's permission bits when the target exists (0600 otherwise); a
-// target that is a symbolic link stays one, and the file it points to is replaced.
-// False with the reason in *error when anything failed.
+// The prefix of the new files beside a target.
+inline constexpr std::string_view kSaveTempPrefix = ".tabulor-save-";
+
+// Whether a target may be replaced under the rule: None when it is absent or a regular file
+// (after the link, when links are followed).
+Refusal CheckReplaceable(const std::filesystem::path& target, LinkRule links);
+
+// The new file keeps the target's permission bits (and group, where allowed) when the target
+// exists, 0600 otherwise; outcome.permissionsKept tells when the bits could not be kept.
 bool ReplaceFileWith(const std::filesystem::path& target, const FileWriter& write,
-                     std::string* error = nullptr);
+                     ReplaceOutcome& outcome, LinkRule links);
 
-// The same with the given bytes as the new contents.
+// The same with the given bytes, or with the whole contents of an open file (from offset 0 to
+// its end), as the new contents.
+bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
+                 ReplaceOutcome& outcome, LinkRule links);
+bool ReplaceFileFrom(const std::filesystem::path& target, BinFile& source, ReplaceOutcome& outcome,
+                     LinkRule links);
+
+// Shorter forms for the program's own files (settings): links are followed.
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                  std::string* error = nullptr);
-
-// The same with the whole contents of an open file (read from offset 0 to its end).
 bool ReplaceFileFrom(const std::filesystem::path& target, BinFile& source,
                      std::string* error = nullptr);
 
-// Copies the whole of `from` into `to` from offset 0; false with the reason on failure.
+// Removes the new files that replaces left in a folder: names made by ReplaceFileWith, regular
+// files of this user that nobody holds locked. Returns the number removed.
+int SweepSaveLeftovers(const std::filesystem::path& folder);
+
+// Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
+// negative. False with the reason on failure, or when `from` is shorter than `length`.
+bool CopyContents(BinFile& from, BinFile& to, std::int64_t length, FileError* error);
 bool CopyContents(BinFile& from, BinFile& to, std::string* error = nullptr);
 
 // Reads a whole file of at most maxSize bytes; false with the reason when it cannot be opened
 // or read, or is larger.
 bool ReadWholeFile(const std::filesystem::path& path, std::int64_t maxSize,
                    std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
+
+// Test hook: the named step of the next replaces fails with the error number, until reset
+// with code 0.
+enum class ReplaceStep { Create, Permissions, Rename };
+void InjectReplaceFailure(ReplaceStep step, int code);
 
 }  // namespace tb

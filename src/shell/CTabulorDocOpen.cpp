@@ -1,5 +1,6 @@
 // Opening a data set: the checks on the real file, the notes, the survey settings, and the
 // private working copy every change goes to.
+#include <algorithm>
 #include <new>
 #include <system_error>
 
@@ -67,6 +68,14 @@ void ReportNoWorkingCopy(const std::string& reason) {
         ReportMessage(std::string(docmsg::kNoDiskSpace) + PathText(dir));
 }
 
+// The bytes that hold the data set, up to and with its end marker: whatever follows is no part
+// of it and stays out of the working copy.
+std::int64_t UsedLength(DataSetFile& f) {
+    const std::int64_t size = f.file.Size();
+    if (f.header.Version() < 4 || size < 0) return size;
+    return std::min<std::int64_t>(size, static_cast<std::int64_t>(f.header.UsedEnd()) + 4);
+}
+
 }  // namespace
 
 bool CTabulorDoc::OpenDocumentFile(const fs::path& path) {
@@ -115,6 +124,9 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     }
     // The previous data set is closed properly, so that its working copy goes too.
     DeleteContents();
+    SweepSaveLeftovers(AbsolutePath(path).parent_path());
+    std::error_code ec;
+    sourceLinkChosen_ = fs::is_symlink(path, ec);
 
     if (!ReadHeaderForOpen(path)) return OpenFailed();
     if (dataSet.LoadNameCache() != 0) {
@@ -273,7 +285,10 @@ int CTabulorDoc::MakeWorkingCopy() {
     BusyScope busy;
     TempFile work = MakeTempFile("tb4");
     std::string why = work.error;
-    bool ok = !work.path.empty() && CopyContents(dataSet.file, work.file, &why);
+    FileError copyError;
+    bool ok = !work.path.empty() &&
+              CopyContents(dataSet.file, work.file, UsedLength(dataSet), &copyError);
+    if (!copyError.text.empty()) why = copyError.text;
     if (ok && dataSet.header.Version() > 100 && surveySettings) ok = CopySurveySettings(why);
     // The real file stays open until the copy has proved readable.
     BinFile real = std::move(dataSet.file);

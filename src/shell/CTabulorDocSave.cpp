@@ -7,6 +7,7 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 
@@ -28,6 +29,13 @@ int CTabulorDoc::SaveDataSet() {
         ReportMessage(docmsg::kSaveFailed);
         return 0;
     }
+    // A link is written through only when the user opened the data set through it.
+    const LinkRule links = sourceLinkChosen_ ? LinkRule::Follow : LinkRule::Refuse;
+    const bool survey = dataSet.header.Version() > 100;
+    if (!CheckSaveTarget(target, links) ||
+        (survey && (!CheckSaveTarget(CompanionPath(target, "ss4"), LinkRule::Refuse) ||
+                    !CheckSaveTarget(CompanionPath(target, "tbr"), LinkRule::Refuse))))
+        return 0;
     // Without a working copy nothing has changed: the real file's bytes are the data set.
     if (dataSet.workingCopy && dataSet.WriteHeader() != 0) {
         ReportMessage(docmsg::kWorkingCopyDamaged);
@@ -36,41 +44,56 @@ int CTabulorDoc::SaveDataSet() {
     bool ok = false;
     {
         BusyScope busy;
-        ok = ReplaceFileFrom(target, dataSet.file);
+        ok = ReplaceReporting(
+            target,
+            [this](BinFile& out, FileError* why) {
+                return CopyContents(dataSet.file, out, -1, why);
+            },
+            links);
     }
-    if (!ok) {
-        ReportMessage(docmsg::kSaveFailed);
-        return 0;
-    }
-    if (dataSet.header.Version() > 100 && !SaveSurveyCompanions(target)) {
-        ReportMessage(docmsg::kSaveFailed);
-        return 0;
-    }
+    if (!ok || (survey && !SaveSurveyCompanions(target))) return 0;
     // The data set now lives at the target; without a working copy it is read from there.
     if (!dataSet.workingCopy) dataSet.file.Open(target, BinFile::Mode::Read);
     return 1;
 }
 
 // The survey settings beside the data set, and the response master: a copy of the data set,
-// blanked unless the file is a study.
+// blanked unless the file is a study. False after a message.
 bool CTabulorDoc::SaveSurveyCompanions(const fs::path& realPath) {
-    if (!surveySettings || !surveyWorkFile_.IsOpen()) return false;
+    if (!surveySettings || !surveyWorkFile_.IsOpen()) {
+        ReportMessage(docmsg::kSaveFailed);
+        return false;
+    }
     BusyScope busy;
     surveySettings->CloseFile();
-    bool ok = ReplaceFileFrom(CompanionPath(realPath, "ss4"), surveyWorkFile_);
-    if (!surveySettings->UseFile(surveyWorkPath_)) ok = false;
+    bool ok = ReplaceReporting(
+        CompanionPath(realPath, "ss4"),
+        [this](BinFile& out, FileError* why) {
+            return CopyContents(surveyWorkFile_, out, -1, why);
+        },
+        LinkRule::Refuse);
+    if (!surveySettings->UseFile(surveyWorkPath_) && ok) {
+        ReportMessage(docmsg::kSaveFailed);
+        ok = false;
+    }
     const bool blank = surveySettings->EntryType() != kStudyEntry;
-    return ok &&
-           ReplaceFileWith(CompanionPath(realPath, "tbr"), [&](BinFile& out, std::string* why) {
-               if (!CopyContents(dataSet.file, out, why)) return false;
-               return !blank || BlankRemoteEntryCopy(out) == 0;
-           });
+    return ok && ReplaceReporting(
+                     CompanionPath(realPath, "tbr"),
+                     [&](BinFile& out, FileError* why) {
+                         if (!CopyContents(dataSet.file, out, -1, why)) return false;
+                         return !blank || BlankRemoteEntryCopy(out) == 0;
+                     },
+                     LinkRule::Refuse);
 }
 
 void CTabulorDoc::OnFileSave() {
     if (!IsModified()) return;
     if (dataSet.versionOnDisk == 3 || dataSet.sourcePath.empty()) {
         OnFileSaveAs();
+        return;
+    }
+    if (!ConfirmReplacingReadOnly(dataSet.sourcePath)) {
+        ReportMessage(docmsg::kSaveCancelled);
         return;
     }
     if (SaveDataSet()) {

@@ -9,6 +9,7 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/DocumentUi.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,13 @@ void CTabulorDoc::OnFileSaveAs() {
         return;
     }
 
-    if (!ConfirmReplacingSurveyFile(chosen)) {
+    // Nothing is written through a link planted at the chosen name or beside it.
+    if (!CheckSaveTarget(chosen, LinkRule::Refuse) ||
+        !CheckSaveTarget(CompanionPath(chosen, "rdm"), LinkRule::Refuse) ||
+        (survey && (!CheckSaveTarget(CompanionPath(chosen, "ss4"), LinkRule::Refuse) ||
+                    !CheckSaveTarget(CompanionPath(chosen, "tbr"), LinkRule::Refuse))))
+        return;
+    if (!ConfirmReplacingSurveyFile(chosen) || !ConfirmReplacingReadOnly(chosen)) {
         ReportMessage(docmsg::kSaveCancelled);
         return;
     }
@@ -72,12 +79,15 @@ void CTabulorDoc::OnFileSaveAs() {
         return;
     }
     const fs::path oldPath = dataSet.sourcePath;
+    const bool oldLinkChosen = sourceLinkChosen_;
     dataSet.sourcePath = chosen;
+    sourceLinkChosen_ = false;
     const std::string newTitle = chosen.filename().string();
     if (survey && surveySettings)
         surveySettings->WriteSurveyCode(SurveyFileCode(newTitle, std::time(nullptr)));
     if (!SaveDataSet()) {
         dataSet.sourcePath = oldPath;
+        sourceLinkChosen_ = oldLinkChosen;
         return;
     }
     SetModifiedFlag(false);
@@ -103,11 +113,15 @@ bool CTabulorDoc::ConfirmReplacingSurveyFile(const fs::path& target) {
 bool CTabulorDoc::WriteNotesFile(const fs::path& dataSetPath) {
     const fs::path path = CompanionPath(dataSetPath, "rdm");
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(notesText.data());
-    std::string why;
-    if (!ReplaceFile(path, {bytes, notesText.size()}, &why)) {
-        ReportMessage("The notes could not be saved in " + PathText(path) + ": " + why + ".");
+    ReplaceOutcome out;
+    if (!ReplaceFile(path, {bytes, notesText.size()}, out, LinkRule::Refuse)) {
+        ReportMessage(out.refused != Refusal::None
+                          ? RefusedTargetText(path, out.refused)
+                          : "The notes could not be saved in " + PathText(path) + ": " +
+                                out.error.text + ".");
         return false;
     }
+    if (!out.permissionsKept) ReportMessage(PermissionsLostText(path, out.oldMode, out.newMode));
     notesPath = path;
     notesModified = 0;
     return true;

@@ -1,6 +1,8 @@
 // Saving: the working copy replaces the real file whole or not at all; Save As; the question
 // before the contents go.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -14,11 +16,15 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "platform/ReplaceFile.h"
+#include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::StartsWith;
 
 namespace tb::test {
 
@@ -45,8 +51,16 @@ protected:
         EXPECT_EQ(ReadFloat(other.dataSet, 1, 3), ValueOf(1, 3));
     }
 
+    // The message of a save that failed for want of disk space.
+    static std::string NoSpace() { return SaveFailedText({ENOSPC, ""}); }
+
     std::vector<std::uint8_t> original;
 };
+
+unsigned ModeOf(const fs::path& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
 
 TEST_F(SaveTest, OpenEditSaveReopenGivesTheEdit) {
     OpenAndEdit();
@@ -127,7 +141,7 @@ TEST_F(SaveTest, FailedWriteAtAnyPointLeavesTheOriginalWhole) {
         BinFile::InjectWriteFailureAfter(after);
         doc.OnFileSave();
         BinFile::InjectWriteFailureAfter(-1);
-        EXPECT_EQ(reporter.Last(), docmsg::kSaveFailed);
+        EXPECT_EQ(reporter.Last(), NoSpace());
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(ReadBytes(data), original);
         EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "tmp"));
@@ -163,7 +177,8 @@ TEST_F(SaveTest, ReadOnlyFolderKeepsTheDocumentModifiedAndTheOriginalIntact) {
     }
     doc.OnFileSave();
     SetFolderReadOnly(folder, false);
-    EXPECT_EQ(reporter.Last(), docmsg::kSaveFailed);
+    // Permissions (or, for the superuser, the immutable flag) refused the new file.
+    EXPECT_EQ(reporter.Last(), SaveFailedText({EACCES, ""}));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadBytes(data), original);
 }
@@ -174,6 +189,200 @@ TEST_F(SaveTest, SaveKeepsTheTargetsPermissions) {
     doc.OnFileSave();
     EXPECT_EQ(fs::status(data).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+
+    // When the bits cannot be given to the new file, the save goes through and says so.
+    WriteFloat(doc.dataSet, 1, 1, 8.0f);
+    doc.SetModifiedFlag(true);
+    reporter.Clear();
+    InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+    doc.OnFileSave();
+    InjectReplaceFailure(ReplaceStep::Permissions, 0);
+    ASSERT_EQ(reporter.Entries().size(), 2u);
+    EXPECT_EQ(reporter.Entries()[0].text, PermissionsLostText(data, 0640, 0600));
+    EXPECT_THAT(reporter.Entries()[0].text, HasSubstr("(rw-r-----): it now has rw-------"));
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    EXPECT_EQ(ModeOf(data), 0600u);
+}
+
+TEST_F(SaveTest, SaveOverAReadOnlyFileAsksFirstAndKeepsItReadOnly) {
+    OpenAndEdit();
+    ASSERT_EQ(::chmod(data.c_str(), 0440), 0);
+    reporter.Script({MsgAnswer::No});
+    doc.OnFileSave();
+    ASSERT_EQ(reporter.Entries().size(), 2u);
+    EXPECT_EQ(reporter.Entries()[0].text,
+              "The file " + PathText(data) + " is read-only.  Replace it anyway?");
+    EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::YesNo);
+    EXPECT_EQ(reporter.Last(), docmsg::kSaveCancelled);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadBytes(data), original);
+
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    doc.OnFileSave();
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    EXPECT_EQ(ModeOf(data), 0440u);
+    ExpectEditIn(data);
+}
+
+// Each cause of a failed save by its error number: on the new file's creation (where a
+// read-only file system or a missing permission shows) or on its writing.
+TEST_F(SaveTest, FailedSaveNamesItsCause) {
+    struct Case {
+        const char* name;
+        int code;
+        bool atCreate;
+        const char* cause;
+    };
+    const std::vector<Case> cases = {
+        {"full disk", ENOSPC, false, "Cause: no space left on the disk."},
+        {"quota", EDQUOT, false, "Cause: no space left in your disk quota."},
+        {"no permission", EACCES, true, "Cause: no permission to write the file or its folder."},
+        {"read-only file system", EROFS, true, "Cause: the file system is read-only."},
+        {"other", EIO, false, "Cause: Input/output error."},
+    };
+    OpenAndEdit();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        if (c.atCreate)
+            InjectReplaceFailure(ReplaceStep::Create, c.code);
+        else
+            BinFile::InjectWriteFailureAfter(1, c.code);  // the header write goes through
+        doc.OnFileSave();
+        InjectReplaceFailure(ReplaceStep::Create, 0);
+        BinFile::InjectWriteFailureAfter(-1);
+        EXPECT_EQ(reporter.Last(), std::string(docmsg::kSaveFailed) + "\r\n\r\n" + c.cause);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(ReadBytes(data), original);
+        EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "tmp"));
+    }
+}
+
+// Save runs in a child process that ends at its n-th file-changing call, as a crash or kill
+// would end it; its exit status.
+int SaveEndedAt(CTabulorDoc& doc, long call) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        BinFile::InjectCrashAt(call);
+        doc.OnFileSave();
+        ::_exit(0);  // no destructor may delete the shared working copy
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SaveTest, SaveKilledAtAnyFileChangeLeavesOneWholeVersionAndTheNextSaveClearsUp) {
+    OpenAndEdit();
+    ASSERT_EQ(doc.dataSet.WriteHeader(), 0);
+    const std::vector<std::uint8_t> edited = ReadBytes(doc.dataSet.workFileName);
+    ASSERT_NE(edited, original);
+    int killed = 0;
+    for (long call = 0; call < 100; ++call) {
+        SCOPED_TRACE(call);
+        const int status = SaveEndedAt(doc, call);
+        if (status == 0) break;  // the save ran to its end before that call
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        const std::vector<std::uint8_t> now = ReadBytes(data);
+        EXPECT_TRUE(now == original || now == edited) << now.size() << " bytes";
+        // The next Save in the folder clears up what the killed one left.
+        reporter.Clear();
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        EXPECT_EQ(ReadBytes(data), edited);
+        EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "tmp"));
+        WriteBytes(data, original);
+        doc.SetModifiedFlag(true);
+    }
+    EXPECT_GE(killed, 5);  // create, write, flush, rename, and the calls in between
+}
+
+TEST_F(SaveTest, OpeningRemovesLeftoversOfAKilledSaveInItsFolder) {
+    MakeDataSet(data);
+    WriteBytes(dir / ".tabulor-save-Q1w2E3", {1, 2, 3});
+    WriteBytes(dir / ".tabulor-save-x1", {1});  // not a name a save makes
+    Open(data);
+    EXPECT_THAT(FilesIn(dir.Path()), ElementsAre(".tabulor-save-x1", "STATES.tb4", "tmp"));
+}
+
+// A link or a non-file planted at the chosen name or at its notes file: Save As refuses it by
+// name, writes nothing, and the file a link leads to keeps its bytes.
+TEST_F(SaveTest, SaveAsRefusesPlantedLinksAndNonFiles) {
+    struct Case {
+        const char* name;
+        const char* planted;
+        bool link;
+    };
+    const std::vector<Case> cases = {
+        {"link at the target", "report.tb4", true},
+        {"link at the notes", "report.rdm", true},
+        {"folder at the notes", "report.rdm", false},
+    };
+    OpenAndEdit();
+    doc.notesText = "Private notes.";
+    const fs::path victim = dir / "victim.cfg";
+    const std::vector<std::uint8_t> precious = {'k', 'e', 'y'};
+    WriteBytes(victim, precious);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path planted = dir / c.planted;
+        if (c.link)
+            fs::create_symlink(victim, planted);
+        else
+            fs::create_directory(planted);
+        ui.answers = {dir / "report.tb4"};
+        doc.OnFileSaveAs();
+        ASSERT_EQ(reporter.Entries().size(), 1u);
+        EXPECT_EQ(reporter.Last(),
+                  RefusedTargetText(planted, c.link ? Refusal::Link : Refusal::NotRegular));
+        EXPECT_THAT(reporter.Last(), HasSubstr(PathText(planted)));
+        EXPECT_EQ(ReadBytes(victim), precious);
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.filePath, data);
+        EXPECT_EQ(FilesIn(dir.Path()).size(), 4u);  // the data set, tmp, victim and the plant
+        fs::remove(planted);
+    }
+}
+
+// The user opened the data set through a link: Save writes the file it leads to, and the link
+// stays.
+TEST_F(SaveTest, ADataSetOpenedThroughALinkIsSavedThroughIt) {
+    fs::create_directory(dir / "real");
+    const fs::path real = dir / "real" / "STATES.tb4";
+    MakeDataSet(real);
+    fs::create_symlink(real, data);
+    Open(data);
+    WriteFloat(doc.dataSet, 2, 3, 12345.5f);
+    doc.dataSet.header.SetDescription("Edited");
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    EXPECT_TRUE(fs::is_symlink(data));
+    ExpectEditIn(real);
+}
+
+// Bytes behind the end of the data set's data (a copy tool's padding, say) stay out of the
+// working copy, and so out of the saved file.
+TEST_F(SaveTest, BytesAfterTheEndOfTheDataStayOutOfTheWorkingCopy) {
+    MakeDataSet(data);
+    std::vector<std::uint8_t> bytes = ReadBytes(data);
+    const std::size_t used = static_cast<std::size_t>(I32At(bytes, 1504)) + 4;
+    ASSERT_EQ(used, bytes.size());
+    bytes.resize(used + (3 << 20), 0xAB);
+    WriteBytes(data, bytes);
+    Open(data);
+    EXPECT_EQ(fs::file_size(doc.dataSet.workFileName), used);
+    EXPECT_EQ(ReadBytes(data), bytes);
+    WriteFloat(doc.dataSet, 2, 3, 12345.5f);
+    doc.dataSet.header.SetDescription("Edited");
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    EXPECT_EQ(fs::file_size(data), used);
+    ExpectEditIn(data);
 }
 
 TEST_F(SaveTest, SaveAsWritesTheNewFileAndItsNotesAndMovesTheDocument) {
@@ -280,7 +489,7 @@ TEST_F(SaveTest, FailedSaveOnCloseKeepsTheDocument) {
     BinFile::InjectWriteFailureAfter(1);
     EXPECT_FALSE(doc.SaveModified());
     BinFile::InjectWriteFailureAfter(-1);
-    EXPECT_EQ(reporter.Last(), docmsg::kSaveFailed);
+    EXPECT_EQ(reporter.Last(), NoSpace());
     EXPECT_EQ(doc.dataSet.workingCopy, 1);
 }
 

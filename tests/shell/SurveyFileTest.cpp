@@ -8,9 +8,11 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::Not;
 using ::testing::StartsWith;
 
 namespace tb::test {
@@ -71,6 +73,38 @@ TEST_F(SurveyTest, SaveWritesTheSettingsAndABlankedResponseMaster) {
         fs::remove(CompanionPath(data, "ss4"));
         fs::remove(CompanionPath(data, "tbr"));
     }
+}
+
+// A link planted at a companion is refused by name before anything is written.
+TEST_F(SurveyTest, SaveRefusesALinkAtACompanion) {
+    for (const char* ext : {"tbr", "ss4"}) {
+        SCOPED_TRACE(ext);
+        OpenSurvey();
+        WriteFloat(doc.dataSet, 1, 2, 77.0f);
+        doc.SetModifiedFlag(true);
+        const auto before = ReadBytes(data);
+        std::ofstream(dir / "victim", std::ios::binary) << "precious";
+        const fs::path link = CompanionPath(data, ext);
+        fs::create_symlink(dir / "victim", link);
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), RefusedTargetText(link, Refusal::Link));
+        reporter.Clear();
+        EXPECT_EQ(TextOf(dir / "victim"), "precious");
+        EXPECT_EQ(ReadBytes(data), before);
+        EXPECT_TRUE(doc.IsModified());
+        fs::remove(link);
+        doc.DeleteContents();
+    }
+    // Save As checks the companions of the new name before the survey code changes.
+    OpenSurvey();
+    doc.SetModifiedFlag(true);
+    fs::create_symlink(dir / "victim", dir / "Poll7.tbr");
+    ui.answers = {dir / "Poll7.tb4"};
+    doc.OnFileSaveAs();
+    EXPECT_EQ(reporter.Last(), RefusedTargetText(dir / "Poll7.tbr", Refusal::Link));
+    EXPECT_EQ(TextOf(dir / "victim"), "precious");
+    EXPECT_FALSE(fs::exists(dir / "Poll7.tb4"));
+    for (const std::string& call : surveyLog.calls) EXPECT_THAT(call, Not(StartsWith("code")));
 }
 
 TEST_F(SurveyTest, SaveAsOfARepairedSurveyFileOffersTheSurveyFolderAndNewCode) {

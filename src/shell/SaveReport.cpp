@@ -1,0 +1,93 @@
+#include "shell/SaveReport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/Reporter.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+std::string CauseOf(const FileError& error) {
+    switch (error.code) {
+        case 0:
+            return {};
+        case ENOSPC:
+            return "no space left on the disk.";
+        case EDQUOT:
+            return "no space left in your disk quota.";
+        case EACCES:
+        case EPERM:
+            return "no permission to write the file or its folder.";
+        case EROFS:
+            return "the file system is read-only.";
+        default:
+            return error.text + ".";
+    }
+}
+
+}  // namespace
+
+std::string SaveFailedText(const FileError& error) {
+    const std::string cause = CauseOf(error);
+    if (cause.empty()) return docmsg::kSaveFailed;
+    return std::string(docmsg::kSaveFailed) + "\r\n\r\nCause: " + cause;
+}
+
+std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
+    const std::string what = refusal == Refusal::Link
+                                 ? " is a symbolic link, and Tabulor does not write through links."
+                                 : " is not a regular file.";
+    return "Save operation failed -- " + PathText(path) + what +
+           "\r\nRemove it, or use Save As to save under another name.";
+}
+
+std::string ModeText(unsigned mode) {
+    std::string s = "rwxrwxrwx";
+    for (int i = 0; i < 9; ++i)
+        if ((mode & (0400u >> i)) == 0) s[i] = '-';
+    return s;
+}
+
+std::string PermissionsLostText(const fs::path& path, unsigned oldMode, unsigned newMode) {
+    return "The file " + PathText(path) + " was saved, but it could not keep its permissions (" +
+           ModeText(oldMode) + "): it now has " + ModeText(newMode) + ".";
+}
+
+bool CheckSaveTarget(const fs::path& target, LinkRule links) {
+    const Refusal refusal = CheckReplaceable(target, links);
+    if (refusal == Refusal::None) return true;
+    ReportMessage(RefusedTargetText(target, refusal));
+    return false;
+}
+
+bool ReplaceReporting(const fs::path& target, const FileWriter& write, LinkRule links) {
+    ReplaceOutcome out;
+    if (!ReplaceFileWith(target, write, out, links)) {
+        ReportMessage(out.refused != Refusal::None ? RefusedTargetText(target, out.refused)
+                                                   : SaveFailedText(out.error));
+        return false;
+    }
+    if (!out.permissionsKept) ReportMessage(PermissionsLostText(target, out.oldMode, out.newMode));
+    return true;
+}
+
+bool ConfirmReplacingReadOnly(const fs::path& target) {
+    struct stat st {};
+    if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;
+    // The superuser may write anything: a file without any write bit still counts as read-only.
+    const bool readOnly =
+        (st.st_mode & 0222) == 0 || (::access(target.c_str(), W_OK) != 0 && errno == EACCES);
+    if (!readOnly) return true;
+    return CurrentReporter().AskYesNo("The file " + PathText(target) +
+                                      " is read-only.  Replace it anyway?");
+}
+
+}  // namespace tb

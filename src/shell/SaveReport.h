@@ -1,0 +1,37 @@
+// What the document says when a save cannot go as asked: the cause of a failure, a target it
+// refuses to write through, a read-only file it asks about, and permissions it could not keep.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+#include "platform/ReplaceFile.h"
+
+namespace tb {
+
+// The failed-save message, with a line naming the cause when the error number tells it (no
+// space, no permission, read-only file system, or the system's own text for any other).
+std::string SaveFailedText(const FileError& error);
+
+// The message for a target that is a symbolic link or not a regular file.
+std::string RefusedTargetText(const std::filesystem::path& path, Refusal refusal);
+
+// The message for a file saved without the permission bits it had.
+std::string PermissionsLostText(const std::filesystem::path& path, unsigned oldMode,
+                                unsigned newMode);
+
+// Permission bits as "rw-r--r--".
+std::string ModeText(unsigned mode);
+
+// False after a message naming the target when it may not be replaced under the rule.
+bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);
+
+// Replaces a file through the writer. False after a message naming the cause; on success, a
+// message when the file could not keep its permission bits.
+bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& write, LinkRule links);
+
+// True when the target is absent or writable, or when the user agreed to replace the
+// read-only file.
+bool ConfirmReplacingReadOnly(const std::filesystem::path& target);
+
+}  // namespace tb
