@@ -1,5 +1,6 @@
 #include "platform/BinFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -11,6 +12,7 @@ namespace tb {
 
 namespace {
 long g_writesUntilFailure = -1;
+std::atomic<std::uint64_t> g_stamps{0};
 
 bool InjectedFailure() {
     if (g_writesUntilFailure < 0) return false;
@@ -22,20 +24,26 @@ bool InjectedFailure() {
 
 void BinFile::InjectWriteFailureAfter(long writes) { g_writesUntilFailure = writes; }
 
+void BinFile::Touch() { stamp_ = ++g_stamps; }
+
 BinFile::~BinFile() { Close(); }
 
 BinFile::BinFile(BinFile&& other) noexcept
-    : fd_(other.fd_), lastError_(other.lastError_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), stamp_(other.stamp_), lastError_(other.lastError_),
+      path_(std::move(other.path_)) {
     other.fd_ = -1;
+    other.Touch();
 }
 
 BinFile& BinFile::operator=(BinFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        stamp_ = other.stamp_;
         lastError_ = other.lastError_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
+        other.Touch();
     }
     return *this;
 }
@@ -44,11 +52,13 @@ BinFile BinFile::Adopt(int fd, std::filesystem::path path) {
     BinFile f;
     f.fd_ = fd;
     f.path_ = std::move(path);
+    f.Touch();
     return f;
 }
 
 bool BinFile::Open(const std::filesystem::path& path, Mode mode) {
     Close();
+    Touch();
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -68,6 +78,7 @@ bool BinFile::Open(const std::filesystem::path& path, Mode mode) {
 }
 
 void BinFile::Close() {
+    Touch();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -103,6 +114,7 @@ bool BinFile::ReadAt(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 bool BinFile::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
+    Touch();
     if (fd_ < 0 || offset < 0) {
         lastError_ = EBADF;
         return false;
@@ -136,6 +148,7 @@ std::int64_t BinFile::Size() const {
 }
 
 bool BinFile::Resize(std::int64_t size) {
+    Touch();
     if (fd_ < 0 || ::ftruncate(fd_, size) != 0) {
         lastError_ = fd_ < 0 ? EBADF : errno;
         return false;
