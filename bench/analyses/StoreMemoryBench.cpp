@@ -8,6 +8,7 @@
 // groups 1..10, 15-22 further reals; about 1% of every variable missing.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <memory>
@@ -138,16 +139,21 @@ bool Valid(float x) {
 void BM_Frequencies(benchmark::State& state) {
     Run(state, [](Cases& c, int way) {
         if (way == 2) {
+            // Counts, and the sums of the mean and of the variance about the first value.
             std::array<double, 12> counts{};
-            double sx = 0, sxx = 0;
+            double n = 0, sx = 0, sxx = 0, s1 = 0, s2 = 0, shift = 0;
+            bool shifted = false;
             const float* x = c.Col(kGroupVar);
             for (int j = 0; j < c.n; ++j) {
                 const int k = CategoryIndex(x[j], 1, 10);
                 counts[static_cast<std::size_t>(k)] += 1;
-                if (k > 0) sx += x[j], sxx += static_cast<double>(x[j]) * x[j];
+                if (k == 0) continue;
+                if (!shifted) shift = x[j], shifted = true;
+                const double d = x[j] - shift;
+                n += 1, sx += x[j], sxx += static_cast<double>(x[j]) * x[j], s1 += d, s2 += d * d;
             }
             benchmark::DoNotOptimize(counts);
-            benchmark::DoNotOptimize(sxx - sx);
+            benchmark::DoNotOptimize(n + sx + sxx + s1 + s2);
             return;
         }
         const auto setup = Setup(c, {});
@@ -160,7 +166,7 @@ void BM_Frequencies(benchmark::State& state) {
 // ---------------------------------------------------------------------------------------
 // Cross-tabulation 5 x 4 with its statistics, then the same under a 3-level control.
 
-double ChiSquare(const std::array<std::array<double, 5>, 6>& t) {
+double ChiSquare(const std::array<std::array<double, 6>, 7>& t) {
     std::array<double, 6> row{};
     std::array<double, 5> col{};
     double n = 0;
@@ -176,14 +182,14 @@ double ChiSquare(const std::array<std::array<double, 5>, 6>& t) {
 }
 
 void CrosstabLoop(const Cases& c, bool control) {
-    std::array<std::array<std::array<double, 5>, 6>, 5> pages{};
+    std::array<std::array<std::array<double, 6>, 7>, 5> pages{};
     const float* x = c.Col(kRowVar);
     const float* y = c.Col(kColVar);
     const float* z = c.Col(kControlVar);
     for (int j = 0; j < c.n; ++j) {
         const int r = CategoryIndex(x[j], 1, 5), k = CategoryIndex(y[j], 1, 4);
         const int p = control ? CategoryIndex(z[j], 1, 3) : 0;
-        if (r > 0 && k > 0) pages[static_cast<std::size_t>(p)][r][k] += 1;
+        pages[static_cast<std::size_t>(p)][r == 0 ? 6 : r][k == 0 ? 5 : k] += 1;
     }
     double chi = 0;
     for (int p = 0; p <= (control ? 3 : 0); ++p)
@@ -296,15 +302,32 @@ void BM_Regression(benchmark::State& state) {
 void BM_Anova(benchmark::State& state) {
     Run(state, [](Cases& c, int way) {
         if (way == 2) {
-            std::array<double, 11> n{}, s{}, ss{};
+            // Per group the weight, the sums about the first value and the range; the sums of
+            // the straight line through the group numbers; the weight left out.
+            std::array<double, 11> n{}, s1{}, s2{};
+            std::array<float, 11> lo{}, hi{};
+            double sx = 0, sxx = 0, sxy = 0, missing = 0, shift = 0;
+            bool shifted = false;
+            lo.fill(1e30f);
+            hi.fill(-1e30f);
             const float* y = c.Col(1);
             const float* g = c.Col(kGroupVar);
             for (int j = 0; j < c.n; ++j) {
-                const int k = CategoryIndex(g[j], 1, 10);
-                if (k == 0 || !Valid(y[j])) continue;
-                n[k] += 1, s[k] += y[j], ss[k] += static_cast<double>(y[j]) * y[j];
+                const int k = CategoryIndex(g[j], 1, 10) - 1;
+                if (k < 0 || !Valid(y[j])) {
+                    missing += 1;
+                    continue;
+                }
+                if (!shifted) shift = y[j], shifted = true;
+                const double d = y[j] - shift;
+                n[k] += 1, s1[k] += d, s2[k] += d * d;
+                lo[k] = std::min(lo[k], y[j]), hi[k] = std::max(hi[k], y[j]);
+                sx += k, sxx += k * k, sxy += k * d;
             }
-            benchmark::DoNotOptimize(ss);
+            benchmark::DoNotOptimize(s2);
+            benchmark::DoNotOptimize(lo);
+            benchmark::DoNotOptimize(hi);
+            benchmark::DoNotOptimize(sx + sxx + sxy + missing);
             return;
         }
         const auto setup = Setup(c, {1, kGroupVar});

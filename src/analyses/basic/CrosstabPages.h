@@ -24,7 +24,7 @@ struct ControlPageTables {
     // What the pass read: later pages may use the tables only while all of it is unchanged.
     const CaseBlockSource* source = nullptr;
     std::uint64_t version = 0;
-    std::vector<std::uint8_t> selection;  // SelectionSignature of the reading setup
+    std::vector<std::uint8_t> selection;  // the variables and subset conditions it read with
     int rows = 0, cols = 0;               // rowCount, colCount (the Missing row and column)
 
     std::vector<std::int64_t> keys;                           // combinations with cases, ascending
