@@ -4,6 +4,7 @@
 #include <span>
 #include <vector>
 
+#include "datastore/CaseBlockRead.h"
 #include "datastore/CaseColumns.h"
 #include "datastore/CaseConditions.h"
 #include "datastore/CaseLoc.h"
@@ -130,6 +131,10 @@ std::int32_t LoadCaseBlock(DataSetFile& f, CaseMatrix& m) {
     if (!SlotCountsSound(f)) {
         Damaged();
         return 0;
+    }
+    if (CaseReadState* state = CaseReadState::For(f)) {
+        const std::int32_t r = LoadBlockFromState(f, m, *state);
+        if (r >= 0) return r;
     }
     BlockPlan plan;
     if (!PlanBlock(f, m, plan) || !LoadWeights(f, m, plan)) {

@@ -17,6 +17,7 @@ void DataSetFile::Init() {
     missingNamesPresent = 0;
     applyWeights = 1;
     damaged = 0;
+    readState.reset();
 }
 
 int DataSetFile::ReadHeader() {

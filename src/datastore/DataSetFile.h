@@ -9,10 +9,13 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace tb {
+
+class CaseReadState;
 
 struct DataSetFile {
     std::int32_t open = 0;          // 1 while a data set is open (set by the owner)
@@ -39,6 +42,9 @@ struct DataSetFile {
     // 1 once a write to the working file failed: its bytes may no longer match the header
     // image, so the working copy must not replace the original.
     std::int32_t damaged = 0;
+    // What the case-block reader worked out for this file; it checks for itself whether the
+    // file or the header image changed since (CaseReadState::For).
+    std::shared_ptr<CaseReadState> readState;
 
     DataSetFile() = default;
     ~DataSetFile() = default;  // closes the working file (and so drops its lock)

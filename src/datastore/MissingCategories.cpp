@@ -100,26 +100,38 @@ int CheckMissingCategory(DataSetFile& f, const VarInfo& info, std::string& label
     return 0;
 }
 
-void ApplyMissingCategories(DataSetFile& f, const VarInfo& info, std::span<float> values) {
-    if (f.missingNamesPresent == 0 || !info.IsNumeric()) return;
+bool PrepareMissingRule(DataSetFile& f, const VarInfo& info, MissingRule& rule) {
+    rule = MissingRule{};
+    rule.minimum = info.minimum;
+    if (f.missingNamesPresent == 0 || !info.IsNumeric()) return false;
     if (info.kind <= static_cast<int>(StorageKind::Int16)) {
-        MissingSlotFlags flags;
         const bool current = CurrentVersion(f);
-        if (!current && info.numCategories > kMaxOldLoadedCategories) return;
-        const int found =
-            current ? FlagMissingLabelSlots(f, info, flags) : FlagMissingCategories(f, info, flags);
-        if (found == 0) return;
+        if (!current && info.numCategories > kMaxOldLoadedCategories) return false;
+        const int found = current ? FlagMissingLabelSlots(f, info, rule.flags)
+                                  : FlagMissingCategories(f, info, rule.flags);
+        rule.bySlot = found != 0;
+        return rule.bySlot;
+    }
+    return GetMissingLabelValues(f, info, rule.named) != 0;
+}
+
+void ApplyMissingRule(const MissingRule& rule, std::span<float> values) {
+    if (rule.bySlot) {
         for (float& x : values) {
             if (IsMissing(x)) continue;
-            const int s = MissingSlot(x, info.minimum);
-            if (s >= 0 && flags[static_cast<std::size_t>(s)] == 0) x = kMissing;
+            const int s = MissingSlot(x, rule.minimum);
+            if (s >= 0 && rule.flags[static_cast<std::size_t>(s)] == 0) x = kMissing;
         }
         return;
     }
-    std::vector<float> named;
-    if (GetMissingLabelValues(f, info, named) == 0) return;
+    if (rule.named.empty()) return;
     for (float& x : values)
-        if (std::find(named.begin(), named.end(), x) != named.end()) x = kMissing;
+        if (std::find(rule.named.begin(), rule.named.end(), x) != rule.named.end()) x = kMissing;
+}
+
+void ApplyMissingCategories(DataSetFile& f, const VarInfo& info, std::span<float> values) {
+    MissingRule rule;
+    if (PrepareMissingRule(f, info, rule)) ApplyMissingRule(rule, values);
 }
 
 }  // namespace tb

@@ -51,4 +51,16 @@ int CheckMissingCategory(DataSetFile& f, const VarInfo& info, std::string& label
 // the switch is off.
 void ApplyMissingCategories(DataSetFile& f, const VarInfo& info, std::span<float> values);
 
+// What ApplyMissingCategories does to one variable's values, worked out once for many blocks.
+struct MissingRule {
+    bool bySlot = false;       // kinds 0 to 2: values whose slot flag is 0 become missing
+    MissingSlotFlags flags{};  // valid when bySlot
+    float minimum = 0;
+    std::vector<float> named;  // kinds 3 and 4: the values that become missing
+};
+
+// Fills rule for info's variable; false when nothing ever becomes missing.
+bool PrepareMissingRule(DataSetFile& f, const VarInfo& info, MissingRule& rule);
+void ApplyMissingRule(const MissingRule& rule, std::span<float> values);
+
 }  // namespace tb

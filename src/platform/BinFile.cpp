@@ -1,5 +1,6 @@
 #include "platform/BinFile.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -13,6 +14,7 @@ namespace {
 long g_writesUntilFailure = -1;
 int g_injectedError = ENOSPC;
 long g_callsUntilCrash = -1;
+std::atomic<std::uint64_t> g_stamps{0};
 
 bool InjectedFailure() {
     if (g_writesUntilFailure < 0) return false;
@@ -35,20 +37,26 @@ void BinFile::FileChanging() {
     --g_callsUntilCrash;
 }
 
+void BinFile::Touch() { stamp_ = ++g_stamps; }
+
 BinFile::~BinFile() { Close(); }
 
 BinFile::BinFile(BinFile&& other) noexcept
-    : fd_(other.fd_), lastError_(other.lastError_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), stamp_(other.stamp_), lastError_(other.lastError_),
+      path_(std::move(other.path_)) {
     other.fd_ = -1;
+    other.Touch();
 }
 
 BinFile& BinFile::operator=(BinFile&& other) noexcept {
     if (this != &other) {
         Close();
         fd_ = other.fd_;
+        stamp_ = other.stamp_;
         lastError_ = other.lastError_;
         path_ = std::move(other.path_);
         other.fd_ = -1;
+        other.Touch();
     }
     return *this;
 }
@@ -57,11 +65,13 @@ BinFile BinFile::Adopt(int fd, std::filesystem::path path) {
     BinFile f;
     f.fd_ = fd;
     f.path_ = std::move(path);
+    f.Touch();
     return f;
 }
 
 bool BinFile::Open(const std::filesystem::path& path, Mode mode) {
     Close();
+    Touch();
     int flags = O_CLOEXEC;
     switch (mode) {
     case Mode::Read: flags |= O_RDONLY; break;
@@ -81,6 +91,7 @@ bool BinFile::Open(const std::filesystem::path& path, Mode mode) {
 }
 
 void BinFile::Close() {
+    Touch();
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
 }
@@ -116,6 +127,7 @@ bool BinFile::ReadAt(std::int64_t offset, void* buf, std::size_t n) {
 }
 
 bool BinFile::WriteAt(std::int64_t offset, const void* buf, std::size_t n) {
+    Touch();
     if (fd_ < 0 || offset < 0) {
         lastError_ = EBADF;
         return false;
@@ -151,6 +163,7 @@ std::int64_t BinFile::Size() const {
 
 bool BinFile::Resize(std::int64_t size) {
     FileChanging();
+    Touch();
     if (fd_ < 0 || ::ftruncate(fd_, size) != 0) {
         lastError_ = fd_ < 0 ? EBADF : errno;
         return false;

@@ -57,8 +57,16 @@ public:
     static void FileChanging();
     static constexpr int kCrashExitCode = 86;
 
+    // Changes whenever the file may have changed through this object: on open, adopt, every
+    // write or resize (tried, failed or not). Stamps come from one process-wide counter, so
+    // two files never share one; readers that cache what they read compare it.
+    std::uint64_t Stamp() const { return stamp_; }
+
 private:
+    void Touch();
+
     int fd_ = -1;
+    std::uint64_t stamp_ = 0;
     int lastError_ = 0;
     std::filesystem::path path_;
 };

@@ -25,6 +25,10 @@ public:
     // 1..m.listed with the listed variables' values, in elements 1..m.Count(). Returns
     // m.Count(), or 0 when the cases could not be read (after telling the user).
     virtual std::int32_t LoadBlock(CaseMatrix& m) = 0;
+    // Changes whenever the cases may have changed (a write to the data set, other weight
+    // settings): what an analysis keeps from one pass for later pages or views is good only
+    // while this stays the same. A source whose cases never change may keep 0.
+    virtual std::uint64_t DataVersion() const { return 0; }
 };
 
 // A variable's name and category labels as an analysis shows them: labels[k - 1] is the label

@@ -1,6 +1,7 @@
 #include "analyses/basic/CrosstabControls.h"
 
 #include "analyses/basic/CrosstabNominal.h"
+#include "analyses/basic/CrosstabPages.h"
 
 #include <algorithm>
 #include <limits>
@@ -11,7 +12,6 @@ namespace tb {
 namespace {
 
 constexpr std::int64_t kNoCombo = std::numeric_limits<std::int64_t>::max();
-constexpr std::int64_t kComboRadix = 128;  // above every level (1..101)
 
 bool ControlVariable(const VarInfo& v) {
     return v.IsNumeric() && v.numCategories >= 1 && v.numCategories <= kMaxTableCategories;
@@ -88,6 +88,7 @@ void FindLevelRange(ControlState& c, const std::vector<double>& counts) {
 int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) {
     res.comboCount = 1;
     res.controlCount = 0;
+    res.pageTables.reset();
     const CrosstabRecord* rec = res.record;
     if (!rec || !rec->setup || !rec->source) return -1;
     const CaseMatrix& setup = *rec->setup;
@@ -105,18 +106,26 @@ int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) 
     }
     res.controlCount = setup.controls;
 
-    // One pass: the category counts and the first combination, in stepping order, with cases.
+    // One pass: every page's table, the category counts and the first combination, in
+    // stepping order, with cases. Without room for every page, the pass reads the controls only.
     std::vector<std::vector<double>> counts(static_cast<std::size_t>(res.controlCount),
                                             std::vector<double>(kTableSize + 1, 0.0));
     std::int64_t first = kNoCombo;
-    const int rc = ScanControlsDetailed(
-        res, [&](std::int64_t key, const std::array<int, kMaxControls>& levels, float w) {
-            for (int i = 0; i < res.controlCount; ++i)
-                counts[static_cast<std::size_t>(i)]
-                      [static_cast<std::size_t>(levels[static_cast<std::size_t>(i)])] += w;
-            first = std::min(first, key);
-        });
-    if (rc != 0) return -1;
+    const int pages = TabulateAllPages(res);
+    if (pages < 0) return -1;
+    if (pages == 0) {
+        counts = res.pageTables->controlCounts;
+        if (!res.pageTables->keys.empty()) first = res.pageTables->keys.front();
+    } else {
+        const int rc = ScanControlsDetailed(
+            res, [&](std::int64_t key, const std::array<int, kMaxControls>& levels, float w) {
+                for (int i = 0; i < res.controlCount; ++i)
+                    counts[static_cast<std::size_t>(i)]
+                          [static_cast<std::size_t>(levels[static_cast<std::size_t>(i)])] += w;
+                first = std::min(first, key);
+            });
+        if (rc != 0) return -1;
+    }
     for (int i = 0; i < res.controlCount; ++i) {
         auto& c = res.controls[static_cast<std::size_t>(i)];
         FindLevelRange(c, counts[static_cast<std::size_t>(i)]);
@@ -127,10 +136,9 @@ int SetupControlLevels(CrosstabResults& res, std::span<const VarLabels> labels) 
     // look again among those only.
     if (first == kNoCombo || !LevelsInRange(res, first)) {
         first = kNoCombo;
-        const int again = ScanControls(res, [&](std::int64_t key) {
-            if (LevelsInRange(res, key)) first = std::min(first, key);
-        });
-        if (again != 0) return -1;
+        std::vector<std::int64_t> keys;
+        if (CombosWithCases(res, keys) != 0) return -1;
+        if (!keys.empty()) first = keys.front();
         if (first == kNoCombo) return 0;
     }
     SetLevelsFromKey(res, first);
@@ -158,6 +166,11 @@ int CombosWithCases(const CrosstabResults& res, std::vector<std::int64_t>& keys)
     keys.clear();
     const CrosstabRecord* rec = res.record;
     if (!rec || !rec->setup || !rec->source) return -1;
+    if (const ControlPageTables* t = CurrentPageTables(res)) {
+        for (std::int64_t key : t->keys)
+            if (LevelsInRange(res, key)) keys.push_back(key);
+        return 0;
+    }
     std::unordered_set<std::int64_t> seen;
     const int rc = ScanControls(res, [&](std::int64_t key) { seen.insert(key); });
     if (rc != 0) return -1;
@@ -179,6 +192,8 @@ std::vector<PageLevel> CurrentPage(const CrosstabResults& res) {
 int ControlComboHasCases(const CrosstabResults& res) {
     const CrosstabRecord* rec = res.record;
     if (!rec || !rec->setup || !rec->source) return -1;
+    if (const ControlPageTables* t = CurrentPageTables(res))
+        return t->firstCell.count(CurrentComboKey(res)) != 0 ? 1 : 0;
     const std::vector<PageLevel> page = CurrentPage(res);
     std::vector<VarInfo> listed;
     for (const auto& p : page) listed.push_back(p.var);
@@ -221,8 +236,12 @@ int StepControlLevels(CrosstabResults& res, int step) {
 
 int TabulateControlPage(CrosstabResults& res) {
     if (!res.record) return -1;
-    const std::vector<PageLevel> page = CurrentPage(res);
-    const int rc = TabulateTwoWay(*res.record, 0, 0, page);
+    int rc = 0;
+    if (const ControlPageTables* t = CurrentPageTables(res)) {
+        FillPageFromTables(*res.record, *t, CurrentComboKey(res));
+    } else {
+        rc = TabulateTwoWay(*res.record, 0, 0, CurrentPage(res));
+    }
     res.statsStatus = kStatsNotComputed;
     CrosstabNominalStats(res);
     return rc;

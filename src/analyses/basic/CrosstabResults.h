@@ -6,12 +6,15 @@
 #include "datastore/VarInfo.h"
 
 #include <array>
+#include <memory>
 #include <cstdint>
 #include <string>
 
 namespace tb {
 
 inline constexpr int kMaxControls = 4;
+
+struct ControlPageTables;
 
 // statsStatus values.
 inline constexpr std::int16_t kStatsNotComputed = 0;
@@ -71,6 +74,10 @@ struct CrosstabResults {
     double concordantPairs = 0;  // P
     double discordantPairs = 0;  // Q
     double partialGamma = 0;
+
+    // Every page's cells from the pass that set up the control levels (CrosstabPages.h);
+    // empty without controls or when the pages are tabulated one by one.
+    std::shared_ptr<const ControlPageTables> pageTables;
 };
 
 }  // namespace tb

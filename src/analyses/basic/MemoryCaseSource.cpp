@@ -9,6 +9,7 @@ namespace tb {
 void MemoryCaseSource::SetValues(std::int16_t number, std::vector<float> values) {
     values.resize(static_cast<std::size_t>(cases_), kMissing);
     values_[number] = std::move(values);
+    ++version_;
 }
 
 float MemoryCaseSource::Value(std::int16_t number, std::int32_t caseNumber) const {

@@ -19,10 +19,14 @@ public:
     // without values reads as missing.
     void SetValues(std::int16_t number, std::vector<float> values);
     // The data set's weight variable (0: none, every case weighs 1).
-    void SetWeightVariable(std::int16_t number) { weightVar_ = number; }
+    void SetWeightVariable(std::int16_t number) {
+        weightVar_ = number;
+        ++version_;
+    }
 
     std::int32_t CaseCount() const override { return cases_; }
     std::int32_t LoadBlock(CaseMatrix& m) override;
+    std::uint64_t DataVersion() const override { return version_; }
 
     // Blocks served so far.
     long BlocksLoaded() const { return blocks_; }
@@ -34,6 +38,7 @@ private:
     std::int16_t weightVar_ = 0;
     std::map<std::int16_t, std::vector<float>> values_;
     long blocks_ = 0;
+    std::uint64_t version_ = 0;
 };
 
 }  // namespace tb

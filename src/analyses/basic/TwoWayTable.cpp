@@ -160,16 +160,22 @@ int TabulateTwoWay(CrosstabRecord& rec, std::int32_t first, std::int32_t last,
         return true;
     });
     if (rc != 0) return -1;
-    for (int i = 1; i <= R; ++i)
-        for (int j = 1; j <= C; ++j)
+    FinishTwoWayTable(rec, cells);
+    return 0;
+}
+
+void FinishTwoWayTable(CrosstabRecord& rec, std::span<const double> cells) {
+    for (auto& row : rec.table) row.fill(0.0f);
+    for (int i = 1; i <= rec.rowCount; ++i)
+        for (int j = 1; j <= rec.colCount; ++j)
             rec.table[i][j] =
                 static_cast<float>(cells[static_cast<std::size_t>(i * kTableSize + j)]);
     ApplyMaps(rec);
     SumTableTotals(rec);
-    BuildShownRows(rec, rec.setup->omitEmpty != 0);
-    BuildShownCols(rec, rec.setup->omitEmpty != 0);
+    const bool omitEmpty = rec.setup && rec.setup->omitEmpty != 0;
+    BuildShownRows(rec, omitEmpty);
+    BuildShownCols(rec, omitEmpty);
     ClearSelection(rec);
-    return 0;
 }
 
 }  // namespace tb

@@ -32,6 +32,11 @@ int PrepareTwoWayLabels(CrosstabRecord& rec, const VarLabels& row, const VarLabe
 int TabulateTwoWay(CrosstabRecord& rec, std::int32_t first, std::int32_t last,
                    std::span<const PageLevel> page = {});
 
+// The record's table from weighted cells counted by TabulateTwoWay (cell (r, c) at r x
+// kTableSize + c, r in 1..rowCount, c in 1..colCount): combinations applied, totals, shown
+// rows and columns, selection cleared.
+void FinishTwoWayTable(CrosstabRecord& rec, std::span<const double> cells);
+
 // Row totals, column totals and N over the category cells; the Missing row's total over its
 // cells 1..colCount and the Missing column's over its cells 1..rowCount.
 void SumTableTotals(CrosstabRecord& rec);

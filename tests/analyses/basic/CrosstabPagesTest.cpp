@@ -1,0 +1,112 @@
+// Every control page comes from the one pass that sets up the control levels: the pages, their
+// order, their tables and the partial gamma are those of tabulating page by page, and page
+// changes read no case until the cases change.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "CrosstabFixture.h"
+#include "analyses/basic/CrosstabControls.h"
+#include "analyses/basic/CrosstabOrdinal.h"
+#include "analyses/basic/CrosstabPages.h"
+
+namespace tb {
+namespace {
+
+using test::NumVar;
+
+// Rows 1..4 by columns 1..3 under controls 1..3 and 1..2 (values outside the ranges and missing
+// values included), weights from 0 to 2.5 with some missing.
+std::unique_ptr<test::CrosstabFixture> Mixed(int cases, float rowMax = 4, float colMax = 3,
+                                             float c1Max = 3, float c2Max = 2) {
+    std::mt19937 rng(17);
+    auto draw = [&](float top) {
+        const unsigned k = rng() % (static_cast<unsigned>(top) + 2);
+        return k == 0 ? kMissing : static_cast<float>(k);  // top + 1 lies outside
+    };
+    std::vector<float> r, c, w, a, b;
+    for (int j = 0; j < cases; ++j) {
+        r.push_back(draw(rowMax));
+        c.push_back(draw(colMax));
+        a.push_back(draw(c1Max));
+        b.push_back(draw(c2Max));
+        w.push_back(rng() % 11 == 0 ? kMissing : static_cast<float>(rng() % 6) * 0.5f);
+    }
+    auto f = std::make_unique<test::CrosstabFixture>(NumVar(test::kRowVar, 1, rowMax),
+                                                     NumVar(test::kColVar, 1, colMax), r, c, w);
+    f->AddControl(NumVar(test::kFirstControlVar, 1, c1Max), a);
+    f->AddControl(NumVar(test::kFirstControlVar + 1, 1, c2Max), b);
+    return f;
+}
+
+// The current page tabulated on its own, the way every page was read before.
+CountTable PageByItself(test::CrosstabFixture& f) {
+    CrosstabRecord alone = *f.rec;
+    EXPECT_EQ(TabulateTwoWay(alone, 0, 0, CurrentPage(f.res)), 0);
+    return alone.table;
+}
+
+// Walks every page forward and checks its table against tabulating that page by itself.
+// Returns the blocks the page changes read.
+long ExpectPagesAsPageByPage(test::CrosstabFixture& f, ControlPages& pages) {
+    long read = 0;
+    for (int moved = 1; moved == 1;) {
+        SCOPED_TRACE(pages.current);
+        EXPECT_EQ(f.rec->table, PageByItself(f));
+        const long before = f.source.BlocksLoaded();
+        moved = ChangeControlPage(f.res, pages, +1);
+        read += f.source.BlocksLoaded() - before;
+    }
+    return read;
+}
+
+TEST(CrosstabPages, EveryPageFromOnePassAsTabulatedPageByPage) {
+    auto f = Mixed(5000);
+    ControlPages pages;
+    const long before = f->source.BlocksLoaded();
+    ASSERT_EQ(ComputeCrosstab(f->res, pages, {"R", {}}, {"C", {}}, {}), 0);
+    ASSERT_NE(CurrentPageTables(f->res), nullptr);
+    const long afterCompute = f->source.BlocksLoaded();
+    EXPECT_EQ(afterCompute - before, 1);  // one block holds every case
+
+    ASSERT_EQ(CrosstabSummaryStats(f->res), 1);
+    EXPECT_EQ(f->source.BlocksLoaded(), afterCompute);  // the partial gamma read nothing
+    const double partial = f->res.partialGamma;
+    EXPECT_EQ(pages.count, 4 * 3);  // levels 1..3 and Missing by 1..2 and Missing
+    EXPECT_EQ(ExpectPagesAsPageByPage(*f, pages), 0);
+    const long afterPages = f->source.BlocksLoaded();
+
+    // Page by page, the partial gamma is the same number.
+    f->res.pageTables.reset();
+    ASSERT_EQ(CrosstabPartialGamma(f->res), 0);
+    EXPECT_EQ(f->res.partialGamma, partial);
+    EXPECT_GT(f->source.BlocksLoaded(), afterPages);
+}
+
+TEST(CrosstabPages, ChangedCasesAreReadAgain) {
+    auto f = Mixed(500);
+    ControlPages pages;
+    ASSERT_EQ(ComputeCrosstab(f->res, pages, {"R", {}}, {"C", {}}, {}), 0);
+    f->source.SetValues(test::kRowVar, std::vector<float>(500, 2.0f));
+    EXPECT_EQ(CurrentPageTables(f->res), nullptr);
+    const long before = f->source.BlocksLoaded();
+    ASSERT_EQ(ChangeControlPage(f->res, pages, +1), 1);
+    EXPECT_GT(f->source.BlocksLoaded(), before);
+    EXPECT_EQ(f->rec->table, PageByItself(*f));
+    EXPECT_EQ(f->rec->table[1][0], 0.0f);  // every row value is now 2
+}
+
+TEST(CrosstabPages, PagesTooManyToKeepAreTabulatedOneByOne) {
+    // 101 x 101 cells a page over 21 x 20 combinations: more cells than are kept.
+    static_assert(101 * 101 * 21 * 20 > kMaxPageCells);
+    auto f = Mixed(20000, 100, 100, 20, 19);
+    ControlPages pages;
+    ASSERT_EQ(ComputeCrosstab(f->res, pages, {"R", {}}, {"C", {}}, {}), 0);
+    EXPECT_EQ(CurrentPageTables(f->res), nullptr);
+    EXPECT_EQ(f->res.comboCount, 21 * 20);
+    for (int k = 0; k < 5; ++k) ASSERT_EQ(ChangeControlPage(f->res, pages, +1), 1);
+    EXPECT_EQ(f->rec->table, PageByItself(*f));
+}
+
+}  // namespace
+}  // namespace tb
