@@ -1,0 +1,59 @@
+#include "recode/RecodeText.h"
+
+#include <cctype>
+
+#include "datastore/NameCache.h"
+#include "recode/RecodeEngine.h"
+
+namespace tb {
+
+void RecodeEngine::RenumberRecodeText(std::int32_t oldVar, std::int32_t newVar, std::string& marked,
+                                      std::string& result) {
+    if (marked.size() != result.size()) return;
+    const std::string o = std::to_string(oldVar);
+    const std::string n = std::to_string(newVar);
+    std::size_t i = 0;
+    while (i < marked.size()) {
+        const char c = marked[i];
+        if (c == '"') {
+            const std::size_t close = marked.find('"', i + 1);
+            if (close == std::string::npos) return;
+            i = close + 1;
+            continue;
+        }
+        if ((c == 'V' || c == 'v') && marked.compare(i + 1, o.size(), o) == 0) {
+            const std::size_t after = i + 1 + o.size();
+            if (after < marked.size() && std::isdigit(static_cast<unsigned char>(marked[after]))) {
+                i = after;  // a longer number
+                continue;
+            }
+            result.replace(i + 1, o.size(), n);
+            marked.replace(i, 1 + o.size(), "s" + n);
+            i += 1 + n.size();
+            continue;
+        }
+        ++i;
+    }
+}
+
+std::string ResolveQuotedNames(const DataSetFile& f, const std::string& statement) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < statement.size()) {
+        const std::size_t open = statement.find('"', i);
+        const std::size_t close = open == std::string::npos ? open : statement.find('"', open + 1);
+        if (close == std::string::npos) break;
+        out.append(statement, i, open - i);
+        const std::string name = statement.substr(open + 1, close - open - 1);
+        const std::int32_t v = name.empty() ? 0 : FindVarInNameCache(f, name, false);
+        if (v > 0)
+            out += "V" + std::to_string(v);
+        else
+            out.append(statement, open, close - open + 1);
+        i = close + 1;
+    }
+    out.append(statement, i, std::string::npos);
+    return out;
+}
+
+}  // namespace tb
