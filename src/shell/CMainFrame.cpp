@@ -33,7 +33,10 @@ constexpr int kRightArrowButton = 1049;
 }  // namespace
 
 CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
-    : QMainWindow(parent), doc_(doc), palette_(NormalPalette()) {
+    : QMainWindow(parent),
+      doc_(doc),
+      palette_(NormalPalette()),
+      keptTitle_(QStringLiteral("Tabulor")) {
     setObjectName(QStringLiteral("mainFrame"));
     auto* client = new QWidget(this);
     auto* row = new QHBoxLayout(client);
@@ -47,7 +50,7 @@ CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
     row->addWidget(panels_, 1);
     setCentralWidget(client);
 
-    CreateMenuBar();
+    CreateMenuBars();
     CreateToolBar();
     CreateStatusBar();
     CreateDialogBars();
@@ -58,6 +61,8 @@ CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
     panels_->setCurrentWidget(plain);
     currentView_ = plain;
     currentPanel_ = kPanelPlain;
+
+    ChooseDisplaySizes(doc_.presentationMode ? DisplayMode::Presentation : DisplayMode::Normal);
 
     g_mainFrame = this;
     SetMainPanelHost(this);

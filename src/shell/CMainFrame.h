@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "shell/CommandRouter.h"
+#include "shell/DisplayFontSize.h"
+#include "shell/FrameCommands.h"
 #include "shell/FramePalettes.h"
 #include "shell/PanelHost.h"
 
@@ -88,7 +90,27 @@ public:
     }
     // The File menu's entries of the recent-file list (commands 57616 ...), most recent first.
     void SetRecentFiles(const QStringList& paths);
-    QMenu* FileMenu() const { return fileMenu_; }
+    // The File menu of the menu bar now shown.
+    QMenu* FileMenu() const;
+    // The menu bar now shown: 128 (full) or 166 (Exhibra mode).
+    int MenuId() const { return menuId_; }
+
+    // The dialogs of the frame's commands. A command whose dialog (or task) is not there stays
+    // disabled. A runner returns 0 when the user cancelled (the chooser: 1 copy, 2 merge).
+    using DialogRunner = std::function<int()>;
+    void SetDialogRunner(FrameDialog dialog, DialogRunner runner);
+    bool HasDialog(FrameDialog dialog) const { return dialogs_.count(dialog) != 0; }
+    // Which task indices their menu commands may start (the task factory's answer by default).
+    void SetTaskReady(std::function<bool(int)> ready) { taskReady_ = std::move(ready); }
+
+    // Exhibra mode: the document's flag, the title, text sizes, palette, menu and bars.
+    void SetPresentationMode(bool on);
+    // Chooses the document's screen text sizes for the mode.
+    void ChooseDisplaySizes(DisplayMode mode);
+    // Measures with `metrics` instead of the screen (null: the screen again); not owned.
+    void SetDisplayMetrics(const DisplayMetrics* metrics) { metrics_ = metrics; }
+    // The context the last F1 asked help for (0: the task has no topic).
+    int LastHelpContext() const { return lastHelpContext_; }
 
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
@@ -102,7 +124,20 @@ protected:
 private:
     friend class PanelView;
 
-    void CreateMenuBar();
+    void CreateMenuBars();
+    QMenu* BuildMenuBar(int menuId);
+    void UseMenu(int menuId);
+    void CreateAccelerators();
+    void OnAccelerator(int id);
+    bool CommandAvailable(int id) const;
+    bool RunFrameCommand(const FrameCommand& command);
+    int RunDialog(FrameDialog dialog);
+    void OnFileNew();
+    void OnSurveyOptions();
+    void OnCopyVarMergeFiles();
+    void OnSubsetFile();
+    void OnExhibraMode();
+    void OnHelpCurrentTask();
     void CreateToolBar();
     void CreateStatusBar();
     void CreateDialogBars();
@@ -129,8 +164,16 @@ private:
     CommandTarget* appTarget_ = nullptr;
     std::function<bool()> closeQuery_;
     std::function<void(const std::filesystem::path&)> dropHandler_;
-    QMenu* fileMenu_ = nullptr;
-    QAction* recentSeparator_ = nullptr;  // the recent files go before it
+    // The menu bars by id (their top-level menus) and the actions of their items.
+    std::map<int, std::vector<QMenu*>> menuBars_;
+    std::vector<std::pair<int, QAction*>> menuActions_;
+    std::vector<std::pair<QMenu*, QAction*>> recentPlaceholders_;  // the recent files go before
+    int menuId_ = 0;
+    std::map<FrameDialog, DialogRunner> dialogs_;
+    std::function<bool(int)> taskReady_;
+    const DisplayMetrics* metrics_ = nullptr;
+    QString keptTitle_;  // the product name, shown again when Exhibra mode ends
+    int lastHelpContext_ = 0;
 };
 
 }  // namespace tb

@@ -1,10 +1,13 @@
 // Command routing and availability, and the posted commands and messages of the views.
 #include <QAction>
 #include <QMenu>
+#include <QStatusBar>
 
+#include "platform/Reporter.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
+#include "shell/HelpContext.h"
 #include "shell/PanelView.h"
 #include "shell/PostedEvent.h"
 
@@ -34,13 +37,21 @@ bool CMainFrame::ExecuteCommand(int id, std::intptr_t arg) {
     return RouteFrom(currentView_, id, arg);
 }
 
+namespace {
+
+void ShowState(QAction* action, const CommandState& state) {
+    action->setEnabled(state.enabled);
+    action->setCheckable(state.check >= 0);
+    if (state.check >= 0) action->setChecked(state.check == 1);
+}
+
+}  // namespace
+
 void CMainFrame::UpdateCommandUI() {
-    for (const auto& [id, action] : actions_) {
-        CommandState state = QueryCommand({currentView_, &doc_, this, appTarget_}, id);
-        action->setEnabled(state.enabled);
-        action->setCheckable(state.check >= 0);
-        if (state.check >= 0) action->setChecked(state.check == 1);
-    }
+    for (const auto& [id, action] : actions_)
+        ShowState(action, QueryCommand({currentView_, &doc_, this, appTarget_}, id));
+    for (const auto& [id, action] : menuActions_)
+        ShowState(action, QueryCommand({currentView_, &doc_, this, appTarget_}, id));
 }
 
 void CMainFrame::WatchMenu(QMenu* menu) {
@@ -48,6 +59,8 @@ void CMainFrame::WatchMenu(QMenu* menu) {
 }
 
 bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
+    if (const FrameCommand* command = FindFrameCommand(id)) return RunFrameCommand(*command);
+    if (!CommandAvailable(id)) return false;
     switch (id) {
         case kCmdReturnToMenu:
             doc_.ShowTask(kTaskMenu);
@@ -56,13 +69,58 @@ bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
             if (changeVariablesEnabled_ && doc_.CurrentTask())
                 doc_.CurrentTask()->ChangeVariables();
             return true;
+        case kCmdFileNew:
+            OnFileNew();
+            return true;
+        case kCmdSurveyOptions:
+            OnSurveyOptions();
+            return true;
+        case kCmdCopyVarMergeFiles:
+            OnCopyVarMergeFiles();
+            return true;
+        case kCmdSubsetFile:
+            OnSubsetFile();
+            return true;
+        case kCmdExhibraMode:
+            OnExhibraMode();
+            return true;
+        case kCmdStatusBar:
+            statusBar()->setVisible(statusBar()->isHidden());
+            return true;
+        case kCmdHelpTopics:
+            // There is no help content: every help request gets the same answer.
+            ReportMessage(kNoHelpText, {}, MsgIcon::Information);
+            return true;
+        case kCmdHelpCurrentTask:
+            OnHelpCurrentTask();
+            return true;
         default:
             return false;
     }
 }
 
+// The frame claims every command of its own: the ones whose task or dialog is not there yet
+// are shown disabled.
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
+    if (FindFrameCommand(id)) {
+        state.enabled = CommandAvailable(id);
+        return true;
+    }
     switch (id) {
+        case kCmdFileNew:
+        case kCmdSurveyOptions:
+        case kCmdCopyVarMergeFiles:
+        case kCmdSubsetFile:
+        case kCmdHelpTopics:
+        case kCmdHelpCurrentTask:
+            state.enabled = CommandAvailable(id);
+            return true;
+        case kCmdExhibraMode:
+            state.check = doc_.presentationMode ? 1 : 0;
+            return true;
+        case kCmdStatusBar:
+            state.check = statusBar()->isHidden() ? 0 : 1;
+            return true;
         case kCmdReturnToMenu:
             return true;
         case kCmdChangeVariables:

@@ -13,7 +13,8 @@ inline constexpr int kCmdCopyGraphic = 32871;
 inline constexpr int kCmdPrint = 57607;
 inline constexpr int kCmdCopy = 57634;
 
-// Commands of the File and Help menus.
+// Commands of the menu bar and the frame's shortcut keys.
+inline constexpr int kCmdFileNew = 57600;
 inline constexpr int kCmdFileOpen = 57601;
 inline constexpr int kCmdFileSave = 57603;
 inline constexpr int kCmdFileSaveAs = 57604;
@@ -21,6 +22,26 @@ inline constexpr int kCmdRecentFile1 = 57616;  // 57616 ... 57619: the recent-fi
 inline constexpr int kRecentFileCount = 4;
 inline constexpr int kCmdAppAbout = 57664;
 inline constexpr int kCmdAppExit = 57665;
+inline constexpr int kCmdPrintSetup = 57606;
+inline constexpr int kCmdUndo = 57643;
+inline constexpr int kCmdRedo = 57644;
+inline constexpr int kCmdCut = 57635;
+inline constexpr int kCmdPaste = 57637;
+inline constexpr int kCmdEditCaseName = 32843;
+inline constexpr int kCmdStatusBar = 59393;
+inline constexpr int kCmdExhibraMode = 32849;
+inline constexpr int kCmdFileSettings = 32821;
+inline constexpr int kCmdSurveyOptions = 32869;
+inline constexpr int kCmdVariableList = 32771;
+inline constexpr int kCmdCaseNameList = 32823;
+inline constexpr int kCmdProgramSettings = 32852;
+inline constexpr int kCmdStatisticalDefaults = 32858;
+inline constexpr int kCmdCopyVarMergeFiles = 32862;
+inline constexpr int kCmdSubsetFile = 32861;
+inline constexpr int kCmdHelpTopics = 57667;
+inline constexpr int kCmdHelpCurrentTask = 57670;  // F1
+inline constexpr int kCmdNextPane = 57680;
+inline constexpr int kCmdPreviousPane = 57681;
 
 // Commands posted to views and dialogs.
 inline constexpr int kCmdNextRoleField = 1047;  // an entry box finished its role

@@ -12,6 +12,24 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     return std::make_unique<PlaceholderTask>(doc, index);
 }
 
+bool TaskCanStart(int index) {
+    switch (index) {
+        case 13:  // codebook
+        case 14:  // enter data
+        case 15:  // list data
+        case 17:  // recode
+        case 19:  // the advanced analyses
+        case 20:
+        case 21:
+        case 22:
+        case 24:
+        case 25:
+            return false;
+        default:
+            return TaskInfoOf(index).className != nullptr;
+    }
+}
+
 void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     // Each task registers its bar's builder here as it is written.
     (void)registry;
