@@ -47,6 +47,11 @@ public:
     void DrawLoadings(Brushes brushes, Pens pens);
     void DrawScreePoints(Brushes brushes, Pens pens);
     void DrawSeriesLines(Brushes brushes, Pens pens);
+    // Time series in the series mode (1 actual and predicted, 2 residuals, 3 every variable);
+    // modes below 3 clear the data's standardise flag first.
+    void DrawTimeSeries(Brushes brushes, Pens pens);
+    void DrawSeriesLegend(const ColorTable& colors, Brushes brushes, Pens pens);
+    void DrawTimelineLegend(const ColorTable& colors, Brushes brushes, Pens pens);
     // Marker types: 1 ellipse, 2 X, 3 triangle, 4 plus; others draw nothing.
     void DrawMarker(const DcRect& r, int type);
 
@@ -64,6 +69,7 @@ private:
     void DrawTimelineBand(Brushes brushes, Pens pens);
     void DrawTitles(const ColorTable& colors, const DcFont& bold);
     int CategoryMinimum() const;
+    std::vector<int> SeriesColumns() const;
     int CategoryCount(int entry) const;
 };
 

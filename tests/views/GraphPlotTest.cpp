@@ -179,5 +179,41 @@ TEST_F(GraphPlotTest, ScreePoints) {
     EXPECT_EQ(Shapes(dc), expected);
 }
 
+// Residuals (mode 2): one series joined point to point with markers, then the zero line; the
+// standardise flag is cleared first.
+TEST_F(GraphPlotTest, TimeSeriesResiduals) {
+    // Columns: weight, two model variables, actual, predicted, residual, time.
+    test::FillColumns(setup, {{1, 1, 0, 1},
+                              {0, 0, 0, 0},
+                              {0, 0, 0, 0},
+                              {0, 0, 0, 0},
+                              {0, 0, 0, 0},
+                              {2, -1, 9, 3},
+                              {1, 2, 3, 4}});
+    setup.listed = 3;
+    TimeSeriesData data;
+    data.standardise = 1;
+    plot.timeSeries = &data;
+    plot.rows = 4;
+    plot.plotKind = kPlotTimeSeries;
+    plot.seriesMode = 2;
+    plot.SetScales(1, 4, -5, 5);
+    plot.SetupArea(dc, 9000, 6000);
+    plot.DrawTimeSeries(t.brushes, t.pens);
+    EXPECT_EQ(data.standardise, 0);
+    const int m = plot.markerSize;
+    auto x = [&](double v) { return plot.X(v); };
+    auto y = [&](double v) { return plot.Y(v); };
+    auto mark = [&](double tv, double v) {
+        return Ellipse(x(tv) - m, y(v) + m, x(tv) + m, y(v) - m, 10);
+    };
+    const std::vector<std::string> expected = {
+        mark(1, 2),  Line(x(1), y(2), x(2), y(-1), 10),
+        mark(2, -1), Line(x(2), y(-1), x(4), y(3), 10),  // the row of weight 0 is skipped
+        mark(4, 3),  Line(plot.plot.left - m, y(0), plot.plot.right + m, y(0), 10),
+    };
+    EXPECT_EQ(Shapes(dc), expected);
+}
+
 }  // namespace
 }  // namespace tb
