@@ -1,0 +1,143 @@
+// Printing and copying of a graphic view: both lay the page out for their device, keep the
+// screen layout meanwhile and restore it afterwards.
+#include <QByteArray>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "platform/qt/ClipboardCopy.h"
+#include "platform/qt/DrawContext.h"
+#include "platform/qt/PictureRender.h"
+#include "platform/qt/PrintRun.h"
+#include "platform/qt/RecordingContext.h"
+#include "shell/CTabulorDoc.h"
+#include "views/GraphicsSettings.h"
+#include "views/tbStatView.h"
+
+namespace tb {
+namespace {
+
+constexpr unsigned kHeaderTextFormat =
+    textfmt::kWordBreak | textfmt::kExpandTabs | textfmt::kNoPrefix;
+
+}  // namespace
+
+template <typename Use>
+void tbStatView::WithPictureLayout(float extraFactor, Use use) {
+    auto dc = ClientContext();
+    savedLayout = layout;
+    layout.SetFontSize(doc_.copyingTextSize);
+    const ColourChoice colours = CopyColours(ReadGraphicsSettings(doc_.config));
+    layout.paletteColours = colours.paletteColours;
+    layout.grey = colours.grey;
+    layout.fitToWindow = 0;
+    layout.printingOrCopying = 1;
+    layout.copying = 1;
+    LayoutPage(*dc, 0, 0, kLayoutPrintOrCopy, 0);
+    const int extra = static_cast<int>(std::trunc(layout.pageHeight * double(extraFactor)));
+    const DcRect area{0, -layout.marginY, layout.pageWidth, -(layout.pageHeight + extra)};
+    use(area, DrawFunction([this](DrawContext& picture) { OnDraw(picture); }));
+    layout = savedLayout;
+    LayoutPage(*dc, 0, 0, kLayoutRestore, 0);
+}
+
+bool tbStatView::CopyGraphAsMetafile(float extraFactor) {
+    bool done = false;
+    WithPictureLayout(extraFactor, [&](const DcRect& area, const DrawFunction& draw) {
+        ClipboardCopy copy;
+        done = copy.SetPicture(area, draw) && copy.Commit();
+    });
+    return done;
+}
+
+QByteArray tbStatView::PictureSvg(float extraFactor) {
+    QByteArray svg;
+    WithPictureLayout(extraFactor, [&](const DcRect& area, const DrawFunction& draw) {
+        svg = RenderSvg(area, draw);
+    });
+    return svg;
+}
+
+bool tbStatView::Print() {
+    PrintOptions options;
+    options.pageRange = false;
+    options.minPage = 1;
+    options.maxPage = 1;
+    return PrintDocument(title, options, [this](PrintRun& run) {
+        DrawContext& dc = run.Context();
+        OnBeginPrinting(dc);
+        OnPrint(dc, run.PrintableArea());
+        OnEndPrinting();
+        return true;
+    });
+}
+
+void tbStatView::OnBeginPrinting(DrawContext& dc) {
+    savedLayout = layout;
+    layout.SetFontSize(doc_.printingTextSize);
+    const ColourChoice colours = PrintColours(ReadGraphicsSettings(doc_.config), dc.Caps().color);
+    layout.paletteColours = colours.paletteColours;
+    layout.grey = colours.grey;
+    layout.printingOrCopying = 1;
+    layout.fitToWindow = 0;
+    layout.copying = 0;
+    dc.SetMapMode(MapMode::Twips);
+    LayoutPage(dc, 0, 0, kLayoutPrintOrCopy, 0);
+}
+
+PrintHeaderTexts tbStatView::HeaderTexts() const {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&now, &local);
+    PrintHeaderTexts header = MakePrintHeader(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                                              title, doc_.filePath.string());
+    AddSettingsLines(header, &doc_.dataSet, task != nullptr ? &task->setup : nullptr);
+    return header;
+}
+
+void tbStatView::OnPrint(DrawContext& dc, const DcRect& printableDevice) {
+    dc.SetMapMode(MapMode::Twips);
+    const DcRect printable = dc.DeviceToLogical(printableDevice);
+    const DcFont previous = dc.SelectFont(dc.PointFont(100, "Arial"));
+    const int depth = DrawPrintHeader(dc, HeaderTexts(), printable.right, printable.bottom);
+    dc.SelectFont(previous);
+    dc.SetWindowOrg(0, depth);
+    OnDraw(dc);
+}
+
+void tbStatView::OnEndPrinting() {
+    layout = savedLayout;
+    auto dc = ClientContext();
+    LayoutPage(*dc, 0, 0, kLayoutRestore, 0);
+}
+
+int DrawPrintHeader(DrawContext& dc, const PrintHeaderTexts& header, int right, int bottom) {
+    const int h = dc.TextExtent("W8gp").cy;
+    const int s = -(h + h / 20);
+    dc.SetTextAlign(align::kRight | align::kTop);
+    dc.TextOut(right, 0, header.page);
+    dc.SetTextAlign(align::kLeft | align::kTop);
+    dc.TextOut(0, 0, header.date);
+    int y = s;
+    if (!header.title.empty()) {
+        dc.TextOut(0, 2 * s, header.title);
+        y = 3 * s;
+    }
+    dc.TextOut(0, y, header.dataFile);
+    y += 2 * s;
+    auto block = [&](const std::string& text) {
+        if (text.empty()) return;
+        DcRect r{0, y, right, bottom};
+        y -= dc.DrawText(text, r, kHeaderTextFormat);
+    };
+    block(header.subset);
+    if (!header.weight.empty()) {
+        dc.TextOut(0, y, header.weight);
+        y += s;
+    }
+    block(header.missing);
+    if (header.HasSettings()) y += 2 * s;
+    return -y;
+}
+
+}  // namespace tb

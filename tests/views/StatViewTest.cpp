@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QSvgRenderer>
+#include <algorithm>
+
+#include "../platform/qt/DrawTestSupport.h"
+#include "platform/RecordingReporter.h"
+#include "platform/qt/PrintSetup.h"
+#include "platform/qt/RecordingContext.h"
+#include "shell/CTabulorDoc.h"
+#include "support/TestSupport.h"
+#include "views/tbStatView.h"
+
+namespace tb {
+namespace {
+
+// A graph that draws its caption and one bar in colour entry 8.
+class GraphView : public tbStatView {
+public:
+    using tbStatView::tbStatView;
+    void OnDraw(DrawContext& dc) override {
+        viewKind = kViewKindBars;
+        presentation = Document().presentationMode;
+        BeginDrawing(dc);
+        const int left = layout.marginX;
+        const int top = -layout.marginY;
+        DrawCaption(dc, {left, top, left + layout.graphWidth, top - layout.graphHeight});
+        dc.SelectBrush(brushes[8]);
+        dc.Rectangle(left, top - 2000, left + 500, top - layout.graphHeight);
+        EndDrawing(dc);
+    }
+};
+
+std::vector<const DrawOp*> Find(const RecordingContext& dc, DrawOpKind kind) {
+    std::vector<const DrawOp*> out;
+    for (const DrawOp& op : dc.Ops())
+        if (op.kind == kind) out.push_back(&op);
+    return out;
+}
+
+class StatViewTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        doc.screenTextSize = 10;
+        doc.printingTextSize = 12;
+        doc.copyingTextSize = 9;
+        view.resize(700, 500);
+        view.OnInitialUpdate();
+    }
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    CTabulorDoc doc;
+    GraphView view{doc};
+};
+
+TEST_F(StatViewTest, InitialUpdateLaysThePageOutFromTheDocumentFont) {
+    EXPECT_EQ(view.layout.FontSize(), 10);
+    EXPECT_EQ(view.layout.marginX, 120);
+    EXPECT_EQ(view.layout.marginY, 90);
+    EXPECT_GT(view.layout.charWidth, view.layout.digitWidth);
+    EXPECT_EQ(view.layout.graphWidth, 28 * (view.layout.charWidth + view.layout.digitWidth));
+    EXPECT_EQ(view.layout.pageWidth, view.layout.graphWidth + 240);
+    EXPECT_EQ(view.layout.minWidth, view.layout.pageWidth);
+    EXPECT_EQ(view.title, "NEED: set (task_string) in view");
+    // Nothing changed: a second layout reports 0, a restore 1.
+    auto dc = MakeClientContext(700, 500);
+    dc->SetMapMode(MapMode::Twips);
+    EXPECT_EQ(view.LayoutPage(*dc, 0, 0, kLayoutPrintOrCopy, 0), 0);
+    EXPECT_EQ(view.LayoutPage(*dc, 0, 0, kLayoutRestore, 0), 1);
+}
+
+TEST_F(StatViewTest, DrawingFrameOnScreenPrinterAndInPresentation) {
+    struct Case {
+        const char* name;
+        int printing, presentation, grey;
+        bool edges;
+        DcColor bar;
+        DcColor text;
+    };
+    const Case cases[] = {
+        {"screen, colour", 0, 0, 0, true, DcColor::Rgb(0, 0, 160), colors::kBlack},
+        {"screen, grey bars", 0, 0, 1, true, DcColor::Rgb(30, 30, 30), colors::kBlack},
+        {"printing", 1, 0, 1, false, DcColor::Rgb(30, 30, 30), colors::kBlack},
+        {"presentation", 0, 1, 0, false, DcColor::Rgb(0, 0, 255), colors::kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view.layout.printingOrCopying = c.printing;
+        view.layout.grey = c.grey;
+        view.layout.fitToWindow = 0;
+        doc.presentationMode = c.presentation;
+        view.AddCaptionLine("Caption");
+        RecordingContext dc;
+        dc.SetMapMode(MapMode::Twips);
+        view.OnDraw(dc);
+        view.ClearCaption();
+        const auto lines = Find(dc, DrawOpKind::Line);
+        ASSERT_EQ(lines.size(), c.edges ? 2u : 0u);
+        if (c.edges) {
+            EXPECT_EQ(lines[0]->points[1], (DcPoint{0, -view.layout.pageHeight}));
+            EXPECT_EQ(lines[1]->points[1], (DcPoint{view.layout.pageWidth, 0}));
+            EXPECT_EQ(lines[0]->pen.color, DcColor::Rgb(112, 112, 112));
+        }
+        const auto bars = Find(dc, DrawOpKind::Rectangle);
+        ASSERT_EQ(bars.size(), 1u);
+        EXPECT_EQ(bars[0]->brush.color, c.bar);
+        const auto texts = Find(dc, DrawOpKind::DrawText);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0]->textColor, c.text);
+        EXPECT_EQ(texts[0]->bkMode, c.printing ? BkMode::Transparent : BkMode::Opaque);
+        EXPECT_EQ(texts[0]->font.height, -20 * view.layout.FontSize());
+    }
+}
+
+TEST_F(StatViewTest, PrintHeaderLinesInARecordedDrawing) {
+    PrintHeaderTexts h = MakePrintHeader(5, 9, 2026, "Univariate:  Bar", "");
+    h.subset = "Subset:  REGION  Categories:  South";
+    h.weight = "Weight Variable:    POP";
+    h.missing = "Categories set to Missing Data (in File Settings):  DK";
+    RecordingContext dc;
+    dc.SetMapMode(MapMode::Twips);
+    dc.SelectFont(dc.PointFont(100));
+    const int depth = DrawPrintHeader(dc, h, 10000, -14000);
+    // 10 points: text height 200 twips, a line 210.
+    const int s = -210;
+    std::vector<std::pair<std::string, int>> got;
+    for (const DrawOp& op : dc.Ops()) {
+        const int y = op.kind == DrawOpKind::DrawText ? op.rect.top : op.points[0].y;
+        got.emplace_back(op.text, y);
+    }
+    const std::vector<std::pair<std::string, int>> expected = {
+        {"Page 1", 0},
+        {"5-9-2026", 0},
+        {"Univariate:  Bar", 2 * s},
+        {"Data File:  (new file)", 3 * s},
+        {h.subset, 5 * s},
+        {h.weight, 5 * s - 200},
+        {h.missing, 6 * s - 200},
+    };
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(dc.Ops()[0].flags & align::kHorizontalMask, align::kRight);
+    EXPECT_EQ(dc.Ops()[0].points[0].x, 10000);
+    EXPECT_EQ(depth, -(8 * s - 400));
+
+    // Without a title and settings the data file follows the date.
+    RecordingContext plain;
+    plain.SetMapMode(MapMode::Twips);
+    plain.SelectFont(plain.PointFont(100));
+    const PrintHeaderTexts bare = MakePrintHeader(5, 9, 2026, "", "/d/x.tb4");
+    EXPECT_EQ(DrawPrintHeader(plain, bare, 10000, -14000), -3 * s);
+    ASSERT_EQ(plain.Ops().size(), 3u);
+    EXPECT_EQ(plain.Ops()[2].text, "Data File:  /d/x.tb4");
+    EXPECT_EQ(plain.Ops()[2].points[0].y, s);
+}
+
+TEST_F(StatViewTest, PrintsOnePageToPdfAndRestoresTheScreenLayout) {
+    test::ScratchDir dir;
+    PdfPrintSetup setup(dir / "graph.pdf");
+    ScopedPrintSetup use(setup);
+    const GraphLayout screen = view.layout;
+    view.title = "Univariate:  Bar";
+    ASSERT_TRUE(view.Print());
+    QFile f(QString::fromStdString((dir / "graph.pdf").string()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(test::PdfPageCount(f.readAll()), 1);
+    EXPECT_EQ(setup.LastOptions().pageRange, false);
+    EXPECT_EQ(view.layout.FontSize(), screen.FontSize());
+    EXPECT_EQ(view.layout.pageWidth, screen.pageWidth);
+    EXPECT_EQ(view.layout.printingOrCopying, 0);
+    EXPECT_EQ(view.layout.fitToWindow, 1);
+    EXPECT_TRUE(reporter.Empty());
+}
+
+TEST_F(StatViewTest, PictureCopyIsValidSvgHoldingTheTexts) {
+    view.AddCaptionLine("Mean of AGE by REGION");
+    view.AddCaptionLine("Weighted");
+    const QByteArray svg = view.PictureSvg(0);
+    QSvgRenderer renderer(svg);
+    ASSERT_TRUE(renderer.isValid());
+    EXPECT_TRUE(svg.contains("Mean of AGE by REGION"));
+    EXPECT_TRUE(svg.contains("Weighted"));
+    // The copy's layout: copying font, page from the top margin down.
+    EXPECT_EQ(view.layout.copying, 0);  // restored
+    GraphView probe(doc);
+    probe.layout.SetFontSize(doc.copyingTextSize);
+    probe.layout.marginX = 120;
+    probe.layout.marginY = 90;
+    auto dc = MakeClientContext(700, 500);
+    dc->SetMapMode(MapMode::Twips);
+    probe.LayoutPage(*dc, 0, 0, kLayoutPrintOrCopy, 0);
+    const QRectF box = renderer.viewBoxF();
+    EXPECT_EQ(int(box.width()), probe.layout.pageWidth);
+    EXPECT_EQ(int(box.height()), probe.layout.pageHeight - 90);
+    const QRectF legend = QSvgRenderer(view.PictureSvg(0.32f)).viewBoxF();
+    EXPECT_EQ(int(legend.height()),
+              probe.layout.pageHeight - 90 + int(probe.layout.pageHeight * 0.32));
+}
+
+TEST_F(StatViewTest, CaptionInAPictureIsDrawnLineByLine) {
+    view.layout.copying = 1;
+    view.layout.printingOrCopying = 1;
+    view.AddCaptionLine("first line");
+    view.AddCaptionLine("second line");
+    RecordingContext dc;
+    dc.SetMapMode(MapMode::Twips);
+    dc.SelectFont(DcFont{"Arial", -200});
+    EXPECT_EQ(view.DrawCaption(dc, {0, 0, 5000, -5000}), -400);
+    const auto lines = Find(dc, DrawOpKind::TextOut);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]->text, "first line");
+    EXPECT_EQ(lines[1]->points[0].y, -200);
+    EXPECT_TRUE(Find(dc, DrawOpKind::DrawText).empty());
+}
+
+}  // namespace
+}  // namespace tb
