@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "grid/GridCellTypes.h"
 #include "grid/GridLayout.h"
 
 namespace tb {
@@ -42,6 +43,12 @@ GridCore::GridCore(const GridSystemColors& colors) : selection_(&s_) {
     sources_[0] = &mem_;
     mem_.SetGrid(this);
     AddOwnedCellType(std::make_unique<GridCellType>(0, true, false));
+    AddOwnedCellType(std::make_unique<GridCheckBoxType>());
+    AddOwnedCellType(std::make_unique<GridDropListType>());
+    AddOwnedCellType(std::make_unique<GridArrowType>());
+    AddOwnedCellType(std::make_unique<GridFitFontType>());
+    AddOwnedCellType(std::make_unique<GridPercentBarType>());
+    AddOwnedCellType(std::make_unique<GridSpinType>());
 }
 
 GridCore::~GridCore() = default;

@@ -1,5 +1,6 @@
 #include "grid/GridMask.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace tb {
@@ -70,6 +71,29 @@ std::string GridMask::Conform(std::string_view text) const {
         out.push_back(text[t++]);
     }
     return out;
+}
+
+bool GridMask::Type(std::string& text, std::size_t& caret, char c) const {
+    caret = std::min(caret, text.size());
+    if (!IsPrint(c)) return true;  // Backspace and the like: the editor's own business
+    if (!Active()) {
+        text.insert(caret++, 1, c);
+        return true;
+    }
+    if (caret >= Length() || text.size() >= Length()) return false;
+    if (IsLiteral(caret)) {
+        text.insert(caret, 1, Literal(caret));
+        ++caret;
+        // Past the literal there is no letter to check; only the length can refuse.
+        if (caret >= Length() || IsLiteral(caret) || text.size() >= Length()) {
+            if (text.size() >= Length()) return false;
+            text.insert(caret++, 1, c);
+            return true;
+        }
+    }
+    if (!Accepts(Letter(caret), c)) return false;
+    text.insert(caret++, 1, c);
+    return true;
 }
 
 }  // namespace tb

@@ -27,6 +27,13 @@ public:
     // when the text is used up; never longer than the mask.
     std::string Conform(std::string_view text) const;
 
+    // A character typed at `caret` of `text` (the selection already deleted), as the editor's
+    // filter takes it: a literal standing at the caret is inserted first; the character must
+    // then satisfy the letter at its position, and nothing goes past the mask's length.
+    // Characters that are not printable pass and change nothing here (the editor handles
+    // them). False when the character is refused (a literal inserted on the way stays).
+    bool Type(std::string& text, std::size_t& caret, char c) const;
+
 private:
     struct Position {
         bool literal;
