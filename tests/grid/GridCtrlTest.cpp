@@ -2,9 +2,11 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QTimer>
 
 #include "grid/GridCtrl.h"
 
@@ -141,6 +143,34 @@ TEST(GridCtrl, LongTablesScrollByAThousandThumbPositions) {
     EXPECT_EQ(grid.State().topRow, 0) << "scroll mode 0 moves only on release";
     bar->setSliderDown(false);
     EXPECT_EQ(grid.State().topRow, 100000);
+}
+
+TEST(GridCtrl, PopupCommandsReachMenuCommand) {
+    struct MenuGrid : TestGrid {
+        MenuGrid() : TestGrid(3, 3) {}
+        void MenuCommand(int col, int row, int section, int id) override {
+            commands.push_back(std::to_string(col) + "," + std::to_string(row) + "," +
+                               std::to_string(section) + "," + std::to_string(id));
+        }
+        std::vector<std::string> commands;
+    } grid;
+    grid.EnablePopupMenu(1);
+    grid.AddPopupMenuItem(1000, "Copy");
+    grid.AddPopupMenuItem(0, "");
+    grid.AddPopupMenuItem(1001, "Paste");
+    // The menu is picked from as soon as it is up; a stray one is closed all the same.
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->actions().last()->trigger();
+            menu->close();
+        }
+    });
+    QTimer::singleShot(2000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QTest::mouseClick(grid.CellArea(), Qt::RightButton, {}, QPoint(150, 30));
+    EXPECT_EQ(grid.commands, (std::vector<std::string>{"1,1,1,1001"}));
+    EXPECT_EQ(grid.GetCurrentCol(), 1) << "the right click made the cell current";
 }
 
 }  // namespace
