@@ -1,0 +1,51 @@
+#include "grid/GridCellGeometry.h"
+
+#include "grid/GridCell.h"
+
+namespace tb {
+
+namespace {
+// Heaviest line on one side: bit for 1 pixel, then << 4 for 2 and << 8 for 3.
+int SideWidth(int border, int oneBit) {
+    if (border & (oneBit << 8)) return 3;
+    if (border & (oneBit << 4)) return 2;
+    if (border & oneBit) return 1;
+    return 0;
+}
+}  // namespace
+
+GridRect BorderInnerRect(const GridRect& cell, int border, int bevelWidth) {
+    if (border <= 0) return cell;
+    GridRect r = cell;
+    if (border & 0x3000) {
+        r.left += bevelWidth;
+        r.top += bevelWidth;
+        r.right -= bevelWidth;
+        r.bottom -= bevelWidth;
+        return r;
+    }
+    r.left += SideWidth(border, 0x1);
+    r.top += SideWidth(border, 0x2);
+    r.right -= SideWidth(border, 0x4);
+    r.bottom -= SideWidth(border, 0x8);
+    return r;
+}
+
+GridPoint TextOrigin(const GridRect& rect, int alignment, int textWidth, int textHeight,
+                     int marginX, int marginY) {
+    if (alignment < 0) alignment = 0;
+    GridPoint p{rect.left + marginX, rect.top + marginY};
+    if (alignment & gridalign::kCenter) {
+        p.x = rect.left + (rect.Width() - textWidth) / 2;
+    } else if (alignment & gridalign::kRight) {
+        p.x = rect.right - textWidth - marginX;
+    }
+    if (alignment & gridalign::kVCenter) {
+        p.y = rect.top + (rect.Height() - textHeight) / 2;
+    } else if (alignment & gridalign::kBottom) {
+        p.y = rect.bottom - textHeight - marginY;
+    }
+    return p;
+}
+
+}  // namespace tb

@@ -1,0 +1,19 @@
+// Geometry shared by drawing and editing a cell: what its border leaves inside, and where its
+// text goes.
+#pragma once
+
+#include "grid/GridGeometry.h"
+
+namespace tb {
+
+// The rectangle inside a cell's border: each side moves in by its heaviest line (1, 2 or 3
+// pixels), or every side by the bevel width when a bevel bit (0x1000, 0x2000) is set. A
+// negative (not set) border leaves the rectangle.
+GridRect BorderInnerRect(const GridRect& cell, int border, int bevelWidth);
+
+// Where text of the given extent starts in `rect` for alignment bits (2 right, 4 centre; 0x10
+// bottom, 0x20 centre), kept `marginX`/`marginY` from the edges it is aligned to.
+GridPoint TextOrigin(const GridRect& rect, int alignment, int textWidth, int textHeight,
+                     int marginX = 3, int marginY = 1);
+
+}  // namespace tb

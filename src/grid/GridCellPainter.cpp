@@ -1,0 +1,154 @@
+#include "grid/GridCellPainter.h"
+
+#include <algorithm>
+
+#include "grid/GridCellGeometry.h"
+#include "grid/GridCellTypes.h"
+#include "platform/CNumber.h"
+#include "platform/qt/DrawContext.h"
+
+namespace tb {
+
+DcColor GridToDcColor(GridColor c) {
+    if (c < 0) c = 0;
+    return DcColor::Rgb(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF);
+}
+
+namespace {
+DcRect ToDc(const GridRect& r) {
+    return {r.left, r.top, r.right, r.bottom};
+}
+
+void HLine(DrawContext& dc, int x1, int x2, int y, DcColor c) {
+    dc.FillSolidRect({x1, y, x2, y + 1}, c);
+}
+void VLine(DrawContext& dc, int x, int y1, int y2, DcColor c) {
+    dc.FillSolidRect({x, y1, x + 1, y2}, c);
+}
+int Heaviest(int border, int bit) {
+    if (border & (bit << 8)) return 3;
+    if (border & (bit << 4)) return 2;
+    return (border & bit) ? 1 : 0;
+}
+}  // namespace
+
+GridRect GridCellPainter::DrawBorder(DrawContext& dc, const GridRect& r, int border) const {
+    if (border <= 0) return r;
+    const DcColor black = colors::kBlack;
+    if (border & 0x3000) {
+        const bool sunken = (border & 0x1000) != 0;
+        const DcColor light = colors::kWhite;
+        const DcColor dark = GridToDcColor(s_.colors.buttonShadow);
+        const DcColor topLeft = sunken ? dark : light;
+        const DcColor bottomRight = sunken ? light : dark;
+        for (int i = 0; i < s_.bevelWidth; ++i) {
+            HLine(dc, r.left + i, r.right - i, r.top + i, topLeft);
+            VLine(dc, r.left + i, r.top + i, r.bottom - i, topLeft);
+            HLine(dc, r.left + i, r.right - i, r.bottom - 1 - i, bottomRight);
+            VLine(dc, r.right - 1 - i, r.top + i, r.bottom - i, bottomRight);
+        }
+        return BorderInnerRect(r, border, s_.bevelWidth);
+    }
+    for (int i = 0; i < Heaviest(border, 0x1); ++i) VLine(dc, r.left + i, r.top, r.bottom, black);
+    for (int i = 0; i < Heaviest(border, 0x2); ++i) HLine(dc, r.left, r.right, r.top + i, black);
+    for (int i = 0; i < Heaviest(border, 0x4); ++i)
+        VLine(dc, r.right - 1 - i, r.top, r.bottom, black);
+    for (int i = 0; i < Heaviest(border, 0x8); ++i)
+        HLine(dc, r.left, r.right, r.bottom - 1 - i, black);
+    return BorderInnerRect(r, border, s_.bevelWidth);
+}
+
+void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCell& cell,
+                               bool highlighted, bool label) const {
+    const GridColor fore = highlighted ? cell.highlightTextColor : cell.textColor;
+    const GridColor back = highlighted ? cell.highlightBackColor : cell.backColor;
+    dc.FillSolidRect(ToDc(r), GridToDcColor(back < 0 ? s_.colors.window : back));
+    const int style = std::max(cell.cellTypeStyle, 0);
+    std::string text = (label || (style & 8)) ? cell.label : cell.text;
+    if (text.empty()) return;
+    dc.Save();
+    dc.IntersectClipRect(ToDc(r));
+    dc.SetTextColor(GridToDcColor(fore < 0 ? s_.colors.windowText : fore));
+    dc.SetBkMode(BkMode::Transparent);
+    const DcSize ext = dc.TextExtent(text);
+    const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy);
+    dc.TextOut(p.x, p.y, text);
+    dc.Restore();
+}
+
+void GridCellPainter::DrawCheckBox(DrawContext& dc, const GridRect& r, const GridCell& cell,
+                                   bool highlighted) const {
+    const GridRect box = CheckBoxRect(r);
+    const GridColor back = highlighted ? cell.highlightBackColor : cell.backColor;
+    dc.FillSolidRect({r.left, r.top, std::min(r.left + box.Width() + 6, r.right), r.bottom},
+                     GridToDcColor(back < 0 ? s_.colors.window : back));
+    if (box.Width() >= 6) {
+        dc.FillSolidRect(ToDc(box), colors::kBlack);
+        dc.FillSolidRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                         GridToDcColor(s_.colors.window));
+        if (cell.number > 0) {
+            dc.SelectPen(DcPen::Solid(colors::kBlack));
+            dc.Line(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+            dc.Line(box.right - 3, box.top + 2, box.left + 1, box.bottom - 2);
+        }
+    }
+    GridRect rest = r;
+    rest.left = std::min(r.left + box.Width() + 6, r.right);
+    DrawText(dc, rest, cell, highlighted, true);
+}
+
+void GridCellPainter::DrawPercentBar(DrawContext& dc, const GridRect& r,
+                                     const GridCell& cell) const {
+    const int value = PercentBarValue(cell.text);
+    GridCell shown = cell;
+    shown.text = cell.cellTypeStyle == 1 ? cell.label : CFormat("%% %d", value);
+    shown.cellTypeStyle = 0;
+    DrawText(dc, r, shown, false, false);  // the rest: text colour on the background
+    GridRect bar{r.left, r.top + 1, PercentBarRight(r, value), r.bottom - 1};
+    if (bar.Width() <= 0) return;
+    dc.Save();
+    dc.IntersectClipRect(ToDc(bar));
+    DrawText(dc, r, shown, true, false);  // the bar: highlight colours
+    dc.Restore();
+}
+
+void GridCellPainter::DrawButtons(DrawContext& dc, const GridRect& r, int count) const {
+    const GridRect strip = ButtonStrip(r, s_.colors.vScrollWidth);
+    const int h = strip.Height() / count;
+    for (int i = 0; i < count; ++i) {
+        GridRect b{strip.left, strip.top + i * h, strip.right, strip.top + (i + 1) * h};
+        dc.FillSolidRect(ToDc(b), GridToDcColor(s_.colors.buttonFace));
+        DrawBorder(dc, b, 0x2000);
+    }
+}
+
+void GridCellPainter::Paint(DrawContext& dc, const GridRect& rect, const GridCell& cell,
+                            bool selected, bool current) const {
+    const GridRect inner = DrawBorder(dc, rect, cell.border);
+    const bool highlighted = selected || (current && (s_.currentCellMode & 2));
+    switch (cell.cellType) {
+        case gridtype::kCheckBox:
+            DrawCheckBox(dc, inner, cell, highlighted);
+            break;
+        case gridtype::kPercentBar:
+            DrawPercentBar(dc, inner, cell);
+            break;
+        case gridtype::kDropList:
+        case gridtype::kSpin: {
+            GridRect text = inner;
+            text.right = ButtonStrip(inner, s_.colors.vScrollWidth).left;
+            DrawText(dc, text, cell, highlighted, false);
+            DrawButtons(dc, inner, cell.cellType == gridtype::kSpin ? 2 : 1);
+            break;
+        }
+        default:
+            DrawText(dc, inner, cell, highlighted, false);
+            break;
+    }
+    if (current && (s_.currentCellMode & 1)) {
+        dc.FocusRect(ToDc(inner));
+        dc.FocusRect({inner.left + 1, inner.top + 1, inner.right - 1, inner.bottom - 1});
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,37 @@
+// Draws grid cells through a DrawContext: borders, the text type and the built-in types.
+#pragma once
+
+#include "grid/GridCell.h"
+#include "grid/GridGeometry.h"
+#include "grid/GridState.h"
+#include "platform/qt/DrawTypes.h"
+
+namespace tb {
+
+class DrawContext;
+
+// 0x00BBGGRR to a drawing colour.
+DcColor GridToDcColor(GridColor c);
+
+class GridCellPainter {
+public:
+    explicit GridCellPainter(const GridState& state) : s_(state) {}
+    // The whole cell: border, then the type's content in the inner rectangle, then the focus
+    // frame of the current cell.
+    void Paint(DrawContext& dc, const GridRect& rect, const GridCell& cell, bool selected,
+               bool current) const;
+    // Border lines inside `rect`; gives the inner rectangle.
+    GridRect DrawBorder(DrawContext& dc, const GridRect& rect, int border) const;
+
+private:
+    void DrawText(DrawContext& dc, const GridRect& r, const GridCell& cell, bool highlighted,
+                  bool label) const;
+    void DrawCheckBox(DrawContext& dc, const GridRect& r, const GridCell& cell,
+                      bool highlighted) const;
+    void DrawPercentBar(DrawContext& dc, const GridRect& r, const GridCell& cell) const;
+    void DrawButtons(DrawContext& dc, const GridRect& r, int count) const;
+
+    const GridState& s_;
+};
+
+}  // namespace tb

@@ -1,0 +1,110 @@
+#include "grid/GridCellTypes.h"
+
+#include <algorithm>
+
+#include "grid/GridCore.h"
+
+namespace tb {
+
+namespace {
+int ButtonWidth(const GridCellType& type) {
+    return type.State() ? type.State()->colors.vScrollWidth : 17;
+}
+}  // namespace
+
+GridRect CheckBoxRect(const GridRect& cell) {
+    const int s = std::min(cell.Height() - 6, 12);
+    const int top = cell.top + (cell.Height() - s) / 2;
+    return GridRect::FromSize(cell.left + 3, top, std::max(s, 0), std::max(s, 0));
+}
+
+GridRect ButtonStrip(const GridRect& cell, int buttonWidth) {
+    return {std::max(cell.right - buttonWidth, cell.left), cell.top, cell.right, cell.bottom};
+}
+
+std::vector<std::string> DropListItems(std::string_view label) {
+    std::vector<std::string> items;
+    std::size_t start = 0;
+    for (std::size_t lf = label.find('\n'); lf != std::string_view::npos;
+         lf = label.find('\n', start)) {
+        std::string_view line = label.substr(start, lf - start);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        items.emplace_back(line);
+        start = lf + 1;
+    }
+    return items;
+}
+
+int PercentBarValue(const std::string& text) {
+    GridCell c;
+    c.SetText(text);
+    std::int32_t v = 0;
+    c.GetTextAsLong(v);
+    return std::clamp(v, 0, 100);
+}
+
+int PercentBarRight(const GridRect& cell, int value) {
+    return cell.left + static_cast<int>(static_cast<long long>(cell.Width()) * value / 100);
+}
+
+void GridCheckBoxType::Toggle(int col, int row) {
+    GridCore* grid = Grid();
+    if (!grid) return;
+    GridCell cell;
+    grid->GetCell(col, row, cell);
+    cell.SetNumber(cell.GetNumber() == 0 ? 1 : 0);
+    grid->SetCell(col, row, cell);
+    grid->RedrawCell(col, row);
+}
+
+int GridCheckBoxType::Clicked(int col, int row, int button, const GridRect& rect, GridPoint p) {
+    if (button != 1) return 0;
+    const GridRect box = CheckBoxRect(rect);
+    if (p.x < box.left || p.x > box.right || p.y < box.top || p.y > box.bottom) return 0;
+    Toggle(col, row);
+    return -2;
+}
+
+int GridCheckBoxType::DoubleClicked(int col, int row, const GridRect& rect, GridPoint p) {
+    return Clicked(col, row, 1, rect, p);
+}
+
+int GridCheckBoxType::KeyDown(int& key) {
+    if (key != ' ' || !Grid()) return 0;
+    Toggle(Grid()->GetCurrentCol(), Grid()->GetCurrentRow());
+    return -2;
+}
+
+int GridDropListType::GetEditArea(GridRect& rect) {
+    rect.right = std::max(rect.right - ButtonWidth(*this) - 1, rect.left);
+    return 1;
+}
+
+int GridSpinType::GetEditArea(GridRect& rect) {
+    rect.right = std::max(rect.right - ButtonWidth(*this) - 1, rect.left);
+    return 1;
+}
+
+int GridSpinType::Clicked(int col, int row, int button, const GridRect& rect, GridPoint p) {
+    if (button == 0) {
+        if (!pressed_) return 0;
+        pressed_ = false;
+        if (Grid()) Grid()->RedrawCell(col, row);
+        return -2;
+    }
+    if (!ButtonStrip(rect, ButtonWidth(*this)).Contains(p)) return 0;
+    pressed_ = true;
+    const int code = p.y < rect.top + rect.Height() / 2 ? gridevent::kSpinUp : gridevent::kSpinDown;
+    std::string value = "0";
+    if (Grid()) {
+        Grid()->CellTypeEvent(gridtype::kSpin, col, row, code, value);
+        Grid()->RedrawCell(col, row);
+    }
+    return -2;
+}
+
+int GridSpinType::DoubleClicked(int col, int row, const GridRect& rect, GridPoint p) {
+    return Clicked(col, row, 1, rect, p);
+}
+
+}  // namespace tb

@@ -1,0 +1,102 @@
+// Copy, cut and paste of cell texts.
+#include <algorithm>
+
+#include "grid/GridCore.h"
+
+namespace tb {
+
+std::string GridCore::SelectedText() {
+    std::string text;
+    int col = 0;
+    int row = 0;
+    int prevRow = 0;
+    bool first = true;
+    for (int more = selection_.GetFirst(col, row); more == 0; more = selection_.GetNext(col, row)) {
+        if (!first) text.push_back(row == prevRow ? '\t' : '\n');
+        GridCell shown;
+        GetCellMerged(col, row, shown);
+        text += shown.text;
+        first = false;
+        prevRow = row;
+    }
+    return text;
+}
+
+int GridCore::CopyOrCut(bool cut) {
+    std::string text = SelectedText();
+    if (cut) {
+        int col = 0;
+        int row = 0;
+        for (int more = selection_.GetFirst(col, row); more == 0;
+             more = selection_.GetNext(col, row)) {
+            SetCell(col, row, GridCell());
+        }
+    }
+    CopyTextToClipboard(text);
+    ClearSelection();
+    RedrawAll();
+    return 0;
+}
+
+int GridCore::CopyTextToClipboard(const std::string& text) {
+    return host_->SetClipboardText(text) ? 0 : 1;
+}
+
+int GridCore::GetClipboardText(std::string& text) {
+    std::optional<std::string> got = host_->ClipboardText();
+    if (!got) return 1;
+    text = std::move(*got);
+    return 0;
+}
+
+int GridCore::Paste() {
+    std::string text;
+    if (GetClipboardText(text) != 0) return 1;
+    PasteText(text);
+    return 0;
+}
+
+bool GridCore::WritePastedField(int col, int row, std::string_view field) {
+    if (col < 0 || row < 0 || col >= s_.numCols || row >= s_.numRows) return false;
+    // Outside text passes the same checks as a typed edit before it reaches the cell.
+    std::string text(field);
+    if (AcceptEditText(col, row, text) == 0) return false;
+    GridCell stored;
+    GetCell(col, row, stored);
+    stored.SetText(text);
+    return SetCell(col, row, stored) == 0;
+}
+
+int GridCore::PasteText(std::string_view text) {
+    const int startCol = s_.currentCol;
+    const int startRow = s_.currentRow;
+    int col = startCol;
+    int row = startRow;
+    int farCol = startCol;
+    int farRow = startRow;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t end = text.find_first_of("\t\r\n", i);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view field = text.substr(i, end - i);
+        if (WritePastedField(col, row, field) && !field.empty()) {
+            farCol = std::max(farCol, col);
+            farRow = std::max(farRow, row);
+        }
+        if (end >= text.size()) break;
+        i = end + 1;
+        if (text[end] == '\t') {
+            ++col;
+        } else {
+            if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
+            ++row;
+            col = startCol;
+        }
+    }
+    ClearSelection();
+    SelectRange(startCol, startRow, farCol, farRow);
+    RedrawAll();
+    return 0;
+}
+
+}  // namespace tb

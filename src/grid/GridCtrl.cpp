@@ -1,0 +1,754 @@
+#include "grid/GridCtrl.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+#include "grid/GridCellGeometry.h"
+#include "grid/GridCellPainter.h"
+#include "grid/GridHeadingSizing.h"
+#include "grid/GridMask.h"
+#include "platform/qt/PainterContext.h"
+#include "platform/qt/QtText.h"
+#include "platform/qt/ScreenMetrics.h"
+
+namespace tb {
+
+namespace {
+QRect ToQ(const GridRect& r) {
+    return QRect(r.left, r.top, r.Width(), r.Height());
+}
+}  // namespace
+
+// The in-cell editor: typed characters pass the cell's mask and EditKeyCheck.
+class GridLineEdit : public QLineEdit {
+public:
+    GridLineEdit(GridCtrl* grid, const std::string& mask)
+        : QLineEdit(grid->viewport()), grid_(grid), mask_(mask) {}
+
+protected:
+    // Tab and Shift+Tab end the edit here instead of moving the focus.
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::KeyPress) {
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) {
+                keyPressEvent(k);
+                return true;
+            }
+        }
+        return QLineEdit::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        bool handled = false;
+        grid_->EditorKey(e, handled);
+        if (handled) return;
+        const QString t = e->text();
+        if (t.size() == 1 && t[0].isPrint()) {
+            std::string text = ToCp1252(this->text());
+            std::size_t caret = static_cast<std::size_t>(cursorPosition());
+            if (hasSelectedText()) {
+                caret = static_cast<std::size_t>(selectionStart());
+                text.erase(caret, static_cast<std::size_t>(selectedText().size()));
+            }
+            const std::string typed = ToCp1252(t);
+            int ch = static_cast<unsigned char>(typed[0]);
+            GridState& s = grid_->State();
+            if (mask_.Active()) {
+                if (!mask_.Type(text, caret, typed[0])) {
+                    setText(FromCp1252(text));  // a literal inserted on the way stays
+                    setCursorPosition(static_cast<int>(caret));
+                    return;
+                }
+                if (!grid_->EditKeyCheck(s.currentCol, s.currentRow, nullptr, ch)) return;
+                setText(FromCp1252(text));
+                setCursorPosition(static_cast<int>(caret));
+            } else {
+                if (!grid_->EditKeyCheck(s.currentCol, s.currentRow, nullptr, ch)) return;
+                QLineEdit::keyPressEvent(e);
+            }
+            grid_->EditKeyDone(s.currentCol, s.currentRow, nullptr, ch);
+            return;
+        }
+        QLineEdit::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QLineEdit::focusOutEvent(e);
+        if (grid_->editor_ == this && e->reason() != Qt::PopupFocusReason) grid_->EndEdit(true);
+    }
+
+private:
+    GridCtrl* grid_;
+    GridMask mask_;
+};
+
+// A heading band or the corner: paints heading cells and reports clicks; column and row
+// borders can be dragged.
+class GridBand : public QWidget {
+public:
+    GridBand(GridCtrl* grid, int section) : QWidget(grid), grid_(grid), section_(section) {
+        setMouseTracking(true);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        PainterContext dc(painter, ScreenCaps(width(), height()));
+        const GridState& s = grid_->State();
+        grid_->PrepareDC(dc, section_);
+        dc.FillSolidRect({0, 0, width(), height()}, GridToDcColor(s.headingDefault.backColor));
+        GridCellPainter cells(s);
+        GridCell cell;
+        if (section_ == gridsection::kCorner) {
+            grid_->GetCellMerged(-1, -1, cell);
+            cells.Paint(dc, {0, 0, width() - 1, height() - 1}, cell, false, false);
+        } else if (section_ == gridsection::kTopHeading) {
+            int x = 0;
+            for (int c = s.leftCol; c < s.numCols && x < width(); ++c) {
+                const int w = s.ColWidth(c);
+                if (w <= 0) continue;
+                grid_->GetCellMerged(c, -1, cell);
+                cells.Paint(dc, {x, 0, x + w, height() - 1}, cell, false, false);
+                x += w;
+            }
+        } else {
+            int y = 0;
+            for (int r = s.topRow; r < s.numRows && y < height(); ++r) {
+                const int h = s.RowHeight(r);
+                if (h <= 0) continue;
+                grid_->GetCellMerged(-1, r, cell);
+                cells.Paint(dc, {0, y, width() - 1, y + h}, cell, false, false);
+                y += h;
+            }
+        }
+        dc.FillSolidRect({0, height() - 1, width(), height()}, colors::kBlack);
+        if (section_ != gridsection::kTopHeading)
+            dc.FillSolidRect({width() - 1, 0, width(), height()}, colors::kBlack);
+    }
+    void mouseMoveEvent(QMouseEvent* e) override {
+        const GridState& s = grid_->State();
+        const int pos = section_ == gridsection::kTopHeading ? e->pos().x() : e->pos().y();
+        if (sizing_) {
+            int size = DraggedSize(startSize_, startPos_, pos);
+            if (section_ == gridsection::kTopHeading) {
+                grid_->ColumnSizing(index_, size);
+                grid_->SetColWidth(index_, std::max(size, 0));
+            } else if (s.uniformRowHeight) {
+                size = UniformDraggedHeight(s, index_, pos);
+                grid_->RowSizing(index_, size);
+                grid_->State().defaultRowHeight = std::max(size, 1);
+                grid_->SetUniformRowHeight(1);
+            } else {
+                grid_->RowSizing(index_, size);
+                grid_->State().rowHeights[static_cast<std::size_t>(index_)] = std::max(size, 0);
+                grid_->RedrawAll();
+            }
+            return;
+        }
+        index_ = -1;
+        if (s.headingSizingMode > 0 && section_ == gridsection::kTopHeading) {
+            int c = ColumnBorderAt(s, pos);
+            if (c >= 0 && grid_->CanSizeColumn(c)) index_ = c;
+        } else if (s.headingSizingMode > 0 && section_ == gridsection::kSideHeading) {
+            int r = RowBorderAt(s, pos);
+            if (r >= 0 && grid_->CanSizeRow(r)) index_ = r;
+        }
+        if (index_ >= 0) {
+            startSize_ =
+                section_ == gridsection::kTopHeading ? s.ColWidth(index_) : s.RowHeight(index_);
+            startPos_ = pos;
+            setCursor(section_ == gridsection::kTopHeading ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+        } else {
+            unsetCursor();
+        }
+    }
+    void mousePressEvent(QMouseEvent* e) override { Button(e, 1); }
+    void mouseReleaseEvent(QMouseEvent* e) override { Button(e, 0); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override {
+        if (index_ >= 0) return;
+        const GridState& s = grid_->State();
+        if (section_ == gridsection::kTopHeading)
+            grid_->TopHeadingDoubleClicked(HeadingColumnAt(s, e->pos().x()));
+        else if (section_ == gridsection::kSideHeading)
+            grid_->SideHeadingDoubleClicked(HeadingRowAt(s, e->pos().y()));
+        else
+            grid_->CornerDoubleClicked();
+    }
+
+private:
+    void Button(QMouseEvent* e, int down) {
+        const GridState& s = grid_->State();
+        const int col =
+            section_ == gridsection::kTopHeading ? HeadingColumnAt(s, e->pos().x()) : -1;
+        const int row = section_ == gridsection::kSideHeading ? HeadingRowAt(s, e->pos().y()) : -1;
+        if (e->button() == Qt::RightButton) {
+            if (section_ == gridsection::kTopHeading)
+                grid_->TopHeadingRightClicked(col, down);
+            else if (section_ == gridsection::kSideHeading)
+                grid_->SideHeadingRightClicked(row, down);
+            else
+                grid_->CornerRightClicked(down);
+            if (down) grid_->OpenPopup(col, row, section_, e->globalPosition().toPoint());
+            return;
+        }
+        if (e->button() != Qt::LeftButton) return;
+        if (down && index_ >= 0) {
+            sizing_ = true;
+            grid_->viewport()->setFocus();
+            return;
+        }
+        if (!down && sizing_) {
+            sizing_ = false;
+            int size =
+                section_ == gridsection::kTopHeading ? s.ColWidth(index_) : s.RowHeight(index_);
+            if (section_ == gridsection::kTopHeading) {
+                grid_->ColumnSized(index_, size);
+                grid_->SetColWidth(index_, std::max(size, 0));
+            } else {
+                grid_->RowSized(index_, size);
+                if (s.uniformRowHeight)
+                    grid_->State().defaultRowHeight = std::max(size, 1);
+                else
+                    grid_->State().rowHeights[static_cast<std::size_t>(index_)] = std::max(size, 0);
+                grid_->RedrawAll();
+            }
+            return;
+        }
+        if (section_ == gridsection::kTopHeading)
+            grid_->TopHeadingClicked(col, down);
+        else if (section_ == gridsection::kSideHeading)
+            grid_->SideHeadingClicked(row, down);
+        else
+            grid_->CornerClicked(down);
+    }
+
+    GridCtrl* grid_;
+    int section_;
+    bool sizing_ = false;
+    int index_ = -1;
+    int startSize_ = 0;
+    int startPos_ = 0;
+};
+
+GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
+    SetHost(this);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setFrameShape(QFrame::NoFrame);
+    viewport()->setMouseTracking(true);
+    viewport()->setFocusPolicy(Qt::StrongFocus);
+    setFocusProxy(viewport());
+    top_ = new GridBand(this, gridsection::kTopHeading);
+    side_ = new GridBand(this, gridsection::kSideHeading);
+    corner_ = new GridBand(this, gridsection::kCorner);
+    vBar_ = new QScrollBar(Qt::Vertical, this);
+    hBar_ = new QScrollBar(Qt::Horizontal, this);
+    connect(vBar_, &QScrollBar::actionTriggered, this, [this](int a) { VScrollAction(a); });
+    connect(hBar_, &QScrollBar::actionTriggered, this, [this](int a) { HScrollAction(a); });
+    connect(vBar_, &QScrollBar::sliderReleased, this,
+            [this] { SetTopRow(vScale_.RowFor(vBar_->sliderPosition())); });
+    connect(hBar_, &QScrollBar::sliderReleased, this,
+            [this] { SetLeftCol(hBar_->sliderPosition()); });
+    dragTimer_.setInterval(kDragScrollMs);
+    connect(&dragTimer_, &QTimer::timeout, this, [this] { DragStep(); });
+    Layout(width(), height());
+}
+
+GridCtrl::~GridCtrl() {
+    SetHost(nullptr);
+}
+
+QWidget* GridCtrl::TopHeading() const {
+    return top_;
+}
+QWidget* GridCtrl::SideHeading() const {
+    return side_;
+}
+QWidget* GridCtrl::Corner() const {
+    return corner_;
+}
+QLineEdit* GridCtrl::Editor() const {
+    return editor_;
+}
+
+void GridCtrl::resizeEvent(QResizeEvent* e) {
+    QAbstractScrollArea::resizeEvent(e);
+    Layout(width(), height());
+}
+
+void GridCtrl::focusInEvent(QFocusEvent* e) {
+    QAbstractScrollArea::focusInEvent(e);
+    ProcessCellChange();
+}
+
+void GridCtrl::InvalidateAll() {
+    viewport()->update();
+    top_->update();
+    side_->update();
+    corner_->update();
+}
+
+void GridCtrl::InvalidateCellArea(const GridRect& r) {
+    viewport()->update(ToQ(r));
+}
+
+void GridCtrl::PlaceParts(const GridLayoutRects& r) {
+    setViewportMargins(r.cellArea.left, r.cellArea.top, width() - r.cellArea.right,
+                       height() - r.cellArea.bottom);
+    top_->setGeometry(ToQ(r.topHeading));
+    side_->setGeometry(ToQ(r.sideHeading));
+    corner_->setGeometry(ToQ(r.corner));
+    vBar_->setGeometry(ToQ(r.vScroll));
+    hBar_->setGeometry(ToQ(r.hScroll));
+    vBar_->setVisible(State().vScrollShown && r.vScroll.Width() > 0);
+    hBar_->setVisible(State().hScrollShown && r.hScroll.Height() > 0);
+}
+
+void GridCtrl::RefreshParts() {
+    const GridState& s = State();
+    const QSignalBlocker vb(vBar_);
+    const QSignalBlocker hb(hBar_);
+    if (vScale_.Update(s)) {
+        vBar_->setRange(vScale_.Range().min, vScale_.Range().max);
+        vBar_->setPageStep(std::max(vScale_.Range().page, 1));
+    }
+    vBar_->setValue(vScale_.ThumbFor(s));
+    const GridBarRange h = HScrollRange(s);
+    hBar_->setRange(h.min, h.max);
+    hBar_->setPageStep(std::max(h.page, 1));
+    hBar_->setValue(s.leftCol);
+    InvalidateAll();
+}
+
+void GridCtrl::VScrollAction(int action) {
+    viewport()->setFocus();
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            ScrollVertical(0);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            ScrollVertical(1);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            ScrollVertical(2);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            ScrollVertical(3);
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            ScrollVertical(4);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            ScrollVertical(5);
+            break;
+        case QAbstractSlider::SliderMove:
+            if (State().vScrollMode == 1) SetTopRow(vScale_.RowFor(vBar_->sliderPosition()));
+            return;
+        default:
+            return;
+    }
+    const QSignalBlocker block(vBar_);
+    vBar_->setSliderPosition(vScale_.ThumbFor(State()));
+}
+
+void GridCtrl::HScrollAction(int action) {
+    viewport()->setFocus();
+    switch (action) {
+        case QAbstractSlider::SliderSingleStepSub:
+            ScrollHorizontal(0);
+            break;
+        case QAbstractSlider::SliderSingleStepAdd:
+            ScrollHorizontal(1);
+            break;
+        case QAbstractSlider::SliderPageStepSub:
+            ScrollHorizontal(2);
+            break;
+        case QAbstractSlider::SliderPageStepAdd:
+            ScrollHorizontal(3);
+            break;
+        case QAbstractSlider::SliderToMinimum:
+            ScrollHorizontal(4);
+            break;
+        case QAbstractSlider::SliderToMaximum:
+            ScrollHorizontal(5);
+            break;
+        case QAbstractSlider::SliderMove:
+            if (State().hScrollMode == 1) SetLeftCol(hBar_->sliderPosition());
+            return;
+        default:
+            return;
+    }
+    const QSignalBlocker block(hBar_);
+    hBar_->setSliderPosition(State().leftCol);
+}
+
+bool GridCtrl::viewportEvent(QEvent* e) {
+    switch (e->type()) {
+        case QEvent::Paint:
+            PaintCells(static_cast<QPaintEvent*>(e));
+            return true;
+        case QEvent::MouseButtonPress:
+            MousePress(static_cast<QMouseEvent*>(e));
+            return true;
+        case QEvent::MouseButtonRelease:
+            MouseRelease(static_cast<QMouseEvent*>(e));
+            return true;
+        case QEvent::MouseMove:
+            MouseMove(static_cast<QMouseEvent*>(e));
+            return true;
+        case QEvent::MouseButtonDblClick:
+            MouseDouble(static_cast<QMouseEvent*>(e));
+            return true;
+        case QEvent::KeyPress:
+            keyPressEvent(static_cast<QKeyEvent*>(e));
+            return true;
+        default:
+            return QAbstractScrollArea::viewportEvent(e);
+    }
+}
+
+void GridCtrl::PaintCells(QPaintEvent*) {
+    QPainter painter(viewport());
+    PainterContext dc(painter, ScreenCaps(viewport()->width(), viewport()->height()));
+    PrepareDC(dc, gridsection::kCellArea);
+    const GridState& s = State();
+    const DcColor back = GridToDcColor(s.gridDefault.backColor);
+    if (!s.paintingEnabled) return;
+    dc.FillSolidRect({0, 0, viewport()->width(), viewport()->height()}, back);
+    if (s.numRows == 0 || s.numCols == 0) return;
+    GridCellPainter cells(s);
+    GridCell cell;
+    int y = 0;
+    for (int r = s.topRow; r < s.numRows && y < viewport()->height(); ++r) {
+        const int h = s.RowHeight(r);
+        int x = 0;
+        for (int c = s.leftCol; c < s.numCols && x < viewport()->width(); ++c) {
+            const int w = s.ColWidth(c);
+            if (w <= 0) continue;
+            GetCellMerged(c, r, cell);
+            const bool current = c == s.currentCol && r == s.currentRow;
+            const bool selected = s.multiSelect && !current && Selection().IsSelected(c, r);
+            cells.Paint(dc, {x, y, x + w, y + h}, cell, selected,
+                        current && viewport()->hasFocus());
+            x += w;
+        }
+        y += h;
+    }
+    RepaintList().Clear();
+}
+
+void GridCtrl::MousePress(QMouseEvent* e) {
+    const GridPoint p{e->pos().x(), e->pos().y()};
+    int col = -1, row = -1;
+    GridRect rect;
+    const bool onCell = GetCellFromPoint(p.x, p.y, col, row, rect) == 0;
+    shift_ = e->modifiers() & Qt::ShiftModifier;
+    State().moveKind = 2;
+    viewport()->setFocus();
+    if (e->button() == Qt::RightButton) {
+        int answer = 0;
+        if (onCell) {
+            GotoCell(col, row);
+            if (col == GetCurrentCol() && row == GetCurrentRow()) {
+                GridCell c;
+                GetCellMerged(col, row, c);
+                answer = GetCellTypeById(c.cellType)->RightClicked(col, row, 1, rect, p);
+            }
+        }
+        CellRightClicked(col, row, 1, rect, p, answer);
+        State().moveKind = 0;
+        OpenPopup(col, row, gridsection::kCellArea, e->globalPosition().toPoint());
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    int answer = 0;
+    if (onCell) {
+        State().keepRowInView = 0;
+        GotoCell(col, row);
+        State().keepRowInView = 1;
+        if (col == GetCurrentCol() && row == GetCurrentRow()) {
+            GridCell c;
+            GetCellMerged(col, row, c);
+            GridCellType* type = GetCellTypeById(c.cellType);
+            answer = type->Clicked(col, row, 1, rect, p);
+            if (answer == -2) mouseType_ = type;
+        }
+    }
+    CellClicked(col, row, 1, rect, p, answer);
+    dragging_ = true;
+    State().moveKind = 0;
+}
+
+void GridCtrl::MouseRelease(QMouseEvent* e) {
+    const GridPoint p{e->pos().x(), e->pos().y()};
+    int col = -1, row = -1;
+    GridRect rect;
+    dragTimer_.stop();
+    if (e->button() == Qt::RightButton) {
+        if (GetCellFromPoint(p.x, p.y, col, row, rect) == 0) GotoCell(col, row);
+        CellRightClicked(col, row, 0, rect, p, 0);
+        return;
+    }
+    if (e->button() != Qt::LeftButton) return;
+    int answer = 0;
+    if (GetCellFromPoint(p.x, p.y, col, row, rect) == 0) {
+        State().moveKind = dragging_ ? 3 : 0;  // a drag's block survives its release
+        GotoCell(col, row);
+        State().moveKind = 0;
+        GridCell c;
+        GetCellMerged(col, row, c);
+        answer = GetCellTypeById(c.cellType)->Clicked(col, row, 0, rect, p);
+    }
+    CellClicked(col, row, 0, rect, p, answer);
+    dragging_ = false;
+    mouseType_ = nullptr;
+}
+
+void GridCtrl::MouseDouble(QMouseEvent* e) {
+    const GridPoint p{e->pos().x(), e->pos().y()};
+    int col = -1, row = -1;
+    GridRect rect;
+    int answer = 0;
+    if (GetCellFromPoint(p.x, p.y, col, row, rect) == 0) {
+        GridCell c;
+        GetCellMerged(col, row, c);
+        answer = GetCellTypeById(c.cellType)->DoubleClicked(col, row, rect, p);
+    }
+    CellDoubleClicked(col, row, rect, p, answer);
+}
+
+void GridCtrl::MouseMove(QMouseEvent* e) {
+    const GridState& s = State();
+    if (s.numRows == 0 || s.numCols == 0) return;
+    const GridPoint p{e->pos().x(), e->pos().y()};
+    int col = -1, row = -1;
+    GridRect rect;
+    const bool onCell = GetCellFromPoint(p.x, p.y, col, row, rect) == 0;
+    if (!dragging_ || !(e->buttons() & Qt::LeftButton)) {
+        if (onCell) {
+            GridCell c;
+            GetCellMerged(col, row, c);
+            GetCellTypeById(c.cellType)->MouseMove(p, 0);
+        }
+        return;
+    }
+    if (mouseType_) {
+        mouseType_->MouseMove(p, 1);
+        return;
+    }
+    dragPoint_ = e->pos();
+    if (onCell) {
+        dragTimer_.stop();
+        State().moveKind = 3;
+        State().keepRowInView = 0;
+        GotoCell(col, row);
+        State().keepRowInView = 1;
+        State().moveKind = 0;
+        return;
+    }
+    // Outside the cells: scroll at a fixed pace while the pointer rests there.
+    DragStep();
+    if (!dragTimer_.isActive()) dragTimer_.start();
+}
+
+void GridCtrl::DragStep() {
+    const GridState& s = State();
+    State().moveKind = 3;
+    if (dragPoint_.x() < 0)
+        MoveCurrentCol(0);
+    else if (dragPoint_.x() >= s.cellAreaWidth)
+        MoveCurrentCol(1);
+    if (dragPoint_.y() < 0)
+        MoveCurrentRow(0);
+    else if (dragPoint_.y() >= s.cellAreaHeight)
+        MoveCurrentRow(1);
+    State().moveKind = 0;
+}
+
+void GridCtrl::OpenPopup(int col, int row, int section, const QPoint& global) {
+    if (!State().popupMenuEnabled || PopupMenuItems().empty()) return;
+    if (MenuOpening(col, row, section) != 1) return;
+    QMenu menu(this);
+    for (const GridPopupItem& item : PopupMenuItems()) {
+        if (item.text.empty()) {
+            menu.addSeparator();
+        } else {
+            QAction* a = menu.addAction(FromCp1252(item.text));
+            a->setData(item.commandId);
+        }
+    }
+    connect(&menu, &QMenu::triggered, this, [&](QAction* a) {
+        const int id = a->data().toInt();
+        if (id >= 1000) MenuCommand(col, row, section, id);
+    });
+    menu.exec(global);
+}
+
+void GridCtrl::keyPressEvent(QKeyEvent* e) {
+    int key = e->key();
+    GridCell c;
+    GetCellMerged(GetCurrentCol(), GetCurrentRow(), c);
+    const int answer = GetCellTypeById(c.cellType)->KeyDown(key);
+    KeyPressed(key, answer);
+    shift_ = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    State().moveKind = 1;
+    switch (key) {
+        case Qt::Key_PageUp:
+            MoveCurrentRow(2);
+            break;
+        case Qt::Key_PageDown:
+            MoveCurrentRow(3);
+            break;
+        case Qt::Key_Up:
+            MoveCurrentRow(0);
+            break;
+        case Qt::Key_Down:
+            MoveCurrentRow(1);
+            break;
+        case Qt::Key_Left:
+            MoveCurrentCol(0);
+            break;
+        case Qt::Key_Right:
+            MoveCurrentCol(1);
+            break;
+        case Qt::Key_Home:
+            ctrl ? MoveCurrentRow(4) : MoveCurrentCol(4);
+            break;
+        case Qt::Key_End:
+            ctrl ? MoveCurrentRow(5) : MoveCurrentCol(5);
+            break;
+        default: {
+            State().moveKind = 0;
+            const std::string typed = ToCp1252(e->text());
+            if (typed.size() == 1 && key != Qt::Key_Tab && key != Qt::Key_Return &&
+                key != Qt::Key_Enter) {
+                int ch = static_cast<unsigned char>(typed[0]);
+                const int typeAnswer = GetCellTypeById(c.cellType)->Char(ch);
+                CharTyped(ch, typeAnswer);
+                return;
+            }
+            e->ignore();  // Tab and Enter go to the dialog
+            return;
+        }
+    }
+    State().moveKind = 0;
+}
+
+void GridCtrl::EditorKey(QKeyEvent* e, bool& handled) {
+    handled = true;
+    const bool shift = e->modifiers() & Qt::ShiftModifier;
+    switch (e->key()) {
+        case Qt::Key_Tab:
+            EndEdit(true);
+            ContinueEdit(1, 0);
+            return;
+        case Qt::Key_Backtab:
+            EndEdit(true);
+            ContinueEdit(-1, 0);
+            return;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            EndEdit(true);
+            ContinueEdit(1, 0);
+            return;
+        case Qt::Key_Up:
+            EndEdit(true);
+            ContinueEdit(0, -1);
+            return;
+        case Qt::Key_Down:
+            EndEdit(true);
+            ContinueEdit(0, 1);
+            return;
+        case Qt::Key_Escape:
+            EndEdit(false);
+            return;
+        default:
+            handled = false;
+            (void)shift;
+            return;
+    }
+}
+
+int GridCtrl::OpenEditor(int col, int row, int firstChar) {
+    CloseEditor();
+    GridCell cell;
+    GetCellMerged(col, row, cell);
+    ClearSelection();
+    GridRect rect;
+    if (GetCellRect(col, row, rect) != 0) return 1;
+    rect = BorderInnerRect(rect, cell.border, State().bevelWidth);
+    GetCellTypeById(cell.cellType)->GetEditArea(rect);
+    unsigned style = 0;
+    EditStyle(col, row, rect, cell, style, 0);
+    auto* editor = new GridLineEdit(this, cell.mask);
+    editor->setFrame(false);
+    editor->setGeometry(ToQ(rect));
+    if (!cell.mask.empty())
+        editor->setMaxLength(static_cast<int>(GridMask(cell.mask).Length()));
+    else if (cell.limitMode == 1 && cell.limitHigh >= 0)
+        editor->setMaxLength(static_cast<int>(cell.limitHigh));
+    editor->setText(FromCp1252(cell.text));
+    editor_ = editor;
+    if (EditStarting(col, row, nullptr) == 0) {
+        editor_ = nullptr;
+        delete editor;
+        return 1;
+    }
+    editor->show();
+    editor->setFocus();
+    editor->selectAll();
+    if (firstChar > 0) {
+        const QString t = FromCp1252(std::string(1, static_cast<char>(firstChar)));
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
+        QApplication::sendEvent(editor, &press);
+    }
+    return 0;
+}
+
+void GridCtrl::EndEdit(bool write) {
+    QLineEdit* editor = editor_;
+    if (!editor) return;
+    editor_ = nullptr;  // once only, whatever follows
+    const GridState& s = State();
+    const int col = s.editCol;
+    const int row = s.editRow;
+    if (write && EditEnding(col, row, nullptr) != 0) {
+        std::string text = ToCp1252(editor->text());
+        if (AcceptEditText(col, row, text)) {
+            GridCell stored;
+            GetCell(col, row, stored);
+            stored.SetText(text);
+            SetCell(col, row, stored);
+        }
+    }
+    editor->hide();
+    editor->deleteLater();
+    viewport()->setFocus();
+    InvalidateAll();
+}
+
+void GridCtrl::CloseEditor() {
+    EndEdit(false);
+}
+
+bool GridCtrl::SetClipboardText(const std::string& text) {
+    auto* data = new QMimeData;
+    data->setText(FromCp1252(text));
+    QApplication::clipboard()->setMimeData(data);
+    return true;
+}
+
+std::optional<std::string> GridCtrl::ClipboardText() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    if (!data || !data->hasText()) return std::nullopt;
+    return ToCp1252(data->text());
+}
+
+}  // namespace tb

@@ -1,0 +1,85 @@
+// The grid control as a widget: a scroll area whose viewport is the cell area, with the two
+// heading bands, the corner and two scroll bars of its own placed by the core's layout. All
+// rules live in GridCore; this class paints, turns Qt events into the core's moves and
+// notifications, and hosts the in-cell editor and the clipboard.
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QTimer>
+
+#include "grid/GridCore.h"
+#include "grid/GridScrollScale.h"
+
+class QLineEdit;
+class QScrollBar;
+
+namespace tb {
+
+class GridBand;
+
+class GridCtrl : public QAbstractScrollArea, public GridCore, private GridHost {
+public:
+    explicit GridCtrl(QWidget* parent = nullptr);
+    ~GridCtrl() override;
+
+    QWidget* CellArea() const { return viewport(); }
+    QWidget* TopHeading() const;
+    QWidget* SideHeading() const;
+    QWidget* Corner() const;
+    QScrollBar* VBar() const { return vBar_; }
+    QScrollBar* HBar() const { return hBar_; }
+    // The open in-cell editor, or null.
+    QLineEdit* Editor() const;
+    // Closes the editor: with `write`, EditEnding and the edit checks decide whether its text
+    // goes into the edited cell (editCol, editRow).
+    void EndEdit(bool write);
+    // Interval of the automatic scrolling while a drag rests outside the cell area.
+    static constexpr int kDragScrollMs = 50;
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+
+private:
+    friend class GridBand;
+    friend class GridLineEdit;
+
+    // GridHost
+    void InvalidateAll() override;
+    void InvalidateCellArea(const GridRect& rect) override;
+    void PlaceParts(const GridLayoutRects& rects) override;
+    void RefreshParts() override;
+    bool SetClipboardText(const std::string& text) override;
+    std::optional<std::string> ClipboardText() override;
+    int OpenEditor(int col, int row, int firstChar) override;
+    void CloseEditor() override;
+    bool ShiftHeld() const override { return shift_; }
+
+    void PaintCells(QPaintEvent* e);
+    void MousePress(QMouseEvent* e);
+    void MouseRelease(QMouseEvent* e);
+    void MouseMove(QMouseEvent* e);
+    void MouseDouble(QMouseEvent* e);
+    void DragStep();
+    void OpenPopup(int col, int row, int section, const QPoint& global);
+    void EditorKey(QKeyEvent* e, bool& handled);
+    void VScrollAction(int action);
+    void HScrollAction(int action);
+
+    GridBand* top_ = nullptr;
+    GridBand* side_ = nullptr;
+    GridBand* corner_ = nullptr;
+    QScrollBar* vBar_ = nullptr;
+    QScrollBar* hBar_ = nullptr;
+    QLineEdit* editor_ = nullptr;
+    GridVScrollScale vScale_;
+    QTimer dragTimer_;
+    QPoint dragPoint_;
+    bool dragging_ = false;
+    bool shift_ = false;
+    GridCellType* mouseType_ = nullptr;
+};
+
+}  // namespace tb

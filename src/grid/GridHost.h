@@ -1,0 +1,45 @@
+// What the grid's core asks of the window around it: repainting, placing its parts, the
+// clipboard and the in-place editor. The core works without a host (every request is then
+// dropped); the widget implements it on Qt and tests fake it.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "grid/GridGeometry.h"
+
+namespace tb {
+
+// Where the parts of the control go, in the control's client pixels.
+struct GridLayoutRects {
+    GridRect cellArea;
+    GridRect topHeading;
+    GridRect sideHeading;
+    GridRect vScroll;
+    GridRect hScroll;
+    GridRect corner;
+    bool operator==(const GridLayoutRects&) const = default;
+};
+
+class GridHost {
+public:
+    virtual ~GridHost() = default;
+
+    // Repaint every part; repaint a rectangle of the cell area.
+    virtual void InvalidateAll() {}
+    virtual void InvalidateCellArea(const GridRect& /*rect*/) {}
+    // The parts take their new positions, the scroll bars their new ranges and thumbs.
+    virtual void PlaceParts(const GridLayoutRects& /*rects*/) {}
+    virtual void RefreshParts() {}
+    // Plain text on the clipboard (Windows-1252 bytes); nullopt when it holds none.
+    virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
+    virtual std::optional<std::string> ClipboardText() { return std::nullopt; }
+    // Opens the in-place editor on a cell, typing `firstChar` when it is not 0. Answers 0 when
+    // the editor opened, 1 when it did not (EditStarting refused it).
+    virtual int OpenEditor(int /*col*/, int /*row*/, int /*firstChar*/) { return 1; }
+    virtual void CloseEditor() {}
+    // Whether Shift is held down during the move being processed.
+    virtual bool ShiftHeld() const { return false; }
+};
+
+}  // namespace tb

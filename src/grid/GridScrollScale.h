@@ -1,0 +1,37 @@
+// The scroll bars' arithmetic. The vertical bar keeps its range at 1000 positions for tables
+// whose largest top row passes 1000, so that a thumb position stands for many rows.
+#pragma once
+
+namespace tb {
+
+struct GridState;
+
+struct GridBarRange {
+    int min = 0;
+    int max = 0;
+    int page = 0;
+    bool operator==(const GridBarRange&) const = default;
+};
+
+class GridVScrollScale {
+public:
+    // Rebuilds the range when maxTopRow or the scroll mode changed; true when it did.
+    bool Update(const GridState& s);
+    const GridBarRange& Range() const { return range_; }
+    // The thumb position for the state's top row (1 in mode 2).
+    int ThumbFor(const GridState& s) const;
+    // The top row a thumb position stands for.
+    int RowFor(int position) const;
+
+private:
+    GridBarRange range_;
+    double posPerRow_ = 1;
+    double rowsPerPos_ = 1;
+    int lastMaxTopRow_ = -2;
+    int lastMode_ = -2;
+};
+
+// The horizontal bar: one position per column, page = cell-area width / default width.
+GridBarRange HScrollRange(const GridState& s);
+
+}  // namespace tb

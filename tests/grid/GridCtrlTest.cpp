@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QTimer>
+
+#include "grid/GridCtrl.h"
+
+namespace tb {
+namespace {
+
+class TestGrid : public GridCtrl {
+public:
+    TestGrid(int cols, int rows) {
+        SetNumberCols(cols);
+        SetNumberRows(rows);
+        resize(400, 300);  // cell area 333 x 263 with both bars, 350 x 280 without
+        show();
+    }
+    void CellClicked(int col, int row, int button, const GridRect&, GridPoint, int) override {
+        clicks.push_back(std::to_string(col) + "," + std::to_string(row) + "," +
+                         std::to_string(button));
+    }
+    int EditEnding(int, int, GridEditCtrl*) override { return allowEnd; }
+    std::string Text(int col, int row) {
+        GridCell c;
+        GetCell(col, row, c);
+        return c.text;
+    }
+    std::vector<std::string> clicks;
+    int allowEnd = 1;
+};
+
+TEST(GridCtrl, ClicksReportTheirCell) {
+    TestGrid grid(3, 5);
+    grid.SetColWidth(0, 60);
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, QPoint(70, 45));
+    EXPECT_EQ(grid.GetCurrentCol(), 1);
+    EXPECT_EQ(grid.GetCurrentRow(), 2);
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, QPoint(300, 45));
+    EXPECT_EQ(grid.clicks, (std::vector<std::string>{"1,2,1", "1,2,0", "-1,-1,1", "-1,-1,0"}))
+        << "right of the last column there is no cell";
+    EXPECT_EQ(grid.GetCurrentCol(), 1);
+}
+
+TEST(GridCtrl, EndKeysMoveAlongTheRowOrTheColumn) {
+    TestGrid grid(4, 30);
+    grid.GotoCell(1, 2);
+    QTest::keyClick(grid.CellArea(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(grid.GetCurrentCol(), 1);
+    EXPECT_EQ(grid.GetCurrentRow(), 29);
+    QTest::keyClick(grid.CellArea(), Qt::Key_End);
+    EXPECT_EQ(grid.GetCurrentCol(), 3);
+    EXPECT_EQ(grid.GetCurrentRow(), 29);
+    QTest::keyClick(grid.CellArea(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_EQ(grid.GetCurrentRow(), 0);
+}
+
+TEST(GridCtrl, ADragBelowTheAreaKeepsGrowingTheSelection) {
+    TestGrid grid(2, 100);
+    grid.EnableMultiSelect(1);
+    QWidget* area = grid.CellArea();
+    QTest::mousePress(area, Qt::LeftButton, {}, QPoint(10, 10));
+    const QPoint below(10, area->height() + 20);
+    QMouseEvent move(QEvent::MouseMove, below, area->mapToGlobal(below), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &move);
+    EXPECT_EQ(grid.GetCurrentRow(), 1);
+    for (int i = 0; i < 200 && grid.GetCurrentRow() < 4; ++i) QTest::qWait(10);
+    EXPECT_GE(grid.GetCurrentRow(), 4) << "the drag goes on while the pointer rests";
+    QTest::mouseRelease(area, Qt::LeftButton, {}, QPoint(10, 10));
+    const int row = grid.GetCurrentRow();
+    QTest::qWait(3 * GridCtrl::kDragScrollMs);
+    EXPECT_EQ(grid.GetCurrentRow(), 0) << "released over row 0";
+    EXPECT_LE(row, 100);
+    std::vector<GridCellRange> blocks = grid.Selection().Blocks();
+    ASSERT_EQ(blocks.size(), 1u);
+}
+
+TEST(GridCtrl, GridLinesLieOnTheLastPixelOfEachCell) {
+    TestGrid grid(3, 3);
+    const QImage image = grid.CellArea()->grab().toImage();
+    const QColor black(Qt::black);
+    // Cell (1, 1) covers x 100..199 and y 20..39.
+    EXPECT_EQ(image.pixelColor(199, 25), black) << "right line at right - 1";
+    EXPECT_NE(image.pixelColor(198, 25), black);
+    EXPECT_EQ(image.pixelColor(150, 39), black) << "bottom line at bottom - 1";
+    EXPECT_NE(image.pixelColor(150, 38), black);
+}
+
+TEST(GridCtrl, EditingWritesTheEditedCellUnlessCancelled) {
+    TestGrid grid(3, 3);
+    grid.SetCellText(1, 1, "old");
+    struct Case {
+        const char* name;
+        int key;
+        int allowEnd;
+        const char* expected;
+    };
+    const Case cases[] = {{"Escape", Qt::Key_Escape, 1, "old"},
+                          {"EditEnding veto", Qt::Key_Return, 0, "old"},
+                          {"Enter", Qt::Key_Return, 1, "new"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid.GotoCell(1, 1);
+        grid.allowEnd = c.allowEnd;
+        ASSERT_EQ(grid.StartEdit(), 0);
+        ASSERT_NE(grid.Editor(), nullptr);
+        grid.Editor()->setText("new");
+        QTest::keyClick(grid.Editor(), static_cast<Qt::Key>(c.key));
+        EXPECT_EQ(grid.Text(1, 1), c.expected);
+    }
+    // Enter moved editing on to (2, 1); Shift+Tab goes back.
+    ASSERT_NE(grid.Editor(), nullptr);
+    EXPECT_EQ(grid.GetCurrentCol(), 2);
+    QTest::keyClick(grid.Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(grid.GetCurrentCol(), 1);
+    EXPECT_EQ(grid.GetCurrentRow(), 1);
+}
+
+TEST(GridCtrl, EditorFollowsTheMask) {
+    TestGrid grid(2, 2);
+    GridCell masked;
+    masked.SetMask("(000)");
+    grid.SetCell(0, 0, masked);
+    ASSERT_EQ(grid.StartEdit(), 0);
+    QTest::keyClicks(grid.Editor(), "1x234");
+    EXPECT_EQ(grid.Editor()->text().toStdString(), "(123)");
+}
+
+TEST(GridCtrl, LongTablesScrollByAThousandThumbPositions) {
+    TestGrid grid(2, 200013);  // 13 rows fit in 263 pixels: maxTopRow 200,000
+    ASSERT_EQ(grid.State().maxTopRow, 200000);
+    QScrollBar* bar = grid.VBar();
+    EXPECT_EQ(bar->maximum(), 1000);
+    bar->setSliderDown(true);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    bar->setSliderPosition(500);
+    EXPECT_EQ(grid.State().topRow, 0) << "scroll mode 0 moves only on release";
+    bar->setSliderDown(false);
+    EXPECT_EQ(grid.State().topRow, 100000);
+}
+
+TEST(GridCtrl, PopupCommandsReachMenuCommand) {
+    struct MenuGrid : TestGrid {
+        MenuGrid() : TestGrid(3, 3) {}
+        void MenuCommand(int col, int row, int section, int id) override {
+            commands.push_back(std::to_string(col) + "," + std::to_string(row) + "," +
+                               std::to_string(section) + "," + std::to_string(id));
+        }
+        std::vector<std::string> commands;
+    } grid;
+    grid.EnablePopupMenu(1);
+    grid.AddPopupMenuItem(1000, "Copy");
+    grid.AddPopupMenuItem(0, "");
+    grid.AddPopupMenuItem(1001, "Paste");
+    // The menu is picked from as soon as it is up; a stray one is closed all the same.
+    QTimer::singleShot(0, [] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            menu->actions().last()->trigger();
+            menu->close();
+        }
+    });
+    QTimer::singleShot(2000, [] {
+        if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
+    });
+    QTest::mouseClick(grid.CellArea(), Qt::RightButton, {}, QPoint(150, 30));
+    EXPECT_EQ(grid.commands, (std::vector<std::string>{"1,1,1,1001"}));
+    EXPECT_EQ(grid.GetCurrentCol(), 1) << "the right click made the cell current";
+}
+
+}  // namespace
+}  // namespace tb
