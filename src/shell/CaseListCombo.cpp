@@ -1,0 +1,93 @@
+#include "shell/CaseListCombo.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "shell/CaseList.h"
+#include "shell/CaseListComboEdit.h"
+#include "shell/EntryKeys.h"
+#include "shell/PostedEvent.h"
+#include "shell/RoleMenus.h"
+
+namespace tb {
+
+CaseListCombo::CaseListCombo(QWidget* parent)
+    : QComboBox(parent), edit_(new CaseListComboEdit(this)), control_(this) {
+    setEditable(true);
+    setLineEdit(edit_);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, [this] { edit_->clear(); });
+    view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowMenuAt(view()->viewport()->mapToGlobal(pos)); });
+}
+
+int CaseListCombo::AddCase(int n) {
+    return block ? block->AddToCombo(control_, kind, n) : 0;
+}
+
+void CaseListCombo::RemoveSelected() {
+    if (block) block->RemoveFromCombo(control_, kind);
+}
+
+void CaseListCombo::OnDeleteAll() {
+    if (block) block->ClearCombo(control_, kind);
+}
+
+void CaseListCombo::OnCommand(int id) {
+    if (id == kCmdDelete) RemoveSelected();
+    if (id == kCmdDeleteAll) OnDeleteAll();
+}
+
+QMenu* CaseListCombo::CreateContextMenu(QWidget* parent) {
+    if (kind != 11 && kind != 15 && kind != 17) return nullptr;
+    return CreateRoleMenu(kMenuControl, this, currentIndex() >= 0, parent);
+}
+
+void CaseListCombo::ShowMenuAt(const QPoint& globalPos) {
+    QMenu* menu = CreateContextMenu(this);
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+bool CaseListCombo::event(QEvent* e) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Command) OnCommand(posted->id());
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && edit_->HandleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
+            e->accept();
+            return true;
+        }
+    }
+    return QComboBox::event(e);
+}
+
+void CaseListCombo::contextMenuEvent(QContextMenuEvent* e) {
+    ShowMenuAt(e->globalPos());
+    e->accept();
+}
+
+void CaseListCombo::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    if (block) AnnounceFocus(this, block->focusField, block->lastKeyField, fieldNumber, arrowId);
+}
+
+void CaseListCombo::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || currentIndex() < 0) return;
+    const QString typed = edit_->text();
+    setCurrentIndex(-1);
+    edit_->setText(typed);
+}
+
+}  // namespace tb

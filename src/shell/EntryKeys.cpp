@@ -1,0 +1,73 @@
+#include "shell/EntryKeys.h"
+
+#include <QCoreApplication>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QWidget>
+
+#include "shell/CommandIds.h"
+#include "shell/PostedEvent.h"
+
+namespace tb {
+
+namespace {
+
+bool TakesTab(QWidget* w, QWidget* from) {
+    if (w == from || from->isAncestorOf(w)) return false;
+    if (w->window() != from->window() || !w->isEnabled() || !w->isVisible()) return false;
+    if (w->focusProxy() && (w->focusProxy() == from || from->isAncestorOf(w->focusProxy())))
+        return false;
+    return (w->focusPolicy() & Qt::TabFocus) != 0;
+}
+
+void MoveFocus(QWidget* from, bool forward) {
+    QWidget* w = from;
+    for (;;) {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (!w || w == from) return;
+        if (TakesTab(w, from)) break;
+    }
+    w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+}  // namespace
+
+void PostFocusMove(QWidget* from, bool forward) {
+    QPointer<QWidget> guard(from);
+    QMetaObject::invokeMethod(
+        from,
+        [guard, forward] {
+            if (guard) MoveFocus(guard, forward);
+        },
+        Qt::QueuedConnection);
+}
+
+void PostKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers) {
+    if (!target) return;
+    QCoreApplication::postEvent(target, new QKeyEvent(QEvent::KeyPress, key, modifiers));
+}
+
+void AnnounceFocus(QWidget* control, int& focusField, int& lastKeyField, int fieldNumber,
+                   int arrowId) {
+    focusField = fieldNumber;
+    lastKeyField = 0;
+    if (arrowId != 0) PostPrivateMessage(control->window(), kMsgMakeDefault, arrowId);
+}
+
+bool IsEnterKey(const QKeyEvent* event) {
+    return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+}
+
+bool IsListKey(const QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_PageUp:
+        case Qt::Key_PageDown:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            return false;
+    }
+}
+
+}  // namespace tb

@@ -1,0 +1,28 @@
+// The keyboard protocol shared by the variable- and case-entry controls: moving to the next
+// field of the dialog, handing keys on to the dialog or the list, and telling the dialog
+// which arrow button belongs to the field that got the focus.
+#pragma once
+
+#include <Qt>
+
+class QKeyEvent;
+class QWidget;
+
+namespace tb {
+
+// After the current event: the focus goes to the next (or previous) control of the window
+// that takes Tab focus, skipping `from`'s own children.
+void PostFocusMove(QWidget* from, bool forward);
+
+// Posts a key press to `target`.
+void PostKey(QWidget* target, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// The focus came to a role field: it becomes the focus field, no key has been pressed in it
+// yet, and the dialog is told (1025) to make its arrow button the default.
+void AnnounceFocus(QWidget* control, int& focusField, int& lastKeyField, int fieldNumber,
+                   int arrowId);
+
+bool IsEnterKey(const QKeyEvent* event);
+bool IsListKey(const QKeyEvent* event);  // Page Up, Page Down, Up, Down
+
+}  // namespace tb

@@ -1,0 +1,76 @@
+#include "shell/VarEntryEdit.h"
+
+#include <QKeyEvent>
+#include <algorithm>
+
+#include "shell/EntryKeys.h"
+#include "shell/PostedEvent.h"
+#include "shell/SelectionWidgets.h"
+#include "shell/VarListCombo.h"
+#include "shell/VarSelection.h"
+
+namespace tb {
+
+VarEntryEdit::VarEntryEdit(QWidget* parent) : QLineEdit(parent) {}
+
+bool VarEntryEdit::HandleKey(QKeyEvent* e) {
+    if (!block) return false;
+    switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            block->lastKeyField = fieldNumber;
+            PostFocusMove(this, e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            return true;
+        case Qt::Key_Escape:
+            PostKey(window(), Qt::Key_Escape);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEnter();
+            return true;
+        case Qt::Key_Delete:
+            if (combo && combo->currentIndex() >= 0) {
+                combo->RemoveSelected();
+                return true;
+            }
+            return false;
+        default:
+            if (IsListKey(e)) {
+                PostKey(ListWidgetOf(block->listBox), e->key(), e->modifiers());
+                return true;
+            }
+            return false;
+    }
+}
+
+void VarEntryEdit::OnEnter() {
+    LineEditText entry(this);
+    lastResult = block->ParseVariableEntry(entry, roleName, std::max(lastResult, 0), required != 0);
+    if (lastResult < 0 || (lastResult == 0 && required)) return;
+    if (lastResult > 0 && combo) {
+        combo->AddVariable(lastResult);
+        clear();
+    }
+    // A single role moves on after every accepted entry.
+    PostCommand(window(), kCmdNextRoleField);
+    block->lastKeyField = fieldNumber;
+}
+
+bool VarEntryEdit::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void VarEntryEdit::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    if (block) AnnounceFocus(this, block->focusField, block->lastKeyField, fieldNumber, arrowId);
+}
+
+}  // namespace tb

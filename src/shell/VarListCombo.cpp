@@ -1,0 +1,130 @@
+#include "shell/VarListCombo.h"
+
+#include <QAbstractItemView>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMenu>
+
+#include "shell/EntryKeys.h"
+#include "shell/PostedEvent.h"
+#include "shell/RoleLists.h"
+#include "shell/RoleMenus.h"
+#include "shell/VarListComboEdit.h"
+#include "shell/VarSelection.h"
+
+namespace tb {
+
+VarListCombo::VarListCombo(QWidget* parent)
+    : QComboBox(parent), edit_(new VarListComboEdit(this)), control_(this) {
+    setEditable(true);
+    setLineEdit(edit_);
+    setInsertPolicy(QComboBox::NoInsert);
+    setCompleter(nullptr);
+    setCurrentIndex(-1);
+    connect(this, &QComboBox::activated, this, &VarListCombo::OnActivated);
+    view()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(view(), &QWidget::customContextMenuRequested, this,
+            [this](const QPoint& pos) { ShowMenuAt(view()->viewport()->mapToGlobal(pos)); });
+}
+
+int VarListCombo::AddVariable(int n) {
+    if (!block) return 0;
+    return AddToRole(*block, control_, kind, n);
+}
+
+void VarListCombo::RemoveSelected() {
+    if (block) RemoveFromRole(*block, control_, kind);
+}
+
+void VarListCombo::OnDeleteAll() {
+    if (block) ClearRole(*block, control_, kind);
+}
+
+void VarListCombo::OnCommand(int id) {
+    switch (id) {
+        case kCmdDelete:
+            RemoveSelected();
+            break;
+        case kCmdDeleteAll:
+            OnDeleteAll();
+            break;
+        case kCmdModify:
+            if (kind == kRoleSubset && block && block->subsets)
+                block->subsets->ModifySubsetCondition(control_);
+            break;
+        default:
+            break;
+    }
+}
+
+QMenu* VarListCombo::CreateContextMenu(QWidget* parent) {
+    int menuId = 0;
+    switch (kind) {
+        case kRoleMain:
+        case kRoleControl:
+        case kRoleAfterFirst:
+        case kRoleNumbered:
+        case kRoleSecond:
+        case kRoleNumberedLong:
+        case kRoleNumbers:
+            menuId = kMenuControl;
+            break;
+        case kRoleSubset:
+            menuId = kMenuSubset;
+            break;
+        default:
+            return nullptr;
+    }
+    return CreateRoleMenu(menuId, this, currentIndex() >= 0, parent);
+}
+
+void VarListCombo::ShowMenuAt(const QPoint& globalPos) {
+    QMenu* menu = CreateContextMenu(this);
+    if (!menu) return;
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(globalPos);
+}
+
+void VarListCombo::OnActivated(int index) {
+    // A variable picked in the drop-down list is selected, not typed: the entry stays free
+    // for the next name.
+    edit_->clear();
+    if (index >= 0 && showDescription && block) block->ShowDescription(itemData(index).toInt());
+}
+
+bool VarListCombo::event(QEvent* e) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Command) OnCommand(posted->id());
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && edit_->HandleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
+            e->accept();
+            return true;
+        }
+    }
+    return QComboBox::event(e);
+}
+
+void VarListCombo::contextMenuEvent(QContextMenuEvent* e) {
+    ShowMenuAt(e->globalPos());
+    e->accept();
+}
+
+void VarListCombo::focusInEvent(QFocusEvent* e) {
+    QComboBox::focusInEvent(e);
+    if (block) AnnounceFocus(this, block->focusField, block->lastKeyField, fieldNumber, arrowId);
+}
+
+void VarListCombo::focusOutEvent(QFocusEvent* e) {
+    QComboBox::focusOutEvent(e);
+    if (e->reason() == Qt::PopupFocusReason || currentIndex() < 0) return;
+    const QString typed = edit_->text();
+    setCurrentIndex(-1);
+    edit_->setText(typed);
+}
+
+}  // namespace tb

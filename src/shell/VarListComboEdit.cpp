@@ -1,0 +1,78 @@
+#include "shell/VarListComboEdit.h"
+
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+
+#include "shell/EntryKeys.h"
+#include "shell/PostedEvent.h"
+#include "shell/VarListCombo.h"
+#include "shell/VarSelection.h"
+
+namespace tb {
+
+VarListComboEdit::VarListComboEdit(VarListCombo* combo) : QLineEdit(combo), combo_(combo) {}
+
+bool VarListComboEdit::HandleKey(QKeyEvent* e) {
+    VarSelection* block = combo_->block;
+    if (!block) return false;
+    switch (e->key()) {
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab:
+            block->lastKeyField = combo_->fieldNumber;
+            PostFocusMove(combo_, e->key() == Qt::Key_Tab && !(e->modifiers() & Qt::ShiftModifier));
+            return true;
+        case Qt::Key_Escape:
+            PostKey(window(), Qt::Key_Escape);
+            return true;
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            OnEnter();
+            return true;
+        case Qt::Key_Backspace:
+        case Qt::Key_Delete:
+            if (combo_->currentIndex() >= 0 && text().isEmpty()) {
+                combo_->RemoveSelected();
+                return true;
+            }
+            return false;
+        default:
+            if (IsListKey(e)) {
+                PostKey(ListWidgetOf(block->listBox), e->key(), e->modifiers());
+                return true;
+            }
+            return false;
+    }
+}
+
+void VarListComboEdit::OnEnter() {
+    VarSelection* block = combo_->block;
+    const bool required = combo_->count() == 0 && combo_->required;
+    LineEditText entry(this);
+    lastResult = block->ParseVariableEntry(entry, combo_->roleName, 0, required);
+    if (lastResult < 0 || (lastResult == 0 && required)) return;
+    if (lastResult > 0) {
+        combo_->AddVariable(lastResult);
+        clear();
+        return;
+    }
+    PostCommand(window(), kCmdNextRoleField);
+    block->lastKeyField = combo_->fieldNumber;
+}
+
+bool VarListComboEdit::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
+            e->accept();
+            return true;
+        }
+    }
+    return QLineEdit::event(e);
+}
+
+void VarListComboEdit::contextMenuEvent(QContextMenuEvent* e) {
+    e->accept();
+}
+
+}  // namespace tb
