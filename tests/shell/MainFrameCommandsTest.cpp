@@ -140,6 +140,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "&File",
         "  &New\tCtrl+N 57600 grey",
         "  &Open...\tCtrl+O 57601 grey",
+        "  Save &As... 57604 grey",
         "  -",
         "  &Print...\tCtrl+P 57607 grey",
         "  P&rint Setup... 57606 grey",
