@@ -1,5 +1,7 @@
 #include "shell/TaskBase.h"
 
+#include "shell/CTabulorDoc.h"
+
 namespace tb {
 
 TaskWindow::~TaskWindow() {
@@ -7,6 +9,8 @@ TaskWindow::~TaskWindow() {
 }
 
 TaskBase::TaskBase(CTabulorDoc& doc) : doc_(&doc) {
+    selection.document = &doc;
+    selection.dataSet = &doc.dataSet;
     setup.listed = setup.conditions = setup.firstCondition = 0;
     setup.omitEmpty = 1;
     setup.floats.assign(kCaseBufferFloats, 0.0f);

@@ -7,6 +7,7 @@
 
 #include "datastore/CaseMatrix.h"
 #include "shell/TaskWindow.h"
+#include "shell/VarSelection.h"
 
 namespace tb {
 
@@ -46,10 +47,9 @@ public:
     void StoreOutputWindow(int slot, TaskWindow* window);
 
     // The selection block's spare count: the data set's variable count at the task's last
-    // set-up; ShowTask stores -1 so the next dialog rebuilds its list. Kept here until the
-    // variable-selection block exists.
-    int SpareCount() const { return spareCount_; }
-    void SetSpareCount(int count) { spareCount_ = count; }
+    // set-up; ShowTask stores -1 so the next dialog rebuilds its list.
+    int SpareCount() const { return selection.spareCount; }
+    void SetSpareCount(int count) { selection.spareCount = count; }
 
     CTabulorDoc& Document() const { return *doc_; }
 
@@ -61,12 +61,13 @@ public:
     // The analysis setup: chosen variables, conditions, case range, and the case buffer of
     // 32,000 values with its 600-entry column table, reused by every computation.
     CaseMatrix setup;
+    // The block the task's variable dialogs work through, on a copy of the setup.
+    VarSelection selection;
 
 private:
     void Forget(int slot);
 
     CTabulorDoc* doc_;
-    int spareCount_ = -1;
     std::array<TaskWindow*, kOutputSlots> windows_{};
 
     friend class TaskWindow;
