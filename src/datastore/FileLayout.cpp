@@ -8,8 +8,7 @@ namespace tb {
 namespace {
 double NowSeconds() {
     using namespace std::chrono;
-    return static_cast<double>(
-        duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
+    return static_cast<double>(duration_cast<seconds>(system_clock::now().time_since_epoch()).count());
 }
 constexpr int kFixedBase = 2024;
 constexpr int kRecordBase = 2136;
@@ -18,23 +17,17 @@ constexpr int kRecordBase = 2136;
 std::int64_t BlockSize(StorageKind kind, std::int32_t caseCapacity, std::int32_t width) {
     const std::int64_t h = (static_cast<std::int64_t>(caseCapacity) + 1) / 2;
     switch (kind) {
-        case StorageKind::Code4:
-            return h;
-        case StorageKind::Code8:
-            return 2 * h;
-        case StorageKind::Int16:
-            return 4 * h;
-        case StorageKind::Float32:
-        case StorageKind::OpenText:
-            return 8 * h;
-        case StorageKind::Float64:
-            return 16 * h;
-        case StorageKind::MultiResponse:
-        case StorageKind::DateText:
-        case StorageKind::FixedText:
-            return static_cast<std::int64_t>(caseCapacity) * (width < 0 ? 0 : width);
-        case StorageKind::NoValues:
-            return h;
+    case StorageKind::Code4: return h;
+    case StorageKind::Code8: return 2 * h;
+    case StorageKind::Int16: return 4 * h;
+    case StorageKind::Float32:
+    case StorageKind::OpenText: return 8 * h;
+    case StorageKind::Float64: return 16 * h;
+    case StorageKind::MultiResponse:
+    case StorageKind::DateText:
+    case StorageKind::FixedText:
+        return static_cast<std::int64_t>(caseCapacity) * (width < 0 ? 0 : width);
+    case StorageKind::NoValues: return h;
     }
     return 0;
 }
@@ -300,18 +293,16 @@ void DataSetHeader::SetDefaults() {
     }
 }
 
-void DataSetHeader::StampTime() {
-    SetF64(296, NowSeconds());
-}
+void DataSetHeader::StampTime() { SetF64(296, NowSeconds()); }
 
 void DataSetHeader::FromV3(const std::uint8_t* v3) {
     std::memcpy(bytes.data(), v3, kV3CommonSize);
     bytes[282] = v3[298];
     bytes[283] = v3[299];
-    std::memcpy(&bytes[288], v3 + 282, 16);  // the two times
+    std::memcpy(&bytes[288], v3 + 282, 16);            // the two times
     SetI16(306, le::I16(v3 + 300));
     SetI16(308, le::I16(v3 + 302));
-    std::memcpy(&bytes[310], v3 + 304, 60);  // missing-data names
+    std::memcpy(&bytes[310], v3 + 304, 60);            // missing-data names
     SetI16(370, le::I16(v3 + 364));
     SetI16(372, le::I16(v3 + 366));
     SetI32(376, le::I16(v3 + 368));
