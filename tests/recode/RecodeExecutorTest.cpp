@@ -8,6 +8,7 @@
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseValueFixture.h"
 #include "datastore/CaseWriters.h"
+#include "recode/RecodeEngine.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeValues.h"
 
@@ -144,6 +145,24 @@ TEST_F(RecodeExecutorTest, CancelledOrDamagedRunsWriteNothing) {
     EXPECT_THAT(reporter.Texts(), ElementsAre(kSumStyleMessage));
     EXPECT_EQ(Values(2), before);
     ExpectSound();
+}
+
+TEST_F(RecodeExecutorTest, RefreshRecomputesADependentAfterItsSourceChanged) {
+    Fill(ShuffledOrder(10, 3, 2), {1, 2, 3});
+    RecodeEngine engine;
+    ASSERT_EQ(engine.AddDependent(f, 1, 2), 1);
+    ASSERT_EQ(engine.PutRecode(f, Transform(kRecodeTransform, kTransformSquare), 2, false), 1);
+    RecodeExecutor executor;
+    ASSERT_EQ(engine.RefreshRecodes(f, CaseMatrix{}, false, 1, &executor), 1);
+    EXPECT_THAT(Values(2), ElementsAre(1, 4, 9));
+    ASSERT_EQ(PutCaseValue(f, source, ShuffledOrder(10, 3, 2).SlotOf(2), 5.0), 1);
+    ASSERT_EQ(engine.RefreshRecodes(f, CaseMatrix{}, false, 1, &executor), 1);
+    EXPECT_THAT(Values(2), ElementsAre(1, 25, 9));
+    VarInfo info;
+    VarRecord rec;
+    ASSERT_EQ(GetVarRecord(f, info, rec, 2), 0);
+    EXPECT_EQ(rec.maximum, 25);  // the run's bounds written back
+    EXPECT_TRUE(reporter.Empty());
 }
 
 }  // namespace
