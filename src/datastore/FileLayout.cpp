@@ -223,8 +223,12 @@ void DataSetHeader::SetCText(int off, int len, std::string_view s) {
     bytes[off + n] = 0;
 }
 
+// The slot decides which area a descriptor describes: its id field is set from the slot, so a
+// damaged id never makes SetFixed or SetRecord write another area's descriptor.
 FixedArea DataSetHeader::Fixed(int id) const {
-    return FixedArea::Decode(&bytes[kFixedBase + FixedArea::kBytes * id]);
+    FixedArea a = FixedArea::Decode(&bytes[kFixedBase + FixedArea::kBytes * id]);
+    a.id = id;
+    return a;
 }
 
 void DataSetHeader::SetFixed(const FixedArea& a) {
@@ -232,7 +236,10 @@ void DataSetHeader::SetFixed(const FixedArea& a) {
 }
 
 RecordArea DataSetHeader::Record(int id) const {
-    return RecordArea::Decode(&bytes[kRecordBase + RecordArea::kBytes * RecordAreaSlot(id)]);
+    RecordArea a =
+        RecordArea::Decode(&bytes[kRecordBase + RecordArea::kBytes * RecordAreaSlot(id)]);
+    a.id = id;
+    return a;
 }
 
 void DataSetHeader::SetRecord(const RecordArea& a) {

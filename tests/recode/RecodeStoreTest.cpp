@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "RecodeFixture.h"
+#include "datastore/Bytes.h"
 #include "datastore/CaseMatrix.h"
 #include "datastore/NameCache.h"
 #include "datastore/RecordAreaAccess.h"
@@ -160,6 +161,18 @@ TEST_F(RecodeStoreTest, DamagedRecordsAreNoRecodeReportedOnce) {
         EXPECT_THAT(reporter.Texts(), ElementsAre(kDamagedTextsMessage, kDamagedTextsMessage));
         reporter.Clear();
     }
+}
+
+TEST_F(RecodeStoreTest, DescriptorWithAnotherAreasIdIsWrittenInItsOwnPlace) {
+    MakeVars(3);
+    const RecordArea descriptions = f.header.Record(kDescriptionArea);
+    // The id field of the recode area's descriptor (first i32 of its slot) says 14.
+    le::PutI32(&f.header.bytes[2136 + RecordArea::kBytes * RecordAreaSlot(kRecodeArea)],
+               kDescriptionArea);
+    ASSERT_EQ(engine.PutRecode(f, MakeRecode(kRecodeRank, {1}, {}, {1}), 3, false), 1);
+    EXPECT_EQ(Read(3).Kind(), kRecodeRank);
+    EXPECT_EQ(f.header.Record(kDescriptionArea), descriptions);
+    EXPECT_TRUE(reporter.Empty());
 }
 
 TEST_F(RecodeStoreTest, QuotedNamesAreStoredAsVariableNumbers) {
