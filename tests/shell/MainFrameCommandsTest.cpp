@@ -451,7 +451,7 @@ TEST_F(FrameCommands, StatusBarAndRecentFilesInBothMenus) {
 
     frame->SetRecentFiles({"/d/a.tb4", "/d/b.tb4"});
     EXPECT_EQ(FileMenuTexts(*frame),
-              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Print...\tCtrl+P",
+              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Save &As...", "&Print...\tCtrl+P",
                            "P&rint Setup...", "&1 /d/a.tb4", "&2 /d/b.tb4", "E&xit"}));
     frame->SetPresentationMode(true);
     EXPECT_EQ(FileMenuTexts(*frame),
