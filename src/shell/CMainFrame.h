@@ -105,6 +105,9 @@ public:
 
     // Exhibra mode: the document's flag, the title, text sizes, palette, menu and bars.
     void SetPresentationMode(bool on);
+    // The graphical menu's Exhibra group is the only way back from Exhibra mode: until a menu
+    // view offers it, View > Exhibra Mode stays disabled so nobody is stranded in the mode.
+    void SetExhibraGroupAvailable(bool on) { exhibraGroupAvailable_ = on; }
     // Chooses the document's screen text sizes for the mode.
     void ChooseDisplaySizes(DisplayMode mode);
     // Measures with `metrics` instead of the screen (null: the screen again); not owned.
@@ -157,6 +160,7 @@ private:
     PanelView* currentView_ = nullptr;  // cleared when the view goes, whoever deletes it
     int currentPanel_ = 3;
     bool changeVariablesEnabled_ = true;
+    bool exhibraGroupAvailable_ = false;
     std::span<const PaletteColour> palette_;
     QString titleText_;
     std::vector<DialogBar*> bars_;

@@ -116,6 +116,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
             state.enabled = CommandAvailable(id);
             return true;
         case kCmdExhibraMode:
+            state.enabled = exhibraGroupAvailable_ || doc_.presentationMode;
             state.check = doc_.presentationMode ? 1 : 0;
             return true;
         case kCmdStatusBar:

@@ -160,7 +160,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "&View",
         "  Status &Bar 59393",
         "  -",
-        "  &Exhibra Mode 32849",
+        "  &Exhibra Mode 32849 grey",
         "&Settings",
         "  &File Settings 32821 grey",
         "  File &Notes 32853 grey",
@@ -390,6 +390,10 @@ TEST_F(FrameCommands, ExhibraModeSwitchesTheFrameAndBack) {
     EXPECT_EQ(doc.screenTextSize, 9);
     EXPECT_EQ(doc.secondScreenTextSize, 9);
 
+    // No way back without the graphical menu's Exhibra group: the item waits for it.
+    frame->UpdateCommandUI();
+    EXPECT_FALSE(MenuItem(*frame, 32849)->isEnabled());
+    frame->SetExhibraGroupAvailable(true);
     Choose(32849);
     EXPECT_EQ(doc.presentationMode, 1);
     EXPECT_EQ(frame->TitleText(), "Exhibra");
