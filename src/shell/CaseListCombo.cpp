@@ -56,20 +56,10 @@ void CaseListCombo::ShowMenuAt(const QPoint& globalPos) {
 }
 
 bool CaseListCombo::event(QEvent* e) {
-    if (e->type() == PostedEvent::EventType()) {
-        auto* posted = static_cast<PostedEvent*>(e);
-        if (posted->kind() == PostedEvent::Kind::Command) OnCommand(posted->id());
-        return true;
-    }
-    if (e->type() == QEvent::KeyPress && edit_->HandleKey(static_cast<QKeyEvent*>(e))) return true;
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
-            e->accept();
-            return true;
-        }
-    }
-    return QComboBox::event(e);
+    return RoleComboEvent(
+               e, [this](int id) { OnCommand(id); },
+               [this](QKeyEvent* key) { return edit_->HandleKey(key); }) ||
+           QComboBox::event(e);
 }
 
 void CaseListCombo::contextMenuEvent(QContextMenuEvent* e) {
@@ -84,10 +74,7 @@ void CaseListCombo::focusInEvent(QFocusEvent* e) {
 
 void CaseListCombo::focusOutEvent(QFocusEvent* e) {
     QComboBox::focusOutEvent(e);
-    if (e->reason() == Qt::PopupFocusReason || currentIndex() < 0) return;
-    const QString typed = edit_->text();
-    setCurrentIndex(-1);
-    edit_->setText(typed);
+    KeepTypedTextOnFocusOut(*this, *edit_, e);
 }
 
 }  // namespace tb

@@ -1,7 +1,10 @@
 #include "shell/EntryKeys.h"
 
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QPointer>
 #include <QWidget>
 
@@ -68,6 +71,31 @@ bool IsListKey(const QKeyEvent* event) {
         default:
             return false;
     }
+}
+
+bool RoleComboEvent(QEvent* e, const std::function<void(int)>& onCommand,
+                    const std::function<bool(QKeyEvent*)>& handleKey) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Command) onCommand(posted->id());
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
+            e->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
+void KeepTypedTextOnFocusOut(QComboBox& combo, QLineEdit& edit, const QFocusEvent* e) {
+    if (e->reason() == Qt::PopupFocusReason || combo.currentIndex() < 0) return;
+    const QString typed = edit.text();
+    combo.setCurrentIndex(-1);
+    edit.setText(typed);
 }
 
 }  // namespace tb

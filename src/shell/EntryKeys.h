@@ -4,8 +4,13 @@
 #pragma once
 
 #include <Qt>
+#include <functional>
 
+class QComboBox;
+class QEvent;
+class QFocusEvent;
 class QKeyEvent;
+class QLineEdit;
 class QWidget;
 
 namespace tb {
@@ -23,6 +28,15 @@ void AnnounceFocus(QWidget* control, int& focusField, int& lastKeyField, int fie
                    int arrowId);
 
 bool IsEnterKey(const QKeyEvent* event);
+
+// The role lists' own events: a posted command goes to onCommand, a key press to the edit
+// (handleKey says whether it took it), and Enter and Tab are kept from the dialog's
+// shortcuts. False when the combo box's own handling should run.
+bool RoleComboEvent(QEvent* event, const std::function<void(int)>& onCommand,
+                    const std::function<bool(QKeyEvent*)>& handleKey);
+
+// Leaving a role list keeps what was typed rather than the chosen item's text.
+void KeepTypedTextOnFocusOut(QComboBox& combo, QLineEdit& edit, const QFocusEvent* event);
 bool IsListKey(const QKeyEvent* event);  // Page Up, Page Down, Up, Down
 
 }  // namespace tb
