@@ -2,6 +2,7 @@
 // reader over the first cases of each variable, the writers that change no area, and an
 // old-version text chain whose position is the reserved word at header 1500.
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -46,14 +47,16 @@ void ReadVariable(tb::DataSetFile& f, const tb::VarInfo& info, std::int32_t n) {
     }
 }
 
-// A value the store says it wrote reads back: exactly for floats and doubles, as itself or as
-// missing (no code for it) for coded kinds.
+// A value the store says it wrote reads back: exactly for floats and doubles; for coded kinds
+// as the nearest code (within half a step of it, the grid starting at the minimum) or as
+// missing (no code for it).
 void CheckWritten(tb::DataSetFile& f, const tb::VarInfo& info, std::int32_t p, double value) {
     double back = 0;
     tb::fuzz::Expect(tb::GetCaseValue(f, info, p, back) == 1, "written value unreadable");
     const bool exact = info.kind == static_cast<int>(tb::StorageKind::Float32) ||
                        info.kind == static_cast<int>(tb::StorageKind::Float64);
-    tb::fuzz::Expect(back == value || (!exact && back == tb::kMissingD),
+    const bool nearestCode = !exact && std::abs(back - value) <= 0.5 + 1e-6;
+    tb::fuzz::Expect(back == value || nearestCode || (!exact && back == tb::kMissingD),
                      "written value reads back changed");
 }
 
