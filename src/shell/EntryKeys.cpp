@@ -73,6 +73,19 @@ bool IsListKey(const QKeyEvent* event) {
     }
 }
 
+bool EntryKeyEvent(QEvent* e, const std::function<bool(QKeyEvent*)>& handleKey, bool keepEscape) {
+    if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
+    if (e->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(e);
+        if (IsEnterKey(key) || key->key() == Qt::Key_Tab ||
+            (keepEscape && key->key() == Qt::Key_Escape)) {
+            e->accept();
+            return true;
+        }
+    }
+    return false;
+}
+
 bool RoleComboEvent(QEvent* e, const std::function<void(int)>& onCommand,
                     const std::function<bool(QKeyEvent*)>& handleKey) {
     if (e->type() == PostedEvent::EventType()) {
@@ -80,15 +93,7 @@ bool RoleComboEvent(QEvent* e, const std::function<void(int)>& onCommand,
         if (posted->kind() == PostedEvent::Kind::Command) onCommand(posted->id());
         return true;
     }
-    if (e->type() == QEvent::KeyPress && handleKey(static_cast<QKeyEvent*>(e))) return true;
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
-            e->accept();
-            return true;
-        }
-    }
-    return false;
+    return EntryKeyEvent(e, handleKey);
 }
 
 void KeepTypedTextOnFocusOut(QComboBox& combo, QLineEdit& edit, const QFocusEvent* e) {

@@ -29,9 +29,13 @@ void AnnounceFocus(QWidget* control, int& focusField, int& lastKeyField, int fie
 
 bool IsEnterKey(const QKeyEvent* event);
 
-// The role lists' own events: a posted command goes to onCommand, a key press to the edit
-// (handleKey says whether it took it), and Enter and Tab are kept from the dialog's
-// shortcuts. False when the combo box's own handling should run.
+// An entry control's keys: a key press goes to handleKey (which says whether it took it), and
+// Enter and Tab (and Escape with keepEscape) are kept from the dialog's shortcuts. False when
+// the widget's own handling should run.
+bool EntryKeyEvent(QEvent* event, const std::function<bool(QKeyEvent*)>& handleKey,
+                   bool keepEscape = false);
+
+// The role lists' own events: a posted command goes to onCommand, the rest as EntryKeyEvent.
 bool RoleComboEvent(QEvent* event, const std::function<void(int)>& onCommand,
                     const std::function<bool(QKeyEvent*)>& handleKey);
 

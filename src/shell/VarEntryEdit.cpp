@@ -57,15 +57,9 @@ void VarEntryEdit::OnEnter() {
 }
 
 bool VarEntryEdit::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(e))) return true;
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (IsEnterKey(key) || key->key() == Qt::Key_Tab || key->key() == Qt::Key_Escape) {
-            e->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(e);
+    return EntryKeyEvent(
+               e, [this](QKeyEvent* key) { return HandleKey(key); }, true) ||
+           QLineEdit::event(e);
 }
 
 void VarEntryEdit::focusInEvent(QFocusEvent* e) {

@@ -60,15 +60,8 @@ void VarListComboEdit::OnEnter() {
 }
 
 bool VarListComboEdit::event(QEvent* e) {
-    if (e->type() == QEvent::KeyPress && HandleKey(static_cast<QKeyEvent*>(e))) return true;
-    if (e->type() == QEvent::ShortcutOverride) {
-        auto* key = static_cast<QKeyEvent*>(e);
-        if (IsEnterKey(key) || key->key() == Qt::Key_Tab) {
-            e->accept();
-            return true;
-        }
-    }
-    return QLineEdit::event(e);
+    return EntryKeyEvent(e, [this](QKeyEvent* key) { return HandleKey(key); }) ||
+           QLineEdit::event(e);
 }
 
 void VarListComboEdit::contextMenuEvent(QContextMenuEvent* e) {

@@ -205,12 +205,12 @@ TEST_F(RecodeStoreTest, GetRecodeVarListLoadsListThreeWithDescriptors) {
 
 TEST_F(RecodeStoreTest, AppendNewVariableAddsAWholeVariableWithoutRecode) {
     MakeVars(2);
-    VarSpec spec;
-    spec.record = CodedRecord(1, 3);
-    spec.name = "NEWVAR";
-    spec.description = "Made by a wizard";
-    spec.AddLabel(1, "Low");
-    ASSERT_EQ(AppendNewVariable(f, spec), 1);
+    VarSpec def;
+    def.record = CodedRecord(1, 3);
+    def.name = "NEWVAR";
+    def.description = "Made by a wizard";
+    def.AddLabel(1, "Low");
+    ASSERT_EQ(AppendNewVariable(f, def), 1);
     EXPECT_EQ(f.header.NumVars(), 3);
     EXPECT_EQ(FindVarInNameCache(f, "NEWVAR", false), 3);
     EXPECT_EQ(Entry(3), kNoRecord);

@@ -102,8 +102,8 @@ protected:
         doc.dataFolder = dir.Path();
     }
     // Opens a data set made by the store, with the given allowed-task mask.
-    void Open(const DataSetSpec& spec, std::uint32_t allowedTasks = 0x3FDDE) {
-        MakeDataSet(data, spec);
+    void Open(const DataSetSpec& layout, std::uint32_t allowedTasks = 0x3FDDE) {
+        MakeDataSet(data, layout);
         PatchI32(data, 2012, std::int32_t(allowedTasks));
         ASSERT_TRUE(doc.OpenDocumentFile(data)) << reporter.Last();
         reporter.Clear();
