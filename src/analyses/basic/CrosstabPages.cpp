@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <new>
 
@@ -72,15 +73,36 @@ bool RecordFitsTable(const CrosstabRecord& rec) {
            rec.colCount == cv.numCategories + 1;
 }
 
-int LevelOf(const VarInfo& v, float x) {
-    const int k = CategoryIndex(x, v.minimum, v.numCategories);
-    return k == 0 ? v.numCategories + 1 : k;
-}
+// A value's level of one variable: 1..k, or k + 1 for missing and out-of-range values (as
+// CategoryIndex decides). Without branches: scattered codes would cost a misprediction each.
+class LevelRule {
+public:
+    LevelRule() = default;
+    explicit LevelRule(const VarInfo& v)
+        : low_(static_cast<double>(v.minimum) - 1.0),
+          top_(static_cast<double>(v.numCategories) + 1.0),
+          missing_(v.numCategories + 1) {}
+
+    int operator()(float x) const {
+        // Clamped into [0, k + 1] first (a NaN becomes 0), so the cast is always defined:
+        // below 1 is 0, at or above k + 1 is k + 1; 0 and the missing code then become k + 1.
+        const double v = static_cast<double>(x) - low_;
+        const double up = v > 0.0 ? v : 0.0;
+        const int k = static_cast<int>(up < top_ ? up : top_);
+        return (k == 0) | IsMissing(x) ? missing_ : k;
+    }
+
+private:
+    double low_ = 0, top_ = 0;
+    int missing_ = 1;
+};
 
 // Where each combination's cells start, by a direct index over every possible combination
 // when there are few enough of them (one lookup a case must stay cheap), else by key.
 class PageIndex {
 public:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
     PageIndex(const CrosstabResults& res, ControlPageTables& t)
         : t_(t), perPage_(static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(t.cols)) {
         std::size_t combos = 1;
@@ -90,66 +112,150 @@ public:
         if (combos <= kDirectCombos) direct_.assign(combos, kNone);
     }
 
-    // The cells of the combination of these levels, whose direct index is d; nullptr when the
-    // pages outgrow kMaxPageCells.
-    double* Page(const std::array<int, kMaxControls>& levels, int nc, std::size_t d) {
-        if (!direct_.empty() && direct_[d] != kNone) return t_.cells.data() + direct_[d];
+    // Where the cells of the combination with direct index d start in t.cells, when known.
+    std::size_t Known(std::size_t d) const { return direct_.empty() ? kNone : direct_[d]; }
+
+    // Where the cells of the combination of these levels (direct index d) start in t.cells,
+    // adding its cells when it is new; kNone when the pages outgrow kMaxPageCells.
+    std::size_t Offset(const std::array<int, kMaxControls>& levels, int nc, std::size_t d) {
         std::int64_t key = 0;
         for (int i = 0; i < nc; ++i) key = key * kComboRadix + levels[static_cast<std::size_t>(i)];
         auto [it, added] = t_.firstCell.try_emplace(key, t_.cells.size());
         if (added) {
-            if (t_.cells.size() + perPage_ > kMaxPageCells) return nullptr;
+            if (t_.cells.size() + perPage_ > kMaxPageCells) return kNone;
             t_.cells.resize(t_.cells.size() + perPage_, 0.0);
         }
         if (!direct_.empty()) direct_[d] = it->second;
-        return t_.cells.data() + it->second;
+        return it->second;
     }
 
 private:
     static constexpr std::size_t kDirectCombos = 1 << 16;
-    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
     ControlPageTables& t_;
     std::size_t perPage_;
     std::vector<std::size_t> direct_;
 };
 
-using LevelCounts = std::array<std::array<double, kTableSize + 1>, kMaxControls>;
-
-// Adds one block to the tables. False when the pages outgrow kMaxPageCells.
-bool AddBlock(const CrosstabResults& res, ControlPageTables& t, PageIndex& index,
-              LevelCounts& counts, const CaseMatrix& b, int n) {
-    const CrosstabRecord& rec = *res.record;
-    const VarInfo& rv = rec.setup->vars[1];
-    const VarInfo& cv = rec.setup->vars[2];
-    const int nc = res.controlCount, R = t.rows, C = t.cols;
-    const float* w = b.Col(0);
-    const float* x = b.Col(1);
-    const float* y = b.Col(2);
-    std::array<const float*, kMaxControls> ctl{};
-    std::array<VarInfo, kMaxControls> cvars{};
-    for (int i = 0; i < nc; ++i) {
-        ctl[static_cast<std::size_t>(i)] = b.Col(i + 3);
-        cvars[static_cast<std::size_t>(i)] = res.controls[static_cast<std::size_t>(i)].info;
-    }
-    std::array<int, kMaxControls> levels{};
-    for (int j = 1; j <= n; ++j) {
-        if (w[j] == 0.0f) continue;
-        std::size_t d = 0;
-        for (int i = 0; i < nc; ++i) {
-            const auto k = static_cast<std::size_t>(i);
-            levels[k] = LevelOf(cvars[k], ctl[k][j]);
-            counts[k][static_cast<std::size_t>(levels[k])] += w[j];
-            d = d * static_cast<std::size_t>(cvars[k].numCategories + 2) +
-                static_cast<std::size_t>(levels[k]);
+// The one pass's sums. While every weight read so far is 0 or 1 the cases are counted in
+// integers and added to the tables at the end: the same exact sums as adding 1.0 case by
+// case, without a floating-point add per case. The first block with another weight folds
+// the counts in and the rest is summed in doubles, in case order, as before.
+class PagePass {
+public:
+    PagePass(const CrosstabResults& res, ControlPageTables& t)
+        : t_(t), index_(res, t), nc_(res.controlCount), cols_(t.cols) {
+        const CrosstabRecord& rec = *res.record;
+        row_ = LevelRule(rec.setup->vars[1]);
+        col_ = LevelRule(rec.setup->vars[2]);
+        for (int i = 0; i < nc_; ++i) {
+            const VarInfo& v = res.controls[static_cast<std::size_t>(i)].info;
+            ctlRule_[static_cast<std::size_t>(i)] = LevelRule(v);
+            radix_[static_cast<std::size_t>(i)] = static_cast<std::size_t>(v.numCategories + 2);
         }
-        double* page = index.Page(levels, nc, d);
-        if (!page) return false;
-        const int r = CategoryIndex(x[j], rv.minimum, rv.numCategories);
-        const int c = CategoryIndex(y[j], cv.minimum, cv.numCategories);
-        page[static_cast<std::size_t>(((r == 0 ? R : r) - 1) * C + (c == 0 ? C : c) - 1)] += w[j];
     }
-    return true;
-}
+
+    // Adds one block. False when the pages outgrow kMaxPageCells.
+    bool Add(const CaseMatrix& b, int n) {
+        if (unit_ && !UnitWeights(b.Col(0), n)) {
+            Fold();
+            unit_ = false;
+        }
+        if (nc_ == 1) return unit_ ? AddCases<true, 1>(b, n) : AddCases<false, 1>(b, n);
+        return unit_ ? AddCases<true, 0>(b, n) : AddCases<false, 0>(b, n);
+    }
+
+    // The controls' weighted counts per level, the integer counts folded in.
+    std::vector<std::vector<double>> LevelTotals() {
+        Fold();
+        std::vector<std::vector<double>> out;
+        for (int i = 0; i < nc_; ++i) {
+            const auto& c = counts_[static_cast<std::size_t>(i)];
+            out.emplace_back(c.begin(), c.end());
+        }
+        return out;
+    }
+
+private:
+    // Whether every weight is +0 or 1, compared as bits so the loop vectorises.
+    static bool UnitWeights(const float* w, int n) {
+        std::uint32_t other = 0;
+        for (int j = 1; j <= n; ++j) {
+            const auto bits = std::bit_cast<std::uint32_t>(w[j]);
+            other |= static_cast<std::uint32_t>(bits != 0u && bits != 0x3f800000u);
+        }
+        return other == 0;
+    }
+
+    // Adds the integer counts to the tables. Each control's level counts are the sums of the
+    // pages at that level: exact integers, so the order of adding does not matter.
+    void Fold() {
+        const std::size_t perPage =
+            static_cast<std::size_t>(t_.rows) * static_cast<std::size_t>(cols_);
+        for (const auto& [key, first] : t_.firstCell) {
+            if (first >= unitCells_.size()) continue;
+            std::uint64_t sum = 0;
+            for (std::size_t i = first; i < first + perPage; ++i) sum += unitCells_[i];
+            std::int64_t rest = key;
+            for (int i = nc_ - 1; i >= 0; --i, rest /= kComboRadix)
+                counts_[static_cast<std::size_t>(i)]
+                       [static_cast<std::size_t>(rest % kComboRadix)] += static_cast<double>(sum);
+        }
+        for (std::size_t i = 0; i < unitCells_.size(); ++i) t_.cells[i] += unitCells_[i];
+        unitCells_.assign(unitCells_.size(), 0);
+    }
+
+    // Fixed > 0: the number of controls, known when compiling (the common single control).
+    template <bool Unit, int Fixed>
+    bool AddCases(const CaseMatrix& b, int n) {
+        const float* w = b.Col(0);
+        const float* x = b.Col(1);
+        const float* y = b.Col(2);
+        const int nc = Fixed > 0 ? Fixed : nc_, cols = cols_;
+        const LevelRule row = row_, col = col_;
+        std::array<const float*, kMaxControls> ctl{};
+        for (int i = 0; i < nc; ++i) ctl[static_cast<std::size_t>(i)] = b.Col(i + 3);
+        std::array<int, kMaxControls> levels{};
+        std::uint32_t* counted = unitCells_.data();
+        for (int j = 1; j <= n; ++j) {
+            if (w[j] == 0.0f) continue;
+            std::size_t d = 0;
+            for (int i = 0; i < nc; ++i) {
+                const auto k = static_cast<std::size_t>(i);
+                const int level = ctlRule_[k](ctl[k][j]);
+                levels[k] = level;
+                if constexpr (!Unit) counts_[k][static_cast<std::size_t>(level)] += w[j];
+                d = d * radix_[k] + static_cast<std::size_t>(level);
+            }
+            std::size_t page = index_.Known(d);
+            if (page == PageIndex::kNone) {
+                page = index_.Offset(levels, nc, d);
+                if (page == PageIndex::kNone) return false;
+                if constexpr (Unit) {
+                    unitCells_.resize(t_.cells.size(), 0);
+                    counted = unitCells_.data();
+                }
+            }
+            const std::size_t cell =
+                page + static_cast<std::size_t>((row(x[j]) - 1) * cols + col(y[j]) - 1);
+            if constexpr (Unit) {
+                ++counted[cell];
+            } else {
+                t_.cells[cell] += w[j];
+            }
+        }
+        return true;
+    }
+
+    ControlPageTables& t_;
+    PageIndex index_;
+    int nc_, cols_;
+    LevelRule row_, col_;
+    std::array<LevelRule, kMaxControls> ctlRule_{};
+    std::array<std::size_t, kMaxControls> radix_{};
+    bool unit_ = true;
+    std::vector<std::uint32_t> unitCells_;  // parallel to t.cells while unit_
+    std::array<std::array<double, kTableSize + 1>, kMaxControls> counts_{};
+};
 
 }  // namespace
 
@@ -172,24 +278,18 @@ int TabulateAllPages(CrosstabResults& res) {
         t->version = rec.source->DataVersion();
         t->rows = rec.rowCount;
         t->cols = rec.colCount;
-        t->controlCounts.assign(static_cast<std::size_t>(res.controlCount),
-                                std::vector<double>(kTableSize + 1, 0.0));
         CaseMatrix m = PagesSetup(res);
         t->selection = SelectionSignature(res);
         bool fits = true;
-        PageIndex index(res, *t);
-        auto counts = std::make_unique<LevelCounts>();
+        auto pass = std::make_unique<PagePass>(res, *t);
         const int rc =
             ForEachCaseBlock(*rec.source, m, 1, rec.source->CaseCount(), [&](CaseMatrix& b, int n) {
-                fits = AddBlock(res, *t, index, *counts, b, n);
+                fits = pass->Add(b, n);
                 return fits;
             });
         if (rc != 0) return -1;
         if (!fits) return 1;
-        for (int i = 0; i < res.controlCount; ++i)
-            t->controlCounts[static_cast<std::size_t>(i)].assign(
-                (*counts)[static_cast<std::size_t>(i)].begin(),
-                (*counts)[static_cast<std::size_t>(i)].end());
+        t->controlCounts = pass->LevelTotals();
         for (const auto& kv : t->firstCell) t->keys.push_back(kv.first);
         std::sort(t->keys.begin(), t->keys.end());
         res.pageTables = std::move(t);

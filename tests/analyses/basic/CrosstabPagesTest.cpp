@@ -3,6 +3,7 @@
 // changes read no case until the cases change.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 
 #include "CrosstabFixture.h"
@@ -17,8 +18,16 @@ using test::NumVar;
 
 // Rows 1..4 by columns 1..3 under controls 1..3 and 1..2 (values outside the ranges and missing
 // values included), weights from 0 to 2.5 with some missing.
+using WeightOf = std::function<float(int case_, std::mt19937& rng)>;
+
+float MixedWeight(int, std::mt19937& rng) {
+    return rng() % 11 == 0 ? kMissing : static_cast<float>(rng() % 6) * 0.5f;
+}
+
 std::unique_ptr<test::CrosstabFixture> Mixed(int cases, float rowMax = 4, float colMax = 3,
-                                             float c1Max = 3, float c2Max = 2) {
+                                             float c1Max = 3, float c2Max = 2,
+                                             const WeightOf& weight = MixedWeight,
+                                             std::vector<std::vector<float>>* kept = nullptr) {
     std::mt19937 rng(17);
     auto draw = [&](float top) {
         const unsigned k = rng() % (static_cast<unsigned>(top) + 2);
@@ -30,8 +39,9 @@ std::unique_ptr<test::CrosstabFixture> Mixed(int cases, float rowMax = 4, float 
         c.push_back(draw(colMax));
         a.push_back(draw(c1Max));
         b.push_back(draw(c2Max));
-        w.push_back(rng() % 11 == 0 ? kMissing : static_cast<float>(rng() % 6) * 0.5f);
+        w.push_back(weight(j, rng));
     }
+    if (kept) *kept = {w, a, b};
     auto f = std::make_unique<test::CrosstabFixture>(NumVar(test::kRowVar, 1, rowMax),
                                                      NumVar(test::kColVar, 1, colMax), r, c, w);
     f->AddControl(NumVar(test::kFirstControlVar, 1, c1Max), a);
@@ -81,6 +91,53 @@ TEST(CrosstabPages, EveryPageFromOnePassAsTabulatedPageByPage) {
     ASSERT_EQ(CrosstabPartialGamma(f->res), 0);
     EXPECT_EQ(f->res.partialGamma, partial);
     EXPECT_GT(f->source.BlocksLoaded(), afterPages);
+}
+
+// Weights of 0 and 1 are counted in integers until a block brings another weight; the tables,
+// the control counts and the partial gamma stay those of summing weight by weight.
+TEST(CrosstabPages, CountedWeightsGiveTheTablesOfSummedWeights) {
+    const struct {
+        const char* name;
+        WeightOf weight;
+    } cases[] = {
+        {"every weight 1", [](int, std::mt19937&) { return 1.0f; }},
+        {"weights 0 and 1", [](int, std::mt19937& rng) { return rng() % 4 == 0 ? 0.0f : 1.0f; }},
+        {"1, then fractional from a later block",
+         [](int j, std::mt19937& rng) {
+             return j < 15000 ? 1.0f : 0.1f * static_cast<float>(rng() % 30);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::vector<float>> data;  // weights, then each control's values
+        auto f = Mixed(20000, 4, 3, 3, 2, c.weight, &data);
+        ControlPages pages;
+        ASSERT_EQ(ComputeCrosstab(f->res, pages, {"R", {}}, {"C", {}}, {}), 0);
+        const ControlPageTables* t = CurrentPageTables(f->res);
+        ASSERT_NE(t, nullptr);
+        ASSERT_GT(f->source.BlocksLoaded(), 2);  // the switch happens between blocks
+
+        // Each control's count per level, summed case by case in the test.
+        for (int i = 0; i < 2; ++i) {
+            const VarInfo& v = f->res.controls[static_cast<std::size_t>(i)].info;
+            std::vector<double> expect(t->controlCounts[static_cast<std::size_t>(i)].size(), 0.0);
+            const auto& values = data[static_cast<std::size_t>(i) + 1];
+            const auto& weights = data[0];
+            for (std::size_t j = 0; j < values.size(); ++j) {
+                const int k = CategoryIndex(values[j], v.minimum, v.numCategories);
+                if (!IsMissing(weights[j]) && weights[j] > 0.0f)
+                    expect[static_cast<std::size_t>(k == 0 ? v.numCategories + 1 : k)] +=
+                        weights[j];
+            }
+            EXPECT_EQ(t->controlCounts[static_cast<std::size_t>(i)], expect) << "control " << i;
+        }
+        ASSERT_EQ(CrosstabSummaryStats(f->res), 1);
+        const double partial = f->res.partialGamma;
+        EXPECT_EQ(ExpectPagesAsPageByPage(*f, pages), 0);
+        f->res.pageTables.reset();
+        ASSERT_EQ(CrosstabPartialGamma(f->res), 0);
+        EXPECT_EQ(f->res.partialGamma, partial);
+    }
 }
 
 TEST(CrosstabPages, ChangedCasesAreReadAgain) {
