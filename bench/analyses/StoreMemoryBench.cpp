@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -25,6 +26,7 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/StoreCaseSource.h"
+#include "shell/CTabulorDoc.h"
 #include "stats/CorrelationCompute.h"
 #include "stats/Frequencies.h"
 #include "stats/Regression.h"
@@ -336,6 +338,27 @@ void BM_Anova(benchmark::State& state) {
     });
 }
 
+// ---------------------------------------------------------------------------------------
+// Opening the data set as the program does: header, names, checks and the working copy.
+
+void BM_OpenDocument(benchmark::State& state) {
+    Cases* c = Shared(static_cast<int>(state.range(0)));
+    if (!c->ok || c->f.WriteHeader() != 0) {
+        state.SkipWithError("data set could not be made");
+        return;
+    }
+    const std::filesystem::path path = c->f.file.Path();
+    for (auto _ : state) {
+        CTabulorDoc doc;
+        if (!doc.OpenDocumentFile(path)) {
+            state.SkipWithError("data set could not be opened");
+            return;
+        }
+        doc.DeleteContents();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
 // Registered size by size, so that each data set is made once.
 const bool registered = [] {
     const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
@@ -346,13 +369,18 @@ const bool registered = [] {
         {"BM_CorrelationListwise", BM_CorrelationListwise},
         {"BM_Regression", BM_Regression},
         {"BM_Anova", BM_Anova}};
-    for (int n : {100'000, 1'000'000, 4'000'000})
+    for (int n : {100'000, 1'000'000, 4'000'000}) {
         for (const auto& [name, fn] : all)
             for (int way : {0, 1, 2})
                 benchmark::RegisterBenchmark(name, fn)
                     ->Args({way, n})
                     ->ArgNames({"way", "cases"})
                     ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark("BM_OpenDocument", BM_OpenDocument)
+            ->Arg(n)
+            ->ArgName("cases")
+            ->Unit(benchmark::kMillisecond);
+    }
     return true;
 }();
 
