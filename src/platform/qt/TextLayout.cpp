@@ -1,5 +1,7 @@
 #include "platform/qt/TextLayout.h"
 
+#include <QStringList>
+
 #include <cmath>
 
 namespace tb {

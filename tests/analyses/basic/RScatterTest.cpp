@@ -5,6 +5,7 @@
 // boot::corr's own one-pass cancellation (up to about 5e-13 in r).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 
 #include "analyses/basic/ScatterStats.h"

@@ -1,5 +1,0 @@
-// Precompiled Qt headers of the UI target.
-#pragma once
-#include <QtCore>
-#include <QtGui>
-#include <QtWidgets>

@@ -1,1 +1,0 @@
-// Anchors the precompiled test headers; nothing else lives here.
