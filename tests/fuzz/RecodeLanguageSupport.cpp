@@ -21,12 +21,18 @@ bool FuzzCatalogue::Variable(std::int32_t v, VarInfo& out) const {
 
 std::string FuzzCatalogue::Name(std::int32_t v) const {
     switch (v) {
-        case 1: return "IF";
-        case 2: return "A(B";
-        case 3: return "x y";
-        case 4: return "v3";
-        case 5: return "SUM";
-        default: return "A" + std::to_string(v);
+        case 1:
+            return "IF";
+        case 2:
+            return "A(B";
+        case 3:
+            return "x y";
+        case 4:
+            return "v3";
+        case 5:
+            return "SUM";
+        default:
+            return "A" + std::to_string(v);
     }
 }
 
@@ -65,11 +71,15 @@ void CheckProgram(const RecodeProgram& p, int result, std::size_t textSize,
     auto operand = [&](std::int32_t kind, float value) {
         const auto k = static_cast<std::size_t>(value);
         switch (kind) {
-            case kOperandVariable: return k >= 1 && k <= p.columns.size();
-            case kOperandAlphaVariable: return k >= 1 && k <= p.alphaSources.size();
+            case kOperandVariable:
+                return k >= 1 && k <= p.columns.size();
+            case kOperandAlphaVariable:
+                return k >= 1 && k <= p.alphaSources.size();
             case kOperandTemp:
-            case kOperandAlphaTemp: return k >= 1 && k <= kMaxRecodeTemps;
-            default: return true;
+            case kOperandAlphaTemp:
+                return k >= 1 && k <= kMaxRecodeTemps;
+            default:
+                return true;
         }
     };
     for (const RecodeInstruction& in : p.instructions) {
