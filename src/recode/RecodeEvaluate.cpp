@@ -83,8 +83,13 @@ bool Run::Gather(RecodeCaseSource& cases) {
     return !anyMissing_ || p_.missingAsValue;
 }
 
+// The index an operand value names; 0 for none (values of constants may be negative).
+std::size_t Index(float value) {
+    return value >= 1 && value <= 1e6f ? static_cast<std::size_t>(value) : 0;
+}
+
 double Run::Number(std::int32_t kind, float value) const {
-    const auto k = static_cast<std::size_t>(value);
+    const std::size_t k = Index(value);
     switch (kind) {
         case kOperandConstant:
             return value;
@@ -98,7 +103,7 @@ double Run::Number(std::int32_t kind, float value) const {
 }
 
 const std::string& Run::Text(std::int32_t kind, float value) const {
-    const auto k = static_cast<std::size_t>(value);
+    const std::size_t k = Index(value);
     if (kind == kOperandAlphaVariable && k >= 1 && k <= texts_.size()) return texts_[k - 1];
     if (kind == kOperandAlphaTemp && k < alphaTemps_.size()) return alphaTemps_[k];
     return empty_;
@@ -138,8 +143,8 @@ double Run::Numeric(const RecodeInstruction& in) {
             std::string text = Text(in.leftKind, in.leftValue);
             for (char& ch : text)
                 if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+            if (!(in.rightValue >= 0 && in.rightValue < p_.searchTexts.size())) return 0;
             const auto k = static_cast<std::size_t>(in.rightValue);
-            if (k >= p_.searchTexts.size()) return 0;
             return text.find(p_.searchTexts[k]) != std::string::npos ? 1 : 0;
         }
         case kSlotInt:

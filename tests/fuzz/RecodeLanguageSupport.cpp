@@ -69,7 +69,9 @@ void CheckProgram(const RecodeProgram& p, int result, std::size_t textSize,
     for (std::int32_t s : p.sources)
         Expect(target.number <= 0 || s < target.number, "sources lie before the target");
     auto operand = [&](std::int32_t kind, float value) {
-        const auto k = static_cast<std::size_t>(value);
+        if (kind != kOperandNone && kind != kOperandConstant && !(value >= 1 && value <= 1e6f))
+            return false;
+        const auto k = kind == kOperandConstant ? 0 : static_cast<std::size_t>(value);
         switch (kind) {
             case kOperandVariable:
                 return k >= 1 && k <= p.columns.size();
@@ -87,7 +89,7 @@ void CheckProgram(const RecodeProgram& p, int result, std::size_t textSize,
         Expect(operand(in.rightKind, in.rightValue) && operand(in.leftKind, in.leftValue),
                "operands name what the program holds");
         if (in.op == 7)
-            Expect(static_cast<std::size_t>(in.rightValue) < p.searchTexts.size(),
+            Expect(in.rightValue >= 0 && in.rightValue < p.searchTexts.size(),
                    "a SEARCH names its word");
     }
     if (!p.instructions.empty()) {
