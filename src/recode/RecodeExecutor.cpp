@@ -14,6 +14,7 @@
 #include "platform/Reporter.h"
 #include "recode/MissingLabels.h"
 #include "recode/RankStats.h"
+#include "recode/RecodeCustom.h"
 #include "recode/RecodeValues.h"
 #include "recode/TimeValues.h"
 
@@ -88,7 +89,7 @@ void SetRangeAfterRun(VarRecord& t, bool full) {
 
 // The values of logical cases first ... last; empty when a source cannot be read or the run
 // was cancelled.
-std::vector<double> ComputeRange(DataSetFile& f, const RecodeInfo& r,
+std::vector<double> ComputeRange(DataSetFile& f, const RecodeInfo& r, const VarRecord& target,
                                  const std::vector<VarInfo>& sources, std::int32_t first,
                                  std::int32_t last, ProgressSink& progress, bool& cancelled) {
     const std::int32_t n = f.header.NumCases();
@@ -111,6 +112,14 @@ std::vector<double> ComputeRange(DataSetFile& f, const RecodeInfo& r,
             const std::size_t c = static_cast<std::size_t>(first - 1) + k;
             if (c < rank->ranks.size() && rank->ranks[c] != kMissing) out[k] = rank->ranks[c];
         }
+        return out;
+    }
+    if (const auto* custom = r.Payload<CustomRecodeInfo>()) {
+        std::vector<RecodeResult> results;
+        if (!EvaluateCases(f, custom->program, first, last, progress, cancelled, results))
+            return {};
+        std::vector<double> out(count);
+        for (std::size_t k = 0; k < count; ++k) out[k] = CustomNumericValue(results[k], target);
         return out;
     }
     std::vector<std::vector<double>> cols;
@@ -150,8 +159,26 @@ std::vector<VarInfo> Sources(const CaseMatrix& sel) {
     return out;
 }
 
-double OneCaseValue(DataSetFile& f, const RecodeInfo& r, const std::vector<VarInfo>& sources,
-                    std::int32_t slot) {
+// The logical case at a slot; 0 for a free slot or one that cannot be read.
+std::int32_t CaseAtSlot(DataSetFile& f, std::int32_t slot) {
+    std::vector<float> entry;
+    if (!ReadOrderEntries(f, 0, slot, slot, entry) || entry.empty()) return 0;
+    const float c = entry[0];
+    return c >= 1 && c <= static_cast<float>(f.header.NumCases()) ? static_cast<std::int32_t>(c)
+                                                                  : 0;
+}
+
+double OneCaseValue(DataSetFile& f, const RecodeInfo& r, const VarRecord& target,
+                    const std::vector<VarInfo>& sources, std::int32_t slot) {
+    if (const auto* custom = r.Payload<CustomRecodeInfo>()) {
+        // The statement sees the case's number (V0, RND, NRD), not its slot.
+        const std::int32_t c = CaseAtSlot(f, slot);
+        std::vector<RecodeResult> results;
+        bool cancelled = false;
+        if (c == 0 || !EvaluateCases(f, custom->program, c, c, NoProgress(), cancelled, results))
+            return kMissingD;
+        return CustomNumericValue(results[0], target);
+    }
     std::vector<double> row;
     for (const VarInfo& s : sources) {
         double x = kMissingD;
@@ -161,6 +188,27 @@ double OneCaseValue(DataSetFile& f, const RecodeInfo& r, const std::vector<VarIn
         row.push_back(x);
     }
     return RecodeRowValue(r, row, sources);
+}
+
+// Texts of logical cases first ... last (with first = last, of the case at slot first), all
+// computed before any is written.
+int RunCustomTexts(DataSetFile& f, const RecodeProgram& p, const VarInfo& out, std::int32_t first,
+                   std::int32_t last, ProgressSink& progress) {
+    if (first == last && (first = last = CaseAtSlot(f, first)) == 0) return 0;
+    std::vector<RecodeResult> results;
+    std::vector<float> slots;
+    bool cancelled = false;
+    if (!EvaluateCases(f, p, first, last, progress, cancelled, results) ||
+        !ReadCaseOrder(f, first, last, slots))
+        return 0;
+    const std::int64_t capacity = f.header.CaseCapacity();
+    for (std::size_t k = 0; k < results.size(); ++k) {
+        const std::string text = results[k].type == 2 ? results[k].text : std::string();
+        if (PutRecodeText(f, out, SlotFromEntry(slots[k], capacity), text) != 1) return 0;
+    }
+    if (out.kind == static_cast<std::int16_t>(StorageKind::OpenText) && f.WriteHeader() != 0)
+        return 0;
+    return 1;
 }
 
 }  // namespace
@@ -181,6 +229,13 @@ int RunRecode(DataSetFile& f, RecodeInfo& r, VarRecord& target, const CaseMatrix
     if (!one && (first < 1 || last > n || first > last)) return 0;
     VarInfo out;
     VarInfoFromRecord(target, out);
+    if (const auto* custom = r.Payload<CustomRecodeInfo>()) {
+        if (!CustomCanRun(*custom, target)) return 0;
+        if (target.kind >= 7) {
+            MissingLabelScope labels(f, r.header);
+            return RunCustomTexts(f, custom->program, out, first, last, progress);
+        }
+    }
     const std::vector<VarInfo> sources = Sources(selection);
     MissingLabelScope labels(f, r.header);
     VarRecord result = target;
@@ -190,10 +245,12 @@ int RunRecode(DataSetFile& f, RecodeInfo& r, VarRecord& target, const CaseMatrix
     }
     Finish finish{result, kind == kRecodeTime};
     if (one) {
-        if (PutCaseValue(f, out, first, finish(OneCaseValue(f, r, sources, first))) != 1) return 0;
+        if (PutCaseValue(f, out, first, finish(OneCaseValue(f, r, target, sources, first))) != 1)
+            return 0;
     } else {
         bool cancelled = false;
-        std::vector<double> values = ComputeRange(f, r, sources, first, last, progress, cancelled);
+        std::vector<double> values =
+            ComputeRange(f, r, target, sources, first, last, progress, cancelled);
         if (values.empty()) return 0;
         for (double& v : values) v = finish(v);
         if (!WriteRange(f, out, first, last, values)) return 0;
@@ -246,8 +303,9 @@ bool RecodeExecutor::ComputeTransformStats(DataSetFile& f, RecodeInfo& r, CaseMa
     return tb::ComputeTransformStats(f, r, source);
 }
 
-int RecodeExecutor::ParseRecode(DataSetFile&, CaseMatrix&, RecodeInfo&) {
-    return 1;
+int RecodeExecutor::ParseRecode(DataSetFile& f, CaseMatrix& selection, RecodeInfo& r) {
+    // Without the user: only the messages that are always shown appear.
+    return CompileCustomRecode(f, r, selection, false, SystemRecodeClock());
 }
 
 int RecodeExecutor::RunRecode(DataSetFile& f, RecodeInfo& r, VarRecord& target,

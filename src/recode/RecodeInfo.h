@@ -12,6 +12,7 @@
 
 #include "datastore/RecodeHeader.h"
 #include "datastore/VarSpec.h"
+#include "recode/RecodeLanguage.h"
 
 namespace tb {
 
@@ -101,7 +102,14 @@ struct CustomRecodeInfo {
     std::int32_t alphaWidthChoice = 0;
     std::int32_t reserved = 0;  // kept as read
     std::int32_t lineCount = 0;
-    bool operator==(const CustomRecodeInfo&) const = default;
+    RecodeProgram program;  // compiled from the statement; not stored
+    // The stored fields.
+    bool operator==(const CustomRecodeInfo& o) const {
+        return statement == o.statement && variableType == o.variableType &&
+               missingAsValue == o.missingAsValue && missingValue == o.missingValue &&
+               alphaWidthChoice == o.alphaWidthChoice && reserved == o.reserved &&
+               lineCount == o.lineCount;
+    }
 };
 
 struct MacroRecodeInfo {

@@ -115,7 +115,8 @@ std::string RecodeRunProblem(const RecodeInfo& r) {
     const std::int32_t kind = r.Kind();
     const bool computed = kind == kRecodeRate || kind == kRecodeSum || kind == kRecodeTypology ||
                           kind == kRecodeRank || kind == kRecodeZScore || kind == kRecodeTime ||
-                          kind == kRecodeTransform || kind == kRecodeCollapse;
+                          kind == kRecodeTransform || kind == kRecodeCollapse ||
+                          kind == kRecodeCustom;
     if (!computed || !PayloadFitsKind(r.payload, kind)) return kRecodeKindMessage;
     if (const auto* s = r.Payload<SumRecodeInfo>()) {
         if (s->style < 0 || s->style > 3) return kSumStyleMessage;
