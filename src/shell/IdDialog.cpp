@@ -1,0 +1,72 @@
+#include "shell/IdDialog.h"
+
+#include <QHBoxLayout>
+#include <QPushButton>
+
+#include "shell/CommandIds.h"
+#include "shell/PostedEvent.h"
+
+namespace tb {
+
+IdDialog::IdDialog(QWidget* parent) : QDialog(parent) {}
+
+QWidget* IdDialog::Control(int id) const {
+    const auto it = controls_.find(id);
+    return it == controls_.end() ? nullptr : it->second;
+}
+
+QPushButton* IdDialog::Button(int id) const {
+    return Control<QPushButton>(id);
+}
+
+void IdDialog::BindWidget(QWidget* widget, int id) {
+    controls_[id] = widget;
+    widget->setObjectName(QStringLiteral("control%1").arg(id));
+}
+
+void IdDialog::MakeDefault(int id) {
+    for (const auto& [controlId, widget] : controls_)
+        if (auto* button = qobject_cast<QPushButton*>(widget)) button->setDefault(controlId == id);
+}
+
+QWidget* IdDialog::MakeOkCancel() {
+    auto* row = new QWidget;
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addStretch();
+    auto* ok = Bind(new QPushButton(QStringLiteral("OK")), kIdOk);
+    auto* cancel = Bind(new QPushButton(QStringLiteral("Cancel")), kIdCancel);
+    ok->setDefault(true);
+    layout->addWidget(ok);
+    layout->addWidget(cancel);
+    connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
+    connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
+    return row;
+}
+
+bool IdDialog::event(QEvent* e) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Message && posted->id() == kMsgMakeDefault) {
+            MakeDefault(static_cast<int>(posted->arg()));
+            return true;
+        }
+        if (posted->kind() == PostedEvent::Kind::Command)
+            OnPostedCommand(posted->id(), posted->arg());
+        return true;
+    }
+    return QDialog::event(e);
+}
+
+void IdDialog::reject() {
+    // Esc, the close box and Cancel all cancel through OnCancel, which ends in QDialog::reject.
+    if (cancelling_) {
+        QDialog::reject();
+        return;
+    }
+    cancelling_ = true;
+    OnCancel();
+    cancelling_ = false;
+}
+
+}  // namespace tb
