@@ -19,6 +19,7 @@
 #include "shell/CommandIds.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/TaskFactory.h"
 
 namespace fs = std::filesystem;
@@ -110,6 +111,7 @@ void CTabulorApp::CreateFrame() {
     frame_->SetAppTarget(this);
     frame_->SetCloseQuery([this] { return SaveAllModified(); });
     frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });
+    InstallSettingsDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 
