@@ -111,6 +111,7 @@ StatDefaults::StatDefaults(ConfigRecord& config, StatPage start, QWidget* parent
     setWindowTitle(QString::fromLatin1(kStatSheetCaption));
     auto* layout = new QVBoxLayout(this);
     tabs_ = new QTabWidget(this);
+    tabs_->setUsesScrollButtons(false);  // all five tabs in view
     pages_ = {new StatGeneral, new StatLogistic, new StatManova, new StatFactor,
               new StatTimeseries};
     for (StatDefaultsPage* p : pages_) {
