@@ -152,15 +152,17 @@ bool StatDefaults::LeavePage() {
 
 void StatDefaults::OnTabChanged(int index) {
     if (index == current_) return;
-    if (!LeavePage()) {
-        // The refused page stays in front.
+    // The page being left stays in front while it is checked, and after a refusal.
+    {
         const QSignalBlocker block(tabs_);
         tabs_->setCurrentIndex(current_);
-        return;
     }
+    if (!LeavePage()) return;
     current_ = index;
     StatDefaultsPage* page = pages_[std::size_t(current_)];
     page->ShowValues(LoadStatPage(edited_, page->Page()));
+    const QSignalBlocker block(tabs_);
+    tabs_->setCurrentIndex(current_);
 }
 
 void StatDefaults::OnReset(StatDefaultsPage* page) {
