@@ -20,6 +20,7 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/SelectionDialogs.h"
+#include "shell/SettingsDialogs.h"
 #include "shell/TaskFactory.h"
 
 namespace fs = std::filesystem;
@@ -112,6 +113,7 @@ void CTabulorApp::CreateFrame() {
     frame_->SetCloseQuery([this] { return SaveAllModified(); });
     frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });
     InstallVariableListDialog(*frame_);
+    InstallSettingsDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

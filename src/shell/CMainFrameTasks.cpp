@@ -1,7 +1,6 @@
 // The frame's commands that start tasks and open dialogs, after their checks on the open data
 // set. A command whose task or dialog is not there is unavailable: shown disabled, and not
 // taken when it arrives anyway.
-#include "app/ConfigRecord.h"
 #include "platform/Reporter.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
@@ -56,9 +55,8 @@ bool CMainFrame::RunFrameCommand(const FrameCommand& command) {
         doc_.ShowTask(command.task);
         return true;
     }
+    // Dialogs that change settings save them themselves, on OK only.
     RunDialog(command.dialog);
-    // The defaults are kept whatever the user chose in the sheet.
-    if (command.dialog == FrameDialog::StatisticalDefaults && doc_.config) doc_.config->Save();
     return true;
 }
 

@@ -1,0 +1,21 @@
+// Dialog controls by their numeric ids: the small dialogs give each control its id, and
+// handlers and tests find it by that number.
+#pragma once
+
+#include <QWidget>
+
+namespace tb {
+
+inline constexpr int kIdOk = 1;
+inline constexpr int kIdCancel = 2;
+
+void SetControlId(QWidget* control, int id);
+// The control of `dialog` with that id, or null.
+QWidget* ControlById(const QWidget* dialog, int id);
+
+template <class T>
+T* ControlAs(const QWidget* dialog, int id) {
+    return qobject_cast<T*>(ControlById(dialog, id));
+}
+
+}  // namespace tb

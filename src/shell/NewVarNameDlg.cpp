@@ -1,0 +1,28 @@
+#include "shell/NewVarNameDlg.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "shell/SmallDialogRules.h"
+
+namespace tb {
+
+NewVarNameDlg::NewVarNameDlg(DataSetFile& f, const std::string& name, bool required,
+                             QWidget* parent)
+    : NameChoiceDlg(QString::fromLatin1(NewVarNamePrompt(required)), {}, {}, name, !required,
+                    parent),
+      file_(f) {
+    NameBox()->setFocus();
+    NameBox()->selectAll();
+}
+
+void NewVarNameDlg::accept() {
+    if (!CheckNewVarName(file_, Name())) {
+        NameBox()->setFocus();
+        NameBox()->selectAll();
+        return;
+    }
+    QDialog::accept();
+}
+
+}  // namespace tb

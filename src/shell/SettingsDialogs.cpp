@@ -1,0 +1,24 @@
+#include "shell/SettingsDialogs.h"
+
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CaseNamesDlg.h"
+#include "shell/GraphicsSettingsDlg.h"
+#include "shell/StatDefaultsSheet.h"
+
+namespace tb {
+
+void InstallSettingsDialogs(CMainFrame& frame, CTabulorDoc& doc) {
+    CMainFrame* parent = &frame;
+    CTabulorDoc* d = &doc;
+    frame.SetDialogRunner(FrameDialog::StatisticalDefaults, [parent, d] {
+        return d->config ? RunStatDefaults(*d->config, StatPage::General, parent) : 0;
+    });
+    frame.SetDialogRunner(FrameDialog::ProgramSettings, [parent, d] {
+        return d->config ? RunGraphicsSettings(*d->config, parent) : 0;
+    });
+    frame.SetDialogRunner(FrameDialog::CaseNames,
+                          [parent, d] { return RunCaseNamesDlg(*d, parent); });
+}
+
+}  // namespace tb
