@@ -98,7 +98,7 @@ void SearchVarListDlg::accept() {
     QDialog::accept();
 }
 
-int RunVarSearch(VarSelection& block, TextControl* caption, QWidget* parent) {
+int RunSearchVarListDlg(VarSelection& block, TextControl* caption, QWidget* parent) {
     SearchVarListDlg dlg(block, parent);
     if (dlg.exec() != QDialog::Accepted) return 0;
     block.ApplySearch(dlg.Matches(), caption);

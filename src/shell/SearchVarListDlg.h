@@ -34,6 +34,6 @@ private:
 
 // Runs the search on the block; on OK its list shows the matches and `caption` says how many.
 // 1 on OK, 0 when cancelled (nothing changed).
-int RunVarSearch(VarSelection& block, TextControl* caption, QWidget* parent);
+int RunSearchVarListDlg(VarSelection& block, TextControl* caption, QWidget* parent);
 
 }  // namespace tb

@@ -4,7 +4,9 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CaseNamesDlg.h"
 #include "shell/GraphicsSettingsDlg.h"
+#include "shell/SearchVarListDlg.h"
 #include "shell/StatDefaultsSheet.h"
+#include "shell/VarSearchHook.h"
 
 namespace tb {
 
@@ -19,6 +21,10 @@ void InstallSettingsDialogs(CMainFrame& frame, CTabulorDoc& doc) {
     });
     frame.SetDialogRunner(FrameDialog::CaseNames,
                           [parent, d] { return RunCaseNamesDlg(*d, parent); });
+    // The Search button of the variable dialogs.
+    SetVarSearchDialog([](VarSelection& block, TextControl* caption, QWidget* owner) {
+        return RunSearchVarListDlg(block, caption, owner) == 1;
+    });
 }
 
 }  // namespace tb
