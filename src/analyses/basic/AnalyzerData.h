@@ -33,6 +33,7 @@ inline constexpr int kMaxDependentCategories = 8;
 inline constexpr int kMaxMarkedColumns = 11;  // columns of the 12 x 12 crossing marks
 inline constexpr int kMaxAnalyzerLineLength = 511;
 inline constexpr char kUnivariateEntryName[] = "Univariate";
+inline constexpr int kSummaryView = -1;  // the selection that shows every entry
 
 // Entry forms: the sentence form of a demographic variable (descriptor offset 44).
 enum AnalyzerForm : std::int16_t {

@@ -12,7 +12,6 @@
 
 namespace tb {
 
-inline constexpr int kSummaryView = -1;
 inline constexpr std::size_t kMaxSavedNotes = 32700;  // characters of sentences per view
 
 // Column percents of the table generated last: one column per demographic category, one row
