@@ -3,7 +3,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "SampleAnalyzer.h"
 #include "SampleData.h"
 
 namespace tb::sample {
@@ -11,11 +13,13 @@ namespace tb::sample {
 struct SampleFileInfo {
     std::string description;   // the file description (80 characters are kept)
     std::string caseNameVar;   // the variable whose texts name the cases; empty for none
+    std::vector<SampleAnalyzerVar> analyzer;  // Vova-Zozorazo settings; none when empty
 };
 
 // Lays out a new file with room for every case and variable (at least the capacities a new
 // file gets), writes each variable with its description and labels, its values, the file
-// description, the case-name variable and the task mask of a new file, checks the result and
+// description, the case-name variable, the task mask of a new file and the
+// Vova-Zozorazo settings, checks the result and
 // then replaces `target` with it. False with the reason in *error; `target` is then untouched.
 bool WriteSampleDataSet(const SampleData& data, const SampleFileInfo& info,
                         const std::filesystem::path& target, std::string* error);

@@ -1,6 +1,8 @@
 // Build tool: writes a sample data set from its CSV files.
 //   make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] [--case-names VAR]
+//               [--analyzer-dependent SPEC]... [--analyzer-demographic SPEC]...
 #include <cstdio>
+#include <utility>
 #include <string>
 #include <string_view>
 
@@ -25,7 +27,8 @@ public:
 int Usage() {
     std::fprintf(stderr,
                  "usage: make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] "
-                 "[--case-names VAR]\n");
+                 "[--case-names VAR] [--analyzer-dependent NAME:STYLE:STEP:VERB:phrases] "
+                 "[--analyzer-demographic NAME:FORM:texts]\n");
     return 2;
 }
 
@@ -39,7 +42,16 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         if (option == "--description") info.description = argv[i + 1];
         else if (option == "--case-names") info.caseNameVar = argv[i + 1];
-        else return Usage();
+        else if (option == "--analyzer-dependent" || option == "--analyzer-demographic") {
+            tb::sample::SampleAnalyzerVar v;
+            std::string error;
+            if (!tb::sample::ParseAnalyzerOption(argv[i + 1], option == "--analyzer-dependent", v,
+                                                 &error)) {
+                std::fprintf(stderr, "make_sample: %s\n", error.c_str());
+                return Usage();
+            }
+            info.analyzer.push_back(std::move(v));
+        } else return Usage();
     }
     StderrReporter reporter;
     tb::ScopedReporter scope(reporter);

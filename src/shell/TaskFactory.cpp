@@ -1,5 +1,7 @@
 #include "shell/TaskFactory.h"
 
+#include "analyses/basic/AnalyzerTask.h"
+#include "analyses/basic/AnalyzerViews.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/PlaceholderTask.h"
 #include "shell/TaskTable.h"
@@ -9,6 +11,7 @@ namespace tb {
 std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
+    if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
 
@@ -32,7 +35,7 @@ bool TaskCanStart(int index) {
 
 void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     // Each task registers its bar's builder here as it is written.
-    (void)registry;
+    registry.Register(kAnalyzerBar, BuildAnalyzerBar);
 }
 
 }  // namespace tb

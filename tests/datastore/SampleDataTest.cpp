@@ -26,13 +26,14 @@ using sample::SampleVar;
 struct SampleCase {
     std::string file, csv, description, caseNames;
     int cases, vars;
+    std::uint32_t taskMask;  // TITANIC also allows the Vova-Zozorazo
 };
 
 const std::vector<SampleCase> kSamples = {
     {"STATES", "states", "The 50 U.S. states: people, income, crime and geography in the 1970s",
-     "NAME", 50, 18},
+     "NAME", 50, 18, kNewFileTaskMask},
     {"TITANIC", "titanic", "The 2,201 people aboard the Titanic by class, sex, age and survival",
-     "", 2201, 4},
+     "", 2201, 4, kNewFileTaskMask | 0x1},
 };
 
 class SampleFileTest : public ::testing::TestWithParam<SampleCase> {
@@ -92,7 +93,7 @@ TEST_P(SampleFileTest, HeaderDescribesTheDataSet) {
     EXPECT_EQ(f.header.NumVars(), s.vars);
     EXPECT_EQ(TrimRight(f.header.Description()), s.description);
     EXPECT_EQ(f.header.CaseNameVar(), s.caseNames.empty() ? 0 : data.VarNumber(s.caseNames));
-    EXPECT_EQ(f.header.AllowedTasks(), kNewFileTaskMask);
+    EXPECT_EQ(f.header.AllowedTasks(), s.taskMask);
     EXPECT_EQ(f.header.Version(), 4);
     EXPECT_EQ(CheckInvariants(f), std::vector<std::string>());
 }
@@ -193,13 +194,13 @@ TEST(SampleTool, BadCaseNameVariableLeavesTargetAlone) {
     std::string error;
     ASSERT_TRUE(sample::LoadSampleData(dir / "d.csv", dir / "d.dict.csv", data, &error)) << error;
     std::ofstream(dir / "out.tb4") << "old";
-    EXPECT_FALSE(sample::WriteSampleDataSet(data, {"", "A"}, dir / "out.tb4", &error));
+    EXPECT_FALSE(sample::WriteSampleDataSet(data, {"", "A", {}}, dir / "out.tb4", &error));
     std::ifstream in(dir / "out.tb4");
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "old");
     // With a text variable it is written, missing values and empty texts included.
-    ASSERT_TRUE(sample::WriteSampleDataSet(data, {"Tiny", "T"}, dir / "out.tb4", &error)) << error;
+    ASSERT_TRUE(sample::WriteSampleDataSet(data, {"Tiny", "T", {}}, dir / "out.tb4", &error)) << error;
     DataSetFile f;
     ASSERT_TRUE(f.file.Open(dir / "out.tb4", BinFile::Mode::Read));
     ASSERT_EQ(f.ReadHeader(), 0);

@@ -1,0 +1,151 @@
+// Basic > Vova-Zozorazo on a copy of the shipped TITANIC.tb4, offscreen: the dialog refuses a
+// variable without phrases and takes SURVIVED; the bar names a view per demographic; the
+// views and "Summary" show their sentences.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPixmap>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "analyses/basic/AnalyzerDlg.h"
+#include "analyses/basic/AnalyzerPrintDlg.h"
+#include "analyses/basic/AnalyzerTask.h"
+#include "analyses/basic/AnalyzerView.h"
+#include "analyses/basic/AnalyzerViews.h"
+#include "platform/RecordingReporter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/DialogBar.h"
+#include "shell/DialogBarRegistry.h"
+#include "shell/TaskFactory.h"
+#include "support/TestSupport.h"
+
+namespace tb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+class AnalyzerTaskTest : public ::testing::Test {
+protected:
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    ScratchDir dir;
+    CTabulorDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    AnalyzerTask* task = nullptr;
+    std::function<int(AnalyzerDlg&)> script;
+
+    void SetUp() override {
+        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
+            auto t = MakeTask(index, d);
+            if (index == 8) {
+                task = static_cast<AnalyzerTask*>(t.get());
+                task->runDialog = [this](AnalyzerDlg& dlg) { return script(dlg); };
+            }
+            return t;
+        });
+        RegisterTaskDialogBars(DialogBarRegistry::Instance());
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->show();
+        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4";
+        fs::copy_file(sample, dir / "TITANIC.tb4");
+        fs::permissions(dir / "TITANIC.tb4", fs::perms::owner_write, fs::perm_options::add);
+        ASSERT_TRUE(doc.OpenDocumentFile(dir / "TITANIC.tb4")) << reporter.Last();
+        reporter.Clear();
+    }
+    void TearDown() override {
+        frame.reset();
+        doc.DeleteTasks(1);
+    }
+    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
+    static void Shot(QWidget* w, const char* name) {
+        if (const char* folder = std::getenv("TABULOR_SHOT"))
+            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+    }
+    AnalyzerView* View() const { return dynamic_cast<AnalyzerView*>(task->OutputWindow(0)); }
+    Lines BarTexts() const {
+        Lines out;
+        DialogBar* bar = frame->DialogBarByTemplate(kAnalyzerBar);
+        for (int id = kSummaryButton; id <= kLastViewButton; ++id) {
+            auto* b = qobject_cast<QPushButton*>(bar->Control(id));
+            if (b && !b->isHidden()) out.push_back(b->text().toStdString());
+        }
+        return out;
+    }
+};
+
+TEST_F(AnalyzerTaskTest, FromTheDialogToEveryView) {
+    script = [&](AnalyzerDlg& dlg) {
+        EXPECT_TRUE(dlg.Prepare());
+        auto* list = qobject_cast<QListWidget*>(dlg.Control(1012));
+        EXPECT_EQ(list->count(), 1);  // only SURVIVED carries phrases
+        auto* entry = qobject_cast<QLineEdit*>(dlg.Control(1016));
+        entry->setText("CLASS");
+        dlg.accept();
+        EXPECT_EQ(reporter.Texts(), Lines{kNotEnabled});
+        list->setCurrentRow(0);
+        qobject_cast<QPushButton*>(dlg.Control(1028))->click();
+        EXPECT_EQ(entry->text(), "SURVIVED");
+        dlg.show();
+        Shot(&dlg, "h40-dialog.png");
+        dlg.accept();
+        return dlg.result();
+    };
+    ASSERT_EQ(doc.ShowTask(8), 8);
+    EXPECT_EQ(frame->CurrentPanel(), kAnalyzerPanel);
+    EXPECT_EQ(BarTexts(), (Lines{"Summary", "Univariate", "class", "sex", "age"}));
+    ASSERT_NE(View(), nullptr);
+    View()->OnUpdate();
+    EXPECT_NE(
+        View()->Shown().find("Among all respondents, 67.7% of the sample had lost their lives."),
+        std::string::npos);
+    // One view per demographic, each with its own table.
+    for (int k = 1; k <= 3; ++k) {
+        ASSERT_TRUE(View()->OnCommand(kFirstViewButton + k, 0));
+        View()->OnUpdate();
+        EXPECT_EQ(task->Data()->currentSelection, k);
+    }
+    EXPECT_NE(View()->Shown().find("\tChild\tAdult\r\n"), std::string::npos);
+    ASSERT_TRUE(View()->OnCommand(kSummaryButton, 0));
+    View()->OnUpdate();
+    frame->resize(900, 600);
+    QApplication::processEvents();
+    Shot(frame.get(), "h40-summary.png");
+    for (const char* name : {"(Univariate)", "(class)", "(sex)", "(age)"})
+        EXPECT_NE(View()->Shown().find(name), std::string::npos) << name;
+    const std::size_t lines = task->Data()->lines.size();
+    ASSERT_TRUE(View()->OnCommand(kSummaryButton, 0));
+    EXPECT_EQ(task->Data()->lines.size(), lines);
+    EXPECT_EQ(reporter.Texts(), Lines{kNotEnabled});
+}
+
+TEST_F(AnalyzerTaskTest, CancelReturnsToTheMenu) {
+    script = [](AnalyzerDlg& dlg) { return dlg.Prepare() ? QDialog::Rejected : -1; };
+    EXPECT_EQ(doc.ShowTask(8), 8);
+    EXPECT_EQ(doc.CurrentTaskIndex(), 1);
+    EXPECT_EQ(task->Data(), nullptr);
+}
+
+TEST_F(AnalyzerTaskTest, PrintDialogChoosesAFile) {
+    AnalyzerPrintDlg dlg(doc);
+    qobject_cast<QRadioButton*>(dlg.Control(1162))->setChecked(true);
+    qobject_cast<QRadioButton*>(dlg.Control(1329))->setChecked(true);
+    int asked = 0;
+    dlg.askFileName = [&](const fs::path&) {
+        return ++asked == 1 ? fs::path() : dir / "results.txt";
+    };
+    dlg.accept();  // the name was not given: the dialog stays
+    EXPECT_NE(dlg.result(), QDialog::Accepted);
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_TRUE(dlg.toFile);
+    EXPECT_TRUE(dlg.allTables);
+    EXPECT_EQ(dlg.fileName, dir / "results.txt");
+}
+
+}  // namespace
+}  // namespace tb::test
