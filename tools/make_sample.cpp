@@ -1,5 +1,6 @@
 // Build tool: writes a sample data set from its CSV files.
 //   make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] [--case-names VAR]
+//               [--map NAME]
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -25,7 +26,7 @@ public:
 int Usage() {
     std::fprintf(stderr,
                  "usage: make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] "
-                 "[--case-names VAR]\n");
+                 "[--case-names VAR] [--map NAME]\n");
     return 2;
 }
 
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
         if (i + 1 >= argc) return Usage();
         if (option == "--description") info.description = argv[i + 1];
         else if (option == "--case-names") info.caseNameVar = argv[i + 1];
+        else if (option == "--map" && std::string_view(argv[i + 1]).size() <= 8)
+            info.mapName = argv[i + 1];
         else return Usage();
     }
     StderrReporter reporter;
