@@ -1,15 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <limits>
 
 #include "MapFixture.h"
 #include "analyses/basic/MapData.h"
 #include "analyses/basic/MapTransform.h"
+#include "app/Folders.h"
+#include "datastore/DataSetFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "support/SeedWriter.h"
+#include "support/TestSupport.h"
 
 namespace tb {
 namespace {
@@ -223,6 +227,43 @@ TEST(MapFile, FuzzSeedsRead) {
     ASSERT_TRUE(ReadWholeFile(test::SeedDir("mapfile") / "STATES.mtb", 1 << 20, states));
     MapGeometry g;
     EXPECT_EQ(ParseMapFile(states, 50, g), MapParseStatus::Ok);
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+TEST(MapFile, FoundInUserThenProgramFolderThenBesideTheData) {
+    test::ScratchDir dir;
+    namespace fs = std::filesystem;
+    for (const char* folder : {"user/Map", "program/Map", "data"})
+        fs::create_directories(dir / folder);
+    const fs::path dataSet = dir / "data" / "S.tb4";
+    SetUserFolder(dir / "user");
+    SetProgramFolder(dir / "program");
+    const auto touch = [](const fs::path& p) { std::ofstream(p) << "x"; };
+    touch(dir / "data" / "S.MTB");
+    EXPECT_EQ(FindMapFile("S.mtb", dataSet), dir / "data" / "S.MTB");  // any case of extension
+    touch(dir / "program" / "Map" / "S.mtb");
+    EXPECT_EQ(FindMapFile("S.mtb", dataSet), dir / "program" / "Map" / "S.mtb");
+    touch(dir / "user" / "Map" / "S.Mtb");
+    EXPECT_EQ(FindMapFile("S.mtb", dataSet), dir / "user" / "Map" / "S.Mtb");
+    EXPECT_TRUE(FindMapFile("T.mtb", dataSet).empty());
+
+    RecordingReporter rec;
+    ScopedReporter scope(rec);
+    DataSetFile f;
+    MapData data;
+    f.header.SetMapName("T");
+    EXPECT_EQ(LoadMapFile(f, dataSet, data), 0);
+    EXPECT_EQ(rec.Last(), "Unable to locate map file 'T.mtb'");
+    f.header.SetMapName("../S");
+    EXPECT_EQ(LoadMapFile(f, dataSet, data), 0);
+    EXPECT_EQ(rec.Last(), "The map name '../S' is not a plain file name.");
+    SetUserFolder({});
+    SetProgramFolder({});
 }
 
 }  // namespace
