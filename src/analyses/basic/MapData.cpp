@@ -57,6 +57,7 @@ bool ReadCaseNames(DataSetFile& f, std::int32_t n, std::vector<std::string>& nam
 int ReadMapColumn(CaseBlockSource& source, const CaseMatrix& setup, const VarInfo& var,
                   std::vector<float>& values, std::vector<float>* weights) {
     const std::int32_t n = source.CaseCount();
+    if (n > kMapMaxCases) return -1;  // positions and ranks are 16-bit
     values.assign(static_cast<std::size_t>(n) + 1, kMissing);
     if (weights) weights->assign(static_cast<std::size_t>(n) + 1, 0.0f);
     if (n <= 0) return 0;
