@@ -51,6 +51,18 @@ TEST(MapStates, IncomeRankedAndClassed) {
     EXPECT_EQ(income.classes[5].last, 10);
     EXPECT_EQ(income.classes[1].last, 50);
     EXPECT_FALSE(income.classes[0].used);
+    // The rank listing and the alphabetical one.
+    const auto byRank = MapRankRows(income, states.map.names, states.map.alphaOrder, {}, true);
+    ASSERT_EQ(byRank.size(), 50u);
+    EXPECT_EQ(byRank[0].name, "Alaska");
+    EXPECT_EQ(byRank[0].rank, "1");
+    EXPECT_EQ(byRank[0].value, "6315");
+    EXPECT_EQ(byRank[0].mapClass, 5);
+    EXPECT_EQ(byRank[49].name, "Mississippi");
+    EXPECT_EQ(byRank[49].mapClass, 1);
+    const auto alpha = MapRankRows(income, states.map.names, states.map.alphaOrder, {}, false);
+    EXPECT_EQ(alpha[0].name, "Alabama");
+    EXPECT_EQ(alpha[49].name, "Wyoming");
     const std::int32_t texas = states.CaseNamed("Texas");
     const std::int32_t at = FindSortedPosition(income, texas);
     EXPECT_EQ(DescribeSelectedUnit(income, states.map.names, {}, at),
