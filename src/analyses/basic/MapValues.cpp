@@ -213,7 +213,8 @@ std::vector<MapLegendRow> MapLegendRows(const MapSeries& s, const MapLabels& lab
         labels.Shown() && NumericCategoryCount(s.var.minimum, s.var.maximum) <= 5;
     for (int c : {1, 2, 3, 4, 5, 0}) {
         const MapClass& k = s.classes[static_cast<std::size_t>(c)];
-        MapLegendRow row{c};
+        MapLegendRow row;
+        row.mapClass = c;
         if (c == 0)
             row.low = "Missing Data";
         else if (k.used && useLabels)
