@@ -106,6 +106,10 @@ bool FillFile(DataSetFile& f, const SampleData& data, const SampleFileInfo& info
     f.header.SetDescription(Utf8ToCp1252(info.description));
     f.header.SetCaseNameVar(static_cast<std::int16_t>(caseNames));
     f.header.SetAllowedTasks(kNewFileTaskMask);
+    if (!info.mapName.empty()) {
+        f.header.SetMapAttached(1);
+        f.header.SetMapName(info.mapName);
+    }
     if (f.WriteHeader() != 0 || !WriteVariables(f, data, error) ||
         !WriteSampleAnalyzer(f, data, info.analyzer, error)) {
         if (error && error->empty()) *error = "the header could not be written";

@@ -14,6 +14,7 @@ struct SampleFileInfo {
     std::string description;   // the file description (80 characters are kept)
     std::string caseNameVar;   // the variable whose texts name the cases; empty for none
     std::vector<SampleAnalyzerVar> analyzer;  // Vova-Zozorazo settings; none when empty
+    std::string mapName;       // the attached map (a plain name of at most 8 characters)
 };
 
 // Lays out a new file with room for every case and variable (at least the capacities a new

@@ -1,6 +1,6 @@
 // Build tool: writes a sample data set from its CSV files.
 //   make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] [--case-names VAR]
-//               [--analyzer-dependent SPEC]... [--analyzer-demographic SPEC]...
+//               [--analyzer-dependent SPEC]... [--analyzer-demographic SPEC]... [--map NAME]
 #include <cstdio>
 #include <utility>
 #include <string>
@@ -28,7 +28,7 @@ int Usage() {
     std::fprintf(stderr,
                  "usage: make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] "
                  "[--case-names VAR] [--analyzer-dependent NAME:STYLE:STEP:VERB:phrases] "
-                 "[--analyzer-demographic NAME:FORM:texts]\n");
+                 "[--analyzer-demographic NAME:FORM:texts] [--map NAME]\n");
     return 2;
 }
 
@@ -51,7 +51,9 @@ int main(int argc, char** argv) {
                 return Usage();
             }
             info.analyzer.push_back(std::move(v));
-        } else return Usage();
+        } else if (option == "--map" && std::string_view(argv[i + 1]).size() <= 8)
+            info.mapName = argv[i + 1];
+        else return Usage();
     }
     StderrReporter reporter;
     tb::ScopedReporter scope(reporter);

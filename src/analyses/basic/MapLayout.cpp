@@ -1,0 +1,52 @@
+#include "analyses/basic/MapLayout.h"
+
+#include <algorithm>
+
+namespace tb {
+
+MapPaneLayout SingleMapLayout(const MapPage& page) {
+    const int p = page.points, mx = page.marginX, my = page.marginY;
+    MapPaneLayout l;
+    l.title = {mx, -my, page.width - mx, -(48 * p + my)};
+    int w = page.width - 2 * mx;
+    int h = w * 400 / 640;
+    const int room = page.height - 72 * p - 2 * my;
+    if (h > room) {
+        h = std::max(room, 0);
+        w = h * 640 / 400;
+    }
+    const int top = -(48 * p + my);
+    l.map = {mx, top, mx + w, top - h};
+    if (page.printingOrCopying) {
+        l.legend = {mx, -page.height};
+    } else {
+        l.legend = {
+            page.width - 35 * page.digitWidth - mx + (page.presentation ? 5 * page.digitWidth : 0),
+            my + 199 * p - page.height};
+    }
+    l.description = {page.width / 2, my + 24 * p - page.height};
+    return l;
+}
+
+MapPaneLayout CompareMapLayout(const MapPage& page, int pane) {
+    const int p = page.points, mx = page.marginX, my = page.marginY;
+    const int paneHeight = (page.height - 2 * my) / 2;
+    const int paneTop = -my - (pane == 2 ? paneHeight : 0);
+    const int legendWidth = (p < 13 ? 35 : 22) * page.digitWidth;
+    MapPaneLayout l;
+    l.title = {mx, paneTop, page.width - mx, paneTop - 36 * p};
+    int h = std::max(paneHeight - 60 * p, 0);
+    int w = h * 640 / 400;
+    const int room = page.width - 2 * mx - legendWidth;
+    if (w > room) {
+        w = std::max(room, 0);
+        h = w * 400 / 640;
+    }
+    const int top = paneTop - 36 * p;
+    l.map = {mx, top, mx + w, top - h};
+    l.legend = {mx + w + page.digitWidth, top};
+    l.description = {mx + w / 2, paneTop - paneHeight + 18 * p};
+    return l;
+}
+
+}  // namespace tb

@@ -1,0 +1,39 @@
+// Where the parts of the map views go on a graphic view's page (twips, y up, the page below
+// y = 0): the title, the map, the legend and the status line of one map, and the two panes
+// of the compare view.
+#pragma once
+
+#include "analyses/basic/MapTransform.h"
+
+namespace tb {
+
+// What the arithmetic needs of the page: the plot extent, margins, the font's point size and
+// digit width, and whether the page is printed or copied.
+struct MapPage {
+    int width = 0;
+    int height = 0;
+    int marginX = 0;
+    int marginY = 0;
+    int points = 10;
+    int digitWidth = 105;
+    bool presentation = false;
+    bool printingOrCopying = false;
+};
+
+struct MapPaneLayout {
+    MapRect title;         // word-wrapped title
+    MapRect map;           // 640:400 map rectangle
+    MapPixel legend;       // top-left corner of the legend
+    MapPixel description;  // centre of the status line (its y also for "[Subset]")
+};
+
+// The single-map view: title band of 48 points, the map as wide as the page allows (its
+// height at most the page less 72 points), legend at the lower right on the screen and at
+// the lower left when printing or copying, status line 24 points above the bottom.
+MapPaneLayout SingleMapLayout(const MapPage& page);
+
+// Pane 1 (upper) or 2 (lower) of the compare view: each half of the page, its map left of a
+// legend column of 35 digit widths (22 from 13 points up).
+MapPaneLayout CompareMapLayout(const MapPage& page, int pane);
+
+}  // namespace tb

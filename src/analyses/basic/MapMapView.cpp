@@ -1,0 +1,43 @@
+#include "analyses/basic/MapMapView.h"
+
+#include "analyses/basic/MapDraw.h"
+#include "analyses/basic/MapLayout.h"
+#include "platform/qt/DrawContext.h"
+#include "shell/CTabulorDoc.h"
+
+namespace tb {
+
+MapMapView::MapMapView(CTabulorDoc& doc, TaskBase* task, QWidget* parent)
+    : MapViewBase(doc, task, parent) {
+    title = "Mapping:  Map";
+}
+
+void MapMapView::OnDraw(DrawContext& dc) {
+    viewKind = kViewKindMap;
+    presentation = Document().presentationMode;
+    BeginDrawing(dc);
+    if (map && map->Cases() > 0) {
+        const MapPage page = PageOf(dc);
+        const MapPaneLayout l = SingleMapLayout(page);
+        DcRect titleRect{l.title.left, l.title.top, l.title.right, l.title.bottom};
+        dc.DrawText(map->titles[0], titleRect, textfmt::kWordBreak | textfmt::kCenter);
+        mapRect = l.map;
+        dc.SelectPen(DcPen::StockBlack());
+        DrawMapWithPointer(dc, brushes, mapRect, *map, 0);
+        if (map->legend)
+            DrawMapLegend(dc, brushes, {lineHeight, digitWidth, presentation}, l.legend.x,
+                          l.legend.y, *map, 0, true);
+        const unsigned old = dc.SetTextAlign(align::kCenter | align::kBottom);
+        dc.TextOut(
+            l.description.x, l.description.y,
+            DescribeSelectedUnit(map->maps[0], map->names, map->labels[0], map->selected[0]));
+        if (subsetMark) {
+            dc.SetTextAlign(align::kLeft | align::kBottom);
+            dc.TextOut(page.marginX, l.description.y, "[Subset]");
+        }
+        dc.SetTextAlign(old);
+    }
+    EndDrawing(dc);
+}
+
+}  // namespace tb

@@ -1,0 +1,22 @@
+// The shaded map of one variable (panel 10): title, map with the pointer at the selected
+// unit, legend with headings, and the status line of the selected unit.
+#pragma once
+
+#include "analyses/basic/MapViewBase.h"
+
+namespace tb {
+
+class MapMapView : public MapViewBase {
+    Q_OBJECT
+public:
+    MapMapView(CTabulorDoc& doc, TaskBase* task = nullptr, QWidget* parent = nullptr);
+
+    void OnDraw(DrawContext& dc) override;
+    // The map rectangle of the last drawing.
+    MapRect mapRect;
+
+protected:
+    std::vector<MapRect> ClickableMaps() const override { return {mapRect}; }
+};
+
+}  // namespace tb
