@@ -55,11 +55,14 @@ TEST(EventCellCheck, DatesAndDescriptions) {
         const EventCellVerdict v = CheckEventCell(c.col, text, c.start, c.form);
         EXPECT_EQ(v.write, c.write);
         EXPECT_EQ(v.rejected, c.rejected);
-        if (c.write) EXPECT_EQ(text, c.written);
-        if (c.message.empty())
+        if (c.write) {
+            EXPECT_EQ(text, c.written);
+        }
+        if (c.message.empty()) {
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        else
+        } else {
             EXPECT_EQ(reporter.Last().rfind(c.message, 0), 0u) << reporter.Last();
+        }
     }
 }
 

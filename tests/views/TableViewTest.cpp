@@ -235,13 +235,13 @@ TEST_F(TableViewTest, ALongTextBreaksPages) {
 
 TEST_F(TableViewTest, ALongTablePrintsOnAsManyPagesAsItsPaging) {
     test::ScratchDir dir;
-    ResultView view(doc, true, false, 300);
+    ResultView view(doc, false, false, 300);
     view.OnInitialUpdate();
-    view.AppendNotes("after the table");
     const int pages = PrintToPdf(view, dir / "table.pdf");
-    EXPECT_GT(pages, 2);
+    const OutputPaging& paging = view.firstGrid->printer.Layout();
+    EXPECT_GT(paging.PageCount(), 2);
+    EXPECT_EQ(pages, paging.PageCount() + (paging.startsOnNewPage ? 1 : 0));
     EXPECT_EQ(pages, view.print.page);
-    EXPECT_GE(view.print.page, view.firstGrid->printer.Layout().PageCount());
     EXPECT_TRUE(reporter.Empty());
 }
 
