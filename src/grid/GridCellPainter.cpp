@@ -4,6 +4,9 @@
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellTypes.h"
+#include "grid/GridCore.h"
+#include "grid/GridDrawnCellType.h"
+#include "grid/GridFont.h"
 #include "platform/CNumber.h"
 #include "platform/qt/DrawContext.h"
 
@@ -68,10 +71,18 @@ void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCel
     if (text.empty()) return;
     dc.Save();
     dc.IntersectClipRect(ToDc(r));
+    if (cell.font || s_.defaultFont || dc.IsPrinting())
+        dc.SelectFont(ScaledGridFont(GridCellFont(cell.font, s_.defaultFont), fontScale_));
     dc.SetTextColor(GridToDcColor(fore < 0 ? s_.colors.windowText : fore));
     dc.SetBkMode(BkMode::Transparent);
     const DcSize ext = dc.TextExtent(text);
-    const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy);
+    int marginX = 3, marginY = 1;
+    if (dc.IsPrinting()) {
+        const DcSize probe = dc.TextExtent("Wg!");
+        marginX = probe.cx / 16 + 1;
+        marginY = probe.cy / 9 + 1;
+    }
+    const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy, marginX, marginY);
     dc.TextOut(p.x, p.y, text);
     dc.Restore();
 }
@@ -141,9 +152,16 @@ void GridCellPainter::Paint(DrawContext& dc, const GridRect& rect, const GridCel
             DrawButtons(dc, inner, cell.cellType == gridtype::kSpin ? 2 : 1);
             break;
         }
-        default:
-            DrawText(dc, inner, cell, highlighted, false);
+        default: {
+            auto* own =
+                core_ ? dynamic_cast<GridDrawnCellType*>(core_->GetCellTypeById(cell.cellType))
+                      : nullptr;
+            if (own && cell.cellType > 0)
+                own->Draw(dc, inner, cell, highlighted, fontScale_);
+            else
+                DrawText(dc, inner, cell, highlighted, false);
             break;
+        }
     }
     if (current && (s_.currentCellMode & 1)) {
         dc.FocusRect(ToDc(inner));

@@ -9,13 +9,18 @@
 namespace tb {
 
 class DrawContext;
+class GridCore;
 
 // 0x00BBGGRR to a drawing colour.
 DcColor GridToDcColor(GridColor c);
 
 class GridCellPainter {
 public:
-    explicit GridCellPainter(const GridState& state) : s_(state) {}
+    // With `core`, cells of a type that draws itself (GridDrawnCellType) are handed to it.
+    explicit GridCellPainter(const GridState& state, const GridCore* core = nullptr)
+        : s_(state), core_(core) {}
+    // Printing: fonts grow by `scale` (printer pixels per screen pixel of the row).
+    void SetFontScale(double scale) { fontScale_ = scale; }
     // The whole cell: border, then the type's content in the inner rectangle, then the focus
     // frame of the current cell.
     void Paint(DrawContext& dc, const GridRect& rect, const GridCell& cell, bool selected,
@@ -32,6 +37,8 @@ private:
     void DrawButtons(DrawContext& dc, const GridRect& r, int count) const;
 
     const GridState& s_;
+    const GridCore* core_ = nullptr;
+    double fontScale_ = 1.0;
 };
 
 }  // namespace tb

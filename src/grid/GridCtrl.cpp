@@ -103,7 +103,7 @@ protected:
         const GridState& s = grid_->State();
         grid_->PrepareDC(dc, section_);
         dc.FillSolidRect({0, 0, width(), height()}, GridToDcColor(s.headingDefault.backColor));
-        GridCellPainter cells(s);
+        GridCellPainter cells(s, grid_);
         GridCell cell;
         if (section_ == gridsection::kCorner) {
             grid_->GetCellMerged(-1, -1, cell);
@@ -422,7 +422,7 @@ void GridCtrl::PaintCells(QPaintEvent*) {
     if (!s.paintingEnabled) return;
     dc.FillSolidRect({0, 0, viewport()->width(), viewport()->height()}, back);
     if (s.numRows == 0 || s.numCols == 0) return;
-    GridCellPainter cells(s);
+    GridCellPainter cells(s, this);
     GridCell cell;
     int y = 0;
     for (int r = s.topRow; r < s.numRows && y < viewport()->height(); ++r) {

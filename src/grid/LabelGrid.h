@@ -1,0 +1,43 @@
+// The small editable grid of dialogs: the category-label table, the recode wizards' read-only
+// previews and the event-date table. One class serves them all; `kind` (labelkind::) picks
+// the editing rules, which apply alike to typed and pasted texts. It adds a Cut/Copy/Paste
+// popup menu, the set-up of a preview table and a shading switch.
+#pragma once
+
+#include "grid/GridCtrl.h"
+
+namespace tb {
+
+struct DataSetFile;
+
+class LabelGrid : public GridCtrl {
+public:
+    static constexpr int kCmdCut = 1000;
+    static constexpr int kCmdCopy = 1001;
+    static constexpr int kCmdPaste = 1002;
+
+    explicit LabelGrid(QWidget* parent = nullptr);
+
+    // Prepares a case-by-case preview of `file`: one row per case, read-only plain cells of
+    // at most 10 characters, a marked first column, row headings wide enough for case names.
+    int SetupForRecode(DataSetFile& file);
+    // Every column's background grey (180, 180, 180) with the flag, white without; redraws
+    // and makes (0, 0) current.
+    void ShadeColumns(int flag);
+
+    void Setup() override;
+    void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,
+                     int typeResult) override;
+    void CharTyped(int& ch, int typeResult) override;
+    int EditStarting(int col, int row, GridEditCtrl* editor) override;
+    int EditMoveNext(int col, int row, int& nextCol, int& nextRow) override;
+    int MenuOpening(int col, int row, int section) override;
+    void MenuCommand(int col, int row, int section, int commandId) override;
+    int CheckEditText(int col, int row, std::string& text) override;
+
+    int kind = 0;          // labelkind::, or any other value for a plain table
+    int editRejected = 0;  // 1 after an event-table edit was refused or cut
+    int dateForm = 1;      // date form of the event table's dates
+};
+
+}  // namespace tb

@@ -1,0 +1,187 @@
+// The output grid's table rules without its window: number and count texts, the text and
+// rich-text export, column fitting, the fitted size and block borders.
+#include <gtest/gtest.h>
+
+#include "grid/GridCore.h"
+#include "grid/OutputTable.h"
+
+namespace tb {
+namespace {
+
+TEST(OutputNumbers, TextsFollowWidthFlagsStarsAndCounts) {
+    struct Case {
+        const char* name;
+        std::string text;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"fits the width", OutputNumberText(1234567.891, 2, 0, 10), "1234567.89"},
+        {"too wide: exponent", OutputNumberText(1234567.891, 3, 0, 10), "1.235e+06"},
+        {"narrow width: one decimal", OutputNumberText(1234567.891, 3, 0, 7), "1.2e+06"},
+        {"wide width: six decimals", OutputNumberText(1e20, 0, 0, 13), "1.000000e+20"},
+        {"percent in parentheses", OutputNumberText(12.5, 1, 3, 10), "(12.5%)"},
+        {"percent", OutputNumberText(12.5, 1, outputflag::kPercent, 10), "12.5%"},
+        {"stars and count", CountCellText(3.14159, 2, 57, 2, 10), "3.14 **\r\n(57)"},
+        {"neither", CountCellText(3.14159, 0, -1, 2, 10), "3.14"},
+        {"count of zero", CountCellText(1, 1, 0, 0, 10), "1 *\r\n(0)"},
+        {"huge count", CountCellText(1, 0, 2.5e9f, 0, 10), "1\r\n(2.5e+09)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.text, c.expected);
+    }
+    const CountCellParts parts = SplitCountCell("3.14 ***\r\n(57)");
+    EXPECT_EQ(parts.number, "3.14");
+    EXPECT_EQ(parts.stars, " ***");
+    EXPECT_EQ(parts.count, "(57)");
+}
+
+class OutputExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        grid.SetNumberCols(2);
+        grid.SetNumberRows(2);
+    }
+    void SetCount(int col, int row, const std::string& text) {
+        GridCell cell;
+        cell.SetText(text);
+        cell.SetCellType(kNumberCountCellType);
+        grid.SetCell(col, row, cell);
+    }
+    GridCore grid;
+};
+
+TEST_F(OutputExportTest, OneByOneTableIsTwoLines) {
+    grid.SetNumberCols(1);
+    grid.SetNumberRows(1);
+    grid.SetCellText(-1, -1, "Sex");
+    grid.SetCellText(0, -1, "Male");
+    grid.SetCellText(-1, 0, "Count");
+    grid.SetCellText(0, 0, "12");
+    std::string plain = "before|";
+    AppendOutputText(grid, {0, 0}, 1, false, plain);
+    EXPECT_EQ(plain, "before|Sex\tMale\r\nCount\t12\r\n") << "appended to what was there";
+    std::string rich;
+    AppendOutputText(grid, {0, 0}, 1, true, rich);
+    EXPECT_EQ(rich, "\r\n\\par\\deftab1296 Sex\\tab Male\r\n\\par Count\\tab 12\r\n\\par ");
+}
+
+TEST_F(OutputExportTest, CountCellsKeepEveryStarAndAlignToTheWidest) {
+    grid.SetCellText(0, -1, "C1");
+    grid.SetCellText(1, -1, "C2");
+    grid.SetCellText(-1, 0, "A");
+    grid.SetCellText(-1, 1, "B");
+    SetCount(0, 0, "3.14 ***\r\n(57)");
+    SetCount(1, 0, "");
+    SetCount(0, 1, "1.50\r\n(8)");
+    grid.SetCellText(1, 1, "x");
+    std::string text;
+    const OutputExport out = AppendOutputText(grid, {1, 1}, 2, false, text);
+    EXPECT_EQ(out.exportWidth, 8);
+    EXPECT_EQ(text,
+              "\tC1\tC2\r\n"
+              "A\t3.14 ***\t        \r\n"
+              "\t(57)    \t        \r\n"
+              "B\t1.50    \tx\r\n"
+              "\t (8)    \t\r\n")
+        << "three stars are kept; the empty count cell is exportWidth blanks";
+}
+
+TEST_F(OutputExportTest, RichTextEscapesCellTexts) {
+    grid.SetNumberCols(1);
+    grid.SetNumberRows(1);
+    grid.SetCellText(0, -1, "a{b}");
+    grid.SetCellText(0, 0, "\xe9t\xe9");
+    std::string rich;
+    AppendOutputText(grid, {0, 0}, 1, true, rich);
+    EXPECT_EQ(rich, "\r\n\\par\\deftab1296 \\tab a\\{b\\}\r\n\\par \\tab \\'e9t\\'e9\r\n\\par ");
+}
+
+TEST(OutputFit, ColumnsFitTheirCellsAndRowHeadingsNeverNarrow) {
+    GridCore grid;
+    grid.SetNumberCols(2);
+    grid.SetNumberRows(3);
+    GridState& s = grid.State();
+    s.colWidths = {200, 200};
+    s.sideHeadingWidth = 100;
+    grid.SetCellText(0, 0, "abcd");        // 28
+    grid.SetCellText(1, 1, "abcdefghij");  // 70
+    grid.SetCellText(-1, 0, "a");
+    grid.SetCellText(0, -1, "abcdefghijklmnopqrst");  // a heading of 140
+    int tall = 10;
+    const GridBestSize best = [&](int, int, const GridCell& c) {
+        return GridExtent{7 * static_cast<int>(c.text.size()), tall};
+    };
+    FitOutputColumns(grid, {1, 2}, -1, 1, 2, 0, best);
+    EXPECT_EQ(s.colWidths, (std::vector<int>{34, 76})) << "columns shrink to their cells + 6";
+    EXPECT_EQ(s.sideHeadingWidth, 100) << "a short row heading leaves the width";
+    EXPECT_EQ(s.topHeadingHeight, 20);
+    EXPECT_EQ(s.RowHeight(0), 20) << "rows lower than the tallest cell + 4 stay";
+
+    grid.SetCellText(-1, 2, "abcdefghijklmnopq");  // 119
+    tall = 30;
+    FitOutputColumns(grid, {1, 2}, -1, 1, 0, 0, best);
+    EXPECT_EQ(s.colWidths[0], 146) << "the column heading counts";
+    EXPECT_EQ(s.sideHeadingWidth, 127);
+    EXPECT_EQ(s.topHeadingHeight, 34);
+    EXPECT_EQ(s.RowHeight(0), 34);
+    EXPECT_EQ(s.RowHeight(2), 34);
+
+    FitOutputColumns(grid, {1, 2}, 0, 1, 1, 50, best);
+    EXPECT_EQ(s.colWidths[0], 56) << "the minimum width counts";
+    EXPECT_EQ(s.sideHeadingWidth, 127);
+}
+
+TEST(OutputFit, FittedSizeAddsTheBarsItNeeds) {
+    GridState s;
+    s.sideHeadingWidth = 50;
+    s.topHeadingHeight = 20;
+    s.colWidths = {100, 100};
+    s.uniformRowHeight = 1;
+    s.defaultRowHeight = 20;
+    const OutputTableExtent table{1, 9};  // 250 x 220
+    struct Case {
+        const char* name;
+        int maxW, maxH;
+        FittedGridSize expected;
+    };
+    const Case cases[] = {
+        {"fits", 300, 300, {{250, 220}, false, false}},
+        {"too tall", 300, 200, {{267, 200}, false, true}},
+        {"too wide", 200, 300, {{200, 237}, true, false}},
+        {"the vertical bar makes it too wide", 260, 200, {{260, 200}, true, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const FittedGridSize fit = FitOutputSize(s, table, c.maxW, c.maxH);
+        EXPECT_EQ(fit.size, c.expected.size);
+        EXPECT_EQ(fit.hBar, c.expected.hBar);
+        EXPECT_EQ(fit.vBar, c.expected.vBar);
+    }
+}
+
+TEST(OutputBlocks, BordersMarkBlockEdgesAndZeroStepsEnd) {
+    GridCore grid;
+    grid.SetNumberCols(4);
+    grid.SetNumberRows(4);
+    SetOutputBlockBorders(grid, 0, 0, 3, 3, 2, 2, 1);
+    GridCell cell;
+    const int expected[4][4] = {{0, 4, 0, 4}, {8, 12, 8, 12}, {0, 4, 0, 4}, {8, 12, 8, 12}};
+    for (int r = 0; r < 4; ++r) {
+        for (int c = 0; c < 4; ++c) {
+            grid.GetCell(c, r, cell);
+            EXPECT_EQ(cell.border, expected[r][c]) << c << "," << r;
+        }
+    }
+    SetOutputBlockBorders(grid, 0, 0, 3, 3, 0, 0, 0);  // steps of 0 must not loop forever
+    grid.GetCell(1, 1, cell);
+    EXPECT_EQ(cell.border, 0);
+    SetOutputRangeTextColor(grid, 0, 0, 3, 3, 2, 0, 0x0000FF);
+    grid.GetCell(2, 3, cell);
+    EXPECT_EQ(cell.textColor, 0x0000FF);
+    grid.GetCell(1, 3, cell);
+    EXPECT_EQ(cell.textColor, -1);
+}
+
+}  // namespace
+}  // namespace tb
