@@ -1,6 +1,7 @@
 #include "shell/TaskFactory.h"
 
 #include "shell/DialogBarRegistry.h"
+#include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
 #include "shell/TaskTable.h"
 
@@ -9,6 +10,7 @@ namespace tb {
 std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
+    if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
 
