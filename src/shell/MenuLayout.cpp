@@ -41,9 +41,9 @@ MenuLayoutTable WideTable() {
     t.exhibraMinWidth = 800;
     t.exhibraMinHeight = 520;
     t.exhibraHeadingX = 64;
-    t.exhibraHeadingY = 24;
-    t.exhibraSubtitleY = 104;
-    t.exhibraButtonsTop = 160;
+    t.exhibraHeadingY = 16;
+    t.exhibraSubtitleY = 92;
+    t.exhibraButtonsTop = 168;
     t.exhibraRowHeight = 56;
     t.exhibraColumnX = {96, 424};
     t.exhibraButtonWidth = 280;
@@ -203,8 +203,8 @@ MenuGeometry LayOutMenu(const MenuLayoutTable& unscaled, int clientWidth, int cl
         g.tabs[std::size_t(group)] = Box(0, top, t.tabColumnWidth, t.tabHeight);
         LayOutButtons(t, group, g);
     }
-    g.exhibraPanel = {0, 0, std::max(clientWidth, t.exhibraMinWidth),
-                      std::max(clientHeight, t.exhibraMinHeight)};
+    // The panel keeps its proportions to the buttons; below it the background is black.
+    g.exhibraPanel = {0, 0, std::max(clientWidth, t.exhibraMinWidth), t.exhibraMinHeight};
     const auto& exhibra = g.buttons[kMenuExhibraGroup];
     const int last = int(MenuGroups()[kMenuExhibraGroup].buttons.size());
     MenuRect frame = exhibra[1];

@@ -72,7 +72,8 @@ private:
     void DrawTab(DrawContext& dc, int group);
     void DrawButtons(DrawContext& dc);
     void DrawButton(DrawContext& dc, int group, int button);
-    // Word-wrapped, centred vertically in `r`; `format` adds textfmt flags (kCenter, kNoPrefix).
+    // Centred vertically in `r`, word-wrapped unless `format` has kSingleLine; `format` adds
+    // textfmt flags (kCenter, kNoPrefix).
     void DrawBoxText(DrawContext& dc, std::string_view text, const DcRect& r, unsigned format);
 
     MenuTask& menu_;

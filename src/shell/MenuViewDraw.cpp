@@ -20,6 +20,25 @@ constexpr int kTabColumn = 24;
 constexpr int kHighlight = 25;         // orange, on the dark hovered and pressed buttons
 constexpr int kExhibraHighlight = 11;  // yellow in the presentation set
 
+// The font, made smaller when one word of the title is wider than `width` (long words such
+// as "Cross-tabulation" on large text): titles wrap between words, never inside one. With
+// `oneLine` the whole title must fit (the Exhibra buttons hold one line).
+void SelectFittingFont(DrawContext& dc, DcFont font, std::string_view title, int width,
+                       bool oneLine) {
+    dc.SelectFont(font);
+    int widest = oneLine ? dc.TextExtent(title).cx : 0;
+    std::size_t start = oneLine ? title.size() : 0;
+    while (start < title.size()) {
+        std::size_t end = title.find(' ', start);
+        if (end == std::string_view::npos) end = title.size();
+        widest = std::max(widest, dc.TextExtent(title.substr(start, end - start)).cx);
+        start = end + 1;
+    }
+    if (widest <= width || widest == 0) return;
+    font.height = int(static_cast<long long>(font.height) * width / widest);
+    dc.SelectFont(font);
+}
+
 DcColor Colour(const ColorTable& table, int entry) {
     const RgbEntry& e = table[std::size_t(entry)];
     return DcColor::Rgb(e.red, e.green, e.blue);
@@ -170,10 +189,13 @@ void MenuView::DrawButton(DrawContext& dc, int group, int button) {
     else if (!active)
         colour = kDimmed;
     const MenuButtonDef& def = MenuGroups()[std::size_t(group)].buttons[std::size_t(button - 1)];
-    dc.SelectFont(exhibra ? fonts_.exhibraButton : fonts_.button);
+    // Exhibra buttons keep clear of their accent bar on the left.
+    const int inset = std::max(4, (r.right - r.left) / (exhibra ? 10 : 20));
+    const DcRect titleBox = ToLogical({r.left + inset, r.top, r.right - inset, r.bottom});
+    SelectFittingFont(dc, exhibra ? fonts_.exhibraButton : fonts_.button, def.title,
+                      titleBox.Width(), exhibra);
     dc.SetTextColor(Colour(colors, colour));
-    DrawBoxText(dc, def.title, ToLogical({r.left + 4, r.top, r.right - 4, r.bottom}),
-                textfmt::kCenter);
+    DrawBoxText(dc, def.title, titleBox, textfmt::kCenter | (exhibra ? textfmt::kSingleLine : 0u));
     if (exhibra || !def.description) return;
 
     dc.SelectFont(fonts_.description);
@@ -184,7 +206,8 @@ void MenuView::DrawButton(DrawContext& dc, int group, int button) {
 
 void MenuView::DrawBoxText(DrawContext& dc, std::string_view text, const DcRect& box,
                            unsigned format) {
-    format |= textfmt::kWordBreak | textfmt::kNoClip;
+    format |= textfmt::kNoClip;
+    if (!(format & textfmt::kSingleLine)) format |= textfmt::kWordBreak;
     DcRect measured = box;
     const int height = dc.DrawText(text, measured, format | textfmt::kCalcRect);
     const int spare = std::max(0, (box.top - box.bottom - height) / 2);
