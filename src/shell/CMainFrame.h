@@ -77,6 +77,8 @@ public:
     // Routes the command and then refreshes every command's availability. True when taken.
     bool ExecuteCommand(int id, std::intptr_t arg = 0);
     void UpdateCommandUI();
+    // What a menu item of the command would show now (the graphical menu's buttons ask).
+    CommandState CommandStateOf(int id);
     // Refreshes the availability whenever `menu` opens.
     void WatchMenu(QMenu* menu);
     // The last link of the chain (the application); may be null.

@@ -54,6 +54,10 @@ void CMainFrame::UpdateCommandUI() {
         ShowState(action, QueryCommand({currentView_, &doc_, this, appTarget_}, id));
 }
 
+CommandState CMainFrame::CommandStateOf(int id) {
+    return QueryCommand({currentView_, &doc_, this, appTarget_}, id);
+}
+
 void CMainFrame::WatchMenu(QMenu* menu) {
     connect(menu, &QMenu::aboutToShow, this, &CMainFrame::UpdateCommandUI);
 }

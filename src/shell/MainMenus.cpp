@@ -17,9 +17,6 @@ constexpr const char* kMeans = "Tests of Mea&ns";
 constexpr MenuEntry kMenu128[] = {
     {kFile, nullptr, "&New\tCtrl+N", 57600},
     {kFile, nullptr, "&Open...\tCtrl+O", 57601},
-    // Until the graphical menu's File Management group offers it, Save As would otherwise be
-    // out of reach (a damaged file opened read-only can only be rescued through it).
-    {kFile, nullptr, "Save &As...", 57604},
     {kFile, nullptr, nullptr, 0},
     {kFile, nullptr, "&Print...\tCtrl+P", 57607},
     {kFile, nullptr, "P&rint Setup...", 57606},

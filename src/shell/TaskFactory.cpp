@@ -3,6 +3,7 @@
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "shell/DialogBarRegistry.h"
+#include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
 #include "shell/TaskTable.h"
 
@@ -12,6 +13,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
+    if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
 

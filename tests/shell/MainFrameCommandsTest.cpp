@@ -140,7 +140,6 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "&File",
         "  &New\tCtrl+N 57600 grey",
         "  &Open...\tCtrl+O 57601 grey",
-        "  Save &As... 57604 grey",
         "  -",
         "  &Print...\tCtrl+P 57607 grey",
         "  P&rint Setup... 57606 grey",
@@ -455,7 +454,7 @@ TEST_F(FrameCommands, StatusBarAndRecentFilesInBothMenus) {
 
     frame->SetRecentFiles({"/d/a.tb4", "/d/b.tb4"});
     EXPECT_EQ(FileMenuTexts(*frame),
-              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "Save &As...", "&Print...\tCtrl+P",
+              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Print...\tCtrl+P",
                            "P&rint Setup...", "&1 /d/a.tb4", "&2 /d/b.tb4", "E&xit"}));
     frame->SetPresentationMode(true);
     EXPECT_EQ(FileMenuTexts(*frame),

@@ -195,6 +195,10 @@ void DrawContext::FillSolidRect(const DcRect& r, DcColor c) { DoFillRect(r, DcBr
 
 void DrawContext::FocusRect(const DcRect& r) { DoFocusRect(r); }
 
+void DrawContext::DrawPicture(const DcRect& r, const std::filesystem::path& svgFile) {
+    DoDrawPicture(r, svgFile);
+}
+
 void DrawContext::TextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
     DoTextOut({x, y}, text, FromCp1252(text));

@@ -11,6 +11,7 @@
 
 #include "platform/qt/DrawTypes.h"
 
+#include <filesystem>
 #include <initializer_list>
 #include <span>
 #include <string_view>
@@ -102,6 +103,8 @@ public:
     void FillSolidRect(const DcRect& r, DcColor c);
     // The dotted focus outline; drawn twice it vanishes on raster devices.
     void FocusRect(const DcRect& r);
+    // An SVG picture stretched to fill `r`; a file that cannot be read draws nothing.
+    void DrawPicture(const DcRect& r, const std::filesystem::path& svgFile);
 
     // --- Text in the selected font and text colour; an opaque background mode fills behind
     // it in the background colour.
@@ -152,6 +155,7 @@ protected:
     virtual void DoPie(const DcRect& box, DcPoint start, DcPoint end) = 0;
     virtual void DoFillRect(const DcRect& r, const DcBrush& brush) = 0;
     virtual void DoFocusRect(const DcRect& r) = 0;
+    virtual void DoDrawPicture(const DcRect& r, const std::filesystem::path& svgFile) = 0;
     virtual void DoTextOut(DcPoint at, std::string_view raw, const QString& text) = 0;
     virtual void DoDrawText(const DcRect& rect, unsigned format, std::string_view raw,
                             const TextBlock& block) = 0;

@@ -2,17 +2,43 @@
 
 #include "platform/qt/TextLayout.h"
 
+#include <QImage>
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPolygon>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
+#include <utility>
 
 namespace tb {
 namespace {
 
 QColor ToQColor(DcColor c) { return QColor(c.r, c.g, c.b); }
+
+// Pictures are rendered once per file and pixel size: a view repaints the same few pictures
+// on every hover.
+const QImage& RenderedPicture(const std::filesystem::path& file, QSize size) {
+    using Key = std::pair<std::filesystem::path, std::pair<int, int>>;
+    static std::map<Key, QImage> cache;
+    constexpr std::size_t kMaxCached = 128;
+    const Key key{file, {size.width(), size.height()}};
+    auto it = cache.find(key);
+    if (it != cache.end()) return it->second;
+    if (cache.size() >= kMaxCached) cache.clear();
+    QImage image;
+    QSvgRenderer renderer(QString::fromStdString(file.string()));
+    if (renderer.isValid()) {
+        image = QImage(size, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        renderer.render(&p, QRectF(0, 0, size.width(), size.height()));
+    }
+    return cache.emplace(key, std::move(image)).first->second;
+}
 
 QBrush MakeBrush(const DcBrush& b) {
     if (b.style == BrushStyle::Null) return Qt::NoBrush;
@@ -164,6 +190,13 @@ void PainterContext::DoFocusRect(const DcRect& r) {
     p_.setBrush(Qt::NoBrush);
     p_.drawRect(d.adjusted(0, 0, -1, -1));
     p_.restore();
+}
+
+void PainterContext::DoDrawPicture(const DcRect& r, const std::filesystem::path& svgFile) {
+    const QRect d = DeviceRect(r);
+    if (d.width() < 1 || d.height() < 1) return;
+    const QImage& image = RenderedPicture(svgFile, d.size());
+    if (!image.isNull()) p_.drawImage(d.topLeft(), image);
 }
 
 void PainterContext::DoTextOut(DcPoint at, std::string_view, const QString& text) {

@@ -33,6 +33,7 @@ protected:
     void DoPie(const DcRect& box, DcPoint start, DcPoint end) override;
     void DoFillRect(const DcRect& r, const DcBrush& brush) override;
     void DoFocusRect(const DcRect& r) override;
+    void DoDrawPicture(const DcRect& r, const std::filesystem::path& svgFile) override;
     void DoTextOut(DcPoint at, std::string_view raw, const QString& text) override;
     void DoDrawText(const DcRect& rect, unsigned format, std::string_view raw,
                     const TextBlock& block) override;

@@ -107,6 +107,7 @@ std::string Describe(const DrawOp& op) {
                " " + PenText(op.pen) + " " + BrushText(op.brush);
     case DrawOpKind::FillRect: return "fill " + Corners(op.rect) + " " + BrushText(op.brush);
     case DrawOpKind::FocusRect: return "focus " + Corners(op.rect);
+    case DrawOpKind::Picture: return "picture " + Corners(op.rect) + " " + Quoted(op.text);
     case DrawOpKind::TextOut:
         return "text " + Pt(op.points[0]) + " " + Quoted(op.text) + " " + AlignText(op.flags) +
                " " + TextState(op);
@@ -186,6 +187,12 @@ void RecordingContext::DoFillRect(const DcRect& r, const DcBrush& brush) {
 }
 
 void RecordingContext::DoFocusRect(const DcRect& r) { Add(DrawOpKind::FocusRect).rect = r; }
+
+void RecordingContext::DoDrawPicture(const DcRect& r, const std::filesystem::path& svgFile) {
+    DrawOp& op = Add(DrawOpKind::Picture);
+    op.rect = r;
+    op.text = svgFile.filename().string();
+}
 
 void RecordingContext::DoTextOut(DcPoint at, std::string_view raw, const QString&) {
     DrawOp& op = Add(DrawOpKind::TextOut);

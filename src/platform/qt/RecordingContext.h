@@ -23,14 +23,15 @@ enum class DrawOpKind {
     FillRect,
     FocusRect,
     TextOut,
-    DrawText
+    DrawText,
+    Picture
 };
 
 struct DrawOp {
     DrawOpKind kind = DrawOpKind::Line;
     std::vector<DcPoint> points;  // line ends, polygon corners, pie rays, text reference
     DcRect rect;                  // shapes, fills, DrawText's rectangle
-    std::string text;             // Windows-1252, as given
+    std::string text;             // Windows-1252, as given; a picture's file name
     unsigned flags = 0;           // DrawText's format, TextOut's alignment
     DcPen pen;
     DcBrush brush;  // the selected brush, or FillRect's own
@@ -44,6 +45,7 @@ struct DrawOp {
 //   line 0,0 1440,-1440 pen(solid 0 #000000)
 //   rect 0,0 100,-100 pen(null) brush(#ff0000)
 //   text 10,-20 "Mean" align(right top) font(Arial -200 400) color(#000000)
+//   picture 0,0 2910,-1650 "heading.svg"
 // Text operations add bk(#rrggbb) when the background mode is opaque; fonts add esc N,
 // italic and underline when set; DrawText lists its flags as fmt(wordbreak ...).
 std::string Describe(const DrawOp& op);
@@ -71,6 +73,7 @@ protected:
     void DoPie(const DcRect& box, DcPoint start, DcPoint end) override;
     void DoFillRect(const DcRect& r, const DcBrush& brush) override;
     void DoFocusRect(const DcRect& r) override;
+    void DoDrawPicture(const DcRect& r, const std::filesystem::path& svgFile) override;
     void DoTextOut(DcPoint at, std::string_view raw, const QString& text) override;
     void DoDrawText(const DcRect& rect, unsigned format, std::string_view raw,
                     const TextBlock& block) override;
