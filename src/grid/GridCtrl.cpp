@@ -405,9 +405,14 @@ bool GridCtrl::viewportEvent(QEvent* e) {
         case QEvent::MouseButtonDblClick:
             MouseDouble(static_cast<QMouseEvent*>(e));
             return true;
-        case QEvent::KeyPress:
-            keyPressEvent(static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(e);
+            passedOn_ = nullptr;
+            keyPressEvent(key);
+            // An ignored key travels on to this widget and its parents: handled once only.
+            if (!key->isAccepted()) passedOn_ = key;
             return true;
+        }
         default:
             return QAbstractScrollArea::viewportEvent(e);
     }
@@ -591,6 +596,11 @@ void GridCtrl::OpenPopup(int col, int row, int section, const QPoint& global) {
 }
 
 void GridCtrl::keyPressEvent(QKeyEvent* e) {
+    if (e == passedOn_) {
+        passedOn_ = nullptr;
+        e->ignore();
+        return;
+    }
     int key = e->key();
     GridCell c;
     GetCellMerged(GetCurrentCol(), GetCurrentRow(), c);

@@ -80,6 +80,7 @@ private:
     bool dragging_ = false;
     bool shift_ = false;
     GridCellType* mouseType_ = nullptr;
+    const QKeyEvent* passedOn_ = nullptr;  // a key the cell area let go on to the parents
 };
 
 }  // namespace tb
