@@ -8,7 +8,11 @@
 #include <QTest>
 #include <QTimer>
 
+#include "grid/GridCellPainter.h"
+#include "grid/GridCellTypes.h"
 #include "grid/GridCtrl.h"
+#include "platform/qt/RecordingContext.h"
+#include "platform/qt/ScreenMetrics.h"
 
 namespace tb {
 namespace {
@@ -171,6 +175,71 @@ TEST(GridCtrl, PopupCommandsReachMenuCommand) {
     QTest::mouseClick(grid.CellArea(), Qt::RightButton, {}, QPoint(150, 30));
     EXPECT_EQ(grid.commands, (std::vector<std::string>{"1,1,1,1001"}));
     EXPECT_EQ(grid.GetCurrentCol(), 1) << "the right click made the cell current";
+}
+
+TEST(GridCellPainter, ArrowCellsDrawTheirGlyphsByStyle) {
+    GridState s;
+    GridCellPainter painter(s);
+    struct Case {
+        int style;
+        int triangles;
+        bool right;
+    };
+    const Case cases[] = {{0, 1, true},  {16, 1, true},   {32, 1, false}, {64, 2, true},
+                          {17, 2, true}, {128, 2, false}, {100, 0, true}, {200, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        RecordingContext dc(RasterCaps(200, 200, 96));
+        GridCell cell;
+        cell.SetCellType(gridtype::kArrow);
+        cell.SetCellTypeStyle(c.style);
+        painter.Paint(dc, {0, 0, 40, 20}, cell, false, false);
+        int triangles = 0;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind != DrawOpKind::Polygon) continue;
+            ++triangles;
+            ASSERT_EQ(op.points.size(), 3u);
+            EXPECT_EQ(op.points[2].x > op.points[0].x, c.right) << "the tip's side";
+            EXPECT_EQ(op.points[1].y - op.points[0].y, 6) << "7 pixels high";
+        }
+        EXPECT_EQ(triangles, c.triangles);
+    }
+}
+
+TEST(GridCellPainter, CheckBoxMarksAndLongTextStyles) {
+    GridState s;
+    GridCellPainter painter(s);
+    auto kinds = [&](GridCell cell, GridRect rect) {
+        RecordingContext dc(RasterCaps(400, 200, 96));
+        painter.Paint(dc, rect, cell, false, false);
+        std::vector<std::string> out;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::Line) out.push_back("line");
+            if (op.kind == DrawOpKind::Polyline) out.push_back("tick");
+            if (op.kind == DrawOpKind::TextOut) out.push_back(op.text);
+            if (op.kind == DrawOpKind::DrawText) out.push_back("wrap:" + op.text);
+        }
+        return out;
+    };
+    GridCell box;
+    box.SetCellType(gridtype::kCheckBox);
+    box.SetNumber(1);
+    box.SetText("1.00");
+    box.SetCellTypeStyle(0);
+    EXPECT_EQ(kinds(box, {0, 0, 20, 20}), (std::vector<std::string>{"line", "line"})) << "a cross";
+    box.SetCellTypeStyle(0x1100);
+    EXPECT_EQ(kinds(box, {0, 0, 20, 20}), (std::vector<std::string>{"tick"}));
+
+    GridCell text;
+    text.SetText("A rather long text for a narrow cell");
+    text.SetCellTypeStyle(4);
+    EXPECT_EQ(kinds(text, {0, 0, 60, 20}),
+              (std::vector<std::string>{"A rather long text for a narrow cell", "..."}));
+    text.SetText("Fits");
+    EXPECT_EQ(kinds(text, {0, 0, 60, 20}), (std::vector<std::string>{"Fits"}));
+    text.SetText("Two words");
+    text.SetCellTypeStyle(2);
+    EXPECT_EQ(kinds(text, {0, 0, 60, 40}), (std::vector<std::string>{"wrap:Two words"}));
 }
 
 }  // namespace
