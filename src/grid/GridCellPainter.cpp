@@ -197,6 +197,15 @@ void GridCellPainter::DrawButtons(DrawContext& dc, const GridRect& r, int count)
         GridRect b{strip.left, strip.top + i * h, strip.right, strip.top + (i + 1) * h};
         dc.FillSolidRect(ToDc(b), GridToDcColor(s_.colors.buttonFace));
         DrawBorder(dc, b, 0x2000);
+        if (count == 2 && r.Height() <= 9) continue;  // no room for the spin arrows
+        // A small black triangle: down on a drop list and the lower spin button, up above.
+        const bool up = count == 2 && i == 0;
+        const int cx = b.left + b.Width() / 2;
+        const int cy = b.top + b.Height() / 2;
+        const int d = up ? -1 : 1;
+        dc.SelectPen(DcPen::Solid(colors::kBlack));
+        dc.SelectBrush(DcBrush::Solid(colors::kBlack));
+        dc.Polygon({{cx - 3, cy - d}, {cx + 3, cy - d}, {cx, cy + 2 * d}});
     }
 }
 
@@ -226,6 +235,12 @@ void GridCellPainter::Paint(DrawContext& dc, const GridRect& rect, const GridCel
             break;
         case gridtype::kDropList:
         case gridtype::kSpin: {
+            // A drop list with style 0x10 shows its button only while it is the current cell.
+            if (cell.cellType == gridtype::kDropList && (std::max(cell.cellTypeStyle, 0) & 0x10) &&
+                !current) {
+                DrawText(dc, inner, cell, highlighted, false);
+                break;
+            }
             GridRect text = inner;
             text.right = ButtonStrip(inner, s_.colors.vScrollWidth).left;
             DrawText(dc, text, cell, highlighted, false);

@@ -242,5 +242,30 @@ TEST(GridCellPainter, CheckBoxMarksAndLongTextStyles) {
     EXPECT_EQ(kinds(text, {0, 0, 60, 40}), (std::vector<std::string>{"wrap:Two words"}));
 }
 
+TEST(GridCellPainter, ButtonsCarryTheirArrows) {
+    GridState s;
+    GridCellPainter painter(s);
+    auto triangles = [&](int type, int style, GridRect rect, bool current) {
+        RecordingContext dc(RasterCaps(400, 200, 96));
+        GridCell cell;
+        cell.SetCellType(type);
+        cell.SetCellTypeStyle(style);
+        painter.Paint(dc, rect, cell, false, current);
+        std::vector<bool> down;  // per triangle: does it point down?
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::Polygon) down.push_back(op.points[2].y > op.points[0].y);
+        }
+        return down;
+    };
+    EXPECT_EQ(triangles(gridtype::kDropList, 0, {0, 0, 100, 20}, false), (std::vector<bool>{true}));
+    EXPECT_EQ(triangles(gridtype::kDropList, 0x10, {0, 0, 100, 20}, false), (std::vector<bool>{}))
+        << "plain text until it is the current cell";
+    EXPECT_EQ(triangles(gridtype::kDropList, 0x10, {0, 0, 100, 20}, true),
+              (std::vector<bool>{true}));
+    EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 20}, false),
+              (std::vector<bool>{false, true}));
+    EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 9}, false), (std::vector<bool>{}));
+}
+
 }  // namespace
 }  // namespace tb
