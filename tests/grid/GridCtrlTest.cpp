@@ -2,6 +2,7 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -265,6 +266,76 @@ TEST(GridCellPainter, ButtonsCarryTheirArrows) {
     EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 20}, false),
               (std::vector<bool>{false, true}));
     EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 9}, false), (std::vector<bool>{}));
+}
+
+class DropListGrid : public TestGrid {
+public:
+    DropListGrid() : TestGrid(2, 3) {
+        GridCell cell;
+        cell.SetCellType(gridtype::kDropList);
+        cell.SetLabel("a\nb\nc");
+        cell.SetText("start");
+        SetCell(1, 1, cell);
+    }
+    void CellTypeEvent(int type, int col, int row, int code, std::string& value) override {
+        events.push_back(std::to_string(type) + "," + std::to_string(col) + "," +
+                         std::to_string(row) + "," + std::to_string(code) + ":" + value);
+    }
+    // The middle of the cell's button.
+    QPoint Button() {
+        GridRect r;
+        GetCellRect(1, 1, r);
+        return QPoint(r.right - 5, r.top + r.Height() / 2);
+    }
+    GridDropListType& Type() {
+        return *dynamic_cast<GridDropListType*>(GetCellTypeById(gridtype::kDropList));
+    }
+    std::vector<std::string> events;
+};
+
+TEST(GridDropList, OffersLinesEndingInLineFeedsAndWritesTheChoice) {
+    DropListGrid grid;
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, grid.Button());
+    QListWidget* list = grid.DropList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2) << "c has no line feed after it";
+    EXPECT_EQ(list->item(1)->text(), "b");
+    GridRect cell;
+    grid.GetCellRect(1, 1, cell);
+    EXPECT_EQ(list->geometry().top(), cell.bottom);
+    EXPECT_EQ(list->geometry().left(), cell.left + 10);
+    EXPECT_EQ(grid.Type().OpenCol(), 1);
+
+    const QRect item = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(grid.DropList(), nullptr);
+    EXPECT_EQ(grid.Text(1, 1), "b");
+    EXPECT_EQ(grid.Type().OpenCol(), -1);
+    ASSERT_EQ(grid.events.size(), 2u);
+    EXPECT_EQ(grid.events[0], "2,1,1,100:a\nb\nc");
+    EXPECT_EQ(grid.events[1], "2,1,1,101:b");
+}
+
+TEST(GridDropList, EscapeLeavesTheCellAsItWas) {
+    DropListGrid grid;
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, grid.Button());
+    ASSERT_NE(grid.DropList(), nullptr);
+    QTest::keyClick(grid.DropList(), Qt::Key_Escape);
+    EXPECT_EQ(grid.DropList(), nullptr);
+    EXPECT_EQ(grid.Text(1, 1), "start");
+    EXPECT_EQ(grid.Type().OpenCol(), -2);
+    EXPECT_EQ(grid.Type().OpenRow(), -2);
+}
+
+TEST(GridDropList, ListStaysInsideTheCellArea) {
+    const GridRect area{0, 0, 300, 200};
+    EXPECT_EQ(DropListRect({10, 20, 110, 40}, 3, 10, area), (GridRect{20, 40, 120, 82}));
+    EXPECT_EQ(DropListRect({10, 160, 110, 180}, 3, 10, area), (GridRect{20, 158, 120, 200}))
+        << "moved up";
+    EXPECT_EQ(DropListRect({250, 20, 350, 40}, 30, 10, area), (GridRect{200, 38, 300, 200}))
+        << "at most 15 items high, moved up and left";
+    EXPECT_EQ(DropListRect({10, 20, 110, 40}, 30, 10, {0, 0, 300, 100}).top, 0)
+        << "never above the top";
 }
 
 }  // namespace
