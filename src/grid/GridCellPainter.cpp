@@ -28,6 +28,32 @@ void HLine(DrawContext& dc, int x1, int x2, int y, DcColor c) {
 void VLine(DrawContext& dc, int x, int y1, int y2, DcColor c) {
     dc.FillSolidRect({x, y1, x + 1, y2}, c);
 }
+// The arrow type's glyph: how many triangles and which way they point (0 = none).
+struct ArrowGlyph {
+    int count = 0;
+    int direction = 1;  // 1 right, -1 left
+};
+ArrowGlyph ArrowFor(int style) {
+    if (style == 32) return {1, -1};
+    if (style == 128) return {2, -1};
+    if (style <= 16) return {1, 1};
+    if (style <= 64) return {2, 1};
+    return {};
+}
+
+// Small solid triangles, 7 pixels high, centred in `r`, in a one-pixel pen of `color`.
+void DrawArrow(DrawContext& dc, const GridRect& r, int style, DcColor color) {
+    const ArrowGlyph g = ArrowFor(style);
+    const int cx = r.left + r.Width() / 2;
+    const int cy = r.top + r.Height() / 2;
+    dc.SelectPen(DcPen::Solid(color));
+    dc.SelectBrush(DcBrush::Solid(color));
+    for (int i = 0; i < g.count; ++i) {
+        const int base = g.count == 1 ? cx - 2 * g.direction : cx + (i == 0 ? -4 : 1) * g.direction;
+        dc.Polygon({{base, cy - 3}, {base, cy + 3}, {base + 3 * g.direction, cy}});
+    }
+}
+
 int Heaviest(int border, int bit) {
     if (border & (bit << 8)) return 3;
     if (border & (bit << 4)) return 2;
@@ -82,8 +108,22 @@ void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCel
         marginX = probe.cx / 16 + 1;
         marginY = probe.cy / 9 + 1;
     }
-    const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy, marginX, marginY);
-    dc.TextOut(p.x, p.y, text);
+    if (style & 2) {  // word wrap from the top left
+        DcRect box = ToDc(r);
+        dc.DrawText(text, box, textfmt::kWordBreak | textfmt::kNoPrefix);
+    } else if ((style & 4) && ext.cx > r.Width() - 6) {  // cut with an ellipsis
+        const int dots = dc.TextExtent("...").cx;
+        const int cut = r.right - 3 - dots;
+        const int y = TextOrigin(r, cell.alignment, ext.cx, ext.cy, marginX, marginY).y;
+        dc.Save();
+        dc.IntersectClipRect({r.left, r.top, std::max(cut, r.left), r.bottom});
+        dc.TextOut(r.left + 3, y, text);
+        dc.Restore();
+        dc.TextOut(std::max(cut, r.left + 1), y, "...");
+    } else {
+        const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy, marginX, marginY);
+        dc.TextOut(p.x, p.y, text);
+    }
     dc.Restore();
 }
 
@@ -93,14 +133,41 @@ void GridCellPainter::DrawCheckBox(DrawContext& dc, const GridRect& r, const Gri
     const GridColor back = highlighted ? cell.highlightBackColor : cell.backColor;
     dc.FillSolidRect({r.left, r.top, std::min(r.left + box.Width() + 6, r.right), r.bottom},
                      GridToDcColor(back < 0 ? s_.colors.window : back));
+    const int style = std::max(cell.cellTypeStyle, 0);
     if (box.Width() >= 6) {
-        dc.FillSolidRect(ToDc(box), colors::kBlack);
-        dc.FillSolidRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
-                         GridToDcColor(s_.colors.window));
+        const DcColor light = DcColor::Rgb(225, 225, 225);
+        const DcColor shadow = GridToDcColor(s_.colors.buttonShadow);
+        const DcColor face = GridToDcColor(s_.colors.buttonFace);
+        if (style & 0x300) {
+            // Outer and inner edge: top/left colour, bottom/right colour.
+            const bool sunken = style & 0x100;
+            const DcColor outer[2] = {sunken ? shadow : light, sunken ? light : colors::kBlack};
+            const DcColor inner[2] = {sunken ? colors::kBlack : face, sunken ? face : shadow};
+            for (int i = 0; i < 2; ++i) {
+                const DcColor* c = i == 0 ? outer : inner;
+                HLine(dc, box.left + i, box.right - i, box.top + i, c[0]);
+                VLine(dc, box.left + i, box.top + i, box.bottom - i, c[0]);
+                HLine(dc, box.left + i, box.right - i, box.bottom - 1 - i, c[1]);
+                VLine(dc, box.right - 1 - i, box.top + i, box.bottom - i, c[1]);
+            }
+            dc.FillSolidRect({box.left + 2, box.top + 2, box.right - 2, box.bottom - 2},
+                             GridToDcColor(s_.colors.window));
+        } else {
+            dc.FillSolidRect(ToDc(box), colors::kBlack);
+            dc.FillSolidRect({box.left + 1, box.top + 1, box.right - 1, box.bottom - 1},
+                             GridToDcColor(s_.colors.window));
+        }
         if (cell.number > 0) {
-            dc.SelectPen(DcPen::Solid(colors::kBlack));
-            dc.Line(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
-            dc.Line(box.right - 3, box.top + 2, box.left + 1, box.bottom - 2);
+            dc.SelectPen(DcPen::Solid(colors::kBlack, box.Width() > 9 ? 2 : 0));
+            if (style & 0x1000) {  // a tick
+                const int midX = box.left + box.Width() / 3;
+                dc.Polyline({{box.left + 2, box.top + box.Height() / 2},
+                             {midX, box.bottom - 3},
+                             {box.right - 3, box.top + 2}});
+            } else {
+                dc.Line(box.left + 2, box.top + 2, box.right - 2, box.bottom - 2);
+                dc.Line(box.right - 3, box.top + 2, box.left + 1, box.bottom - 2);
+            }
         }
     }
     GridRect rest = r;
@@ -130,6 +197,15 @@ void GridCellPainter::DrawButtons(DrawContext& dc, const GridRect& r, int count)
         GridRect b{strip.left, strip.top + i * h, strip.right, strip.top + (i + 1) * h};
         dc.FillSolidRect(ToDc(b), GridToDcColor(s_.colors.buttonFace));
         DrawBorder(dc, b, 0x2000);
+        if (count == 2 && r.Height() <= 9) continue;  // no room for the spin arrows
+        // A small black triangle: down on a drop list and the lower spin button, up above.
+        const bool up = count == 2 && i == 0;
+        const int cx = b.left + b.Width() / 2;
+        const int cy = b.top + b.Height() / 2;
+        const int d = up ? -1 : 1;
+        dc.SelectPen(DcPen::Solid(colors::kBlack));
+        dc.SelectBrush(DcBrush::Solid(colors::kBlack));
+        dc.Polygon({{cx - 3, cy - d}, {cx + 3, cy - d}, {cx, cy + 2 * d}});
     }
 }
 
@@ -141,11 +217,30 @@ void GridCellPainter::Paint(DrawContext& dc, const GridRect& rect, const GridCel
         case gridtype::kCheckBox:
             DrawCheckBox(dc, inner, cell, highlighted);
             break;
+        case gridtype::kArrow: {
+            const GridColor fore = highlighted ? cell.highlightTextColor : cell.textColor;
+            const GridColor back = highlighted ? cell.highlightBackColor : cell.backColor;
+            dc.FillSolidRect(ToDc(inner), GridToDcColor(back < 0 ? s_.colors.window : back));
+            if (inner.Width() > 3) {
+                dc.Save();
+                dc.IntersectClipRect(ToDc(inner));
+                DrawArrow(dc, inner, std::max(cell.cellTypeStyle, 0),
+                          GridToDcColor(fore < 0 ? s_.colors.windowText : fore));
+                dc.Restore();
+            }
+            break;
+        }
         case gridtype::kPercentBar:
             DrawPercentBar(dc, inner, cell);
             break;
         case gridtype::kDropList:
         case gridtype::kSpin: {
+            // A drop list with style 0x10 shows its button only while it is the current cell.
+            if (cell.cellType == gridtype::kDropList && (std::max(cell.cellTypeStyle, 0) & 0x10) &&
+                !current) {
+                DrawText(dc, inner, cell, highlighted, false);
+                break;
+            }
             GridRect text = inner;
             text.right = ButtonStrip(inner, s_.colors.vScrollWidth).left;
             DrawText(dc, text, cell, highlighted, false);

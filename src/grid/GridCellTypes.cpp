@@ -80,6 +80,54 @@ int GridDropListType::GetEditArea(GridRect& rect) {
     return 1;
 }
 
+GridRect DropListRect(const GridRect& cell, int items, int itemHeight, const GridRect& area) {
+    const int height = (std::min(items, 15) + 1) * itemHeight + 2;
+    GridRect r{cell.left + 10, cell.bottom, cell.right + 10, cell.bottom + height};
+    if (r.bottom > area.bottom) {
+        const int up = std::min(r.bottom - area.bottom, r.top - area.top);
+        r.top -= std::max(up, 0);
+        r.bottom = r.top + height;
+    }
+    if (r.right > area.right) {
+        const int left = std::min(r.right - area.right, r.left - area.left);
+        r.left -= std::max(left, 0);
+        r.right = r.left + cell.Width();
+    }
+    return r;
+}
+
+int GridDropListType::Clicked(int col, int row, int button, const GridRect& rect, GridPoint p) {
+    if (button != 1 || !ButtonStrip(rect, ButtonWidth(*this)).Contains(p)) return 0;
+    GridCore* grid = Grid();
+    if (!grid) return -2;
+    if (openCol_ == col && openRow_ == row) {
+        grid->Host().CloseDropList();
+        return -2;
+    }
+    GridCell cell;
+    grid->GetCellMerged(col, row, cell);
+    std::string list = cell.label;
+    grid->CellTypeEvent(gridtype::kDropList, col, row, gridevent::kListOpening, list);
+    openCol_ = col;
+    openRow_ = row;
+    grid->Host().OpenDropList(col, row, DropListItems(list), rect);
+    return -2;
+}
+
+int GridDropListType::DoubleClicked(int col, int row, const GridRect& rect, GridPoint p) {
+    if (!ButtonStrip(rect, ButtonWidth(*this)).Contains(p)) return -1;
+    return Clicked(col, row, 1, rect, p);
+}
+
+void GridDropListType::LostFocus(int col, int row, const GridCell& cell) {
+    GridCellType::LostFocus(col, row, cell);
+    openCol_ = openRow_ = -1;
+}
+
+void GridDropListType::ListClosed(bool chosen) {
+    openCol_ = openRow_ = chosen ? -1 : -2;
+}
+
 int GridSpinType::GetEditArea(GridRect& rect) {
     rect.right = std::max(rect.right - ButtonWidth(*this) - 1, rect.left);
     return 1;

@@ -50,10 +50,27 @@ public:
     void Toggle(int col, int row);
 };
 
+// Where a drop-down list of `items` opens under `cell`: shifted 10 pixels right, below the cell,
+// (min(items, 15) + 1) x itemHeight + 2 high, moved up or left to stay inside `area` but never
+// beyond its top or left edge.
+GridRect DropListRect(const GridRect& cell, int items, int itemHeight, const GridRect& area);
+
 class GridDropListType : public GridCellType {
 public:
     GridDropListType() : GridCellType(gridtype::kDropList, true, false) {}
     int GetEditArea(GridRect& rect) override;
+    // A press on the button opens the list for the cell, a second press on it closes it.
+    int Clicked(int col, int row, int button, const GridRect& rect, GridPoint point) override;
+    int DoubleClicked(int col, int row, const GridRect& rect, GridPoint point) override;
+    void LostFocus(int col, int row, const GridCell& cell) override;
+    // The list went: (-1, -1) after a choice, (-2, -2) without one.
+    void ListClosed(bool chosen);
+    int OpenCol() const { return openCol_; }
+    int OpenRow() const { return openRow_; }
+
+private:
+    int openCol_ = -1;
+    int openRow_ = -1;
 };
 
 class GridFitFontType : public GridCellType {

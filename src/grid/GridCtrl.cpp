@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -13,6 +14,8 @@
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellPainter.h"
+#include "grid/GridCellTypes.h"
+#include "grid/GridFont.h"
 #include "grid/GridHeadingSizing.h"
 #include "grid/GridMask.h"
 #include "platform/qt/PainterContext.h"
@@ -86,6 +89,61 @@ protected:
 private:
     GridCtrl* grid_;
     GridMask mask_;
+};
+
+// The list a drop-list cell opens under itself: a released click or Enter takes the entry,
+// Escape or losing the focus closes it without a choice.
+class GridListBox : public QListWidget {
+public:
+    GridListBox(GridCtrl* grid, int col, int row)
+        : QListWidget(grid->viewport()), grid_(grid), col_(col), row_(row) {
+        connect(this, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+            if (item) Take(item->text());
+        });
+    }
+    void Close(bool chosen) {
+        if (grid_->list_ != this) return;
+        grid_->list_ = nullptr;
+        if (auto* type =
+                dynamic_cast<GridDropListType*>(grid_->GetCellTypeById(gridtype::kDropList)))
+            type->ListClosed(chosen);
+        hide();
+        deleteLater();
+        grid_->viewport()->update();
+    }
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            if (currentItem() && currentItem()->isSelected())
+                Take(currentItem()->text());
+            else
+                Close(false);
+            return;
+        }
+        if (e->key() == Qt::Key_Escape) {
+            Close(false);
+            grid_->viewport()->setFocus();
+            return;
+        }
+        QListWidget::keyPressEvent(e);
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        QListWidget::focusOutEvent(e);
+        if (e->reason() != Qt::PopupFocusReason) Close(false);
+    }
+
+private:
+    void Take(const QString& text) {
+        if (grid_->list_ != this) return;
+        Close(true);
+        grid_->TakeListEntry(col_, row_, ToCp1252(text));
+        grid_->viewport()->setFocus();
+    }
+
+    GridCtrl* grid_;
+    int col_;
+    int row_;
 };
 
 // A heading band or the corner: paints heading cells and reports clicks; column and row
@@ -261,6 +319,7 @@ GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
 }
 
 GridCtrl::~GridCtrl() {
+    list_ = nullptr;  // a list going with the viewport reports to nobody
     SetHost(nullptr);
 }
 
@@ -405,9 +464,14 @@ bool GridCtrl::viewportEvent(QEvent* e) {
         case QEvent::MouseButtonDblClick:
             MouseDouble(static_cast<QMouseEvent*>(e));
             return true;
-        case QEvent::KeyPress:
-            keyPressEvent(static_cast<QKeyEvent*>(e));
+        case QEvent::KeyPress: {
+            auto* key = static_cast<QKeyEvent*>(e);
+            passedOn_ = nullptr;
+            keyPressEvent(key);
+            // An ignored key travels on to this widget and its parents: handled once only.
+            if (!key->isAccepted()) passedOn_ = key;
             return true;
+        }
         default:
             return QAbstractScrollArea::viewportEvent(e);
     }
@@ -591,6 +655,11 @@ void GridCtrl::OpenPopup(int col, int row, int section, const QPoint& global) {
 }
 
 void GridCtrl::keyPressEvent(QKeyEvent* e) {
+    if (e == passedOn_) {
+        passedOn_ = nullptr;
+        e->ignore();
+        return;
+    }
     int key = e->key();
     GridCell c;
     GetCellMerged(GetCurrentCol(), GetCurrentRow(), c);
@@ -736,6 +805,36 @@ void GridCtrl::EndEdit(bool write) {
 
 void GridCtrl::CloseEditor() {
     EndEdit(false);
+}
+
+void GridCtrl::OpenDropList(int col, int row, const std::vector<std::string>& items,
+                            const GridRect& cell) {
+    CloseDropList();
+    GridCell shown;
+    GetCellMerged(col, row, shown);
+    const int itemHeight = GridTextExtent(GridCellFont(shown.font, State().defaultFont), "Wg").cy;
+    const GridRect area{0, 0, viewport()->width(), viewport()->height()};
+    const GridRect r = DropListRect(cell, static_cast<int>(items.size()), itemHeight, area);
+    auto* list = new GridListBox(this, col, row);
+    for (const std::string& item : items) list->addItem(FromCp1252(item));
+    list->setGeometry(ToQ(r));
+    list_ = list;
+    list->show();
+    list->setFocus();
+}
+
+void GridCtrl::CloseDropList() {
+    if (list_) static_cast<GridListBox*>(list_)->Close(false);
+}
+
+void GridCtrl::TakeListEntry(int col, int row, const std::string& text) {
+    std::string value = text;
+    CellTypeEvent(gridtype::kDropList, col, row, gridevent::kListChosen, value);
+    GridCell stored;
+    GetCell(col, row, stored);
+    stored.SetText(text);
+    SetCell(col, row, stored);
+    RedrawCell(col, row);
 }
 
 bool GridCtrl::SetClipboardText(const std::string& text) {

@@ -11,6 +11,7 @@
 #include "grid/GridScrollScale.h"
 
 class QLineEdit;
+class QListWidget;
 class QScrollBar;
 
 namespace tb {
@@ -30,6 +31,8 @@ public:
     QScrollBar* HBar() const { return hBar_; }
     // The open in-cell editor, or null.
     QLineEdit* Editor() const;
+    // The open drop-down list of a drop-list cell, or null.
+    QListWidget* DropList() const { return list_; }
     // Closes the editor: with `write`, EditEnding and the edit checks decide whether its text
     // goes into the edited cell (editCol, editRow).
     void EndEdit(bool write);
@@ -45,6 +48,7 @@ protected:
 private:
     friend class GridBand;
     friend class GridLineEdit;
+    friend class GridListBox;
 
     // GridHost
     void InvalidateAll() override;
@@ -55,6 +59,11 @@ private:
     std::optional<std::string> ClipboardText() override;
     int OpenEditor(int col, int row, int firstChar) override;
     void CloseEditor() override;
+    void OpenDropList(int col, int row, const std::vector<std::string>& items,
+                      const GridRect& cell) override;
+    void CloseDropList() override;
+    // The list's entry was taken: it goes into the cell, as stored.
+    void TakeListEntry(int col, int row, const std::string& text);
     bool ShiftHeld() const override { return shift_; }
 
     void PaintCells(QPaintEvent* e);
@@ -74,12 +83,14 @@ private:
     QScrollBar* vBar_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QLineEdit* editor_ = nullptr;
+    QListWidget* list_ = nullptr;
     GridVScrollScale vScale_;
     QTimer dragTimer_;
     QPoint dragPoint_;
     bool dragging_ = false;
     bool shift_ = false;
     GridCellType* mouseType_ = nullptr;
+    const QKeyEvent* passedOn_ = nullptr;  // a key the cell area let go on to the parents
 };
 
 }  // namespace tb

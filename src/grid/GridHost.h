@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "grid/GridGeometry.h"
 
@@ -38,6 +39,11 @@ public:
     // the editor opened, 1 when it did not (EditStarting refused it).
     virtual int OpenEditor(int /*col*/, int /*row*/, int /*firstChar*/) { return 1; }
     virtual void CloseEditor() {}
+    // Opens the drop-down list of a drop-list cell under `cell` (its rectangle in the cell
+    // area) with `items`; CloseDropList takes it away without a choice.
+    virtual void OpenDropList(int /*col*/, int /*row*/, const std::vector<std::string>& /*items*/,
+                              const GridRect& /*cell*/) {}
+    virtual void CloseDropList() {}
     // Whether Shift is held down during the move being processed.
     virtual bool ShiftHeld() const { return false; }
 };

@@ -2,13 +2,18 @@
 
 #include <QImage>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
 
+#include "grid/GridCellPainter.h"
+#include "grid/GridCellTypes.h"
 #include "grid/GridCtrl.h"
+#include "platform/qt/RecordingContext.h"
+#include "platform/qt/ScreenMetrics.h"
 
 namespace tb {
 namespace {
@@ -171,6 +176,166 @@ TEST(GridCtrl, PopupCommandsReachMenuCommand) {
     QTest::mouseClick(grid.CellArea(), Qt::RightButton, {}, QPoint(150, 30));
     EXPECT_EQ(grid.commands, (std::vector<std::string>{"1,1,1,1001"}));
     EXPECT_EQ(grid.GetCurrentCol(), 1) << "the right click made the cell current";
+}
+
+TEST(GridCellPainter, ArrowCellsDrawTheirGlyphsByStyle) {
+    GridState s;
+    GridCellPainter painter(s);
+    struct Case {
+        int style;
+        int triangles;
+        bool right;
+    };
+    const Case cases[] = {{0, 1, true},  {16, 1, true},   {32, 1, false}, {64, 2, true},
+                          {17, 2, true}, {128, 2, false}, {100, 0, true}, {200, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.style);
+        RecordingContext dc(RasterCaps(200, 200, 96));
+        GridCell cell;
+        cell.SetCellType(gridtype::kArrow);
+        cell.SetCellTypeStyle(c.style);
+        painter.Paint(dc, {0, 0, 40, 20}, cell, false, false);
+        int triangles = 0;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind != DrawOpKind::Polygon) continue;
+            ++triangles;
+            ASSERT_EQ(op.points.size(), 3u);
+            EXPECT_EQ(op.points[2].x > op.points[0].x, c.right) << "the tip's side";
+            EXPECT_EQ(op.points[1].y - op.points[0].y, 6) << "7 pixels high";
+        }
+        EXPECT_EQ(triangles, c.triangles);
+    }
+}
+
+TEST(GridCellPainter, CheckBoxMarksAndLongTextStyles) {
+    GridState s;
+    GridCellPainter painter(s);
+    auto kinds = [&](GridCell cell, GridRect rect) {
+        RecordingContext dc(RasterCaps(400, 200, 96));
+        painter.Paint(dc, rect, cell, false, false);
+        std::vector<std::string> out;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::Line) out.push_back("line");
+            if (op.kind == DrawOpKind::Polyline) out.push_back("tick");
+            if (op.kind == DrawOpKind::TextOut) out.push_back(op.text);
+            if (op.kind == DrawOpKind::DrawText) out.push_back("wrap:" + op.text);
+        }
+        return out;
+    };
+    GridCell box;
+    box.SetCellType(gridtype::kCheckBox);
+    box.SetNumber(1);
+    box.SetText("1.00");
+    box.SetCellTypeStyle(0);
+    EXPECT_EQ(kinds(box, {0, 0, 20, 20}), (std::vector<std::string>{"line", "line"})) << "a cross";
+    box.SetCellTypeStyle(0x1100);
+    EXPECT_EQ(kinds(box, {0, 0, 20, 20}), (std::vector<std::string>{"tick"}));
+
+    GridCell text;
+    text.SetText("A rather long text for a narrow cell");
+    text.SetCellTypeStyle(4);
+    EXPECT_EQ(kinds(text, {0, 0, 60, 20}),
+              (std::vector<std::string>{"A rather long text for a narrow cell", "..."}));
+    text.SetText("Fits");
+    EXPECT_EQ(kinds(text, {0, 0, 60, 20}), (std::vector<std::string>{"Fits"}));
+    text.SetText("Two words");
+    text.SetCellTypeStyle(2);
+    EXPECT_EQ(kinds(text, {0, 0, 60, 40}), (std::vector<std::string>{"wrap:Two words"}));
+}
+
+TEST(GridCellPainter, ButtonsCarryTheirArrows) {
+    GridState s;
+    GridCellPainter painter(s);
+    auto triangles = [&](int type, int style, GridRect rect, bool current) {
+        RecordingContext dc(RasterCaps(400, 200, 96));
+        GridCell cell;
+        cell.SetCellType(type);
+        cell.SetCellTypeStyle(style);
+        painter.Paint(dc, rect, cell, false, current);
+        std::vector<bool> down;  // per triangle: does it point down?
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::Polygon) down.push_back(op.points[2].y > op.points[0].y);
+        }
+        return down;
+    };
+    EXPECT_EQ(triangles(gridtype::kDropList, 0, {0, 0, 100, 20}, false), (std::vector<bool>{true}));
+    EXPECT_EQ(triangles(gridtype::kDropList, 0x10, {0, 0, 100, 20}, false), (std::vector<bool>{}))
+        << "plain text until it is the current cell";
+    EXPECT_EQ(triangles(gridtype::kDropList, 0x10, {0, 0, 100, 20}, true),
+              (std::vector<bool>{true}));
+    EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 20}, false),
+              (std::vector<bool>{false, true}));
+    EXPECT_EQ(triangles(gridtype::kSpin, 0, {0, 0, 100, 9}, false), (std::vector<bool>{}));
+}
+
+class DropListGrid : public TestGrid {
+public:
+    DropListGrid() : TestGrid(2, 3) {
+        GridCell cell;
+        cell.SetCellType(gridtype::kDropList);
+        cell.SetLabel("a\nb\nc");
+        cell.SetText("start");
+        SetCell(1, 1, cell);
+    }
+    void CellTypeEvent(int type, int col, int row, int code, std::string& value) override {
+        events.push_back(std::to_string(type) + "," + std::to_string(col) + "," +
+                         std::to_string(row) + "," + std::to_string(code) + ":" + value);
+    }
+    // The middle of the cell's button.
+    QPoint Button() {
+        GridRect r;
+        GetCellRect(1, 1, r);
+        return QPoint(r.right - 5, r.top + r.Height() / 2);
+    }
+    GridDropListType& Type() {
+        return *dynamic_cast<GridDropListType*>(GetCellTypeById(gridtype::kDropList));
+    }
+    std::vector<std::string> events;
+};
+
+TEST(GridDropList, OffersLinesEndingInLineFeedsAndWritesTheChoice) {
+    DropListGrid grid;
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, grid.Button());
+    QListWidget* list = grid.DropList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 2) << "c has no line feed after it";
+    EXPECT_EQ(list->item(1)->text(), "b");
+    GridRect cell;
+    grid.GetCellRect(1, 1, cell);
+    EXPECT_EQ(list->geometry().top(), cell.bottom);
+    EXPECT_EQ(list->geometry().left(), cell.left + 10);
+    EXPECT_EQ(grid.Type().OpenCol(), 1);
+
+    const QRect item = list->visualItemRect(list->item(1));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, item.center());
+    EXPECT_EQ(grid.DropList(), nullptr);
+    EXPECT_EQ(grid.Text(1, 1), "b");
+    EXPECT_EQ(grid.Type().OpenCol(), -1);
+    ASSERT_EQ(grid.events.size(), 2u);
+    EXPECT_EQ(grid.events[0], "2,1,1,100:a\nb\nc");
+    EXPECT_EQ(grid.events[1], "2,1,1,101:b");
+}
+
+TEST(GridDropList, EscapeLeavesTheCellAsItWas) {
+    DropListGrid grid;
+    QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, grid.Button());
+    ASSERT_NE(grid.DropList(), nullptr);
+    QTest::keyClick(grid.DropList(), Qt::Key_Escape);
+    EXPECT_EQ(grid.DropList(), nullptr);
+    EXPECT_EQ(grid.Text(1, 1), "start");
+    EXPECT_EQ(grid.Type().OpenCol(), -2);
+    EXPECT_EQ(grid.Type().OpenRow(), -2);
+}
+
+TEST(GridDropList, ListStaysInsideTheCellArea) {
+    const GridRect area{0, 0, 300, 200};
+    EXPECT_EQ(DropListRect({10, 20, 110, 40}, 3, 10, area), (GridRect{20, 40, 120, 82}));
+    EXPECT_EQ(DropListRect({10, 160, 110, 180}, 3, 10, area), (GridRect{20, 158, 120, 200}))
+        << "moved up";
+    EXPECT_EQ(DropListRect({250, 20, 350, 40}, 30, 10, area), (GridRect{200, 38, 300, 200}))
+        << "at most 15 items high, moved up and left";
+    EXPECT_EQ(DropListRect({10, 20, 110, 40}, 30, 10, {0, 0, 300, 100}).top, 0)
+        << "never above the top";
 }
 
 }  // namespace
