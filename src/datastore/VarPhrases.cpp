@@ -47,19 +47,6 @@ int PublicPhrases(DataSetFile& f, std::int32_t n, const PhraseKind& kind,
     return static_cast<int>(out.size());
 }
 
-// The text records of variable n's list in `kind` are deleted; their entries stay.
-bool DeleteListTexts(DataSetFile& f, std::int32_t n, int listArea, int textArea) {
-    std::vector<AreaPair> pairs;
-    ReadPairList(f, listArea, n, INT_MAX / kPairBytes, pairs);
-    for (const AreaPair& p : pairs) {
-        TextRecord rec;
-        if (ReadEntryRecord(f, textArea, p.number, 0, rec) == Found::Record && rec.key == n &&
-            DeleteAreaRecord(f, textArea, p.number, 0) != 1)
-            return false;
-    }
-    return true;
-}
-
 // Areas of the kind exist in the target and its list has an entry for every variable up to n.
 bool PrepareTarget(DataSetFile& f, std::int32_t n, const PhraseKind& kind) {
     if (!f.header.Record(kind.listArea).Exists() &&
@@ -80,7 +67,7 @@ bool CopyList(DataSetFile& source, std::int32_t sourceVar, DataSetFile& target, 
     std::vector<std::string> texts;
     PublicPhrases(source, sourceVar, kind, texts);
     if (!PrepareTarget(target, n, kind) ||
-        !DeleteListTexts(target, n, kind.listArea, kind.textArea))
+        !DeleteListTexts(target, n, kind.listArea, kind.textArea, INT_MAX / kPairBytes))
         return false;
     std::vector<AreaPair> pairs;
     for (std::size_t k = 0; k < texts.size(); ++k) {
@@ -122,6 +109,20 @@ bool EntriesOfVariable(DataSetFile& f, int areaId, std::int32_t n, std::vector<s
 }
 
 }  // namespace
+
+bool DeleteListTexts(DataSetFile& f, std::int32_t n, int listArea, int textArea, int maxPairs,
+                     bool* damaged) {
+    std::vector<AreaPair> pairs;
+    const bool sound = ReadPairList(f, listArea, n, maxPairs, pairs) != Found::Damaged;
+    if (damaged) *damaged = !sound;
+    for (const AreaPair& p : pairs) {
+        TextRecord rec;
+        if (ReadEntryRecord(f, textArea, p.number, 0, rec) == Found::Record && rec.key == n &&
+            DeleteAreaRecord(f, textArea, p.number, 0) != 1)
+            return false;
+    }
+    return true;
+}
 
 int GetVarPhrases(DataSetFile& f, std::int32_t n, std::vector<std::string>& out) {
     return PublicPhrases(f, n, kPhrases, out);

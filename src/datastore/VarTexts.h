@@ -47,6 +47,12 @@ int ReadVarTextsV3(DataSetFile& f, const VarInfo& info, std::array<std::string, 
 // Up to 7 phrases (at most 119 characters each) of variable n, in list order. Returns the
 // count.
 int GetVarPhrases(DataSetFile& f, std::int32_t n, std::vector<std::string>& out);
+
+// Deletes the text records that variable n's list (at most maxPairs pairs) in listArea names
+// in textArea; their entries stay, as other lists point at entry numbers. False when a
+// deletion fails; *damaged tells whether the list itself was damaged (what it held is deleted).
+bool DeleteListTexts(DataSetFile& f, std::int32_t n, int listArea, int textArea, int maxPairs,
+                     bool* damaged = nullptr);
 // Up to 7 short phrases (at most 47 characters each).
 int GetVarShortPhrases(DataSetFile& f, std::int32_t n, std::vector<std::string>& out);
 

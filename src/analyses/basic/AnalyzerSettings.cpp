@@ -9,24 +9,11 @@
 #include "datastore/RecordAreaOps.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
 
 namespace tb {
 
 namespace {
-
-// Deletes the texts of variable n's old list; their entries stay, as other lists point at
-// entry numbers.
-bool DeleteOldTexts(DataSetFile& f, std::int32_t n, int listArea, int textArea) {
-    std::vector<AreaPair> pairs;
-    if (ReadPairList(f, listArea, n, kMaxPhrases, pairs) == Found::Damaged) return false;
-    for (const AreaPair& p : pairs) {
-        TextRecord rec;
-        if (ReadEntryRecord(f, textArea, p.number, 0, rec) == Found::Record && rec.key == n &&
-            DeleteAreaRecord(f, textArea, p.number, 0) != 1)
-            return false;
-    }
-    return true;
-}
 
 // The texts go to the text area as records of `bytes` bytes (NUL-ended) and their list of
 // (ordinal, entry) pairs replaces the variable's entry in the list area.
@@ -34,7 +21,8 @@ bool PutTexts(DataSetFile& f, std::int32_t n, int listArea, int textArea, int by
               const std::vector<std::string>& texts) {
     if (!f.header.Record(listArea).Exists() && CreateRecordArea(f, listArea, textArea) != 1)
         return false;
-    if (!DeleteOldTexts(f, n, listArea, textArea)) return false;
+    bool damaged = false;
+    if (!DeleteListTexts(f, n, listArea, textArea, kMaxPhrases, &damaged) || damaged) return false;
     std::vector<AreaPair> pairs;
     const std::size_t count = std::min<std::size_t>(texts.size(), kMaxPhrases);
     for (std::size_t k = 0; k < count; ++k) {
