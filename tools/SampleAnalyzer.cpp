@@ -27,9 +27,9 @@ bool Number(const std::string& text, int low, int high, int& out) {
 
 }  // namespace
 
-bool ParseAnalyzerOption(std::string_view spec, bool dependent, SampleAnalyzerVar& out,
+bool ParseAnalyzerOption(std::string_view option, bool dependent, SampleAnalyzerVar& out,
                          std::string* error) {
-    const std::vector<std::string> parts = Split(spec, ':');
+    const std::vector<std::string> parts = Split(option, ':');
     out = SampleAnalyzerVar{};
     out.dependent = dependent;
     const std::size_t want = dependent ? 5 : 3;
@@ -41,7 +41,7 @@ bool ParseAnalyzerOption(std::string_view spec, bool dependent, SampleAnalyzerVa
     if (ok && !dependent) ok = Number(parts[1], 1, 4, out.form);
     if (ok) out.texts = Split(parts.back(), '|');
     if (!ok && error)
-        *error = "analyzer settings \"" + std::string(spec) + "\" are not " +
+        *error = "analyzer settings \"" + std::string(option) + "\" are not " +
                  (dependent ? "NAME:STYLE:STEP:VERB:phrases" : "NAME:FORM:texts");
     return ok;
 }

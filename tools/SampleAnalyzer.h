@@ -20,8 +20,8 @@ struct SampleAnalyzerVar {
     std::vector<std::string> texts;     // phrases or short phrases, UTF-8
 };
 
-// False with the reason in *error when the spec is not of its form.
-bool ParseAnalyzerOption(std::string_view spec, bool dependent, SampleAnalyzerVar& out,
+// False with the reason in *error when the option is not of its form.
+bool ParseAnalyzerOption(std::string_view option, bool dependent, SampleAnalyzerVar& out,
                          std::string* error);
 
 // Writes the settings into the laid-out file: each variable's style or form and texts, the

@@ -1,6 +1,6 @@
 // Build tool: writes a sample data set from its CSV files.
 //   make_sample DATA.csv DATA.dict.csv OUT.tb4 [--description TEXT] [--case-names VAR]
-//               [--analyzer-dependent SPEC]... [--analyzer-demographic SPEC]... [--map NAME]
+//               [--analyzer-dependent SETTINGS]... [--analyzer-demographic SETTINGS]... [--map NAME]
 #include <cstdio>
 #include <utility>
 #include <string>
