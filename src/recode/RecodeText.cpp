@@ -21,14 +21,20 @@ void RecodeEngine::RenumberRecodeText(std::int32_t oldVar, std::int32_t newVar, 
             i = close + 1;
             continue;
         }
-        if ((c == 'V' || c == 'v') && marked.compare(i + 1, o.size(), o) == 0) {
-            const std::size_t after = i + 1 + o.size();
-            if (after < marked.size() && std::isdigit(static_cast<unsigned char>(marked[after]))) {
-                i = after;  // a longer number
+        if (c == 'V' || c == 'v') {
+            // The whole number after V, leading zeros included: V01 reads variable 1 too.
+            std::size_t end = i + 1;
+            while (end < marked.size() && std::isdigit(static_cast<unsigned char>(marked[end])))
+                ++end;
+            std::size_t first = i + 1;
+            while (first < end && marked[first] == '0') ++first;
+            if (end - first != o.size() || marked.compare(first, o.size(), o) != 0) {
+                i = end > i + 1 ? end : i + 1;
                 continue;
             }
-            result.replace(i + 1, o.size(), n);
-            marked.replace(i, 1 + o.size(), "s" + n);
+            const std::size_t length = end - (i + 1);
+            result.replace(i + 1, length, n);
+            marked.replace(i, 1 + length, "s" + n);
             i += 1 + n.size();
             continue;
         }

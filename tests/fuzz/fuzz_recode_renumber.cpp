@@ -19,16 +19,26 @@ public:
     std::int64_t Seconds() const override { return 1'765'000'000; }
 };
 
-// Whether text holds V<n> (either case) not followed by a further digit.
+// Whether text holds V<n> (either case, leading zeros allowed) not followed by a further digit.
 bool Names(const std::string& text, std::int32_t n) {
     const std::string digits = std::to_string(n);
-    for (std::size_t i = 0; i + digits.size() < text.size(); ++i) {
-        if ((text[i] != 'V' && text[i] != 'v') || text.compare(i + 1, digits.size(), digits) != 0)
-            continue;
-        const std::size_t after = i + 1 + digits.size();
-        if (after >= text.size() || !std::isdigit(static_cast<unsigned char>(text[after])))
-            return true;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != 'V' && text[i] != 'v') continue;
+        std::size_t end = i + 1;
+        while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+        std::size_t first = i + 1;
+        while (first < end && text[first] == '0') ++first;
+        if (text.compare(first, end - first, digits) == 0) return true;
     }
+    return false;
+}
+
+// Whether a reference is written with leading zeros (V01): renumbering writes it plainly.
+bool Padded(const std::string& text) {
+    for (std::size_t i = 0; i + 2 < text.size(); ++i)
+        if ((text[i] == 'V' || text[i] == 'v') && text[i + 1] == '0' &&
+            std::isdigit(static_cast<unsigned char>(text[i + 2])))
+            return true;
     return false;
 }
 
@@ -70,7 +80,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string marked = statement, renumbered = statement;
     tb::RecodeEngine::RenumberRecodeText(oldVar, newVar, marked, renumbered);
-    if (!Names(statement, newVar) && statement.find('"') == std::string::npos) {
+    if (!Names(statement, newVar) && statement.find('"') == std::string::npos &&
+        !Padded(statement)) {
         std::string m2 = renumbered, again = renumbered;
         tb::RecodeEngine::RenumberRecodeText(newVar, oldVar, m2, again);
         tb::fuzz::Expect(again == statement, "renumbering back restores the statement");

@@ -28,6 +28,8 @@ TEST(RecodeTextTest, RenumberRewritesReferencesOutsideQuotes) {
         {"unclosed quote ends the scan", {{1, 2}}, "V1+\"A V1", "V2+\"A V1"},
         {"name letters are not references", {{1, 2}}, "AV1 + SQRV1", "AV2 + SQRV2"},
         {"no reference", {{7, 8}}, "V17+V70", "V17+V70"},
+        {"leading zeros read the same variable", {{1, 15}}, "v01+V001*V010", "v15+V15*V010"},
+        {"case number V0 is no variable", {{1, 2}}, "V0+V00", "V0+V00"},
     };
     for (const RenumberCase& c : cases) {
         SCOPED_TRACE(c.name);
