@@ -1,7 +1,9 @@
 #include "analyses/basic/AnalyzerView.h"
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "analyses/basic/AnalyzerPrintDlg.h"
 #include "analyses/basic/AnalyzerReport.h"
@@ -32,6 +34,15 @@ void AnalyzerView::OnUpdate() {
     QString text = FromCp1252(shown_);
     text.replace("\r\n", "\n");
     text_->setPlainText(text);
+    // The table's columns are tab-separated: every tab stop clears the widest label, so a
+    // count never shows under the next column's heading.
+    const QFontMetrics metrics(text_->font());
+    int widest = 0;
+    for (const QString& line : text.split('\n'))
+        if (line.contains('\t'))
+            for (const QString& field : line.split('\t'))
+                widest = std::max(widest, metrics.horizontalAdvance(field));
+    text_->setTabStopDistance(std::max(80, widest + metrics.horizontalAdvance("  ")));
     if (CMainFrame* frame = CMainFrame::Instance())
         if (DialogBar* bar = frame->DialogBarByTemplate(kAnalyzerBar)) task_.UpdateBar(*bar);
 }
