@@ -12,6 +12,7 @@
 #include "shell/PostedEvent.h"
 #include "shell/VarDescEdit.h"
 #include "shell/VarEntryEdit.h"
+#include "shell/VarSearchHook.h"
 
 namespace tb {
 
@@ -41,8 +42,7 @@ AnalyzerDlg::AnalyzerDlg(VarSelection& block, QWidget* parent) : QDialog(parent)
     grid->addWidget(new QLabel("Variable Description"), 6, 0);
     grid->addWidget(description_, 7, 0, 1, 3);
     grid->addWidget(buttons, 8, 0, 1, 3);
-    // The search dialog is not part of the program yet.
-    search->setEnabled(false);
+    search->setEnabled(HasVarSearchDialog());
     Add(1011, caption), Add(1012, list_), Add(1013, search), Add(1014, fullList);
     Add(1016, entry_), Add(1027, description_), Add(1028, arrow);
     Add(1, ok_), Add(2, buttons->button(QDialogButtonBox::Cancel));
@@ -67,6 +67,10 @@ AnalyzerDlg::AnalyzerDlg(VarSelection& block, QWidget* parent) : QDialog(parent)
     connect(arrow, &QPushButton::clicked, this, [this] { TakeHighlighted(); });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] { TakeHighlighted(); });
     connect(list_, &QListWidget::currentRowChanged, this, [this] { s_.OnListSelChange(); });
+    connect(search, &QPushButton::clicked, this, [this] {
+        RunVarSearch(s_, caption_.get(), this);
+        entry_->setFocus();
+    });
     connect(fullList, &QPushButton::clicked, this, [this] {
         s_.ShowFullList(caption_.get());
         entry_->setFocus();

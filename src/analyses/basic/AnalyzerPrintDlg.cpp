@@ -34,10 +34,6 @@ AnalyzerPrintDlg::AnalyzerPrintDlg(CTabulorDoc& doc, QWidget* parent) : QDialog(
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Group("Select Which Results to Include", current, all_));
     layout->addWidget(Group("Send To", printer, disk_));
-    // These results cannot go to paper until they are shown in a table view: offer only the
-    // file rather than a choice that does nothing.
-    printer->setEnabled(false);
-    disk_->setChecked(true);
     layout->addWidget(buttons);
     controls_ = {{1344, current},
                  {1329, all_},

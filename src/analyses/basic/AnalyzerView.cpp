@@ -1,50 +1,85 @@
 #include "analyses/basic/AnalyzerView.h"
 
+#include <QFont>
 #include <QFontMetrics>
 #include <QPlainTextEdit>
-#include <QVBoxLayout>
-#include <algorithm>
 
 #include "analyses/basic/AnalyzerPrintDlg.h"
 #include "analyses/basic/AnalyzerReport.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
-#include "platform/qt/QtText.h"
+#include "grid/OutputGrid.h"
+#include "platform/qt/DrawContext.h"
+#include "platform/qt/PrintRun.h"
+#include "platform/qt/PrintSetup.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
+#include "shell/ModalRunner.h"
+#include "shell/VariablesUsedDlg.h"
 
 namespace tb {
 
+namespace {
+
+constexpr int kAnalyzerKind = 8;
+constexpr int kMinimumColumnDigits = 8;
+constexpr int kLinesBeforeNewPage = 11;
+
+}  // namespace
+
 AnalyzerView::AnalyzerView(AnalyzerTask& task, QWidget* parent)
-    : QWidget(parent), task_(task), text_(new QPlainTextEdit) {
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(text_);
-    text_->setReadOnly(true);
+    : tbTableView(task.Document(), &task, parent), task_(task) {
+    hasNotes = 1;
+    CreateWithGrids(kAnalyzerKind);
+    taskTitle = "Vova-Zozorazo";
+    // The notes are for reading and copying; the keys stay with the view.
+    notes->setReadOnly(true);
+    notes->setFocusPolicy(Qt::NoFocus);
+}
+
+void AnalyzerView::FillGrid(const AnalyzerTable& table) {
+    OutputGrid& grid = *firstGrid;
+    const int cols = static_cast<int>(table.columnHeadings.size());
+    const int rows = static_cast<int>(table.cells.size());
+    grid.ClearCells();
+    grid.SetSize(cols, rows);
+    for (int c = 0; c < cols; ++c)
+        grid.SetCellText(c, -1, table.columnHeadings[static_cast<std::size_t>(c)]);
+    for (int r = 0; r < rows; ++r) {
+        grid.SetCellText(-1, r, table.rowHeadings[static_cast<std::size_t>(r)]);
+        const auto& row = table.cells[static_cast<std::size_t>(r)];
+        for (int c = 0; c < cols && c < static_cast<int>(row.size()); ++c)
+            grid.SetCellText(c, r, row[static_cast<std::size_t>(c)]);
+    }
+    grid.SetFontSize(tableFontPoints);
+    grid.ApplyFontAndAlignment();
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) grid.SetCellAlignment(c, r, gridalign::kRight);
+    const QFontMetrics metrics(QFont(QStringLiteral("Arial"), tableFontPoints));
+    grid.FitColumns(-1, cols - 1, 0, kMinimumColumnDigits * metrics.horizontalAdvance('0'));
+}
+
+void AnalyzerView::BuildAnalyzerView(int v) {
+    AnalyzerData* d = task_.Data();
+    if (!d) return;
+    const AnalyzerContent c = BuildAnalyzerContent(*d, v);
+    ClearText();
+    AddText(c.text);
+    if (c.gridShown) FillGrid(c.table);
+    firstGridShown = c.gridShown ? 1 : 0;
+    firstGrid->setVisible(c.gridShown);
+    ClearNotes();
+    AppendNotes(c.notes);
 }
 
 void AnalyzerView::OnUpdate() {
     AnalyzerData* d = task_.Data();
     if (!d) return;
-    const int v = d->currentSelection;
-    const AnalyzerContent c = BuildAnalyzerContent(*d, v);
-    shown_ = c.text + "\r\n";
-    if (c.gridShown) shown_ += AnalyzerTableText(c.table) + "\r\n";
-    shown_ += c.notes;
-    QString text = FromCp1252(shown_);
-    text.replace("\r\n", "\n");
-    text_->setPlainText(text);
-    // The table's columns are tab-separated: every tab stop clears the widest label, so a
-    // count never shows under the next column's heading.
-    const QFontMetrics metrics(text_->font());
-    int widest = 0;
-    for (const QString& line : text.split('\n'))
-        if (line.contains('\t'))
-            for (const QString& field : line.split('\t'))
-                widest = std::max(widest, metrics.horizontalAdvance(field));
-    text_->setTabStopDistance(std::max(80, widest + metrics.horizontalAdvance("  ")));
+    BuildAnalyzerView(d->currentSelection);
     if (CMainFrame* frame = CMainFrame::Instance())
         if (DialogBar* bar = frame->DialogBarByTemplate(kAnalyzerBar)) task_.UpdateBar(*bar);
+    update();
 }
 
 bool AnalyzerView::OnCommand(int id, std::intptr_t arg) {
@@ -57,30 +92,79 @@ bool AnalyzerView::OnCommand(int id, std::intptr_t arg) {
         Print();
         return true;
     }
-    return false;
+    if (id == kCmdCopy) {
+        CopyToClipboard();
+        return true;
+    }
+    if (id == kCmdVariableInfo) {
+        RunVariablesUsed(task_, this);
+        return true;
+    }
+    return tbTableView::OnCommand(id, arg);
 }
 
 bool AnalyzerView::OnUpdateCommand(int id, CommandState& state) {
     if (id >= kSummaryButton && id <= kLastViewButton) return true;
-    if (id == kCmdPrint) {
+    if (id == kCmdPrint || id == kCmdPrintPreview || id == kCmdCopy || id == kCmdVariableInfo) {
         state.enabled = task_.Data() != nullptr;
         return true;
     }
-    return false;
+    return tbTableView::OnUpdateCommand(id, state);
 }
 
 void AnalyzerView::Print() {
     AnalyzerData* d = task_.Data();
     if (!d) return;
     AnalyzerPrintDlg dlg(task_.Document(), this);
-    if (dlg.exec() != QDialog::Accepted) return;
+    if (RunModal(dlg) != QDialog::Accepted) return;
     if (dlg.toFile) {
         const auto& path = task_.Document().filePath;
         SaveAnalyzerText(*d, dlg.fileName, path.empty() ? std::string() : path.string(),
                          dlg.allTables);
         OnUpdate();
+    } else if (dlg.allTables) {
+        PrintAllAnalyzerTables();
+    } else {
+        tbTableView::Print();
     }
-    // Printing on paper waits for the table view's printing.
+}
+
+bool AnalyzerView::PrintAllAnalyzerTables() {
+    PrintOptions options;
+    options.pageRange = false;
+    options.minPage = 1;
+    options.maxPage = 1;
+    const bool ok = PrintDocument(taskTitle, options, [this](PrintRun& run) {
+        DrawContext& dc = run.Context();
+        BeginPrintLayout(dc, dc.DeviceToLogical(run.PrintableArea()));
+        BuildPrintHeader();
+        PrintPageHeader(dc);
+        const bool printed = PrintAllBody(run);
+        EndPrintLayout(dc);
+        return printed;
+    });
+    // The table in the record is the one generated last: bring back the current view's.
+    if (AnalyzerData* d = task_.Data(); d && d->currentSelection >= 0)
+        WriteCrosstabSummary(*d, d->currentSelection);
+    OnUpdate();
+    return ok;
+}
+
+bool AnalyzerView::PrintAllBody(PrintRun& run) {
+    AnalyzerData* d = task_.Data();
+    if (!d) return false;
+    for (int k = 0; k < d->entryCount; ++k) {
+        WriteCrosstabSummary(*d, k);
+        BuildAnalyzerView(k);
+        if (k > 0) {
+            const std::string name = d->entries[static_cast<std::size_t>(k)].name;
+            const bool room = print.bottom - print.y > kLinesBeforeNewPage * printLineHeight;
+            if (!room && !StartPrintPage(run)) return false;
+            text = room ? " \r\n \r\n \r\n(" + name + ")\r\n" : "(" + name + ")\r\n";
+        }
+        if (!PrintBody(run)) return false;
+    }
+    return true;
 }
 
 }  // namespace tb

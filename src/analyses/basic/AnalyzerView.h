@@ -1,38 +1,39 @@
-// Panel 19: what the Vova-Zozorazo shows of the current view or of the Summary. Until the
-// table view base is in place it shows the view's text, table and sentences as plain text;
-// it takes the dialog bar's commands and File > Print, which saves the results as text.
+// Panel 19: the Vova-Zozorazo's current view (the analyzer variable's line, the table of
+// column percents, the sentences in the notes box) or the Summary (every view's sentences, no
+// table). It takes the dialog bar's commands; File > Print prints the current view, every
+// table, or saves the results as text.
 #pragma once
 
-#include <QWidget>
+#include <string>
 
-#include "shell/PanelView.h"
-
-class QPlainTextEdit;
+#include "views/tbTableView.h"
 
 namespace tb {
 
 class AnalyzerTask;
+class PrintRun;
+struct AnalyzerTable;
 
-class AnalyzerView : public QWidget, public PanelView {
-    Q_OBJECT
+class AnalyzerView : public tbTableView {
 public:
     explicit AnalyzerView(AnalyzerTask& task, QWidget* parent = nullptr);
-    QWidget* Widget() override { return this; }
 
-    void OnInitialUpdate() override { OnUpdate(); }
     void OnUpdate() override;
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
-    // The text shown (Windows-1252 bytes as the engine built them).
-    const std::string& Shown() const { return shown_; }
+    // The text, the table and the notes of view v (kSummaryView: the Summary).
+    void BuildAnalyzerView(int v);
+    // Every view's table and sentences, one after the other, on the printer; the current
+    // view is rebuilt afterwards.
+    bool PrintAllAnalyzerTables();
+    bool PrintAllBody(PrintRun& run);
 
 private:
+    void FillGrid(const AnalyzerTable& table);
     void Print();
 
     AnalyzerTask& task_;
-    QPlainTextEdit* text_ = nullptr;
-    std::string shown_;
 };
 
 }  // namespace tb

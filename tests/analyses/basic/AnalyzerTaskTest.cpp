@@ -4,22 +4,31 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMimeData>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "../../grid/PdfText.h"
+#include "../../platform/qt/DrawTestSupport.h"
 #include "analyses/basic/AnalyzerDlg.h"
 #include "analyses/basic/AnalyzerPrintDlg.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerView.h"
 #include "analyses/basic/AnalyzerViews.h"
+#include "grid/OutputGrid.h"
 #include "platform/RecordingReporter.h"
+#include "platform/qt/PrintSetup.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/DialogBarRegistry.h"
+#include "shell/ModalRunner.h"
 #include "shell/TaskFactory.h"
 #include "support/TestSupport.h"
 
@@ -67,6 +76,18 @@ protected:
             w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
     }
     AnalyzerView* View() const { return dynamic_cast<AnalyzerView*>(task->OutputWindow(0)); }
+    std::string Shown() const { return View()->BuildExportText(false); }
+    // Runs the task on SURVIVED.
+    void StartOnSurvived() {
+        script = [](AnalyzerDlg& dlg) {
+            EXPECT_TRUE(dlg.Prepare());
+            qobject_cast<QLineEdit*>(dlg.Control(1016))->setText("SURVIVED");
+            dlg.accept();
+            return dlg.result();
+        };
+        ASSERT_EQ(doc.ShowTask(8), 8);
+        ASSERT_NE(View(), nullptr);
+    }
     Lines BarTexts() const {
         Lines out;
         DialogBar* bar = frame->DialogBarByTemplate(kAnalyzerBar);
@@ -100,23 +121,22 @@ TEST_F(AnalyzerTaskTest, FromTheDialogToEveryView) {
     EXPECT_EQ(BarTexts(), (Lines{"Summary", "Univariate", "class", "sex", "age"}));
     ASSERT_NE(View(), nullptr);
     View()->OnUpdate();
-    EXPECT_NE(
-        View()->Shown().find("Among all respondents, 67.7% of the sample had lost their lives."),
-        std::string::npos);
+    EXPECT_NE(Shown().find("Among all respondents, 67.7% of the sample had lost their lives."),
+              std::string::npos);
     // One view per demographic, each with its own table.
     for (int k = 1; k <= 3; ++k) {
         ASSERT_TRUE(View()->OnCommand(kFirstViewButton + k, 0));
         View()->OnUpdate();
         EXPECT_EQ(task->Data()->currentSelection, k);
     }
-    EXPECT_NE(View()->Shown().find("\tChild\tAdult\r\n"), std::string::npos);
+    EXPECT_NE(Shown().find("\tChild\tAdult\r\n"), std::string::npos);
     ASSERT_TRUE(View()->OnCommand(kSummaryButton, 0));
     View()->OnUpdate();
     frame->resize(900, 600);
     QApplication::processEvents();
     Shot(frame.get(), "h40-summary.png");
     for (const char* name : {"(Univariate)", "(class)", "(sex)", "(age)"})
-        EXPECT_NE(View()->Shown().find(name), std::string::npos) << name;
+        EXPECT_NE(Shown().find(name), std::string::npos) << name;
     const std::size_t lines = task->Data()->lines.size();
     ASSERT_TRUE(View()->OnCommand(kSummaryButton, 0));
     EXPECT_EQ(task->Data()->lines.size(), lines);
@@ -145,6 +165,57 @@ TEST_F(AnalyzerTaskTest, PrintDialogChoosesAFile) {
     EXPECT_TRUE(dlg.toFile);
     EXPECT_TRUE(dlg.allTables);
     EXPECT_EQ(dlg.fileName, dir / "results.txt");
+}
+
+TEST_F(AnalyzerTaskTest, TheViewShowsTheTableInItsGridAndTheSentencesInItsNotes) {
+    StartOnSurvived();
+    ASSERT_TRUE(View()->OnCommand(kFirstViewButton + 2, 0));  // sex
+    OutputGrid& grid = *View()->firstGrid;
+    EXPECT_EQ(View()->firstGridShown, 1);
+    EXPECT_EQ(grid.lastCol, 1);
+    EXPECT_EQ(grid.lastRow, 2);  // lost, survived, Number of cases
+    EXPECT_EQ(View()->text.rfind("SURVIVED -- ", 0), 0u) << View()->text;
+    EXPECT_NE(View()->NotesText().find("women"), std::string::npos);
+    // The copy is the same text block, table and notes as the saved text of this view.
+    const std::string plain = Shown();
+    std::string table;
+    grid.AppendText(table, 0);
+    EXPECT_NE(plain.find(table), std::string::npos);
+    ASSERT_TRUE(View()->OnCommand(kCmdCopy, 0));
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->data(QStringLiteral("text/rtf")).toStdString(), View()->BuildExportText(true));
+
+    ASSERT_TRUE(View()->OnCommand(kSummaryButton, 0));
+    EXPECT_EQ(View()->firstGridShown, 0);
+    EXPECT_EQ(Shown().find(table), std::string::npos);
+}
+
+TEST_F(AnalyzerTaskTest, PrintAllTablesPutsEveryViewOnPaperAndKeepsTheCurrentOne) {
+    StartOnSurvived();
+    ASSERT_TRUE(View()->OnCommand(kFirstViewButton + 1, 0));  // class
+    const std::string before = Shown();
+    PdfPrintSetup setup(dir / "all.pdf");
+    ScopedPrintSetup use(setup);
+    // File > Print with "All Tables" and "Printer".
+    ScopedModalRunner runner([](QDialog& d) {
+        auto& dlg = static_cast<AnalyzerPrintDlg&>(d);
+        qobject_cast<QRadioButton*>(dlg.Control(1329))->setChecked(true);
+        EXPECT_TRUE(qobject_cast<QRadioButton*>(dlg.Control(1161))->isChecked());
+        dlg.accept();
+        return dlg.result();
+    });
+    ASSERT_TRUE(View()->OnCommand(kCmdPrint, 0));
+    EXPECT_EQ(Shown(), before) << "the current view comes back after printing";
+    QFile f(QString::fromStdString((dir / "all.pdf").string()));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString glyphs;
+    for (const QString& page : PdfPageTexts(f.readAll())) glyphs += page;
+    for (const char* heading : {"(class)", "(sex)", "(age)", "Numberofcases", "Crew"})
+        EXPECT_TRUE(glyphs.contains(Glyphs(heading))) << heading;
+    // Each table once: "Number of cases" closes the four tables.
+    EXPECT_EQ(glyphs.count(Glyphs("Number of cases")), 4);
+    EXPECT_TRUE(reporter.Texts().empty());
 }
 
 }  // namespace
