@@ -1,5 +1,7 @@
 #include "grid/GridCellGeometry.h"
 
+#include <algorithm>
+
 #include "grid/GridCell.h"
 
 namespace tb {
@@ -46,6 +48,24 @@ GridPoint TextOrigin(const GridRect& rect, int alignment, int textWidth, int tex
         p.y = rect.bottom - textHeight - marginY;
     }
     return p;
+}
+
+int FitFontHeight(int chars, int cellWidth, int cellHeight,
+                  const std::function<GridExtent(int height)>& measure) {
+    constexpr int kTallest = 500;
+    if (chars <= 0 || cellWidth <= 0) return 0;
+    int height = std::max(cellWidth / chars * 3 / 2, 1);
+    const GridExtent first = measure(height);
+    if (first.cx > 0) height = std::clamp(first.cy * cellWidth / first.cx, 1, kTallest);
+    int width = measure(height).cx;
+    if (width < cellWidth) {
+        while (width < cellWidth && height < kTallest) width = measure(++height).cx;
+        --height;
+    } else if (width > cellWidth) {
+        while (width > cellWidth && height > 1) width = measure(--height).cx;
+        --height;
+    }
+    return std::max(std::min(height, cellHeight), 2);
 }
 
 }  // namespace tb

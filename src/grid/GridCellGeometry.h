@@ -2,6 +2,8 @@
 // text goes.
 #pragma once
 
+#include <functional>
+
 #include "grid/GridGeometry.h"
 
 namespace tb {
@@ -15,5 +17,13 @@ GridRect BorderInnerRect(const GridRect& cell, int border, int bevelWidth);
 // bottom, 0x20 centre), kept `marginX`/`marginY` from the edges it is aligned to.
 GridPoint TextOrigin(const GridRect& rect, int alignment, int textWidth, int textHeight,
                      int marginX = 3, int marginY = 1);
+
+// The pixel height of the font that makes a text of `chars` characters as wide as a cell of
+// `cellWidth`: `measure(height)` gives the text's extent in that font. Starts from 1.5 times
+// the width per character, corrects by the measured proportion, then steps by one pixel to
+// the last height that is not wider than the cell; at most the cell height, at least 2.
+// 0 for an empty text or a cell without width (drawn as plain text).
+int FitFontHeight(int chars, int cellWidth, int cellHeight,
+                  const std::function<GridExtent(int height)>& measure);
 
 }  // namespace tb

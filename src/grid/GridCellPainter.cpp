@@ -87,8 +87,40 @@ GridRect GridCellPainter::DrawBorder(DrawContext& dc, const GridRect& r, int bor
     return BorderInnerRect(r, border, s_.bevelWidth);
 }
 
+int GridCellPainter::PressedButton(int cellType) const {
+    const GridCellType* type = core_ ? core_->GetCellTypeById(cellType) : nullptr;
+    if (const auto* list = dynamic_cast<const GridDropListType*>(type))
+        return list->Pressed() ? 0 : -1;
+    if (const auto* spin = dynamic_cast<const GridSpinType*>(type)) return spin->PressedButton();
+    return -1;
+}
+
+void GridCellPainter::DrawFitted(DrawContext& dc, const GridRect& r, const GridCell& cell,
+                                 bool highlighted) const {
+    const int style = std::max(cell.cellTypeStyle, 0);
+    const std::string& text = (style & 8) ? cell.label : cell.text;
+    DcFont font = dc.Font();
+    font.weight = 600;
+    font.escapement = 0;
+    const int height =
+        FitFontHeight(static_cast<int>(text.size()), r.Width(), r.Height(), [&](int h) {
+            font.height = h;
+            dc.Save();
+            dc.SelectFont(font);
+            const DcSize e = dc.TextExtent(text);
+            dc.Restore();
+            return GridExtent{e.cx, e.cy};
+        });
+    if (height <= 0) {  // nothing to fit: the plain text drawing
+        DrawText(dc, r, cell, highlighted, false);
+        return;
+    }
+    font.height = height;
+    DrawText(dc, r, cell, highlighted, false, &font);
+}
+
 void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCell& cell,
-                               bool highlighted, bool label) const {
+                               bool highlighted, bool label, const DcFont* fitted) const {
     const GridColor fore = highlighted ? cell.highlightTextColor : cell.textColor;
     const GridColor back = highlighted ? cell.highlightBackColor : cell.backColor;
     dc.FillSolidRect(ToDc(r), GridToDcColor(back < 0 ? s_.colors.window : back));
@@ -97,7 +129,9 @@ void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCel
     if (text.empty()) return;
     dc.Save();
     dc.IntersectClipRect(ToDc(r));
-    if (cell.font || s_.defaultFont || dc.IsPrinting())
+    if (fitted)
+        dc.SelectFont(*fitted);
+    else if (cell.font || s_.defaultFont || dc.IsPrinting())
         dc.SelectFont(ScaledGridFont(GridCellFont(cell.font, s_.defaultFont), fontScale_));
     dc.SetTextColor(GridToDcColor(fore < 0 ? s_.colors.windowText : fore));
     dc.SetBkMode(BkMode::Transparent);
@@ -190,13 +224,14 @@ void GridCellPainter::DrawPercentBar(DrawContext& dc, const GridRect& r,
     dc.Restore();
 }
 
-void GridCellPainter::DrawButtons(DrawContext& dc, const GridRect& r, int count) const {
+void GridCellPainter::DrawButtons(DrawContext& dc, const GridRect& r, int count,
+                                  int pressed) const {
     const GridRect strip = ButtonStrip(r, s_.colors.vScrollWidth);
     const int h = strip.Height() / count;
     for (int i = 0; i < count; ++i) {
         GridRect b{strip.left, strip.top + i * h, strip.right, strip.top + (i + 1) * h};
         dc.FillSolidRect(ToDc(b), GridToDcColor(s_.colors.buttonFace));
-        DrawBorder(dc, b, 0x2000);
+        DrawBorder(dc, b, i == pressed ? 0x1000 : 0x2000);
         if (count == 2 && r.Height() <= 9) continue;  // no room for the spin arrows
         // A small black triangle: down on a drop list and the lower spin button, up above.
         const bool up = count == 2 && i == 0;
@@ -244,9 +279,13 @@ void GridCellPainter::Paint(DrawContext& dc, const GridRect& rect, const GridCel
             GridRect text = inner;
             text.right = ButtonStrip(inner, s_.colors.vScrollWidth).left;
             DrawText(dc, text, cell, highlighted, false);
-            DrawButtons(dc, inner, cell.cellType == gridtype::kSpin ? 2 : 1);
+            DrawButtons(dc, inner, cell.cellType == gridtype::kSpin ? 2 : 1,
+                        current ? PressedButton(cell.cellType) : -1);
             break;
         }
+        case gridtype::kFitFont:
+            DrawFitted(dc, inner, cell, highlighted);
+            break;
         default: {
             auto* own =
                 core_ ? dynamic_cast<GridDrawnCellType*>(core_->GetCellTypeById(cell.cellType))

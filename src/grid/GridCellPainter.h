@@ -30,11 +30,16 @@ public:
 
 private:
     void DrawText(DrawContext& dc, const GridRect& r, const GridCell& cell, bool highlighted,
-                  bool label) const;
+                  bool label, const DcFont* fitted = nullptr) const;
+    // The fit-font type: the text in the semi-bold height that fills the cell's width.
+    void DrawFitted(DrawContext& dc, const GridRect& r, const GridCell& cell,
+                    bool highlighted) const;
+    // Which of a drop-list or spin cell's buttons is held down: 0, 1 or -1.
+    int PressedButton(int cellType) const;
     void DrawCheckBox(DrawContext& dc, const GridRect& r, const GridCell& cell,
                       bool highlighted) const;
     void DrawPercentBar(DrawContext& dc, const GridRect& r, const GridCell& cell) const;
-    void DrawButtons(DrawContext& dc, const GridRect& r, int count) const;
+    void DrawButtons(DrawContext& dc, const GridRect& r, int count, int pressed) const;
 
     const GridState& s_;
     const GridCore* core_ = nullptr;

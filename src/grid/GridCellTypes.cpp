@@ -97,13 +97,30 @@ GridRect DropListRect(const GridRect& cell, int items, int itemHeight, const Gri
 }
 
 int GridDropListType::Clicked(int col, int row, int button, const GridRect& rect, GridPoint p) {
+    if (button == 0) {
+        if (!held_) return 0;
+        held_ = false;
+        Press(false);
+        return -2;
+    }
     if (button != 1 || !ButtonStrip(rect, ButtonWidth(*this)).Contains(p)) return 0;
     GridCore* grid = Grid();
     if (!grid) return -2;
+    held_ = true;
+    heldCol_ = col;
+    heldRow_ = row;
+    button_ = ButtonStrip(rect, ButtonWidth(*this));
+    Press(true);
     if (openCol_ == col && openRow_ == row) {
         grid->Host().CloseDropList();
         return -2;
     }
+    Open(col, row, rect);
+    return -2;
+}
+
+void GridDropListType::Open(int col, int row, const GridRect& rect) {
+    GridCore* grid = Grid();
     GridCell cell;
     grid->GetCellMerged(col, row, cell);
     std::string list = cell.label;
@@ -111,6 +128,35 @@ int GridDropListType::Clicked(int col, int row, int button, const GridRect& rect
     openCol_ = col;
     openRow_ = row;
     grid->Host().OpenDropList(col, row, DropListItems(list), rect);
+}
+
+void GridDropListType::Press(bool pressed) {
+    if (pressed_ == pressed) return;
+    pressed_ = pressed;
+    if (Grid()) Grid()->RedrawCell(heldCol_, heldRow_);
+}
+
+int GridDropListType::KeyDown(int& key) {
+    GridCore* grid = Grid();
+    const bool opens = key == gridkey::kReturn || key == gridkey::kEnter ||
+                       (key == gridkey::kDown && grid && grid->Host().ControlHeld());
+    if (!opens || !grid) return -1;
+    const int col = grid->GetCurrentCol(), row = grid->GetCurrentRow();
+    GridRect rect;
+    if (grid->GetCellRect(col, row, rect) != 0) return -1;
+    key = 0;
+    if (openCol_ != col || openRow_ != row) Open(col, row, rect);
+    return -2;
+}
+
+int GridDropListType::MouseMove(GridPoint p, int buttons) {
+    if (!held_) return -1;
+    if (!(buttons & 1)) {
+        held_ = false;
+        Press(false);
+        return -1;
+    }
+    Press(button_.Contains(p));
     return -2;
 }
 
@@ -122,6 +168,7 @@ int GridDropListType::DoubleClicked(int col, int row, const GridRect& rect, Grid
 void GridDropListType::LostFocus(int col, int row, const GridCell& cell) {
     GridCellType::LostFocus(col, row, cell);
     openCol_ = openRow_ = -1;
+    held_ = pressed_ = false;
 }
 
 void GridDropListType::ListClosed(bool chosen) {
@@ -135,14 +182,15 @@ int GridSpinType::GetEditArea(GridRect& rect) {
 
 int GridSpinType::Clicked(int col, int row, int button, const GridRect& rect, GridPoint p) {
     if (button == 0) {
-        if (!pressed_) return 0;
-        pressed_ = false;
+        if (pressed_ < 0) return 0;
+        pressed_ = -1;
         if (Grid()) Grid()->RedrawCell(col, row);
         return -2;
     }
     if (!ButtonStrip(rect, ButtonWidth(*this)).Contains(p)) return 0;
-    pressed_ = true;
-    const int code = p.y < rect.top + rect.Height() / 2 ? gridevent::kSpinUp : gridevent::kSpinDown;
+    const bool upper = p.y < rect.top + rect.Height() / 2;
+    pressed_ = upper ? 0 : 1;
+    const int code = upper ? gridevent::kSpinUp : gridevent::kSpinDown;
     std::string value = "0";
     if (Grid()) {
         Grid()->CellTypeEvent(gridtype::kSpin, col, row, code, value);

@@ -29,6 +29,13 @@ constexpr int kSpinUp = 16;
 constexpr int kSpinDown = 17;
 }  // namespace gridevent
 
+// Key codes the types read in KeyDown: the widget's own codes (a space is ' ').
+namespace gridkey {
+constexpr int kReturn = 0x01000004;
+constexpr int kEnter = 0x01000005;
+constexpr int kDown = 0x01000015;
+}  // namespace gridkey
+
 // The check box of a cell: s = min(height - 6, 12), at left + 3, centred vertically.
 GridRect CheckBoxRect(const GridRect& cell);
 // The button strip at the right of a drop-list or spin cell, `buttonWidth` wide.
@@ -59,18 +66,32 @@ class GridDropListType : public GridCellType {
 public:
     GridDropListType() : GridCellType(gridtype::kDropList, true, false) {}
     int GetEditArea(GridRect& rect) override;
-    // A press on the button opens the list for the cell, a second press on it closes it.
+    // A press on the button opens the list for the cell, a second press on it closes it; the
+    // button looks pressed until the release.
     int Clicked(int col, int row, int button, const GridRect& rect, GridPoint point) override;
     int DoubleClicked(int col, int row, const GridRect& rect, GridPoint point) override;
+    // Enter, or Ctrl with the down arrow, opens the list of the current cell.
+    int KeyDown(int& key) override;
+    // While the button is held, it looks pressed only with the pointer over it.
+    int MouseMove(GridPoint point, int buttons) override;
     void LostFocus(int col, int row, const GridCell& cell) override;
     // The list went: (-1, -1) after a choice, (-2, -2) without one.
     void ListClosed(bool chosen);
     int OpenCol() const { return openCol_; }
     int OpenRow() const { return openRow_; }
+    bool Pressed() const { return pressed_; }
 
 private:
+    void Open(int col, int row, const GridRect& rect);
+    void Press(bool pressed);
+
     int openCol_ = -1;
     int openRow_ = -1;
+    bool held_ = false;
+    bool pressed_ = false;
+    int heldCol_ = -1;
+    int heldRow_ = -1;
+    GridRect button_;
 };
 
 class GridFitFontType : public GridCellType {
@@ -90,10 +111,12 @@ public:
     // A press on the upper button reports 16, on the lower one 17.
     int Clicked(int col, int row, int button, const GridRect& rect, GridPoint point) override;
     int DoubleClicked(int col, int row, const GridRect& rect, GridPoint point) override;
-    bool Pressed() const { return pressed_; }
+    bool Pressed() const { return pressed_ >= 0; }
+    // 0 the upper button, 1 the lower one, -1 none.
+    int PressedButton() const { return pressed_; }
 
 private:
-    bool pressed_ = false;
+    int pressed_ = -1;
 };
 
 class GridArrowType : public GridCellType {

@@ -2,15 +2,20 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QFontInfo>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPalette>
 #include <QScrollBar>
 #include <QSignalBlocker>
+#include <QStyle>
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellPainter.h"
@@ -23,6 +28,9 @@
 #include "platform/qt/ScreenMetrics.h"
 
 namespace tb {
+
+static_assert(gridkey::kReturn == Qt::Key_Return && gridkey::kEnter == Qt::Key_Enter &&
+              gridkey::kDown == Qt::Key_Down);
 
 namespace {
 QRect ToQ(const GridRect& r) {
@@ -294,7 +302,30 @@ private:
     int startPos_ = 0;
 };
 
-GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
+namespace {
+
+GridColor FromQColor(const QColor& c) {
+    return static_cast<GridColor>(c.red() | (c.green() << 8) | (c.blue() << 16));
+}
+
+// The desktop's colours and scroll-bar size, as the grid's defaults are made of them.
+GridSystemColors StyleColors() {
+    const QPalette p = QApplication::palette();
+    GridSystemColors c;
+    c.windowText = FromQColor(p.color(QPalette::Text));
+    c.window = FromQColor(p.color(QPalette::Base));
+    c.highlightText = FromQColor(p.color(QPalette::HighlightedText));
+    c.highlight = FromQColor(p.color(QPalette::Highlight));
+    c.buttonFace = FromQColor(p.color(QPalette::Button));
+    c.buttonShadow = FromQColor(p.color(QPalette::Dark));
+    const int bar = QApplication::style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    if (bar > 0) c.vScrollWidth = c.hScrollHeight = bar;
+    return c;
+}
+
+}  // namespace
+
+GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent), GridCore(StyleColors()) {
     SetHost(this);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -313,6 +344,9 @@ GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
             [this] { SetTopRow(vScale_.RowFor(vBar_->sliderPosition())); });
     connect(hBar_, &QScrollBar::sliderReleased, this,
             [this] { SetLeftCol(hBar_->sliderPosition()); });
+    hint_ = new QLabel(this);
+    hint_->setObjectName(QStringLiteral("7"));
+    hint_->hide();
     dragTimer_.setInterval(kDragScrollMs);
     connect(&dragTimer_, &QTimer::timeout, this, [this] { DragStep(); });
     Layout(width(), height());
@@ -321,6 +355,44 @@ GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent) {
 GridCtrl::~GridCtrl() {
     list_ = nullptr;  // a list going with the viewport reports to nobody
     SetHost(nullptr);
+}
+
+int GridCtrl::CreateGrid(const QRect& rect, QWidget* parent, int id) {
+    setParent(parent);
+    setObjectName(QString::number(id));
+    setGeometry(rect);
+    show();
+    Setup();
+    return 1;
+}
+
+int GridCtrl::AttachToDialogItem(int id, QWidget* dialog) {
+    if (!dialog) return 0;
+    QWidget* placeholder = dialog->findChild<QWidget*>(QString::number(id));
+    if (!placeholder || placeholder == this) return 0;
+    QWidget* parent = placeholder->parentWidget();
+    setParent(parent);
+    setGeometry(placeholder->geometry());
+    if (parent && parent->layout()) delete parent->layout()->replaceWidget(placeholder, this);
+    QWidget::setTabOrder(placeholder, this);
+    placeholder->setObjectName(QString());
+    placeholder->hide();
+    placeholder->deleteLater();
+    setObjectName(QString::number(id));
+    viewport()->setFocusPolicy(Qt::StrongFocus);
+    const QFont f = dialog->font();
+    dialogFont_.font.face = f.family().toStdString();
+    dialogFont_.font.height = -std::max(QFontInfo(f).pixelSize(), 1);
+    dialogFont_.font.weight = f.bold() ? 700 : 400;
+    SetDefaultFont(&dialogFont_);
+    hint_->setFont(f);
+    show();
+    Setup();
+    return 0;
+}
+
+QWidget* GridCtrl::HintWindow() const {
+    return hint_;
 }
 
 QWidget* GridCtrl::TopHeading() const {
@@ -561,14 +633,18 @@ void GridCtrl::MouseRelease(QMouseEvent* e) {
     }
     if (e->button() != Qt::LeftButton) return;
     int answer = 0;
+    GridCellType* released = nullptr;
     if (GetCellFromPoint(p.x, p.y, col, row, rect) == 0) {
         State().moveKind = dragging_ ? 3 : 0;  // a drag's block survives its release
         GotoCell(col, row);
         State().moveKind = 0;
         GridCell c;
         GetCellMerged(col, row, c);
-        answer = GetCellTypeById(c.cellType)->Clicked(col, row, 0, rect, p);
+        released = GetCellTypeById(c.cellType);
+        answer = released->Clicked(col, row, 0, rect, p);
     }
+    // A button held down elsewhere comes back up wherever the mouse is let go.
+    if (mouseType_ && mouseType_ != released) mouseType_->Clicked(col, row, 0, rect, p);
     CellClicked(col, row, 0, rect, p, answer);
     dragging_ = false;
     mouseType_ = nullptr;
@@ -661,12 +737,14 @@ void GridCtrl::keyPressEvent(QKeyEvent* e) {
         return;
     }
     int key = e->key();
+    shift_ = e->modifiers() & Qt::ShiftModifier;
+    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    ctrl_ = ctrl;
     GridCell c;
     GetCellMerged(GetCurrentCol(), GetCurrentRow(), c);
     const int answer = GetCellTypeById(c.cellType)->KeyDown(key);
     KeyPressed(key, answer);
-    shift_ = e->modifiers() & Qt::ShiftModifier;
-    const bool ctrl = e->modifiers() & Qt::ControlModifier;
+    if (key == 0) return;  // the cell's type or the owner took the key
     State().moveKind = 1;
     switch (key) {
         case Qt::Key_PageUp:

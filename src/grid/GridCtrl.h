@@ -8,8 +8,10 @@
 #include <QTimer>
 
 #include "grid/GridCore.h"
+#include "grid/GridFont.h"
 #include "grid/GridScrollScale.h"
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QScrollBar;
@@ -22,6 +24,15 @@ class GridCtrl : public QAbstractScrollArea, public GridCore, private GridHost {
 public:
     explicit GridCtrl(QWidget* parent = nullptr);
     ~GridCtrl() override;
+
+    // Makes the control the child `id` of `parent` at `rect` and runs Setup. Returns 1.
+    int CreateGrid(const QRect& rect, QWidget* parent, int id);
+    // Takes the place of the dialog's placeholder control `id` (its object name): its
+    // position, its slot in a layout and its tab order; the dialog's font becomes the default
+    // font; then Setup. Returns 0 whether or not the placeholder was found.
+    int AttachToDialogItem(int id, QWidget* dialog);
+    // The hint window: made hidden, with the default font; nothing shows it.
+    QWidget* HintWindow() const;
 
     QWidget* CellArea() const { return viewport(); }
     QWidget* TopHeading() const;
@@ -65,6 +76,7 @@ private:
     // The list's entry was taken: it goes into the cell, as stored.
     void TakeListEntry(int col, int row, const std::string& text);
     bool ShiftHeld() const override { return shift_; }
+    bool ControlHeld() const override { return ctrl_; }
 
     void PaintCells(QPaintEvent* e);
     void MousePress(QMouseEvent* e);
@@ -84,11 +96,14 @@ private:
     QScrollBar* hBar_ = nullptr;
     QLineEdit* editor_ = nullptr;
     QListWidget* list_ = nullptr;
+    QLabel* hint_ = nullptr;
+    GridFont dialogFont_;
     GridVScrollScale vScale_;
     QTimer dragTimer_;
     QPoint dragPoint_;
     bool dragging_ = false;
     bool shift_ = false;
+    bool ctrl_ = false;
     GridCellType* mouseType_ = nullptr;
     const QKeyEvent* passedOn_ = nullptr;  // a key the cell area let go on to the parents
 };

@@ -10,6 +10,13 @@ struct GridPoint {
 };
 
 // Edges: the rectangle covers left..right-1 and top..bottom-1.
+// Width and height in pixels.
+struct GridExtent {
+    int cx = 0;
+    int cy = 0;
+    bool operator==(const GridExtent&) const = default;
+};
+
 struct GridRect {
     int left = 0;
     int top = 0;

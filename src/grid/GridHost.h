@@ -46,6 +46,8 @@ public:
     virtual void CloseDropList() {}
     // Whether Shift is held down during the move being processed.
     virtual bool ShiftHeld() const { return false; }
+    // Whether Ctrl is held down during the key being processed.
+    virtual bool ControlHeld() const { return false; }
 };
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "grid/GridCell.h"
+#include "grid/GridGeometry.h"
 
 namespace tb {
 
@@ -38,13 +39,6 @@ struct CountCellParts {
     std::string count;  // the text after CR LF; empty when there is none
 };
 CountCellParts SplitCountCell(std::string_view text);
-
-// Width and height in pixels.
-struct GridExtent {
-    int cx = 0;
-    int cy = 0;
-    bool operator==(const GridExtent&) const = default;
-};
 
 // The best size of a cell as displayed (the cell type's measure in the grid's fonts).
 using GridBestSize = std::function<GridExtent(int col, int row, const GridCell& cell)>;

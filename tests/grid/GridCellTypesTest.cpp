@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
+
 #include "GridTestSupport.h"
+#include "grid/GridCellGeometry.h"
 #include "grid/GridCellTypes.h"
 
 namespace tb {
@@ -94,6 +98,62 @@ TEST(GridCellTypes, DropListAndPercentBarReadTheirCells) {
         EXPECT_EQ(PercentBarValue(c.text), c.value);
         EXPECT_EQ(PercentBarRight({10, 0, 210, 20}, c.value), c.barRight);
     }
+}
+
+// Font heights for a fit-font cell, against made-up text measures: the estimate from the
+// proportion, the one-pixel steps up or down, and the limits.
+TEST(GridCellTypes, FitFontHeightFillsTheCellWidth) {
+    struct Case {
+        const char* name;
+        int chars, width, height;
+        std::function<GridExtent(int)> measure;
+        int expected;
+    };
+    auto linear = [](int h) { return GridExtent{h * 5, h}; };
+    auto offset = [](int h) { return GridExtent{6 * h - 3, h}; };
+    auto concave = [](int h) { return GridExtent{static_cast<int>(30 * std::sqrt(double(h))), h}; };
+    const Case cases[] = {
+        {"the proportion hits the width: used as it is", 10, 100, 30, linear, 20},
+        {"limited to the cell height", 10, 100, 12, linear, 12},
+        {"never below 2", 10, 100, 1, linear, 2},
+        {"grows to the first wider height, then one less", 10, 100, 30, offset, 17},
+        {"shrinks until it fits, then one less", 10, 100, 30, concave, 10},
+        {"an empty text is drawn as plain text", 0, 100, 30, linear, 0},
+        {"a cell without width likewise", 4, 0, 30, linear, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FitFontHeight(c.chars, c.width, c.height, c.measure), c.expected);
+    }
+    auto nothing = [](int) { return GridExtent{0, 0}; };
+    EXPECT_EQ(FitFontHeight(3, 60, 400, nothing), 400) << "a measure of 0 never divides";
+}
+
+// Enter or Ctrl+Down opens the list of the current drop-list cell and the key goes no further.
+TEST(GridCellTypes, DropListKeysOpenTheListOfTheCurrentCell) {
+    TypedGrid grid;
+    GridCell cell;
+    cell.SetCellType(gridtype::kDropList);
+    cell.SetLabel("x\ny\n");
+    grid.SetCell(1, 1, cell);
+    grid.GotoCell(1, 1);
+    auto& type = *dynamic_cast<GridDropListType*>(grid.GetCellTypeById(gridtype::kDropList));
+    for (int key : {gridkey::kReturn, gridkey::kEnter}) {
+        type.ListClosed(false);
+        int k = key;
+        EXPECT_EQ(type.KeyDown(k), -2);
+        EXPECT_EQ(k, 0);
+        EXPECT_EQ(type.OpenCol(), 1);
+        EXPECT_EQ(type.OpenRow(), 1);
+    }
+    type.ListClosed(false);
+    int down = gridkey::kDown;
+    EXPECT_EQ(type.KeyDown(down), -1) << "Down alone moves on";
+    EXPECT_EQ(down, gridkey::kDown);
+    EXPECT_EQ(type.OpenCol(), -2);
+    grid.host.control = true;
+    EXPECT_EQ(type.KeyDown(down), -2) << "Ctrl+Down opens it";
+    EXPECT_EQ(type.OpenCol(), 1);
 }
 
 }  // namespace

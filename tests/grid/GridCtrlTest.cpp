@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDialog>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -8,6 +10,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "grid/GridCellPainter.h"
 #include "grid/GridCellTypes.h"
@@ -336,6 +339,145 @@ TEST(GridDropList, ListStaysInsideTheCellArea) {
         << "at most 15 items high, moved up and left";
     EXPECT_EQ(DropListRect({10, 20, 110, 40}, 30, 10, {0, 0, 300, 100}).top, 0)
         << "never above the top";
+}
+
+TEST(GridDropList, EnterOpensTheListAndTheButtonLooksPressedWhileHeldOverIt) {
+    DropListGrid grid;
+    grid.GotoCell(1, 1);
+    QTest::keyClick(grid.CellArea(), Qt::Key_Return);
+    ASSERT_NE(grid.DropList(), nullptr);
+    EXPECT_EQ(grid.GetCurrentRow(), 1) << "the key opened the list and moved nothing";
+    QTest::keyClick(grid.DropList(), Qt::Key_Escape);
+    ASSERT_EQ(grid.DropList(), nullptr);
+
+    QTest::mousePress(grid.CellArea(), Qt::LeftButton, {}, grid.Button());
+    EXPECT_TRUE(grid.Type().Pressed());
+    QMouseEvent away(QEvent::MouseMove, QPointF(5, 5), grid.CellArea()->mapToGlobal(QPointF(5, 5)),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(grid.CellArea(), &away);
+    EXPECT_FALSE(grid.Type().Pressed()) << "the pointer left the button";
+    QTest::mouseRelease(grid.CellArea(), Qt::LeftButton, {}, QPoint(5, 5));
+    EXPECT_FALSE(grid.Type().Pressed());
+}
+
+// A grid that counts its Setup calls.
+class SetupGrid : public GridCtrl {
+public:
+    void Setup() override { ++setups; }
+    int setups = 0;
+};
+
+TEST(GridCtrl, AttachTakesThePlaceholdersPlaceInTheDialog) {
+    QDialog dialog;
+    dialog.setFont(QFont(QStringLiteral("Arial"), 11));
+    auto* layout = new QVBoxLayout(&dialog);
+    auto* before = new QLineEdit;
+    auto* placeholder = new QWidget;
+    placeholder->setObjectName(QStringLiteral("1033"));
+    auto* after = new QLineEdit;
+    layout->addWidget(before);
+    layout->addWidget(placeholder);
+    layout->addWidget(after);
+
+    SetupGrid missing;
+    EXPECT_EQ(missing.AttachToDialogItem(1099, &dialog), 0);
+    EXPECT_EQ(missing.setups, 0);
+    EXPECT_EQ(missing.parentWidget(), nullptr);
+
+    auto* grid = new SetupGrid;
+    EXPECT_EQ(grid->AttachToDialogItem(1033, &dialog), 0);
+    EXPECT_EQ(grid->setups, 1);
+    EXPECT_EQ(layout->indexOf(grid), 1);
+    EXPECT_EQ(layout->indexOf(placeholder), -1);
+    EXPECT_EQ(dialog.findChild<QWidget*>(QStringLiteral("1033")), grid);
+    ASSERT_NE(grid->State().defaultFont, nullptr);
+    EXPECT_EQ(grid->State().defaultFont->font.face, "Arial");
+    EXPECT_LT(grid->State().defaultFont->font.height, 0) << "a character height";
+    ASSERT_NE(grid->HintWindow(), nullptr);
+    EXPECT_TRUE(grid->HintWindow()->isHidden());
+
+    QWidget host;
+    auto* made = new SetupGrid;
+    EXPECT_EQ(made->CreateGrid(QRect(10, 20, 200, 100), &host, 1040), 1);
+    EXPECT_EQ(made->parentWidget(), &host);
+    EXPECT_EQ(made->geometry(), QRect(10, 20, 200, 100));
+    EXPECT_EQ(made->setups, 1);
+}
+
+TEST(GridCellPainter, FitFontTextFillsTheCellInASemiBoldFont) {
+    GridState s;
+    GridCellPainter painter(s);
+    RecordingContext dc(RasterCaps(400, 200, 96));
+    GridCell cell;
+    cell.SetCellType(gridtype::kFitFont);
+    cell.SetText("ABCDEFGH");
+    const GridRect rect{0, 0, 160, 60};
+    painter.Paint(dc, rect, cell, false, false);
+    const DrawOp* text = nullptr;
+    for (const DrawOp& op : dc.Ops())
+        if (op.kind == DrawOpKind::TextOut) text = &op;
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text, "ABCDEFGH");
+    EXPECT_EQ(text->font.weight, 600);
+    EXPECT_GT(text->font.height, 13) << "larger than the default font";
+    EXPECT_LE(text->font.height, 60);
+    DcFont font = text->font;
+    dc.SelectFont(font);
+    EXPECT_LE(dc.TextExtent("ABCDEFGH").cx, 160);
+    font.height += 3;
+    dc.SelectFont(font);
+    EXPECT_GT(dc.TextExtent("ABCDEFGH").cx, 160) << "about the largest height that fits";
+}
+
+TEST(GridCtrl, PercentBarChangesColourWhereTheBarEnds) {
+    TestGrid grid(2, 2);
+    grid.SetColWidth(0, 200);
+    GridCell cell;
+    cell.SetCellType(gridtype::kPercentBar);
+    cell.SetText("40");
+    grid.SetCell(0, 0, cell);
+    grid.GotoCell(1, 1);
+    GridRect r;
+    grid.GetCellRect(0, 0, r);
+    const QImage image = grid.CellArea()->grab().toImage();
+    const int y = r.top + r.Height() / 2;
+    const int end = PercentBarRight(r, 40);
+    GridCell shown;
+    grid.GetCellMerged(0, 0, shown);
+    auto rgb = [](GridColor c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
+    EXPECT_EQ(image.pixelColor(end - 4, y), rgb(shown.highlightBackColor)) << "the bar";
+    EXPECT_EQ(image.pixelColor(end + 4, y), rgb(shown.backColor)) << "the rest of the cell";
+}
+
+// Column borders dragged with the mouse on the heading band: never a negative width, and the
+// border of a hidden column brings that column back.
+TEST(GridCtrl, ColumnBordersDragWithTheMouse) {
+    TestGrid grid(4, 2);
+    grid.State().headingSizingMode = 1;
+    QWidget* band = grid.TopHeading();
+    auto send = [&](QEvent::Type type, int x, Qt::MouseButtons held) {
+        const QPointF at(x, 5);
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(type, at, band->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(band, &e);
+    };
+    auto drag = [&](int from, int to) {
+        send(QEvent::MouseMove, from, Qt::NoButton);
+        send(QEvent::MouseButtonPress, from, Qt::LeftButton);
+        send(QEvent::MouseMove, to, Qt::LeftButton);
+        send(QEvent::MouseButtonRelease, to, Qt::NoButton);
+    };
+    const int w0 = grid.State().ColWidth(0);
+    drag(w0 - 1, w0 + 29);
+    EXPECT_EQ(grid.State().ColWidth(0), w0 + 30);
+    drag(w0 + 29, -80);
+    EXPECT_EQ(grid.State().ColWidth(0), 0) << "dragged past its left edge";
+
+    grid.SetColWidth(0, 60);
+    grid.SetColWidth(1, 0);
+    drag(60, 85);
+    EXPECT_EQ(grid.State().ColWidth(1), 25) << "the hidden column comes back";
+    EXPECT_EQ(grid.State().ColWidth(0), 60);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@ public:
     }
     void CloseEditor() override { ++editorClosed; }
     bool ShiftHeld() const override { return shift; }
+    bool ControlHeld() const override { return control; }
 
     int invalidations = 0;
     GridLayoutRects rects;
@@ -33,6 +34,7 @@ public:
     int editorChar = -1;
     int editorClosed = 0;
     bool shift = false;
+    bool control = false;
 };
 
 class RecordingGrid : public GridCore {
