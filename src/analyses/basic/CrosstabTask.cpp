@@ -136,7 +136,6 @@ int CrosstabTask::Start() {
 void CrosstabTask::ChangeVariables() {
     if (!ChooseVariables(true)) return;
     Compute();
-    UpdateDialogBar(true);
     Document().UpdateAllViews();
     ShowFirstPanel();
 }

@@ -368,6 +368,37 @@ TEST_F(CrosstabTaskTest, CancelLeavesNothingStarted) {
     EXPECT_EQ(doc.CurrentTaskIndex(), 1);
 }
 
+TEST_F(CrosstabTaskTest, ChangeVariablesOpensFilledAndCancelKeepsTheResults) {
+    StartClassBySurvived();
+    qobject_cast<QRadioButton*>(Bar()->Control(kModeRowPct))->click();
+    script = [](CrosstabDlg& dlg) {
+        EXPECT_EQ(dlg.Control<VarEntryEdit>(kIdRowEntry)->text(), "CLASS");
+        EXPECT_EQ(dlg.Control<VarEntryEdit>(kIdColEntry)->text(), "SURVIVED");
+        EXPECT_EQ(dlg.Control<VarListCombo>(kIdControls)->count(), 1);
+        return static_cast<int>(QDialog::Rejected);
+    };
+    task->ChangeVariables();
+    EXPECT_EQ(task->Record().N(), 1731);
+    EXPECT_EQ(task->setup.controls, 1);
+    EXPECT_EQ(Table()->tableMode, kModeRowPct);
+
+    script = [](CrosstabDlg& dlg) {
+        dlg.Control<VarEntryEdit>(kIdRowEntry)->setText("AGE");
+        dlg.Button(kIdCrosstabClearAll)->click();
+        EXPECT_EQ(dlg.Control<VarListCombo>(kIdControls)->count(), 0);
+        dlg.Control<VarEntryEdit>(kIdRowEntry)->setText("AGE");
+        dlg.Control<VarEntryEdit>(kIdColEntry)->setText("SURVIVED");
+        dlg.Button(kIdOk)->click();
+        return dlg.result();
+    };
+    task->ChangeVariables();
+    EXPECT_EQ(task->setup.controls, 0);
+    EXPECT_EQ(task->Record().N(), 2201);
+    EXPECT_EQ(Table()->tableMode, kModeFrequency) << "a new computation shows frequencies";
+    EXPECT_FALSE(Bar()->Control(kPageText)->isVisible());
+    EXPECT_EQ(Text(-1, 0), "Child");
+}
+
 // A data set with a variable of 101 categories, one of 100 and five possible controls.
 TEST_F(CrosstabTaskTest, TheDialogRefusesWideVariablesAndAFifthControl) {
     sample::SampleData data;
