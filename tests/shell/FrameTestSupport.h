@@ -98,6 +98,8 @@ struct FrameFixture : ::testing::Test {
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {
+        // The cross-tabulation opens its variable dialog on start: a stand-in shows its panels.
+        recordingTasks[3] = {};
         doc.SetTaskFactory([this](int index, CTabulorDoc& d) -> std::unique_ptr<TaskBase> {
             auto it = recordingTasks.find(index);
             if (it != recordingTasks.end())

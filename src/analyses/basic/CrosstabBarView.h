@@ -1,0 +1,31 @@
+// Panel 9: the column percentages of the displayed rows stacked into one bar per column
+// category, with the rows' legend; Copy puts the chart on the clipboard as a picture.
+#pragma once
+
+#include "views/BarChart.h"
+#include "views/tbStatView.h"
+
+namespace tb {
+
+class CrosstabTask;
+
+class CrosstabBarView : public tbStatView {
+    Q_OBJECT
+public:
+    explicit CrosstabBarView(CrosstabTask& task, QWidget* parent = nullptr);
+
+    void OnInitialUpdate() override;
+    void OnUpdate() override;
+    void OnDraw(DrawContext& dc) override;
+    bool OnCommand(int id, std::intptr_t arg) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
+    void OnBarNotify(int controlId, BarNotify code, int value) override;
+
+    const BarChart& Chart() const { return chart_; }
+
+private:
+    CrosstabTask& task_;
+    BarChart chart_;
+};
+
+}  // namespace tb

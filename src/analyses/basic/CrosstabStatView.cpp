@@ -1,0 +1,130 @@
+#include "analyses/basic/CrosstabStatView.h"
+
+#include "analyses/basic/CrosstabDisplay.h"
+#include "analyses/basic/CrosstabSummary.h"
+#include "analyses/basic/CrosstabTask.h"
+#include "platform/qt/ClipboardCopy.h"
+#include "platform/qt/DrawContext.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/ModalRunner.h"
+#include "shell/PanelHost.h"
+#include "shell/VariableListDlg.h"
+#include "shell/VariablesUsedDlg.h"
+
+namespace tb {
+
+namespace {
+
+constexpr DcColor kWarningColor = DcColor::Rgb(192, 0, 0);
+
+}  // namespace
+
+bool CrosstabSharedCommand(CrosstabTask& task, QWidget* view, int id) {
+    if (id >= kModeFrequency && id <= kModeExpected) {
+        if (CMainFrame* frame = CMainFrame::Instance())
+            frame->SwitchPanelAndPost(kCrosstabTablePanel, id);
+        return true;
+    }
+    if (id == kCmdVariableInfo) {
+        RunVariablesUsed(task, view);
+        return true;
+    }
+    if (id == kCmdVariableList) {
+        VariableListDlg dlg(task.selection, view);
+        RunModal(dlg);
+        return true;
+    }
+    return false;
+}
+
+CrosstabStatView::CrosstabStatView(CrosstabTask& task, QWidget* parent)
+    : tbStatView(task.Document(), &task, parent), task_(task) {
+    viewKind = kCrosstabStatPanel;
+    title = "Cross-tabulation:  Summary";
+}
+
+void CrosstabStatView::OnInitialUpdate() {
+    tbStatView::OnInitialUpdate();
+    task_.MarkPanel(kCrosstabStatPanel);
+}
+
+void CrosstabStatView::OnUpdate() {
+    task_.PrepareSummary();
+    title = "Cross-tabulation:  Summary";
+    viewport()->update();
+}
+
+void CrosstabStatView::OnDraw(DrawContext& dc) {
+    viewKind = kCrosstabStatPanel;
+    presentation = task_.Document().presentationMode;
+    BeginDrawing(dc);
+    const std::vector<SummaryLine> lines = CrosstabSummaryLines(
+        task_.Names(), task_.Results(), presentation != 0, task_.ResultDecimals());
+    const int left = layout.marginX;
+    const int labelWidth = 11 * charWidth;
+    const int valueWidth = 9 * digitWidth;
+    const int column = labelWidth + valueWidth + 2 * charWidth;
+    const DcColor normal = dc.TextColor();
+    int y = -layout.marginY;
+    for (const SummaryLine& line : lines) {
+        if (line.kind == SummaryLine::kHeading) y -= lineHeight / 2;
+        dc.SetTextColor(line.kind == SummaryLine::kWarning ? kWarningColor : normal);
+        for (std::size_t i = 0; i < line.cells.size(); ++i) {
+            const int x = left + static_cast<int>(i / 2) * column;
+            const bool value = line.kind == SummaryLine::kValues && i % 2 == 1;
+            dc.SetTextAlign(value ? (align::kRight | align::kTop) : (align::kLeft | align::kTop));
+            if (line.kind == SummaryLine::kMarkers)
+                dc.TextOut(left + static_cast<int>(i) * 10 * charWidth, y, line.cells[i]);
+            else
+                dc.TextOut(value ? x + labelWidth + valueWidth : x, y, line.cells[i]);
+        }
+        y -= lineHeight;
+        if (line.kind == SummaryLine::kHeading) {
+            dc.Line(left, y + lineHeight / 8, left + 3 * column, y + lineHeight / 8);
+            y -= lineHeight / 4;
+        }
+    }
+    dc.SetTextColor(normal);
+    EndDrawing(dc);
+}
+
+std::string CrosstabStatView::CopyText() const {
+    return CrosstabSummaryCopy(task_.Names(), task_.Results(), task_.ResultDecimals());
+}
+
+bool CrosstabStatView::OnCommand(int id, std::intptr_t arg) {
+    if (CrosstabSharedCommand(task_, this, id)) return true;
+    switch (id) {
+        case kBarStackButton:
+            SwitchMainPanel(kCrosstabBarPanel);
+            return true;
+        case kCmdCopy: {
+            ClipboardCopy copy;
+            copy.SetText(CopyText());
+            copy.Commit();
+            return true;
+        }
+        default:
+            return tbStatView::OnCommand(id, arg);
+    }
+}
+
+bool CrosstabStatView::OnUpdateCommand(int id, CommandState& state) {
+    switch (id) {
+        case kCmdVariableInfo:
+        case kCmdVariableList:
+        case kCmdCopy:
+            state.enabled = true;
+            return true;
+        default:
+            return tbStatView::OnUpdateCommand(id, state);
+    }
+}
+
+void CrosstabStatView::OnBarNotify(int controlId, BarNotify code, int value) {
+    if (code == BarNotify::CheckChanged && value == 1) OnCommand(controlId, 0);
+}
+
+}  // namespace tb

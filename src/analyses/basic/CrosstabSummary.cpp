@@ -1,0 +1,158 @@
+#include "analyses/basic/CrosstabSummary.h"
+
+#include "datastore/DataSetFile.h"
+#include "datastore/DescriptionTexts.h"
+#include "datastore/NameCache.h"
+#include "platform/CNumber.h"
+#include "views/FormatNumber.h"
+
+namespace tb {
+
+namespace {
+
+std::string NameOf(DataSetFile& f, int n) {
+    std::string name;
+    if (n < 1 || GetVarName(f, n, name) != 0) return {};
+    return name;
+}
+
+std::string ByLine(const CrosstabNames& names) {
+    return names.rowName + "      by      " + names.colName;
+}
+
+}  // namespace
+
+CrosstabNames ReadCrosstabNames(DataSetFile& f, const CaseMatrix& setup, bool presentation) {
+    CrosstabNames out;
+    out.rowName = NameOf(f, setup.vars[1].number);
+    out.colName = NameOf(f, setup.vars[2].number);
+    for (int i = 0; i < setup.conditions; ++i) {
+        const int slot = setup.firstCondition + i;
+        if (slot > 0 && slot < kMatrixVarSlots)
+            out.subsetNames.push_back(NameOf(f, setup.vars[static_cast<std::size_t>(slot)].number));
+    }
+    if (setup.conditions > 0) GetSubsetText(f, setup, out.subsetText, presentation);
+    out.weightName = NameOf(f, f.header.WeightVar());
+    if (f.missingNamesPresent) GetMissingNamesText(f, out.missingNamesText, true);
+    return out;
+}
+
+std::string CrosstabControlsText(const CrosstabResults& res, bool copyForm) {
+    if (res.controlCount <= 0) return {};
+    std::string out = copyForm ? "\r\nControls:\t" : "Controls:\t";
+    for (int i = 0; i < res.controlCount; ++i) {
+        const ControlState& c = res.controls[static_cast<std::size_t>(i)];
+        if (i > 0) out += ",\t";
+        const std::string& label = c.level >= 1 && c.level < static_cast<int>(c.labels.size())
+                                       ? c.labels[static_cast<std::size_t>(c.level)]
+                                       : std::string();
+        out += c.name + (copyForm ? " = " : ":  ");
+        out +=
+            !label.empty() ? label : CFormat("%d", static_cast<int>(c.info.minimum) + c.level - 1);
+    }
+    return out;
+}
+
+std::string CrosstabTableText(const CrosstabNames& names, const CrosstabResults& res,
+                              bool presentation, bool tableEmpty) {
+    std::string t = ByLine(names) + "\r\n";
+    if (!names.subsetText.empty()) t += "\r\n" + names.subsetText + "\r\n";
+    if (res.controlCount > 0) t += "\r\n" + CrosstabControlsText(res, false) + "\r\n";
+    if (!names.weightName.empty()) t += "\r\nWeight Variable:    " + names.weightName + "\r\n";
+    if (!presentation && !names.missingNamesText.empty()) t += names.missingNamesText + "\r\n";
+    if (tableEmpty) return t + "\r\n(TABLE IS EMPTY)\r\n";
+    if (res.chiDF >= 1 && res.record && res.record->N() < 7)
+        t += "\r\n(Too few non-missing cases -- summary not available)";
+    else if (res.chiDF < 1)
+        t += "\r\n(Only one row or column -- summary not available)";
+    return t;
+}
+
+std::vector<std::string> CrosstabMarkers(const CrosstabNames& names, const CrosstabResults& res) {
+    std::vector<std::string> out;
+    if (!names.subsetNames.empty()) out.push_back("[Subset]");
+    if (res.controlCount > 0) out.push_back("[Control]");
+    if (!names.weightName.empty()) out.push_back("[Weight]");
+    return out;
+}
+
+std::vector<SummaryLine> CrosstabSummaryLines(const CrosstabNames& names,
+                                              const CrosstabResults& res, bool presentation,
+                                              int decimals) {
+    const char* fmt = presentation ? "%6.*f" : "%7.*f";
+    const auto v = [&](double x) { return CFormat(fmt, decimals, x); };
+    using L = SummaryLine;
+    std::vector<SummaryLine> out;
+    out.push_back({L::kText, {ByLine(names)}});
+    out.push_back({L::kHeading, {"Nominal Statistics"}});
+    out.push_back({L::kText,
+                   {CFormat("Chi-Square: %s    (DF = %5.0f;  Prob. = %6.*f)",
+                            FormatNumber(res.chiSquare, decimals, 8).c_str(), res.chiDF, decimals,
+                            res.chiProb)}});
+    out.push_back({L::kValues, {"V:", v(res.cramersV), "C:", v(res.contingencyC)}});
+    out.push_back({L::kValues,
+                   {"Lambda:", v(res.lambdaColDependent), "Lambda:", v(res.lambdaRowDependent),
+                    "Lambda:", v(res.lambdaSymmetric)}});
+    out.push_back({L::kValues,
+                   {"", CFormat("(DV=%d)", res.colDependentVar), "",
+                    CFormat("(DV=%d)", res.rowDependentVar)}});
+    if (res.statsStatus > 0 && res.lowExpectedWarning)
+        out.push_back({L::kWarning,
+                       {presentation ? "Chi-Sq. significance prob.: Exp. Freq. lower than 5."
+                                     : "Chi-Square significance problem:  Expected Frequencies "
+                                       "fewer than 5."}});
+    out.push_back({L::kHeading, {"Ordinal Statistics"}});
+    out.push_back(
+        {L::kValues, {"Gamma:", v(res.gamma), "Tau-b:", v(res.tauB), "Tau-c:", v(res.tauC)}});
+    out.push_back(
+        {L::kValues,
+         {"s.error", v(res.gammaSE), "s.error", v(res.tauBSE), "s.error", v(res.tauCSE)}});
+    out.push_back({L::kValues, {"Dyx:", v(res.somersDyx), "Dxy: ", v(res.somersDxy)}});
+    out.push_back({L::kValues, {"s.error", v(res.somersDyxSE), "s.error", v(res.somersDxySE)}});
+    out.push_back({L::kValues, {"Prob. =", v(res.ordinalProb)}});
+    if (res.controlCount > 0 && res.partialGammaDone) {
+        if (presentation)
+            out.push_back(
+                {L::kText, {CFormat("Partial Gamma =  %6.*f", decimals, res.partialGamma)}});
+        else
+            out.push_back({L::kValues, {"Partial Gamma:", v(res.partialGamma)}});
+    }
+    if (auto markers = CrosstabMarkers(names, res); !markers.empty())
+        out.push_back({L::kMarkers, markers});
+    return out;
+}
+
+std::string CrosstabSummaryCopy(const CrosstabNames& names, const CrosstabResults& res,
+                                int decimals) {
+    const int d = decimals;
+    std::string t =
+        "Row Variable:  " + names.rowName + "\r\nColumn Variable:  " + names.colName + "\r\n";
+    if (!names.subsetNames.empty()) {
+        t += "\r\nSubset:    ";
+        for (std::size_t i = 0; i < names.subsetNames.size(); ++i)
+            t += (i ? ",\t" : "") + names.subsetNames[i];
+        t += "\r\n";
+    }
+    if (res.controlCount > 0) t += CrosstabControlsText(res, true) + "\r\n";
+    if (res.statsStatus > 0 && res.lowExpectedWarning)
+        t += "Chi-Square significance problem: Expected Frequencies fewer than 5.\r\n\r\n";
+    t += "Nominal Statistics:\r\n\r\n";
+    t += CFormat("Chi-Square:   %7.*f    (DF  =  %7.0f;   Prob. =  %7.*f)\r\n", d, res.chiSquare,
+                 res.chiDF, d, res.chiProb);
+    t += CFormat("V:\t%7.*f\tC:\t%7.*f\r\n", d, res.cramersV, d, res.contingencyC);
+    t += CFormat("Lambda:\t%7.*f\tLambda:\t%7.*f\tLambda:\t%7.*f\r\n", d, res.lambdaColDependent, d,
+                 res.lambdaRowDependent, d, res.lambdaSymmetric);
+    t += CFormat("(DV=%d)\t\t(DV=%d)\r\n", res.colDependentVar, res.rowDependentVar);
+    t += "\r\nOrdinal Statistics:\r\n\r\n";
+    t += CFormat("Gamma:\t%7.*f\tTau-b:\t%7.*f\tTau-c:\t%7.*f\r\n", d, res.gamma, d, res.tauB, d,
+                 res.tauC);
+    t += CFormat("s.error\t%7.*f\ts.error\t%7.*f\ts.error\t%7.*f\r\n\r\n", d, res.gammaSE, d,
+                 res.tauBSE, d, res.tauCSE);
+    t += CFormat("Dyx:\t%7.*f\tDxy: \t%7.*f\r\n", d, res.somersDyx, d, res.somersDxy);
+    t += CFormat("s.error\t%7.*f\ts.error\t%7.*f\r\n", d, res.somersDyxSE, d, res.somersDxySE);
+    t += CFormat("Prob. =\t%7.*f\r\n", d, res.ordinalProb);
+    if (res.partialGammaDone) t += CFormat("Partial Gamma =\t%7.*f\r\n", d, res.partialGamma);
+    return t;
+}
+
+}  // namespace tb

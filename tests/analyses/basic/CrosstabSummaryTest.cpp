@@ -1,0 +1,146 @@
+// The cross-tabulation's texts: the block above the table, the statistics panel's lines and
+// its plain-text copy.
+#include <gtest/gtest.h>
+
+#include "analyses/basic/CrosstabSummary.h"
+
+namespace tb {
+namespace {
+
+// Results with every statistic set to a recognisable value.
+CrosstabResults Filled(CrosstabRecord& rec) {
+    CrosstabResults res;
+    res.record = &rec;
+    rec.table[0][0] = 50;
+    res.statsStatus = kStatsOrdinal;
+    res.chiSquare = 10.5;
+    res.chiDF = 3;
+    res.chiProb = 0.0148;
+    res.cramersV = 0.25;
+    res.contingencyC = 0.3;
+    res.lambdaColDependent = 0.1;
+    res.lambdaRowDependent = 0.2;
+    res.lambdaSymmetric = 0.15;
+    res.colDependentVar = 4;
+    res.rowDependentVar = 1;
+    res.gamma = -0.5;
+    res.gammaSE = 0.12;
+    res.tauB = -0.3;
+    res.tauBSE = 0.08;
+    res.tauC = -0.25;
+    res.tauCSE = 0.07;
+    res.somersDyx = -0.28;
+    res.somersDyxSE = 0.09;
+    res.somersDxy = -0.32;
+    res.somersDxySE = 0.1;
+    res.ordinalProb = 0.001;
+    return res;
+}
+
+void AddControl(CrosstabResults& res, const char* name, float minimum, int level,
+                const char* label) {
+    ControlState& c = res.controls[static_cast<std::size_t>(res.controlCount++)];
+    c.name = name;
+    c.info.minimum = minimum;
+    c.level = static_cast<std::int16_t>(level);
+    c.labels[static_cast<std::size_t>(level)] = label;
+}
+
+TEST(CrosstabSummaryCopy, PlainNominalAndOrdinalStatistics) {
+    CrosstabRecord rec;
+    const CrosstabResults res = Filled(rec);
+    const CrosstabNames names{"CLASS", "SURVIVED", {}, "", "", ""};
+    EXPECT_EQ(CrosstabSummaryCopy(names, res, 3),
+              "Row Variable:  CLASS\r\nColumn Variable:  SURVIVED\r\n"
+              "Nominal Statistics:\r\n\r\n"
+              "Chi-Square:    10.500    (DF  =        3;   Prob. =    0.015)\r\n"
+              "V:\t  0.250\tC:\t  0.300\r\n"
+              "Lambda:\t  0.100\tLambda:\t  0.200\tLambda:\t  0.150\r\n"
+              "(DV=4)\t\t(DV=1)\r\n"
+              "\r\nOrdinal Statistics:\r\n\r\n"
+              "Gamma:\t -0.500\tTau-b:\t -0.300\tTau-c:\t -0.250\r\n"
+              "s.error\t  0.120\ts.error\t  0.080\ts.error\t  0.070\r\n\r\n"
+              "Dyx:\t -0.280\tDxy: \t -0.320\r\n"
+              "s.error\t  0.090\ts.error\t  0.100\r\n"
+              "Prob. =\t  0.001\r\n");
+}
+
+TEST(CrosstabSummaryCopy, SubsetsControlsWarningAndPartialGamma) {
+    CrosstabRecord rec;
+    CrosstabResults res = Filled(rec);
+    res.lowExpectedWarning = 1;
+    res.partialGammaDone = 1;
+    res.partialGamma = 0.126;
+    AddControl(res, "SEX", 1, 2, "Female");
+    AddControl(res, "AGE", 0, 2, "");  // no label: the value, minimum + level - 1
+    const CrosstabNames names{"CLASS", "SURVIVED", {"AGE", "REGION"}, "Subset: ...", "", ""};
+    const std::string t = CrosstabSummaryCopy(names, res, 2);
+    EXPECT_EQ(t.substr(0, t.find("Nominal")),
+              "Row Variable:  CLASS\r\nColumn Variable:  SURVIVED\r\n"
+              "\r\nSubset:    AGE,\tREGION\r\n"
+              "\r\nControls:\tSEX = Female,\tAGE = 1\r\n"
+              "Chi-Square significance problem: Expected Frequencies fewer than 5.\r\n\r\n");
+    EXPECT_TRUE(t.ends_with("Prob. =\t   0.00\r\nPartial Gamma =\t   0.13\r\n")) << t;
+}
+
+TEST(CrosstabSummaryLines, NormalAndPresentationLayouts) {
+    CrosstabRecord rec;
+    CrosstabResults res = Filled(rec);
+    res.lowExpectedWarning = 1;
+    res.partialGammaDone = 1;
+    res.partialGamma = 0.5;
+    AddControl(res, "SEX", 1, 1, "Male");
+    const CrosstabNames names{"CLASS", "SURVIVED", {}, "", "WT", ""};
+    using L = SummaryLine;
+    const std::vector<SummaryLine> normal = CrosstabSummaryLines(names, res, false, 3);
+    ASSERT_EQ(normal.size(), 15u);
+    EXPECT_EQ(normal[0], (L{L::kText, {"CLASS      by      SURVIVED"}}));
+    EXPECT_EQ(normal[1], (L{L::kHeading, {"Nominal Statistics"}}));
+    EXPECT_EQ(normal[2], (L{L::kText, {"Chi-Square: 10.500    (DF =     3;  Prob. =  0.015)"}}));
+    EXPECT_EQ(normal[3], (L{L::kValues, {"V:", "  0.250", "C:", "  0.300"}}));
+    EXPECT_EQ(normal[5], (L{L::kValues, {"", "(DV=4)", "", "(DV=1)"}}));
+    EXPECT_EQ(
+        normal[6],
+        (L{L::kWarning, {"Chi-Square significance problem:  Expected Frequencies fewer than 5."}}));
+    EXPECT_EQ(normal[7], (L{L::kHeading, {"Ordinal Statistics"}}));
+    EXPECT_EQ(normal[10], (L{L::kValues, {"Dyx:", " -0.280", "Dxy: ", " -0.320"}}));
+    EXPECT_EQ(normal[13], (L{L::kValues, {"Partial Gamma:", "  0.500"}}));
+    EXPECT_EQ(normal[14], (L{L::kMarkers, {"[Control]", "[Weight]"}}));
+
+    const std::vector<SummaryLine> shown = CrosstabSummaryLines(names, res, true, 3);
+    EXPECT_EQ(shown[3], (L{L::kValues, {"V:", " 0.250", "C:", " 0.300"}}));
+    EXPECT_EQ(shown[6].cells[0], "Chi-Sq. significance prob.: Exp. Freq. lower than 5.");
+    EXPECT_EQ(shown[13], (L{L::kText, {"Partial Gamma =   0.500"}}));
+
+    res.statsStatus = kStatsNotComputed;
+    res.controlCount = 0;
+    const std::vector<SummaryLine> plain = CrosstabSummaryLines(names, res, false, 3);
+    EXPECT_EQ(plain.size(), 13u) << "no warning, no partial gamma";
+}
+
+TEST(CrosstabTableText, HeadLinesAndNotes) {
+    CrosstabRecord rec;
+    CrosstabResults res = Filled(rec);
+    AddControl(res, "SEX", 1, 3, "Missing");
+    AddControl(res, "AGE", 0, 2, "");
+    const CrosstabNames names{"CLASS", "SURVIVED",
+                              {"AGE"}, "Subset:  AGE  Range:  1  to  2",
+                              "WT",    "Missing data: refused"};
+    const std::string head =
+        "CLASS      by      SURVIVED\r\n"
+        "\r\nSubset:  AGE  Range:  1  to  2\r\n"
+        "\r\nControls:\tSEX:  Missing,\tAGE:  1\r\n"
+        "\r\nWeight Variable:    WT\r\n";
+    EXPECT_EQ(CrosstabTableText(names, res, false, false), head + "Missing data: refused\r\n");
+    EXPECT_EQ(CrosstabTableText(names, res, true, false), head);
+    EXPECT_EQ(CrosstabTableText(names, res, true, true), head + "\r\n(TABLE IS EMPTY)\r\n");
+    rec.table[0][0] = 6;
+    EXPECT_EQ(CrosstabTableText(names, res, true, false),
+              head + "\r\n(Too few non-missing cases -- summary not available)");
+    res.chiDF = 0;
+    EXPECT_EQ(CrosstabTableText(names, res, true, false),
+              head + "\r\n(Only one row or column -- summary not available)");
+}
+
+}  // namespace
+}  // namespace tb
