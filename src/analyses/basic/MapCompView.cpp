@@ -100,9 +100,10 @@ void MapCompView::PlaceGrid(DrawContext& dc, const MapPage& page, const MapPaneL
         grid->hide();
         return;
     }
-    const int legendWidth = (page.points < 13 ? 35 : 22) * page.digitWidth;
-    const DcRect r = dc.LogicalToDevice(
-        DcRect{page.marginX, l.map.top, page.width - page.marginX - legendWidth, l.map.bottom});
+    // Over the map, clear of the legend beside it and of the status line below it.
+    const int lineTwips = 20 * page.points;
+    const DcRect r =
+        dc.LogicalToDevice(DcRect{page.marginX, l.map.top, l.map.right, l.map.bottom + lineTwips});
     grid->setGeometry(std::min(r.left, r.right), std::min(r.top, r.bottom), std::abs(r.Width()),
                       std::abs(r.Height()));
     grid->EnablePainting(1);

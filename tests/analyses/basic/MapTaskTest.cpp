@@ -79,11 +79,19 @@ protected:
         doc.DeleteTasks(1);
         SetProgramFolder({});
     }
+    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
+    static void Shot(QWidget* w, const char* name) {
+        if (const char* folder = std::getenv("TABULOR_SHOT")) {
+            QApplication::processEvents();
+            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+        }
+    }
     // A dialog script that types the two boxes and presses OK.
     static std::function<int(MapDlg&)> Choose(const char* map1, const char* map2 = "") {
         return [=](MapDlg& dlg) {
             dlg.Control<QLineEdit>(MapDlg::kMap1Entry)->setText(map1);
             dlg.Control<QLineEdit>(MapDlg::kMap2Entry)->setText(map2);
+            Shot(&dlg, "map-dialog.png");
             dlg.Button(kIdOk)->click();
             return dlg.result();
         };
@@ -164,6 +172,7 @@ TEST_F(MapTaskTest, OneMapWithItsRankAndAlphabeticalListings) {
     EXPECT_TRUE(Checked(kMapBar, kCmdMap1Map));
     map->OnCommand(kCmdMapLegend, 0);
     EXPECT_TRUE(Checked(kMapBar, kCmdMapLegend));
+    Shot(frame.get(), "map-one.png");
 
     // "List: Rank" moves to the listing panel, which takes the command.
     map->OnCommand(kCmdMap1Rank, 0);
@@ -197,6 +206,7 @@ TEST_F(MapTaskTest, OneMapWithItsRankAndAlphabeticalListings) {
     EXPECT_EQ(Back(grid, 2, row + 1), Rgb(255, 255, 255));
     EXPECT_TRUE(Checked(kMapBar, kCmdMapFindCase));
     EXPECT_EQ(task->LastFound(), picked);
+    Shot(frame.get(), "map-listing.png");
 
     // Edit > Copy writes the text and the listing.
     const std::string copied = rank->BuildExportText(false);
@@ -261,6 +271,8 @@ TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
     EXPECT_EQ(Cell(*view->grids[0], 2, row1), "Texas");
     EXPECT_EQ(Back(*view->grids[0], 1, row1), Rgb(128, 255, 255));
     EXPECT_EQ(Back(*view->grids[1], 3, row2), Rgb(128, 255, 255));
+    view->OnCommand(kCmdMapLegend, 0);
+    Shot(frame.get(), "map-compare.png");
     view->OnCommand(kCmdMapFindCase, 0);  // cleared: the tint goes
     EXPECT_EQ(Back(*view->grids[0], 1, row1), Rgb(255, 255, 255));
 
