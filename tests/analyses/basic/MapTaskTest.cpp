@@ -208,6 +208,19 @@ TEST_F(MapTaskTest, OneMapWithItsRankAndAlphabeticalListings) {
     EXPECT_EQ(task->LastFound(), picked);
     Shot(frame.get(), "map-listing.png");
 
+    // Printed under the caption of its order; the screen tint comes back after.
+    {
+        PdfPrintSetup setup(dir / "listing.pdf");
+        ScopedPrintSetup use(setup);
+        rank->OnCommand(kCmdPrint, 0);
+        EXPECT_EQ(setup.Calls(), 1);
+        EXPECT_EQ(rank->taskTitle, kMapAlphaCaption);
+        QFile pdf(QString::fromStdString((dir / "listing.pdf").string()));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_GE(PdfPageCount(pdf.readAll()), 1);
+        EXPECT_EQ(Back(grid, 2, row), Rgb(200, 245, 200));
+    }
+
     // Edit > Copy writes the text and the listing.
     const std::string copied = rank->BuildExportText(false);
     EXPECT_NE(copied.find("Case Name"), std::string::npos);
@@ -290,6 +303,11 @@ TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
     ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
     EXPECT_EQ(PdfPageCount(pdf.readAll()), 1);
     EXPECT_TRUE(view->grids[0]->isVisibleTo(view));  // still there on the screen
+
+    // Copying the graphic with a listing shown tells first what it leaves out.
+    reporter.Script({MsgAnswer::Cancel});
+    view->OnCommand(kCmdCopy, 0);
+    EXPECT_EQ(reporter.Last(), kListingNotInGraphic);
 
     // Variable Info counts map 2 while it is open.
     const std::string used = VariablesUsedOf(*view);
