@@ -4,6 +4,7 @@
 #include "analyses/basic/AnalyzerViews.h"
 #include "analyses/basic/CrosstabDisplay.h"
 #include "analyses/basic/CrosstabTask.h"
+#include "analyses/basic/MapTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -16,6 +17,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     // Each task's own class takes its index here as it is written.
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
+    if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -42,6 +44,8 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     // Each task registers its bar's builder here as it is written.
     registry.Register(kAnalyzerBar, BuildAnalyzerBar);
     registry.Register(kCrosstabBarTemplate, BuildCrosstabBar);
+    registry.Register(kMapBar, BuildMapBar);
+    registry.Register(kMapCompareBar, BuildMapCompareBar);
 }
 
 }  // namespace tb

@@ -53,8 +53,10 @@ TEST_F(MainFrame, StartsOnThePlainViewThenTheMenuShowsPanel2) {
 // Every index: its default panel (or the menu for the recode task, which has no views),
 // the toolbar on task panels, exactly the panel's own bar, and no message.
 TEST_F(MainFrame, EveryTaskIndexShowsItsPanelAndItsBar) {
-    // The Vova-Zozorazo starts only on a data set made for it; a stand-in shows its panel.
+    // The Vova-Zozorazo starts only on a data set made for it, the mapping task only on one
+    // with a map; stand-ins show their panels.
     recordingTasks[8] = {};
+    recordingTasks[4] = {};
     doc.ShowTask(1);
     for (int index = 1; index <= kTaskCount; ++index) {
         if (index == 23) continue;

@@ -45,6 +45,12 @@ struct MapData {
     std::array<std::int16_t, 2> selected{};  // sorted positions, 0 = none
     std::array<std::int16_t, 2> previous{};
     std::int32_t lastFound = -1;  // the case last found or clicked; -1 none
+    // Per map: whether its listing is shown instead of the map, and in which order.
+    struct Listing {
+        bool shown = false;
+        bool alpha = false;
+    };
+    std::array<Listing, 2> listings{};
 
     std::int32_t Cases() const {
         return names.empty() ? 0 : static_cast<std::int32_t>(names.size()) - 1;

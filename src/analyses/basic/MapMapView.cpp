@@ -2,8 +2,11 @@
 
 #include "analyses/basic/MapDraw.h"
 #include "analyses/basic/MapLayout.h"
+#include "analyses/basic/MapTaskRules.h"
+#include "analyses/basic/MapViewIds.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/CTabulorDoc.h"
+#include "shell/PanelHost.h"
 
 namespace tb {
 
@@ -38,6 +41,14 @@ void MapMapView::OnDraw(DrawContext& dc) {
         dc.SetTextAlign(old);
     }
     EndDrawing(dc);
+}
+
+bool MapMapView::OnCommand(int id, std::intptr_t arg) {
+    if (id == kCmdMap1Rank || id == kCmdMap1Alpha) {
+        if (PanelHost* host = MainPanelHost()) host->SwitchPanelAndPost(kMapRankPanel, id);
+        return true;
+    }
+    return MapViewBase::OnCommand(id, arg);
 }
 
 }  // namespace tb

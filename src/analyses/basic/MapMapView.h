@@ -12,6 +12,8 @@ public:
     MapMapView(CTabulorDoc& doc, TaskBase* task = nullptr, QWidget* parent = nullptr);
 
     void OnDraw(DrawContext& dc) override;
+    // "List: Rank" and "List: Alpha" go to the listing panel, which takes the same command.
+    bool OnCommand(int id, std::intptr_t arg) override;
     // The map rectangle of the last drawing.
     MapRect mapRect;
 

@@ -3,21 +3,17 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "analyses/basic/MapTaskRules.h"
+#include "analyses/basic/MapViewCommands.h"
 #include "analyses/basic/MapViewIds.h"
 #include "platform/qt/RecordingContext.h"
+#include "shell/CommandIds.h"
 
 namespace tb {
 
 void MapViewBase::FindCase() {
-    if (!map) return;
-    if (map->selected[0] != 0 || map->selected[1] != 0) {
-        map->SelectCase(0);
-    } else if (pickCase) {
-        const int picked = pickCase(map->names, map->lastFound);
-        if (picked < 0) return;
-        if (picked > 0) map->lastFound = picked;
-        map->SelectCase(picked);
-    }
+    if (!map || !MapFindCase(*map, pickCase)) return;
+    SelectionChanged();
     viewport()->update();
 }
 
@@ -27,8 +23,17 @@ bool MapViewBase::ClickMap(const MapRect& rect, int x, int y) {
     if (unit == 0 && map->selected[0] == 0 && map->selected[1] == 0) return false;
     if (unit > 0) map->lastFound = unit;
     map->SelectCase(unit);
+    SelectionChanged();
     viewport()->update();
     return true;
+}
+
+void MapViewBase::SelectionChanged() {
+    if (stateChanged) stateChanged();
+}
+
+void MapViewBase::CopyPicture() {
+    CopyGraphAsMetafile(map ? MapCopyExtra(*map) : 0.0f);
 }
 
 DcPoint MapViewBase::PagePoint(int px, int py) const {
@@ -71,17 +76,24 @@ bool MapViewBase::OnCommand(int id, std::intptr_t arg) {
     switch (id) {
         case kCmdMapSpotFill:
             if (map) map->spotFill = map->spotFill ? 0 : 1;
+            if (stateChanged) stateChanged();
             viewport()->update();
             return true;
         case kCmdMapLegend:
             if (map) map->legend = map->legend ? 0 : 1;
+            if (stateChanged) stateChanged();
             viewport()->update();
             return true;
         case kCmdMapFindCase:
             FindCase();
             return true;
+        case kCmdCopy:
+            CopyPicture();
+            return true;
+        case kCmdCopyGraphic:
+            return true;  // there is no file copy of the graphic
         default:
-            return tbStatView::OnCommand(id, arg);
+            return RunMapViewCommand(id, task, map, this) || tbStatView::OnCommand(id, arg);
     }
 }
 
@@ -96,8 +108,11 @@ bool MapViewBase::OnUpdateCommand(int id, CommandState& state) {
             state.enabled = map != nullptr;
             state.check = map && (map->selected[0] != 0 || map->selected[1] != 0) ? 1 : 0;
             return true;
+        case kCmdCopy:
+            state.enabled = map != nullptr;
+            return true;
         default:
-            return tbStatView::OnUpdateCommand(id, state);
+            return UpdateMapViewCommand(id, task, state) || tbStatView::OnUpdateCommand(id, state);
     }
 }
 

@@ -27,6 +27,9 @@ public:
     // case, or 0 for none, or -1 when cancelled.
     std::function<int(const std::vector<std::string>& names, int lastFound)> pickCase;
 
+    // Told after the view changed the selection or a switch (the task sets the bar's checks).
+    std::function<void()> stateChanged;
+
     // Find Case: clears a selection, or selects the case the user picks.
     void FindCase();
     // A left click at the page point: the unit under it on a map drawn into `rect` becomes
@@ -39,6 +42,10 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
 protected:
+    // After a click or Find Case changed the selection; tells stateChanged.
+    virtual void SelectionChanged();
+    // Edit > Copy: the picture, with room for the legend when it is shown.
+    virtual void CopyPicture();
     void mousePressEvent(QMouseEvent* event) override;
     // The map rectangles of the last drawing, for the clicks.
     virtual std::vector<MapRect> ClickableMaps() const = 0;

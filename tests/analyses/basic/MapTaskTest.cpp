@@ -1,0 +1,323 @@
+// Basic > Mapping on a copy of the shipped STATES.tb4, offscreen: the dialog's checks, one
+// map with its rank and alphabetical listings, two maps with their listings in the panes,
+// Find Case across the views, printing with a listing shown, and Variable Info.
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "../../platform/qt/DrawTestSupport.h"
+#include "analyses/basic/MapCompView.h"
+#include "analyses/basic/MapDlg.h"
+#include "analyses/basic/MapMapView.h"
+#include "analyses/basic/MapRankGrid.h"
+#include "analyses/basic/MapRankView.h"
+#include "analyses/basic/MapTask.h"
+#include "analyses/basic/MapViewIds.h"
+#include "app/Folders.h"
+#include "grid/OutputGrid.h"
+#include "platform/RecordingReporter.h"
+#include "platform/qt/PrintSetup.h"
+#include "platform/qt/RecordingContext.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
+#include "shell/DialogBarRegistry.h"
+#include "shell/ModalRunner.h"
+#include "shell/TaskFactory.h"
+#include "shell/VariablesUsedDlg.h"
+#include "support/TestSupport.h"
+
+namespace tb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using Lines = std::vector<std::string>;
+
+constexpr GridColor Rgb(int r, int g, int b) {
+    return r | (g << 8) | (b << 16);
+}
+
+class MapTaskTest : public ::testing::Test {
+protected:
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    ScratchDir dir;
+    CTabulorDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+    MapTask* task = nullptr;
+    std::function<int(MapDlg&)> script;
+    int picked = 0;  // the case Find Case picks
+
+    void SetUp() override {
+        SetProgramFolder(fs::path(TABULOR_BINARY_DIR) / "resources");
+        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
+            auto t = MakeTask(index, d);
+            if (index == kMapTaskIndex) {
+                task = static_cast<MapTask*>(t.get());
+                task->runDialog = [this](MapDlg& dlg) { return script(dlg); };
+                task->pickCase = [this](const std::vector<std::string>&, int) { return picked; };
+            }
+            return t;
+        });
+        RegisterTaskDialogBars(DialogBarRegistry::Instance());
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->resize(1100, 800);
+        frame->show();
+        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4";
+        fs::copy_file(sample, dir / "STATES.tb4");
+        fs::permissions(dir / "STATES.tb4", fs::perms::owner_write, fs::perm_options::add);
+        ASSERT_TRUE(doc.OpenDocumentFile(dir / "STATES.tb4")) << reporter.Last();
+        reporter.Clear();
+    }
+    void TearDown() override {
+        frame.reset();
+        doc.DeleteTasks(1);
+        SetProgramFolder({});
+    }
+    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
+    static void Shot(QWidget* w, const char* name) {
+        if (const char* folder = std::getenv("TABULOR_SHOT")) {
+            QApplication::processEvents();
+            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+        }
+    }
+    // A dialog script that types the two boxes and presses OK.
+    static std::function<int(MapDlg&)> Choose(const char* map1, const char* map2 = "") {
+        return [=](MapDlg& dlg) {
+            dlg.Control<QLineEdit>(MapDlg::kMap1Entry)->setText(map1);
+            dlg.Control<QLineEdit>(MapDlg::kMap2Entry)->setText(map2);
+            Shot(&dlg, "map-dialog.png");
+            dlg.Button(kIdOk)->click();
+            return dlg.result();
+        };
+    }
+    bool Checked(int bar, int id) const {
+        auto* b = qobject_cast<QAbstractButton*>(frame->DialogBarByTemplate(bar)->Control(id));
+        return b && b->isChecked();
+    }
+    std::int32_t CaseNamed(const std::string& name) const {
+        const auto& names = task->Data()->names;
+        for (std::size_t k = 1; k < names.size(); ++k)
+            if (names[k] == name) return static_cast<std::int32_t>(k);
+        return 0;
+    }
+    static std::string Cell(OutputGrid& g, int col, int row) {
+        GridCell cell;
+        g.GetCell(col, row, cell);
+        return cell.text;
+    }
+    static GridColor Back(OutputGrid& g, int col, int row) {
+        GridCell cell;
+        g.GetCell(col, row, cell);
+        return cell.backColor;
+    }
+    // The Variables Used text a view's Variable Info shows.
+    static std::string VariablesUsedOf(CommandTarget& view) {
+        std::string text;
+        ScopedModalRunner runner([&](QDialog& d) {
+            if (auto* used = dynamic_cast<VariablesUsedDlg*>(&d)) text = used->Text();
+            return int(QDialog::Rejected);
+        });
+        view.OnCommand(kCmdVariableInfo, 0);
+        return text;
+    }
+};
+
+TEST_F(MapTaskTest, DialogStaysOpenUntilTheBoxesNameNumericVariables) {
+    struct Case {
+        const char* name;
+        const char* map1;
+        const char* map2;
+        int field;  // the role active afterwards
+    };
+    const Case cases[] = {
+        {"map 1 empty", "", "", 1},
+        {"map 2 names no variable", "INCOME", "NOSUCH", 2},
+        {"map 2 not numeric", "INCOME", "NAME", 1},
+        {"map 1 not numeric", "NAME", "", 1},
+    };
+    int runs = 0;
+    script = [&](MapDlg& dlg) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.name);
+            reporter.Clear();
+            Choose(c.map1, c.map2)(dlg);
+            EXPECT_EQ(dlg.result(), QDialog::Rejected);
+            EXPECT_FALSE(reporter.Empty());
+            EXPECT_EQ(dlg.Block().focusField, c.field);
+        }
+        ++runs;
+        return QDialog::Rejected;
+    };
+    EXPECT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
+    EXPECT_EQ(runs, 1);
+    // Cancel: back to the menu, the map released.
+    EXPECT_EQ(doc.CurrentTaskIndex(), 1);
+    EXPECT_EQ(task->Data(), nullptr);
+}
+
+TEST_F(MapTaskTest, OneMapWithItsRankAndAlphabeticalListings) {
+    script = Choose("INCOME");
+    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
+    EXPECT_EQ(frame->CurrentPanel(), kMapPanel);
+    EXPECT_TRUE(frame->DialogBarByTemplate(kMapBar)->isVisible());
+    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    ASSERT_NE(map, nullptr);
+    EXPECT_EQ(map->map, task->Data());
+    EXPECT_TRUE(Checked(kMapBar, kCmdMap1Map));
+    map->OnCommand(kCmdMapLegend, 0);
+    EXPECT_TRUE(Checked(kMapBar, kCmdMapLegend));
+    Shot(frame.get(), "map-one.png");
+
+    // "List: Rank" moves to the listing panel, which takes the command.
+    map->OnCommand(kCmdMap1Rank, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(frame->CurrentPanel(), kMapRankPanel);
+    auto* rank = dynamic_cast<MapRankView*>(task->OutputWindow(2));
+    ASSERT_NE(rank, nullptr);
+    OutputGrid& grid = *rank->firstGrid;
+    EXPECT_EQ((Lines{Cell(grid, 0, -1), Cell(grid, 1, -1), Cell(grid, 2, -1), Cell(grid, 3, -1)}),
+              (Lines{"  ", "Rank", "Case Name", "Value"}));
+    EXPECT_EQ((Lines{Cell(grid, 1, 0), Cell(grid, 2, 0), Cell(grid, 3, 0)}),
+              (Lines{"1", "Alaska", "6315"}));
+    EXPECT_EQ(Cell(grid, 2, 49), "Mississippi");
+    // The swatch hides the class number in the class colour.
+    EXPECT_EQ(Back(grid, 0, 0), Rgb(168, 0, 0));
+    EXPECT_EQ(Back(grid, 0, 49), Rgb(240, 204, 88));
+    EXPECT_TRUE(Checked(kMapBar, kCmdMap1Rank));
+    EXPECT_FALSE(Checked(kMapBar, kCmdMap1Map));
+    EXPECT_NE(rank->text.find("INCOME -- Per capita income"), std::string::npos);
+
+    rank->OnCommand(kCmdMap1Alpha, 0);
+    EXPECT_EQ(Cell(grid, 2, 0), "Alabama");
+    EXPECT_TRUE(Checked(kMapBar, kCmdMap1Alpha));
+
+    // Find Case selects Texas; its row is tinted in the listing refilled.
+    picked = CaseNamed("Texas");
+    rank->OnCommand(kCmdMapFindCase, 0);
+    const int row = MapRankRowOf(*task->Data(), 0, false, picked);
+    EXPECT_EQ(Cell(grid, 2, row), "Texas");
+    EXPECT_EQ(Back(grid, 2, row), Rgb(200, 245, 200));
+    EXPECT_EQ(Back(grid, 2, row + 1), Rgb(255, 255, 255));
+    EXPECT_TRUE(Checked(kMapBar, kCmdMapFindCase));
+    EXPECT_EQ(task->LastFound(), picked);
+    Shot(frame.get(), "map-listing.png");
+
+    // Printed under the caption of its order; the screen tint comes back after.
+    {
+        PdfPrintSetup setup(dir / "listing.pdf");
+        ScopedPrintSetup use(setup);
+        rank->OnCommand(kCmdPrint, 0);
+        EXPECT_EQ(setup.Calls(), 1);
+        EXPECT_EQ(rank->taskTitle, kMapAlphaCaption);
+        QFile pdf(QString::fromStdString((dir / "listing.pdf").string()));
+        ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+        EXPECT_GE(PdfPageCount(pdf.readAll()), 1);
+        EXPECT_EQ(Back(grid, 2, row), Rgb(200, 245, 200));
+    }
+
+    // Edit > Copy writes the text and the listing.
+    const std::string copied = rank->BuildExportText(false);
+    EXPECT_NE(copied.find("Case Name"), std::string::npos);
+    EXPECT_NE(copied.find("Wyoming"), std::string::npos);
+    EXPECT_NE(VariablesUsedOf(*rank).find("Map 1 Variable: "), std::string::npos);
+
+    rank->OnCommand(kCmdMap1Map, 0);
+    EXPECT_EQ(frame->CurrentPanel(), kMapPanel);
+    EXPECT_TRUE(Checked(kMapBar, kCmdMap1Map));
+
+    // Change Variables brings the choice back; the switches go off.
+    std::string restored;
+    script = [&](MapDlg& dlg) {
+        restored = dlg.Control<QLineEdit>(MapDlg::kMap1Entry)->text().toStdString();
+        return Choose("INCOME", "ILLITERACY")(dlg);
+    };
+    task->ChangeVariables();
+    EXPECT_EQ(restored, "INCOME");
+    EXPECT_EQ(task->Data()->legend, 0);
+    EXPECT_EQ(frame->CurrentPanel(), kMapComparePanel);
+    // Started again on the same data set, the last found case stays.
+    script = Choose("INCOME");
+    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
+    EXPECT_EQ(task->LastFound(), picked);
+    EXPECT_EQ(frame->CurrentPanel(), kMapPanel);
+}
+
+TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
+    script = Choose("INCOME", "ILLITERACY");
+    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
+    EXPECT_EQ(frame->CurrentPanel(), kMapComparePanel);
+    EXPECT_TRUE(frame->DialogBarByTemplate(kMapCompareBar)->isVisible());
+    auto* view = dynamic_cast<MapCompView*>(task->OutputWindow(3));
+    ASSERT_NE(view, nullptr);
+    QApplication::processEvents();
+    ASSERT_GT(view->viewport()->width(), 400);
+    MapData& data = *task->Data();
+    EXPECT_EQ(data.rText, "r = -0.437**");
+    EXPECT_FALSE(data.labels[1].Shown());  // decimals: values, never labels
+
+    view->OnCommand(kCmdMap1Rank, 0);
+    view->OnCommand(kCmdMap2Alpha, 0);
+    EXPECT_TRUE(Checked(kMapCompareBar, kCmdMap1Rank));
+    EXPECT_TRUE(Checked(kMapCompareBar, kCmdMap2Alpha));
+    auto dc = MakeClientContext(view->viewport()->width(), view->viewport()->height());
+    dc->SetMapMode(MapMode::Twips);
+    view->OnDraw(*dc);
+    for (OutputGrid* g : view->grids) {
+        EXPECT_TRUE(g->isVisibleTo(view));
+        EXPECT_GT(g->width(), 100);
+    }
+    EXPECT_EQ(Cell(*view->grids[0], 2, 0), "Alaska");
+    EXPECT_EQ(Cell(*view->grids[1], 2, 0), "Alabama");
+    EXPECT_EQ(Cell(*view->grids[1], 3, 0), "2.1");
+
+    // Find Case highlights the case in both listings.
+    picked = CaseNamed("Texas");
+    view->OnCommand(kCmdMapFindCase, 0);
+    const int row1 = MapRankRowOf(data, 0, true, picked);
+    const int row2 = MapRankRowOf(data, 1, false, picked);
+    EXPECT_EQ(Cell(*view->grids[0], 2, row1), "Texas");
+    EXPECT_EQ(Back(*view->grids[0], 1, row1), Rgb(128, 255, 255));
+    EXPECT_EQ(Back(*view->grids[1], 3, row2), Rgb(128, 255, 255));
+    view->OnCommand(kCmdMapLegend, 0);
+    Shot(frame.get(), "map-compare.png");
+    view->OnCommand(kCmdMapFindCase, 0);  // cleared: the tint goes
+    EXPECT_EQ(Back(*view->grids[0], 1, row1), Rgb(255, 255, 255));
+
+    // Printing with a listing shown asks first, then prints the maps only.
+    PdfPrintSetup setup(dir / "maps.pdf");
+    ScopedPrintSetup use(setup);
+    reporter.Script({MsgAnswer::Cancel});
+    view->OnCommand(kCmdPrint, 0);
+    EXPECT_EQ(reporter.Last(), kListingNotInPrintout);
+    EXPECT_EQ(setup.Calls(), 0);
+    reporter.Script({MsgAnswer::Ok});
+    view->OnCommand(kCmdPrint, 0);
+    EXPECT_EQ(setup.Calls(), 1);
+    QFile pdf(QString::fromStdString((dir / "maps.pdf").string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    EXPECT_EQ(PdfPageCount(pdf.readAll()), 1);
+    EXPECT_TRUE(view->grids[0]->isVisibleTo(view));  // still there on the screen
+
+    // Copying the graphic with a listing shown tells first what it leaves out.
+    reporter.Script({MsgAnswer::Cancel});
+    view->OnCommand(kCmdCopy, 0);
+    EXPECT_EQ(reporter.Last(), kListingNotInGraphic);
+
+    // Variable Info counts map 2 while it is open.
+    const std::string used = VariablesUsedOf(*view);
+    EXPECT_NE(used.find("Map 2 Variable: "), std::string::npos);
+    EXPECT_EQ(task->setup.listed, 1);
+
+    view->OnCommand(kCmdMap1Map, 0);
+    EXPECT_FALSE(view->grids[0]->isVisibleTo(view));
+    EXPECT_TRUE(Checked(kMapCompareBar, kCmdMap1Map));
+}
+
+}  // namespace
+}  // namespace tb::test
