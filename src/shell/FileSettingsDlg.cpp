@@ -255,7 +255,8 @@ void FileSettingsDlg::OnOk() {
 // Applies the edits to the working copy; false (the dialog stays open) when there is none.
 bool FileSettingsDlg::WriteChanges() {
     const bool changed = FileSettingsChange(f_, shown_, edited_) || eventsChanged_;
-    if (!changed && surveyFolder_.empty()) return true;
+    const bool moveSurvey = !surveyFolder_.empty() && doc_.surveySettings;
+    if (!changed && !moveSurvey) return true;
     if (f_.header.Version() < 4) {
         ApplyFileSettings(f_, shown_, edited_);
         ReportMessage(msg::kOldFormat, msg::kCaption);
@@ -263,11 +264,13 @@ bool FileSettingsDlg::WriteChanges() {
     }
     // Never the user's file: without a working copy the changes are refused.
     if (doc_.MakeWorkingCopy() != 1) return false;
-    if (!surveyFolder_.empty() && doc_.surveySettings)
-        doc_.surveySettings->SetSurveyFolder(surveyFolder_);
-    ApplyFileSettings(f_, shown_, edited_);
-    if (f_.WriteHeader() != 0) ReportMessage(msg::kTemporary, msg::kCaption);
-    doc_.SetModifiedFlag();
+    bool modified = changed;
+    if (moveSurvey && doc_.surveySettings->SetSurveyFolder(surveyFolder_)) modified = true;
+    if (changed) {
+        ApplyFileSettings(f_, shown_, edited_);
+        if (f_.WriteHeader() != 0) ReportMessage(msg::kTemporary, msg::kCaption);
+    }
+    if (modified) doc_.SetModifiedFlag();
     return true;
 }
 

@@ -373,5 +373,28 @@ TEST_F(FileDialogsTest, NotesCopyTakesEverythingWhenNothingIsSelected) {
     EXPECT_EQ(QApplication::clipboard()->text(), "First.");
 }
 
+// The dialogs as a person sees them, written into the build tree (file-*.png) to look at.
+TEST_F(FileDialogsTest, PicturesOfTheDialogs) {
+    const fs::path states = CopyStates();
+    Open(states);
+    auto save = [](QWidget& w, const char* name) {
+        w.resize(w.sizeHint().expandedTo(w.size()));
+        w.show();
+        Process();
+        EXPECT_TRUE(w.grab().save(QString::fromStdString(
+            (fs::path(TABULOR_BINARY_DIR) / (std::string("file-") + name + ".png")).string())));
+    };
+    tbFileOpen open(nullptr, "Open", QString::fromStdString(dir.Path().string()), "*.tb4");
+    open.OnSelectionChanged(QString::fromStdString(states.string()));
+    save(open, "open");
+    FileInfoDlg info(doc, kFileInfoWithNames);
+    save(info, "info");
+    FileSettingsDlg settings(doc, false);
+    save(settings, "settings");
+    doc.notesText = "Collected 1977.\r\nSource: census.";
+    FileNotesDlg notes(doc, {});
+    save(notes, "notes");
+}
+
 }  // namespace
 }  // namespace tb::test
