@@ -19,6 +19,8 @@
 #include "shell/CommandIds.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "shell/FileInfoDlg.h"
+#include "shell/FileOpenDlg.h"
 #include "shell/SelectionDialogs.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/TaskFactory.h"
@@ -114,6 +116,7 @@ void CTabulorApp::CreateFrame() {
     frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });
     InstallVariableListDialog(*frame_);
     InstallSettingsDialogs(*frame_, *doc_);
+    InstallFileSettingsDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 
@@ -207,6 +210,14 @@ fs::path CTabulorApp::ChooseSaveAsPath(const SaveAsRequest& request) {
 
 fs::path CTabulorApp::RunFileDialog(const SaveAsRequest& request, bool save) {
     if (chooser_) return chooser_(request, save);
+    if (!save) {
+        tbFileOpen dialog(frame_.get(), QString::fromStdString(request.title),
+                          ToQString(request.folder), FilterText(request));
+        dialog.SetDocument(doc_.get());
+        if (dialog.exec() != QDialog::Accepted) return {};
+        const std::vector<fs::path> chosen = dialog.SelectedPaths();
+        return chosen.empty() ? fs::path() : chosen.front();
+    }
     QFileDialog dialog(frame_.get(), QString::fromStdString(request.title),
                        ToQString(request.folder), FilterText(request));
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
@@ -229,8 +240,8 @@ void CTabulorApp::DocumentPathChanged(const fs::path& path, bool addToRecent) {
     if (frame_) frame_->SetTitle(frame_->TitleText(), !frame_->TitleText().isEmpty());
 }
 
-void CTabulorApp::ShowFileSettings(int /*templateId*/) {
-    // The File Settings information has no dialog in this program yet: nothing is shown.
+void CTabulorApp::ShowFileSettings(int templateId) {
+    RunFileInfoDlg(*doc_, templateId, frame_.get());
 }
 
 void CTabulorApp::UpdateRecentFiles() {

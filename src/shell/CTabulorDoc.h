@@ -92,6 +92,11 @@ public:
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 
+    // Writes the notes text to the notes file (created or replaced whole) and clears the
+    // notes-changed flag; false after a message when it cannot be written or there is no
+    // notes path.
+    bool SaveNotes();
+
     // The frame's modified flag.
     bool IsModified() const { return modified_; }
     void SetModifiedFlag(bool modified = true) { modified_ = modified; }
@@ -151,6 +156,7 @@ private:
     bool SaveSurveyCompanions(const std::filesystem::path& realPath);
     bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);
     bool WriteNotesFile(const std::filesystem::path& dataSetPath);
+    bool WriteNotesTo(const std::filesystem::path& path);
     void SetPathName(const std::filesystem::path& path, bool addToRecent);
     void DeleteSurveyWorkingCopy();
 

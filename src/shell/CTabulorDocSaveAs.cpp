@@ -111,7 +111,14 @@ bool CTabulorDoc::ConfirmReplacingSurveyFile(const fs::path& target) {
 }
 
 bool CTabulorDoc::WriteNotesFile(const fs::path& dataSetPath) {
-    const fs::path path = CompanionPath(dataSetPath, "rdm");
+    return WriteNotesTo(CompanionPath(dataSetPath, "rdm"));
+}
+
+bool CTabulorDoc::SaveNotes() {
+    return !notesPath.empty() && WriteNotesTo(notesPath);
+}
+
+bool CTabulorDoc::WriteNotesTo(const fs::path& path) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(notesText.data());
     ReplaceOutcome out;
     if (!ReplaceFile(path, {bytes, notesText.size()}, out, LinkRule::Refuse)) {

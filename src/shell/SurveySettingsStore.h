@@ -27,6 +27,9 @@ public:
     virtual int EntryType() const = 0;
     // The folder that holds the files prepared for the survey program.
     virtual std::string SurveyFolder() const = 0;
+    // Records `folder` as the survey folder and writes the settings to their file; false when
+    // the settings cannot take it.
+    virtual bool SetSurveyFolder(std::string_view /*folder*/) { return false; }
     // Stores the survey code and writes the settings to their file; false when the write
     // failed.
     virtual bool WriteSurveyCode(std::string_view code) = 0;

@@ -4,12 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QDialog>
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "app/CTabulorApp.h"
 #include "platform/RecordingReporter.h"
+#include "shell/ModalRunner.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {
@@ -28,6 +32,13 @@ protected:
     ScopedReporter scope{reporter};
     std::filesystem::path programFolder;
     std::deque<std::filesystem::path> chosen;  // answers of the file dialogs
+    // Dialogs the program ran modally (their class names); each is cancelled at once, so
+    // that no dialog waits for a user (File Settings after every open, for one).
+    std::vector<std::string> modalDialogs;
+    ScopedModalRunner modal{[this](QDialog& d) {
+        modalDialogs.push_back(d.metaObject()->className());
+        return 0;
+    }};
     std::unique_ptr<CTabulorApp> app;
 };
 

@@ -81,6 +81,14 @@ TEST_F(AppTest, CommandLineFileOpensAndTheMenuStarts) {
     EXPECT_THAT(app->RecentFiles().Files(), ElementsAre(Q(data)));
 }
 
+TEST_F(AppTest, OpeningShowsFileSettings) {
+    const fs::path data = dir / "STATES.tb4";
+    MakeDataSet(data);
+    ASSERT_TRUE(Start({"--no-splash", Q(data)})) << reporter.Last();
+    EXPECT_THAT(modalDialogs, ElementsAre("tb::FileInfoDlg"));
+    EXPECT_FALSE(app->Document()->IsModified());
+}
+
 TEST_F(AppTest, CommandLineFileThatFailsLeavesAnEmptyDocument) {
     ASSERT_TRUE(Start({"--no-splash", Q(dir / "missing.tb4")}));
     EXPECT_THAT(reporter.Last(), ::testing::HasSubstr("Unable to open file"));

@@ -1,0 +1,277 @@
+#include "shell/FileSettingsDlg.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "platform/qt/QtText.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/FileInfoDlg.h"
+#include "shell/FileNotesDlg.h"
+#include "shell/FileNotesText.h"
+#include "shell/FileSettingsEvents.h"
+#include "shell/ModalRunner.h"
+#include "shell/SelectVariableCheck.h"
+#include "shell/SelectVariableDlg.h"
+#include "shell/VariableListDlg.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace msg = filesettingsmsg;
+
+namespace {
+
+QLabel* Text(const char* text) {
+    return new QLabel(QString::fromLatin1(text));
+}
+
+}  // namespace
+
+FileSettingsDlg::FileSettingsDlg(CTabulorDoc& doc, bool newFileMode, QWidget* parent)
+    : IdDialog(parent), doc_(doc), f_(doc.dataSet), newFileMode_(newFileMode) {
+    survey_ = f_.header.Version() == kSurveyVersion;
+    shown_ = ReadFileSettings(f_);
+    edited_ = FullFormSettings(f_);
+    Build();
+    Fill();
+}
+
+void FileSettingsDlg::Build() {
+    setWindowTitle(QString::fromLatin1(msg::kCaption));
+    auto* grid = new QGridLayout(this);
+    auto* describe = new QGroupBox(QStringLiteral("Description (up to 80 characters)"));
+    auto* describeBox = new QVBoxLayout(describe);
+    auto* description = Bind(new QLineEdit, kIdFileDescription);
+    description->setMaxLength(80);
+    describeBox->addWidget(description);
+    grid->addWidget(describe, 0, 0, 1, 2);
+
+    auto* special = new QGroupBox(QStringLiteral("Special Variables"));
+    auto* specialGrid = new QGridLayout(special);
+    specialGrid->addWidget(Bind(new QCheckBox(QStringLiteral("Weight")), kIdWeightCheck), 0, 0);
+    specialGrid->addWidget(Bind(new QLabel, kIdWeightName), 0, 1);
+    specialGrid->addWidget(Bind(new QCheckBox(QStringLiteral("Case Name")), kIdCaseNameCheck), 1,
+                           0);
+    specialGrid->addWidget(Bind(new QLabel, kIdCaseName), 1, 1);
+    specialGrid->addWidget(
+        Bind(new QCheckBox(QStringLiteral("Use Enhanced Category Descriptions")), kIdEnhanced), 2,
+        0, 1, 2);
+    grid->addWidget(special, 1, 0);
+
+    auto* labels = Bind(new QGroupBox(QStringLiteral("Category Labels")), kIdCategoryGroup);
+    auto* labelsBox = new QVBoxLayout(labels);
+    labelsBox->addWidget(Bind(Text("Convert these labels into Missing Data"), 1356));
+    for (int k = 0; k < kMissingNameCount; ++k) {
+        auto* edit = Bind(new QLineEdit, kIdMissingName1 + k);
+        edit->setMaxLength(kNameLength);
+        names_[static_cast<std::size_t>(k)] = edit;
+        labelsBox->addWidget(edit);
+    }
+    grid->addWidget(labels, 1, 1, 3, 1);
+
+    auto* facts = new QGridLayout;
+    facts->addWidget(Bind(new QLabel, kIdFileName), 0, 0, 1, 2);
+    facts->addWidget(Text("Number of Cases:"), 1, 0);
+    facts->addWidget(Bind(new QLabel, kIdCases), 1, 1);
+    facts->addWidget(Text("Number of Variables:"), 2, 0);
+    facts->addWidget(Bind(new QLabel, kIdVariables), 2, 1);
+    facts->addWidget(Bind(new QLabel, kIdSettingsNote), 3, 0, 1, 2);
+    facts->addWidget(
+        Bind(Text("THIS FILE WAS CREATED FOR USE WITH Tabulor Vantrel."), kIdSurveyBanner), 4, 0, 1,
+        2);
+    facts->addWidget(Bind(new QLabel, kIdLocation), 5, 0, 1, 2);
+    grid->addLayout(facts, 2, 0);
+
+    auto* tasks = Bind(new QGroupBox(QStringLiteral("Special Tasks Available")), kIdSpecialTasks);
+    auto* tasksBox = new QVBoxLayout(tasks);
+    tasksBox->addWidget(Bind(Text("Mapping"), kIdMapping));
+    tasksBox->addWidget(Bind(Text("Vova-Zozorazo"), kIdVovaZozorazo));
+    tasksBox->addWidget(Bind(Text("Historical Trends"), kIdHistoricalTrends));
+    grid->addWidget(tasks, 3, 0);
+
+    auto* row = new QHBoxLayout;
+    const std::pair<int, const char*> buttons[] = {{kIdVariableList, "Variable List"},
+                                                   {kIdFileNotes, "File Notes"},
+                                                   {kIdEvents, "Add/Edit/Remove Events"},
+                                                   {kIdPrint, "Print"},
+                                                   {kIdClipboard, "Clipboard"}};
+    for (const auto& [id, text] : buttons)
+        row->addWidget(Bind(new QPushButton(QString::fromLatin1(text)), id));
+    row->addStretch();
+    grid->addLayout(row, 4, 0, 1, 2);
+    grid->addWidget(MakeOkCancel(), 5, 0, 1, 2);
+
+    connect(Control<QCheckBox>(kIdWeightCheck), &QCheckBox::clicked, this, [this] { OnWeight(); });
+    connect(Control<QCheckBox>(kIdCaseNameCheck), &QCheckBox::clicked, this,
+            [this] { OnCaseName(); });
+    connect(Control<QCheckBox>(kIdEnhanced), &QCheckBox::clicked, this, [this] { OnEnhanced(); });
+    connect(Button(kIdEvents), &QPushButton::clicked, this, [this] { OnEvents(); });
+    connect(Button(kIdVariableList), &QPushButton::clicked, this, [this] { OnVariableList(); });
+    connect(Button(kIdFileNotes), &QPushButton::clicked, this, [this] { OnFileNotes(); });
+    for (int id : {kIdPrint, kIdClipboard})
+        connect(Button(id), &QPushButton::clicked, this,
+                [] { ReportMessage(msg::kNotInBeta, msg::kCaption); });
+}
+
+std::string FileSettingsDlg::FileName() const {
+    const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
+    return newFileMode_ ? path.filename().string() : doc_.title;
+}
+
+void FileSettingsDlg::Fill() {
+    const DataSetHeader& h = f_.header;
+    const int version = h.Version();
+    Control<QLabel>(kIdCases)->setText(QString::number(h.NumCases()));
+    Control<QLabel>(kIdVariables)->setText(QString::number(h.NumVars()));
+    Control<QLabel>(kIdSettingsNote)->setText(FromCp1252(NotesForDisplay(FileSettingsNote(h))));
+    Control<QLabel>(kIdFileName)->setText(QString::fromStdString(FileName()));
+    Control(kIdMapping)->setEnabled(h.MapAttached() != 0);
+    Control(kIdVovaZozorazo)->setEnabled(version >= 4 && h.VzCount() != 0);
+    Control(kIdHistoricalTrends)->setEnabled(edited_.timeFile != 0);
+    const bool timeFile = version >= 4 && edited_.timeFile != 0;
+    Control(kIdSettingsNote)->setVisible(!timeFile);
+    Control(kIdEvents)->setVisible(timeFile);
+    Control(kIdEvents)->setEnabled(HasEventFileDialogs());
+    Control(kIdSurveyBanner)->setVisible(survey_);
+    Control(kIdLocation)->setVisible(survey_);
+    if (survey_) {
+        for (int id : {kIdSpecialTasks, kIdCategoryGroup}) Control(id)->setVisible(false);
+        for (int id : {kIdWeightCheck, kIdEnhanced}) Control(id)->setEnabled(false);
+        const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
+        Control<QLabel>(kIdLocation)->setText(FromCp1252(NotesForDisplay(LocationText(path))));
+        const std::string folder = path.parent_path().string();
+        if (doc_.surveySettings && !EqualsIgnoreCase(folder, doc_.surveySettings->SurveyFolder()))
+            surveyFolder_ = folder;
+    }
+    if (newFileMode_) Button(kIdCancel)->setVisible(false);
+    Control<QLineEdit>(kIdFileDescription)->setText(FromCp1252(edited_.description));
+    for (std::size_t k = 0; k < names_.size(); ++k)
+        names_[k]->setText(FromCp1252(edited_.missingNames[k]));
+    Control<QCheckBox>(kIdEnhanced)->setChecked(edited_.labelSetting > 11);
+    if (!doc_.started)
+        for (int id : {kIdWeightCheck, kIdCaseNameCheck}) Control(id)->setEnabled(false);
+    ShowVariables();
+}
+
+void FileSettingsDlg::ShowVariables() {
+    auto name = [this](int n) {
+        std::string text;
+        if (n > 0 && n <= f_.header.NumVars()) GetVarName(f_, n, text);
+        return FromCp1252(text);
+    };
+    Control<QLabel>(kIdWeightName)->setText(name(edited_.weightVar));
+    Control<QLabel>(kIdCaseName)->setText(name(edited_.caseNameVar));
+    Control<QCheckBox>(kIdWeightCheck)->setChecked(edited_.weightVar != 0);
+    Control<QCheckBox>(kIdCaseNameCheck)->setChecked(edited_.caseNameVar != 0);
+}
+
+int FileSettingsDlg::ChooseVariable(int typeCheck) {
+    SelectVariableDlg dialog("Select Variable", f_, typeCheck, this);
+    return RunModal(dialog) == QDialog::Accepted ? dialog.chosenVariable : 0;
+}
+
+void FileSettingsDlg::OnWeight() {
+    if (f_.header.NumVars() <= 0)
+        ReportMessage(msg::kDefineVariables, msg::kCaption);
+    else if (edited_.weightVar != 0)
+        edited_.weightVar = 0;
+    else if (const int n = ChooseVariable(kSelectNumeric); n > 0)
+        edited_.weightVar = n;
+    ShowVariables();
+}
+
+void FileSettingsDlg::OnCaseName() {
+    const DataSetHeader& h = f_.header;
+    VarInfo first;
+    if (h.NumVars() <= 0)
+        ReportMessage(msg::kDefineVariables, msg::kCaption);
+    else if (h.NumCases() > kMaxCaseNameCases)
+        ReportMessage(msg::kTooManyCases, msg::kCaption);
+    else if (h.Version() >= 4 && edited_.timeFile != 0)
+        ReportMessage(msg::kTimeFile, msg::kCaption);
+    else if (edited_.caseNameVar != 0)
+        edited_.caseNameVar = 0;
+    else if (!survey_) {
+        if (const int n = ChooseVariable(kSelectCaseName); n > 0) edited_.caseNameVar = n;
+    } else if (GetVarInfo(f_, first, 1) == 0 && first.Kind() == StorageKind::FixedText)
+        edited_.caseNameVar = 1;
+    else
+        ReportMessage(msg::kSurveyCaseName, msg::kCaption);
+    ShowVariables();
+}
+
+void FileSettingsDlg::OnEnhanced() {
+    if (f_.header.Version() < 4)
+        ReportMessage(msg::kOldEnhanced, msg::kCaption);
+    else
+        edited_.labelSetting = edited_.labelSetting > 11 ? kLabelsShort : kLabelsEnhanced;
+    Control<QCheckBox>(kIdEnhanced)->setChecked(edited_.labelSetting > 11);
+}
+
+void FileSettingsDlg::OnEvents() {
+    fs::path eventFile;
+    if (f_.header.EventAttached() != 0) {
+        // The name comes from the file: it may only name a file inside the event folder.
+        eventFile = EventFilePath(doc_.programFolder / "Event", f_.header.EventName());
+        if (eventFile.empty()) {
+            ReportMessage(msg::kNoEventFile, msg::kCaption);
+            return;
+        }
+    }
+    if (RunEventFileDialogs(doc_, f_, eventFile, this)) eventsChanged_ = true;
+}
+
+void FileSettingsDlg::OnVariableList() {
+    if (f_.header.NumVars() <= 0) {
+        ReportMessage(msg::kDefineVariables, "Variable List");
+        return;
+    }
+    VariableListDlg dialog(f_, &doc_, this);
+    RunModal(dialog);
+}
+
+void FileSettingsDlg::OnFileNotes() {
+    FileNotesDlg dialog(doc_, FileName(), this);
+    RunModal(dialog);
+}
+
+void FileSettingsDlg::OnOk() {
+    edited_.description = ToCp1252(Control<QLineEdit>(kIdFileDescription)->text());
+    for (std::size_t k = 0; k < names_.size(); ++k)
+        edited_.missingNames[k] = ToCp1252(names_[k]->text());
+    if (WriteChanges()) accept();
+}
+
+// Applies the edits to the working copy; false (the dialog stays open) when there is none.
+bool FileSettingsDlg::WriteChanges() {
+    const bool changed = FileSettingsChange(f_, shown_, edited_) || eventsChanged_;
+    const bool moveSurvey = !surveyFolder_.empty() && doc_.surveySettings;
+    if (!changed && !moveSurvey) return true;
+    if (f_.header.Version() < 4) {
+        ApplyFileSettings(f_, shown_, edited_);
+        ReportMessage(msg::kOldFormat, msg::kCaption);
+        return true;
+    }
+    // Never the user's file: without a working copy the changes are refused.
+    if (doc_.MakeWorkingCopy() != 1) return false;
+    bool modified = changed;
+    if (moveSurvey && doc_.surveySettings->SetSurveyFolder(surveyFolder_)) modified = true;
+    if (changed) {
+        ApplyFileSettings(f_, shown_, edited_);
+        if (f_.WriteHeader() != 0) ReportMessage(msg::kTemporary, msg::kCaption);
+    }
+    if (modified) doc_.SetModifiedFlag();
+    return true;
+}
+
+}  // namespace tb
