@@ -94,7 +94,9 @@ struct FrameFixture : ::testing::Test {
     ScopedReporter scope{reporter};
     Trace trace;
     RecordingDoc doc{trace};
-    std::map<int, std::vector<int>> recordingTasks;  // index -> commands its views take
+    // index -> commands its views take. The univariate task, whose start opens its dialog,
+    // has a stand-in unless a test says otherwise.
+    std::map<int, std::vector<int>> recordingTasks{{2, {}}};
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {
