@@ -56,7 +56,11 @@ public:
         : TaskBase(doc), info_(TaskInfoOf(index)), trace_(trace), takes_(std::move(takes)) {}
     TaskWindow* CreateView(int panelId) override {
         int slot = info_.SlotOf(panelId);
-        if (slot < 0) return nullptr;
+        if (slot < 0) {
+            // As every task: a panel it does not own is refused with a message.
+            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
+            return nullptr;
+        }
         auto* v = new RecordingView(trace_, takes_);
         StoreOutputWindow(slot, v);
         return v;

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
+#include <cstdlib>
 
 #include "../../grid/PdfText.h"
 #include "../../platform/qt/DrawTestSupport.h"
@@ -92,6 +93,12 @@ protected:
             return dlg->result();
         };
     }
+    // With TABULOR_SHOT=<folder>, a picture of the frame for looking at it.
+    void Shot(const char* name) const {
+        QApplication::processEvents();
+        if (const char* folder = std::getenv("TABULOR_SHOT"))
+            frame->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+    }
     UnivarTask* Task() const { return dynamic_cast<UnivarTask*>(doc.CurrentTask()); }
     template <class View>
     View* ViewOf(int panel) const {
@@ -138,11 +145,13 @@ TEST_F(UnivarTaskTest, FromTheMenuThePieThenEveryViewAgreesWithTheBuilder) {
         EXPECT_TRUE(Drawn(dc, text)) << text;
     EXPECT_TRUE(Drawn(dc, CFormat("%.1f", static_cast<double>(ref.percents[2]))));
     EXPECT_FALSE(Drawn(dc, "[Subset]"));
+    Shot("univar-pie.png");
 
     // The summary: headings, one row per region with the builder's numbers, the statistics.
     ASSERT_TRUE(frame->ExecuteCommand(kCmdUnivarSummary));
     EXPECT_EQ(frame->CurrentPanel(), kUnivarTablePanel);
     EXPECT_TRUE(BarButton(kCmdUnivarSummary)->isChecked());
+    Shot("univar-summary.png");
     const std::string plain = TableCopy(false);
     EXPECT_EQ(plain.rfind("REGION -- Census region\r\n", 0), 0u) << plain;
     EXPECT_NE(plain.find("Category\tFreq.\t%\tCum.%\tZ-Score\r\n"), std::string::npos) << plain;
@@ -200,6 +209,7 @@ TEST_F(UnivarTaskTest, BarsCumulativeAxisSelectionKeysAndChangeVariables) {
     EXPECT_TRUE(bars->ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2));
     EXPECT_EQ(Task()->Result().selectedCategory, 3);
     EXPECT_FALSE(bars->ClickAt(r.left - 20 * bars->chart.barWidth, r.top));
+    Shot("univar-bars.png");
 
     // Change Variables on the cumulative bars: REGION opens on its pie.
     ScopedModalRunner again(Typing("REGION"));
@@ -295,8 +305,9 @@ TEST_F(UnivarTaskTest, TitanicIntervalsExhibraDialogAndPdfOfEveryView) {
                                                        : "Univariate:  Summary";
         EXPECT_TRUE(pages[0].contains(Glyphs(QString::fromLatin1(title))))
             << pages[0].toStdString();
-        if (panel == kUnivarTablePanel)
+        if (panel == kUnivarTablePanel) {
             EXPECT_TRUE(pages[0].contains(Glyphs(QString::fromStdString(block.intervalLines[1]))));
+        }
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
