@@ -5,6 +5,7 @@
 #include "analyses/basic/CrosstabDisplay.h"
 #include "analyses/basic/CrosstabTask.h"
 #include "analyses/basic/MapTask.h"
+#include "analyses/basic/UnivarTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -15,6 +16,7 @@ namespace tb {
 std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
+    if (index == 2) return std::make_unique<UnivarTask>(doc);
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
@@ -46,6 +48,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kCrosstabBarTemplate, BuildCrosstabBar);
     registry.Register(kMapBar, BuildMapBar);
     registry.Register(kMapCompareBar, BuildMapCompareBar);
+    registry.Register(kUnivarBar, BuildUnivarBar);
 }
 
 }  // namespace tb

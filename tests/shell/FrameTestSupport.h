@@ -56,7 +56,11 @@ public:
         : TaskBase(doc), info_(TaskInfoOf(index)), trace_(trace), takes_(std::move(takes)) {}
     TaskWindow* CreateView(int panelId) override {
         int slot = info_.SlotOf(panelId);
-        if (slot < 0) return nullptr;
+        if (slot < 0) {
+            // As every task: a panel it does not own is refused with a message.
+            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
+            return nullptr;
+        }
         auto* v = new RecordingView(trace_, takes_);
         StoreOutputWindow(slot, v);
         return v;
@@ -94,12 +98,13 @@ struct FrameFixture : ::testing::Test {
     ScopedReporter scope{reporter};
     Trace trace;
     RecordingDoc doc{trace};
-    std::map<int, std::vector<int>> recordingTasks;  // index -> commands its views take
+    // index -> commands its views take. The analyses, whose start opens their dialogs, have
+    // stand-ins unless a test says otherwise.
+    std::map<int, std::vector<int>> recordingTasks{{2, {}}, {3, {}}, {5, {}},  {6, {}},
+                                                   {7, {}}, {9, {}}, {10, {}}, {11, {}}};
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {
-        // The cross-tabulation opens its variable dialog on start: a stand-in shows its panels.
-        recordingTasks[3] = {};
         doc.SetTaskFactory([this](int index, CTabulorDoc& d) -> std::unique_ptr<TaskBase> {
             auto it = recordingTasks.find(index);
             if (it != recordingTasks.end())
