@@ -21,12 +21,14 @@
 #include "platform/qt/RecordingContext.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
 #include "shell/SelectOneCaseDlg.h"
 #include "shell/TaskFactory.h"
 #include "shell/VarEntryEdit.h"
+#include "shell/VariablesUsedDlg.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {
@@ -77,6 +79,7 @@ protected:
             EXPECT_EQ(dlg.TemplateId(), kScatterDialog);
             EXPECT_EQ(dlg.windowTitle(), "Scatterplot");
             dlg.Dependent()->setText(y);
+            Shot("h37-dialog.png", &dlg);
             dlg.Independent()->setText(x);
             if (extra) extra(dlg.Block());
             dlg.Button(kIdOk)->click();
@@ -141,10 +144,13 @@ protected:
         };
     }
     // With TABULOR_SHOT=<folder>, a picture of the frame for looking at it.
-    void Shot(const char* name) {
+    void Shot(const char* name, QWidget* w = nullptr) {
         if (const char* folder = std::getenv("TABULOR_SHOT")) {
+            if (w) w->show();
             QApplication::processEvents();
-            frame->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+            (w ? w : frame.get())
+                ->grab()
+                .save(QString::fromStdString((fs::path(folder) / name).string()));
         }
     }
 };
@@ -172,6 +178,10 @@ TEST_F(ScatterTaskTest, LineAndStatisticsFollowTheSettings) {
         EXPECT_TRUE(Has(texts, expected)) << testing::PrintToString(texts);
         EXPECT_EQ(Has(texts, ScatterEquationLine(s.intercept, s.slope, 3)), c.regLine == 1);
         EXPECT_TRUE(Has(texts, "I L L I T E R A C Y"));
+        if (c.regLine) {
+            Bar(kIdResiduals)->click();
+            Shot("h37-line.png");
+        }
         doc.ShowTask(1);
     }
     EXPECT_TRUE(reporter.Texts().empty()) << reporter.Last();
@@ -222,6 +232,7 @@ TEST_F(ScatterTaskTest, FindCaseByNameAndCasesOnOneSpot) {
     EXPECT_TRUE(Has(texts, "Arizona"));
     EXPECT_TRUE(Has(texts, "X  =  4"));
     EXPECT_TRUE(Has(texts, "Y  =  8"));
+    Shot("h37-case.png");
 
     // Clicking the case again ends the selection; a click on Alaska's point picks it.
     Bar(kIdFindCase)->click();
@@ -324,6 +335,26 @@ TEST_F(ScatterTaskTest, DialogRefusesTextAndKeepsTheFailingRole) {
     task->ChangeVariables();
     EXPECT_EQ(task->setup.vars[2].number, 6);
     Shot("h37-view.png");
+
+    // Variables Used shows the task's variables; the picture copy carries the statistics.
+    std::string used;
+    answer = [&](QDialog& d) {
+        used = dynamic_cast<VariablesUsedDlg&>(d).Text();
+        return 0;
+    };
+    EXPECT_TRUE(View()->OnCommand(kCmdVariableInfo, 0));
+    EXPECT_NE(used.find("POP75"), std::string::npos) << used;
+    EXPECT_NE(used.find("INCOME"), std::string::npos) << used;
+    EXPECT_TRUE(View()->PictureSvg(0).contains("N = 50"));
+}
+
+TEST_F(ScatterTaskTest, ResidualsOfAPerfectLine) {
+    // Y and X the same variable: every point lies on the line.
+    Start("INCOME", "INCOME");
+    ASSERT_EQ(task->stats.pass, 2);
+    EXPECT_EQ(task->stats.residualRange, 0);
+    Bar(kIdResiduals)->click();
+    EXPECT_EQ(reporter.Texts(), Lines{kNoResiduals});
 }
 
 }  // namespace
