@@ -6,6 +6,7 @@
 #include "analyses/basic/CrosstabTask.h"
 #include "analyses/basic/MapTask.h"
 #include "analyses/basic/UnivarTask.h"
+#include "analyses/basic/ScatterTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -20,6 +21,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
+    if (index == kScatterTaskIndex) return std::make_unique<ScatterTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -49,6 +51,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kMapBar, BuildMapBar);
     registry.Register(kMapCompareBar, BuildMapCompareBar);
     registry.Register(kUnivarBar, BuildUnivarBar);
+    registry.Register(kScatterBar, BuildScatterBar);
 }
 
 }  // namespace tb
