@@ -2,6 +2,7 @@
 
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
+#include "analyses/basic/TimelineTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -13,6 +14,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
+    if (index == 11) return std::make_unique<TimelineTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
