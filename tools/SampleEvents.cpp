@@ -41,30 +41,34 @@ bool LoadSampleEvents(const fs::path& csv, std::vector<EventRow>& rows, std::str
     return true;
 }
 
-bool WriteSampleEventFile(std::vector<EventRow> rows, int dateFormat, const std::string& description,
-                          const fs::path& target, std::string* error) {
+bool WriteSampleEventFile(std::vector<EventRow> rows, int dateFormat,
+                          const std::string& description, const fs::path& target,
+                          std::string* error) {
     if (error) error->clear();
     for (const EventRow& r : rows)
         if (r.description.size() > std::size_t(kEventDescriptionWidth))
             return Fail(error, "\"" + r.description + "\" is longer than 50 characters");
     if (CheckEventRows(rows, dateFormat, kEventDescriptionWidth) >= 0)
         return Fail(error, "an event is incomplete or its dates are not valid");
-    const std::vector<EventRow> stored =
-        StorageOrder(rows, dateFormat, DateTextLength(dateFormat));
+    const std::vector<EventRow> stored = StorageOrder(rows, dateFormat, DateTextLength(dateFormat));
     DataSetFile f;
     bool ok = LayOutEventFile(f, dateFormat, std::max<int>(100, int(stored.size())),
                               Utf8ToCp1252(description)) &&
               WriteEventRows(f, stored) == int(stored.size()) && !f.damaged;
     if (ok && !CheckInvariants(f).empty()) ok = Fail(error, "the event file is not sound");
-    if (ok) ok = ReplaceFileFrom(target, f.file, error);
-    else if (error && error->empty()) *error = "the event file could not be written";
+    if (ok)
+        ok = ReplaceFileFrom(target, f.file, error);
+    else if (error && error->empty())
+        *error = "the event file could not be written";
     const fs::path work = f.workFileName;
     f.file.Close();
     std::error_code ignored;
     if (!work.empty()) fs::remove(work, ignored);
     if (!ok) return false;
-    fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write |
-                                fs::perms::group_read | fs::perms::others_read, ignored);
+    fs::permissions(target,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read,
+                    ignored);
     return true;
 }
 

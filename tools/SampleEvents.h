@@ -16,7 +16,8 @@ bool LoadSampleEvents(const std::filesystem::path& csv, std::vector<EventRow>& r
 // Checks the events (dates of `dateFormat`, every field present) and writes them as the event
 // file `target`, latest first, with the file description. False with the reason in *error;
 // `target` is then untouched.
-bool WriteSampleEventFile(std::vector<EventRow> rows, int dateFormat, const std::string& description,
-                          const std::filesystem::path& target, std::string* error);
+bool WriteSampleEventFile(std::vector<EventRow> rows, int dateFormat,
+                          const std::string& description, const std::filesystem::path& target,
+                          std::string* error);
 
 }  // namespace tb::sample

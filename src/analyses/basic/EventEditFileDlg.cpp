@@ -36,7 +36,8 @@ EditEventFileDlg::EditEventFileDlg(CTabulorDoc& doc, DataSetFile& dataSet, DataS
     : IdDialog(parent), doc_(doc), dataSet_(dataSet), events_(events) {
     setWindowTitle(QStringLiteral("Edit Event File"));
     VarInfo start;
-    if (GetVarInfo(events_, start, 1) == 0) dateFormat_ = start.numCategories, dateWidth_ = start.width;
+    if (GetVarInfo(events_, start, 1) == 0)
+        dateFormat_ = start.numCategories, dateWidth_ = start.width;
     auto* grid = new QGridLayout(this);
     auto* intro = new QLabel(QStringLiteral(
         "Events on the list below may be edited or deleted.  Simply click on the appropriate "
@@ -50,8 +51,8 @@ EditEventFileDlg::EditEventFileDlg(CTabulorDoc& doc, DataSetFile& dataSet, DataS
     grid_->kind = labelkind::kEventDates;
     grid_->dateForm = dateFormat_;
     grid_->setMinimumSize(520, 220);
-    description_ = Bind(new QLineEdit(FromCp1252(TrimRight(events_.header.Description()))),
-                        kIdEventFileText);
+    description_ =
+        Bind(new QLineEdit(FromCp1252(TrimRight(events_.header.Description()))), kIdEventFileText);
     description_->setMaxLength(80);
     auto* fileName = Bind(new QLabel(FromCp1252(name)), kIdEventFileName);
     auto* detach = Bind(new QPushButton(QStringLiteral("Detach file")), kIdDetachEventFile);

@@ -28,8 +28,8 @@ class EditEventFileDlg : public IdDialog {
 public:
     // `events` is the open event file (header read); `hideDetachReplace` for the new-file
     // wizard.
-    EditEventFileDlg(CTabulorDoc& doc, DataSetFile& dataSet, DataSetFile& events,
-                     std::string name, bool hideDetachReplace, QWidget* parent = nullptr);
+    EditEventFileDlg(CTabulorDoc& doc, DataSetFile& dataSet, DataSetFile& events, std::string name,
+                     bool hideDetachReplace, QWidget* parent = nullptr);
 
     // Fills the grid from the event file. False when its variables cannot be read.
     bool Prepare();

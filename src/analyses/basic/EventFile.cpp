@@ -130,8 +130,8 @@ bool OpenEventFileForEdit(std::string_view name, DataSetFile& events) {
         if (!IsFile(shipped)) return false;
         fs::create_directories(UserEventFolder(), ec);
         if (!fs::copy_file(shipped, mine, ec)) return false;
-        fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write,
-                        fs::perm_options::add, ec);
+        fs::permissions(mine, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::add,
+                        ec);
     }
     return OpenEvents(mine, BinFile::Mode::ReadWrite, events);
 }

@@ -70,8 +70,8 @@ TEST(TimelineLimits, DateRangeMessages) {
         {"a part", " 1903", "1905 ", RangeCheck::Ok, "", 4, 6},
         {"a start before case 1 (case 0)", "1899", "1905", RangeCheck::StartOut,
          kTimelineStartOut.data(), 0, 0},
-        {"an end after the last case", "1900", "1910", RangeCheck::EndOut,
-         kTimelineEndOut.data(), 0, 0},
+        {"an end after the last case", "1900", "1910", RangeCheck::EndOut, kTimelineEndOut.data(),
+         0, 0},
         {"not a year", "19x0", "1905", RangeCheck::BadDate, "", 0, 0},
     };
     for (const Case& c : cases) {

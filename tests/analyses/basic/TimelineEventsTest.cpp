@@ -43,9 +43,9 @@ TEST_F(TimelineEventsTest, YearlyEventsWithTheirLinesAndCases) {
 TEST_F(TimelineEventsTest, DayDatesCountDaysAndLongLinesAreCut) {
     const auto path = dir / "D.evt";
     const std::string long50(50, 'd');
-    test::MakeEventFile(path, kDateMonthDayYear,
-                        {{"06/06/1944", "06/06/1944", "D-Day"},
-                         {"12/07/1941", "12/08/1941", long50}});
+    test::MakeEventFile(
+        path, kDateMonthDayYear,
+        {{"06/06/1944", "06/06/1944", "D-Day"}, {"12/07/1941", "12/08/1941", long50}});
     ASSERT_EQ(ReadEventFile(path, kDateMonthDayYear, "12/01/1941", events), 1);
     ASSERT_EQ(events.Count(), 2);
     EXPECT_EQ(events.lines[0], "06/06/1944 D-Day");
