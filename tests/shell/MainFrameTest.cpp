@@ -55,6 +55,8 @@ TEST_F(MainFrame, StartsOnThePlainViewThenTheMenuShowsPanel2) {
 TEST_F(MainFrame, EveryTaskIndexShowsItsPanelAndItsBar) {
     // The Vova-Zozorazo starts only on a data set made for it; a stand-in shows its panel.
     recordingTasks[8] = {};
+    // The historical trends open their variable dialog first; a stand-in shows the panel.
+    recordingTasks[11] = {};
     doc.ShowTask(1);
     for (int index = 1; index <= kTaskCount; ++index) {
         if (index == 23) continue;
