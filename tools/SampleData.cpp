@@ -4,6 +4,7 @@
 #include <iterator>
 #include <map>
 
+#include "datastore/Dates.h"
 #include "datastore/FileLayout.h"
 #include "platform/CNumber.h"
 #include "platform/Text.h"
@@ -26,8 +27,25 @@ bool ReadText(const fs::path& path, std::string& text, std::string* error) {
     return true;
 }
 
+// Date types by the name of their format: date-mdy, date-yearly, date-quarterly,
+// date-monthly, date-number.
+bool ParseDateType(std::string_view type, SampleVar& v) {
+    static constexpr std::pair<std::string_view, int> kDates[] = {
+        {"date-mdy", kDateMonthDayYear}, {"date-yearly", kDateYear},
+        {"date-quarterly", kDateYearQuarter}, {"date-monthly", kDateYearMonth},
+        {"date-number", kDateNumber}};
+    for (const auto& [name, format] : kDates)
+        if (type == name) {
+            v.dateFormat = format;
+            v.width = DateTextLength(format);
+            return true;
+        }
+    return false;
+}
+
 bool ParseType(std::string_view type, SampleVar& v) {
     if (type == "numeric") return true;
+    if (type.substr(0, 5) == "date-") return ParseDateType(type, v);
     if (type.substr(0, 5) != "alpha") return false;
     const auto width = ParseInteger(type.substr(5));
     if (!width || *width < 1 || *width > 255) return false;
@@ -98,7 +116,11 @@ bool TakeCases(std::vector<std::vector<std::string>>& rows, SampleData& out, std
             const SampleVar& v = out.vars[k];
             std::string cell = rows[r][from[k]];
             float value = 0;
-            if (v.IsText()) {
+            if (v.IsDate() && !cell.empty()) {
+                if (CheckDateText(cell, v.dateFormat, -9999, 9999, -9999) != kDateValid)
+                    return Fail(error, v.name + ": \"" + cell + "\" on data line " +
+                                           std::to_string(r + 1) + " is not a date");
+            } else if (v.IsText()) {
                 cell = Utf8ToCp1252(cell);
                 if (static_cast<int>(cell.size()) > v.width)
                     return Fail(error, v.name + ": \"" + cell + "\" is wider than " +
@@ -170,6 +192,11 @@ bool ParseSampleNumber(std::string_view cell, float& value) {
     if (!d) return false;
     value = static_cast<float>(*d);
     return true;
+}
+
+bool ParseDictionaryText(std::string_view text, SampleData& out, std::string* error) {
+    std::vector<std::vector<std::string>> rows;
+    return ParseCsv(text, rows, error) && ParseDictionary(rows, out, error);
 }
 
 bool LoadSampleData(const fs::path& csv, const fs::path& dictionary, SampleData& out,

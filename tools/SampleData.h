@@ -15,11 +15,13 @@ inline constexpr int kMaxLabelLength = 10;
 struct SampleVar {
     std::string name;
     int width = 0;     // alphaN: N characters; 0 for a numeric variable
+    int dateFormat = 0;  // date-*: the date format code (its width is the format's length)
     int decimals = 0;  // numeric only
     std::string description;
     std::vector<std::pair<float, std::string>> labels;  // in the dictionary's order
 
     bool IsText() const { return width > 0; }
+    bool IsDate() const { return dateFormat > 0; }
 };
 
 struct SampleData {
@@ -41,6 +43,9 @@ bool ParseCsv(std::string_view text, std::vector<std::vector<std::string>>& rows
 // A numeric cell: its value, or the missing value for an empty cell or "NA". False when the
 // cell is not a number.
 bool ParseSampleNumber(std::string_view cell, float& value);
+
+// The variables of a dictionary text (its header line first). False with the reason.
+bool ParseDictionaryText(std::string_view text, SampleData& out, std::string* error);
 
 // Reads and checks both files: every dictionary variable has a column, every row as many
 // fields as the header, numeric cells are numbers, texts fit their width and labels their 10

@@ -4,11 +4,13 @@
 #include <cmath>
 #include <vector>
 
+#include "analyses/basic/EventFile.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/Invariants.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
+#include "shell/AvailabilityChecks.h"
 #include "platform/Text.h"
 
 namespace tb::sample {
@@ -51,10 +53,13 @@ VarSpec NumericSpec(const SampleVar& v, const std::vector<float>& values) {
     return s;
 }
 
+// Dates are date texts (kind 7) whose format code takes the category count's place.
 VarSpec TextSpec(const SampleVar& v) {
     VarSpec s;
-    s.record.kind = static_cast<std::int32_t>(StorageKind::FixedText);
+    s.record.kind = static_cast<std::int32_t>(v.IsDate() ? StorageKind::DateText
+                                                         : StorageKind::FixedText);
     s.record.width = v.width;
+    if (v.IsDate()) s.record.numCategories = static_cast<float>(v.dateFormat);
     return s;
 }
 
@@ -105,7 +110,14 @@ bool FillFile(DataSetFile& f, const SampleData& data, const SampleFileInfo& info
     f.header.SetNumCases(data.NumCases());
     f.header.SetDescription(Utf8ToCp1252(info.description));
     f.header.SetCaseNameVar(static_cast<std::int16_t>(caseNames));
-    f.header.SetAllowedTasks(kNewFileTaskMask);
+    // Cases named by dates make a time file.
+    if (caseNames != 0)
+        f.header.SetTimeFile(data.vars[static_cast<std::size_t>(caseNames - 1)].dateFormat);
+    if (!info.eventName.empty() && !AttachEventFile(f, info.eventName))
+        return Fail(error, "the event file name " + info.eventName + " does not fit the header");
+    // A time file also offers the historical trends.
+    f.header.SetAllowedTasks(kNewFileTaskMask |
+                             (f.header.TimeFile() != 0 ? taskbit::kHistoricalTrends : 0u));
     if (!info.mapName.empty()) {
         f.header.SetMapAttached(1);
         f.header.SetMapName(info.mapName);

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <system_error>
 
+#include "analyses/basic/EventEditFileDlg.h"
 #include "app/AboutDlg.h"
 #include "app/Folders.h"
 #include "app/SplashWnd.h"
@@ -21,6 +22,7 @@
 #include "shell/DocumentMessages.h"
 #include "shell/FileInfoDlg.h"
 #include "shell/FileOpenDlg.h"
+#include "shell/FileSettingsEvents.h"
 #include "shell/SelectionDialogs.h"
 #include "shell/SettingsDialogs.h"
 #include "shell/TaskFactory.h"
@@ -116,6 +118,9 @@ void CTabulorApp::CreateFrame() {
     frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });
     InstallVariableListDialog(*frame_);
     InstallSettingsDialogs(*frame_, *doc_);
+    // File Settings' event button: attach an event file, or edit the one attached.
+    SetEventFileDialogs([](CTabulorDoc& doc, DataSetFile&, const std::filesystem::path&,
+                           QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }

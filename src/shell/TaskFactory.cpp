@@ -7,6 +7,7 @@
 #include "analyses/basic/MapTask.h"
 #include "analyses/basic/UnivarTask.h"
 #include "analyses/basic/ScatterTask.h"
+#include "analyses/basic/TimelineTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -22,6 +23,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
     if (index == kScatterTaskIndex) return std::make_unique<ScatterTask>(doc);
+    if (index == 11) return std::make_unique<TimelineTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }

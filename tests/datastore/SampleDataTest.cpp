@@ -194,13 +194,13 @@ TEST(SampleTool, BadCaseNameVariableLeavesTargetAlone) {
     std::string error;
     ASSERT_TRUE(sample::LoadSampleData(dir / "d.csv", dir / "d.dict.csv", data, &error)) << error;
     std::ofstream(dir / "out.tb4") << "old";
-    EXPECT_FALSE(sample::WriteSampleDataSet(data, {"", "A", {}, {}}, dir / "out.tb4", &error));
+    EXPECT_FALSE(sample::WriteSampleDataSet(data, {"", "A", {}, {}, {}}, dir / "out.tb4", &error));
     std::ifstream in(dir / "out.tb4");
     std::string kept;
     in >> kept;
     EXPECT_EQ(kept, "old");
     // With a text variable it is written, missing values and empty texts included.
-    ASSERT_TRUE(sample::WriteSampleDataSet(data, {"Tiny", "T", {}, {}}, dir / "out.tb4", &error)) << error;
+    ASSERT_TRUE(sample::WriteSampleDataSet(data, {"Tiny", "T", {}, {}, {}}, dir / "out.tb4", &error)) << error;
     DataSetFile f;
     ASSERT_TRUE(f.file.Open(dir / "out.tb4", BinFile::Mode::Read));
     ASSERT_EQ(f.ReadHeader(), 0);
