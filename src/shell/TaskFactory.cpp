@@ -2,6 +2,7 @@
 
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
+#include "analyses/basic/AnovaTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -13,6 +14,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
+    if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -38,6 +40,7 @@ bool TaskCanStart(int index) {
 void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     // Each task registers its bar's builder here as it is written.
     registry.Register(kAnalyzerBar, BuildAnalyzerBar);
+    registry.Register(kAnovaBar, BuildAnovaBar);
 }
 
 }  // namespace tb
