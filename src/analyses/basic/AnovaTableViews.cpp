@@ -51,6 +51,7 @@ void AnovaTableView::Fill(OutputGrid& grid, const AnovaTable& t) {
     }
     grid.SetFontSize(tableFontPoints);
     grid.ApplyFontAndAlignment();
+    if (!bordered_) grid.SetBlockBorders(0, 0, cols - 1, rows - 1, 1, 1, 0);
     grid.FitColumns(-1, cols - 1, 0, 0);
 }
 
@@ -85,6 +86,7 @@ void AnovaTableView::OnBarNotify(int controlId, BarNotify code, int value) {
 }
 
 AnovaAnovaView::AnovaAnovaView(AnovaTask& task) : AnovaTableView(task, kAnovaTablePanel) {
+    bordered_ = false;
     hasSecondGrid = 1;
     hasNotes = 0;
     CreateWithGrids(kViewKind);

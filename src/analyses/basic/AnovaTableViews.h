@@ -27,6 +27,7 @@ public:
 protected:
     AnovaTableInput Input() const;
     AnovaTask& task_;
+    bool bordered_ = true;  // cell borders in the table
 
 private:
     void Fill(OutputGrid& grid, const AnovaTable& t);

@@ -219,6 +219,7 @@ void BuildAnovaBar(DialogBar& bar) {
     add(find, new QPushButton("Remove"), kAnovaRemoveButton);
     add(find, new QPushButton("Remove"), kAnovaRemoveTwin);
     bar.Control(kAnovaRemoveButton)->hide();
+    bar.Control(kAnovaRemoveTwin)->setEnabled(false);  // it only holds the place
     bar.Contents()->addStretch(1);
 }
 

@@ -120,7 +120,7 @@ protected:
     }
     template <class V>
     V* Panel(int panel) {
-        frame->SwitchPanel(panel);
+        task->ShowPanel(panel);
         return dynamic_cast<V*>(task->OutputWindow(panel - kAnovaGraphPanel));
     }
     std::string Exported(int panel) {
@@ -147,7 +147,11 @@ std::string Num(double v) {
 }
 
 TEST_F(AnovaTaskTest, OneWayAnovaOfARateByRegion) {
-    scripts = {Choose("MURDER76", "REGION")};
+    scripts = {[this](AnovaDlg& dlg) {
+        dlg.show();
+        Shot(&dlg, "h36-dialog.png");
+        return Choose("MURDER76", "REGION")(dlg);
+    }};
     ASSERT_EQ(doc.ShowTask(9), 9);
     EXPECT_EQ(captions, Lines{"ANOVA"});
     EXPECT_EQ(frame->CurrentPanel(), kAnovaGraphPanel);
@@ -169,7 +173,11 @@ TEST_F(AnovaTaskTest, OneWayAnovaOfARateByRegion) {
                "TOTAL\t" + Num(r.ssTotal) + "\t49\t\t\t\r\n"})
         EXPECT_TRUE(Contains(anova, part)) << part << "\n--- in ---\n" << anova;
 
+    QApplication::processEvents();
+    Shot(frame.get(), "h36-anova.png");
     const std::string means = Exported(kAnovaMeansPanel);
+    QApplication::processEvents();
+    Shot(frame.get(), "h36-means.png");
     EXPECT_TRUE(Contains(means, "\tN\tMean\tStd.Dev.\r\n")) << means;
     const char* regions[] = {"Northeast", "South", "N Central", "West"};
     for (std::size_t k = 0; k < 4; ++k)
