@@ -55,6 +55,8 @@ TEST_F(MainFrame, StartsOnThePlainViewThenTheMenuShowsPanel2) {
 TEST_F(MainFrame, EveryTaskIndexShowsItsPanelAndItsBar) {
     // The Vova-Zozorazo starts only on a data set made for it; a stand-in shows its panel.
     recordingTasks[8] = {};
+    // ANOVA and t test open their variable dialog: stand-ins show their panel.
+    recordingTasks[9] = recordingTasks[10] = {};
     doc.ShowTask(1);
     for (int index = 1; index <= kTaskCount; ++index) {
         if (index == 23) continue;
