@@ -8,6 +8,7 @@
 #include "analyses/basic/UnivarTask.h"
 #include "analyses/basic/ScatterTask.h"
 #include "analyses/basic/TimelineTask.h"
+#include "analyses/basic/AnovaTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -24,6 +25,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
     if (index == kScatterTaskIndex) return std::make_unique<ScatterTask>(doc);
     if (index == 11) return std::make_unique<TimelineTask>(doc);
+    if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -54,6 +56,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kMapCompareBar, BuildMapCompareBar);
     registry.Register(kUnivarBar, BuildUnivarBar);
     registry.Register(kScatterBar, BuildScatterBar);
+    registry.Register(kAnovaBar, BuildAnovaBar);
 }
 
 }  // namespace tb

@@ -280,6 +280,7 @@ TEST_F(FrameCommands, TaskCommandsCheckTheFileBeforeTheTaskStarts) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(doc.CurrentTaskIndex(), 2);
     EXPECT_EQ(frame->CurrentPanel(), 4);
+    recordingTasks[10] = {};  // a stand-in: the t test would open its variable dialog
     Choose(32819);
     EXPECT_EQ(doc.CurrentTaskIndex(), 10);
 }

@@ -1,10 +1,10 @@
 #include "analyses/basic/Anova.h"
 
-#include "stats/Probability.h"
-
 #include <algorithm>
 #include <cmath>
 #include <limits>
+
+#include "stats/Probability.h"
 
 namespace tb {
 
@@ -70,7 +70,8 @@ bool FTest(double effect, double dfEffect, double error, double dfError, double&
         return true;
     }
     const double fValue = (effect / dfEffect) / (error / dfError);
-    const double prob = FProbability(fValue, static_cast<float>(dfEffect), static_cast<float>(dfError));
+    const double prob =
+        FProbability(fValue, static_cast<float>(dfEffect), static_cast<float>(dfError));
     if (prob < 0) return false;
     f = fValue;
     p = prob;

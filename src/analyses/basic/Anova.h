@@ -2,11 +2,11 @@
 // grouping variable, with the F test of the group effect and the test for non-linearity.
 #pragma once
 
-#include "datastore/CaseMatrix.h"
-#include "stats/Tabulation.h"
-
 #include <array>
 #include <cstdint>
+
+#include "datastore/CaseMatrix.h"
+#include "stats/Tabulation.h"
 
 namespace tb {
 
@@ -33,7 +33,7 @@ struct AnovaResults {
     double msBetween = 0, msWithin = 0;
     bool msBetweenComputed = false;  // false with no between-group degrees of freedom
     bool msWithinComputed = false;   // false with no within-group degrees of freedom
-    double fValue = 0;  // +infinity when the groups are perfectly separated
+    double fValue = 0;               // +infinity when the groups are perfectly separated
     double fProb = 0;
     // False with no groups to compare, no within-group degrees of freedom or no variance.
     bool fComputed = false;

@@ -1,15 +1,14 @@
-#include "analyses/basic/Anova.h"
-
-#include "CaseFixtures.h"
-#include "support/ReferenceCsv.h"
-#include "analyses/basic/MemoryCaseSource.h"
-#include "stats/Probability.h"
-
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <limits>
 #include <map>
+
+#include "CaseFixtures.h"
+#include "analyses/basic/Anova.h"
+#include "analyses/basic/MemoryCaseSource.h"
+#include "stats/Probability.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb {
 namespace {
@@ -115,14 +114,29 @@ TEST(Anova, PerfectlySeparatedAndUntestableGroups) {
     const Stat none{0, 0, false};
     const std::vector<Case> cases = {
         // No spread inside the groups: the group effect is certain.
-        {"constant groups", {2, 2, 5, 5, 3, 3}, {1, 1, 2, 2, 3, 3}, {inf, 0, true}, {inf, 0, true},
-         true, 0},
+        {"constant groups",
+         {2, 2, 5, 5, 3, 3},
+         {1, 1, 2, 2, 3, 3},
+         {inf, 0, true},
+         {inf, 0, true},
+         true,
+         0},
         // The same with values whose sums round.
-        {"constant groups of fractions", Repeat({{0.1f, 7}, {2.9f, 11}, {1.3f, 3}}),
-         Repeat({{1, 7}, {2, 11}, {3, 3}}), {inf, 0, true}, {inf, 0, true}, true, 0},
+        {"constant groups of fractions",
+         Repeat({{0.1f, 7}, {2.9f, 11}, {1.3f, 3}}),
+         Repeat({{1, 7}, {2, 11}, {3, 3}}),
+         {inf, 0, true},
+         {inf, 0, true},
+         true,
+         0},
         // Constant and on a straight line: nothing beyond linear to test.
-        {"constant groups on a line", {1, 1, 2, 2, 3, 3}, {1, 1, 2, 2, 3, 3}, {inf, 0, true}, none,
-         true, 0},
+        {"constant groups on a line",
+         {1, 1, 2, 2, 3, 3},
+         {1, 1, 2, 2, 3, 3},
+         {inf, 0, true},
+         none,
+         true,
+         0},
         // One case per group: no within-group degrees of freedom.
         {"one case a group", {1, 4, 2}, {1, 2, 3}, none, none, false, 0},
         // Every value equal: no variance to explain.

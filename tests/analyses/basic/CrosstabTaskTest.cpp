@@ -403,7 +403,7 @@ TEST_F(CrosstabTaskTest, ChangeVariablesOpensFilledAndCancelKeepsTheResults) {
 TEST_F(CrosstabTaskTest, TheDialogRefusesWideVariablesAndAFifthControl) {
     sample::SampleData data;
     for (const char* name : {"WIDE", "HUNDRED", "K1", "K2", "K3", "K4", "K5"})
-        data.vars.push_back({name, 0, 0, name, {}});
+        data.vars.push_back({name, 0, 0, 0, name, {}});
     for (int i = 0; i <= 100; ++i) {
         std::vector<std::string> row = {std::to_string(i), std::to_string(i % 100 + 1)};
         for (int k = 0; k < 5; ++k) row.push_back(std::to_string(i % 2 + 1));

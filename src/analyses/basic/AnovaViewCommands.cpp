@@ -1,0 +1,61 @@
+#include "analyses/basic/AnovaViewCommands.h"
+
+#include "analyses/basic/AnovaTask.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRouter.h"
+#include "shell/VariableListDlg.h"
+#include "shell/VariablesUsedDlg.h"
+
+namespace tb {
+
+namespace {
+
+int PanelOfButton(int id) {
+    switch (id) {
+        case kAnovaSummaryButton:
+            return kAnovaGraphPanel;
+        case kAnovaTableButton:
+            return kAnovaTablePanel;
+        case kAnovaMeansButton:
+            return kAnovaMeansPanel;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+bool AnovaViewCommand(AnovaTask& task, QWidget* view, int panel, int id) {
+    if (const int target = PanelOfButton(id)) {
+        if (target != panel) task.ShowPanel(target);
+        return true;
+    }
+    if (id == kCmdVariableInfo) {
+        RunVariablesUsed(task, view);
+        return true;
+    }
+    if (id == kCmdVariableList) {
+        VariableListDlg dlg(task.selection, view);
+        dlg.exec();
+        return true;
+    }
+    return false;
+}
+
+bool AnovaViewCommandState(int panel, int id, CommandState& state) {
+    if (PanelOfButton(id) || id == kCmdVariableInfo || id == kCmdVariableList) {
+        state.enabled = true;
+        return true;
+    }
+    return false;
+}
+
+void AnovaBarNotify(AnovaTask& task, QWidget* view, int panel, int controlId, int value) {
+    if (!PanelOfButton(controlId)) return;
+    if (value)
+        AnovaViewCommand(task, view, panel, controlId);
+    else if (PanelOfButton(controlId) == panel)
+        task.ShowPanel(panel);
+}
+
+}  // namespace tb
