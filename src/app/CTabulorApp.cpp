@@ -79,11 +79,7 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
         std::fprintf(stderr, "tabulor: unknown option %s ignored\n", qPrintable(option));
 
     CreateFrame();
-    // A file that fails to open leaves an empty document; the program goes on.
-    if (commandLine.file.empty())
-        doc_->OnNewDocument();
-    else
-        OpenDocumentFile(commandLine.file);
+    doc_->OnNewDocument();
     frame_->setAcceptDrops(true);
     frame_->SetTitle(QStringLiteral("Tabulor"), true);
     // Without a window manager "maximised" means nothing: start from the screen's size.
@@ -93,6 +89,9 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
     if (commandLine.showSplash) ShowSplash();
     WireDocument();
     doc_->ShowTask(kTaskMenu);
+    // Opened over the visible window, so that the file's summary has the program behind it.
+    // A file that fails to open leaves an empty document; the program goes on.
+    if (!commandLine.file.empty()) OpenDocumentFile(commandLine.file);
     return true;
 }
 

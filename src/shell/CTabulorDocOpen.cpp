@@ -87,6 +87,9 @@ bool CTabulorDoc::OpenDocumentFile(const fs::path& path) {
     }
     // A repaired file keeps the working copy as its path and "Untitled" as its title.
     if (!dataSet.needsNewName) SetPathName(AbsolutePath(path), true);
+    // The summary names the file, so it comes once the document has its name.
+    if (dataSet.open && ui_)
+        ui_->ShowFileSettings(config && config->FileInfoShowsMissingNames() ? 368 : 369);
     return true;
 }
 
@@ -143,8 +146,6 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     } else {
         MakeWorkingCopy();
     }
-    if (dataSet.open && ui_)
-        ui_->ShowFileSettings(config && config->FileInfoShowsMissingNames() ? 368 : 369);
     UpdateAllViews();
     return true;
 }
