@@ -2,6 +2,10 @@
 
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
+#include "analyses/basic/CorreTask.h"
+#include "analyses/basic/CorreText.h"
+#include "analyses/basic/RegressRun.h"
+#include "analyses/basic/RegressTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -12,6 +16,8 @@ namespace tb {
 std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
+    if (index == 6) return std::make_unique<CorreTask>(doc);
+    if (index == 7) return std::make_unique<RegressTask>(doc);
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
@@ -38,6 +44,8 @@ bool TaskCanStart(int index) {
 void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     // Each task registers its bar's builder here as it is written.
     registry.Register(kAnalyzerBar, BuildAnalyzerBar);
+    registry.Register(kCorreBar, BuildCorreBar);
+    registry.Register(kRegressBar, BuildRegressBar);
 }
 
 }  // namespace tb
