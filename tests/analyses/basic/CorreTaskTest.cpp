@@ -1,6 +1,7 @@
 // Basic > Correlation on a copy of STATES.tb4, offscreen: five variables through the dialog,
 // the table against the engine, the bar's buttons, the limit of 50 and a failed computation.
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -12,6 +13,7 @@
 #include "analyses/basic/CorreText.h"
 #include "analyses/basic/CorreView.h"
 #include "grid/OutputTable.h"
+#include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/VarListCombo.h"
 
@@ -82,6 +84,9 @@ TEST_F(CorreTaskTest, FiveVariablesAndTheBarButtons) {
     ExpectTableIsTheMatrix();
     EXPECT_EQ(View()->firstGrid->linesPerRow, 2);
     EXPECT_EQ(View()->text.find("Missing:"), std::string::npos);
+    // Copying in pairwise mode carries each pair's count.
+    ASSERT_TRUE(View()->OnCommand(kCmdCopy, 0));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("(50)"));
 
     Radio(kCorreListwise)->click();  // recomputes at once
     EXPECT_EQ(cm.deletion, kListwise);
@@ -93,8 +98,9 @@ TEST_F(CorreTaskTest, FiveVariablesAndTheBarButtons) {
     EXPECT_NE(View()->text.find("LISTWISE deletion (2-tailed test)"), std::string::npos);
     ExpectTableIsTheMatrix();
     // Copying in listwise mode carries no count lines.
-    const std::string copied = View()->BuildExportText(false);
-    EXPECT_EQ(copied.find("(50)"), std::string::npos);
+    ASSERT_TRUE(View()->OnCommand(kCmdCopy, 0));
+    EXPECT_TRUE(QApplication::clipboard()->text().contains("0.703 **"));
+    EXPECT_FALSE(QApplication::clipboard()->text().contains("(50)"));
     frame->resize(1000, 600);
     QApplication::processEvents();
     Shot(frame.get(), "h35-corre-view.png");

@@ -198,6 +198,25 @@ TEST_F(RegressTaskTest, SingularChoiceAndCancelKeepsTheEarlierResults) {
     EXPECT_EQ(anova->firstGridShown, 1);
 }
 
+// A button's recomputation that fails leaves no partial numbers in any view.
+TEST_F(RegressTaskTest, FailedRecomputeFromAButtonShowsNoNumbers) {
+    scripts = {Choose(kLifeExp, {kIncome, kIlliteracy})};
+    ASSERT_EQ(doc.ShowTask(7), 7);
+    auto* anova = Panel<RegressAnovaView>(kRegressAnovaPanel);
+    auto* means = Panel<RegressMeanView>(kRegressMeanPanel);
+    task->setup.vars[2] = task->setup.vars[1];  // now singular
+    qobject_cast<QRadioButton*>(frame->DialogBarByTemplate(kRegressBar)->Control(kRegressListwise))
+        ->click();
+    EXPECT_EQ(reporter.Texts(), Lines{kRegressNoInverse});
+    EXPECT_EQ(task->Run().failed, 1);
+    for (RegressTableView* view : std::vector<RegressTableView*>{anova, means}) {
+        EXPECT_EQ(view->firstGridShown, 0);
+        EXPECT_NE(view->text.find("Not computable"), std::string::npos) << view->text;
+    }
+    EXPECT_EQ(anova->text.find("R-Square"), std::string::npos);
+    EXPECT_TRUE(DrawnBends().empty());
+}
+
 TEST_F(RegressTaskTest, SingularFromTheStartLeavesNothing) {
     scripts = {Choose(kLifeExp, {kIncome}, "INCOME")};
     EXPECT_EQ(doc.ShowTask(7), 7);
