@@ -55,6 +55,9 @@ TEST_F(MainFrame, StartsOnThePlainViewThenTheMenuShowsPanel2) {
 TEST_F(MainFrame, EveryTaskIndexShowsItsPanelAndItsBar) {
     // The Vova-Zozorazo starts only on a data set made for it; a stand-in shows its panel.
     recordingTasks[8] = {};
+    // Tasks that open their variable dialog at start: stand-ins show their panels.
+    recordingTasks[6] = {};
+    recordingTasks[7] = {};
     doc.ShowTask(1);
     for (int index = 1; index <= kTaskCount; ++index) {
         if (index == 23) continue;
@@ -158,6 +161,7 @@ TEST_F(MainFrame, ReturnToMenuFromTheToolbarReleasesTheTaskViews) {
 }
 
 TEST_F(MainFrame, AViewDeletedBehindTheFramesBackLeavesNoPointer) {
+    recordingTasks[6] = {};  // no variable dialog
     doc.ShowTask(1);
     doc.ShowTask(6);
     delete frame->CurrentView()->Widget();

@@ -59,6 +59,7 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, QWidget* parent)
     chosen_->setMinimumWidth(180);
     Build(QString::fromLatin1(kCorreCaption), area);
 
+    block.mainLimit = kCorreMaxVariables;
     chosen_->kind = kRoleMain;
     chosen_->roleName = kChosenRoleName;
     chosen_->required = 1;

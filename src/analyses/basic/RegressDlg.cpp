@@ -75,6 +75,7 @@ RegressDlg::RegressDlg(VarSelection& block, bool restore, QWidget* parent)
     dependent_->fieldNumber = kDependentRole;
     dependent_->required = 1;
     dependent_->kind = 10;
+    block.mainLimit = kMaxIndependents;  // also for a name typed and entered in the combo
     independents_->kind = kRoleMain;
     independents_->roleName = kIndependentName;
     independents_->required = 1;
