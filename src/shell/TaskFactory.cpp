@@ -9,6 +9,10 @@
 #include "analyses/basic/ScatterTask.h"
 #include "analyses/basic/TimelineTask.h"
 #include "analyses/basic/AnovaTask.h"
+#include "analyses/basic/CorreTask.h"
+#include "analyses/basic/CorreText.h"
+#include "analyses/basic/RegressRun.h"
+#include "analyses/basic/RegressTask.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/MenuTask.h"
 #include "shell/PlaceholderTask.h"
@@ -20,6 +24,8 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (!TaskInfoOf(index).className) return nullptr;
     // Each task's own class takes its index here as it is written.
     if (index == 2) return std::make_unique<UnivarTask>(doc);
+    if (index == 6) return std::make_unique<CorreTask>(doc);
+    if (index == 7) return std::make_unique<RegressTask>(doc);
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
@@ -57,6 +63,8 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kUnivarBar, BuildUnivarBar);
     registry.Register(kScatterBar, BuildScatterBar);
     registry.Register(kAnovaBar, BuildAnovaBar);
+    registry.Register(kCorreBar, BuildCorreBar);
+    registry.Register(kRegressBar, BuildRegressBar);
 }
 
 }  // namespace tb

@@ -94,6 +94,18 @@ void TermTests(RegressResult& res, const CorrelationMatrix& c, int k, const Work
     }
 }
 
+// Pairwise cross-products need not be positive definite: the inverse may then have a
+// diagonal of zero or below, and the tests have no real value.
+bool TestsAreReal(const RegressResult& res, int k) {
+    if (res.rSquare < -1e-12 || !std::isfinite(res.stdErrEstimate) || !std::isfinite(res.F))
+        return false;
+    for (int i = 1; i <= k; ++i)
+        if (!std::isfinite(res.seB[i]) || !std::isfinite(res.t[i]) ||
+            !std::isfinite(res.probT[i]) || !std::isfinite(res.beta[i]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 int RegressFromCovariance(RegressResult& res) {
@@ -126,6 +138,10 @@ int RegressFromCovariance(RegressResult& res) {
     }
     AnalysisOfVariance(res, k, N);
     TermTests(res, c, k, w);
+    if (!TestsAreReal(res, k)) {
+        ReportMessage(kRegressNotPositiveDefinite, {}, MsgIcon::None);
+        return 0;
+    }
     return 1;
 }
 

@@ -39,11 +39,15 @@ inline constexpr const char* kRegressTooFewCases =
 inline constexpr const char* kRegressNoInverse = "Problem Inverting Covariance Matrix";
 inline constexpr const char* kRegressBadCovariance =
     "There is a problem with the covariance matrix.  Calculations cannot be performed.";
+inline constexpr const char* kRegressNotPositiveDefinite =
+    "The pairwise covariance matrix is not positive definite.  Calculations cannot be "
+    "performed; use listwise deletion instead.";
 
 // Regresses the last variable of *result.corr on the others and fills the result. Returns 1,
 // or 0 after telling the user why through the Reporter (too few cases for the number of
-// independents, a covariance matrix that cannot be inverted, no residual variance). On failure
-// the fields stay as far as they were computed.
+// independents, a covariance matrix that cannot be inverted, no residual variance, or pairwise
+// cross-products that are not positive definite, which would give no real standard errors).
+// On failure the fields stay as far as they were computed.
 //
 // The record is read as the correlation routine leaves it: N = n[0][0]; per variable i the
 // sum sumRow[i][i], sum of squares sumXY[i][i] and, pairwise, the mean sumCol[i][i]; the

@@ -160,6 +160,7 @@ TEST_F(MainFrame, ReturnToMenuFromTheToolbarReleasesTheTaskViews) {
 }
 
 TEST_F(MainFrame, AViewDeletedBehindTheFramesBackLeavesNoPointer) {
+    recordingTasks[6] = {};  // no variable dialog
     doc.ShowTask(1);
     doc.ShowTask(6);
     delete frame->CurrentView()->Widget();

@@ -9,8 +9,8 @@
 #include "platform/RecordingReporter.h"
 #include "stats/CorrelationFill.h"
 #include "stats/Probability.h"
-#include "support/ReferenceCsv.h"
 #include "stats/Regression.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb {
 namespace {
@@ -172,6 +172,36 @@ TEST(Regression, RefusalsAreReportedOnce) {
         EXPECT_EQ(reporter.Entries()[0].icon, c.icon);
         EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::Ok);
     }
+}
+
+// Three independents whose pairs come from different cases: x1 and x2 agree where x3 is
+// missing, x2 and x3 agree where x1 is missing, x1 and x3 disagree where x2 is missing. No
+// data set has such correlations, and the pairwise inverse has a negative diagonal.
+std::vector<WeightedCase> InconsistentPairs() {
+    auto cases = RandomCases(30, 4, 7);
+    for (int i = 0; i < 30; ++i) {
+        auto& v = cases[static_cast<std::size_t>(i)].values;
+        const double noise = (i % 3) * 0.05;
+        if (i < 10)
+            v[1] = v[0] + noise, v[2] = kMissingD;
+        else if (i < 20)
+            v[2] = v[1] + noise, v[0] = kMissingD;
+        else
+            v[2] = 10.0 - v[0] + noise, v[1] = kMissingD;
+    }
+    return cases;
+}
+
+TEST(Regression, PairwiseWithoutPositiveDefiniteCrossProductsIsRefused) {
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    auto corr = test::FillPairwise(InconsistentPairs());
+    RegressResult res;
+    res.corr = corr.get();
+    EXPECT_EQ(RegressFromCovariance(res), 0);
+    ASSERT_EQ(reporter.Entries().size(), 1u);
+    EXPECT_EQ(reporter.Entries()[0].text, kRegressNotPositiveDefinite);
+    EXPECT_NE(std::string(kRegressNotPositiveDefinite).find("listwise"), std::string::npos);
 }
 
 }  // namespace
