@@ -89,6 +89,7 @@ void FileInfoDlg::Fill() {
     Control<QLabel>(kIdCases)->setText(QString::number(f.header.NumCases()));
     Control<QLabel>(kIdVariables)->setText(QString::number(f.header.NumVars()));
     Control<QLineEdit>(kIdFileDescription)->setText(FromCp1252(v.description));
+    Control<QLineEdit>(kIdFileDescription)->setCursorPosition(0);  // show its beginning
     Control<QLabel>(kIdWeightName)->setText(VarNameText(f, v.weightVar));
     Control<QLabel>(kIdCaseName)->setText(VarNameText(f, v.caseNameVar));
     if (!namesEditable_) return;
