@@ -15,22 +15,16 @@
 
 #include "../../grid/PdfText.h"
 #include "../../platform/qt/DrawTestSupport.h"
+#include "TaskTestFixture.h"
 #include "analyses/basic/AnalyzerDlg.h"
 #include "analyses/basic/AnalyzerPrintDlg.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerView.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "grid/OutputGrid.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/PrintSetup.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
-#include "shell/TaskFactory.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -38,42 +32,11 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class AnalyzerTaskTest : public ::testing::Test {
+class AnalyzerTaskTest : public ScriptedTaskTest<AnalyzerTask, AnalyzerDlg> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    AnalyzerTask* task = nullptr;
-    std::function<int(AnalyzerDlg&)> script;
-
     void SetUp() override {
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == 8) {
-                task = static_cast<AnalyzerTask*>(t.get());
-                task->runDialog = [this](AnalyzerDlg& dlg) { return script(dlg); };
-            }
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4";
-        fs::copy_file(sample, dir / "TITANIC.tb4");
-        fs::permissions(dir / "TITANIC.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "TITANIC.tb4")) << reporter.Last();
-        reporter.Clear();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
-    }
-    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
-    static void Shot(QWidget* w, const char* name) {
-        if (const char* folder = std::getenv("TABULOR_SHOT"))
-            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+        ShowFrame(Scripted(8));
+        OpenSample("TITANIC.tb4");
     }
     AnalyzerView* View() const { return dynamic_cast<AnalyzerView*>(task->OutputWindow(0)); }
     std::string Shown() const { return View()->BuildExportText(false); }
@@ -89,13 +52,7 @@ protected:
         ASSERT_NE(View(), nullptr);
     }
     Lines BarTexts() const {
-        Lines out;
-        DialogBar* bar = frame->DialogBarByTemplate(kAnalyzerBar);
-        for (int id = kSummaryButton; id <= kLastViewButton; ++id) {
-            auto* b = qobject_cast<QPushButton*>(bar->Control(id));
-            if (b && !b->isHidden()) out.push_back(b->text().toStdString());
-        }
-        return out;
+        return TaskFrameTest::BarTexts(kAnalyzerBar, kSummaryButton, kLastViewButton);
     }
 };
 

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "TaskTestFixture.h"
 #include "analyses/basic/AnovaCases.h"
 #include "analyses/basic/AnovaDlg.h"
 #include "analyses/basic/AnovaGraphView.h"
@@ -18,20 +19,13 @@
 #include "datastore/VarInfo.h"
 #include "grid/OutputTable.h"
 #include "platform/CNumber.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/RecordingContext.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
-#include "shell/TaskFactory.h"
 #include "shell/VarEntryEdit.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
 // A subset condition on a variable's range, set in the dialog's working setup.
@@ -40,51 +34,26 @@ struct Range {
     float low, high;
 };
 
-class AnovaTaskTest : public ::testing::Test {
+class AnovaTaskTest : public TaskTest<AnovaTask> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    AnovaTask* task = nullptr;
     std::vector<std::function<int(AnovaDlg&)>> scripts;  // one per dialog run, in order
     std::vector<std::string> captions;
 
     void SetUp() override {
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == 9 || index == 10) {
-                task = static_cast<AnovaTask*>(t.get());
-                task->runDialog = [this](AnovaDlg& dlg) {
-                    captions.push_back(dlg.windowTitle().toStdString());
-                    if (scripts.empty()) return int(QDialog::Rejected);
-                    auto next = scripts.front();
-                    scripts.erase(scripts.begin());
-                    return next(dlg);
-                };
-            }
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1000, 700);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4";
-        fs::copy_file(sample, dir / "STATES.tb4");
-        fs::permissions(dir / "STATES.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "STATES.tb4")) << reporter.Last();
+        ShowFrame(Keeping({9, 10},
+                          [this](AnovaTask& t) {
+                              t.runDialog = [this](AnovaDlg& dlg) {
+                                  captions.push_back(dlg.windowTitle().toStdString());
+                                  if (scripts.empty()) return int(QDialog::Rejected);
+                                  auto next = scripts.front();
+                                  scripts.erase(scripts.begin());
+                                  return next(dlg);
+                              };
+                          }),
+                  1000, 700);
+        OpenSample("STATES.tb4");
         doc.ShowTask(kTaskMenu);  // as the program does after an open
         reporter.Clear();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
-    }
-    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
-    static void Shot(QWidget* w, const char* name) {
-        if (const char* folder = std::getenv("TABULOR_SHOT"))
-            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
     }
     VarInfo Var(const char* name) {
         int n = 0;
@@ -136,7 +105,7 @@ protected:
         EXPECT_EQ(ComputeAnova(r, source, task->setup), 0);
         return r;
     }
-    QWidget* BarControl(int id) { return frame->DialogBarByTemplate(kAnovaBar)->Control(id); }
+    QWidget* BarControl(int id) { return TaskFrameTest::BarControl<QWidget>(kAnovaBar, id); }
     static bool Contains(const std::string& text, const std::string& part) {
         return text.find(part) != std::string::npos;
     }

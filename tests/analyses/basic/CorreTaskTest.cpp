@@ -22,25 +22,14 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class CorreTaskTest : public StatesFrameTest {
+class CorreTaskTest : public ScriptedTaskTest<CorreTask, CorreDlg> {
 protected:
-    CorreTask* task = nullptr;
-    std::function<int(CorreDlg&)> script;
-
     void SetUp() override {
-        OpenStates([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == 6) {
-                task = static_cast<CorreTask*>(t.get());
-                task->runDialog = [this](CorreDlg& dlg) { return script(dlg); };
-            }
-            return t;
-        });
+        ShowFrame(Scripted(6));
+        OpenSample("STATES.tb4");
     }
     CorreView* View() const { return dynamic_cast<CorreView*>(task->OutputWindow(0)); }
-    QRadioButton* Radio(int id) const {
-        return qobject_cast<QRadioButton*>(frame->DialogBarByTemplate(kCorreBar)->Control(id));
-    }
+    QRadioButton* Radio(int id) const { return BarControl<QRadioButton>(kCorreBar, id); }
     // Every cell of the view's table equals the engine's r, stars and (pairwise) N.
     void ExpectTableIsTheMatrix() {
         const CorrelationMatrix& cm = task->Matrix();

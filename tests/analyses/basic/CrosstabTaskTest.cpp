@@ -14,6 +14,7 @@
 
 #include "../../grid/PdfText.h"
 #include "SampleWriter.h"
+#include "TaskTestFixture.h"
 #include "analyses/basic/AnalyzerData.h"
 #include "analyses/basic/CrosstabBarView.h"
 #include "analyses/basic/CrosstabDisplay.h"
@@ -25,67 +26,31 @@
 #include "app/ConfigRecord.h"
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/PrintSetup.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/CollapseCategoriesDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/IdDialog.h"
 #include "shell/ModalRunner.h"
-#include "shell/TaskFactory.h"
 #include "shell/VarEntryEdit.h"
 #include "shell/VarListCombo.h"
 #include "shell/VarSelection.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
 
-namespace fs = std::filesystem;
-
 constexpr int kClass = 1, kSex = 2;
 
-class CrosstabTaskTest : public ::testing::Test {
+class CrosstabTaskTest : public ScriptedTaskTest<CrosstabTask, CrosstabDlg> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    ConfigRecord config;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    CrosstabTask* task = nullptr;
-    std::function<int(CrosstabDlg&)> script;
-
     void SetUp() override {
         config.statDefaults.percentDecimals = 1;
         config.statDefaults.resultDecimals = 3;
         config.statDefaults.omitEmptyEntries = 1;
         config.SetAllowCrosstabCollapse(1);
         doc.config = &config;
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == kCrosstabTaskIndex) {
-                task = static_cast<CrosstabTask*>(t.get());
-                task->runDialog = [this](CrosstabDlg& dlg) { return script(dlg); };
-            }
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1000, 700);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4";
-        fs::copy_file(sample, dir / "TITANIC.tb4");
-        fs::permissions(dir / "TITANIC.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "TITANIC.tb4")) << reporter.Last();
-        reporter.Clear();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        ShowFrame(Scripted(kCrosstabTaskIndex), 1000, 700);
+        OpenSample("TITANIC.tb4");
     }
 
     // Row, column and controls typed into the dialog, then OK.
@@ -105,7 +70,7 @@ protected:
         ASSERT_TRUE(reporter.Empty()) << reporter.Last();
     }
     DialogBar* Bar() const { return frame->DialogBarByTemplate(kCrosstabBarTemplate); }
-    QPushButton* Button(int id) const { return qobject_cast<QPushButton*>(Bar()->Control(id)); }
+    QPushButton* Button(int id) const { return BarControl(kCrosstabBarTemplate, id); }
     CrosstabTableView* Table() const {
         return dynamic_cast<CrosstabTableView*>(frame->FindPanelView(kCrosstabTablePanel));
     }
@@ -119,10 +84,6 @@ protected:
         Table()->firstGrid->clickedCol = col;
         Table()->firstGrid->clickedRow = row;
         Table()->OnCommand(OutputGrid::kClickCommand, 0);
-    }
-    static void Shot(QWidget* w, const char* name) {
-        if (const char* folder = std::getenv("TABULOR_SHOT"))
-            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
     }
 };
 

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "../../platform/qt/DrawTestSupport.h"
+#include "TaskTestFixture.h"
 #include "analyses/basic/MapCompView.h"
 #include "analyses/basic/MapDlg.h"
 #include "analyses/basic/MapMapView.h"
@@ -19,18 +20,12 @@
 #include "analyses/basic/MapViewIds.h"
 #include "app/Folders.h"
 #include "grid/OutputGrid.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
-#include "shell/TaskFactory.h"
 #include "shell/VariablesUsedDlg.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -42,49 +37,24 @@ constexpr GridColor Rgb(int r, int g, int b) {
     return r | (g << 8) | (b << 16);
 }
 
-class MapTaskTest : public ::testing::Test {
+class MapTaskTest : public ScriptedTaskTest<MapTask, MapDlg> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    MapTask* task = nullptr;
-    std::function<int(MapDlg&)> script;
     int picked = 0;  // the case Find Case picks
 
     void SetUp() override {
         SetProgramFolder(fs::path(TABULOR_BINARY_DIR) / "resources");
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == kMapTaskIndex) {
-                task = static_cast<MapTask*>(t.get());
-                task->runDialog = [this](MapDlg& dlg) { return script(dlg); };
-                task->pickCase = [this](const std::vector<std::string>&, int) { return picked; };
-            }
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1100, 800);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4";
-        fs::copy_file(sample, dir / "STATES.tb4");
-        fs::permissions(dir / "STATES.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "STATES.tb4")) << reporter.Last();
-        reporter.Clear();
+        ShowFrame(Scripted(kMapTaskIndex,
+                           [this](MapTask& t) {
+                               t.pickCase = [this](const std::vector<std::string>&, int) {
+                                   return picked;
+                               };
+                           }),
+                  1100, 800);
+        OpenSample("STATES.tb4");
     }
     void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        TaskFrameTest::TearDown();
         SetProgramFolder({});
-    }
-    // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
-    static void Shot(QWidget* w, const char* name) {
-        if (const char* folder = std::getenv("TABULOR_SHOT")) {
-            QApplication::processEvents();
-            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
-        }
     }
     // A dialog script that types the two boxes and presses OK.
     static std::function<int(MapDlg&)> Choose(const char* map1, const char* map2 = "") {
@@ -97,7 +67,7 @@ protected:
         };
     }
     bool Checked(int bar, int id) const {
-        auto* b = qobject_cast<QAbstractButton*>(frame->DialogBarByTemplate(bar)->Control(id));
+        auto* b = BarControl<QAbstractButton>(bar, id);
         return b && b->isChecked();
     }
     std::int32_t CaseNamed(const std::string& name) const {

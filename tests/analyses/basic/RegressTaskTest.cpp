@@ -25,24 +25,19 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-class RegressTaskTest : public StatesFrameTest {
+class RegressTaskTest : public TaskTest<RegressTask> {
 protected:
-    RegressTask* task = nullptr;
     std::vector<std::function<int(RegressDlg&)>> scripts;
     int dialogs = 0;
 
     void SetUp() override {
-        OpenStates([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == 7) {
-                task = static_cast<RegressTask*>(t.get());
-                task->runDialog = [this](RegressDlg& dlg) {
-                    return dialogs < int(scripts.size()) ? scripts[std::size_t(dialogs++)](dlg)
-                                                         : int(QDialog::Rejected);
-                };
-            }
-            return t;
-        });
+        ShowFrame(Keeping({7}, [this](RegressTask& t) {
+            t.runDialog = [this](RegressDlg& dlg) {
+                return dialogs < int(scripts.size()) ? scripts[std::size_t(dialogs++)](dlg)
+                                                     : int(QDialog::Rejected);
+            };
+        }));
+        OpenSample("STATES.tb4");
     }
     // A script choosing the dependent and the independents by their numbers.
     static std::function<int(RegressDlg&)> Choose(int dependent, std::set<int> independents,
@@ -64,9 +59,7 @@ protected:
         task->SelectPanel(panel);
         return dynamic_cast<View*>(task->OutputWindow(panel - kRegressBetaPanel));
     }
-    QPushButton* BarButton(int id) const {
-        return qobject_cast<QPushButton*>(frame->DialogBarByTemplate(kRegressBar)->Control(id));
-    }
+    QPushButton* BarButton(int id) const { return BarControl(kRegressBar, id); }
     // Draws the summary panel and gives its bend points.
     std::vector<int> DrawnBends() {
         auto* view = Panel<RegressBetaView>(kRegressBetaPanel);

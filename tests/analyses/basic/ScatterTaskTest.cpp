@@ -11,65 +11,36 @@
 #include <QPushButton>
 #include <cmath>
 
+#include "TaskTestFixture.h"
 #include "analyses/basic/ScatterDlg.h"
 #include "analyses/basic/ScatterTask.h"
 #include "analyses/basic/ScatterView.h"
 #include "app/ConfigRecord.h"
 #include "datastore/CaseConditions.h"
 #include "platform/CNumber.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/RecordingContext.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
 #include "shell/SelectOneCaseDlg.h"
-#include "shell/TaskFactory.h"
 #include "shell/VarEntryEdit.h"
 #include "shell/VariablesUsedDlg.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
 
-namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class ScatterTaskTest : public ::testing::Test {
+class ScatterTaskTest : public TaskTest<ScatterTask> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    ConfigRecord config;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    ScatterTask* task = nullptr;
     std::function<int(QDialog&)> answer;
     ScopedModalRunner runner{[this](QDialog& d) { return answer ? answer(d) : 0; }};
 
     void SetUp() override {
         config.statDefaults.resultDecimals = 3;
         doc.config = &config;
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == kScatterTaskIndex) task = static_cast<ScatterTask*>(t.get());
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1000, 700);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4";
-        fs::copy_file(sample, dir / "STATES.tb4");
-        fs::permissions(dir / "STATES.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "STATES.tb4")) << reporter.Last();
-        reporter.Clear();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        ShowFrame(Keeping({kScatterTaskIndex}), 1000, 700);
+        OpenSample("STATES.tb4");
     }
 
     // Starts the task on y against x; `extra` edits the block before OK.
@@ -91,9 +62,7 @@ protected:
         ASSERT_NE(View(), nullptr);
     }
     ScatterView* View() const { return dynamic_cast<ScatterView*>(task->OutputWindow(0)); }
-    QAbstractButton* Bar(int id) const {
-        return qobject_cast<QAbstractButton*>(frame->DialogBarByTemplate(kScatterBar)->Control(id));
-    }
+    QAbstractButton* Bar(int id) const { return BarControl<QAbstractButton>(kScatterBar, id); }
     Lines Draw() const {
         auto dc = MakeClientContext(1000, 700);
         dc->SetMapMode(MapMode::Twips);
@@ -145,13 +114,8 @@ protected:
     }
     // With TABULOR_SHOT=<folder>, a picture of the frame for looking at it.
     void Shot(const char* name, QWidget* w = nullptr) {
-        if (const char* folder = std::getenv("TABULOR_SHOT")) {
-            if (w) w->show();
-            QApplication::processEvents();
-            (w ? w : frame.get())
-                ->grab()
-                .save(QString::fromStdString((fs::path(folder) / name).string()));
-        }
+        if (w && ShotsWanted()) w->show();
+        SaveShot(w ? w : frame.get(), name);
     }
 };
 

@@ -12,6 +12,7 @@
 
 #include "../../grid/PdfText.h"
 #include "../../platform/qt/DrawTestSupport.h"
+#include "TaskTestFixture.h"
 #include "TimelineFixture.h"
 #include "analyses/basic/EventAddFileDlg.h"
 #include "analyses/basic/EventEditFileDlg.h"
@@ -20,17 +21,11 @@
 #include "analyses/basic/TimelineView.h"
 #include "app/Folders.h"
 #include "grid/LabelGrid.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
 #include "shell/SelectVariablesDlg.h"
-#include "shell/TaskFactory.h"
 #include "shell/VarListCombo.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -38,45 +33,17 @@ namespace {
 namespace fs = std::filesystem;
 using Lines = std::vector<std::string>;
 
-class TimelineTaskTest : public ::testing::Test {
+class TimelineTaskTest : public ScriptedTaskTest<TimelineTask, TimelineDlg> {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
-    TimelineTask* task = nullptr;
-    std::function<int(TimelineDlg&)> script;
-
     void SetUp() override {
         SetProgramFolder(fs::path(TABULOR_BINARY_DIR) / "resources");
         SetUserFolder(dir / "user");
-        doc.SetTaskFactory([this](int index, CTabulorDoc& d) {
-            auto t = MakeTask(index, d);
-            if (index == kTimelineTaskIndex) {
-                task = static_cast<TimelineTask*>(t.get());
-                task->runDialog = [this](TimelineDlg& dlg) { return script(dlg); };
-            }
-            return t;
-        });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1000, 700);
-        frame->show();
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples/HISTORY.tb4";
-        fs::copy_file(sample, dir / "HISTORY.tb4");
-        fs::permissions(dir / "HISTORY.tb4", fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / "HISTORY.tb4")) << reporter.Last();
-        reporter.Clear();
+        ShowFrame(Scripted(kTimelineTaskIndex), 1000, 700);
+        OpenSample("HISTORY.tb4");
     }
     void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        TaskFrameTest::TearDown();
         SetUserFolder({});
-    }
-    static void Shot(QWidget* w, const char* name) {
-        if (const char* folder = std::getenv("TABULOR_SHOT"))
-            w->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
     }
     // Picks variables 2, 3 and 4 (NILE, HURON, NHTEMP) with the arrow, optionally a range.
     static int Choose(TimelineDlg& dlg, const char* first = nullptr, const char* last = nullptr) {

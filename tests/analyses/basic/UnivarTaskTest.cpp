@@ -12,6 +12,7 @@
 #include "../../grid/PdfText.h"
 #include "../../platform/qt/DrawTestSupport.h"
 #include "../../views/RtfReader.h"
+#include "TaskTestFixture.h"
 #include "analyses/basic/UnivarBarView.h"
 #include "analyses/basic/UnivarDlg.h"
 #include "analyses/basic/UnivarPieView.h"
@@ -22,18 +23,12 @@
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
 #include "platform/CNumber.h"
-#include "platform/RecordingReporter.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
-#include "shell/CMainFrame.h"
-#include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
-#include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
-#include "shell/TaskFactory.h"
 #include "shell/VarEntryEdit.h"
-#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -54,32 +49,15 @@ bool Drawn(const RecordingContext& dc, const std::string& text) {
     return false;
 }
 
-class UnivarTaskTest : public ::testing::Test {
+class UnivarTaskTest : public TaskFrameTest {
 protected:
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ScratchDir dir;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
     std::vector<int> templates;  // of the dialogs run
 
     void SetUp() override {
-        doc.SetTaskFactory([](int index, CTabulorDoc& d) { return MakeTask(index, d); });
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1000, 700);
-        frame->show();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        ShowFrame([](int index, CTabulorDoc& d) { return MakeTask(index, d); }, 1000, 700);
     }
     void Open(const char* name) {
-        const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples" / name;
-        fs::copy_file(sample, dir / name);
-        fs::permissions(dir / name, fs::perms::owner_write, fs::perm_options::add);
-        ASSERT_TRUE(doc.OpenDocumentFile(dir / name)) << reporter.Last();
-        reporter.Clear();
+        OpenSample(name);
         doc.ShowTask(1);
     }
     // Runs the task from the graphical menu's command, typing `variable` in the dialog.
@@ -96,17 +74,14 @@ protected:
     // With TABULOR_SHOT=<folder>, a picture of the frame for looking at it.
     void Shot(const char* name) const {
         QApplication::processEvents();
-        if (const char* folder = std::getenv("TABULOR_SHOT"))
-            frame->grab().save(QString::fromStdString((fs::path(folder) / name).string()));
+        SaveShot(frame.get(), name);
     }
     UnivarTask* Task() const { return dynamic_cast<UnivarTask*>(doc.CurrentTask()); }
     template <class View>
     View* ViewOf(int panel) const {
         return dynamic_cast<View*>(Task()->OutputWindow(panel - kUnivarPiePanel));
     }
-    QPushButton* BarButton(int id) const {
-        return qobject_cast<QPushButton*>(frame->DialogBarByTemplate(kUnivarBar)->Control(id));
-    }
+    QPushButton* BarButton(int id) const { return BarControl(kUnivarBar, id); }
     // The builder's own table for the task's setup.
     FreqTable Reference() {
         FreqTable t;
