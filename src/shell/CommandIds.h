@@ -11,6 +11,7 @@ inline constexpr int kCmdVariableInfo = 32851;
 inline constexpr int kCmdFileNotes = 32853;
 inline constexpr int kCmdCopyGraphic = 32871;
 inline constexpr int kCmdPrint = 57607;
+inline constexpr int kCmdPrintPreview = 57609;
 inline constexpr int kCmdCopy = 57634;
 
 // Commands of the menu bar and the frame's shortcut keys.

@@ -197,13 +197,19 @@ int tbStatView::DrawCaption(DrawContext& dc, const DcRect& rect) {
 }
 
 bool tbStatView::OnCommand(int id, std::intptr_t) {
-    if (id != kCmdPrint) return false;
-    Print();
-    return true;
+    if (id == kCmdPrint) {
+        Print();
+        return true;
+    }
+    if (id == kCmdPrintPreview) {
+        PrintPreview();
+        return true;
+    }
+    return false;
 }
 
 bool tbStatView::OnUpdateCommand(int id, CommandState& state) {
-    if (id != kCmdPrint) return false;
+    if (id != kCmdPrint && id != kCmdPrintPreview) return false;
     state.enabled = true;
     return true;
 }

@@ -67,8 +67,10 @@ public:
     // The same picture as SVG, without the clipboard.
     QByteArray PictureSvg(float extraFactor);
 
-    // Printing: the whole run, and its three steps on the printer's context.
+    // Printing: the whole run, the same pages in the preview window, and the three steps of a
+    // page on the printer's context.
     bool Print();
+    void PrintPreview();
     void OnBeginPrinting(DrawContext& dc);
     void OnPrint(DrawContext& dc, const DcRect& printableDevice);
     void OnEndPrinting();

@@ -20,6 +20,17 @@ namespace {
 constexpr unsigned kHeaderTextFormat =
     textfmt::kWordBreak | textfmt::kExpandTabs | textfmt::kNoPrefix;
 
+// The graph on one page: the printer and the preview draw the same.
+PrintBody PageOf(tbStatView& view) {
+    return [&view](PrintRun& run) {
+        DrawContext& dc = run.Context();
+        view.OnBeginPrinting(dc);
+        view.OnPrint(dc, run.PrintableArea());
+        view.OnEndPrinting();
+        return true;
+    };
+}
+
 }  // namespace
 
 template <typename Use>
@@ -63,13 +74,11 @@ bool tbStatView::Print() {
     options.pageRange = false;
     options.minPage = 1;
     options.maxPage = 1;
-    return PrintDocument(title, options, [this](PrintRun& run) {
-        DrawContext& dc = run.Context();
-        OnBeginPrinting(dc);
-        OnPrint(dc, run.PrintableArea());
-        OnEndPrinting();
-        return true;
-    });
+    return PrintDocument(title, options, PageOf(*this));
+}
+
+void tbStatView::PrintPreview() {
+    ShowPrintPreview(this, title, PageOf(*this));
 }
 
 void tbStatView::OnBeginPrinting(DrawContext& dc) {

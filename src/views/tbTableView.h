@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/qt/DrawTypes.h"
+#include "shell/CommandIds.h"
 #include "shell/PanelView.h"
 #include "views/PrintHeader.h"
 #include "views/TableLayout.h"
@@ -30,7 +31,6 @@ class PrintRun;
 struct DataSetFile;
 struct VarInfo;
 
-inline constexpr int kCmdPrintPreview = 57609;
 inline constexpr int kNotesControlId = 1067;
 
 class tbTableView : public QWidget, public PanelView {

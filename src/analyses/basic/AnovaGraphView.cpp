@@ -183,15 +183,6 @@ bool AnovaGraphView::OnCommand(int id, std::intptr_t arg) {
         case kCmdCopy:
             CopyGraphAsMetafile(0);
             return true;
-        case kCmdPrintPreview:
-            ShowPrintPreview(this, title, [this](PrintRun& run) {
-                DrawContext& dc = run.Context();
-                OnBeginPrinting(dc);
-                OnPrint(dc, run.PrintableArea());
-                OnEndPrinting();
-                return true;
-            });
-            return true;
         default:
             return AnovaViewCommand(task_, this, kAnovaGraphPanel, id) ||
                    tbStatView::OnCommand(id, arg);
@@ -202,7 +193,6 @@ bool AnovaGraphView::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case kAnovaCaseCheck:
         case kCmdCopy:
-        case kCmdPrintPreview:
             state.enabled = true;
             return true;
         case kAnovaRemoveButton:

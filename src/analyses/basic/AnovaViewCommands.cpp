@@ -3,8 +3,7 @@
 #include "analyses/basic/AnovaTask.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -30,24 +29,15 @@ bool AnovaViewCommand(AnovaTask& task, QWidget* view, int panel, int id) {
         if (target != panel) task.ShowPanel(target);
         return true;
     }
-    if (id == kCmdVariableInfo) {
-        RunVariablesUsed(task, view);
-        return true;
-    }
-    if (id == kCmdVariableList) {
-        VariableListDlg dlg(task.selection, view);
-        dlg.exec();
-        return true;
-    }
-    return false;
+    return RunVariableCommand(id, task, view);
 }
 
 bool AnovaViewCommandState(int panel, int id, CommandState& state) {
-    if (PanelOfButton(id) || id == kCmdVariableInfo || id == kCmdVariableList) {
+    if (PanelOfButton(id)) {
         state.enabled = true;
         return true;
     }
-    return false;
+    return VariableCommandState(id, state);
 }
 
 void AnovaBarNotify(AnovaTask& task, QWidget* view, int panel, int controlId, int value) {

@@ -5,8 +5,7 @@
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -52,6 +51,7 @@ void CorreView::FillGrid() {
 }
 
 bool CorreView::OnCommand(int id, std::intptr_t arg) {
+    if (RunVariableCommand(id, task_, this)) return true;
     const CorrelationMatrix& cm = task_.Matrix();
     switch (id) {
         case kCorrePairwise:
@@ -65,14 +65,6 @@ bool CorreView::OnCommand(int id, std::intptr_t arg) {
             return true;
         case kCorreTwoTailed:
             task_.SetOptions(cm.deletion, 0);
-            return true;
-        case kCmdVariableList: {
-            VariableListDlg dlg(task_.selection, this);
-            dlg.exec();
-            return true;
-        }
-        case kCmdVariableInfo:
-            RunVariablesUsed(task_, this);
             return true;
         case kCmdPrint:
             keepRowPairs = cm.deletion == kPairwise ? 1 : 0;
@@ -89,9 +81,8 @@ bool CorreView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CorreView::OnUpdateCommand(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
     switch (id) {
-        case kCmdVariableList:
-        case kCmdVariableInfo:
         case kCmdCopy:
             state.enabled = true;
             return true;

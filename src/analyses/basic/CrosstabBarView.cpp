@@ -10,6 +10,7 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/PanelHost.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -78,9 +79,8 @@ bool CrosstabBarView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabBarView::OnUpdateCommand(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
     switch (id) {
-        case kCmdVariableInfo:
-        case kCmdVariableList:
         case kCmdCopy:
             state.enabled = true;
             return true;

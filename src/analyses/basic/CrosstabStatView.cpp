@@ -8,10 +8,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -27,16 +25,7 @@ bool CrosstabSharedCommand(CrosstabTask& task, QWidget* view, int id) {
             frame->SwitchPanelAndPost(kCrosstabTablePanel, id);
         return true;
     }
-    if (id == kCmdVariableInfo) {
-        RunVariablesUsed(task, view);
-        return true;
-    }
-    if (id == kCmdVariableList) {
-        VariableListDlg dlg(task.selection, view);
-        RunModal(dlg);
-        return true;
-    }
-    return false;
+    return RunVariableCommand(id, task, view);
 }
 
 CrosstabStatView::CrosstabStatView(CrosstabTask& task, QWidget* parent)
@@ -112,9 +101,8 @@ bool CrosstabStatView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabStatView::OnUpdateCommand(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
     switch (id) {
-        case kCmdVariableInfo:
-        case kCmdVariableList:
         case kCmdCopy:
             state.enabled = true;
             return true;

@@ -10,10 +10,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
-#include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -126,6 +124,7 @@ void CrosstabTableView::Click() {
 }
 
 bool CrosstabTableView::OnCommand(int id, std::intptr_t arg) {
+    if (RunVariableCommand(id, task_, this)) return true;
     if (id >= kModeFrequency && id <= kModeExpected) {
         SetMode(id);
         return true;
@@ -150,14 +149,6 @@ bool CrosstabTableView::OnCommand(int id, std::intptr_t arg) {
         case OutputGrid::kDeleteCommand:
             if (task_.Record().selectMode != '0') task_.CombineSelection(true);
             return true;
-        case kCmdVariableInfo:
-            RunVariablesUsed(task_, this);
-            return true;
-        case kCmdVariableList: {
-            VariableListDlg dlg(task_.selection, this);
-            RunModal(dlg);
-            return true;
-        }
         case kCmdPrint:
             keepRowPairs = 1;
             keepColPairs = 0;
@@ -174,9 +165,8 @@ bool CrosstabTableView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabTableView::OnUpdateCommand(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
     switch (id) {
-        case kCmdVariableInfo:
-        case kCmdVariableList:
         case kCmdCopy:
             state.enabled = true;
             return true;

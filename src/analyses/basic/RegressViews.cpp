@@ -6,8 +6,7 @@
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -20,6 +19,7 @@ std::string NameOf(const CorrelationMatrix& cm, int i) {
 }  // namespace
 
 bool RegressViewCommand(RegressTask& task, QWidget* view, int id) {
+    if (RunVariableCommand(id, task, view)) return true;
     const CorrelationMatrix& cm = *task.Run().corr;
     switch (id) {
         case kRegressSummaryButton:
@@ -42,23 +42,13 @@ bool RegressViewCommand(RegressTask& task, QWidget* view, int id) {
         case kRegressTwoTailed:
             task.SetOptions(cm.deletion, id == kRegressOneTailed ? 1 : 0);
             return true;
-        case kCmdVariableList: {
-            VariableListDlg dlg(task.selection, view);
-            dlg.exec();
-            return true;
-        }
-        case kCmdVariableInfo:
-            RunVariablesUsed(task, view);
-            return true;
         default:
             return false;
     }
 }
 
 bool RegressViewUpdateCommand(int id, CommandState& state) {
-    if (id != kCmdVariableList && id != kCmdVariableInfo) return false;
-    state.enabled = true;
-    return true;
+    return VariableCommandState(id, state);
 }
 
 RegressTableView::RegressTableView(RegressTask& task, int panelId, QWidget* parent)

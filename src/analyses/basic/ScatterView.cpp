@@ -16,9 +16,8 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/ModalRunner.h"
+#include "shell/ResultViewCommands.h"
 #include "shell/SelectOneCaseDlg.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
 #include "views/tbTableView.h"
 
 namespace tb {
@@ -210,6 +209,7 @@ void ScatterView::OnBarNotify(int controlId, BarNotify code, int) {
 }
 
 bool ScatterView::OnCommand(int id, std::intptr_t arg) {
+    if (RunVariableCommand(id, task_, this)) return true;
     switch (id) {
         case kIdRegLine:
             viewport()->update();
@@ -226,25 +226,8 @@ bool ScatterView::OnCommand(int id, std::intptr_t arg) {
         case kIdRemove:
             OnRemove();
             return true;
-        case kCmdVariableInfo:
-            RunVariablesUsed(task_, this);
-            return true;
-        case kCmdVariableList: {
-            VariableListDlg dlg(task_.selection, this);
-            RunModal(dlg);
-            return true;
-        }
         case kCmdCopy:
             CopyGraphAsMetafile(0);
-            return true;
-        case kCmdPrintPreview:
-            ShowPrintPreview(this, title, [this](PrintRun& run) {
-                DrawContext& dc = run.Context();
-                OnBeginPrinting(dc);
-                OnPrint(dc, run.PrintableArea());
-                OnEndPrinting();
-                return true;
-            });
             return true;
         default:
             return tbStatView::OnCommand(id, arg);
@@ -252,11 +235,9 @@ bool ScatterView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool ScatterView::OnUpdateCommand(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
     switch (id) {
-        case kCmdVariableInfo:
-        case kCmdVariableList:
         case kCmdCopy:
-        case kCmdPrintPreview:
             state.enabled = true;
             return true;
         default:

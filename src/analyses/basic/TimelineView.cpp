@@ -10,8 +10,8 @@
 #include "platform/qt/RecordingContext.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
+#include "shell/ResultViewCommands.h"
 #include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
 #include "views/PlotScales.h"
 
 namespace tb {
@@ -147,26 +147,17 @@ void TimelineView::mousePressEvent(QMouseEvent* event) {
 }
 
 bool TimelineView::OnCommand(int id, std::intptr_t arg) {
-    switch (id) {
-        case kCmdVariableInfo:
-            RunVariablesUsed(task_, this);
-            return true;
-        case kCmdVariableList: {
-            VariableListDlg dlg(Document().dataSet, &Document(), this);
-            dlg.exec();
-            return true;
-        }
-        default:
-            return tbStatView::OnCommand(id, arg);
+    // The list here is the data set's, not the task's selection.
+    if (id == kCmdVariableList) {
+        VariableListDlg dlg(Document().dataSet, &Document(), this);
+        dlg.exec();
+        return true;
     }
+    return RunVariableCommand(id, task_, this) || tbStatView::OnCommand(id, arg);
 }
 
 bool TimelineView::OnUpdateCommand(int id, CommandState& state) {
-    if (id == kCmdVariableInfo || id == kCmdVariableList) {
-        state.enabled = true;
-        return true;
-    }
-    return tbStatView::OnUpdateCommand(id, state);
+    return VariableCommandState(id, state) || tbStatView::OnUpdateCommand(id, state);
 }
 
 }  // namespace tb

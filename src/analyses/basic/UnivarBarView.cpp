@@ -166,9 +166,6 @@ bool UnivarBarView::OnCommand(int id, std::intptr_t arg) {
             title = mode_ ? "Univariate:  Bar Frequency" : "Univariate:  Bar Cumulative";
             Print();
             return true;
-        case kCmdPrintPreview:
-            PreviewGraph(*this);
-            return true;
         case kCmdCopy:
             chart.copyAdjustment = 1;
             CopyGraphAsMetafile(0);
@@ -184,7 +181,6 @@ bool UnivarBarView::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case kCmdUnivarBarFreq:
         case kCmdUnivarBarCum:
-        case kCmdPrintPreview:
         case kCmdCopy:
             state.enabled = true;
             return true;

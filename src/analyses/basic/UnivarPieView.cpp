@@ -166,9 +166,6 @@ void DrawUnivarMarks(tbStatView& view, DrawContext& dc, const UnivarTask& task, 
 bool UnivarPieView::OnCommand(int id, std::intptr_t arg) {
     if (UnivarSharedCommand(task_, this, kUnivarPiePanel, id)) return true;
     switch (id) {
-        case kCmdPrintPreview:
-            PreviewGraph(*this);
-            return true;
         case kCmdCopy:
             CopyGraphAsMetafile(0);
             return true;
@@ -179,7 +176,7 @@ bool UnivarPieView::OnCommand(int id, std::intptr_t arg) {
 
 bool UnivarPieView::OnUpdateCommand(int id, CommandState& state) {
     if (UnivarSharedCommandState(task_, kUnivarPiePanel, id, state)) return true;
-    if (id == kCmdPrintPreview || id == kCmdCopy) {
+    if (id == kCmdCopy) {
         state.enabled = true;
         return true;
     }

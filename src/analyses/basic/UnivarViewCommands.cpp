@@ -1,15 +1,9 @@
 #include "analyses/basic/UnivarViewCommands.h"
 
 #include "analyses/basic/UnivarTask.h"
-#include "platform/qt/DrawContext.h"
-#include "platform/qt/PrintRun.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
-#include "shell/ModalRunner.h"
-#include "shell/VariableListDlg.h"
-#include "shell/VariablesUsedDlg.h"
-#include "views/tbStatView.h"
-#include "views/tbTableView.h"
+#include "shell/ResultViewCommands.h"
 
 namespace tb {
 
@@ -46,15 +40,7 @@ bool ButtonEnabled(const UnivarTask& task, int id) {
 }  // namespace
 
 bool UnivarSharedCommand(UnivarTask& task, QWidget* view, int ownPanel, int id) {
-    if (id == kCmdVariableList) {
-        VariableListDlg dialog(task.selection, view);
-        RunModal(dialog);
-        return true;
-    }
-    if (id == kCmdVariableInfo) {
-        RunVariablesUsed(task, view);
-        return true;
-    }
+    if (RunVariableCommand(id, task, view)) return true;
     const int panel = PanelOfButton(id);
     if (panel == 0 || panel == ownPanel) return false;
     if (!ButtonEnabled(task, id)) return true;
@@ -67,24 +53,11 @@ bool UnivarSharedCommand(UnivarTask& task, QWidget* view, int ownPanel, int id) 
 }
 
 bool UnivarSharedCommandState(const UnivarTask& task, int ownPanel, int id, CommandState& state) {
-    if (id == kCmdVariableList || id == kCmdVariableInfo) {
-        state.enabled = true;
-        return true;
-    }
+    if (VariableCommandState(id, state)) return true;
     const int panel = PanelOfButton(id);
     if (panel == 0 || panel == ownPanel) return false;
     state.enabled = ButtonEnabled(task, id);
     return true;
-}
-
-void PreviewGraph(tbStatView& view) {
-    ShowPrintPreview(&view, view.title, [&view](PrintRun& run) {
-        DrawContext& dc = run.Context();
-        view.OnBeginPrinting(dc);
-        view.OnPrint(dc, run.PrintableArea());
-        view.OnEndPrinting();
-        return true;
-    });
 }
 
 }  // namespace tb

@@ -1,5 +1,5 @@
 // The commands the three univariate views share: the dialog-bar buttons that switch panels,
-// Variable List and Variables Used; and the preview of a graph view.
+// Variable List and Variables Used.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +9,6 @@ class QWidget;
 namespace tb {
 
 class UnivarTask;
-class tbStatView;
 struct CommandState;
 
 // Handles a shared command for the view of panel `ownPanel`; the view's own commands (its
@@ -17,8 +16,5 @@ struct CommandState;
 bool UnivarSharedCommand(UnivarTask& task, QWidget* view, int ownPanel, int id);
 // The state of a shared command; false for the view's own ones.
 bool UnivarSharedCommandState(const UnivarTask& task, int ownPanel, int id, CommandState& state);
-
-// Print Preview of a graph view: the page it prints, in the preview window.
-void PreviewGraph(tbStatView& view);
 
 }  // namespace tb

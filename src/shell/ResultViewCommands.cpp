@@ -1,0 +1,31 @@
+#include "shell/ResultViewCommands.h"
+
+#include "shell/CommandIds.h"
+#include "shell/CommandRouter.h"
+#include "shell/ModalRunner.h"
+#include "shell/TaskBase.h"
+#include "shell/VariableListDlg.h"
+#include "shell/VariablesUsedDlg.h"
+
+namespace tb {
+
+bool RunVariableCommand(int id, TaskBase& task, QWidget* view) {
+    if (id == kCmdVariableInfo) {
+        RunVariablesUsed(task, view);
+        return true;
+    }
+    if (id == kCmdVariableList) {
+        VariableListDlg dlg(task.selection, view);
+        RunModal(dlg);
+        return true;
+    }
+    return false;
+}
+
+bool VariableCommandState(int id, CommandState& state) {
+    if (id != kCmdVariableInfo && id != kCmdVariableList) return false;
+    state.enabled = true;
+    return true;
+}
+
+}  // namespace tb
