@@ -168,7 +168,9 @@ void WriterTest::ExpectSound() {
         EXPECT_EQ(h.Fixed(id).inUse, h.NumVars()) << "fixed area " << id;
     for (int id : {kLabelArea, kLongLabelPairArea, kPhraseArea, kShortPhraseArea, kDescriptionArea,
                    kRecodeArea})
-        if (h.Record(id).Exists()) EXPECT_EQ(h.Record(id).count, h.NumVars()) << "area " << id;
+        if (h.Record(id).Exists()) {
+            EXPECT_EQ(h.Record(id).count, h.NumVars()) << "area " << id;
+        }
     DataSetHeader onDisk;
     EXPECT_TRUE(f.file.ReadAt(0, onDisk.bytes.data(), kHeaderSize));
     EXPECT_TRUE(onDisk.bytes == f.header.bytes) << "header on disk differs from the image";

@@ -41,14 +41,6 @@ std::vector<DrawOp> Record(MenuView& view) {
     return dc.Ops();
 }
 
-// The texts drawn, in order, and the pictures.
-std::vector<std::string> Texts(const std::vector<DrawOp>& ops, DrawOpKind kind) {
-    std::vector<std::string> out;
-    for (const DrawOp& op : ops)
-        if (op.kind == kind) out.push_back(op.text);
-    return out;
-}
-
 bool Drawn(const std::vector<DrawOp>& ops, const std::string& text) {
     for (const DrawOp& op : ops)
         if (op.text == text) return true;

@@ -297,7 +297,9 @@ TEST_F(StatesTest, SearchWithAllOrAnyOfTheWords) {
         Click(&dlg, kIdOk);
         EXPECT_EQ(reporter.Last(), c.message);
         EXPECT_EQ(dlg.result() == QDialog::Accepted, c.message.empty());
-        if (c.message.empty()) EXPECT_EQ(dlg.Matches(), c.matches);
+        if (c.message.empty()) {
+            EXPECT_EQ(dlg.Matches(), c.matches);
+        }
     }
     // The words of the last search that found something come back, with its option.
     SearchVarListDlg again(block);

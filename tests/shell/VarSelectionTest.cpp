@@ -82,7 +82,9 @@ TEST_F(VarSelectionTest, ParseVariableEntryResolvesNumbersAndNames) {
         FakeText entry(c.typed);
         EXPECT_EQ(s.ParseVariableEntry(entry, "Dependent", c.current, c.required), c.result);
         EXPECT_EQ(reporter.Last(), c.message);
-        if (!c.message.empty()) EXPECT_EQ(reporter.Entries().back().caption, kAppCaption);
+        if (!c.message.empty()) {
+            EXPECT_EQ(reporter.Entries().back().caption, kAppCaption);
+        }
         EXPECT_EQ(entry.text, c.after);
     }
 }
@@ -190,7 +192,9 @@ TEST_F(VarSelectionTest, TypeFlagsRefuseWithTheirMessages) {
         FakeCombo one;
         EXPECT_EQ(s.AddVariable(one, c.n, 1, c.flags, 50), c.message.empty() ? 1 : 0);
         EXPECT_EQ(reporter.Last(), c.message);
-        if (!c.message.empty()) EXPECT_EQ(reporter.Entries().back().caption, "Wrong Variable Type");
+        if (!c.message.empty()) {
+            EXPECT_EQ(reporter.Entries().back().caption, "Wrong Variable Type");
+        }
         EXPECT_EQ(one.Count(), c.message.empty() ? 1 : 0);
     }
 }
