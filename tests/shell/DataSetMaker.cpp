@@ -65,7 +65,7 @@ float ValueOf(int n, int p) {
     return static_cast<float>(n * 100 + p);
 }
 
-void MakeDataSet(const fs::path& path, const DataSetSpec& def) {
+void MakeDataSet(const fs::path& path, const DataSetShape& def) {
     DataSetFile f;
     f.Init();
     f.header.SetCaseCapacity(def.caseCapacity);

@@ -17,7 +17,7 @@ struct VarSpec {
     std::int32_t width = 0;  // characters of the text kinds
 };
 
-struct DataSetSpec {
+struct DataSetShape {
     std::int32_t cases = 5;
     std::int32_t caseCapacity = 20;
     std::int16_t varCapacity = 10;
@@ -29,7 +29,7 @@ struct DataSetSpec {
 float ValueOf(int n, int p);
 
 // Writes the data set to `path` (checked against the store's invariants).
-void MakeDataSet(const std::filesystem::path& path, const DataSetSpec& def = {});
+void MakeDataSet(const std::filesystem::path& path, const DataSetShape& def = {});
 
 // Value of physical slot p of a 32-bit real variable of the open data set, and a value
 // written there through the store's case writer.

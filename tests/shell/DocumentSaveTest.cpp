@@ -33,7 +33,7 @@ namespace {
 class SaveTest : public DocumentTest {
 protected:
     // Opens the data set and changes one value and the description in the working copy.
-    void OpenAndEdit(const DataSetSpec& def = {}) {
+    void OpenAndEdit(const DataSetShape& def = {}) {
         MakeDataSet(data, def);
         Open(data);
         original = ReadBytes(data);
@@ -131,7 +131,7 @@ TEST_F(SaveTest, UnmodifiedDocumentSavesNothing) {
 // The copy failing at its first, second and last chunk: the original stays whole, nothing is
 // left beside it, the document stays modified, and once the disk recovers the save goes through.
 TEST_F(SaveTest, FailedWriteAtAnyPointLeavesTheOriginalWhole) {
-    DataSetSpec big;
+    DataSetShape big;
     big.caseCapacity = 200000;  // about 6 MB: the copy takes several chunks
     OpenAndEdit(big);
     ASSERT_GT(original.size(), 5u << 20);
@@ -427,7 +427,7 @@ TEST_F(SaveTest, SaveAsToAnotherFormatOrCancelledChangesNothing) {
 TEST_F(SaveTest, SaveAsOverASurveyFileAsksFirst) {
     OpenAndEdit();
     const fs::path survey = dir / "poll.tb4";
-    DataSetSpec def;
+    DataSetShape def;
     def.version = 104;
     MakeDataSet(survey, def);
     const auto before = ReadBytes(survey);

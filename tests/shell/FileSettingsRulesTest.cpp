@@ -20,9 +20,9 @@ protected:
     ScratchDir dir;
     DataSetFile f;
 
-    void Open(const DataSetSpec& spec = {}) {
+    void Open(const DataSetShape& def = {}) {
         const fs::path path = dir / "data.tb4";
-        MakeDataSet(path, spec);
+        MakeDataSet(path, def);
         ASSERT_TRUE(f.file.Open(path, BinFile::Mode::Read));
         ASSERT_EQ(f.ReadHeader(), 0);
         ASSERT_EQ(f.LoadNameCache(), 0);

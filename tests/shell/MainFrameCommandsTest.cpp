@@ -102,7 +102,7 @@ protected:
         doc.dataFolder = dir.Path();
     }
     // Opens a data set made by the store, with the given allowed-task mask.
-    void Open(const DataSetSpec& layout, std::uint32_t allowedTasks = 0x3FDDE) {
+    void Open(const DataSetShape& layout, std::uint32_t allowedTasks = 0x3FDDE) {
         MakeDataSet(data, layout);
         PatchI32(data, 2012, std::int32_t(allowedTasks));
         ASSERT_TRUE(doc.OpenDocumentFile(data)) << reporter.Last();
@@ -264,7 +264,7 @@ TEST_F(FrameCommands, TaskCommandsCheckTheFileBeforeTheTaskStarts) {
     EXPECT_EQ(Messages(), (std::vector<MessageSeen>{{checkmsg::kOpenFirst, "Univariate"}}));
     EXPECT_EQ(doc.CurrentTaskIndex(), 1);
 
-    DataSetSpec noCases;
+    DataSetShape noCases;
     noCases.cases = 0;
     Open(noCases);
     Choose(32797);
@@ -351,7 +351,7 @@ TEST_F(FrameCommands, FileCommandsCheckBeforeTheirWizards) {
                    "Move Variables"}}));
     EXPECT_EQ(runs, (std::vector<std::string>{"choose"}));
 
-    DataSetSpec noCases;
+    DataSetShape noCases;
     noCases.cases = 0;
     Open(noCases);
     runs.clear();

@@ -28,7 +28,7 @@ class SurveyTest : public DocumentTest {
 protected:
     void OpenSurvey() {
         AllowSurveyFiles();
-        DataSetSpec def;
+        DataSetShape def;
         def.version = 104;
         MakeDataSet(data, def);
         std::ofstream(CompanionPath(data, "SS4"), std::ios::binary) << "SETTINGS";
@@ -137,7 +137,7 @@ TEST(SurveyFileCode, FirstLetterAndFourBase36Digits) {
 TEST(BlankRemoteEntryCopy, BlanksTheFirstValueOfEveryKind) {
     ScratchDir dir;
     const fs::path path = dir / "master.tb4";
-    DataSetSpec def;
+    DataSetShape def;
     def.vars = {{"R"},
                  {"D", StorageKind::Float64},
                  {"C", StorageKind::Code8},
