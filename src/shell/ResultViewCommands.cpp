@@ -28,4 +28,11 @@ bool VariableCommandState(int id, CommandState& state) {
     return true;
 }
 
+bool ResultCommandState(int id, CommandState& state) {
+    if (VariableCommandState(id, state)) return true;
+    if (id != kCmdCopy) return false;
+    state.enabled = true;
+    return true;
+}
+
 }  // namespace tb

@@ -13,5 +13,7 @@ struct CommandState;
 bool RunVariableCommand(int id, TaskBase& task, QWidget* view);
 // Enables kCmdVariableInfo and kCmdVariableList; false for any other id.
 bool VariableCommandState(int id, CommandState& state);
+// The same, and Edit > Copy, which a view with results always offers.
+bool ResultCommandState(int id, CommandState& state);
 
 }  // namespace tb

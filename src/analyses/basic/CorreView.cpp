@@ -81,14 +81,7 @@ bool CorreView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CorreView::OnUpdateCommand(int id, CommandState& state) {
-    if (VariableCommandState(id, state)) return true;
-    switch (id) {
-        case kCmdCopy:
-            state.enabled = true;
-            return true;
-        default:
-            return tbTableView::OnUpdateCommand(id, state);
-    }
+    return ResultCommandState(id, state) || tbTableView::OnUpdateCommand(id, state);
 }
 
 void CorreView::OnBarNotify(int controlId, BarNotify code, int value) {

@@ -79,14 +79,7 @@ bool CrosstabBarView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabBarView::OnUpdateCommand(int id, CommandState& state) {
-    if (VariableCommandState(id, state)) return true;
-    switch (id) {
-        case kCmdCopy:
-            state.enabled = true;
-            return true;
-        default:
-            return tbStatView::OnUpdateCommand(id, state);
-    }
+    return ResultCommandState(id, state) || tbStatView::OnUpdateCommand(id, state);
 }
 
 void CrosstabBarView::OnBarNotify(int controlId, BarNotify code, int value) {

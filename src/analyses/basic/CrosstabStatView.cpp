@@ -101,14 +101,7 @@ bool CrosstabStatView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabStatView::OnUpdateCommand(int id, CommandState& state) {
-    if (VariableCommandState(id, state)) return true;
-    switch (id) {
-        case kCmdCopy:
-            state.enabled = true;
-            return true;
-        default:
-            return tbStatView::OnUpdateCommand(id, state);
-    }
+    return ResultCommandState(id, state) || tbStatView::OnUpdateCommand(id, state);
 }
 
 void CrosstabStatView::OnBarNotify(int controlId, BarNotify code, int value) {

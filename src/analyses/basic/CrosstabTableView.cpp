@@ -165,14 +165,7 @@ bool CrosstabTableView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool CrosstabTableView::OnUpdateCommand(int id, CommandState& state) {
-    if (VariableCommandState(id, state)) return true;
-    switch (id) {
-        case kCmdCopy:
-            state.enabled = true;
-            return true;
-        default:
-            return tbTableView::OnUpdateCommand(id, state);
-    }
+    return ResultCommandState(id, state) || tbTableView::OnUpdateCommand(id, state);
 }
 
 void CrosstabTableView::OnBarNotify(int controlId, BarNotify code, int value) {

@@ -235,14 +235,7 @@ bool ScatterView::OnCommand(int id, std::intptr_t arg) {
 }
 
 bool ScatterView::OnUpdateCommand(int id, CommandState& state) {
-    if (VariableCommandState(id, state)) return true;
-    switch (id) {
-        case kCmdCopy:
-            state.enabled = true;
-            return true;
-        default:
-            return tbStatView::OnUpdateCommand(id, state);
-    }
+    return ResultCommandState(id, state) || tbStatView::OnUpdateCommand(id, state);
 }
 
 DcPoint ScatterView::PagePoint(QPoint device) const {
