@@ -6,6 +6,7 @@
 #include <cstring>
 #include <new>
 
+#include "analyses/basic/CrosstabLevels.h"
 #include "analyses/basic/TwoWayTable.h"
 #include "stats/Tabulation.h"
 
@@ -73,30 +74,6 @@ bool RecordFitsTable(const CrosstabRecord& rec) {
            rec.colCount == cv.numCategories + 1;
 }
 
-// A value's level of one variable: 1..k, or k + 1 for missing and out-of-range values (as
-// CategoryIndex decides). Without branches: scattered codes would cost a misprediction each.
-class LevelRule {
-public:
-    LevelRule() = default;
-    explicit LevelRule(const VarInfo& v)
-        : low_(static_cast<double>(v.minimum) - 1.0),
-          top_(static_cast<double>(v.numCategories) + 1.0),
-          missing_(v.numCategories + 1) {}
-
-    int operator()(float x) const {
-        // Clamped into [0, k + 1] first (a NaN becomes 0), so the cast is always defined:
-        // below 1 is 0, at or above k + 1 is k + 1; 0 and the missing code then become k + 1.
-        const double v = static_cast<double>(x) - low_;
-        const double up = v > 0.0 ? v : 0.0;
-        const int k = static_cast<int>(up < top_ ? up : top_);
-        return (k == 0) | IsMissing(x) ? missing_ : k;
-    }
-
-private:
-    double low_ = 0, top_ = 0;
-    int missing_ = 1;
-};
-
 // Where each combination's cells start, by a direct index over every possible combination
 // when there are few enough of them (one lookup a case must stay cheap), else by key.
 class PageIndex {
@@ -150,23 +127,33 @@ public:
         for (int i = 0; i < nc_; ++i) {
             const VarInfo& v = res.controls[static_cast<std::size_t>(i)].info;
             ctlRule_[static_cast<std::size_t>(i)] = LevelRule(v);
-            radix_[static_cast<std::size_t>(i)] = static_cast<std::size_t>(v.numCategories + 2);
+            radix_[static_cast<std::size_t>(i)] = static_cast<std::uint32_t>(v.numCategories + 2);
         }
+        std::size_t cells = static_cast<std::size_t>(t.rows) * static_cast<std::size_t>(cols_);
+        for (int i = 0; i < nc_ && cells <= kDenseCells; ++i)
+            cells *= radix_[static_cast<std::size_t>(i)];
+        if (cells < kDenseCells) dense_.assign(cells + 1, 0);  // the last one counts weight 0
     }
 
     // Adds one block. False when the pages outgrow kMaxPageCells.
     bool Add(const CaseMatrix& b, int n) {
         if (unit_ && !UnitWeights(b.Col(0), n)) {
-            Fold();
+            if (!Fold()) return false;
             unit_ = false;
+        }
+        if (unit_ && !dense_.empty()) {
+            AddDense(b, n);
+            return true;
         }
         if (nc_ == 1) return unit_ ? AddCases<true, 1>(b, n) : AddCases<false, 1>(b, n);
         return unit_ ? AddCases<true, 0>(b, n) : AddCases<false, 0>(b, n);
     }
 
-    // The controls' weighted counts per level, the integer counts folded in.
-    std::vector<std::vector<double>> LevelTotals() {
-        Fold();
+    // The integer counts folded into the tables. False when the pages outgrow kMaxPageCells.
+    bool Finish() { return Fold(); }
+
+    // The controls' weighted counts per level (after Finish).
+    std::vector<std::vector<double>> LevelTotals() const {
         std::vector<std::vector<double>> out;
         for (int i = 0; i < nc_; ++i) {
             const auto& c = counts_[static_cast<std::size_t>(i)];
@@ -188,7 +175,8 @@ private:
 
     // Adds the integer counts to the tables. Each control's level counts are the sums of the
     // pages at that level: exact integers, so the order of adding does not matter.
-    void Fold() {
+    bool Fold() {
+        if (!FoldDense()) return false;
         const std::size_t perPage =
             static_cast<std::size_t>(t_.rows) * static_cast<std::size_t>(cols_);
         for (const auto& [key, first] : t_.firstCell) {
@@ -202,6 +190,55 @@ private:
         }
         for (std::size_t i = 0; i < unitCells_.size(); ++i) t_.cells[i] += unitCells_[i];
         unitCells_.assign(unitCells_.size(), 0);
+        return true;
+    }
+
+    // Counts a block of 0/1 weights into the dense cells of every combination: the cells are
+    // worked out column by column, then counted.
+    void AddDense(const CaseMatrix& b, int n) {
+        std::array<const float*, kMaxControls> ctl{};
+        for (int i = 0; i < nc_; ++i) ctl[static_cast<std::size_t>(i)] = b.Col(i + 3) + 1;
+        const auto nc = static_cast<std::size_t>(nc_);
+        const DenseBlock block{b.Col(0) + 1, b.Col(1) + 1, b.Col(2) + 1, {ctl.data(), nc}, n};
+        const DenseShape shape{row_,
+                               col_,
+                               {ctlRule_.data(), nc},
+                               {radix_.data(), nc},
+                               static_cast<std::uint32_t>(t_.rows),
+                               static_cast<std::uint32_t>(cols_),
+                               static_cast<std::uint32_t>(dense_.size() - 1)};
+        cellOf_.resize(static_cast<std::size_t>(std::max(n, 0)));
+        DenseCells(block, shape, cellOf_.data());
+        std::uint32_t* counts = dense_.data();
+        for (const std::uint32_t cell : cellOf_) ++counts[cell];
+    }
+
+    // Turns the dense counts into pages: each combination with cases gets its page (in the
+    // order of the combinations; the keys are sorted when the pass ends) and its level counts.
+    bool FoldDense() {
+        if (dense_.empty()) return true;
+        const std::size_t perPage =
+            static_cast<std::size_t>(t_.rows) * static_cast<std::size_t>(cols_);
+        const std::size_t combos = (dense_.size() - 1) / perPage;
+        std::array<int, kMaxControls> levels{};
+        for (std::size_t d = 0; d < combos; ++d) {
+            const std::uint32_t* counted = dense_.data() + d * perPage;
+            std::uint64_t sum = 0;
+            for (std::size_t i = 0; i < perPage; ++i) sum += counted[i];
+            if (sum == 0) continue;
+            std::size_t rest = d;
+            for (int i = nc_ - 1; i >= 0; --i) {
+                const auto k = static_cast<std::size_t>(i);
+                levels[k] = static_cast<int>(rest % radix_[k]);
+                rest /= radix_[k];
+                counts_[k][static_cast<std::size_t>(levels[k])] += static_cast<double>(sum);
+            }
+            const std::size_t page = index_.Offset(levels, nc_, d);
+            if (page == PageIndex::kNone) return false;
+            for (std::size_t i = 0; i < perPage; ++i) t_.cells[page + i] += counted[i];
+        }
+        dense_.clear();
+        return true;
     }
 
     // Fixed > 0: the number of controls, known when compiling (the common single control).
@@ -251,9 +288,13 @@ private:
     int nc_, cols_;
     LevelRule row_, col_;
     std::array<LevelRule, kMaxControls> ctlRule_{};
-    std::array<std::size_t, kMaxControls> radix_{};
+    std::array<std::uint32_t, kMaxControls> radix_{};
     bool unit_ = true;
     std::vector<std::uint32_t> unitCells_;  // parallel to t.cells while unit_
+    // While unit_, when every combination's cells fit in kDenseCells: counts by dense cell.
+    static constexpr std::size_t kDenseCells = std::size_t{1} << 16;
+    std::vector<std::uint32_t> dense_;
+    std::vector<std::uint32_t> cellOf_;
     std::array<std::array<double, kTableSize + 1>, kMaxControls> counts_{};
 };
 
@@ -289,6 +330,7 @@ int TabulateAllPages(CrosstabResults& res) {
             });
         if (rc != 0) return -1;
         if (!fits) return 1;
+        if (!pass->Finish()) return 1;
         t->controlCounts = pass->LevelTotals();
         for (const auto& kv : t->firstCell) t->keys.push_back(kv.first);
         std::sort(t->keys.begin(), t->keys.end());

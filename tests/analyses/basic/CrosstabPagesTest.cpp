@@ -94,23 +94,29 @@ TEST(CrosstabPages, EveryPageFromOnePassAsTabulatedPageByPage) {
 }
 
 // Weights of 0 and 1 are counted in integers until a block brings another weight; the tables,
-// the control counts and the partial gamma stay those of summing weight by weight.
+// the control counts and the partial gamma stay those of summing weight by weight. Small
+// tables are counted in one dense array over every combination, large ones page by page.
 TEST(CrosstabPages, CountedWeightsGiveTheTablesOfSummedWeights) {
+    const WeightOf one = [](int, std::mt19937&) { return 1.0f; };
+    const WeightOf laterFractional = [](int j, std::mt19937& rng) {
+        return j < 15000 ? 1.0f : 0.1f * static_cast<float>(rng() % 30);
+    };
     const struct {
         const char* name;
         WeightOf weight;
+        float rows = 4, cols = 3;
     } cases[] = {
-        {"every weight 1", [](int, std::mt19937&) { return 1.0f; }},
+        {"every weight 1", one},
         {"weights 0 and 1", [](int, std::mt19937& rng) { return rng() % 4 == 0 ? 0.0f : 1.0f; }},
-        {"1, then fractional from a later block",
-         [](int j, std::mt19937& rng) {
-             return j < 15000 ? 1.0f : 0.1f * static_cast<float>(rng() % 30);
-         }},
+        {"1, then fractional from a later block", laterFractional},
+        // 61 x 61 cells by 20 combinations: more than the dense count holds.
+        {"every weight 1, large table", one, 60, 60},
+        {"1, then fractional, large table", laterFractional, 60, 60},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::vector<std::vector<float>> data;  // weights, then each control's values
-        auto f = Mixed(20000, 4, 3, 3, 2, c.weight, &data);
+        auto f = Mixed(20000, c.rows, c.cols, 3, 2, c.weight, &data);
         ControlPages pages;
         ASSERT_EQ(ComputeCrosstab(f->res, pages, {"R", {}}, {"C", {}}, {}), 0);
         const ControlPageTables* t = CurrentPageTables(f->res);
