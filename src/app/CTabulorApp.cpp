@@ -13,6 +13,7 @@
 #include "app/Folders.h"
 #include "app/SplashWnd.h"
 #include "app/UserConfig.h"
+#include "fileops/NewFileDlg.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
@@ -121,6 +122,7 @@ void CTabulorApp::CreateFrame() {
     SetEventFileDialogs([](CTabulorDoc& doc, DataSetFile&, const std::filesystem::path&,
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
+    InstallNewFileDialog(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

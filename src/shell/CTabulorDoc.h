@@ -88,6 +88,8 @@ public:
     void DeleteContents();
     // DeleteContents, and the title and path emptied.
     void CloseDataSet();
+    // The data set's path and title become the document's (the title is the file name).
+    void SetPathName(const std::filesystem::path& path, bool addToRecent);
 
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
@@ -157,7 +159,6 @@ private:
     bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);
     bool WriteNotesFile(const std::filesystem::path& dataSetPath);
     bool WriteNotesTo(const std::filesystem::path& path);
-    void SetPathName(const std::filesystem::path& path, bool addToRecent);
     void DeleteSurveyWorkingCopy();
 
     TaskFactory factory_;
