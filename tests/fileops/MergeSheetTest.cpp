@@ -1,0 +1,324 @@
+// Merging files: variables of the same name reconciled by kind and range, the kept union
+// written as a new data set with every file's cases in list order, and that data set handed to
+// the document untitled.
+#include <gtest/gtest.h>
+
+#include "../shell/DocumentFixture.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarTexts.h"
+#include "datastore/VarWriter.h"
+#include "fileops/MergeSheet.h"
+#include "platform/Progress.h"
+#include "platform/ReplaceFile.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+constexpr float M = kMissing;
+
+VarRecord Coded(float min, float max, StorageKind kind = StorageKind::Code4, int flags = 1) {
+    VarRecord r;
+    r.kind = static_cast<int>(kind);
+    r.minimum = r.foundMin = min;
+    r.maximum = r.foundMax = max;
+    r.rangeCheck = flags;
+    r.numCategories = IsMissing(min) || IsMissing(max) ? 0 : max - min + 1;
+    return r;
+}
+
+VarRecord Text(StorageKind kind, int width, int dateFormat = 0) {
+    VarRecord r;
+    r.kind = static_cast<int>(kind);
+    r.width = width;
+    r.numCategories = static_cast<float>(dateFormat);
+    return r;
+}
+
+struct Var {
+    std::string name;
+    VarRecord record;
+    std::vector<float> values;       // numeric kinds
+    std::vector<std::string> texts;  // text kinds
+    std::vector<float> labelValues = {};
+    std::vector<std::string> labels = {};
+    std::string description = {};
+};
+
+void MakeFile(const fs::path& path, int cases, std::vector<Var> vars) {
+    DataSetFile f;
+    f.Init();
+    f.header.SetCaseCapacity(std::max(cases, 3));
+    f.header.SetVarCapacity(10);
+    ASSERT_EQ(f.CreateWorkFile(), 0);
+    ASSERT_EQ(f.LayOutNewFile(), 0);
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        Var& v = vars[i];
+        v.record.number = static_cast<int>(i) + 1;
+        const std::vector<std::string> longs(v.labels.size());
+        ASSERT_EQ(PutVariable(f, v.record, v.name, v.description, static_cast<int>(v.labels.size()),
+                              v.labelValues, v.labels, longs),
+                  1);
+    }
+    f.header.SetNumCases(cases);
+    for (std::size_t i = 0; i < vars.size(); ++i) {
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(f, info, static_cast<int>(i) + 1), 0);
+        if (!vars[i].values.empty()) {
+            ASSERT_EQ(PutCaseFloats(f, info, vars[i].values, 1, cases), 0);
+        } else if (!vars[i].texts.empty()) {
+            std::string packed;
+            for (const auto& t : vars[i].texts) packed += t + std::string(1, '\0');
+            ASSERT_EQ(PutAlphaCases(f, info, packed, {}, 1, cases), 0);
+        }
+    }
+    ASSERT_EQ(f.WriteHeader(), 0);
+    ASSERT_TRUE(CheckInvariants(f).empty());
+    ASSERT_TRUE(ReplaceFileFrom(path, f.file));
+    const fs::path work = f.workFileName;
+    f.Init();
+    fs::remove(work);
+}
+
+class CancelWhile final : public ProgressSink {
+public:
+    explicit CancelWhile(std::string phase) : phase_(std::move(phase)) {}
+    void Start(long, std::string_view caption) override { current_ = caption; }
+    int Step(long) override { return cancelled_ = current_ == phase_; }
+    bool Cancelled() const override { return cancelled_; }
+    void Finish() override {}
+
+private:
+    std::string phase_, current_;
+    bool cancelled_ = false;
+};
+
+class MergeTest : public DocumentTest {
+protected:
+    fs::path Path(const std::string& name) { return dir / (name + ".tb4"); }
+
+    // The merged data set, made by the sheet over the files.
+    void Merge(std::vector<std::string> names, MergeKeep keep,
+               MergeRanges ranges = MergeRanges::Exact) {
+        sheet = MergeSheet{};
+        for (const auto& n : names) sheet.files.push_back(Path(n));
+        sheet.keep = keep;
+        sheet.ranges = ranges;
+        ASSERT_EQ(sheet.BuildVariableUnion(), 1) << reporter.Last();
+        merged.Init();
+        ASSERT_EQ(sheet.MakeMergedFile(merged, NoProgress()), 1) << reporter.Last();
+        ASSERT_EQ(merged.LoadNameCache(), 0);
+        EXPECT_TRUE(CheckInvariants(merged).empty());
+    }
+
+    std::vector<std::string> Names() {
+        std::vector<std::string> out;
+        for (int n = 1; n <= merged.header.NumVars(); ++n) {
+            std::string name;
+            GetVarName(merged, n, name);
+            out.push_back(name);
+        }
+        return out;
+    }
+
+    std::vector<float> Values(int n) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(merged, info, n), 0);
+        std::vector<float> out(static_cast<std::size_t>(merged.header.NumCases()));
+        EXPECT_EQ(GetCaseFloats(merged, info, 1, merged.header.NumCases(), out), 1);
+        return out;
+    }
+
+    VarRecord Record(int n) {
+        VarInfo info;
+        VarRecord rec;
+        EXPECT_EQ(GetVarRecord(merged, info, rec, n), 0);
+        return rec;
+    }
+
+    MergeSheet sheet;
+    DataSetFile merged;
+};
+
+// AGE coded 1-5 in one file and 1-9 in the other: exact ranges keep them apart, close ranges
+// merge them.
+TEST_F(MergeTest, AgeOfTwoRangesByKeepRuleAndRangeMode) {
+    MakeFile(Path("A"), 2, {{"AGE", Coded(1, 5), {1, 5}}, {"ID", Coded(1, 9), {1, 2}}});
+    MakeFile(Path("B"), 3, {{"AGE", Coded(1, 9), {9, 2, 7}}, {"ID", Coded(1, 9), {3, 4, 5}}});
+    const struct {
+        const char* name;
+        MergeKeep keep;
+        MergeRanges ranges;
+        std::vector<std::string> names;
+        std::vector<float> age;  // empty: AGE dropped
+        float maximum = 0;
+    } cases[] = {
+        {"exact, at least two", MergeKeep::AtLeastTwo, MergeRanges::Exact, {"ID"}, {}},
+        {"exact, one file",
+         MergeKeep::OneFile,
+         MergeRanges::Exact,
+         {"AGE", "ID"},
+         {1, 5, M, M, M},
+         5},
+        {"close, at least two",
+         MergeKeep::AtLeastTwo,
+         MergeRanges::Close,
+         {"AGE", "ID"},
+         {1, 5, 9, 2, 7},
+         9},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Merge({"A", "B"}, c.keep, c.ranges);
+        EXPECT_EQ(Names(), c.names);
+        EXPECT_EQ(merged.header.NumCases(), 5);
+        EXPECT_EQ(Values(static_cast<int>(c.names.size())), (std::vector<float>{1, 2, 3, 4, 5}));
+        if (c.age.empty()) continue;
+        EXPECT_EQ(Values(1), c.age);
+        EXPECT_EQ(Record(1).maximum, c.maximum);
+        EXPECT_EQ(Record(1).numCategories, c.maximum);
+    }
+}
+
+TEST(MergeRules, CloseRuleLimitsAndWidening) {
+    const struct {
+        float entryMin, entryCount, incomingMin, incomingCount;
+        MergeMatch match;
+    } cases[] = {
+        {1, 10, 1, 19, MergeMatch::Close},  {1, 10, 1, 20, MergeMatch::None},
+        {1, 11, 1, 110, MergeMatch::Close}, {1, 11, 1, 111, MergeMatch::None},
+        {0, 5, 1, 5, MergeMatch::None},  // different minima never merge
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.incomingCount);
+        const VarRecord entry =
+            Coded(c.entryMin, c.entryMin + c.entryCount - 1, StorageKind::Float32);
+        const VarRecord incoming =
+            Coded(c.incomingMin, c.incomingMin + c.incomingCount - 1, StorageKind::Float32);
+        EXPECT_EQ(MatchDescriptors(entry, incoming, MergeRanges::Close), c.match);
+        EXPECT_EQ(MatchDescriptors(entry, incoming, MergeRanges::Exact), MergeMatch::None);
+    }
+
+    // An open range widens; a missing minimum stays missing.
+    VarRecord open = Coded(M, 10, StorageKind::Float32, -1);
+    WidenRange(open, Coded(-5, 50, StorageKind::Float32));
+    EXPECT_TRUE(IsMissing(open.minimum));
+    EXPECT_EQ(open.maximum, 50);
+    EXPECT_EQ(open.foundMin, -5);  // the alternative range takes the incoming one's
+    EXPECT_EQ(open.numCategories, 56);
+
+    // Codes that cannot hold the widened range take a wider kind.
+    VarRecord codes = Coded(1, 5);
+    WidenRange(codes, Coded(1, 20));
+    EXPECT_EQ(codes.kind, static_cast<int>(StorageKind::Code8));
+    WidenRange(codes, Coded(1, 300, StorageKind::Code8));
+    EXPECT_EQ(codes.kind, static_cast<int>(StorageKind::Float32));
+}
+
+// A widened range keeps every value: 4-bit codes of 1-9 merged with codes of 1-18, which 4-bit
+// codes cannot hold.
+TEST_F(MergeTest, ValuesBeyondTheFirstFilesCodesSurvive) {
+    MakeFile(Path("A"), 2, {{"Q", Coded(1, 9), {1, 9}}});
+    MakeFile(Path("B"), 2, {{"Q", Coded(1, 18, StorageKind::Code8), {18, 12}}});
+    Merge({"A", "B"}, MergeKeep::AllFiles, MergeRanges::Close);
+    EXPECT_EQ(Record(1).kind, static_cast<int>(StorageKind::Code8));
+    EXPECT_EQ(Values(1), (std::vector<float>{1, 9, 18, 12}));
+}
+
+TEST_F(MergeTest, NamesByExactCaseAndAllFilesOfThree) {
+    MakeFile(Path("A"), 1, {{"Age", Coded(1, 5), {1}}, {"X", Coded(1, 5), {2}}});
+    MakeFile(Path("B"), 1, {{"AGE", Coded(1, 5), {3}}, {"X", Coded(1, 5), {4}}});
+    MakeFile(Path("C"), 1, {{"AGE", Coded(1, 5), {5}}, {"X", Coded(1, 5), {1}}});
+    Merge({"A", "B", "C"}, MergeKeep::AllFiles);
+    EXPECT_EQ(Names(), std::vector<std::string>{"X"});  // AGE is in two files only
+    EXPECT_EQ(Values(1), (std::vector<float>{2, 4, 1}));
+    Merge({"A", "B", "C"}, MergeKeep::OneFile);
+    EXPECT_EQ(Names(), (std::vector<std::string>{"Age", "X", "AGE"}));
+    EXPECT_EQ(Values(3), (std::vector<float>{M, 3, 5}));
+}
+
+TEST_F(MergeTest, TwoDigitYearDatesJoinFourDigitOnes) {
+    MakeFile(Path("A"), 2,
+             {{"BORN", Text(StorageKind::DateText, 8, 2), {}, {"03/15/97", "12/01/50"}}});
+    MakeFile(Path("B"), 1, {{"BORN", Text(StorageKind::DateText, 10, 1), {}, {"07/04/2001"}}});
+    Merge({"A", "B"}, MergeKeep::AllFiles);
+    const VarRecord r = Record(1);
+    EXPECT_EQ(r.width, 10);
+    EXPECT_EQ(r.numCategories, 1);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(merged, info, 1), 0);
+    std::vector<char> texts(33);
+    ASSERT_EQ(GetAlphaCase(merged, info, 1, 3, texts, false), 1);
+    EXPECT_EQ(std::string(texts.data(), 30), "03/15/199712/01/195007/04/2001");
+}
+
+TEST_F(MergeTest, LabelsAndDescriptionComeFromTheFirstFile) {
+    MakeFile(Path("A"), 1,
+             {{"SEX", Coded(1, 2), {2}, {}, {1, 2}, {"Male", "Female"}, "Sex of person"}});
+    MakeFile(Path("B"), 1, {{"SEX", Coded(1, 2), {1}, {}, {1, 2}, {"M", "F"}, "other"}});
+    Merge({"A", "B"}, MergeKeep::AllFiles);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(merged, info, 1), 0);
+    std::vector<std::string> slots;
+    ASSERT_EQ(GetCategoryLabels(merged, info, slots, 100, false), 0);
+    EXPECT_EQ(slots[1], "Male");
+    EXPECT_EQ(slots[2], "Female");
+    std::string description;
+    GetVarLabel(merged, info, description, 2000);
+    EXPECT_EQ(description, "Sex of person");
+}
+
+// Every file's cases count, in list order, even a file that gives no variable; the merged
+// data set becomes the document's, untitled and modified.
+TEST_F(MergeTest, TheDocumentGetsEveryCaseUntitled) {
+    MakeFile(Path("A"), 2, {{"X", Coded(1, 9), {1, 2}}});
+    MakeFile(Path("B"), 30, {{"Y", Coded(1, 9), std::vector<float>(30, 7)}});
+    MakeFile(Path("C"), 1, {{"X", Coded(1, 9), {3}}});
+    sheet.files = {Path("A"), Path("B"), Path("C")};
+    sheet.keep = MergeKeep::AtLeastTwo;
+    ASSERT_EQ(sheet.BuildVariableUnion(), 1);
+    EXPECT_EQ(sheet.totalCases, 33);
+    ASSERT_EQ(sheet.CreateMergedFile(doc, NoProgress()), 1) << reporter.Last();
+    EXPECT_EQ(doc.title, "Untitled");
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.dataSet.needsNewName, 1);
+    EXPECT_TRUE(doc.dataSet.sourcePath.empty());
+    ASSERT_EQ(doc.dataSet.header.NumCases(), 33);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, info, 1), 0);
+    std::vector<float> x(33);
+    ASSERT_EQ(GetCaseFloats(doc.dataSet, info, 1, 33, x), 1);
+    EXPECT_EQ(x[0], 1);
+    EXPECT_EQ(x[1], 2);
+    EXPECT_TRUE(IsMissing(x[2]));
+    EXPECT_EQ(x[32], 3);
+    EXPECT_EQ(TempFiles().size(), 1u);
+}
+
+TEST_F(MergeTest, CancellingOrFailingLeavesNoFileAndNoDataSet) {
+    MakeFile(Path("A"), 2,
+             {{"X", Coded(1, 9), {1, 2}},
+              {"Y", Coded(1, 9), {1, 2}},
+              {"Z", Coded(1, 9), {1, 2}},
+              {"W", Coded(1, 9), {1, 2}}});
+    sheet.files = {Path("A"), Path("A")};
+    sheet.keep = MergeKeep::AllFiles;
+    ASSERT_EQ(sheet.BuildVariableUnion(), 1);
+    CancelWhile cancel("Merging Case Data");
+    EXPECT_EQ(sheet.CreateMergedFile(doc, cancel), 0);
+    EXPECT_EQ(doc.dataSet.open, 0);
+    EXPECT_TRUE(TempFiles().empty());
+
+    // Unreadable and survey/test sources are refused by name.
+    sheet.files = {Path("A"), Path("gone")};
+    EXPECT_EQ(sheet.BuildVariableUnion(), 0);
+    EXPECT_EQ(reporter.Last(), "Could not open the file '" + Path("gone").string() + "'");
+}
+
+}  // namespace
+}  // namespace tb::test
