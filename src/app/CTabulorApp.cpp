@@ -13,6 +13,7 @@
 #include "app/Folders.h"
 #include "app/SplashWnd.h"
 #include "app/UserConfig.h"
+#include "fileops/MergeWizard.h"
 #include "fileops/NewFileDlg.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
@@ -123,6 +124,7 @@ void CTabulorApp::CreateFrame() {
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
+    InstallMergeDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

@@ -1,0 +1,220 @@
+// The merge wizard: Browse adds the chosen files in the order the list keeps, the pages refuse
+// what cannot be merged and stay, Finish hands the merged data set to the document; and the
+// chooser and the file list box it uses.
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../shell/DocumentFixture.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/VarWriter.h"
+#include "fileops/FileListBox.h"
+#include "fileops/MergeWizard.h"
+#include "fileops/MergeWizardRules.h"
+#include "platform/Progress.h"
+#include "shell/DlgControlIds.h"
+#include "shell/WizardRules.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+std::vector<fs::path> Paths(std::initializer_list<const char*> names) {
+    std::vector<fs::path> out;
+    for (const char* n : names) out.emplace_back(n);
+    return out;
+}
+
+TEST(MergeWizardRules, BrowseOrderDuplicatesAndTheLimit) {
+    const struct {
+        const char* name;
+        std::vector<fs::path> listed, chosen;
+        int limit;
+        std::vector<fs::path> added;
+        bool tooMany, duplicates, oldFormat;
+    } cases[] = {
+        {"one", {}, Paths({"/d/a.tb4"}), 200, Paths({"/d/a.tb4"}), false, false, false},
+        {"two swap",
+         {},
+         Paths({"/d/a.tb4", "/d/b.tb4"}),
+         200,
+         Paths({"/d/b.tb4", "/d/a.tb4"}),
+         false,
+         false,
+         false},
+        {"three: last first, first last",
+         {},
+         Paths({"/d/a", "/d/b", "/d/c"}),
+         200,
+         Paths({"/d/c", "/d/b", "/d/a"}),
+         false,
+         false,
+         false},
+        {"listed in another case", Paths({"/d/A.TB4"}), Paths({"/d/a.tb4", "/d/b.tb4"}), 200,
+         Paths({"/d/b.tb4"}), false, true, false},
+        {"chosen twice", {}, Paths({"/d/a", "/d/a"}), 200, Paths({"/d/a"}), false, true, false},
+        {"old format", {}, Paths({"/d/old.TB3"}), 200, Paths({"/d/old.TB3"}), false, false, true},
+        {"two free places of three", Paths({"/d/x"}), Paths({"/d/a", "/d/b", "/d/c"}), 3,
+         Paths({"/d/c", "/d/b"}), true, false, false},
+        {"full list", Paths({"/d/x"}), Paths({"/d/a"}), 1, {}, true, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MergeBrowse b = MergeBrowseCandidates(c.listed, c.chosen, c.limit);
+        EXPECT_EQ(b.added, c.added);
+        EXPECT_EQ(b.tooMany, c.tooMany);
+        EXPECT_EQ(b.duplicates, c.duplicates);
+        EXPECT_EQ(b.oldFormat, c.oldFormat);
+    }
+    EXPECT_EQ(ListedFileName("/data/GSS 1998.tb4"), "GSS 1998.tb4");
+    EXPECT_EQ(MergeSummaryText(33, 2, 3),
+              "Number of Cases:  33\r\nNumber of Variables:  2\r\n \r\nMerging 3 Files.");
+    EXPECT_EQ(MergeWeightText(false, "W"), "");
+    EXPECT_EQ(
+        MergeWeightText(true, "WT").rfind("At least one file used a Weight variable (WT).  ", 0),
+        0u);
+}
+
+TEST(WizardRules, HandlersNameThePageToGoTo) {
+    const std::vector<int> ids{425, 426, 427};
+    EXPECT_EQ(WizardTargetIndex(0, 0, +1, ids), 1);
+    EXPECT_EQ(WizardTargetIndex(0, 2, +1, ids), -1);  // no page after the last
+    EXPECT_EQ(WizardTargetIndex(0, 0, -1, ids), -1);
+    EXPECT_EQ(WizardTargetIndex(-1, 1, +1, ids), -1);
+    EXPECT_EQ(WizardTargetIndex(427, 0, +1, ids), 2);  // a page named by its template
+    EXPECT_EQ(WizardTargetIndex(999, 0, +1, ids), -1);
+}
+
+void MakeOneVariable(const fs::path& path, const std::string& name, std::vector<float> values) {
+    DataSetFile f;
+    f.Init();
+    f.header.SetCaseCapacity(std::max<int>(static_cast<int>(values.size()), 3));
+    ASSERT_EQ(f.CreateWorkFile(), 0);
+    ASSERT_EQ(f.LayOutNewFile(), 0);
+    VarRecord r;
+    r.number = 1;
+    r.kind = static_cast<int>(StorageKind::Float32);
+    r.rangeCheck = -1;
+    ASSERT_EQ(PutVariable(f, r, name, "", 0, {}, {}, {}), 1);
+    f.header.SetNumCases(static_cast<std::int32_t>(values.size()));
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, 1), 0);
+    if (!values.empty())
+        ASSERT_EQ(PutCaseFloats(f, info, values, 1, static_cast<int>(values.size())), 0);
+    ASSERT_EQ(f.WriteHeader(), 0);
+    BinFile out;
+    ASSERT_TRUE(out.Open(path, BinFile::Mode::Truncate));
+    std::vector<char> bytes(static_cast<std::size_t>(f.file.Size()));
+    ASSERT_TRUE(f.file.ReadAt(0, bytes.data(), bytes.size()));
+    ASSERT_TRUE(out.WriteAt(0, bytes.data(), bytes.size()));
+    const fs::path work = f.workFileName;
+    f.Init();
+    fs::remove(work);
+}
+
+class MergeWizardTest : public DocumentTest {
+protected:
+    void Choose(std::vector<fs::path> paths) {
+        wizard.SetFileChooser([paths] { return paths; });
+        Page0()->Browse();
+    }
+    MergePage0* Page0() { return static_cast<MergePage0*>(wizard.ActivePage()); }
+    QString LabelText(int id) { return ControlAs<QLabel>(&wizard, id)->text(); }
+
+    MergeWizard wizard{doc, NoProgress()};
+};
+
+TEST_F(MergeWizardTest, FromTheFilesToTheMergedDataSet) {
+    MakeOneVariable(dir / "a.tb4", "X", {1, 2});
+    MakeOneVariable(dir / "b.tb4", "X", {3});
+    MakeOneVariable(dir / "c.tb4", "Y", {4});
+
+    // One file is not enough.
+    Choose({dir / "a.tb4"});
+    wizard.Next();
+    EXPECT_EQ(reporter.Last(), mergewiz::kNotEnough);
+    EXPECT_EQ(wizard.ActiveIndex(), 0);
+
+    Choose({dir / "b.tb4", dir / "A.TB4", dir / "c.tb4"});
+    EXPECT_EQ(reporter.Last(), mergewiz::kDuplicates);
+    ASSERT_EQ(Page0()->List()->count(), 3);
+    EXPECT_EQ(Page0()->List()->item(1)->text(), "c.tb4");
+    EXPECT_EQ(wizard.Engine().files.back(), dir / "b.tb4");  // the first chosen comes last
+
+    // The settings start at AT LEAST TWO with exact ranges; ALL FILES keeps nothing.
+    wizard.Next();
+    ASSERT_EQ(wizard.ActiveIndex(), 1);
+    EXPECT_TRUE(ControlAs<QRadioButton>(&wizard, 1162)->isChecked());
+    EXPECT_TRUE(ControlAs<QRadioButton>(&wizard, 1164)->isChecked());
+    ControlAs<QRadioButton>(&wizard, 1161)->setChecked(true);
+    wizard.Next();
+    EXPECT_EQ(reporter.Last(), mergewiz::kNoVariables);
+    EXPECT_EQ(wizard.ActiveIndex(), 1);
+
+    ControlAs<QRadioButton>(&wizard, 1162)->setChecked(true);
+    wizard.Next();
+    ASSERT_EQ(wizard.ActiveIndex(), 2);
+    EXPECT_EQ(LabelText(MergePage2::kSummaryId),
+              "Number of Cases:  4\r\nNumber of Variables:  1\r\n \r\nMerging 3 Files.");
+    EXPECT_TRUE(ControlAs<QLabel>(&wizard, MergePage2::kTb3Id)->isHidden());
+
+    // Back shows the last choice again.
+    wizard.Back();
+    EXPECT_TRUE(ControlAs<QRadioButton>(&wizard, 1162)->isChecked());
+    wizard.Next();
+    wizard.Finish();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 4);
+    EXPECT_EQ(doc.title, "Untitled");
+}
+
+TEST_F(MergeWizardTest, FilesWithoutCasesAreRefused) {
+    MakeOneVariable(dir / "a.tb4", "X", {});
+    MakeOneVariable(dir / "b.tb4", "X", {});
+    Choose({dir / "a.tb4", dir / "b.tb4"});
+    wizard.Next();
+    ControlAs<QRadioButton>(&wizard, 1163)->setChecked(true);
+    wizard.Next();
+    EXPECT_EQ(reporter.Last(), mergewiz::kNoCases);
+    EXPECT_EQ(wizard.ActiveIndex(), 1);
+}
+
+TEST(FileListBox, DeletingKeepsTheOwnersListInStep) {
+    std::vector<fs::path> paths = Paths({"/a", "/b", "/c"});
+    FileListBox list;
+    list.SetEntries(&paths);
+    for (const auto& p : paths) list.addItem(QString::fromStdString(p.string()));
+
+    list.DeleteHighlighted();  // nothing highlighted
+    EXPECT_EQ(paths.size(), 3u);
+
+    list.setCurrentRow(0);
+    QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+    QApplication::sendEvent(&list, &del);
+    EXPECT_EQ(paths, Paths({"/b", "/c"}));
+    ASSERT_EQ(list.count(), 2);
+    EXPECT_EQ(list.item(0)->text(), "/b");
+
+    list.setCurrentRow(1);
+    list.DeleteHighlighted();
+    EXPECT_EQ(paths, Paths({"/b"}));
+    list.DeleteAll();
+    EXPECT_TRUE(paths.empty());
+    EXPECT_EQ(list.count(), 0);
+}
+
+TEST(CopyOrMergeDlg, EachButtonGivesItsChoice) {
+    for (const auto& [id, choice] :
+         {std::pair{CopyOrMergeDlg::kMergeId, 0}, std::pair{CopyOrMergeDlg::kCopyId, 1}}) {
+        CopyOrMergeDlg dlg;
+        ControlAs<QPushButton>(&dlg, id)->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Choice(), choice);
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
