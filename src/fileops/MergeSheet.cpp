@@ -19,6 +19,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "fileops/NewFileRules.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
 #include "shell/CTabulorDoc.h"
@@ -440,6 +441,8 @@ int MergeSheet::MakeMergedFile(DataSetFile& merged, ProgressSink& progress) {
     h.SetCaseCapacity(static_cast<std::int32_t>(std::clamp<std::int64_t>(totalCases, 3, 20)));
     h.SetNumVars(0);
     h.SetVarCapacity(static_cast<std::int16_t>(std::min(variablesKept + 10, 32767)));
+    // Every task a file can allow, as for a new file: the merged cases are ordinary data.
+    h.SetAllowedTasks(kNewFileAllowedTasks);
     progress.Start(1000, "Creating New File");
     if (merged.CreateWorkFile() != 0) {
         ReportMessage(mergemsg::kCannotCreate);

@@ -41,7 +41,7 @@ constexpr int kMaxFiles = kMaxMergeFiles;
 
 }  // namespace
 
-CopyOrMergeDlg::CopyOrMergeDlg(QWidget* parent) : QDialog(parent) {
+CopyOrMergeDlg::CopyOrMergeDlg(QWidget* parent, bool canMerge, bool canCopy) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Copy Variables & Merge Files"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
@@ -74,6 +74,8 @@ CopyOrMergeDlg::CopyOrMergeDlg(QWidget* parent) : QDialog(parent) {
     layout->addWidget(copy);
     QPushButton* cancel = Button("Cancel", kIdCancel, this);
     layout->addWidget(cancel, 0, Qt::AlignRight);
+    merge->setEnabled(canMerge);
+    copy->setEnabled(canCopy);
     connect(merge, &QPushButton::clicked, this, [this] {
         choice_ = 0;
         accept();
@@ -260,7 +262,8 @@ void InstallMergeDialogs(CMainFrame& frame, CTabulorDoc& doc) {
     CMainFrame* parent = &frame;
     CTabulorDoc* d = &doc;
     frame.SetDialogRunner(FrameDialog::CopyOrMerge, [parent] {
-        CopyOrMergeDlg dialog(parent);
+        CopyOrMergeDlg dialog(parent, parent->HasDialog(FrameDialog::MergeFiles),
+                              parent->HasDialog(FrameDialog::MoveVariables));
         if (RunModal(dialog) != QDialog::Accepted) return 0;
         return dialog.Choice() == 0 ? 2 : 1;
     });

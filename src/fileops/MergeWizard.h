@@ -26,7 +26,8 @@ class CopyOrMergeDlg : public QDialog {
 public:
     static constexpr int kMergeId = 1223;
     static constexpr int kCopyId = 1402;
-    explicit CopyOrMergeDlg(QWidget* parent = nullptr);
+    // A job without its dialog is offered disabled.
+    explicit CopyOrMergeDlg(QWidget* parent = nullptr, bool canMerge = true, bool canCopy = true);
     int Choice() const { return choice_; }
 
 private:

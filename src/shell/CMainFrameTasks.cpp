@@ -34,8 +34,9 @@ bool CMainFrame::CommandAvailable(int id) const {
         case kCmdSurveyOptions:
             return HasDialog(FrameDialog::SurveyOptions);
         case kCmdCopyVarMergeFiles:
-            return HasDialog(FrameDialog::CopyOrMerge) && HasDialog(FrameDialog::MoveVariables) &&
-                   HasDialog(FrameDialog::MergeFiles);
+            // The chooser offers only the jobs that have their dialogs.
+            return HasDialog(FrameDialog::CopyOrMerge) &&
+                   (HasDialog(FrameDialog::MoveVariables) || HasDialog(FrameDialog::MergeFiles));
         case kCmdSubsetFile:
             return HasDialog(FrameDialog::SubsetFile);
         default:

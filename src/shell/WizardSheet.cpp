@@ -1,7 +1,7 @@
 #include "shell/WizardSheet.h"
 
-#include <QDialogButtonBox>
 #include <QFrame>
+#include <QHBoxLayout>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -23,11 +23,14 @@ WizardSheet::WizardSheet(const QString& caption, QWidget* parent)
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     layout->addWidget(line);
-    auto* buttons = new QDialogButtonBox(this);
-    back_ = buttons->addButton(QStringLiteral("< &Back"), QDialogButtonBox::ActionRole);
-    next_ = buttons->addButton(QStringLiteral("&Next >"), QDialogButtonBox::ActionRole);
-    finish_ = buttons->addButton(QStringLiteral("Finish"), QDialogButtonBox::AcceptRole);
-    QPushButton* cancel = buttons->addButton(QDialogButtonBox::Cancel);
+    // Back, Next (or Finish) and Cancel, in the order wizards show them.
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    back_ = new QPushButton(QStringLiteral("< &Back"), this);
+    next_ = new QPushButton(QStringLiteral("&Next >"), this);
+    finish_ = new QPushButton(QStringLiteral("Finish"), this);
+    auto* cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    for (QPushButton* b : {back_, next_, finish_, cancel}) buttons->addWidget(b);
     SetControlId(back_, kBackId);
     SetControlId(next_, kNextId);
     SetControlId(finish_, kFinishId);
@@ -37,7 +40,7 @@ WizardSheet::WizardSheet(const QString& caption, QWidget* parent)
     connect(next_, &QPushButton::clicked, this, &WizardSheet::Next);
     connect(finish_, &QPushButton::clicked, this, &WizardSheet::Finish);
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-    layout->addWidget(buttons);
+    layout->addLayout(buttons);
     SetWizardButtons(kWizNext);
 }
 

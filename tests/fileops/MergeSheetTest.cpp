@@ -12,6 +12,7 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "fileops/MergeSheet.h"
+#include "fileops/NewFileRules.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 
@@ -287,6 +288,7 @@ TEST_F(MergeTest, TheDocumentGetsEveryCaseUntitled) {
     EXPECT_EQ(doc.title, "Untitled");
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(doc.dataSet.needsNewName, 1);
+    EXPECT_EQ(doc.dataSet.header.AllowedTasks(), kNewFileAllowedTasks);
     EXPECT_TRUE(doc.dataSet.sourcePath.empty());
     ASSERT_EQ(doc.dataSet.header.NumCases(), 33);
     VarInfo info;

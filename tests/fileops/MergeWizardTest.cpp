@@ -214,6 +214,9 @@ TEST(CopyOrMergeDlg, EachButtonGivesItsChoice) {
         EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.Choice(), choice);
     }
+    CopyOrMergeDlg mergeOnly(nullptr, true, false);
+    EXPECT_FALSE(ControlAs<QPushButton>(&mergeOnly, CopyOrMergeDlg::kCopyId)->isEnabled());
+    EXPECT_TRUE(ControlAs<QPushButton>(&mergeOnly, CopyOrMergeDlg::kMergeId)->isEnabled());
 }
 
 }  // namespace
