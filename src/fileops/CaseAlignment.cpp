@@ -1,0 +1,242 @@
+#include "fileops/CaseAlignment.h"
+
+#include <algorithm>
+#include <bit>
+#include <cctype>
+#include <cstring>
+#include <map>
+#include <numeric>
+#include <optional>
+
+#include "datastore/CaseReaders.h"
+#include "datastore/DataSetFile.h"
+#include "platform/CNumber.h"
+#include "platform/Progress.h"
+#include "platform/Reporter.h"
+#include "stats/IndexSort.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kOpenText = static_cast<int>(StorageKind::OpenText);
+constexpr int kDate = static_cast<int>(StorageKind::DateText);
+constexpr char kMatchedMark = 5;
+// A paired number is overwritten with this marker so that it never pairs again.
+constexpr float kMatchedNumber = std::bit_cast<float>(0x5B6A7AA6u);
+
+bool Fail(bool show, const char* text, const char* caption) {
+    if (show) CurrentReporter().Show(text, caption, MsgIcon::Warning, MsgButtons::Ok);
+    return false;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+// Pairs equal keys: each source value (in case order) takes the first destination case of an
+// equal key that is still free, as a scan of the destination column would.
+template <class Key, class KeyOf>
+void PairByKey(int n, int m, KeyOf keyOf, CaseMatch& out, MatchColumn& s, MatchColumn& d) {
+    std::map<Key, std::vector<int>> free;  // key -> destination cases, ascending
+    for (int j = 1; j <= m; ++j) {
+        if (auto key = keyOf(d, j)) free[*key].push_back(j);
+    }
+    std::map<Key, std::size_t> next;
+    for (int i = 1; i <= n; ++i) {
+        const auto key = keyOf(s, i);
+        if (!key) continue;
+        auto it = free.find(*key);
+        if (it == free.end()) continue;
+        std::size_t& k = next[*key];
+        if (k >= it->second.size()) continue;
+        const int j = it->second[k++];
+        out.match[static_cast<std::size_t>(i)] = j;
+        ++out.matched;
+        s.MarkMatched(i);
+        d.MarkMatched(j);
+    }
+}
+
+// A number's key: equal numbers have equal keys (0 and -0 alike); a NaN equals nothing.
+template <class T>
+std::optional<T> NumberKey(T v) {
+    if (v != v) return std::nullopt;
+    return v == 0 ? T(0) : v;
+}
+
+}  // namespace
+
+bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool show) {
+    const int s = source.kind, d = destination.kind;
+    if (s == kOpenText || d == kOpenText)
+        return Fail(show, alignmsg::kVariableLength, alignmsg::kVariableLengthCaption);
+    if (s != d && (s > 3 || d > 3))
+        return Fail(show, alignmsg::kDifferentKinds, alignmsg::kDifferentTypesCaption);
+    if (s == kDate && d == kDate) {
+        const int a = source.numCategories, b = destination.numCategories;
+        const bool twoDigitOrFour = (a == 1 || a == 2) && (b == 1 || b == 2);
+        if (!twoDigitOrFour && a != b)
+            return Fail(show, alignmsg::kDifferentDates, alignmsg::kDifferentDatesCaption);
+    }
+    return true;
+}
+
+void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts) {
+    const int format = info.numCategories;
+    if (info.kind != kDate || (format != 1 && format != 2)) return;
+    const std::size_t stride = static_cast<std::size_t>(info.width) + 1;
+    for (int k = 1; k <= count; ++k) {
+        char* v = texts.data() + static_cast<std::size_t>(k) * stride;
+        const std::size_t length = strnlen(v, stride);
+        char out[9] = {};
+        // An empty value (a zero byte first) or a blank one stays empty.
+        const bool value = v[0] != 0 && v[0] != ' ' && length >= (format == 1 ? 10u : 8u);
+        if (value) {
+            if (format == 1)
+                std::memcpy(out, v + 6, 4);
+            else
+                out[0] = '1', out[1] = '9', out[2] = v[6], out[3] = v[7];
+            out[4] = v[0], out[5] = v[1], out[6] = v[3], out[7] = v[4];
+        }
+        std::memset(v, 0, stride);
+        std::memcpy(v, out, std::min<std::size_t>(8, stride - 1));
+    }
+}
+
+bool MatchColumn::Read(DataSetFile& f, const VarInfo& var) {
+    info = var;
+    count = f.header.NumCases();
+    if (count <= 0) return true;
+    std::vector<float> order;  // logical order through the file's own list
+    if (info.kind <= 3) {
+        floats.assign(static_cast<std::size_t>(count) + 1, kMissing);
+        return GetCaseFloats(f, info, 1, count, {floats.data() + 1, floats.size() - 1}) == 1;
+    }
+    if (info.kind == 4) {
+        doubles.assign(static_cast<std::size_t>(count) + 1, kMissingD);
+        return GetCase(f, info, 1, count, {doubles.data() + 1, doubles.size() - 1}) == 1;
+    }
+    texts.assign(static_cast<std::size_t>(Stride()) * (static_cast<std::size_t>(count) + 1), 0);
+    const std::size_t stride = static_cast<std::size_t>(Stride());
+    if (GetAlphaCase(f, info, 1, count, {texts.data() + stride, texts.size() - stride}, true) != 1)
+        return false;
+    DateTextToSortable(count, info, texts);
+    return true;
+}
+
+std::string MatchColumn::Text(int k) const {
+    const char* v = texts.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(Stride());
+    return std::string(v, strnlen(v, static_cast<std::size_t>(Stride())));
+}
+
+bool MatchColumn::Matched(int k) const {
+    if (info.kind <= 3) return floats[static_cast<std::size_t>(k)] == kMatchedNumber;
+    if (info.kind == 4) return doubles[static_cast<std::size_t>(k)] == kMatchedNumber;
+    return texts[static_cast<std::size_t>(k) * static_cast<std::size_t>(Stride())] == kMatchedMark;
+}
+
+void MatchColumn::MarkMatched(int k) {
+    if (info.kind <= 3) {
+        floats[static_cast<std::size_t>(k)] = kMatchedNumber;
+    } else if (info.kind == 4) {
+        doubles[static_cast<std::size_t>(k)] = kMatchedNumber;
+    } else {
+        char* v = texts.data() + static_cast<std::size_t>(k) * static_cast<std::size_t>(Stride());
+        std::memset(v, kMatchedMark, static_cast<std::size_t>(info.width));
+    }
+}
+
+bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& out) {
+    const int n = source.count, m = destination.count;
+    out = CaseMatch{};
+    out.match.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+    BusyScope busy;
+    if (source.info.kind <= 3 && destination.info.kind <= 3) {
+        PairByKey<float>(
+            n, m,
+            [](const MatchColumn& c, int k) {
+                return NumberKey(c.floats[static_cast<std::size_t>(k)]);
+            },
+            out, source, destination);
+    } else if (source.info.kind == 4 && destination.info.kind == 4) {
+        PairByKey<double>(
+            n, m,
+            [](const MatchColumn& c, int k) {
+                return NumberKey(c.doubles[static_cast<std::size_t>(k)]);
+            },
+            out, source, destination);
+    } else if (source.IsText() && destination.IsText()) {
+        PairByKey<std::string>(
+            n, m,
+            [](const MatchColumn& c, int k) -> std::optional<std::string> {
+                return Lower(c.Text(k));
+            },
+            out, source, destination);
+    }
+    const int c = out.matched;
+    if (c == n || c == m) {
+        out.all = true;
+        return true;
+    }
+    if (source.info.kind >= 7) return !(n - c > 10 && m - c > 10);
+    return !(c < n / 2 && c < m / 2);
+}
+
+std::string UnmatchedCasesNote(int n, int m, int c) {
+    if (c == n || c == m) return {};
+    if (m < n) return CFormat(alignmsg::kMoreSourceCases, n - m, m - c);
+    return CFormat(alignmsg::kUnmatchedSource, n - c);
+}
+
+std::vector<std::int32_t> OrderByColumn(const MatchColumn& column, bool highToLow) {
+    const int n = column.count;
+    std::vector<std::int32_t> index(static_cast<std::size_t>(std::max(n, 0)) + 1);
+    std::iota(index.begin(), index.end(), 0);
+    if (n >= 1) {
+        if (column.info.kind <= 3) {
+            SortIndexByFloat(n, column.floats.data(), index.data());
+            if (!highToLow) std::reverse(index.begin() + 1, index.end());
+        } else if (column.info.kind == 4) {
+            SortIndexByDouble(n, column.doubles.data(), index.data());
+            if (!highToLow) std::reverse(index.begin() + 1, index.end());
+        } else {
+            std::vector<const char*> strings(static_cast<std::size_t>(n) + 1, "");
+            for (int k = 1; k <= n; ++k)
+                strings[static_cast<std::size_t>(k)] =
+                    column.texts.data() +
+                    static_cast<std::size_t>(k) * static_cast<std::size_t>(column.Stride());
+            SortIndexByString(n, strings.data(), index.data(), highToLow ? 0 : 1);
+        }
+    }
+    std::vector<std::int32_t> match(index.size(), 0);
+    for (int j = 1; j <= n; ++j)
+        match[static_cast<std::size_t>(index[static_cast<std::size_t>(j)])] = j;
+    return match;
+}
+
+std::vector<float> BuildCaseMap(CopyMode mode, int sourceCases, int destinationCases,
+                                const std::vector<float>& order,
+                                const std::vector<std::int32_t>& match) {
+    const int n = std::max(sourceCases, destinationCases);
+    std::vector<float> work(static_cast<std::size_t>(std::max(n, 0)) + 1, 0.0f);
+    for (int k = 1; k <= n; ++k) {
+        if (k <= static_cast<int>(order.size()))
+            work[static_cast<std::size_t>(k)] = order[static_cast<std::size_t>(k) - 1];
+        else if (destinationCases <= 0)
+            work[static_cast<std::size_t>(k)] = static_cast<float>(k);
+    }
+    std::vector<float> map(static_cast<std::size_t>(std::max(sourceCases, 0)) + 1, 0.0f);
+    for (int i = 1; i <= sourceCases; ++i) {
+        const int to = mode == CopyMode::Standard ? i
+                                                  : (static_cast<std::size_t>(i) < match.size()
+                                                         ? match[static_cast<std::size_t>(i)]
+                                                         : 0);
+        if (to >= 1 && to <= n)
+            map[static_cast<std::size_t>(i)] = work[static_cast<std::size_t>(to)];
+    }
+    return map;
+}
+
+}  // namespace tb

@@ -1,0 +1,99 @@
+// Copying variables between files: which destination case each source case goes to. Cases
+// are taken in the same order, sorted by a source variable, or paired by the values of a
+// source variable and a destination variable. The result is the case map: per source case the
+// destination's physical slot that receives its values, 0 for none.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "datastore/VarInfo.h"
+
+namespace tb {
+
+struct DataSetFile;
+
+namespace alignmsg {
+inline constexpr const char* kOpenEnded =
+    "Open-ended alpha cannot be used, only numeric and fixed-length alpha variables.";
+inline constexpr const char* kOpenEndedCaption = "Invalid Variable";
+inline constexpr const char* kVariableLength =
+    "Variable(s) can't be variable-length alpha.  You must change at least one of the "
+    "variables.";
+inline constexpr const char* kVariableLengthCaption = "Invalid Variable Type";
+inline constexpr const char* kDifferentKinds =
+    "Precision, Date, or Alpha variable chosen for one file but not for the other. You must "
+    "change one of the variables to make the types match.";
+inline constexpr const char* kDifferentTypesCaption = "Different Types";
+inline constexpr const char* kDifferentDates =
+    "Date variable types chosen have different formats . You must recode one of the date "
+    "variables to make the types match, or choose different variables for matching.";
+inline constexpr const char* kDifferentDatesCaption = "Different Date Formats";
+inline constexpr const char* kUnmatchedCaption = "Some Unmatched Cases";
+inline constexpr const char* kMoreSourceCases =
+    "Note: Source file has %d more cases than Destination -- extra cases will not be copied.  "
+    "Also, %d of the Destination cases could not be matched against Source cases and will be "
+    "set to Missing Data in the new variables.";
+inline constexpr const char* kUnmatchedSource =
+    "Note: %d of the cases in the Source file could not be matched against Destination cases "
+    "and will be set to Missing Data in the new variables.";
+}  // namespace alignmsg
+
+enum class CopyMode { None = 0, Standard = 1, Ordered = 2, Matched = 3 };
+
+// Whether a source and a destination variable can be matched by value; the first problem is
+// shown when `show`.
+bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool show);
+
+// Dates of format 1 (MM/DD/YYYY) or 2 (MM/DD/YY) as YYYYMMDD, in place: value k (1..count) at
+// k x (width + 1), each ending in a zero; an empty value or one beginning with a space becomes
+// empty. Other variables are left as they are.
+void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts);
+
+// One matching variable's values, read in logical case order (index 1..count).
+struct MatchColumn {
+    VarInfo info;
+    int count = 0;
+    std::vector<float> floats;    // kinds 0 to 3
+    std::vector<double> doubles;  // kind 4
+    std::vector<char> texts;      // other kinds: value k at k x (width + 1)
+
+    bool Read(DataSetFile& f, const VarInfo& var);
+    bool IsText() const { return info.kind > 4; }
+    int Stride() const { return info.width + 1; }
+    std::string Text(int k) const;
+    // Whether value k was paired already.
+    bool Matched(int k) const;
+    void MarkMatched(int k);
+};
+
+struct CaseMatch {
+    std::vector<std::int32_t> match;  // per source case (1..n): the destination case, 0 = none
+    int matched = 0;
+    bool all = false;  // every case of one of the files was paired
+};
+
+// Pairs every source value with the first unpaired destination case of an equal value (texts
+// ignoring letter case, numbers exactly, missing with missing). True when enough pairs were
+// made: all of one file, or for texts at most 10 left on either side, for numbers at least
+// half of either file.
+bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& out);
+
+// The note on the cases a number match left unpaired (empty when there is none to give).
+std::string UnmatchedCasesNote(int sourceCases, int destinationCases, int matched);
+
+// Source cases sorted by the column (high to low, or low to high): the j-th in that order goes
+// to destination case j.
+std::vector<std::int32_t> OrderByColumn(const MatchColumn& column, bool highToLow);
+
+// The case map: per source case i (1..n) the destination slot of case i (standard order) or
+// of case match[i] (ordered and matched), from the destination's case-order list `order`
+// (its entries for logical cases 1, 2, ...: every case of a destination with cases; of one
+// without, as many as it has slots for the source cases). A destination without cases
+// receives case k in slot k beyond those entries (its capacity grows to the source cases).
+std::vector<float> BuildCaseMap(CopyMode mode, int sourceCases, int destinationCases,
+                                const std::vector<float>& order,
+                                const std::vector<std::int32_t>& match);
+
+}  // namespace tb

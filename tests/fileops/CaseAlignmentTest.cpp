@@ -1,0 +1,166 @@
+// Copying variables: source cases paired with destination cases by value, sorted by a source
+// variable, or taken in order, and the case map that results.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "fileops/CaseAlignment.h"
+#include "platform/RecordingReporter.h"
+
+namespace tb {
+namespace {
+
+MatchColumn Numbers(std::vector<float> values) {
+    MatchColumn c;
+    c.info.kind = static_cast<int>(StorageKind::Float32);
+    c.count = static_cast<int>(values.size());
+    c.floats = {0};
+    c.floats.insert(c.floats.end(), values.begin(), values.end());
+    return c;
+}
+
+MatchColumn Texts(std::vector<std::string> values, int width = 10,
+                  StorageKind kind = StorageKind::FixedText, int dateFormat = 0) {
+    MatchColumn c;
+    c.info.kind = static_cast<int>(kind);
+    c.info.width = static_cast<std::int16_t>(width);
+    c.info.numCategories = dateFormat;
+    c.count = static_cast<int>(values.size());
+    c.texts.assign(static_cast<std::size_t>(width + 1) * (values.size() + 1), 0);
+    for (std::size_t k = 0; k < values.size(); ++k)
+        std::memcpy(c.texts.data() + (k + 1) * static_cast<std::size_t>(width + 1),
+                    values[k].data(), values[k].size());
+    DateTextToSortable(c.count, c.info, c.texts);
+    return c;
+}
+
+std::vector<float> Range(int from, int to) {
+    std::vector<float> v;
+    for (int k = from; k <= to; ++k) v.push_back(static_cast<float>(k));
+    return v;
+}
+
+TEST(CaseAlignment, TextsPairIgnoringCaseAndRepeatsPairInOrder) {
+    auto s = Texts({"Alabama", "Ohio", "Ohio", "Utah"});
+    auto d = Texts({"ohio", "ALABAMA", "OHIO", "Iowa"});
+    CaseMatch m;
+    EXPECT_TRUE(MatchCaseValues(s, d, m));  // at most 10 left on either side
+    EXPECT_EQ(m.match, (std::vector<std::int32_t>{0, 2, 1, 3, 0}));
+    EXPECT_EQ(m.matched, 3);
+    EXPECT_FALSE(m.all);
+    EXPECT_TRUE(s.Matched(1));
+    EXPECT_FALSE(d.Matched(4));
+}
+
+TEST(CaseAlignment, HowManyPairsAreEnough) {
+    const struct {
+        const char* name;
+        bool text;
+        int pairs;
+        bool ok;
+    } cases[] = {
+        {"numbers, half", false, 50, true},
+        {"numbers, one short of half", false, 49, false},
+        {"texts, 10 left each side", true, 90, true},
+        {"texts, 11 left each side", true, 89, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // 100 cases each; the first `pairs` destination values equal source values.
+        std::vector<float> src = Range(1, 100), dst = Range(1001, 1100);
+        for (int k = 0; k < c.pairs; ++k)
+            dst[static_cast<std::size_t>(k)] = src[static_cast<std::size_t>(k)];
+        CaseMatch m;
+        if (c.text) {
+            std::vector<std::string> a, b;
+            for (float v : src) a.push_back(std::to_string(static_cast<int>(v)));
+            for (float v : dst) b.push_back(std::to_string(static_cast<int>(v)));
+            auto s = Texts(a), d = Texts(b);
+            EXPECT_EQ(MatchCaseValues(s, d, m), c.ok);
+        } else {
+            auto s = Numbers(src), d = Numbers(dst);
+            EXPECT_EQ(MatchCaseValues(s, d, m), c.ok);
+        }
+        EXPECT_EQ(m.matched, c.pairs);
+    }
+}
+
+TEST(CaseAlignment, EveryDestinationCasePairedIsAllMatchedAndMissingPairs) {
+    auto s = Numbers(Range(1, 50));
+    auto d = Numbers(Range(11, 50));
+    CaseMatch m;
+    ASSERT_TRUE(MatchCaseValues(s, d, m));
+    EXPECT_TRUE(m.all);
+    EXPECT_EQ(m.match[1], 0);
+    EXPECT_EQ(m.match[11], 1);
+    EXPECT_EQ(UnmatchedCasesNote(50, 40, 40), "");
+
+    auto a = Numbers({kMissing, 3});
+    auto b = Numbers({3, kMissing});
+    ASSERT_TRUE(MatchCaseValues(a, b, m));
+    EXPECT_EQ(m.match, (std::vector<std::int32_t>{0, 2, 1}));
+    EXPECT_EQ(UnmatchedCasesNote(50, 40, 30),
+              "Note: Source file has 10 more cases than Destination -- extra cases will not be "
+              "copied.  Also, 10 of the Destination cases could not be matched against Source "
+              "cases and will be set to Missing Data in the new variables.");
+}
+
+TEST(CaseAlignment, TwoDigitYearsPairWithFourDigitYears) {
+    auto s = Texts({"01/02/95", "12/31/99"}, 8, StorageKind::DateText, 2);
+    auto d = Texts({"12/31/1999", "01/02/1995", " "}, 10, StorageKind::DateText, 1);
+    EXPECT_EQ(s.Text(1), "19950102");
+    EXPECT_EQ(d.Text(3), "");
+    CaseMatch m;
+    ASSERT_TRUE(MatchCaseValues(s, d, m));
+    EXPECT_EQ(m.match, (std::vector<std::int32_t>{0, 2, 1}));
+}
+
+TEST(CaseAlignment, OrderingAndTheCaseMap) {
+    // High to low on 3, 1, 2: case 1 to case 1, case 3 to case 2, case 2 to case 3.
+    EXPECT_EQ(OrderByColumn(Numbers({3, 1, 2}), true), (std::vector<std::int32_t>{0, 1, 3, 2}));
+    EXPECT_EQ(OrderByColumn(Numbers({3, 1, 2}), false), (std::vector<std::int32_t>{0, 3, 1, 2}));
+    EXPECT_EQ(OrderByColumn(Texts({"b", "C", "a"}), false),
+              (std::vector<std::int32_t>{0, 2, 3, 1}));
+
+    // Standard order through the destination's case order (slots 5, 4, 3 for cases 1..3).
+    const std::vector<float> order{5, 4, 3};
+    EXPECT_EQ(BuildCaseMap(CopyMode::Standard, 4, 3, order, {}),
+              (std::vector<float>{0, 5, 4, 3, 0}));  // the fourth source case has no place
+    EXPECT_EQ(BuildCaseMap(CopyMode::Standard, 2, 3, order, {}), (std::vector<float>{0, 5, 4}));
+    EXPECT_EQ(BuildCaseMap(CopyMode::Matched, 3, 3, order, {0, 3, 0, 1}),
+              (std::vector<float>{0, 3, 0, 5}));
+    // A destination without cases takes them in its slots, then slot k for case k.
+    EXPECT_EQ(BuildCaseMap(CopyMode::Standard, 4, 0, {1, 2}, {}),
+              (std::vector<float>{0, 1, 2, 3, 4}));
+}
+
+TEST(CaseAlignment, WhichVariablesCanBeMatched) {
+    auto info = [](StorageKind k, int format = 0) {
+        VarInfo v;
+        v.kind = static_cast<std::int16_t>(k);
+        v.numCategories = format;
+        return v;
+    };
+    using K = StorageKind;
+    const struct {
+        VarInfo s, d;
+        const char* message;  // nullptr: compatible
+    } cases[] = {
+        {info(K::Code4), info(K::Float32), nullptr},
+        {info(K::OpenText), info(K::OpenText), alignmsg::kVariableLength},
+        {info(K::Float64), info(K::Float32), alignmsg::kDifferentKinds},
+        {info(K::DateText, 1), info(K::DateText, 2), nullptr},
+        {info(K::DateText, 3), info(K::DateText, 3), nullptr},
+        {info(K::DateText, 1), info(K::DateText, 4), alignmsg::kDifferentDates},
+    };
+    for (const auto& c : cases) {
+        RecordingReporter reporter;
+        ScopedReporter scope(reporter);
+        EXPECT_EQ(CheckMatchTypes(c.s, c.d, true), c.message == nullptr);
+        EXPECT_EQ(reporter.Last(), c.message ? c.message : "");
+        EXPECT_EQ(CheckMatchTypes(c.s, c.d, false), c.message == nullptr);
+    }
+}
+
+}  // namespace
+}  // namespace tb
