@@ -19,6 +19,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "fileops/CopiedVariable.h"
 #include "fileops/NewFileRules.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
@@ -32,44 +33,9 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr int kDateMMDDYY = 2;
-constexpr int kDateMMDDYYYY = 1;
 
 bool Present(float v) {
     return !IsMissing(v);
-}
-
-// A descriptor as the union keeps it: an old-version one in the current form, two-digit-year
-// dates as four-digit ones.
-VarRecord ReadDescriptor(DataSetFile& f, int e) {
-    VarRecord r;
-    VarInfo info;
-    if (f.header.Version() >= 4) {
-        GetVarRecord(f, info, r, e);
-    } else {
-        GetVarInfo(f, info, e);
-        const auto noValue = static_cast<float>(f.header.NoValueCode());
-        r.number = e;
-        r.kind = info.kind == static_cast<int>(StorageKind::Int16)
-                     ? static_cast<int>(StorageKind::Float32)
-                     : info.kind;
-        r.width = info.width;
-        r.minimum = info.minimum == noValue ? kMissing : info.minimum;
-        r.maximum = info.maximum == noValue ? kMissing : info.maximum;
-        r.foundMin = r.minimum;
-        r.foundMax = r.maximum;
-        r.rangeCheck = info.rangeCheck == -1 ? -1 : 1;
-        r.numCategories = info.numCategories >= 1 ? static_cast<float>(info.numCategories) : 0;
-    }
-    if (r.kind == static_cast<int>(StorageKind::DateText) && r.numCategories == kDateMMDDYY) {
-        r.numCategories = kDateMMDDYYYY;
-        r.width = 10;
-        if (Present(r.minimum)) r.minimum += 1900;
-        if (Present(r.maximum)) r.maximum += 1900;
-        r.foundMin = r.minimum;
-        r.foundMax = r.maximum;
-    }
-    r.recodeKind = 0;
-    return r;
 }
 
 // Codes hold only so many categories: a widened range they cannot hold takes a wider kind.
@@ -214,7 +180,11 @@ int MergeSheet::BuildVariableUnion() {
             const int n = std::max<int>(h.NumVars(), 0);
             maps.emplace_back(static_cast<std::size_t>(n) + 1, -1);
             if (d == 0) entries.reserve(static_cast<std::size_t>(n) + 1000);
-            for (int e = 1; e <= n; ++e) AddVariable(d, e, ReadDescriptor(source_, e));
+            for (int e = 1; e <= n; ++e) {
+                VarRecord r = PortableDescriptor(source_, e);
+                r.recodeKind = 0;
+                AddVariable(d, e, r);
+            }
         }
     } catch (const std::bad_alloc&) {
         entries.clear();
@@ -251,16 +221,6 @@ int MergeSheet::WriteMergedDefinitions(DataSetFile& merged, ProgressSink& progre
         VarInfo info;
         if (source_.header.Version() < 4) {
             GetVarInfo(source_, info, entry.number);
-            std::vector<std::string> slots;
-            if (info.kind < 3 && info.numCategories <= 100 &&
-                GetCategoryLabels(source_, info, slots, 100, false) >= 0) {
-                for (int k = 1; k <= info.numCategories; ++k) {
-                    if (slots[static_cast<std::size_t>(k)].empty()) continue;
-                    values.push_back(info.minimum + static_cast<float>(k - 1));
-                    shorts.push_back(slots[static_cast<std::size_t>(k)]);
-                    longs.emplace_back();
-                }
-            }
             std::fill(rec.bytes52.begin() + 4, rec.bytes52.end(), 0);
         } else {
             VarRecord stored;
@@ -273,8 +233,8 @@ int MergeSheet::WriteMergedDefinitions(DataSetFile& merged, ProgressSink& progre
                 std::copy(stored.bytes52.begin() + 4, stored.bytes52.end(),
                           rec.bytes52.begin() + 4);
             }
-            GetMergedCategoryLabels(source_, info, shorts, longs, values);
         }
+        ReadCopiedLabels(source_, info, values, shorts, longs);
         std::string description;
         GetVarLabel(source_, info, description, 2000);
         if (PutVariable(merged, rec, entry.name, description, static_cast<int>(values.size()),
