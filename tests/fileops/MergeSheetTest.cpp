@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "../shell/DocumentFixture.h"
+#include "FileOpsFixture.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/CategoryLabels.h"
@@ -22,69 +23,6 @@ namespace tb::test {
 namespace {
 
 constexpr float M = kMissing;
-
-VarRecord Coded(float min, float max, StorageKind kind = StorageKind::Code4, int flags = 1) {
-    VarRecord r;
-    r.kind = static_cast<int>(kind);
-    r.minimum = r.foundMin = min;
-    r.maximum = r.foundMax = max;
-    r.rangeCheck = flags;
-    r.numCategories = IsMissing(min) || IsMissing(max) ? 0 : max - min + 1;
-    return r;
-}
-
-VarRecord Text(StorageKind kind, int width, int dateFormat = 0) {
-    VarRecord r;
-    r.kind = static_cast<int>(kind);
-    r.width = width;
-    r.numCategories = static_cast<float>(dateFormat);
-    return r;
-}
-
-struct Var {
-    std::string name;
-    VarRecord record;
-    std::vector<float> values;       // numeric kinds
-    std::vector<std::string> texts;  // text kinds
-    std::vector<float> labelValues = {};
-    std::vector<std::string> labels = {};
-    std::string description = {};
-};
-
-void MakeFile(const fs::path& path, int cases, std::vector<Var> vars) {
-    DataSetFile f;
-    f.Init();
-    f.header.SetCaseCapacity(std::max(cases, 3));
-    f.header.SetVarCapacity(10);
-    ASSERT_EQ(f.CreateWorkFile(), 0);
-    ASSERT_EQ(f.LayOutNewFile(), 0);
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        Var& v = vars[i];
-        v.record.number = static_cast<int>(i) + 1;
-        const std::vector<std::string> longs(v.labels.size());
-        ASSERT_EQ(PutVariable(f, v.record, v.name, v.description, static_cast<int>(v.labels.size()),
-                              v.labelValues, v.labels, longs),
-                  1);
-    }
-    f.header.SetNumCases(cases);
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        VarInfo info;
-        ASSERT_EQ(GetVarInfo(f, info, static_cast<int>(i) + 1), 0);
-        if (!vars[i].values.empty()) {
-            ASSERT_EQ(PutCaseFloats(f, info, vars[i].values, 1, cases), 0);
-        } else if (!vars[i].texts.empty()) {
-            std::string packed;
-            for (const auto& t : vars[i].texts) packed += t + std::string(1, '\0');
-            ASSERT_EQ(PutAlphaCases(f, info, packed, {}, 1, cases), 0);
-        }
-    }
-    ASSERT_EQ(f.WriteHeader(), 0);
-    ASSERT_TRUE(CheckInvariants(f).empty());
-    ASSERT_TRUE(ReplaceFileFrom(path, f.file));
-    const fs::path work = f.workFileName;
-    f.Init();
-    fs::remove(work);
-}
 
 class CancelWhile final : public ProgressSink {
 public:

@@ -1,0 +1,72 @@
+// Copying variables of a source data set into the open one: their definitions (appended, or
+// replacing variables of the same name), then their values placed case by case through the
+// case map. The copy-variables wizard holds one of these and runs it at Finish.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datastore/DataSetFile.h"
+#include "datastore/VarInfo.h"
+#include "fileops/CaseAlignment.h"
+
+namespace tb {
+
+class ProgressSink;
+
+namespace movemsg {
+inline constexpr const char* kCaption = "Copy Variables";
+inline constexpr const char* kCopied = "Variables copied to destination file.";
+inline constexpr const char* kCorrupted =
+    "Variable %d has corrupted information and can not be copied.  You might be able to "
+    "salvage the data by using copy inside the Enter Data task, then pasting into Excel or "
+    "Wordpad.";
+inline constexpr const char* kBlankQuestion =
+    "Variable %d is a Blank Question, which can only be copied to other Survey/Test files or a "
+    "Question Bank.";
+inline constexpr const char* kFixingNumber = "Fixing bad vinfo.VarNum for #%d";
+inline constexpr const char* kUsedInOthers =
+    "This variable was used in creating other variables. The data in those variables remains "
+    "unchanged and the recode information has been removed.";
+inline constexpr const char* kNoCaseSpace =
+    "Unable to add empty cases to dest. file (check disk space).";
+inline constexpr const char* kNoMemoryOrder =
+    "Not enough memory to hold case ordering.  Try closing other programs.";
+inline constexpr const char* kNoMemoryBuffers =
+    "Not enough memory to move largest variable.  Try closing other programs.";
+}  // namespace movemsg
+
+// What to do with a chosen variable whose name the destination has already.
+enum class DuplicateChoice { CancelCopy = 0, Drop = 1, Rename = 2, Replace = 3 };
+
+class MoveSheet {
+public:
+    DataSetFile source;                  // opened read-only by the wizard
+    DataSetFile* destination = nullptr;  // the document's working copy
+    // The chosen source variables in order. The copy marks them: number 0 when not copied,
+    // minus the number when it replaces a destination variable.
+    std::vector<VarInfo> chosen;
+    CopyMode mode = CopyMode::None;
+    std::vector<float> caseMap;            // per source case 1..n: the destination slot, 0 = none
+    std::vector<std::int32_t> newNumbers;  // per chosen variable: its destination number
+    bool destinationEmpty = true;          // the destination had no variables
+    // Asks about a name the destination has (its variable `existing`); a rename puts the new
+    // name into `name`. Without one, such variables are dropped.
+    std::function<DuplicateChoice(int existing, std::string& name)> resolveDuplicate;
+
+    // Definitions, then values; reports success. 1 always (the wizard then closes).
+    int CopyVariables(ProgressSink& progress);
+    // 1 done; 0 when the copy was cancelled or a definition could not be written.
+    int WriteCopiedDefinitions(ProgressSink& progress);
+    // 1 done; 0 failed (after a message) or cancelled.
+    int CopyCaseData(ProgressSink& progress);
+
+private:
+    bool WriteOne(std::size_t i, const std::string& name);
+    bool CopyValues(std::size_t i, const std::vector<float>& order, int capacity);
+    std::vector<std::string> names_;
+};
+
+}  // namespace tb

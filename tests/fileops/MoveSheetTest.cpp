@@ -1,0 +1,181 @@
+// Copying variables into the open data set: definitions appended or replacing a variable of
+// the same name, values placed through the case map, nothing written when the copy is
+// cancelled at a duplicate name.
+#include <gtest/gtest.h>
+
+#include "../shell/DocumentFixture.h"
+#include "FileOpsFixture.h"
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarTexts.h"
+#include "fileops/MoveSheet.h"
+#include "platform/Progress.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+constexpr float M = kMissing;
+
+class MoveTest : public DocumentTest {
+protected:
+    // Opens the destination as the document's working copy and the source read-only.
+    void Prepare(const fs::path& destination, const fs::path& source) {
+        reporter.Clear();
+        Open(destination);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        sheet.destination = &doc.dataSet;
+        sheet.destinationEmpty = doc.dataSet.header.NumVars() == 0;
+        ASSERT_TRUE(sheet.source.file.Open(source, BinFile::Mode::Read));
+        ASSERT_EQ(sheet.source.ReadHeader(), 0);
+        ASSERT_EQ(sheet.source.LoadNameCache(), 0);
+        sheet.source.open = 1;
+    }
+
+    void Choose(std::initializer_list<int> vars) {
+        for (int v : vars) {
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(sheet.source, info, v), 0);
+            sheet.chosen.push_back(info);
+        }
+    }
+
+    // The standard order through the destination's case order.
+    void StandardMap() {
+        std::vector<float> order;
+        const int d = doc.dataSet.header.NumCases();
+        const int n = sheet.source.header.NumCases();
+        const int take = d > 0 ? d : std::min(n, doc.dataSet.header.CaseCapacity());
+        if (take > 0) ASSERT_TRUE(ReadCaseOrder(doc.dataSet, 1, take, order));
+        sheet.mode = CopyMode::Standard;
+        sheet.caseMap = BuildCaseMap(CopyMode::Standard, n, d, order, {});
+    }
+
+    std::vector<float> Values(int v) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(doc.dataSet, info, v), 0);
+        std::vector<float> out(static_cast<std::size_t>(doc.dataSet.header.NumCases()));
+        EXPECT_EQ(GetCaseFloats(doc.dataSet, info, 1, doc.dataSet.header.NumCases(), out), 1);
+        return out;
+    }
+
+    std::string Name(int v) {
+        std::string name;
+        GetVarName(doc.dataSet, v, name);
+        return name;
+    }
+
+    MoveSheet sheet;
+};
+
+TEST_F(MoveTest, StandardCopyAppendsTheVariablesWithTheirLabelsAndValues) {
+    MakeFile(dir / "dest.tb4", 3, {{"ID", Coded(1, 9), {1, 2, 3}}});
+    MakeFile(dir / "src.tb4", 4,
+             {{"SEX", Coded(1, 2), {2, 1, 2, 1}, {}, {1, 2}, {"Male", "Female"}, "Sex"},
+              {"BORN", Text(StorageKind::DateText, 8, 2), {}, {"03/15/97", "", "12/01/50", "x"}}});
+    Prepare(dir / "dest.tb4", dir / "src.tb4");
+    Choose({1, 2});
+    StandardMap();
+    sheet.CopyVariables(NoProgress());
+    EXPECT_EQ(reporter.Last(), movemsg::kCopied);
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 3);
+    EXPECT_EQ(Name(2), "SEX");
+    EXPECT_EQ(Values(2), (std::vector<float>{2, 1, 2}));  // the fourth source case has no place
+    VarInfo sex;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, sex, 2), 0);
+    std::vector<std::string> slots;
+    ASSERT_EQ(GetCategoryLabels(doc.dataSet, sex, slots, 100, false), 0);
+    EXPECT_EQ(slots[2], "Female");
+    std::string description;
+    GetVarLabel(doc.dataSet, sex, description, 2000);
+    EXPECT_EQ(description, "Sex");
+
+    VarInfo born;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, born, 3), 0);
+    EXPECT_EQ(born.width, 10);
+    std::vector<char> texts(31);
+    ASSERT_EQ(GetAlphaCase(doc.dataSet, born, 1, 3, texts, false), 1);
+    EXPECT_EQ(std::string(texts.data(), 30), "03/15/1997          12/01/1950");
+    EXPECT_TRUE(CheckInvariants(doc.dataSet).empty());
+}
+
+TEST_F(MoveTest, ADuplicateNameIsDroppedRenamedReplacedOrCancelsTheCopy) {
+    const struct {
+        const char* name;
+        DuplicateChoice choice;
+        int variables;
+        std::vector<float> age;  // the destination's AGE afterwards
+    } cases[] = {
+        {"cancel", DuplicateChoice::CancelCopy, 1, {30, 40}},
+        {"drop", DuplicateChoice::Drop, 1, {30, 40}},
+        {"rename", DuplicateChoice::Rename, 2, {30, 40}},
+        {"replace", DuplicateChoice::Replace, 1, {7, 8}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFile(dir / "dest.tb4", 2, {{"age", Coded(1, 99, StorageKind::Float32), {30, 40}}});
+        MakeFile(dir / "src.tb4", 2, {{"AGE", Coded(1, 9), {7, 8}}});
+        sheet = MoveSheet{};
+        Prepare(dir / "dest.tb4", dir / "src.tb4");
+        Choose({1});
+        StandardMap();
+        int asked = 0;
+        sheet.resolveDuplicate = [&](int existing, std::string& name) {
+            ++asked;
+            EXPECT_EQ(existing, 1);
+            name = "AGE2";
+            return c.choice;
+        };
+        sheet.CopyVariables(NoProgress());
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(doc.dataSet.header.NumVars(), c.variables);
+        EXPECT_EQ(Values(1), c.age);
+        if (c.variables == 2) {
+            EXPECT_EQ(Name(2), "AGE2");
+            EXPECT_EQ(Values(2), (std::vector<float>{7, 8}));
+        }
+        EXPECT_TRUE(CheckInvariants(doc.dataSet).empty());
+        doc.CloseDataSet();
+    }
+}
+
+TEST_F(MoveTest, ValuesFollowTheCaseMap) {
+    MakeFile(dir / "dest.tb4", 3, {{"ID", Coded(1, 9), {1, 2, 3}}});
+    MakeFile(dir / "src.tb4", 2, {{"X", Coded(1, 99, StorageKind::Float64), {10, 20}}});
+    Prepare(dir / "dest.tb4", dir / "src.tb4");
+    Choose({1});
+    sheet.mode = CopyMode::Matched;
+    sheet.caseMap = {0, 3, 1};  // source case 1 to slot 3, case 2 to slot 1
+    sheet.CopyVariables(NoProgress());
+    EXPECT_EQ(Values(2), (std::vector<float>{20, M, 10}));
+}
+
+TEST_F(MoveTest, AnEmptyDestinationTakesEveryCaseOnlyWithoutVariables) {
+    // No variables, no cases: it takes every source case, beyond its 3 slots.
+    MakeFile(dir / "empty.tb4", 0, {});
+    MakeFile(dir / "src.tb4", 5, {{"X", Coded(1, 9), {1, 2, 3, 4, 5}}});
+    Prepare(dir / "empty.tb4", dir / "src.tb4");
+    Choose({1});
+    StandardMap();
+    sheet.CopyVariables(NoProgress());
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 5);
+    EXPECT_EQ(Values(1), (std::vector<float>{1, 2, 3, 4, 5}));
+    doc.CloseDataSet();
+
+    // Variables but no cases: only the definition.
+    MakeFile(dir / "defs.tb4", 0, {{"ID", Coded(1, 9), {}}});
+    sheet = MoveSheet{};
+    Prepare(dir / "defs.tb4", dir / "src.tb4");
+    Choose({1});
+    StandardMap();
+    sheet.CopyVariables(NoProgress());
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 2);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 0);
+}
+
+}  // namespace
+}  // namespace tb::test
