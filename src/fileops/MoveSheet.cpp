@@ -1,7 +1,10 @@
 #include "fileops/MoveSheet.h"
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdlib>
+#include <map>
 #include <new>
 
 #include "datastore/CaseLoc.h"
@@ -11,6 +14,7 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/Dates.h"
 #include "datastore/FileRebuild.h"
+#include "datastore/FixedAreaOps.h"
 #include "datastore/NameCache.h"
 #include "datastore/OpenText.h"
 #include "datastore/RtfText.h"
@@ -22,6 +26,9 @@
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
 #include "recode/RecodeEngine.h"
+#include "recode/RecodeExecutor.h"
+#include "recode/RecodeInfo.h"
+#include "recode/RecodeText.h"
 
 namespace tb {
 
@@ -290,9 +297,176 @@ bool MoveSheet::CopyValues(std::size_t i, const std::vector<float>& order, int c
     }
 }
 
+namespace {
+
+bool CopiedRecodeKind(std::int32_t kind) {
+    switch (kind) {
+        case kRecodeRate:
+        case kRecodeSum:
+        case kRecodeTypology:
+        case kRecodeRank:
+        case kRecodeZScore:
+        case kRecodeTransform:
+        case kRecodeCustom:
+        case kRecodeTime:
+        case kRecodeCollapse:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Whether destination variable d can stand for source variable s as a recode's source.
+bool SourcesAgree(const VarInfo& s, const VarInfo& d, std::int32_t recodeKind) {
+    if (s.kind != d.kind)
+        return d.kind == Kind(StorageKind::Float32) && s.kind == Kind(StorageKind::Int16);
+    if (recodeKind == kRecodeTypology) return s.minimum == d.minimum && s.maximum == d.maximum;
+    if (s.kind == Kind(StorageKind::Code4) || s.kind == Kind(StorageKind::Code8)) {
+        const float maxDiff = s.numCategories > 10 ? 100.0f : 10.0f;
+        return std::abs(s.minimum - d.minimum) <= 10.0f &&
+               std::abs(s.maximum - d.maximum) <= maxDiff;
+    }
+    return true;
+}
+
+bool WriteDescriptor(DataSetFile& f, const VarRecord& r, std::int32_t v) {
+    std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+    r.Encode(bytes.data());
+    return PutFixedRecord(f, kDescriptorArea, bytes, v) == 1;
+}
+
+}  // namespace
+
+bool MoveSheet::RemapRecodeSources(const RecodeInfo& from, RecodeInfo& to, std::int32_t target,
+                                   std::int32_t kind) {
+    DataSetFile& dest = *destination;
+    std::map<std::int16_t, std::int16_t> mapped;
+    for (const std::int16_t f : from.sources) {
+        std::int32_t e = 0;
+        for (std::size_t i = 0; i < chosen.size() && i < newNumbers.size(); ++i)
+            if (chosen[i].number > 0 && chosen[i].number == f) e = newNumbers[i];
+        if (e == 0) {
+            std::string name;
+            GetVarName(source, f, name);
+            e = FindVarInNameCache(dest, name, true);
+            VarInfo s, d;
+            if (e <= 0 || GetVarInfo(source, s, f) != 0 || GetVarInfo(dest, d, e) != 0 ||
+                !SourcesAgree(s, d, kind))
+                return false;
+        }
+        if (e > target) return false;
+        mapped[f] = static_cast<std::int16_t>(e);
+    }
+    to.sources.clear();
+    for (const std::int16_t f : from.sources) to.sources.push_back(mapped[f]);
+    std::sort(to.sources.begin(), to.sources.end());
+    to.wizardVars.clear();
+    for (const std::int16_t f : from.wizardVars)
+        to.wizardVars.push_back(mapped.count(f) ? mapped[f] : f);
+    return true;
+}
+
+// A quoted name of a moved source that the destination calls otherwise takes its new name.
+void MoveSheet::RenameQuotedNames(const RecodeInfo& from, RecodeInfo& to) {
+    auto& statement = std::get<CustomRecodeInfo>(to.payload).statement;
+    if (statement.find('"') == std::string::npos) return;
+    for (std::size_t j = 0; j < from.wizardVars.size() && j < to.wizardVars.size(); ++j) {
+        std::string before, after;
+        GetVarName(source, from.wizardVars[j], before);
+        GetVarName(*destination, to.wizardVars[j], after);
+        if (before == after || before.empty()) continue;
+        const std::string quoted = "\"" + before + "\"";
+        for (auto at = statement.find(quoted); at != std::string::npos;
+             at = statement.find(quoted, at + after.size() + 2))
+            statement.replace(at, quoted.size(), "\"" + after + "\"");
+    }
+}
+
+bool MoveSheet::CopyOneRecode(std::size_t i) {
+    DataSetFile& dest = *destination;
+    const int u = std::abs(chosen[i].number);
+    const std::int32_t t = newNumbers[i];
+    VarInfo info;
+    VarRecord stored;
+    if (GetVarRecord(source, info, stored, u) != 0 || !CopiedRecodeKind(stored.recodeKind))
+        return true;
+    const std::int32_t kind = stored.recodeKind;
+    RecodeEngine engine;
+    RecodeInfo from;
+    CaseMatrix fromSelection;
+    fromSelection.Clear();
+    from.selection = &fromSelection;
+    if (engine.GetRecode(source, from, u, false) != 1 || from.Kind() != kind) return true;
+    RecodeInfo to = from;
+    CaseMatrix selection;
+    selection.Clear();
+    to.selection = &selection;
+    to.targetVar = t;
+    to.dependents.clear();
+    to.editMode = 0;
+    to.saveRecode = 1;
+    if (!RemapRecodeSources(from, to, t, kind)) return true;
+
+    VarInfo di;
+    VarRecord target;
+    if (GetVarRecord(dest, di, target, t) != 0) return true;
+    to.target.record = target;
+    RecodeExecutor runner;
+    if (kind == kRecodeCustom) {
+        auto& custom = std::get<CustomRecodeInfo>(to.payload);
+        std::string marked = custom.statement, result = custom.statement;
+        for (std::size_t j = 0; j < from.wizardVars.size() && j < to.wizardVars.size(); ++j)
+            RecodeEngine::RenumberRecodeText(from.wizardVars[j], to.wizardVars[j], marked, result);
+        custom.statement = result;
+        RenameQuotedNames(from, to);
+        // A statement that does not compile in the destination leaves the values as copied.
+        if (runner.ParseRecode(dest, selection, to) != 0) return true;
+        if (static_cast<std::size_t>(selection.listed) != to.wizardVars.size()) {
+            to.wizardVars.clear();
+            for (int k = 1; k <= selection.listed; ++k)
+                to.wizardVars.push_back(selection.vars[static_cast<std::size_t>(k)].number);
+        }
+    } else {
+        selection.listed = static_cast<std::int16_t>(to.wizardVars.size());
+        for (std::size_t k = 0; k < to.wizardVars.size(); ++k)
+            GetVarInfo(dest, selection.vars[k + 1], to.wizardVars[k]);
+    }
+    target.recodeKind = kind;
+    if (target.kind == Kind(StorageKind::Float32) || target.kind == Kind(StorageKind::Float64))
+        target.rangeCheck = -1;
+    if (!WriteDescriptor(dest, target, t)) return false;
+    engine.UpdateRecodeLinks(dest, to, t);
+    const bool cases = dest.header.NumCases() > 0;
+    if (cases && !to.sources.empty()) {
+        const auto* transform = std::get_if<TransformRecodeInfo>(&to.payload);
+        if (transform && transform->type == kTransformZScore)
+            ComputeTransformStats(dest, to, to.sources.front());
+        if (kind == kRecodeRank) RankRecode(dest, to, to.sources.front());
+    }
+    if (engine.PutRecode(dest, to, t, false) != 1) return false;
+    if (cases) {
+        RunRecode(dest, to, target, selection, 1, dest.header.NumCases());
+        if (!WriteDescriptor(dest, target, t)) return false;
+    }
+    return true;
+}
+
+int MoveSheet::CopyRecodeInformation(ProgressSink& progress) {
+    if (source.header.Version() <= 3) return 1;
+    progress.Start(static_cast<long>(std::max<std::size_t>(chosen.size(), 1)),
+                   "Copying Recode Information");
+    for (std::size_t i = 0; i < chosen.size() && i < newNumbers.size(); ++i) {
+        if (i % 20 == 0 && progress.Step(static_cast<long>(i))) return 0;
+        if (chosen[i].number == 0) continue;
+        if (!CopyOneRecode(i)) return 0;
+    }
+    return destination->WriteHeader() == 0 ? 1 : 0;
+}
+
 int MoveSheet::CopyVariables(ProgressSink& progress) {
     progress.Start(static_cast<long>(std::max<std::size_t>(chosen.size(), 1)), "Copy Variables");
-    const bool ok = WriteCopiedDefinitions(progress) == 1 && CopyCaseData(progress) == 1;
+    const bool ok = WriteCopiedDefinitions(progress) == 1 && CopyCaseData(progress) == 1 &&
+                    (!copyRecodes || CopyRecodeInformation(progress) == 1);
     progress.Finish();
     if (ok)
         CurrentReporter().Show(movemsg::kCopied, movemsg::kCaption, MsgIcon::Information,

@@ -15,6 +15,7 @@
 namespace tb {
 
 class ProgressSink;
+struct RecodeInfo;
 
 namespace movemsg {
 inline constexpr const char* kCaption = "Copy Variables";
@@ -52,6 +53,7 @@ public:
     std::vector<float> caseMap;            // per source case 1..n: the destination slot, 0 = none
     std::vector<std::int32_t> newNumbers;  // per chosen variable: its destination number
     bool destinationEmpty = true;          // the destination had no variables
+    bool copyRecodes = false;              // re-create the copied variables' recodes
     // Asks about a name the destination has (its variable `existing`); a rename puts the new
     // name into `name`. Without one, such variables are dropped.
     std::function<DuplicateChoice(int existing, std::string& name)> resolveDuplicate;
@@ -62,10 +64,19 @@ public:
     int WriteCopiedDefinitions(ProgressSink& progress);
     // 1 done; 0 failed (after a message) or cancelled.
     int CopyCaseData(ProgressSink& progress);
+    // The copied variables' recodes made again in the destination on its own variables, and
+    // computed there. 1 done; 0 cancelled.
+    int CopyRecodeInformation(ProgressSink& progress);
+    // The source recode's sources as destination variables (copied ones, else the same name);
+    // false when one has no counterpart that agrees, or would come after the target.
+    bool RemapRecodeSources(const RecodeInfo& from, RecodeInfo& to, std::int32_t target,
+                            std::int32_t kind);
 
 private:
     bool WriteOne(std::size_t i, const std::string& name);
     bool CopyValues(std::size_t i, const std::vector<float>& order, int capacity);
+    bool CopyOneRecode(std::size_t i);
+    void RenameQuotedNames(const RecodeInfo& from, RecodeInfo& to);
     std::vector<std::string> names_;
 };
 

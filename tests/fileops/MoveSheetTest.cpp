@@ -5,14 +5,18 @@
 
 #include "../shell/DocumentFixture.h"
 #include "FileOpsFixture.h"
+#include "datastore/CaseMatrix.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
+#include "datastore/FixedAreaOps.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarTexts.h"
 #include "fileops/MoveSheet.h"
 #include "platform/Progress.h"
+#include "recode/RecodeEngine.h"
+#include "recode/RecodeInfo.h"
 
 namespace fs = std::filesystem;
 
@@ -175,6 +179,126 @@ TEST_F(MoveTest, AnEmptyDestinationTakesEveryCaseOnlyWithoutVariables) {
     sheet.CopyVariables(NoProgress());
     EXPECT_EQ(doc.dataSet.header.NumVars(), 2);
     EXPECT_EQ(doc.dataSet.header.NumCases(), 0);
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Source: A (codes 1-5), B a collapse of A, C = V1 * 10 stored as a custom statement; B and
+// C hold values the recodes would not give, so a recomputation shows.
+void MakeRecodedSource(const fs::path& path) {
+    MakeFile(path, 5,
+             {{"A", Coded(1, 5), {1, 2, 3, 4, 5}},
+              {"B", Coded(1, 9), {9, 9, 9, 9, 9}},
+              {"C", Coded(0, 100, StorageKind::Float32, -1), {0, 0, 0, 0, 0}}});
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    f.open = 1;
+    RecodeEngine engine;
+    RecodeInfo collapse;
+    collapse.SetKind(kRecodeCollapse);
+    std::get<CollapseRecodeInfo>(collapse.payload).ranges = {{1, 1, 2}, {2, 3, 5}};
+    collapse.sources = {1};
+    collapse.wizardVars = {1};
+    collapse.targetVar = 2;
+    RecodeInfo custom;
+    custom.SetKind(kRecodeCustom);
+    std::get<CustomRecodeInfo>(custom.payload).statement = "V1*10";
+    custom.sources = {1};
+    custom.wizardVars = {1};
+    custom.targetVar = 3;
+    for (auto [r, v] : {std::pair{&collapse, 2}, std::pair{&custom, 3}}) {
+        ASSERT_EQ(engine.PutRecode(f, *r, v, false), 1);
+        ASSERT_EQ(engine.AddDependent(f, 1, v), 1);
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, v), 0);
+        rec.recodeKind = r->Kind();
+        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+        rec.Encode(bytes.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, v), 1);
+    }
+    ASSERT_EQ(f.WriteHeader(), 0);
+}
+
+TEST_F(MoveTest, RecodesAreMadeAgainOnTheDestinationsVariables) {
+    for (const bool copy : {false, true}) {
+        SCOPED_TRACE(copy);
+        MakeFile(dir / "dest.tb4", 5, {{"ID", Coded(1, 9), {1, 2, 3, 4, 5}}});
+        MakeRecodedSource(dir / "src.tb4");
+        sheet = MoveSheet{};
+        Prepare(dir / "dest.tb4", dir / "src.tb4");
+        Choose({1, 2, 3});
+        StandardMap();
+        sheet.copyRecodes = copy;
+        sheet.CopyVariables(NoProgress());
+        ASSERT_EQ(doc.dataSet.header.NumVars(), 4);
+        VarInfo info;
+        VarRecord b, c;
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, b, 3), 0);
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, c, 4), 0);
+        if (!copy) {
+            EXPECT_EQ(b.recodeKind, 0);
+            EXPECT_EQ(Values(3), (std::vector<float>(5, 9)));
+        } else {
+            EXPECT_EQ(b.recodeKind, kRecodeCollapse);
+            EXPECT_EQ(Values(3), (std::vector<float>{1, 1, 2, 2, 2}));
+            EXPECT_EQ(c.recodeKind, kRecodeCustom);
+            EXPECT_EQ(Values(4), (std::vector<float>{10, 20, 30, 40, 50}));
+            RecodeEngine engine;
+            RecodeInfo r;
+            CaseMatrix sel;
+            sel.Clear();
+            r.selection = &sel;
+            ASSERT_EQ(engine.GetRecode(doc.dataSet, r, 4, false), 1);
+            EXPECT_EQ(std::get<CustomRecodeInfo>(r.payload).statement, "V2*10");
+            EXPECT_EQ(r.sources, std::vector<std::int16_t>{2});
+            ASSERT_EQ(engine.GetRecode(doc.dataSet, r, 2, true), 1);
+            EXPECT_EQ(r.dependents, (std::vector<std::int16_t>{3, 4}));
+        }
+        EXPECT_TRUE(CheckInvariants(doc.dataSet).empty());
+        doc.CloseDataSet();
+    }
+}
+
+// A source that is not copied is found in the destination by name (in any letter case) when
+// it agrees; without one the variable is copied without its recode.
+TEST_F(MoveTest, RecodeSourcesNotCopiedAreFoundByName) {
+    const struct {
+        const char* name;
+        std::vector<Var> destination;
+        std::int32_t kind;
+        std::vector<float> values;
+    } cases[] = {
+        {"same name",
+         {{"ID", Coded(1, 9), {1, 2, 3, 4, 5}}, {"a", Coded(1, 5), {5, 4, 3, 2, 1}}},
+         kRecodeCustom,
+         {50, 40, 30, 20, 10}},
+        {"no such variable", {{"ID", Coded(1, 9), {1, 2, 3, 4, 5}}}, 0, {0, 0, 0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeFile(dir / "dest.tb4", 5, c.destination);
+        MakeRecodedSource(dir / "src.tb4");
+        sheet = MoveSheet{};
+        Prepare(dir / "dest.tb4", dir / "src.tb4");
+        Choose({3});
+        StandardMap();
+        sheet.copyRecodes = true;
+        sheet.CopyVariables(NoProgress());
+        const int v = doc.dataSet.header.NumVars();
+        VarInfo info;
+        VarRecord r;
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, r, v), 0);
+        EXPECT_EQ(r.recodeKind, c.kind);
+        EXPECT_EQ(Values(v), c.values);
+        doc.CloseDataSet();
+    }
 }
 
 }  // namespace
