@@ -14,6 +14,7 @@
 #include "app/SplashWnd.h"
 #include "app/UserConfig.h"
 #include "fileops/MergeWizard.h"
+#include "fileops/MoveWizard.h"
 #include "fileops/NewFileDlg.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
@@ -125,6 +126,7 @@ void CTabulorApp::CreateFrame() {
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
+    InstallMoveDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

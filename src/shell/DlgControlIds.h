@@ -4,10 +4,9 @@
 
 #include <QWidget>
 
-namespace tb {
+#include "shell/StandardIds.h"
 
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
+namespace tb {
 
 void SetControlId(QWidget* control, int id);
 // The control of `dialog` with that id, or null.

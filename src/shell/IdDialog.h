@@ -8,12 +8,11 @@
 #include <cstdint>
 #include <map>
 
+#include "shell/StandardIds.h"
+
 class QPushButton;
 
 namespace tb {
-
-inline constexpr int kIdOk = 1;
-inline constexpr int kIdCancel = 2;
 
 class IdDialog : public QDialog {
     Q_OBJECT

@@ -1,4 +1,6 @@
 // Number lists of the main role list: "5-9,12" written and read.
+#include "shell/VarNumberList.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -29,14 +31,14 @@ std::string Run(int first, int last) {
 
 }  // namespace
 
-std::string VarSelection::FormatVarNumbers() const {
+std::string FormatNumberRuns(const std::vector<int>& numbers) {
     std::string out;
-    const int n = std::min<int>(matrix.listed, kMatrixVarSlots - 1);
-    for (int i = 1; i <= n;) {
-        const int first = matrix.vars[static_cast<std::size_t>(i)].number;
+    const std::size_t n = numbers.size();
+    for (std::size_t i = 0; i < n;) {
+        const int first = numbers[i];
         int last = first;
-        int j = i + 1;
-        while (j <= n && matrix.vars[static_cast<std::size_t>(j)].number == last + 1) {
+        std::size_t j = i + 1;
+        while (j < n && numbers[j] == last + 1) {
             ++last;
             ++j;
         }
@@ -47,29 +49,28 @@ std::string VarSelection::FormatVarNumbers() const {
     return out;
 }
 
-void VarSelection::AddVariablesFromText(ComboControl& combo, int limit, std::string_view text,
-                                        int kind) {
+std::vector<int> ExpandNumberList(std::string_view text, int most) {
     const std::string list = CleanNumberList(text);
-    const long long most = NumVars();
+    std::vector<int> out;
     std::vector<long long> piece;  // the numbers of one comma-separated piece
     std::string digits;
     const auto endNumber = [&] {
         if (digits.empty()) return;
         long long value = 0;
-        for (char c : digits) value = std::min(value * 10 + (c - '0'), most);
-        piece.push_back(std::min(value, most));
+        for (char c : digits) value = std::min<long long>(value * 10 + (c - '0'), most);
+        piece.push_back(std::min<long long>(value, most));
         digits.clear();
     };
     const auto endPiece = [&] {
         endNumber();
         if (piece.size() == 1) {
-            AddVariableIfAbsent(static_cast<int>(piece[0]), limit, combo, kind);
+            out.push_back(static_cast<int>(piece[0]));
         } else if (piece.size() > 1) {
             const long long first = piece.front();
             const long long last = piece.back();
             const long long step = first <= last ? 1 : -1;
             for (long long v = first;; v += step) {
-                AddVariableIfAbsent(static_cast<int>(v), limit, combo, kind);
+                out.push_back(static_cast<int>(v));
                 if (v == last) break;
             }
         }
@@ -85,6 +86,20 @@ void VarSelection::AddVariablesFromText(ComboControl& combo, int limit, std::str
         }
     }
     endPiece();
+    return out;
+}
+
+std::string VarSelection::FormatVarNumbers() const {
+    std::vector<int> numbers;
+    const int n = std::min<int>(matrix.listed, kMatrixVarSlots - 1);
+    for (int i = 1; i <= n; ++i) numbers.push_back(matrix.vars[static_cast<std::size_t>(i)].number);
+    return FormatNumberRuns(numbers);
+}
+
+void VarSelection::AddVariablesFromText(ComboControl& combo, int limit, std::string_view text,
+                                        int kind) {
+    for (const int n : ExpandNumberList(text, NumVars()))
+        AddVariableIfAbsent(n, limit, combo, kind);
 }
 
 int VarSelection::AddVariableIfAbsent(int n, int limit, ComboControl& combo, int kind) {

@@ -1,0 +1,154 @@
+// The copy-variables wizard: the source file and its notes, the ways of lining up cases, the
+// variables chosen by number, Finish; and the Duplicate Name dialog.
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "../shell/DocumentFixture.h"
+#include "FileOpsFixture.h"
+#include "datastore/CaseReaders.h"
+#include "fileops/MoveWizard.h"
+#include "fileops/MoveWizardRules.h"
+#include "platform/Progress.h"
+#include "shell/DlgControlIds.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+class MoveWizardTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        MakeFile(dir / "dest.tb4", 3,
+                 {{"ID", Coded(1, 9), {1, 2, 3}},
+                  {"NAME", Text(StorageKind::FixedText, 8), {}, {"Ann", "Bob", "Cy"}}});
+        MakeFile(dir / "src.tb4", 4,
+                 {{"X", Coded(1, 99, StorageKind::Float32), {10, 20, 30, 40}},
+                  {"WHO", Text(StorageKind::FixedText, 8), {}, {"cy", "ann", "Dee", "BOB"}},
+                  {"Y", Coded(1, 9), {1, 2, 3, 4}}});
+        Open(dir / "dest.tb4");
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        wizard = std::make_unique<MoveWizard>(doc, NoProgress());
+        wizard->chooseFile = [this] { return chosenFile; };
+    }
+
+    QString Label(int id) { return ControlAs<QLabel>(wizard->ActivePage(), id)->text(); }
+    void ChooseSource(const fs::path& path) {
+        chosenFile = path;
+        static_cast<MovePage0*>(wizard->ActivePage())->ChooseSource();
+    }
+    std::vector<float> Values(int v) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(doc.dataSet, info, v), 0);
+        std::vector<float> out(static_cast<std::size_t>(doc.dataSet.header.NumCases()));
+        EXPECT_EQ(GetCaseFloats(doc.dataSet, info, 1, doc.dataSet.header.NumCases(), out), 1);
+        return out;
+    }
+
+    fs::path chosenFile;
+    std::unique_ptr<MoveWizard> wizard;
+};
+
+TEST_F(MoveWizardTest, TheSourceFileIsCheckedAndDescribed) {
+    wizard->Next();
+    EXPECT_EQ(reporter.Last(), movewiz::kChooseSource);
+    EXPECT_EQ(wizard->ActiveIndex(), 0);
+
+    ChooseSource(fs::path(doc.filePath.string()));
+    EXPECT_EQ(reporter.Last(), movewiz::kItself);
+    EXPECT_FALSE(wizard->Engine().source.open);
+
+    ChooseSource(dir / "src.tb4");
+    EXPECT_EQ(Label(1411), "4");
+    EXPECT_EQ(Label(1407), "3");
+    EXPECT_EQ(Label(1194).toStdString(), movewiz::kFewerDestinationCases);
+    EXPECT_EQ(SourceNotes(4, 40, 50), movewiz::kMoreDestinationCases);
+    EXPECT_EQ(SourceNotes(4, 50, 0), "");
+    EXPECT_EQ(SourceNotes(3, 5, 5), movewiz::kTb3Note);
+}
+
+// Matching WHO against NAME (letter case ignored), Dee paired by hand with nothing; X, chosen
+// by typing its number, lands in the destination's matching cases.
+TEST_F(MoveWizardTest, MatchedCasesChosenVariablesAndFinish) {
+    ChooseSource(dir / "src.tb4");
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 1);
+    EXPECT_TRUE(ControlAs<QRadioButton>(wizard->ActivePage(), 1162)->isChecked());
+    EXPECT_FALSE(ControlAs<QRadioButton>(wizard->ActivePage(), 1161)->isEnabled());
+
+    auto* page1 = static_cast<MovePage1*>(wizard->ActivePage());
+    // WHO in the source, NAME in the destination: both variable 2.
+    wizard->chooseVariable = [](DataSetFile&, const std::string&) { return 2; };
+    page1->ChooseSourceMatch();
+    page1->ChooseDestinationMatch();
+    EXPECT_TRUE(ControlAs<QRadioButton>(wizard->ActivePage(), 1164)->isChecked());
+    int asked = 0;
+    wizard->chooseCase = [&](const std::string&, const MatchColumn&) {
+        ++asked;
+        return 0;
+    };
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
+    EXPECT_EQ(asked, 0);  // every destination case was paired
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 1, 0, 2}));
+
+    // Nothing chosen: refused. "1" typed: X.
+    wizard->Next();
+    EXPECT_EQ(reporter.Last(), movewiz::kNoVariables);
+    auto* numbers = ControlAs<QLineEdit>(wizard->ActivePage(), MovePage2::kNumbersId);
+    QTest::keyClicks(numbers, "3-1");
+    EXPECT_EQ(wizard->numbers[1], 3);
+    EXPECT_EQ(wizard->numbers[3], 1);
+    numbers->clear();
+    QTest::keyClicks(numbers, "1");
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 3);
+    EXPECT_TRUE(Label(1417).contains("Selected 1 variables to move."));
+    EXPECT_TRUE(ControlAs<QRadioButton>(wizard->ActivePage(), 1161)->isChecked());
+    wizard->Finish();
+    EXPECT_EQ(wizard->result(), QDialog::Accepted);
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 3);
+    EXPECT_EQ(Values(3), (std::vector<float>{20, 40, 10}));
+}
+
+TEST_F(MoveWizardTest, OrderedBySourceVariableHighToLow) {
+    ChooseSource(dir / "src.tb4");
+    wizard->Next();
+    auto* page1 = static_cast<MovePage1*>(wizard->ActivePage());
+    wizard->Next();  // standard order is the default
+    ASSERT_EQ(wizard->ActiveIndex(), 2);
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 1, 2, 3, 0}));
+    wizard->Back();
+    wizard->chooseVariable = [](DataSetFile&, const std::string&) { return 1; };
+    page1->ChooseOrder();
+    ControlAs<QRadioButton>(wizard->ActivePage(), 1165)->setChecked(true);
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2);
+    // X is 10, 20, 30, 40: high to low puts source case 4 first.
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 0, 3, 2, 1}));
+}
+
+TEST_F(MoveWizardTest, DuplicateNameDialogRefusesWhatCannotBeDone) {
+    doc.dataSet.header.SetCaseNameVar(2);
+    DuplicateNameDlg dlg(doc.dataSet, 2, "NAME");
+    EXPECT_FALSE(ControlAs<QRadioButton>(&dlg, 1163)->isEnabled());
+    EXPECT_TRUE(ControlAs<QLabel>(&dlg, 1260)->text().contains("can't be replaced"));
+    ControlAs<QRadioButton>(&dlg, 1162)->setChecked(true);
+    dlg.accept();
+    EXPECT_EQ(reporter.Last(), movewiz::kNeedName);
+    QTest::keyClicks(ControlAs<QLineEdit>(&dlg, 1067), "ID");
+    dlg.accept();
+    EXPECT_EQ(reporter.Last(), movewiz::kNameTaken);
+    ControlAs<QLineEdit>(&dlg, 1067)->setText("NAME2");
+    dlg.accept();
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_EQ(dlg.Choice(), DuplicateChoice::Rename);
+    EXPECT_EQ(dlg.Name(), "NAME2");
+}
+
+}  // namespace
+}  // namespace tb::test
