@@ -240,7 +240,7 @@ TEST_F(CurveFitTaskTest, SavedResidualsMatchTheFit) {
     Bar(kIdCurveSave)->click();
     ASSERT_EQ(f.header.NumVars(), before + 1);
     std::string name;
-    ASSERT_EQ(GetVarName(f, before + 1, name), 1);
+    ASSERT_EQ(GetVarName(f, before + 1, name), 0);
     EXPECT_EQ(reporter.Texts(), Lines{std::string(kCurveSavedResidual) + name});
     EXPECT_EQ(name.rfind("Rs", 0), 0u);
     EXPECT_TRUE(doc.IsModified());
@@ -264,7 +264,7 @@ TEST_F(CurveFitTaskTest, SavedResidualsMatchTheFit) {
     reporter.Clear();
     Bar(kIdCurveSave)->click();
     std::string second;
-    ASSERT_EQ(GetVarName(f, before + 2, second), 1);
+    ASSERT_EQ(GetVarName(f, before + 2, second), 0);
     EXPECT_NE(second, name);
 }
 
