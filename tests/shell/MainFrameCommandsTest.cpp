@@ -200,7 +200,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &Historical Trends 32818",
         "&Advanced",
         "  &Logistic Regression 32828 grey",
-        "  &Curve Fitting 32796 grey",
+        "  &Curve Fitting 32796",
         "  &MANOVA 32829 grey",
         "  &Factor Analysis 32827 grey",
         "  &Time Series Analysis 32863 grey",

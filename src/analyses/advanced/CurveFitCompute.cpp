@@ -1,0 +1,252 @@
+#include "analyses/advanced/CurveFitCompute.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "analyses/advanced/CurveFitTerms.h"
+#include "platform/Reporter.h"
+#include "stats/Probability.h"
+
+namespace tb {
+namespace {
+
+constexpr int kY = 1;
+constexpr int kX = 2;
+constexpr char kCaption[] = "Curve Fitting";
+
+bool LoadAllCases(CaseBlockSource& data, CaseMatrix& setup) {
+    const std::int32_t cases = data.CaseCount();
+    if (cases <= 0) return false;
+    if (setup.FloatColumnCount() < 3 || setup.ColumnRoom(kX) < std::size_t(cases) + 1)
+        if (EnsureCaseBuffer(cases, setup, 2, 0) != 0) return false;
+    setup.firstCase = 1;
+    setup.lastCase = cases;
+    return data.LoadBlock(setup) == cases;
+}
+
+// The summary of the loaded block; cases that cannot be used get X missing so that the sums,
+// the fit and the residuals pass them by.
+void Summarise(CurveFitRecord& rec, CaseMatrix& setup) {
+    CurveScanSummary s;
+    // The extremes start beyond any value, so data wholly below 0 get their true maximum.
+    constexpr float kBig = std::numeric_limits<float>::max();
+    s.yMin = s.xMin = kBig;
+    s.yMax = s.xMax = -kBig;
+    const float* w = setup.Col(0);
+    const float* ys = setup.Col(kY);
+    float* xs = setup.Col(kX);
+    for (std::int32_t e = 1; e <= setup.Count(); ++e) {
+        if (w[e] == 0) continue;
+        const float y = ys[e], x = xs[e];
+        if (IsMissing(y) || IsMissing(x) || (rec.drop == CurveDrop::Cases && x <= 0)) {
+            s.missing += w[e];
+            xs[e] = kMissing;
+            continue;
+        }
+        s.count += 1;
+        s.weightedN += w[e];
+        s.yMin = std::min(s.yMin, y);
+        s.yMax = std::max(s.yMax, y);
+        s.xMin = std::min(s.xMin, x);
+        s.xMax = std::max(s.xMax, x);
+    }
+    if (s.count == 0) s.yMin = s.yMax = s.xMin = s.xMax = 0;
+    rec.summary = s;
+}
+
+void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
+    rec.logUnavailable = rec.sqrtUnavailable = rec.recipUnavailable = false;
+    CurveTermSums& t = rec.sums;
+    t = CurveTermSums{};
+    CurveTermSums::Table s2{};
+    const float* w = setup.Col(0);
+    const float* ys = setup.Col(kY);
+    const float* xs = setup.Col(kX);
+    for (std::int32_t e = 1; e <= setup.Count(); ++e) {
+        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e])) continue;
+        std::array<double, 8> v{};
+        std::array<bool, 8> has{};
+        for (int code = 1; code <= kCurveFunctionCount; ++code)
+            has[code] = CurveTermValue(code, xs[e], v[code]);
+        rec.logUnavailable |= !has[kCurveLog];
+        rec.sqrtUnavailable |= !has[kCurveSqrt];
+        rec.recipUnavailable |= !has[kCurveRecip];
+        v[kCurveYCode] = ys[e];
+        has[kCurveYCode] = true;
+        const double we = w[e];
+        t.totalN += we;
+        for (int j = 1; j <= kCurveYCode; ++j) {
+            if (!has[j]) continue;
+            for (int k = j; k <= kCurveYCode; ++k) {
+                if (!has[k]) continue;
+                t.n[j][k] += we;
+                t.s1[j][k] += we * v[j];
+                s2[j][k] += we * v[k];
+                t.sp[j][k] += we * v[j] * v[k];
+            }
+        }
+    }
+    for (int j = 1; j <= kCurveYCode; ++j) {
+        for (int k = j; k <= kCurveYCode; ++k) {
+            t.c[j][k] = t.c[k][j] = t.n[j][k] * t.sp[j][k] - t.s1[j][k] * s2[j][k];
+            t.n[k][j] = t.n[j][k];
+            t.sp[k][j] = t.sp[j][k];
+            t.s1[k][j] = s2[j][k];
+        }
+    }
+}
+
+void FillMatrix(CorrelationMatrix& cm, const CurveTermSums& t, const std::vector<int>& codes) {
+    cm.deletion = kListwise;
+    cm.oneTailed = 1;
+    cm.missingCode = kMissing;
+    cm.varCount = static_cast<std::int32_t>(codes.size());
+    cm.n[0][0] = t.totalN;
+    for (std::size_t p = 0; p < codes.size(); ++p) {
+        for (std::size_t q = 0; q < codes.size(); ++q) {
+            const auto a = std::size_t(codes[p]), b = std::size_t(codes[q]);
+            cm.cov[p + 1][q + 1] = t.c[a][b];
+            cm.sumRow[p + 1][q + 1] = t.s1[a][b];
+            cm.sumXY[p + 1][q + 1] = t.sp[a][b];
+            cm.n[p + 1][q + 1] = t.n[a][b];
+        }
+    }
+}
+
+void ResidualRange(CurveFitRecord& rec, const CaseMatrix& setup) {
+    rec.residualMin = std::numeric_limits<float>::max();
+    rec.residualMax = -std::numeric_limits<float>::max();
+    const float* w = setup.Col(0);
+    const float* ys = setup.Col(kY);
+    const float* xs = setup.Col(kX);
+    for (std::int32_t e = 1; e <= setup.Count(); ++e) {
+        double fitted = 0;
+        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e]) || !rec.Fitted(xs[e], fitted))
+            continue;
+        const auto residual = static_cast<float>(ys[e] - fitted);
+        rec.residualMin = std::min(rec.residualMin, residual);
+        rec.residualMax = std::max(rec.residualMax, residual);
+    }
+}
+
+}  // namespace
+
+CurveFitRecord::CurveFitRecord() : corr(std::make_unique<CorrelationMatrix>()) {
+    corr->deletion = kListwise;
+    corr->oneTailed = 1;
+    result.corr = corr.get();
+}
+
+bool CurveFitRecord::Unavailable(int code) const {
+    switch (code) {
+        case kCurveLog:
+            return logUnavailable;
+        case kCurveSqrt:
+            return sqrtUnavailable;
+        case kCurveRecip:
+            return recipUnavailable;
+        default:
+            return false;
+    }
+}
+
+CurveFitModel CurveFitRecord::Model() const {
+    CurveFitModel m;
+    m.intercept = result.intercept;
+    m.termCount = fitTerms;
+    for (int i = 0; i < fitTerms && std::size_t(i) < terms.size(); ++i) {
+        m.coefficients.push_back(result.b[std::size_t(i + 1)]);
+        m.termTypes.push_back(static_cast<std::int16_t>(terms[std::size_t(i)]));
+    }
+    return m;
+}
+
+bool CurveFitRecord::Fitted(double x, double& out) const {
+    double v = result.intercept;
+    for (std::size_t i = 0; i < terms.size(); ++i) {
+        double t = 0;
+        if (!CurveTermValue(terms[i], x, t)) return false;
+        v += result.b[i + 1] * t;
+    }
+    out = v;
+    return true;
+}
+
+bool CurveFitScan(CurveFitRecord& rec, CaseBlockSource& data, CaseMatrix& setup) {
+    rec.sumsValid = false;
+    if (!rec.dataLoaded) {
+        if (!LoadAllCases(data, setup)) {
+            rec.summary = CurveScanSummary{};
+            return false;
+        }
+        rec.dataLoaded = true;
+    }
+    MarkRemovedCases(setup, rec.removed.Cases(), kY);
+    Summarise(rec, setup);
+    if (rec.summary.NoVariance()) return true;
+    AccumulateSums(rec, setup);
+    rec.sumsValid = true;
+    return true;
+}
+
+int CurveFitCompute(CurveFitRecord& rec, const CaseMatrix& setup) {
+    const std::vector<int> list = CurveTermList(rec.mask);
+    if (!rec.sumsValid || list.empty()) return 0;
+    const int n = static_cast<int>(list.size()) + 1;
+    const double N = rec.sums.totalN;
+    if (N - 2 - n <= 0) {
+        ReportMessage(kCurveNotEnoughCases, kCaption, MsgIcon::Warning);
+        return 0;
+    }
+    std::vector<int> codes = list;
+    codes.push_back(kCurveYCode);
+    FillMatrix(*rec.corr, rec.sums, codes);
+    // The gain is measured against the fit shown before this one, in full precision.
+    const double previous = rec.fitTerms > 0 ? rec.result.ssRegression : 0.0;
+    RegressResult trial = rec.result;
+    trial.corr = rec.corr.get();
+    if (!RegressFromCovariance(trial)) return 0;
+    rec.result = trial;
+    rec.terms = list;
+    rec.fitTerms = static_cast<int>(list.size());
+    rec.incrementalF = rec.incrementalProb = 0;
+    if (rec.lastAdded != 0) {
+        const double terms = n - 1;
+        rec.incrementalF = (trial.ssRegression - previous) / trial.msResidual;
+        rec.incrementalProb = FProbability(rec.incrementalF, 1.0f, float(N - 1 - terms));
+    }
+    ResidualRange(rec, setup);
+    return 1;
+}
+
+bool CurveFitSwitch(CurveFitRecord& rec, const CaseMatrix& setup, int code, bool on) {
+    const CurveFunction* f = CurveFunctionOf(code);
+    if (f == nullptr) return false;
+    if (on) {
+        if ((rec.mask & f->bit) != 0) return true;
+        if (!rec.sumsValid || !rec.Available(code)) return false;
+        if (rec.mask != 0) rec.lastAdded = code;
+        rec.mask |= f->bit;
+    } else {
+        rec.mask &= ~f->bit;
+        rec.lastAdded = 0;
+    }
+    if (rec.mask == 0) {
+        rec.fitTerms = 0;
+        return true;
+    }
+    if (CurveFitCompute(rec, setup)) return true;
+    rec.mask &= ~f->bit;
+    rec.lastAdded = 0;
+    if (rec.mask == 0 || !CurveFitCompute(rec, setup)) rec.fitTerms = 0;
+    return !on;
+}
+
+void CurveFitClearFunctions(CurveFitRecord& rec) {
+    rec.mask = 0;
+    rec.lastAdded = 0;
+    rec.fitTerms = 0;
+    rec.incrementalF = rec.incrementalProb = 0;
+}
+
+}  // namespace tb
