@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 
 #include "ExportReaders.h"
@@ -56,6 +57,18 @@ protected:
         return d;
     }
 
+    // With TABULOR_EXPORT_COPY=<folder> in the environment the exports are kept there, for
+    // the by-hand check with data/read_exports.R.
+    void KeepCopiesIfAsked() {
+        const char* folder = std::getenv("TABULOR_EXPORT_COPY");
+        if (!folder) return;
+        const std::string stem =
+            std::string(GetParam()).substr(0, std::string(GetParam()).find('.'));
+        for (const char* ext : {"csv", "dat", "col", "por", "dbf", "xls"})
+            fs::copy_file(dir / (std::string("out.") + ext), fs::path(folder) / (stem + "." + ext),
+                          fs::copy_options::overwrite_existing);
+    }
+
     test::ScratchDir dir;
     RecordingReporter reporter;
     ScopedReporter scope{reporter};
@@ -68,6 +81,7 @@ TEST_P(SampleExportTest, EveryFormatReadsBackAsStored) {
     for (const char* ext : {"csv", "dat", "por", "dbf", "xls"})
         ASSERT_EQ(RunExport(ExportFormatOf(ext), f, dir / (std::string("out.") + ext), nullptr), 1)
             << ext;
+    KeepCopiesIfAsked();
     const int n = f.header.NumCases();
     const std::vector<std::string> lines = test::CrLfLines(test::FileText(dir / "out.csv"));
     ASSERT_EQ(lines.size(), static_cast<std::size_t>(n));
