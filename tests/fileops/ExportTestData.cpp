@@ -6,6 +6,9 @@
 #include <fstream>
 #include <iterator>
 
+#include "datastore/Bytes.h"
+#include "datastore/CaseOrder.h"
+#include "datastore/CasePool.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarWriter.h"
@@ -152,5 +155,22 @@ std::vector<TestVar> MixedVars() {
 namespace tb::test {
 void WriteText(const std::filesystem::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+}  // namespace tb::test
+
+namespace tb::test {
+void ReverseCaseOrder(DataSetFile& f) {
+    const std::int32_t C = f.header.CaseCapacity(), N = f.header.NumCases();
+    std::vector<std::uint8_t> raw(4 * static_cast<std::size_t>(C));
+    for (std::int32_t entry : {-1, 0}) {  // the order and its inverse are the same here
+        for (std::int32_t k = 1; k <= C; ++k)
+            le::PutF32(&raw[4 * static_cast<std::size_t>(k - 1)],
+                       static_cast<float>(k <= N ? N + 1 - k : k));
+        std::int32_t at = 0;
+        ASSERT_EQ(ReadCaseLocEntry(f, entry, at), 1);
+        ASSERT_TRUE(f.file.WriteAt(at, raw.data(), raw.size()));
+    }
+    ASSERT_EQ(ValidateCaseOrder(f), 1);
+    ASSERT_EQ(IsInOriginalOrder(f), 0);
 }
 }  // namespace tb::test

@@ -77,3 +77,8 @@ private:
 namespace tb::test {
 void WriteText(const std::filesystem::path& path, const std::string& text);
 }  // namespace tb::test
+
+namespace tb::test {
+// Makes logical case j the one in physical slot N + 1 - j (both case-order tables).
+void ReverseCaseOrder(DataSetFile& f);
+}  // namespace tb::test
