@@ -234,6 +234,11 @@ fs::path CTabulorApp::RunFileDialog(const SaveAsRequest& request, bool save) {
     dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
     if (!request.defaultExtension.empty())
         dialog.setDefaultSuffix(QString::fromStdString(request.defaultExtension));
+    // A name typed without extension takes the one of the format chosen in the list.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& f) {
+        const qsizetype at = f.lastIndexOf(QStringLiteral("(*."));
+        if (at >= 0) dialog.setDefaultSuffix(f.mid(at + 3).section(QLatin1Char(')'), 0, 0));
+    });
     if (!request.proposedName.empty())
         dialog.selectFile(QString::fromStdString(request.proposedName));
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};

@@ -14,6 +14,8 @@ public:
     virtual int Step(long done) = 0;
     virtual bool Cancelled() const = 0;
     virtual void Finish() = 0;
+    // Shows what the operation is doing now; sinks without a text ignore it.
+    virtual void ShowText(std::string_view /*text*/) {}
 };
 
 // Progress that goes nowhere and is never cancelled.

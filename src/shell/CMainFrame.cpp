@@ -70,6 +70,10 @@ CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
     UpdateCommandUI();
 }
 
+ProgressSink* CMainFrame::OperationProgress() {
+    return progress_;
+}
+
 CMainFrame::~CMainFrame() {
     if (doc_.Frame() == this) doc_.SetFrame(nullptr);
     if (MainPanelHost() == this) SetMainPanelHost(nullptr);

@@ -48,6 +48,7 @@ public:
     int SwitchPanelAndPost(int panelId, int command) override;
     int CurrentPanel() const override { return currentPanel_; }
     void UpdateViews() override;
+    ProgressSink* OperationProgress() override;
     PanelView* CurrentView() const { return currentView_; }
     // The view kept for a panel, or null.
     PanelView* FindPanelView(int panelId) const;

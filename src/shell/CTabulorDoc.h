@@ -24,6 +24,7 @@
 namespace tb {
 
 class ConfigRecord;
+enum class ExportFormat;
 class DocumentUi;
 class PanelHost;
 
@@ -157,6 +158,7 @@ private:
     // Save.
     bool SaveSurveyCompanions(const std::filesystem::path& realPath);
     bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);
+    void ExportWorkingCopy(ExportFormat format, const std::filesystem::path& target);
     bool WriteNotesFile(const std::filesystem::path& dataSetPath);
     bool WriteNotesTo(const std::filesystem::path& path);
     void DeleteSurveyWorkingCopy();

@@ -1,7 +1,8 @@
-// Save As: the native format under a new name (the export formats come with their writers).
+// Save As: the native format under a new name, or an export chosen by the extension.
 #include <ctime>
 #include <system_error>
 
+#include "fileops/ExportDispatch.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
@@ -9,6 +10,7 @@
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/DocumentUi.h"
+#include "shell/PanelHost.h"
 #include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
@@ -21,7 +23,12 @@ SaveAsRequest PlainRequest(const fs::path& folder, const std::string& name) {
     SaveAsRequest r;
     r.title = "Save As";
     r.defaultExtension = "tb4";
-    r.filters = {{"Tabulor data set (.tb4)", "*.tb4"}};
+    r.filters = {{"Tabulor data set (.tb4)", "*.tb4"},
+                 {"SPSS portable file (.por)", "*.por"},
+                 {"dBase file (.dbf)", "*.dbf"},
+                 {"Excel 5 worksheet (.xls)", "*.xls"},
+                 {"ASCII text, comma-separated (.csv)", "*.csv"},
+                 {"ASCII text, fixed-field (.dat)", "*.dat"}};
     r.folder = folder;
     r.proposedName = name;
     return r;
@@ -58,6 +65,10 @@ void CTabulorDoc::OnFileSaveAs() {
     if (!chosen.has_extension()) chosen += ".tb4";
     saveAsPath = chosen;
     saveAsExtension = chosen.extension().string().substr(1);
+    if (const ExportFormat format = ExportFormatOf(saveAsExtension); format != ExportFormat::None) {
+        ExportWorkingCopy(format, chosen);
+        return;
+    }
     if (!IsNativeExtension(saveAsExtension)) {
         ReportMessage(docmsg::kUnableToSave);
         return;
@@ -97,6 +108,17 @@ void CTabulorDoc::OnFileSaveAs() {
     WriteNotesFile(chosen);
     ReportMessage(docmsg::kFileSaved, {}, MsgIcon::Information);
     SetPathName(chosen, true);
+}
+
+// The export reads the data set as it stands in the working copy; the document keeps its own
+// name, title and modified flag.
+void CTabulorDoc::ExportWorkingCopy(ExportFormat format, const fs::path& target) {
+    if (!CheckSaveTarget(target, LinkRule::Refuse) || !ConfirmReplacingReadOnly(target)) return;
+    if (IsSameFile(target, dataSet.sourcePath)) {
+        ReportMessage(docmsg::kUnableToSave);
+        return;
+    }
+    RunExport(format, dataSet, target, frame_ ? frame_->OperationProgress() : nullptr);
 }
 
 // Asks before a survey/test file is replaced; false when the user said no.

@@ -3,6 +3,8 @@
 
 namespace tb {
 
+class ProgressSink;
+
 class PanelHost {
 public:
     virtual ~PanelHost() = default;
@@ -14,6 +16,8 @@ public:
     virtual int CurrentPanel() const = 0;
     // Asks every view of the document to show the document's state again.
     virtual void UpdateViews() = 0;
+    // The frame's progress dialog for long file operations; null when there is none.
+    virtual ProgressSink* OperationProgress() { return nullptr; }
 };
 
 // The application's main window, or null before it exists and after it is gone.

@@ -91,6 +91,10 @@ void ProgressDlg::Start(long total, std::string_view caption) {
     Start(FromCp1252(caption), QString());
 }
 
+void ProgressDlg::ShowText(std::string_view text) {
+    message_->setText(FromCp1252(text));
+}
+
 int ProgressDlg::Step(long done) {
     return Step(QString(), total_ > 0 ? double(done) / double(total_) : 0.0);
 }

@@ -38,6 +38,7 @@ public:
     void Start(long total, std::string_view caption) override;
     int Step(long done) override;
     bool Cancelled() const override { return cancelRequested_; }
+    void ShowText(std::string_view text) override;
 
     // Cancel Task: the next Step returns 1. The dialog stays until Finish.
     void RequestCancel() { cancelRequested_ = true; }

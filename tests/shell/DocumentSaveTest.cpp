@@ -396,7 +396,7 @@ TEST_F(SaveTest, SaveAsWritesTheNewFileAndItsNotesAndMovesTheDocument) {
     ASSERT_EQ(ui.requests.size(), 1u);
     EXPECT_EQ(ui.requests[0].title, "Save As");
     EXPECT_EQ(ui.requests[0].defaultExtension, "tb4");
-    ASSERT_EQ(ui.requests[0].filters.size(), 1u);  // the native format only
+    ASSERT_EQ(ui.requests[0].filters.size(), 6u);  // the native format first, then the exports
     EXPECT_EQ(ui.requests[0].filters[0].second, "*.tb4");
     EXPECT_EQ(ui.requests[0].folder, dir.Path());
     EXPECT_EQ(doc.title, "copy.tb4");
@@ -412,10 +412,10 @@ TEST_F(SaveTest, SaveAsWritesTheNewFileAndItsNotesAndMovesTheDocument) {
 
 TEST_F(SaveTest, SaveAsToAnotherFormatOrCancelledChangesNothing) {
     OpenAndEdit();
-    ui.answers = {dir / "export.csv", fs::path()};
+    ui.answers = {dir / "export.txt", fs::path()};
     doc.OnFileSaveAs();
     EXPECT_EQ(reporter.Last(), docmsg::kUnableToSave);
-    EXPECT_EQ(doc.saveAsExtension, "csv");
+    EXPECT_EQ(doc.saveAsExtension, "txt");
     reporter.Clear();
     doc.OnFileSaveAs();
     EXPECT_TRUE(reporter.Empty());

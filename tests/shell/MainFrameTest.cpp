@@ -42,6 +42,8 @@ TEST_F(MainFrame, StartsOnThePlainViewThenTheMenuShowsPanel2) {
     EXPECT_FALSE(frame->Progress().isVisible());
     EXPECT_EQ(CMainFrame::Instance(), frame.get());
     EXPECT_EQ(MainPanelHost(), frame.get());
+    // Exports and conversions get the frame's progress dialog.
+    EXPECT_EQ(MainPanelHost()->OperationProgress(), &frame->Progress());
 
     EXPECT_EQ(doc.ShowTask(1), 1);
     EXPECT_EQ(frame->CurrentPanel(), 2);

@@ -99,6 +99,18 @@ TEST_F(ProgressFixture, EngineCodeStepsThroughTheProgressSink) {
     EXPECT_FALSE(dlg.isVisible());
 }
 
+// A phase's text replaces "Calculating"; Windows-1252 bytes are shown as their characters.
+TEST_F(ProgressFixture, EngineCodeNamesItsPhase) {
+    ProgressSink& sink = dlg;
+    sink.Start(100, "Export dBase File");
+    EXPECT_EQ(dlg.MessageText(), "Calculating");
+    sink.ShowText("Writing Case Data \xE9");
+    EXPECT_EQ(dlg.MessageText(), QString::fromUtf8("Writing Case Data \u00e9"));
+    EXPECT_EQ(sink.Step(50), 0);
+    EXPECT_EQ(dlg.MessageText(), QString::fromUtf8("Writing Case Data \u00e9"));
+    sink.Finish();
+}
+
 using OperationInput = FrameFixture;
 
 // While an operation runs, the frame's buttons and keys do nothing and a close request

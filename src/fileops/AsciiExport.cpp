@@ -1,0 +1,231 @@
+#include "fileops/AsciiExport.h"
+
+#include <algorithm>
+#include <system_error>
+
+#include "datastore/CaseOrder.h"
+#include "datastore/NameCache.h"
+#include "platform/CNumber.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+constexpr int kColumnFileAttempts = 5;
+
+bool IsTextKind(int kind) {
+    return kind == static_cast<int>(StorageKind::DateText) ||
+           kind == static_cast<int>(StorageKind::FixedText);
+}
+
+// A column file may be (re)written where nothing stands, or over a writable regular file.
+bool ColumnFileUsable(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status st = fs::symlink_status(p, ec);
+    if (ec || st.type() == fs::file_type::not_found) return true;
+    return st.type() == fs::file_type::regular &&
+           (st.permissions() & fs::perms::owner_write) != fs::perms::none;
+}
+
+}  // namespace
+
+int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated) {
+    dataSet_ = &f;
+    dataPath_ = path;
+    comma_ = commaSeparated != 0;
+    columnPath_.clear();
+    columnWritten_ = writeFailed_ = false;
+    ExportProgress prog(progress);
+    prog_ = &prog;
+    bool created = false, written = false;
+    ReplaceOutcome outcome;
+    const bool ok = ReplaceFileWith(
+        path,
+        [&](BinFile& file, FileError*) {
+            created = true;
+            prog.Start(kAsciiCaption, "Building Variable List");
+            if (!BuildVariableList() || (!comma_ && !WriteColumnFile())) return false;
+            ExportOutput out(file);
+            if (!WriteCases(out)) return false;
+            written = out.Flush();
+            writeFailed_ = !written;
+            return written;
+        },
+        outcome, LinkRule::Refuse);
+    prog.Finish();
+    prog_ = nullptr;
+    if (ok) {
+        if (comma_)
+            ReportMessage(kAsciiCsvSavedMessage, {}, MsgIcon::Information);
+        else
+            ReportMessage(CFormat("ASCII Text fixed-field data file saved.\r\nFixed-field column "
+                                  "numbers saved to file '%s'.",
+                                  Utf8ToCp1252(columnPath_.string()).c_str()),
+                          {}, MsgIcon::Information);
+        return 1;
+    }
+    if (!created || written || writeFailed_) ReportMessage(kAsciiCreateMessage);
+    if (columnWritten_) {
+        std::error_code ec;
+        fs::remove(columnPath_, ec);
+    }
+    return 0;
+}
+
+int AsciiExport::BuildVariableList() {
+    DataSetFile& f = *dataSet_;
+    const int n = f.header.NumVars();
+    list_.clear();
+    widths_.clear();
+    starts_.clear();
+    lineLength_ = 0;
+    const float mark = RangeMissingMark(f);
+    for (int i = 1; i <= n; ++i) {
+        if (i % 100 == 1 && prog_->Step(static_cast<double>(i) / n)) return 0;
+        VarInfo v;
+        if (GetVarInfo(f, v, i) != 0) return 0;
+        if (v.kind == static_cast<int>(StorageKind::OpenText)) continue;
+        int width = v.width;
+        if (v.kind >= 0 && v.kind <= 6) {
+            const int cap = v.kind <= 3 ? 13 : v.kind == 4 ? 22 : 0;
+            width = ExportWidth(v, v.width, mark, cap);
+        }
+        width = std::max(width, 0);
+        list_.push_back(v);
+        starts_.push_back(lineLength_);
+        widths_.push_back(width);
+        lineLength_ += width;
+    }
+    return 1;
+}
+
+std::string AsciiExport::ColumnFileText(bool& cancelled) {
+    std::string text = CFormat(
+        "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
+        "variable columns preceded with 'A'.)\r\n",
+        Utf8ToCp1252(dataPath_.string()).c_str());
+    const int count = static_cast<int>(list_.size());
+    for (int i = 0; i < count; ++i) {
+        if (i % 50 == 0 && prog_->Step(static_cast<double>(i) / count)) {
+            cancelled = true;
+            return {};
+        }
+        std::string name;
+        GetVarName(*dataSet_, list_[i].number, name);
+        const char* alpha = IsTextKind(list_[i].kind) ? "A " : "";
+        const int first = starts_[i] + 1, last = starts_[i] + widths_[i];
+        text += widths_[i] < 2
+                    ? CFormat("%d) %s: %s%d\r\n", i + 1, name.c_str(), alpha, first)
+                    : CFormat("%d) %s: %s%d-%d\r\n", i + 1, name.c_str(), alpha, first, last);
+    }
+    return text;
+}
+
+int AsciiExport::WriteColumnFile() {
+    prog_->Start(kAsciiCaption, "Writing Column information");
+    bool cancelled = false;
+    const std::string text = ColumnFileText(cancelled);
+    if (cancelled) return 0;
+    fs::path stem = dataPath_;
+    stem.replace_extension();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
+    for (int attempt = 0; attempt < kColumnFileAttempts; ++attempt) {
+        fs::path candidate = stem;
+        candidate += ".col";
+        ReplaceOutcome outcome;
+        if (ColumnFileUsable(candidate) &&
+            ReplaceFile(candidate, {bytes, text.size()}, outcome, LinkRule::Refuse)) {
+            columnPath_ = candidate;
+            columnWritten_ = true;
+            return 1;
+        }
+        stem += "b";
+    }
+    ReportMessage(kAsciiColumnMessage);
+    return 0;
+}
+
+void AsciiExport::PutNumber(double value, int i, bool doublePrecision) {
+    const float code = HeaderMissingCode(*dataSet_);
+    const bool missing = IsExportMissing(value, code);
+    const std::string text =
+        missing ? std::string()
+                : ExportNumberText(value, list_[i].width, widths_[i], doublePrecision);
+    if (comma_) {
+        line_ += missing ? " " : text;
+        return;
+    }
+    const std::size_t start = static_cast<std::size_t>(starts_[i]);
+    const std::size_t width = static_cast<std::size_t>(widths_[i]);
+    if (missing) return;
+    // A value wider than its field (outside the recorded range) fills the field with stars.
+    if (text.size() > width)
+        line_.replace(start, width, width, '*');
+    else
+        line_.replace(start + width - text.size(), text.size(), text);
+}
+
+void AsciiExport::PutTextValue(const char* text, int i) {
+    if (comma_) {
+        line_ += '"';
+        line_ += text;
+        line_ += '"';
+        return;
+    }
+    const std::string_view t(text);
+    const std::size_t width = static_cast<std::size_t>(widths_[i]);
+    line_.replace(static_cast<std::size_t>(starts_[i]), std::min(t.size(), width),
+                  t.substr(0, width));
+}
+
+void AsciiExport::PutCase(const ExportCaseBlock& block, int row) {
+    if (comma_)
+        line_.clear();
+    else
+        line_.assign(static_cast<std::size_t>(lineLength_), ' ');
+    const int count = static_cast<int>(list_.size());
+    for (int i = 0; i < count; ++i) {
+        const int kind = list_[i].kind;
+        if (kind >= 0 && kind <= 3)
+            PutNumber(block.Float(i, row), i, false);
+        else if (kind == static_cast<int>(StorageKind::Float64))
+            PutNumber(block.Double(i, row), i, true);
+        else if (IsTextKind(kind))
+            PutTextValue(block.Text(i, row), i);
+        if (comma_ && i + 1 < count) line_ += ',';
+    }
+    line_ += "\r\n";
+}
+
+int AsciiExport::WriteCases(ExportOutput& out) {
+    prog_->Start(kAsciiCaption, "Writing Case Data");
+    ExportCaseBlock block;
+    if (!block.Allocate(list_, kExportBlockCases)) {
+        ReportMessage(kExportMemoryMessage);
+        return 0;
+    }
+    DataSetFile& f = *dataSet_;
+    const std::int32_t n = f.header.NumCases();
+    const bool physical = IsInOriginalOrder(f) == 1;
+    for (std::int32_t s = 1; s <= n; s += kExportBlockCases) {
+        const std::int32_t last = std::min(s + kExportBlockCases - 1, n);
+        if (!block.Read(f, s, last, physical)) return 0;
+        for (std::int32_t c = s; c <= last; ++c) {
+            if (c % 30 == 0 && prog_->Step(static_cast<double>(c) / n)) return 0;
+            PutCase(block, c - s + 1);
+            out.Write(line_);
+            if (!out.Ok()) {
+                writeFailed_ = true;
+                return 0;
+            }
+        }
+    }
+    return 1;
+}
+
+}  // namespace tb

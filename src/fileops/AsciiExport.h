@@ -1,0 +1,61 @@
+// The ASCII text export: comma-separated (".csv") or fixed-field (".dat" with a ".col" file
+// naming each variable's columns). One object per export; it reads the open data set and
+// never changes it.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "datastore/DataSetFile.h"
+#include "datastore/VarInfo.h"
+#include "fileops/ExportFrame.h"
+#include "platform/Progress.h"
+
+namespace tb {
+
+inline constexpr const char* kAsciiCaption = "Export ASCII Text File";
+inline constexpr const char* kAsciiCreateMessage = "Unable to create ASCII Text file.";
+inline constexpr const char* kAsciiColumnMessage =
+    "Unable to create column information (.col) file.";
+inline constexpr const char* kAsciiCsvSavedMessage =
+    "ASCII Text comma-separated values saved.\r\nIf you want to also create a file with "
+    "variable names and label information, go to the Codebook task then choose print, send to "
+    "disk file.";
+
+class AsciiExport {
+public:
+    AsciiExport() = default;
+
+    ProgressSink* progress = nullptr;  // set by the caller; may stay null
+
+    // Writes every case of `f` to `path`; commaSeparated 1 for ".csv", 0 for ".dat". Returns
+    // 1, or 0 after a failure or a cancel, when neither file is left behind.
+    int Export(DataSetFile& f, const std::filesystem::path& path, int commaSeparated);
+    // The column file written with the last fixed-field export.
+    const std::filesystem::path& ColumnFilePath() const { return columnPath_; }
+
+private:
+    int BuildVariableList();
+    int WriteColumnFile();
+    int WriteCases(ExportOutput& out);
+    void PutNumber(double value, int i, bool doublePrecision);
+    void PutTextValue(const char* text, int i);
+    void PutCase(const ExportCaseBlock& block, int row);
+    std::string ColumnFileText(bool& cancelled);
+
+    DataSetFile* dataSet_ = nullptr;
+    ExportProgress* prog_ = nullptr;
+    std::filesystem::path dataPath_;
+    std::filesystem::path columnPath_;
+    std::vector<VarInfo> list_;
+    std::string line_;
+    std::vector<int> starts_;
+    std::vector<int> widths_;
+    int lineLength_ = 0;
+    bool comma_ = false;
+    bool columnWritten_ = false;
+    bool writeFailed_ = false;
+};
+
+}  // namespace tb

@@ -1,0 +1,150 @@
+#include "fileops/ExportFrame.h"
+
+#include <algorithm>
+#include <cmath>
+#include <new>
+
+#include "datastore/BigMats.h"
+#include "platform/CNumber.h"
+#include "views/FormatNumber.h"
+
+namespace tb {
+
+namespace {
+
+constexpr long kProgressSteps = 10000;
+constexpr std::size_t kOutputChunk = 64 * 1024;
+
+bool IsTextKind(int kind) {
+    return kind == static_cast<int>(StorageKind::DateText) ||
+           kind == static_cast<int>(StorageKind::FixedText);
+}
+
+// Digits before the point of a range end: 1 for a missing end or one within -1 ... 1.
+int RangeDigits(float x, float missingMark) {
+    if (x == missingMark || IsMissing(x) || std::fabs(x) <= 1.0f) return 1;
+    return static_cast<int>(std::log10(std::fabs(static_cast<double>(x))) + 1.0);
+}
+
+bool IsNegativeEnd(float x, float missingMark) {
+    return x < 0.0f && x != missingMark && !IsMissing(x);
+}
+
+}  // namespace
+
+void ExportProgress::Start(std::string_view caption, std::string_view text) {
+    if (!sink_) return;
+    sink_->Start(kProgressSteps, caption);
+    sink_->ShowText(text);
+    running_ = true;
+}
+
+bool ExportProgress::Step(double fraction) {
+    if (!sink_) return false;
+    const double f = std::clamp(fraction, 0.0, 1.0);
+    return sink_->Step(static_cast<long>(f * kProgressSteps)) != 0;
+}
+
+void ExportProgress::Finish() {
+    if (sink_ && running_) sink_->Finish();
+    running_ = false;
+}
+
+bool IsExportMissing(double value, float missingCode) {
+    return IsMissing(value) || IsMissing(static_cast<float>(value)) ||
+           value == static_cast<double>(missingCode);
+}
+
+float HeaderMissingCode(const DataSetFile& f) {
+    return static_cast<float>(f.header.NoValueCode());
+}
+
+float RangeMissingMark(const DataSetFile& f) {
+    return f.header.Version() < 4 ? HeaderMissingCode(f) : kMissing;
+}
+
+int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
+    int width =
+        std::max(RangeDigits(v.minimum, rangeMissing), RangeDigits(v.maximum, rangeMissing));
+    width += std::max(decimals, 0);
+    if (IsNegativeEnd(v.minimum, rangeMissing) || IsNegativeEnd(v.maximum, rangeMissing)) ++width;
+    if (decimals > 0) ++width;
+    return cap > 0 ? std::min(width, cap) : width;
+}
+
+std::string ExportNumberText(double value, int decimals, int width, bool doublePrecision) {
+    const int d = std::clamp(decimals, 0, 100);
+    if (!doublePrecision && width < 8) return FormatFixed(value, d);
+    return FormatNumber(value, d, width);
+}
+
+void ExportOutput::Write(std::string_view bytes) {
+    Write(std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                        bytes.size()));
+}
+
+void ExportOutput::Write(std::span<const std::uint8_t> bytes) {
+    if (!ok_) return;
+    buffer_.insert(buffer_.end(), bytes.begin(), bytes.end());
+    if (buffer_.size() >= kOutputChunk) Flush();
+}
+
+bool ExportOutput::Flush() {
+    if (ok_ && !buffer_.empty()) {
+        ok_ = file_.WriteAt(pos_, buffer_.data(), buffer_.size());
+        pos_ += static_cast<std::int64_t>(buffer_.size());
+        buffer_.clear();
+    }
+    return ok_;
+}
+
+bool ExportCaseBlock::Allocate(std::span<const VarInfo> list, int cases) {
+    list_ = list;
+    column_.assign(list.size(), -1);
+    floatColumns_ = doubleColumns_ = 0;
+    int textBytes = 0;
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const int kind = list[i].kind;
+        if (kind == static_cast<int>(StorageKind::Float64)) {
+            column_[i] = doubleColumns_++;
+        } else if ((kind >= 0 && kind <= 3) || IsTextKind(kind)) {
+            column_[i] = floatColumns_++;
+            if (IsTextKind(kind)) textBytes += std::max<int>(list[i].width, 0) + 1;
+        }
+    }
+    try {
+        if (m_.Allocate(cases, floatColumns_, doubleColumns_, textBytes) != 1) return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (column_[i] < 0) continue;
+        if (list[i].kind == static_cast<int>(StorageKind::Float64))
+            m_.DoubleCol(column_[i])[0] = static_cast<double>(i);
+        else
+            m_.Col(column_[i])[0] = static_cast<float>(i);
+    }
+    return true;
+}
+
+bool ExportCaseBlock::Read(DataSetFile& f, std::int32_t first, std::int32_t last, bool physical) {
+    m_.firstCase = first;
+    m_.lastCase = last;
+    if (floatColumns_ == 0 && doubleColumns_ == 0) return true;
+    return GetBigMats(f, m_, list_, floatColumns_, doubleColumns_, physical) == 1;
+}
+
+float ExportCaseBlock::Float(int entry, int row) const {
+    return m_.Col(column_[static_cast<std::size_t>(entry)])[row];
+}
+
+double ExportCaseBlock::Double(int entry, int row) const {
+    return const_cast<CaseMatrix&>(m_).DoubleCol(column_[static_cast<std::size_t>(entry)])[row];
+}
+
+const char* ExportCaseBlock::Text(int entry, int row) const {
+    const float offset = Float(entry, row);
+    return m_.texts.data() + static_cast<std::size_t>(offset);
+}
+
+}  // namespace tb

@@ -1,0 +1,93 @@
+// What the export writers share: progress in phases, the missing-value and width rules, the
+// number text of the text-like formats, buffered output into the new file and the case block
+// through which the writers read every case in logical order.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datastore/CaseMatrix.h"
+#include "datastore/DataSetFile.h"
+#include "datastore/VarInfo.h"
+#include "platform/BinFile.h"
+#include "platform/Progress.h"
+
+namespace tb {
+
+inline constexpr const char* kExportMemoryMessage = "Not enough memory to hold case data.";
+inline constexpr int kExportBlockCases = 30;
+
+// A long export's progress: each phase has a caption and a text, steps are fractions 0..1.
+// A null sink shows nothing and is never cancelled.
+class ExportProgress {
+public:
+    explicit ExportProgress(ProgressSink* sink) : sink_(sink) {}
+    void Start(std::string_view caption, std::string_view text);
+    // True when the user asked to cancel.
+    bool Step(double fraction);
+    void Finish();
+
+private:
+    ProgressSink* sink_;
+    bool running_ = false;
+};
+
+// A value is missing when it is the store's missing value or the header's missing code.
+bool IsExportMissing(double value, float missingCode);
+// The header's missing code as the writers compare it.
+float HeaderMissingCode(const DataSetFile& f);
+// What marks a missing minimum or maximum for the width rule: the store's missing value, or
+// the header's code in an old-version data set.
+float RangeMissingMark(const DataSetFile& f);
+
+// The field width of a numeric variable with `decimals` decimals: digits of the larger of
+// the minimum and maximum, the decimals, a sign and a point; capped at `cap` (0 = no cap).
+int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap);
+
+// A number as the text formats write it: "%.*f" below width 8, FormatNumber otherwise
+// (always for double precision).
+std::string ExportNumberText(double value, int decimals, int width, bool doublePrecision);
+
+// Buffered writing into the new file from offset 0; the first failed write is kept.
+class ExportOutput {
+public:
+    explicit ExportOutput(BinFile& file) : file_(file) {}
+    void Write(std::string_view bytes);
+    void Write(std::span<const std::uint8_t> bytes);
+    bool Flush();
+    bool Ok() const { return ok_; }
+    std::int64_t Position() const { return pos_ + static_cast<std::int64_t>(buffer_.size()); }
+
+private:
+    BinFile& file_;
+    std::int64_t pos_ = 0;
+    std::vector<std::uint8_t> buffer_;
+    bool ok_ = true;
+};
+
+// The values of a variable list, read a block of cases at a time. Kinds 0-3 are floats, 4
+// doubles, 7 and 8 texts; other kinds have no column.
+class ExportCaseBlock {
+public:
+    // Lays out columns for `cases` cases per block; false when memory runs out.
+    bool Allocate(std::span<const VarInfo> list, int cases);
+    // Reads logical cases first ... last (at most the block size); false after the store's
+    // own message.
+    bool Read(DataSetFile& f, std::int32_t first, std::int32_t last, bool physical);
+    // Row 1 is case `first` of the last read.
+    float Float(int entry, int row) const;
+    double Double(int entry, int row) const;
+    const char* Text(int entry, int row) const;
+
+private:
+    CaseMatrix m_;
+    std::span<const VarInfo> list_;
+    std::vector<int> column_;  // per entry: its float or double column, -1 for none
+    int floatColumns_ = 0;
+    int doubleColumns_ = 0;
+};
+
+}  // namespace tb

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ExportTestData.h"
+#include "fileops/AsciiExport.h"
+#include "platform/RecordingReporter.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+namespace {
+
+class AsciiExportTest : public ::testing::Test {
+protected:
+    void SetUp() override { test::MakeExportData(f, test::MixedVars(), 4); }
+
+    int Export(const fs::path& path, int comma, ProgressSink* progress = nullptr) {
+        AsciiExport writer;
+        writer.progress = progress;
+        return writer.Export(f, path, comma);
+    }
+
+    test::ScratchDir dir;
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    DataSetFile f;
+};
+
+TEST_F(AsciiExportTest, CommaSeparatedLinesFollowTheCases) {
+    const std::vector<std::uint8_t> before = test::FileBytes(f.workFileName);
+    ASSERT_EQ(Export(dir / "out.csv", 1), 1);
+    EXPECT_EQ(test::FileText(dir / "out.csv"),
+              "1,0.50,-5,\"Ann\",\"02/28/1900\",0.125,,1,1.23e+08\r\n"
+              "5,1.00,120,\"Bob\",\"03/01/1900\",999999.500,,0,2.50\r\n"
+              " ,0.00,7,\"\",\"\", ,,1, \r\n"
+              "3, ,0,\"Dee\",\"12/31/1899\",12.500,,0,99999.99\r\n");
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage});
+    EXPECT_FALSE(fs::exists(dir / "out.col"));
+    // The data set is read, never written.
+    EXPECT_EQ(test::FileBytes(f.workFileName), before);
+}
+
+TEST_F(AsciiExportTest, FixedFieldLinesAndTheirColumnFile) {
+    test::RecordingProgress progress;
+    ASSERT_EQ(Export(dir / "out.dat", 0, &progress), 1);
+    EXPECT_EQ(test::FileText(dir / "out.dat"),
+              "10.50  -5Ann   02/28/1900      0.125 1 1.23e+08\r\n"
+              "51.00 120Bob   03/01/1900 999999.500 0     2.50\r\n"
+              " 0.00   7" +
+                  std::string(6 + 10 + 11 + 1, ' ') + "1" + std::string(9, ' ') +
+                  "\r\n"
+                  "3       0Dee   12/31/1899     12.500 0 99999.99\r\n");
+    EXPECT_EQ(test::FileText(dir / "out.col"),
+              "Column information for ASCII Text fixed-field file: " + (dir / "out.dat").string() +
+                  "\r\n(Alpha variable columns preceded with 'A'.)\r\n"
+                  "1) CODE: 1\r\n2) HALF: 2-5\r\n3) TEMP: 6-9\r\n4) NAME: A 10-15\r\n"
+                  "5) BORN: A 16-25\r\n6) BIG: 26-36\r\n7) NONE: 37\r\n8) FLAG: 38\r\n"
+                  "9) WIDE: 39-47\r\n");
+    EXPECT_EQ(reporter.Last(),
+              "ASCII Text fixed-field data file saved.\r\nFixed-field column "
+              "numbers saved to file '" +
+                  (dir / "out.col").string() + "'.");
+    EXPECT_EQ(progress.texts,
+              (std::vector<std::string>{"Building Variable List", "Writing Column information",
+                                        "Writing Case Data"}));
+    EXPECT_EQ(progress.captions.front(), kAsciiCaption);
+    EXPECT_EQ(progress.finishes, 1);
+}
+
+TEST_F(AsciiExportTest, NoCasesGiveAnEmptyDataFileAndAFullColumnFile) {
+    DataSetFile empty;
+    std::vector<test::TestVar> vars = test::MixedVars();
+    for (auto& v : vars) v.values.clear();
+    test::MakeExportData(empty, vars, 0);
+    AsciiExport writer;
+    ASSERT_EQ(writer.Export(empty, dir / "none.dat", 0), 1);
+    EXPECT_EQ(test::FileText(dir / "none.dat"), "");
+    EXPECT_EQ(test::CrLfLines(test::FileText(dir / "none.col")).size(), 11u);
+    AsciiExport csv;
+    ASSERT_EQ(csv.Export(empty, dir / "none.csv", 1), 1);
+    EXPECT_EQ(test::FileText(dir / "none.csv"), "");
+}
+
+TEST_F(AsciiExportTest, ColumnFileTakesTheNextNameWhenOneCannotBeMade) {
+    fs::create_directory(dir / "out.col");
+    ASSERT_EQ(Export(dir / "out.dat", 0), 1);
+    EXPECT_TRUE(fs::is_regular_file(dir / "outb.col"));
+    EXPECT_NE(reporter.Last().find("outb.col'."), std::string::npos);
+
+    // Five names refused: no column file, and the data file goes too.
+    reporter.Clear();
+    for (const char* name : {"outb.col", "outbb.col", "outbbb.col", "outbbbb.col"}) {
+        fs::remove(dir / name);
+        fs::create_directory(dir / name);
+    }
+    fs::remove(dir / "out.dat");
+    EXPECT_EQ(Export(dir / "out.dat", 0), 0);
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiColumnMessage});
+    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+}
+
+// A cancelled or failed export leaves nothing of its own and keeps a file it would replace.
+TEST_F(AsciiExportTest, CancelAndFailureLeaveNoFiles) {
+    std::ofstream(dir / "out.dat") << "older";
+    for (int cancelAt : {1, 2}) {
+        SCOPED_TRACE(cancelAt);
+        test::RecordingProgress progress(cancelAt);
+        EXPECT_EQ(Export(dir / "out.dat", 0, &progress), 0);
+        EXPECT_EQ(test::FileText(dir / "out.dat"), "older");
+        EXPECT_FALSE(fs::exists(dir / "out.col"));
+        EXPECT_TRUE(reporter.Empty());
+    }
+    std::vector<std::string> left;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        left.push_back(e.path().filename().string());
+    EXPECT_EQ(left.size(), 2u) << "out.dat and the private folder only";
+    EXPECT_EQ(Export(dir / "missing" / "out.csv", 1), 0);
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCreateMessage});
+}
+
+}  // namespace
+}  // namespace tb

@@ -1,0 +1,86 @@
+// Save As with an export extension, through the document.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "../shell/DocumentFixture.h"
+#include "ExportTestData.h"
+#include "fileops/AsciiExport.h"
+#include "fileops/DbaseExport.h"
+#include "fileops/ExcelExport.h"
+#include "fileops/SpssPortableExport.h"
+#include "shell/DocumentMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+namespace {
+
+class ExportSaveAsTest : public test::DocumentTest {
+protected:
+    void OpenAndEdit(const fs::path& path) {
+        test::MakeDataSet(path);
+        Open(path);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        test::WriteFloat(doc.dataSet, 2, 3, 12345.5f);
+        doc.SetModifiedFlag(true);
+    }
+};
+
+TEST_F(ExportSaveAsTest, ExtensionChoosesTheWriterAndTheDocumentStays) {
+    OpenAndEdit(data);
+    const auto original = test::ReadBytes(data);
+    const auto work = test::ReadBytes(doc.dataSet.workFileName);
+    const std::string title = doc.title;
+    const std::size_t pathChanges = ui.changes.size();
+    struct Case {
+        const char* file;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"out.CSV", kAsciiCsvSavedMessage}, {"out.Dat", "ASCII Text fixed-field data file saved."},
+        {"out.POR", kPortableSavedMessage}, {"out.dbf", kDbaseSavedMessage},
+        {"out.XLS", kExcelSavedMessage},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        reporter.Clear();
+        ui.answers = {dir / c.file};
+        doc.OnFileSaveAs();
+        EXPECT_EQ(reporter.Last().substr(0, c.message.size()), c.message);
+        EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Information);
+        EXPECT_GT(fs::file_size(dir / c.file), 0u);
+    }
+    // The exports read the working copy, edit included ...
+    EXPECT_NE(test::FileText(dir / "out.CSV").find("12346"), std::string::npos);
+    // ... and change neither it, the file on disk nor the document.
+    EXPECT_EQ(test::ReadBytes(doc.dataSet.workFileName), work);
+    EXPECT_EQ(test::ReadBytes(data), original);
+    EXPECT_EQ(doc.filePath, data);
+    EXPECT_EQ(doc.title, title);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ui.changes.size(), pathChanges);
+}
+
+TEST_F(ExportSaveAsTest, NeverOverTheDataSetItselfNorThroughALink) {
+    const fs::path own = dir / "own.dat";
+    OpenAndEdit(own);
+    const auto before = test::ReadBytes(own);
+    ui.answers = {own};
+    doc.OnFileSaveAs();
+    EXPECT_EQ(reporter.Last(), docmsg::kUnableToSave);
+    EXPECT_EQ(test::ReadBytes(own), before);
+
+    const fs::path victim = dir / "victim.cfg";
+    test::WriteText(victim, "key");
+    fs::create_symlink(victim, dir / "out.csv");
+    reporter.Clear();
+    ui.answers = {dir / "out.csv"};
+    doc.OnFileSaveAs();
+    EXPECT_FALSE(reporter.Empty());
+    EXPECT_EQ(test::FileText(victim), "key");
+    EXPECT_TRUE(fs::is_symlink(dir / "out.csv"));
+}
+
+}  // namespace
+}  // namespace tb
