@@ -40,7 +40,8 @@ protected:
                            ? transformScripts[std::size_t(transformDialogs++)](dlg)
                            : int(QDialog::Rejected);
             };
-        }));
+        }),
+                  1200, 800);
         doc.programFolder = SourceDir() / "resources";
     }
     static std::function<int(TimeSeriesDlg&)> Choose(int dependent, std::set<int> independents) {
