@@ -15,6 +15,7 @@
 #include "datastore/VarInfo.h"
 #include "grid/OutputGrid.h"
 #include "platform/qt/RecordingContext.h"
+#include "shell/VarEntryEdit.h"
 #include "shell/VarListCombo.h"
 
 namespace tb::test {
@@ -29,19 +30,21 @@ protected:
     int variableDialogs = 0, transformDialogs = 0;
 
     void SetUp() override {
-        ShowFrame(Keeping({kTimeSeriesTaskIndex}, [this](TimeSeriesTask& t) {
-            t.runVariableDialog = [this](TimeSeriesDlg& dlg) {
-                return variableDialogs < int(variableScripts.size())
-                           ? variableScripts[std::size_t(variableDialogs++)](dlg)
-                           : int(QDialog::Rejected);
-            };
-            t.runTransformDialog = [this](TransformEffectsDlg& dlg) {
-                return transformDialogs < int(transformScripts.size())
-                           ? transformScripts[std::size_t(transformDialogs++)](dlg)
-                           : int(QDialog::Rejected);
-            };
-        }),
-                  1200, 800);
+        ShowFrame(
+            Keeping({kTimeSeriesTaskIndex},
+                    [this](TimeSeriesTask& t) {
+                        t.runVariableDialog = [this](TimeSeriesDlg& dlg) {
+                            return variableDialogs < int(variableScripts.size())
+                                       ? variableScripts[std::size_t(variableDialogs++)](dlg)
+                                       : int(QDialog::Rejected);
+                        };
+                        t.runTransformDialog = [this](TransformEffectsDlg& dlg) {
+                            return transformDialogs < int(transformScripts.size())
+                                       ? transformScripts[std::size_t(transformDialogs++)](dlg)
+                                       : int(QDialog::Rejected);
+                        };
+                    }),
+            1200, 800);
         doc.programFolder = SourceDir() / "resources";
     }
     static std::function<int(TimeSeriesDlg&)> Choose(int dependent, std::set<int> independents) {
@@ -185,6 +188,36 @@ TEST_F(TimeSeriesTaskTest, CancelledTransformDialogReturnsToTheVariables) {
     EXPECT_NE(doc.CurrentTaskIndex(), kTimeSeriesTaskIndex);  // back to the menu
     EXPECT_EQ(variableDialogs, 2);
     EXPECT_EQ(seen, std::vector<int>{1});  // HURON offered again, the dependent in its box
+}
+
+TEST_F(TimeSeriesTaskTest, ModifyModelAndChangeVariablesKeepWhatWasChosen) {
+    OpenSample("HISTORY.tb4");
+    variableScripts = {Choose(kNile, {kHuron})};
+    transformScripts = {Effects(false), Effects(true), [](TransformEffectsDlg& dlg) {
+                            dlg.List()->setCurrentRow(1);
+                            dlg.OnDelete();
+                            return int(QDialog::Rejected);
+                        }};
+    ASSERT_EQ(doc.ShowTask(kTimeSeriesTaskIndex), kTimeSeriesTaskIndex);
+    task->ModifyModel();  // adds the lag of the dependent
+    EXPECT_EQ(task->setup.listed, 4);
+    EXPECT_EQ(task->Record().laggedDependentLag, 1);
+    EXPECT_GT(task->Record().breuschGodfrey, -1);
+    task->ModifyModel();  // a deletion, then Cancel: the model stands
+    EXPECT_EQ(task->setup.listed, 4);
+    EXPECT_EQ(task->Record().laggedDependentLag, 1);
+    // The variable dialog shows the chosen variables, not the transformed copies.
+    std::string dependent;
+    int independents = -1;
+    variableScripts.push_back([&](TimeSeriesDlg& dlg) {
+        dependent = dlg.Dependent()->text().toStdString();
+        independents = dlg.Independents()->Control().Count();
+        return int(QDialog::Rejected);
+    });
+    task->ChangeVariables();
+    EXPECT_EQ(dependent, "NILE");
+    EXPECT_EQ(independents, 1);
+    EXPECT_EQ(task->setup.listed, 4);  // Cancel keeps the results
 }
 
 }  // namespace
