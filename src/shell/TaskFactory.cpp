@@ -1,6 +1,7 @@
 #include "shell/TaskFactory.h"
 
 #include "analyses/advanced/CurveFitTask.h"
+#include "analyses/advanced/TimeSeriesTask.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "analyses/basic/CrosstabDisplay.h"
@@ -34,6 +35,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == 11) return std::make_unique<TimelineTask>(doc);
     if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
     if (index == kCurveFitTaskIndex) return std::make_unique<CurveFitTask>(doc);
+    if (index == kTimeSeriesTaskIndex) return std::make_unique<TimeSeriesTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -45,7 +47,6 @@ bool TaskCanStart(int index) {
         case 15:  // list data
         case 17:  // recode
         case 20:
-        case 21:
         case 22:
         case 24:
         case 25:
@@ -67,6 +68,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kCorreBar, BuildCorreBar);
     registry.Register(kRegressBar, BuildRegressBar);
     registry.Register(kCurveFitBar, BuildCurveFitBar);
+    registry.Register(kTsBar, BuildTimeSeriesBar);
 }
 
 }  // namespace tb

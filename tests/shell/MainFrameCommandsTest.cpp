@@ -203,7 +203,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &Curve Fitting 32796",
         "  &MANOVA 32829 grey",
         "  &Factor Analysis 32827 grey",
-        "  &Time Series Analysis 32863 grey",
+        "  &Time Series Analysis 32863",
         "  Co&variance Analysis 32868 grey",
         "&Help",
         "  &Help Topics 57667",

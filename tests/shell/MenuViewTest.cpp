@@ -1,5 +1,6 @@
 // The graphical main menu in a frame, driven with the mouse as a user does, offscreen; what
 // it draws is checked as recorded operations.
+#include <set>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -230,17 +231,18 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
     Click(Middle(Tab(3)));
     ASSERT_EQ(Menu().currentGroup, 3);
-    // Curve Fitting (button 2) is there.
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view->ButtonActive(3, n), n == 2) << n;
+    // The advanced tasks that are there (Curve Fitting 2, Time Series 6) are active.
+    const std::set<int> there{2, 6};
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view->ButtonActive(3, n), there.count(n) == 1) << n;
     trace.clear();
     Click(Middle(Button(1)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
     EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    // Only the one that is there is drawn active.
+    // Only the ones that are there are drawn active.
     EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
                             [](const DrawOp& op) { return op.text == "button-active.svg"; }),
-              1);
+              static_cast<long>(there.size()));
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {

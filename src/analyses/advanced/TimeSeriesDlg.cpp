@@ -1,0 +1,234 @@
+#include "analyses/advanced/TimeSeriesDlg.h"
+
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+#include "analyses/advanced/TimeSeriesRecord.h"
+#include "analyses/advanced/TimeSeriesRules.h"
+#include "app/ConfigRecord.h"
+#include "datastore/DataSetFile.h"
+#include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
+#include "shell/CommandIds.h"
+#include "shell/RoleLists.h"
+#include "shell/SelectListRules.h"
+#include "shell/StatDefaultsSheet.h"
+#include "shell/VarEntryEdit.h"
+#include "shell/VarListCombo.h"
+#include "shell/VarSelection.h"
+
+namespace tb {
+
+namespace {
+
+constexpr int kDependentEntry = 1016;
+constexpr int kDependentArrow = 1028;
+constexpr int kIndependentCombo = 1022;
+constexpr int kIndependentArrow = 1029;
+constexpr int kFirstDate = 1067;
+constexpr int kLastDate = 1068;
+constexpr int kSettings = 1449;
+constexpr int kClearAll = 1042;
+constexpr int kDependentRole = 1;
+constexpr int kIndependentRole = 2;
+constexpr char kDependentName[] = "Dependent variable";
+constexpr char kIndependentName[] = "Independent variable";
+constexpr char kLimit[] = "Can't add any more Independent variables.";
+
+}  // namespace
+
+TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool restore,
+                             ConfigRecord* config, QWidget* parent)
+    : VarListDialog(block, parent), record_(record), config_(config) {
+    auto* area = new QWidget;
+    auto* grid = new QGridLayout(area);
+    dependent_ = Bind(new VarEntryEdit, kDependentEntry);
+    independents_ = Bind(new VarListCombo, kIndependentCombo);
+    auto* range = new QGroupBox(QStringLiteral("Date Range (Optional)"));
+    auto* rangeGrid = new QGridLayout(range);
+    first_ = Bind(new QLineEdit, kFirstDate);
+    last_ = Bind(new QLineEdit, kLastDate);
+    rangeGrid->addWidget(new QLabel(QStringLiteral("First:")), 0, 0);
+    rangeGrid->addWidget(first_, 0, 1);
+    rangeGrid->addWidget(new QLabel(QStringLiteral("Last:")), 1, 0);
+    rangeGrid->addWidget(last_, 1, 1);
+    auto* settings = Bind(new QPushButton(QStringLiteral("Settings")), kSettings);
+    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
+    settings->setAutoDefault(false);
+    clearAll->setAutoDefault(false);
+    grid->addWidget(new QLabel(QStringLiteral("Dependent Variable")), 0, 1);
+    grid->addWidget(MakeArrow(kDependentArrow), 1, 0);
+    grid->addWidget(dependent_, 1, 1);
+    grid->addWidget(new QLabel(QStringLiteral("Independent Variables")), 2, 1);
+    grid->addWidget(MakeArrow(kIndependentArrow), 3, 0);
+    grid->addWidget(independents_, 3, 1);
+    grid->addWidget(range, 4, 0, 1, 2);
+    grid->addWidget(settings, 5, 1);
+    grid->addWidget(clearAll, 6, 1);
+    grid->setRowStretch(7, 1);
+    independents_->setMinimumWidth(180);
+    Build(QStringLiteral("Time Series"), area);
+
+    dependentText_ = std::make_unique<LineEditText>(dependent_);
+    dependent_->block = &block;
+    dependent_->roleName = kDependentName;
+    dependent_->arrowId = kDependentArrow;
+    dependent_->fieldNumber = kDependentRole;
+    dependent_->required = 1;
+    dependent_->kind = 10;
+    block.mainLimit = kTsMaxIndependents;
+    independents_->kind = kRoleMain;
+    independents_->roleName = kIndependentName;
+    independents_->required = 1;
+    independents_->block = &block;
+    independents_->arrowId = kIndependentArrow;
+    independents_->fieldNumber = kIndependentRole;
+
+    first_->setText(FromCp1252(record.CaseName(record.sampleFirst)));
+    last_->setText(FromCp1252(record.CaseName(record.sampleLast)));
+    CaseMatrix& m = block.matrix;
+    if (restore && m.listed >= 1) {
+        block.ShowSlotName(*dependentText_, m.listed);
+        m.listed--;
+    } else {
+        m.listed = 0;
+    }
+    m.conditions = 0;
+    OpenChosenList(block, independents_->Control(), restore);
+    BindBlock();
+    connect(Button(kDependentArrow), &QPushButton::clicked, this, &TimeSeriesDlg::OnDependentArrow);
+    connect(Button(kIndependentArrow), &QPushButton::clicked, this,
+            &TimeSeriesDlg::OnIndependentArrow);
+    connect(clearAll, &QPushButton::clicked, this, &TimeSeriesDlg::OnClearAll);
+    connect(settings, &QPushButton::clicked, this, &TimeSeriesDlg::OnSettings);
+    Activate(kDependentRole);
+}
+
+TimeSeriesDlg::~TimeSeriesDlg() = default;
+
+int TimeSeriesDlg::ActiveRole() const {
+    return Block().focusField == kIndependentRole ? kIndependentRole : kDependentRole;
+}
+
+void TimeSeriesDlg::Activate(int role) {
+    Block().focusField = role;
+    FocusRoleField();
+}
+
+void TimeSeriesDlg::FocusRoleField() {
+    if (ActiveRole() == kIndependentRole)
+        independents_->setFocus(Qt::OtherFocusReason);
+    else
+        dependent_->setFocus(Qt::OtherFocusReason);
+}
+
+void TimeSeriesDlg::Advance() {
+    if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
+    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
+    MakeDefault(kIdOk);
+}
+
+void TimeSeriesDlg::OnDependentArrow() {
+    Block().ShowHighlightedName(*dependentText_);
+    Button(kDependentArrow)->setDefault(false);
+    Block().focusField = kDependentRole;
+    Advance();
+}
+
+void TimeSeriesDlg::OnIndependentArrow() {
+    VarSelection& s = Block();
+    const std::vector<int> rows = s.listBox ? s.listBox->Highlighted() : std::vector<int>{};
+    if (rows.empty()) ReportMessage("Please highlight variable(s) first.", "No Selection");
+    for (int row : rows) {
+        if (s.matrix.listed >= kTsMaxIndependents) {
+            ReportMessage(kLimit);
+            break;
+        }
+        if (!s.AddVariable(independents_->Control(), s.listBox->ItemData(row), s.matrix.listed + 1,
+                           kTypeNumeric, 0))
+            break;
+        s.matrix.listed++;
+    }
+    Button(kIndependentArrow)->setDefault(false);
+    s.focusField = kIndependentRole;
+}
+
+void TimeSeriesDlg::OnListDoubleClick() {
+    VarSelection& s = Block();
+    if (s.focusField == s.lastKeyField) return FocusRoleField();
+    if (ActiveRole() == kIndependentRole) return OnIndependentArrow();
+    OnDependentArrow();
+}
+
+void TimeSeriesDlg::OnClearAll() {
+    independents_->Control().RemoveAll();
+    independents_->lineEdit()->clear();
+    dependent_->clear();
+    Block().matrix.listed = 0;
+    Block().matrix.conditions = 0;
+    Activate(kDependentRole);
+}
+
+void TimeSeriesDlg::OnSettings() {
+    if (config_ != nullptr) RunStatDefaults(*config_, StatPage::TimeSeries, this);
+}
+
+bool TimeSeriesDlg::TakeTypedIndependent() {
+    VarSelection& s = Block();
+    LineEditText entry(independents_->lineEdit());
+    const int n = s.ParseVariableEntry(entry, kIndependentName, 0, false);
+    if (n < 0) return false;
+    if (n == 0) return true;
+    VarInfo info;
+    if (s.matrix.listed >= kTsMaxIndependents || GetVarInfo(*s.dataSet, info, n) != 0 ||
+        !CheckVarForRole(info, 2, kIndependentName)) {
+        independents_->lineEdit()->clear();
+        Activate(kDependentRole);
+        return true;
+    }
+    s.matrix.listed++;
+    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
+    independents_->Control().Append(s.VarName(n), n);
+    independents_->lineEdit()->clear();
+    return true;
+}
+
+void TimeSeriesDlg::OnOk() {
+    VarSelection& s = Block();
+    DataSetFile& f = *s.dataSet;
+    VarInfo dateVar;
+    const int format = GetVarInfo(f, dateVar, f.header.CaseNameVar()) == 0 ? dateVar.numCategories
+                                                                           : f.header.TimeFile();
+    std::int32_t first = record_.sampleFirst, last = record_.sampleLast;
+    const std::string firstText = ToCp1252(first_->text());
+    const std::string lastText = ToCp1252(last_->text());
+    bool valid = TimeSeriesSampleRange(firstText, lastText, format, record_.CaseName(1),
+                                       f.header.NumCases(), first, last);
+    if (!TakeTypedIndependent()) return Activate(kIndependentRole);
+    const int n = s.ParseVariableEntry(*dependentText_, kDependentName, 0, true);
+    VarInfo dependent;
+    if (n <= 0 || GetVarInfo(f, dependent, n) != 0 ||
+        !CheckVarForRole(dependent, 2, kDependentName))
+        return Activate(kDependentRole);
+    record_.sampleFirstText = firstText;
+    record_.sampleLastText = lastText;
+    if (!valid) return FocusRoleField();
+    record_.sampleFirst = first;
+    record_.sampleLast = last;
+    s.matrix.listed++;
+    s.matrix.vars[std::size_t(s.matrix.listed)] = dependent;
+    s.matrix.conditions = 0;
+    accept();
+}
+
+bool TimeSeriesDlg::OnPostedCommand(int id, std::intptr_t) {
+    if (id != kCmdNextRoleField) return false;
+    Advance();
+    return true;
+}
+
+}  // namespace tb
