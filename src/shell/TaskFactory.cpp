@@ -1,5 +1,7 @@
 #include "shell/TaskFactory.h"
 
+#include "analyses/advanced/LogisticTask.h"
+#include "analyses/advanced/LogisticText.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "analyses/basic/CrosstabDisplay.h"
@@ -26,6 +28,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == 2) return std::make_unique<UnivarTask>(doc);
     if (index == 6) return std::make_unique<CorreTask>(doc);
     if (index == 7) return std::make_unique<RegressTask>(doc);
+    if (index == kLogisticTaskIndex) return std::make_unique<LogisticTask>(doc);
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
@@ -43,7 +46,6 @@ bool TaskCanStart(int index) {
         case 15:  // list data
         case 17:  // recode
         case 19:  // the advanced analyses
-        case 20:
         case 21:
         case 22:
         case 24:
@@ -65,6 +67,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kAnovaBar, BuildAnovaBar);
     registry.Register(kCorreBar, BuildCorreBar);
     registry.Register(kRegressBar, BuildRegressBar);
+    registry.Register(kLogisticBar, BuildLogisticBar);
 }
 
 }  // namespace tb
