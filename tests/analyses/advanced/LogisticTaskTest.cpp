@@ -36,12 +36,15 @@ protected:
     void SetUp() override {
         ResetStatDefaults(config.statDefaults);
         doc.config = &config;
-        ShowFrame(Keeping({kLogisticTaskIndex}, [this](LogisticTask& t) {
-            t.runDialog = [this](LogisticDlg& dlg) {
-                return dialogs < int(scripts.size()) ? scripts[std::size_t(dialogs++)](dlg)
-                                                     : int(QDialog::Rejected);
-            };
-        }));
+        ShowFrame(Keeping({kLogisticTaskIndex},
+                          [this](LogisticTask& t) {
+                              t.runDialog = [this](LogisticDlg& dlg) {
+                                  return dialogs < int(scripts.size())
+                                             ? scripts[std::size_t(dialogs++)](dlg)
+                                             : int(QDialog::Rejected);
+                              };
+                          }),
+                  1000, 700);
         OpenSample("TITANIC.tb4");
     }
     static Script Choose(int dependent, std::set<int> independents) {
@@ -102,6 +105,7 @@ TEST_F(LogisticTaskTest, SurvivalOnClassSexAgeFillsEveryTable) {
               std::string::npos);
     EXPECT_NE(coef->text.find("N: 2201          Missing: \r\n"), std::string::npos);
     EXPECT_NE(coef->text.find(LogisticIterationLine(r)), std::string::npos);
+    Shot(frame.get(), "logistic-coefficients.png");
 
     auto* covar = Panel<LogisticCovarView>(kLogisticCovarPanel);
     ASSERT_NE(covar, nullptr);
@@ -124,6 +128,7 @@ TEST_F(LogisticTaskTest, SurvivalOnClassSexAgeFillsEveryTable) {
     EXPECT_EQ(Cell(m, 0, 2), "");
     EXPECT_NE(model->text.find("DF = 3        PROB. = 0.000"), std::string::npos);
     EXPECT_NE(model->text.find("PREDICTIONS USING 0.50 RULE"), std::string::npos);
+    Shot(frame.get(), "logistic-model.png");
 }
 
 TEST_F(LogisticTaskTest, NewRuleRecountsOnlyAfterOk) {
@@ -200,18 +205,31 @@ TEST_F(LogisticTaskTest, IterationLimitOpensTheConvergenceDialog) {
               std::string::npos);
 }
 
+// OK checks the dependent first: without one only its own message shows; without an
+// independent the dialog says so. Either way it stays open.
 TEST_F(LogisticTaskTest, DialogChecksKeepItOpen) {
     scripts = {[this](LogisticDlg& dlg) {
         auto* list = qobject_cast<QListWidget*>(dlg.Control(1012));
+        Highlight(list, {kClass});
+        dlg.OnIndependentArrow();
+        reporter.Clear();
+        dlg.Button(1)->click();
+        EXPECT_EQ(reporter.Entries().size(), 1u);
+        EXPECT_NE(reporter.Last(), kLogisticNoIndependent);
+        EXPECT_EQ(dlg.result(), 0);
+        dlg.OnClearAll();
         Highlight(list, {kSurvived});
         dlg.OnDependentArrow();
+        reporter.Clear();
         dlg.Button(1)->click();
-        EXPECT_EQ(reporter.Last(), kLogisticNoIndependent);
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kLogisticNoIndependent});
+        Shot(&dlg, "logistic-dialog.png");
         EXPECT_EQ(dlg.result(), 0);
         return int(QDialog::Rejected);
     }};
-    EXPECT_NE(doc.ShowTask(kLogisticTaskIndex), kLogisticTaskIndex);
+    doc.ShowTask(kLogisticTaskIndex);
     EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(doc.CurrentTaskIndex(), 1);  // cancelled: back to the menu
 }
 
 // A failed choice reopens the dialog; Cancel then keeps the earlier results and columns.
