@@ -229,13 +229,14 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
     Click(Middle(Tab(3)));
     ASSERT_EQ(Menu().currentGroup, 3);
-    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(view->ButtonActive(3, n)) << n;
+    // Logistic Regression (button 1) is written; the others are not yet.
+    EXPECT_TRUE(view->ButtonActive(3, 1));
+    for (int n = 2; n <= 6; ++n) EXPECT_FALSE(view->ButtonActive(3, n)) << n;
     trace.clear();
-    Click(Middle(Button(1)));
+    Click(Middle(Button(2)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
-    EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    EXPECT_FALSE(Drawn(ops, "button-active.svg"));
+    EXPECT_TRUE(Drawn(ops, "Curve Fitting"));
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {

@@ -146,9 +146,9 @@ int LogisticTask::SavePredictedProbabilities() {
     if (!doc.MakeWorkingCopy()) return 0;
     std::string name;
     const int saved = SaveLogisticProbabilities(doc.dataSet, setup, result_, name);
-    doc.SetModifiedFlag();
-    if (saved) ReportMessage("Saved Pi as variable " + name, {}, MsgIcon::Information);
     const int count = doc.dataSet.header.NumVars();
+    if (saved || SpareCount() != count) doc.SetModifiedFlag();
+    if (saved) ReportMessage("Saved Pi as variable " + name, {}, MsgIcon::Information);
     if (SpareCount() != count) {
         SetSpareCount(count);
         selection.shownCount = -1;
