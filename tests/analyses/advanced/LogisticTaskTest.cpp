@@ -188,6 +188,7 @@ TEST_F(LogisticTaskTest, IterationLimitOpensTheConvergenceDialog) {
         ++asked;
         EXPECT_EQ(dlg.ToleranceEdit()->text(), "0.006000");
         EXPECT_EQ(dlg.LimitEdit()->text(), "2");
+        Shot(&dlg, "logistic-converge.png");
         dlg.Button(2)->click();
         return dlg.result();
     });
