@@ -1,6 +1,8 @@
 #include "shell/TaskFactory.h"
 
 #include "analyses/advanced/CurveFitTask.h"
+#include "analyses/advanced/LogisticTask.h"
+#include "analyses/advanced/LogisticText.h"
 #include "analyses/advanced/TimeSeriesTask.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
@@ -28,6 +30,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == 2) return std::make_unique<UnivarTask>(doc);
     if (index == 6) return std::make_unique<CorreTask>(doc);
     if (index == 7) return std::make_unique<RegressTask>(doc);
+    if (index == kLogisticTaskIndex) return std::make_unique<LogisticTask>(doc);
     if (index == 8) return std::make_unique<AnalyzerTask>(doc);
     if (index == kCrosstabTaskIndex) return std::make_unique<CrosstabTask>(doc);
     if (index == kMapTaskIndex) return std::make_unique<MapTask>(doc);
@@ -46,7 +49,6 @@ bool TaskCanStart(int index) {
         case 14:  // enter data
         case 15:  // list data
         case 17:  // recode
-        case 20:
         case 22:
         case 24:
         case 25:
@@ -69,6 +71,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kRegressBar, BuildRegressBar);
     registry.Register(kCurveFitBar, BuildCurveFitBar);
     registry.Register(kTsBar, BuildTimeSeriesBar);
+    registry.Register(kLogisticBar, BuildLogisticBar);
 }
 
 }  // namespace tb

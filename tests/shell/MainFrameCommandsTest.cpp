@@ -199,7 +199,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &Vova-Zozorazo 32811",
         "  &Historical Trends 32818",
         "&Advanced",
-        "  &Logistic Regression 32828 grey",
+        "  &Logistic Regression 32828",
         "  &Curve Fitting 32796",
         "  &MANOVA 32829 grey",
         "  &Factor Analysis 32827 grey",

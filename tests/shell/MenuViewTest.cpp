@@ -1,6 +1,5 @@
 // The graphical main menu in a frame, driven with the mouse as a user does, offscreen; what
 // it draws is checked as recorded operations.
-#include <set>
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -229,20 +228,16 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 
 // Tasks not written yet keep their buttons, drawn inactive, and a click on one does nothing.
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
-    Click(Middle(Tab(3)));
-    ASSERT_EQ(Menu().currentGroup, 3);
-    // The advanced tasks that are there (Curve Fitting 2, Time Series 6) are active.
-    const std::set<int> there{2, 6};
-    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view->ButtonActive(3, n), there.count(n) == 1) << n;
+    // Data Management: Enter Data, List Data, Codebook and Recode Variables are not written
+    // yet.
+    Click(Middle(Tab(1)));
+    ASSERT_EQ(Menu().currentGroup, 1);
+    for (int n = 2; n <= 5; ++n) EXPECT_FALSE(view->ButtonActive(1, n)) << n;
     trace.clear();
-    Click(Middle(Button(1)));
+    Click(Middle(Button(2)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
-    EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    // Only the ones that are there are drawn active.
-    EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
-                            [](const DrawOp& op) { return op.text == "button-active.svg"; }),
-              static_cast<long>(there.size()));
+    EXPECT_TRUE(Drawn(ops, "Recode Variables"));
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {
