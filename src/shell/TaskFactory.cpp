@@ -1,5 +1,7 @@
 #include "shell/TaskFactory.h"
 
+#include "analyses/advanced/FactorIds.h"
+#include "analyses/advanced/FactorTask.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "analyses/basic/CrosstabDisplay.h"
@@ -32,6 +34,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kScatterTaskIndex) return std::make_unique<ScatterTask>(doc);
     if (index == 11) return std::make_unique<TimelineTask>(doc);
     if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
+    if (index == kFactorTaskIndex) return std::make_unique<FactorTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -45,7 +48,6 @@ bool TaskCanStart(int index) {
         case 19:  // the advanced analyses
         case 20:
         case 21:
-        case 22:
         case 24:
         case 25:
             return false;
@@ -65,6 +67,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kAnovaBar, BuildAnovaBar);
     registry.Register(kCorreBar, BuildCorreBar);
     registry.Register(kRegressBar, BuildRegressBar);
+    registry.Register(kFactorBar, BuildFactorBar);
 }
 
 }  // namespace tb
