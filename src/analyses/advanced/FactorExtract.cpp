@@ -207,6 +207,7 @@ FactorMatrix FactorCorrelations(const FactorSolution& res) {
 
 int ExtractFactors(FactorSolution& res) {
     const FactorDefaults& d = res.defaults;
+    res.n = res.correlations->varCount;
     Work w;
     w.n = res.n;
     const int n = w.n;

@@ -8,6 +8,7 @@
 #include "analyses/advanced/FactorText.h"
 #include "analyses/advanced/SelectFactorsDlg.h"
 #include "platform/CNumber.h"
+#include "platform/qt/RecordingContext.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
