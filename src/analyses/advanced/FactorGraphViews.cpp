@@ -2,6 +2,7 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <algorithm>
 
 #include "analyses/advanced/FactorIds.h"
 #include "analyses/advanced/FactorTask.h"
@@ -154,7 +155,11 @@ void FactorGraphView::DrawSideText(DrawContext& dc) {
     const std::string name = v < int(names.size()) ? names[std::size_t(v)] : std::string();
     const std::vector<std::string> lines = FactorPlotSideText(r, v, name, task_.Decimals());
     dc.SetTextAlign(align::kLeft | align::kTop);
-    const int x = plot.plot.right + 2 * layout.digitWidth;
+    // Beside the plot, moved left when the widest line would run past the right margin.
+    int widest = 0;
+    for (const std::string& line : lines) widest = std::max(widest, dc.TextExtent(line).cx);
+    const int right = plot.plot.right + plot.rightDigits * layout.digitWidth;
+    const int x = std::min(plot.plot.right + 2 * layout.digitWidth, right - widest);
     int y = plot.plot.top;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         // The structure block stands apart, further down.

@@ -180,7 +180,6 @@ void FactorFactorView::OnBarNotify(int controlId, BarNotify code, int value) {
     // One of the five tables: this view redraws itself in place.
     Rebuild();
     update();
-    viewport()->update();
 }
 
 FactorMeanView::FactorMeanView(FactorTask& task, QWidget* parent)

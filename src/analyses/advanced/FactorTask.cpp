@@ -16,6 +16,7 @@
 #include "analyses/advanced/FactorScores.h"
 #include "analyses/advanced/FactorTableViews.h"
 #include "analyses/advanced/FactorText.h"
+#include "analyses/advanced/SelectFactorsDlg.h"
 #include "app/ConfigRecord.h"
 #include "app/StatDefaults.h"
 #include "datastore/NameCache.h"

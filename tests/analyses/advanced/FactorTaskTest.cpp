@@ -1,9 +1,11 @@
 // Advanced > Factor Analysis on a copy of STATES.tb4, offscreen: the dialog, the panels the bar
 // leads to and what they show, a refused computation that reopens the dialog, Save Scores, and
 // the two small dialogs.
+#include <QAbstractButton>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <algorithm>
 
 #include "../basic/CorreUiSupport.h"
 #include "analyses/advanced/FactorConvergeDlg.h"
@@ -17,6 +19,7 @@
 #include "analyses/advanced/SelectFactorsDlg.h"
 #include "app/StatDefaults.h"
 #include "datastore/CaseReaders.h"
+#include "datastore/NameCache.h"
 #include "datastore/VarTexts.h"
 #include "grid/OutputTable.h"
 #include "shell/VarListCombo.h"
@@ -155,7 +158,8 @@ TEST_F(FactorTaskTest, RefusedComputationReopensTheDialog) {
                    EXPECT_EQ(dlg.Block().matrix.listed, 2);
                    return int(QDialog::Rejected);
                }};
-    EXPECT_NE(doc.ShowTask(kFactorTaskIndex), kFactorTaskIndex);
+    doc.ShowTask(kFactorTaskIndex);
+    EXPECT_NE(doc.CurrentTaskIndex(), kFactorTaskIndex);  // back to the menu
     EXPECT_EQ(dialogs, 2);
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kFactorTooMany});
     EXPECT_FALSE(task->Results().HasResults());
@@ -171,7 +175,7 @@ TEST_F(FactorTaskTest, ObliqueOffersStructureAndCorrelations) {
     auto* table = Shown<FactorFactorView>();
     ASSERT_NE(table, nullptr);
     EXPECT_EQ(FirstLine(*table), "Principal Components --After OBLIQUE rotation -- Pattern Matrix");
-    EXPECT_EQ(table->firstGrid->GetRowCount() - 1, 8);  // no Contribution rows
+    EXPECT_EQ(table->firstGrid->GetNumberRows(), 8);  // no Contribution rows
     Press(kFactorCorrelButton);
     EXPECT_EQ(Cell(*table->firstGrid, 1, -1), "Factor 2");
     EXPECT_EQ(Cell(*table->firstGrid, 0, 0), Number(1.0));
