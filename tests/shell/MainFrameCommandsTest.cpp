@@ -9,10 +9,10 @@
 
 #include "DataSetMaker.h"
 #include "FrameTestSupport.h"
-#include "shell/TaskFactory.h"
 #include "shell/AvailabilityChecks.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpContext.h"
+#include "shell/TaskFactory.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {

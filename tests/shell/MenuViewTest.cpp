@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <algorithm>
 
 #include "FrameTestSupport.h"
 #include "platform/qt/RecordingContext.h"
@@ -10,6 +11,7 @@
 #include "shell/CommandIds.h"
 #include "shell/MenuTask.h"
 #include "shell/MenuView.h"
+#include "shell/TaskFactory.h"
 
 namespace tb::test {
 namespace {
@@ -229,13 +231,29 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
     Click(Middle(Tab(3)));
     ASSERT_EQ(Menu().currentGroup, 3);
-    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(view->ButtonActive(3, n)) << n;
+    // The advanced tasks' buttons in their order, with the task each starts: a task not
+    // written yet has an inactive button.
+    const std::pair<int, const char*> tasks[] = {
+        {20, "Logistic Regression"}, {19, "Curve Fitting"}, {25, "Covariance Analysis"},
+        {22, "Factor Analysis"},     {24, "MANOVA"},        {21, "Time Series"}};
+    int inactive = 0;
+    int ready = 0;
+    for (int n = 1; n <= 6; ++n) {
+        const bool canStart = TaskCanStart(tasks[n - 1].first);
+        EXPECT_EQ(view->ButtonActive(3, n), canStart) << n;
+        if (!canStart && inactive == 0) inactive = n;
+        ready += canStart ? 1 : 0;
+    }
+    if (inactive == 0) return;
     trace.clear();
-    Click(Middle(Button(1)));
+    Click(Middle(Button(inactive)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
-    EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    EXPECT_FALSE(Drawn(ops, "button-active.svg"));
+    EXPECT_TRUE(Drawn(ops, tasks[inactive - 1].second));
+    // Only the buttons of written tasks are drawn active.
+    EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
+                            [](const DrawOp& op) { return op.text == "button-active.svg"; }),
+              ready);
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {
