@@ -242,6 +242,30 @@ TEST_F(FactorTaskTest, SaveScoresAppendsOneVariablePerFactor) {
     EXPECT_EQ(second.substr(0, 2), "Ft");
 }
 
+TEST_F(FactorTaskTest, SaveScoresLeavesCasesOutsideTheSubsetMissing) {
+    scripts = {Choose({6, 7, 8, 9})};
+    ASSERT_EQ(doc.ShowTask(kFactorTaskIndex), kFactorTaskIndex);
+    // The setup's conditions decide which cases get a score: the Northeast (region 1) only.
+    CaseMatrix& s = task->setup;
+    s.conditions = 1;
+    s.firstCondition = static_cast<std::int16_t>(s.listed + 1);
+    ASSERT_EQ(GetVarInfo(doc.dataSet, s.vars[std::size_t(s.listed + 1)], 3), 0);
+    s.conditionKind[1] = 0;
+    s.rangeLow[1] = 1;
+    s.rangeHigh[1] = 1;
+    const int before = doc.dataSet.header.NumVars();
+    task->SaveScores();
+    ASSERT_GT(doc.dataSet.header.NumVars(), before);
+    VarInfo score, region;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, score, before + 1), 0);
+    ASSERT_EQ(GetVarInfo(doc.dataSet, region, 3), 0);
+    std::vector<float> scores(50), regions(50);
+    ASSERT_EQ(GetCaseFloats(doc.dataSet, score, 1, 50, scores), 1);
+    ASSERT_EQ(GetCaseFloats(doc.dataSet, region, 1, 50, regions), 1);
+    for (int c = 0; c < 50; ++c)
+        EXPECT_EQ(IsMissing(scores[std::size_t(c)]), regions[std::size_t(c)] != 1) << c;
+}
+
 TEST_F(FactorTaskTest, ConvergeDialogRefusesAndContinues) {
     FactorConvergeDlg dlg("Factor Solution", 0.001f, 50, frame.get());
     EXPECT_EQ(dlg.windowTitle(), "Factor Solution");
