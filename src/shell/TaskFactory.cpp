@@ -1,6 +1,8 @@
 #include "shell/TaskFactory.h"
 
 #include "analyses/advanced/CurveFitTask.h"
+#include "analyses/advanced/FactorIds.h"
+#include "analyses/advanced/FactorTask.h"
 #include "analyses/advanced/LogisticTask.h"
 #include "analyses/advanced/LogisticText.h"
 #include "analyses/advanced/TimeSeriesTask.h"
@@ -39,6 +41,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
     if (index == kCurveFitTaskIndex) return std::make_unique<CurveFitTask>(doc);
     if (index == kTimeSeriesTaskIndex) return std::make_unique<TimeSeriesTask>(doc);
+    if (index == kFactorTaskIndex) return std::make_unique<FactorTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -49,7 +52,6 @@ bool TaskCanStart(int index) {
         case 14:  // enter data
         case 15:  // list data
         case 17:  // recode
-        case 22:
         case 24:
         case 25:
             return false;
@@ -72,6 +74,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kCurveFitBar, BuildCurveFitBar);
     registry.Register(kTsBar, BuildTimeSeriesBar);
     registry.Register(kLogisticBar, BuildLogisticBar);
+    registry.Register(kFactorBar, BuildFactorBar);
 }
 
 }  // namespace tb

@@ -12,6 +12,7 @@
 #include "shell/AvailabilityChecks.h"
 #include "shell/CommandIds.h"
 #include "shell/HelpContext.h"
+#include "shell/TaskFactory.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {
@@ -202,7 +203,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &Logistic Regression 32828",
         "  &Curve Fitting 32796",
         "  &MANOVA 32829 grey",
-        "  &Factor Analysis 32827 grey",
+        "  &Factor Analysis 32827",
         "  &Time Series Analysis 32863",
         "  Co&variance Analysis 32868 grey",
         "&Help",
@@ -305,13 +306,20 @@ TEST_F(FrameCommands, DialogCommandsStayDisabledUntilTheirDialogIsThere) {
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(runs, 1);
 
-    // The advanced tasks are not written yet: their items are grey and the command is refused.
-    EXPECT_FALSE(MenuItem(*frame, 32827)->isEnabled());
-    EXPECT_FALSE(frame->ExecuteCommand(32827));
-    EXPECT_EQ(doc.CurrentTaskIndex(), 1);
-    frame->SetTaskReady([](int) { return true; });
-    Choose(32827);
-    EXPECT_EQ(doc.CurrentTaskIndex(), 22);
+    // An advanced task not written yet, while one is left: its item is grey and the command
+    // is refused.
+    const std::pair<int, int> advanced[] = {{19, 32796}, {20, 32828}, {21, 32863},
+                                            {22, 32827}, {24, 32829}, {25, 32868}};
+    for (const auto& [index, command] : advanced) {
+        if (TaskCanStart(index)) continue;
+        EXPECT_FALSE(MenuItem(*frame, command)->isEnabled());
+        EXPECT_FALSE(frame->ExecuteCommand(command));
+        EXPECT_EQ(doc.CurrentTaskIndex(), 1);
+        frame->SetTaskReady([](int) { return true; });
+        Choose(command);
+        EXPECT_EQ(doc.CurrentTaskIndex(), index);
+        break;
+    }
 }
 
 TEST_F(FrameCommands, FileCommandsCheckBeforeTheirWizards) {

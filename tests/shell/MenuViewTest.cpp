@@ -11,6 +11,7 @@
 #include "shell/CommandIds.h"
 #include "shell/MenuTask.h"
 #include "shell/MenuView.h"
+#include "shell/TaskFactory.h"
 
 namespace tb::test {
 namespace {
