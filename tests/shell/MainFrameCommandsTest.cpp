@@ -201,7 +201,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "&Advanced",
         "  &Logistic Regression 32828 grey",
         "  &Curve Fitting 32796 grey",
-        "  &MANOVA 32829 grey",
+        "  &MANOVA 32829",
         "  &Factor Analysis 32827 grey",
         "  &Time Series Analysis 32863 grey",
         "  Co&variance Analysis 32868 grey",
