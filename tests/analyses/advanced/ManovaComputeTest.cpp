@@ -4,6 +4,7 @@
 // rule and the refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -76,11 +77,14 @@ struct Expected {
 };
 
 // Sums of squares of single-precision data against R's double-precision fits.
-void ExpectRows(const ManovaResults& r, const std::vector<Expected>& rows) {
+// Rows listed in `labelsOnly` are compared by their label alone.
+void ExpectRows(const ManovaResults& r, const std::vector<Expected>& rows,
+                const std::vector<std::size_t>& labelsOnly = {}) {
     ASSERT_EQ(r.rows.size(), rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         SCOPED_TRACE(rows[i].label);
         EXPECT_EQ(r.rows[i].label, rows[i].label);
+        if (std::find(labelsOnly.begin(), labelsOnly.end(), i) != labelsOnly.end()) continue;
         EXPECT_NEAR(r.rows[i].ss, rows[i].ss, 1e-7 * (1 + std::fabs(rows[i].ss)));
         EXPECT_NEAR(r.rows[i].df, rows[i].df, 1e-9);
     }
@@ -225,6 +229,48 @@ TEST(ManovaComputeTest, EffectCodingOfTheLastCategory) {
         const double n = r.n;
         EXPECT_NEAR(r.means[std::size_t(b.first)] * n, method == 2 ? 1 - 2 : 1, 1e-12);
     }
+}
+
+TEST(ManovaComputeTest, ThreeWayTermsOfThreeFactors) {
+    // Three factors of 2 categories, every cell filled, unbalanced; Experimental: each
+    // two-way term over the main effects and the other two-way terms, the three-way term over
+    // all of them.
+    const std::vector<float> a{1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2};
+    const std::vector<float> b{1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 1, 2, 1};
+    const std::vector<float> c{1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 2};
+    const std::vector<float> y{3.5, 4.25, 2.75, 5.0, 6.5,  4.0,  7.25, 3.5, 8.0, 6.25,
+                               7.5, 5.75, 2.0,  9.5, 3.25, 8.75, 4.0,  9.0, 6.0};
+    MemoryCaseSource source(std::int32_t(y.size()));
+    source.SetValues(kY, y);
+    source.SetValues(kA, a);
+    source.SetValues(kB, b);
+    source.SetValues(kX, c);
+    CaseMatrix setup;
+    setup.vars[1] = Numeric(kY, 2, 10, 2);
+    setup.vars[2] = Numeric(kA, 1, 2);
+    setup.vars[3] = Numeric(kB, 1, 2);
+    setup.vars[4] = Numeric(kX, 1, 2);
+    setup.listed = 4;
+    ManovaResults r;
+    r.interactions = 2;
+    ASSERT_TRUE(ComputeManova(source, setup, r)) << r.failure;
+    ASSERT_EQ(r.threeWay.size(), 1u);
+    EXPECT_EQ(r.threeWay[0].count, 8);
+    ExpectRows(r,
+               {{"MAIN", 25.576154672, 3},
+                {"V3", 0, 0},
+                {"V4", 0, 0},
+                {"V2", 0, 0},
+                {"TWO-WAY", 19.601842404, 3},
+                {"V3   V4", 4.645675505, 1},
+                {"V3   V2", 0, 0},
+                {"V4   V2", 5.727493687, 1},
+                {"THREE-WAY", 44.940972222, 1},
+                {"V3   V4   V2", 44.940972222, 1},
+                {"EXPLAINED", 90.118969298, 7},
+                {"RESIDUAL", 2.802083333, 11},
+                {"TOTAL", 92.921052632, 18}},
+               {1, 2, 3, 6});
 }
 
 TEST(ManovaComputeTest, Refusals) {

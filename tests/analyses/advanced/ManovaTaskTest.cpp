@@ -115,7 +115,13 @@ std::string Row(const char* label, const char* ss, const char* df, const char* m
 
 TEST_F(ManovaTaskTest, CovariatesAndARegionAgreeWithR) {
     Open("STATES.tb4", 0, 2);
-    scripts = {Choose({{"MURDER76"}, {"REGION"}, {"INCOME", "ILLITERACY"}})};
+    scripts = {[this](ManovaDlg& dlg) {
+        EXPECT_EQ(dlg.windowTitle().toStdString(), "Manova");
+        const int answer = Choose({{"MURDER76"}, {"REGION"}, {"INCOME", "ILLITERACY"}})(dlg);
+        dlg.show();
+        Shot(&dlg, "manova-dialog.png");
+        return answer;
+    }};
     ASSERT_EQ(doc.ShowTask(kManovaTaskIndex), kManovaTaskIndex);
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     EXPECT_EQ(frame->CurrentPanel(), kManovaGraphPanel);  // one factor: the graph

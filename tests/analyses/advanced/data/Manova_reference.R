@@ -115,3 +115,19 @@ row("AGE", Y ~ C + S, Y ~ C + S + A, t)
 table_of(Y ~ C + S + A, t)
 cat("crew (CLASS 4) cells, SEX by AGE:\n")
 print(table(t$S[t$CLASS == 4], t$A[t$CLASS == 4]))
+
+cat("== Three factors 2 x 2 x 2, unbalanced, Experimental with three-way terms ==\n")
+g <- data.frame(
+  A = c(1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 1, 2, 2),
+  B = c(1, 1, 1, 1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 2, 2, 1, 2, 1),
+  C = c(1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 1, 2, 2),
+  Y = c(3.5, 4.25, 2.75, 5.0, 6.5, 4.0, 7.25, 3.5, 8.0, 6.25, 7.5, 5.75, 2.0, 9.5, 3.25,
+        8.75, 4.0, 9.0, 6.0))
+g$A <- factor(g$A); g$B <- factor(g$B); g$C <- factor(g$C)
+two <- Y ~ A + B + C + A:B + A:C + B:C
+row("MAIN", Y ~ 1, Y ~ A + B + C, g)
+row("TWO-WAY", Y ~ A + B + C, two, g)
+row("A B", Y ~ A + B + C + A:C + B:C, two, g)
+row("B C", Y ~ A + B + C + A:B + A:C, two, g)
+row("THREE-WAY", two, Y ~ A * B * C, g)
+table_of(Y ~ A * B * C, g)
