@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
+#include <algorithm>
 
 #include "FrameTestSupport.h"
 #include "platform/qt/RecordingContext.h"
@@ -229,13 +230,16 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
     Click(Middle(Tab(3)));
     ASSERT_EQ(Menu().currentGroup, 3);
-    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(view->ButtonActive(3, n)) << n;
+    // MANOVA (button 5) is there; the other advanced tasks are not yet.
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view->ButtonActive(3, n), n == 5) << n;
     trace.clear();
     Click(Middle(Button(1)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
     EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    EXPECT_FALSE(Drawn(ops, "button-active.svg"));
+    EXPECT_EQ(std::count_if(ops.begin(), ops.end(),
+                            [](const DrawOp& op) { return op.text == "button-active.svg"; }),
+              1);
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {
