@@ -5,6 +5,7 @@
 #include "analyses/advanced/FactorTask.h"
 #include "analyses/advanced/LogisticTask.h"
 #include "analyses/advanced/LogisticText.h"
+#include "analyses/advanced/ManovaTask.h"
 #include "analyses/advanced/TimeSeriesTask.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
@@ -42,6 +43,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kCurveFitTaskIndex) return std::make_unique<CurveFitTask>(doc);
     if (index == kTimeSeriesTaskIndex) return std::make_unique<TimeSeriesTask>(doc);
     if (index == kFactorTaskIndex) return std::make_unique<FactorTask>(doc);
+    if (index == kManovaTaskIndex) return std::make_unique<ManovaTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -52,7 +54,6 @@ bool TaskCanStart(int index) {
         case 14:  // enter data
         case 15:  // list data
         case 17:  // recode
-        case 24:
         case 25:
             return false;
         default:
@@ -75,6 +76,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kTsBar, BuildTimeSeriesBar);
     registry.Register(kLogisticBar, BuildLogisticBar);
     registry.Register(kFactorBar, BuildFactorBar);
+    registry.Register(kManovaBar, BuildManovaBar);
 }
 
 }  // namespace tb

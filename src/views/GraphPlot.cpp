@@ -47,8 +47,15 @@ PlotAreaInput GraphPlot::AreaInput(int width, int height) const {
         const int c = setup->controls;
         in.listedCount = setup->listed;
         in.controlCount = c;
-        in.xCategories = CategoryCount(plotKind == kPlotManova ? c + 2 : 2);
-        in.legendCategories = CategoryCount(plotKind == kPlotManova ? c : 3);
+        in.xCategories = CategoryCount(2);
+        in.legendCategories = CategoryCount(3);
+        if (plotKind == kPlotManova) {
+            // Entry 1 is the dependent and entries 2 .. c + 1 the covariates: n - c counts
+            // the factors, the last two of which are the x axis and the legend.
+            in.listedCount = setup->listed - 1;
+            in.xCategories = CategoryCount(setup->listed);
+            in.legendCategories = CategoryCount(setup->listed - 1);
+        }
     }
     return in;
 }

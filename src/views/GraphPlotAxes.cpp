@@ -134,12 +134,14 @@ void GraphPlot::DrawCategoryAxis() {
     const int categories =
         CategoryCount(plotKind == kPlotManova && setup != nullptr ? setup->listed : 2);
     const bool all = categories <= labelSlots;
+    // The MANOVA axis runs over category positions 1 .. categories, not over the values.
+    const float last = plotKind == kPlotManova ? float(minimum + categories - 1) : scales.xMax;
     dc.SetTextAlign(align::kCenter | align::kTop);
-    for (int c = minimum; c <= scales.xMax; ++c) {
+    for (int c = minimum; c <= last; ++c) {
         const int x = plotKind == kPlotManova ? X((c - minimum + 0.5) + scales.xMin) : X(c);
         dc.Line(x, plot.bottom - m, x, plot.bottom - d);
         const int position = c - minimum + 1;
-        const bool ends = c == minimum || c + 1 > scales.xMax;
+        const bool ends = c == minimum || c + 1 > last;
         if (!all && !staggered && !ends) continue;
         const int lower = (staggered && c % 2 != 0) ? -lh : 0;
         if (position >= 0 && std::size_t(position) < categoryLabels.size())

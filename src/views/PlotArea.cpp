@@ -98,7 +98,8 @@ void TopBottomLines(const PlotAreaInput& in, PlotArea& a) {
         case kPlotManova:
             a.topLines = 1;
             if (n - c > 1) a.topLines += std::max(2, (in.legendCategories + 3) / 4);
-            if (n - c > 2) a.topLines += (n - c - 2) / 2;
+            // The control texts, two to a line, and a line after them.
+            if (n - c > 2) a.topLines += (n - c - 1) / 2 + 1;
             if (Staggers(in.xCategories, a.labelSlots)) {
                 a.bottomLines = 3;
                 a.staggered = 1;

@@ -18,9 +18,9 @@ struct PlotAreaInput {
     int lineHeight = 165;
     bool categoricalX = false;
     int xCategories = 0;       // categories of the x variable (kinds 9 and 24)
-    int legendCategories = 0;  // kind 24: of list entry c; kind 25: of list entry 3
-    int listedCount = 0;       // n
-    int controlCount = 0;      // c
+    int legendCategories = 0;  // kind 24: of the next-to-last factor; kind 25: of entry 3
+    int listedCount = 0;       // n (kind 24: factors and covariates)
+    int controlCount = 0;      // c (kind 24: covariates)
     bool screeMode = false;    // kind 22
     float xMax = 0;            // kind 22, scree: the x axis maximum
     bool hasEvents = false;    // kind 11

@@ -202,7 +202,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "&Advanced",
         "  &Logistic Regression 32828",
         "  &Curve Fitting 32796",
-        "  &MANOVA 32829 grey",
+        "  &MANOVA 32829",
         "  &Factor Analysis 32827",
         "  &Time Series Analysis 32863",
         "  Co&variance Analysis 32868 grey",
