@@ -27,6 +27,19 @@ namespace {
 
 constexpr std::int64_t kMaxNotesBytes = 64 << 20;
 
+// The old layout, converted into a working copy of the current one.
+constexpr int kConvertedVersion = 3;
+
+// The old layout has no area descriptors to check; its counts must agree, and the rest is
+// checked by the conversion as it reads.
+bool OldHeaderSound(const DataSetHeader& h) {
+    if (h.NumCases() >= 0 && h.NumVars() >= 0 && h.CaseCapacity() >= h.NumCases() &&
+        h.NumVars() <= h.VarCapacity())
+        return true;
+    ReportMessage("Unable to open file: The file is damaged (inconsistent counts).");
+    return false;
+}
+
 bool IsNewerVersion(int version) {
     return version == 5 || version == 105;
 }
@@ -140,7 +153,10 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     if (dataSet.header.Version() > 100 && !LoadSurveySettings(path)) return OpenFailed();
 
     // A file whose blocks cannot be trusted is only read: an edit could overwrite other data.
-    if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
+    // An old-version file is only read by its conversion, which gives up when it is damaged.
+    if (dataSet.versionOnDisk == kConvertedVersion) {
+        if (!MakeWorkingCopy()) return OpenFailed();
+    } else if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
         ReportMessage(docmsg::kDamagedReadOnly + problem + docmsg::kDamagedReadOnlyEnd);
         dataSet.ownerFlag = 1;
     } else {
@@ -188,6 +204,7 @@ bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
         ReportMessage(docmsg::kNewerVersion);
         return false;
     }
+    if (version == kConvertedVersion) return OldHeaderSound(dataSet.header);
     if (version < 4) {
         ReportMessage(docmsg::kOldVersion);
         return false;
@@ -279,6 +296,7 @@ int CTabulorDoc::MakeWorkingCopy() {
         return 0;
     }
     if (!dataSet.open || !dataSet.file.IsOpen()) return 0;
+    if (dataSet.versionOnDisk == kConvertedVersion) return MakeConvertedCopy();
     if (dataSet.versionOnDisk < 4) {
         ReportMessage(docmsg::kOldVersion);
         return 0;

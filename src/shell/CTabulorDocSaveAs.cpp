@@ -58,6 +58,7 @@ void CTabulorDoc::OnFileSaveAs() {
     if (!chosen.has_extension()) chosen += ".tb4";
     saveAsPath = chosen;
     saveAsExtension = chosen.extension().string().substr(1);
+    if (EqualsIgnoreCase(saveAsExtension, "tb3")) return SaveAsOldVersion(chosen);
     if (!IsNativeExtension(saveAsExtension)) {
         ReportMessage(docmsg::kUnableToSave);
         return;
