@@ -40,6 +40,16 @@ bool OldHeaderSound(const DataSetHeader& h) {
     return false;
 }
 
+// The store reads every header whose version it does not know as the old layout, whose bytes
+// 304-305 belong to its missing-data names (text, blanks or zeros). A small number there is
+// the version code of a current-layout header this program does not know.
+bool StampedWithVersion(BinFile& file) {
+    std::uint8_t raw[2] = {};
+    if (!file.ReadAt(304, raw, sizeof raw)) return false;
+    const int code = static_cast<std::int16_t>(raw[0] | (raw[1] << 8));
+    return code >= 1 && code < 1000;
+}
+
 bool IsNewerVersion(int version) {
     return version == 5 || version == 105;
 }
@@ -204,7 +214,8 @@ bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
         ReportMessage(docmsg::kNewerVersion);
         return false;
     }
-    if (version == kConvertedVersion) return OldHeaderSound(dataSet.header);
+    if (version == kConvertedVersion && !StampedWithVersion(dataSet.file))
+        return OldHeaderSound(dataSet.header);
     if (version < 4) {
         ReportMessage(docmsg::kOldVersion);
         return false;
