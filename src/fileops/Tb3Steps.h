@@ -8,8 +8,9 @@
 
 namespace tb {
 
-// Writes old variable v as variable v of dst with its labels, description and values. 0, 1
-// after a message that stops the conversion (damaged labels), -1 when a write failed.
+// Writes old variable v as variable v of dst with its labels, description and values. 0; 1
+// when damage stops the conversion (damaged labels after their message, an unreadable
+// descriptor); -1 when a write failed.
 int ConvertVariable(DataSetFile& src, DataSetFile& dst, std::int32_t v);
 // The old recodes as current records, each variable registered with its sources and its
 // recode kind in its descriptor. A recode that does not compile is dropped.

@@ -139,11 +139,11 @@ bool PutBlankVariable(DataSetFile& dst, std::int32_t v) {
 
 }  // namespace
 
-// 0: written, 1: stop (the message shown), -1: a write failed.
+// 0: written, 1: stop (damage, a message shown where there is one), -1: a write failed.
 int ConvertVariable(DataSetFile& src, DataSetFile& dst, std::int32_t v) {
     VarInfo info;
     std::string name;
-    if (GetVarInfo(src, info, v) != 0) return -1;
+    if (GetVarInfo(src, info, v) != 0) return 1;  // an unreadable descriptor: not converted
     GetVarName(src, v, name);
     if (!name.empty() && static_cast<unsigned char>(name[0]) == 127)
         return PutBlankVariable(dst, v) ? 0 : -1;

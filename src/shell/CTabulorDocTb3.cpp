@@ -8,6 +8,7 @@
 #include "platform/TempFiles.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DocumentMessages.h"
+#include "shell/DocumentUi.h"
 #include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
@@ -24,7 +25,7 @@ int CTabulorDoc::MakeConvertedCopy() {
     DataSetFile converted;
     converted.Init();
     converted.file = std::move(work.file);
-    Tb3Converter converter;
+    Tb3Converter converter(ui_ ? ui_->OperationProgress() : nullptr);
     bool ok = converter.ConvertTb3ToTb4(dataSet, converted);
     // The old file stays open until its conversion has proved readable.
     BinFile real = std::move(dataSet.file);
@@ -52,7 +53,7 @@ void CTabulorDoc::SaveAsOldVersion(const fs::path& path) {
     // Nothing is written through a link planted at the chosen name.
     if (!CheckSaveTarget(path, LinkRule::Refuse)) return;
     BusyScope busy;
-    Tb3Converter converter;
+    Tb3Converter converter(ui_ ? ui_->OperationProgress() : nullptr);
     if (converter.ConvertTb4ToTb3(dataSet, path))
         ReportMessage(kTb3SavedMessage, {}, MsgIcon::Information);
 }

@@ -7,6 +7,7 @@
 
 #include "../shell/DataSetMaker.h"
 #include "Tb3Fixture.h"
+#include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
@@ -234,6 +235,44 @@ TEST_F(Tb3Test, DamagedOrEmptyOldFilesStopWithTheirMessage) {
         EXPECT_FALSE(Convert(f));
         EXPECT_EQ(reporter.Last(), c.message);
     }
+}
+
+TEST_F(Tb3Test, OpenEndedTextChainsBecomeNumberedTexts) {
+    Tb3Shape s = SurveyShape();
+    s.vars[1] = NumberVar("NOTE", kFloat, 0, {});
+    ASSERT_TRUE(WriteOld(s));
+    auto bytes = ReadBytes(old);
+    le::PutI16(&bytes[OldRecordAt(bytes, 2) + 4], 9);
+    // Slot 1: "Hello " then "world" in two blocks; slot 3: "Short"; the others: none.
+    const auto block = [&bytes](std::int32_t next, const std::string& text) {
+        const auto at = static_cast<std::int32_t>(bytes.size());
+        std::uint8_t head[6];
+        le::PutI32(head, next);
+        le::PutI16(head + 4, static_cast<std::int16_t>(text.size()));
+        bytes.insert(bytes.end(), head, head + 6);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return at + 1;
+    };
+    const std::int32_t second = block(0, "world");
+    const std::int32_t first = block(second, "Hello ");
+    const std::int32_t other = block(0, "Short");
+    const std::int64_t slots = OldValuesAt(bytes, 2);
+    for (int p = 1; p <= 10; ++p) le::PutI32(&bytes[slots + 4 * (p - 1)], -9999);
+    le::PutI32(&bytes[slots], first);
+    le::PutI32(&bytes[slots + 8], other);
+    WriteBytes(old, bytes);
+
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    const VarInfo info = Info(f, 2);
+    ASSERT_EQ(info.Kind(), StorageKind::OpenText);
+    const std::vector<std::string> expected = {"Hello world", "", "Short", "", "", ""};
+    for (int p = 1; p <= 6; ++p) {
+        std::string text;
+        EXPECT_EQ(GetCaseText(f, info, p, text), 1);
+        EXPECT_EQ(text, expected[p - 1]) << p;
+    }
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
 }
 
 TEST_F(Tb3Test, VariableNamedWithByte127BecomesBlankFloat) {
