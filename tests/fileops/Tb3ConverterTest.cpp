@@ -275,6 +275,17 @@ TEST_F(Tb3Test, OpenEndedTextChainsBecomeNumberedTexts) {
     EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
 }
 
+TEST_F(Tb3Test, SubsetOrAggregationFileIsConvertedWithoutItsSourceInformation) {
+    ASSERT_TRUE(WriteOld(SurveyShape()));
+    PatchI32(old, 108, 1);
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    EXPECT_EQ(reporter.Last(), kTb3SpecialFileMessage);
+    EXPECT_EQ(f.header.SpecialFile(), 0);
+    EXPECT_EQ(f.header.SubsetFile(), 0);
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
+}
+
 TEST_F(Tb3Test, VariableNamedWithByte127BecomesBlankFloat) {
     ASSERT_TRUE(WriteOld(SurveyShape()));
     auto bytes = ReadBytes(old);
