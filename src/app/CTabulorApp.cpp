@@ -19,6 +19,7 @@
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
+#include "shell/ProgressDlg.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/CompanionFiles.h"
@@ -253,6 +254,10 @@ void CTabulorApp::DocumentPathChanged(const fs::path& path, bool addToRecent) {
         UpdateRecentFiles();
     }
     if (frame_) frame_->SetTitle(frame_->TitleText(), !frame_->TitleText().isEmpty());
+}
+
+ProgressSink* CTabulorApp::OperationProgress() {
+    return frame_ ? &frame_->Progress() : nullptr;
 }
 
 void CTabulorApp::ShowFileSettings(int templateId) {

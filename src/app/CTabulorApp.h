@@ -53,6 +53,7 @@ public:
     std::filesystem::path ChooseSaveAsPath(const SaveAsRequest& request) override;
     void DocumentPathChanged(const std::filesystem::path& path, bool addToRecent) override;
     void ShowFileSettings(int templateId) override;
+    ProgressSink* OperationProgress() override;
 
     // Where the program's read-only resources are; found from the executable when not set.
     void SetProgramFolder(const std::filesystem::path& folder) { programFolder_ = folder; }

@@ -155,6 +155,9 @@ private:
     bool LoadSurveySettings(const std::filesystem::path& dataSetPath);
     bool CopySurveySettings(std::string& why);
     void RepairDamagedCaseOrder();
+    // An old-version data set is worked on as its conversion.
+    int MakeConvertedCopy();
+    void SaveAsOldVersion(const std::filesystem::path& path);
     // Save.
     bool SaveSurveyCompanions(const std::filesystem::path& realPath);
     bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);

@@ -27,6 +27,29 @@ namespace {
 
 constexpr std::int64_t kMaxNotesBytes = 64 << 20;
 
+// The old layout, converted into a working copy of the current one.
+constexpr int kConvertedVersion = 3;
+
+// The old layout has no area descriptors to check; its counts must agree, and the rest is
+// checked by the conversion as it reads.
+bool OldHeaderSound(const DataSetHeader& h) {
+    if (h.NumCases() >= 0 && h.NumVars() >= 0 && h.CaseCapacity() >= h.NumCases() &&
+        h.NumVars() <= h.VarCapacity())
+        return true;
+    ReportMessage("Unable to open file: The file is damaged (inconsistent counts).");
+    return false;
+}
+
+// The store reads every header whose version it does not know as the old layout, whose bytes
+// 304-305 belong to its missing-data names (text, blanks or zeros). A small number there is
+// the version code of a current-layout header this program does not know.
+bool StampedWithVersion(BinFile& file) {
+    std::uint8_t raw[2] = {};
+    if (!file.ReadAt(304, raw, sizeof raw)) return false;
+    const int code = static_cast<std::int16_t>(raw[0] | (raw[1] << 8));
+    return code >= 1 && code < 1000;
+}
+
 bool IsNewerVersion(int version) {
     return version == 5 || version == 105;
 }
@@ -140,7 +163,10 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     if (dataSet.header.Version() > 100 && !LoadSurveySettings(path)) return OpenFailed();
 
     // A file whose blocks cannot be trusted is only read: an edit could overwrite other data.
-    if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
+    // An old-version file is only read by its conversion, which gives up when it is damaged.
+    if (dataSet.versionOnDisk == kConvertedVersion) {
+        if (!MakeWorkingCopy()) return OpenFailed();
+    } else if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
         ReportMessage(docmsg::kDamagedReadOnly + problem + docmsg::kDamagedReadOnlyEnd);
         dataSet.ownerFlag = 1;
     } else {
@@ -188,6 +214,8 @@ bool CTabulorDoc::ReadHeaderForOpen(const fs::path& path) {
         ReportMessage(docmsg::kNewerVersion);
         return false;
     }
+    if (version == kConvertedVersion && !StampedWithVersion(dataSet.file))
+        return OldHeaderSound(dataSet.header);
     if (version < 4) {
         ReportMessage(docmsg::kOldVersion);
         return false;
@@ -279,6 +307,7 @@ int CTabulorDoc::MakeWorkingCopy() {
         return 0;
     }
     if (!dataSet.open || !dataSet.file.IsOpen()) return 0;
+    if (dataSet.versionOnDisk == kConvertedVersion) return MakeConvertedCopy();
     if (dataSet.versionOnDisk < 4) {
         ReportMessage(docmsg::kOldVersion);
         return 0;

@@ -69,6 +69,7 @@ void CTabulorDoc::OnFileSaveAs() {
         ExportWorkingCopy(format, chosen);
         return;
     }
+    if (EqualsIgnoreCase(saveAsExtension, "tb3")) return SaveAsOldVersion(chosen);
     if (!IsNativeExtension(saveAsExtension)) {
         ReportMessage(docmsg::kUnableToSave);
         return;

@@ -10,6 +10,8 @@
 
 namespace tb {
 
+class ProgressSink;
+
 struct SaveAsRequest {
     std::string title;                                         // the dialog's caption
     std::string defaultExtension;                              // without the point
@@ -30,6 +32,8 @@ public:
     // A data set has opened: show its File Settings information (template 368 lists the
     // missing-data category names, 369 does not).
     virtual void ShowFileSettings(int templateId) = 0;
+    // The main frame's progress dialog for long file operations; none by default.
+    virtual ProgressSink* OperationProgress() { return nullptr; }
 };
 
 }  // namespace tb

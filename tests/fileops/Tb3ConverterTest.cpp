@@ -1,0 +1,344 @@
+// Old-version data sets: written in the old layout from a current file, and converted back
+// into the current layout, with the storage kinds and descriptors each version keeps.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <fstream>
+
+#include "../shell/DataSetMaker.h"
+#include "Tb3Fixture.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarTexts.h"
+#include "fileops/Tb3Converter.h"
+#include "platform/RecordingReporter.h"
+#include "support/TestSupport.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+constexpr int kCode8 = 1, kInt16 = 2, kFloat = 3, kDouble = 4, kDate = 7, kText = 8;
+
+class Tb3Test : public ::testing::Test {
+protected:
+    // Writes `shape` as a current file and then in the old layout; true when it was written.
+    bool WriteOld(const Tb3Shape& shape) {
+        MakeCurrentFile(current, shape);
+        DataSetFile f;
+        OpenDataSet(f, current);
+        return Tb3Converter().ConvertTb4ToTb3(f, old);
+    }
+    // Converts the old file into `converted` and opens it in `out`.
+    bool Convert(DataSetFile& out) {
+        DataSetFile f;
+        OpenDataSet(f, old);
+        if (!Tb3Converter().ConvertTb3ToTb4(f, converted)) return false;
+        OpenDataSet(out, converted);
+        EXPECT_EQ(CheckInvariants(out), std::vector<std::string>());
+        return true;
+    }
+    VarInfo Info(DataSetFile& f, int n) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(f, info, n), 0);
+        return info;
+    }
+
+    ScratchDir dir;
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    fs::path current = dir / "SURVEY.tb4";
+    fs::path old = dir / "SURVEY.tb3";
+    fs::path converted = dir / "converted.tb4";
+};
+
+Tb3Shape SurveyShape() {
+    Tb3Shape s;
+    Tb3Var sex = NumberVar("SEX", kCode8, 0, {1, 2, 2, 1, 2, 1});
+    sex.spec.record.minimum = 1;
+    sex.spec.record.maximum = 2;
+    sex.spec.description = "Sex of the respondent";
+    sex.spec.AddLabel(1, "Male");
+    sex.spec.AddLabel(2, "Female");
+    s.vars.push_back(sex);
+    Tb3Var age = NumberVar("AGE", kFloat, 1, {20.5f, 31, 45, tb::kMissing, 67, 18});
+    age.spec.description = "Age in years";
+    s.vars.push_back(age);
+    s.vars.push_back(TextVar("TOWN", kText, 6, {"Oslo", "Bergen", "", "Molde", "Bodo", "Alta"}));
+    Tb3Var born =
+        TextVar("BORN", kDate, 10,
+                {"03/15/1980", "12/01/1971", "01/01/1999", "", "07/04/1950", "02/28/1990"});
+    born.spec.record.numCategories = 1;
+    s.vars.push_back(born);
+    return s;
+}
+
+TEST_F(Tb3Test, RoundTripKeepsValuesLabelsAndDescriptions) {
+    ASSERT_TRUE(WriteOld(SurveyShape()));
+    DataSetFile old3;
+    OpenDataSet(old3, old);
+    EXPECT_EQ(old3.header.Version(), 3);
+    EXPECT_EQ(old3.header.VarCapacityRaw(), -20);
+    EXPECT_EQ(old3.header.NoValueCode(), -9999);
+
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_EQ(f.header.Version(), 4);
+    EXPECT_EQ(f.header.NumVars(), 4);
+    EXPECT_EQ(f.header.NumCases(), 6);
+    EXPECT_EQ(f.header.CaseCapacity(), 10);
+    EXPECT_EQ(f.header.VarCapacity(), 29);  // 4 variables + 25
+    EXPECT_EQ(f.header.NoValueCode(), kDefaultNoValueCode);
+    std::string name;
+    const std::vector<std::string> names = {"SEX", "AGE", "TOWN", "BORN"};
+    for (int n = 1; n <= 4; ++n) {
+        GetVarName(f, n, name);
+        EXPECT_EQ(name, names[n - 1]);
+    }
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
+    EXPECT_EQ(Numbers(f, 2, 6), (std::vector<float>{20.5f, 31, 45, kMissing, 67, 18}));
+    EXPECT_EQ(Texts(f, 3, 6),
+              (std::vector<std::string>{"Oslo", "Bergen", "", "Molde", "Bodo", "Alta"}));
+    EXPECT_EQ(Texts(f, 4, 6)[1], "12/01/1971");
+    std::vector<std::string> labels;
+    std::vector<float> values;
+    ASSERT_EQ(GetCategoryLabelListV4(f, Info(f, 1), labels, values), 2);
+    EXPECT_EQ(labels, (std::vector<std::string>{"Male", "Female"}));
+    EXPECT_EQ(values, (std::vector<float>{1, 2}));
+    std::string description;
+    GetVarDescriptionRaw(f, 1, description);
+    EXPECT_EQ(description, "Sex of the respondent");
+    GetVarDescriptionRaw(f, 2, description);
+    EXPECT_EQ(description, "Age in years");
+    EXPECT_EQ(Info(f, 4).numCategories, 1);  // date format kept
+}
+
+TEST_F(Tb3Test, OldKindsBecomeTheirCurrentForms) {
+    Tb3Shape s;
+    s.vars.push_back(NumberVar("COUNT", kInt16, 0, {5, -9999, 7, 8, 9, 10}));
+    s.vars.push_back(NumberVar("RATE6", kFloat, 6, {0.123456f, -9999, 1, 2, 3, 4}));
+    s.vars.push_back(NumberVar("RATE5", kFloat, 5, {0.12345f, 1, 2, 3, 4, 5}));
+    Tb3Var shortDate = TextVar(
+        "WHEN", kDate, 8, {"03/15/97", "12/31/50", "        ", "01/01/99", "06/30/75", "02/02/60"});
+    shortDate.spec.record.numCategories = 2;
+    shortDate.spec.record.minimum = 50;
+    shortDate.spec.record.maximum = 99;
+    s.vars.push_back(shortDate);
+    ASSERT_TRUE(WriteOld(s));
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+
+    EXPECT_EQ(Info(f, 1).Kind(), StorageKind::Float32);
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{5, kMissing, 7, 8, 9, 10}));
+    EXPECT_EQ(Info(f, 2).Kind(), StorageKind::Float64);
+    const std::vector<double> precise = Doubles(f, 2, 6);
+    EXPECT_DOUBLE_EQ(precise[0], 0.123456);
+    EXPECT_TRUE(IsMissing(precise[1]));
+    EXPECT_EQ(Info(f, 3).Kind(), StorageKind::Float32);
+    const VarInfo date = Info(f, 4);
+    EXPECT_EQ(date.width, 10);
+    EXPECT_EQ(date.numCategories, 1);
+    EXPECT_EQ(date.minimum, 1950);
+    EXPECT_EQ(date.maximum, 1999);
+    EXPECT_EQ(Texts(f, 4, 6), (std::vector<std::string>{"03/15/1997", "12/31/1950", "",
+                                                        "01/01/1999", "06/30/1975", "02/02/1960"}));
+}
+
+TEST_F(Tb3Test, WritingTheOldLayoutAdjustsWhatItCannotHold) {
+    Tb3Shape s;
+    s.cases = 5;
+    s.caseCapacity = 8;
+    s.varCapacity = 45;
+    Tb3Var money = NumberVar("MONEY", kDouble, 2, {});
+    money.doubles = {1.25, 2.5, 3, 4, 5};
+    money.spec.description = "Income";
+    s.vars.push_back(money);
+    s.vars.push_back(NumberVar("AGE", kFloat, 0, {1, 2, 3, 4, 5}));  // no range set
+    Tb3Var many = NumberVar("MANY", kCode8, 0, {1, 2, 3, 4, 5});
+    many.spec.record.minimum = 1;
+    many.spec.record.maximum = 101;
+    many.spec.AddLabel(1, "first");
+    s.vars.push_back(many);
+    Tb3Var hundred = many;
+    hundred.spec.name = "HUNDRED";
+    hundred.spec.record.maximum = 100;
+    s.vars.push_back(hundred);
+    s.vars.push_back(TextVar("NAME", kText, 3, {"abc", "def", "ghi", "jkl", "mno"}));
+    for (int k = 6; k <= 40; ++k)
+        s.vars.push_back(NumberVar("X" + std::to_string(k), kFloat, 0, {}));
+    s.weightVar = 1;
+    ASSERT_TRUE(WriteOld(s));
+    EXPECT_EQ(reporter.Last(), kTb3WeightRemovedMessage);
+
+    DataSetFile f;
+    OpenDataSet(f, old);
+    EXPECT_EQ(f.header.VarCapacityRaw(), -50);  // 40 variables leave fewer than 10 free of 45
+    EXPECT_EQ(f.header.WeightVar(), 0);
+    const VarInfo gone = Info(f, 1);
+    EXPECT_EQ(gone.Kind(), StorageKind::Float32);
+    EXPECT_EQ(gone.minimum, -9999.0f);
+    std::string description;
+    GetVarLabel(f, gone, description, 200);
+    EXPECT_EQ(description, std::string(kTb3InappropriatePrefix) + "Income");
+    EXPECT_EQ(Info(f, 2).minimum, -9999.0f);
+    EXPECT_EQ(Info(f, 2).maximum, -9999.0f);
+    std::vector<std::string> labels;
+    std::vector<float> values;
+    EXPECT_EQ(GetCategoryLabelList(f, Info(f, 3), labels, values), 0);
+    EXPECT_EQ(GetCategoryLabelList(f, Info(f, 4), labels, values), 1);
+
+    // Slots past the cases hold the old missing code, or blanks for texts.
+    const auto bytes = ReadBytes(old);
+    const std::int64_t age = OldValuesAt(bytes, 2);
+    EXPECT_EQ(le::F32(&bytes[age + 4 * 4]), 5.0f);
+    for (int p = 6; p <= 8; ++p) EXPECT_EQ(le::F32(&bytes[age + 4 * (p - 1)]), -9999.0f);
+    for (int p = 1; p <= 5; ++p)
+        EXPECT_EQ(le::F32(&bytes[OldValuesAt(bytes, 1) + 4 * (p - 1)]), -9999.0f);
+    const std::int64_t name = OldValuesAt(bytes, 5);
+    EXPECT_EQ(std::string(&bytes[name + 12], &bytes[name + 24]), "mno" + std::string(9, ' '));
+    EXPECT_EQ(std::string(&bytes[name], &bytes[name + 3]), "abc");
+}
+
+TEST_F(Tb3Test, DamagedOrEmptyOldFilesStopWithTheirMessage) {
+    struct Case {
+        const char* name;
+        bool noVariables;
+        int labelSlot;  // patched into the first label entry; 0: untouched
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no variables", true, 0, kTb3NoVariablesMessage},
+        {"label slot 0", false, 0x100,
+         "File damaged: Problem with category labels for variable 1.  "
+         "See Help, Open File, TB3."},
+        {"label slot past the categories", false, 3,
+         "File damaged: Problem with category labels for variable 1.  See Help, Open File, TB3."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        Tb3Shape s = SurveyShape();
+        if (c.noVariables) s.vars.clear();
+        ASSERT_TRUE(WriteOld(s));
+        if (c.labelSlot) {
+            auto bytes = ReadBytes(old);
+            const std::int64_t record = OldRecordAt(bytes, 1);
+            const int descLength = le::I16(&bytes[record + 22]);
+            bytes[record + 34 + descLength] = static_cast<std::uint8_t>(c.labelSlot & 0xFF);
+            WriteBytes(old, bytes);
+        }
+        DataSetFile f;
+        EXPECT_FALSE(Convert(f));
+        EXPECT_EQ(reporter.Last(), c.message);
+    }
+}
+
+TEST_F(Tb3Test, OpenEndedTextChainsBecomeNumberedTexts) {
+    Tb3Shape s = SurveyShape();
+    s.vars[1] = NumberVar("NOTE", kFloat, 0, {});
+    ASSERT_TRUE(WriteOld(s));
+    auto bytes = ReadBytes(old);
+    le::PutI16(&bytes[OldRecordAt(bytes, 2) + 4], 9);
+    // Slot 1: "Hello " then "world" in two blocks; slot 3: "Short"; the others: none.
+    const auto block = [&bytes](std::int32_t next, const std::string& text) {
+        const auto at = static_cast<std::int32_t>(bytes.size());
+        std::uint8_t head[6];
+        le::PutI32(head, next);
+        le::PutI16(head + 4, static_cast<std::int16_t>(text.size()));
+        bytes.insert(bytes.end(), head, head + 6);
+        bytes.insert(bytes.end(), text.begin(), text.end());
+        return at + 1;
+    };
+    const std::int32_t second = block(0, "world");
+    const std::int32_t first = block(second, "Hello ");
+    const std::int32_t other = block(0, "Short");
+    const std::int64_t slots = OldValuesAt(bytes, 2);
+    for (int p = 1; p <= 10; ++p) le::PutI32(&bytes[slots + 4 * (p - 1)], -9999);
+    le::PutI32(&bytes[slots], first);
+    le::PutI32(&bytes[slots + 8], other);
+    WriteBytes(old, bytes);
+
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    const VarInfo info = Info(f, 2);
+    ASSERT_EQ(info.Kind(), StorageKind::OpenText);
+    const std::vector<std::string> expected = {"Hello world", "", "Short", "", "", ""};
+    for (int p = 1; p <= 6; ++p) {
+        std::string text;
+        EXPECT_EQ(GetCaseText(f, info, p, text), 1);
+        EXPECT_EQ(text, expected[p - 1]) << p;
+    }
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
+}
+
+TEST_F(Tb3Test, SubsetOrAggregationFileIsConvertedWithoutItsSourceInformation) {
+    ASSERT_TRUE(WriteOld(SurveyShape()));
+    PatchI32(old, 108, 1);
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    EXPECT_EQ(reporter.Last(), kTb3SpecialFileMessage);
+    EXPECT_EQ(f.header.SpecialFile(), 0);
+    EXPECT_EQ(f.header.SubsetFile(), 0);
+    EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
+}
+
+TEST_F(Tb3Test, VariableNamedWithByte127BecomesBlankFloat) {
+    ASSERT_TRUE(WriteOld(SurveyShape()));
+    auto bytes = ReadBytes(old);
+    bytes[499 + 10 * 2] = 127;  // variable 3
+    WriteBytes(old, bytes);
+    DataSetFile f;
+    ASSERT_TRUE(Convert(f));
+    std::string name;
+    GetVarName(f, 3, name);
+    EXPECT_EQ(name, "");
+    const VarInfo blank = Info(f, 3);
+    EXPECT_EQ(blank.Kind(), StorageKind::Float32);
+    EXPECT_TRUE(IsMissing(blank.minimum));
+    std::string description;
+    GetVarDescriptionRaw(f, 3, description);
+    EXPECT_EQ(description, kTb3LeftBlankDescription);
+    EXPECT_TRUE(IsMissing(Numbers(f, 3, 6)[0]));
+    EXPECT_EQ(Texts(f, 4, 6)[0], "03/15/1980");  // the next variable is untouched
+}
+
+TEST_F(Tb3Test, AnalyzerCompanionIsTakenFrom1997On) {
+    const auto at = [](int year) {
+        std::tm t{};
+        t.tm_year = year - 1900;
+        t.tm_mon = 5;
+        t.tm_mday = 15;
+        t.tm_hour = 12;
+        const auto sys = std::chrono::system_clock::from_time_t(std::mktime(&t));
+        return std::chrono::file_clock::from_sys(sys);
+    };
+    // First listed variable 2, three entries (the file, variables 2 and 3); roles 7 and 9.
+    std::vector<std::uint8_t> anz(64, 0);
+    le::PutI16(&anz[0], 2);
+    le::PutI16(&anz[2], 3);
+    le::PutI32(&anz[8], 24 - 48);  // names (not read) end where the roles begin
+    le::PutI16(&anz[24 + 2], 7);
+    le::PutI16(&anz[24 + 4], 9);
+    for (int year : {1996, 1997}) {
+        SCOPED_TRACE(year);
+        ASSERT_TRUE(WriteOld(SurveyShape()));
+        EXPECT_EQ(AnalyzerPath(old).filename(), "SURVEY.anz");
+        WriteBytes(dir / "SURVEY.anz", anz);
+        fs::last_write_time(dir / "SURVEY.anz", at(year));
+        DataSetFile f;
+        ASSERT_TRUE(Convert(f));
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, 3), 0);
+        EXPECT_EQ(f.header.VzCount(), year == 1996 ? 0 : 3);
+        EXPECT_EQ(f.header.VzVar(2), year == 1996 ? 0 : 3);
+        EXPECT_EQ(rec.hasShortPhrases, year == 1996 ? 0 : 9);
+    }
+}
+
+}  // namespace
+}  // namespace tb::test
