@@ -1,5 +1,6 @@
 #include "shell/TaskFactory.h"
 
+#include "analyses/advanced/CovarTask.h"
 #include "analyses/basic/AnalyzerTask.h"
 #include "analyses/basic/AnalyzerViews.h"
 #include "analyses/basic/CrosstabDisplay.h"
@@ -32,6 +33,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kScatterTaskIndex) return std::make_unique<ScatterTask>(doc);
     if (index == 11) return std::make_unique<TimelineTask>(doc);
     if (index == 9 || index == 10) return std::make_unique<AnovaTask>(doc, index);
+    if (index == kCovarTaskIndex) return std::make_unique<CovarTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -47,7 +49,6 @@ bool TaskCanStart(int index) {
         case 21:
         case 22:
         case 24:
-        case 25:
             return false;
         default:
             return TaskInfoOf(index).className != nullptr;
@@ -65,6 +66,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kAnovaBar, BuildAnovaBar);
     registry.Register(kCorreBar, BuildCorreBar);
     registry.Register(kRegressBar, BuildRegressBar);
+    registry.Register(kCovarBar, BuildCovarBar);
 }
 
 }  // namespace tb
