@@ -68,9 +68,11 @@ CovarDlg::CovarDlg(VarSelection& block, bool previous, QWidget* parent)
     auto* inside = new QGridLayout(optional);
     QPushButton* subsetArrow = MakeArrow(1031);
     subsets_ = Bind(new VarListCombo, kIdCovarSubsets);
-    inside->addWidget(new QLabel(QStringLiteral("Subset Variables")), 0, 1);
+    inside->addWidget(new QLabel(QStringLiteral("Subset Variables")), 0, 1, Qt::AlignLeft);
     inside->addWidget(subsetArrow, 1, 0);
     inside->addWidget(subsets_, 1, 1);
+    inside->setColumnStretch(1, 1);
+    subsetArrow->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     grid->addWidget(optional, 6, 0, 1, 2);
     auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), 1042);
     clearAll->setAutoDefault(false);

@@ -34,7 +34,8 @@ void CovarTableView::Fill(const AnovaTable& t) {
     }
     grid.SetFontSize(tableFontPoints);
     grid.ApplyFontAndAlignment();
-    if (rows > 0 && cols > 0) grid.SetBlockBorders(0, 0, cols - 1, rows - 1, 1, 1, 0);
+    grid.SetCellAlignment(0, -1, 0);  // the first column's heading stands over names
+    if (rows > 0) grid.SetBlockBorders(0, 0, cols - 1, rows - 1, 1, 1, 1);
     grid.FitColumns(0, cols - 1, 0, 8 * grid.widthOfDigit);
     grid.SetSideHeadingWidth(0);  // no row headings: the first column names the rows
 }

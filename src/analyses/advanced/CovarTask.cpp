@@ -234,7 +234,8 @@ void BuildCovarBar(DialogBar& bar) {
     add(find, new QCheckBox("Case"), kCovarCaseCheck);
     add(find, new QPushButton("Remove"), kCovarRemoveButton);
     add(find, new QPushButton("Remove"), kCovarRemoveTwin);
-    bar.Control(kCovarRemoveButton)->setEnabled(false);
+    // The bar's push buttons get no command update here: the live Remove stays enabled and is
+    // shown only while a case is selected.
     bar.Control(kCovarRemoveButton)->hide();
     bar.Control(kCovarRemoveTwin)->setEnabled(false);  // it only holds the place
     auto* lines = new QCheckBox("Lines");

@@ -258,6 +258,8 @@ TEST_F(CovarTaskTest, PickFindAndRemoveCases) {
     bool shown = false;
     for (const DrawOp& op : dc->Ops()) shown = shown || op.text == "X  =  2.1";
     EXPECT_TRUE(shown);
+    QApplication::processEvents();
+    Shot(frame.get(), "covar-case.png");
 
     // "Case" releases it; the next "Case" finds Texas by name.
     caseBox->click();
@@ -277,7 +279,9 @@ TEST_F(CovarTaskTest, PickFindAndRemoveCases) {
     EXPECT_EQ(graph->selectedLabel, "Texas");
 
     // Remove: Texas counts as missing and the computation runs again without it.
+    ASSERT_TRUE(remove->isEnabled());
     qobject_cast<QPushButton*>(remove)->click();
+    EXPECT_EQ(task->removed.Count(), 1);
     graph->OnCommand(kCovarRemoveButton, 0);  // nothing selected any more: no second removal
     EXPECT_EQ(task->removed.Count(), 1);
     EXPECT_EQ(task->stats.N, 49);
