@@ -100,8 +100,8 @@ struct FrameFixture : ::testing::Test {
     RecordingDoc doc{trace};
     // index -> commands its views take. The analyses, whose start opens their dialogs, have
     // stand-ins unless a test says otherwise.
-    std::map<int, std::vector<int>> recordingTasks{{2, {}}, {3, {}}, {5, {}},  {6, {}},
-                                                   {7, {}}, {9, {}}, {10, {}}, {11, {}}};
+    std::map<int, std::vector<int>> recordingTasks{{2, {}}, {3, {}},  {5, {}},  {6, {}}, {7, {}},
+                                                   {9, {}}, {10, {}}, {11, {}}, {25, {}}};
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {

@@ -204,7 +204,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &MANOVA 32829 grey",
         "  &Factor Analysis 32827 grey",
         "  &Time Series Analysis 32863 grey",
-        "  Co&variance Analysis 32868 grey",
+        "  Co&variance Analysis 32868",
         "&Help",
         "  &Help Topics 57667",
         "  -",

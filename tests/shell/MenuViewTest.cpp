@@ -229,13 +229,14 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
     Click(Middle(Tab(3)));
     ASSERT_EQ(Menu().currentGroup, 3);
-    for (int n = 1; n <= 6; ++n) EXPECT_FALSE(view->ButtonActive(3, n)) << n;
+    // Covariance Analysis (button 3) is there.
+    for (int n = 1; n <= 6; ++n) EXPECT_EQ(view->ButtonActive(3, n), n == 3) << n;
     trace.clear();
     Click(Middle(Button(1)));
     EXPECT_TRUE(trace.empty());
     const std::vector<DrawOp> ops = Record(*view);
     EXPECT_TRUE(Drawn(ops, "Logistic Regression"));
-    EXPECT_FALSE(Drawn(ops, "button-active.svg"));
+    EXPECT_TRUE(Drawn(ops, "button-active.svg"));  // Covariance Analysis only
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {
