@@ -1,5 +1,6 @@
 #include "shell/TaskFactory.h"
 
+#include "analyses/advanced/CovarTask.h"
 #include "analyses/advanced/CurveFitTask.h"
 #include "analyses/advanced/FactorIds.h"
 #include "analyses/advanced/FactorTask.h"
@@ -44,6 +45,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kTimeSeriesTaskIndex) return std::make_unique<TimeSeriesTask>(doc);
     if (index == kFactorTaskIndex) return std::make_unique<FactorTask>(doc);
     if (index == kManovaTaskIndex) return std::make_unique<ManovaTask>(doc);
+    if (index == kCovarTaskIndex) return std::make_unique<CovarTask>(doc);
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     return std::make_unique<PlaceholderTask>(doc, index);
 }
@@ -54,7 +56,6 @@ bool TaskCanStart(int index) {
         case 14:  // enter data
         case 15:  // list data
         case 17:  // recode
-        case 25:
             return false;
         default:
             return TaskInfoOf(index).className != nullptr;
@@ -77,6 +78,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kLogisticBar, BuildLogisticBar);
     registry.Register(kFactorBar, BuildFactorBar);
     registry.Register(kManovaBar, BuildManovaBar);
+    registry.Register(kCovarBar, BuildCovarBar);
 }
 
 }  // namespace tb

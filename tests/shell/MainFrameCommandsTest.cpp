@@ -205,7 +205,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  &MANOVA 32829",
         "  &Factor Analysis 32827",
         "  &Time Series Analysis 32863",
-        "  Co&variance Analysis 32868 grey",
+        "  Co&variance Analysis 32868",
         "&Help",
         "  &Help Topics 57667",
         "  -",
