@@ -1,206 +1,30 @@
 #include "analyses/advanced/FactorDlg.h"
 
 #include <QGridLayout>
-#include <QGroupBox>
-#include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 
 #include "analyses/advanced/FactorSolution.h"
-#include "analyses/basic/CorreText.h"
-#include "datastore/CaseConditions.h"
-#include "platform/CNumber.h"
-#include "platform/Reporter.h"
-#include "shell/RoleLists.h"
-#include "shell/SelectListRules.h"
 #include "shell/StatDefaultsSheet.h"
-#include "shell/SubsetConditions.h"
-#include "shell/SubsetDialogs.h"
-#include "shell/VarListCombo.h"
-#include "shell/VarSelection.h"
 
 namespace tb {
 
 namespace {
 
-constexpr int kChosenCombo = 1022;
-constexpr int kChosenArrow = 1028;
-constexpr int kSubsetCombo = 1021;
-constexpr int kSubsetArrow = 1031;
-constexpr int kClearAll = 1042;
 constexpr int kSettings = 1422;
-constexpr int kChosenRole = 1;
-constexpr int kSubsetRole = 2;
-constexpr char kChosenRoleName[] = "Independent variable";
-constexpr char kSubsetRoleName[] = "Subset variable";
 
 }  // namespace
 
 FactorDlg::FactorDlg(VarSelection& block, bool restore, ConfigRecord* config, QWidget* parent)
-    : VarListDialog(block, parent),
-      config_(config),
-      dialogs_(std::make_unique<SubsetDialogs>(this)),
-      conditions_(std::make_unique<SubsetConditions>(block, *dialogs_)) {
-    auto* area = new QWidget;
-    auto* grid = new QGridLayout(area);
-    QPushButton* arrow = MakeArrow(kChosenArrow);
-    chosen_ = Bind(new VarListCombo, kChosenCombo);
-    auto* optional = new QGroupBox(QStringLiteral("Optional"));
-    auto* optionalGrid = new QGridLayout(optional);
-    QPushButton* subsetArrow = MakeArrow(kSubsetArrow);
-    subsets_ = Bind(new VarListCombo, kSubsetCombo);
-    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
-    clearAll->setAutoDefault(false);
+    : CorreDlg(block, restore, QStringLiteral("Factor Analysis"), kFactorMaxVariables, parent),
+      config_(config) {
     auto* settings = Bind(new QPushButton(QStringLiteral("Settings")), kSettings);
     settings->setAutoDefault(false);
-    grid->addWidget(new QLabel(QStringLiteral("Select Variables")), 0, 1);
-    grid->addWidget(arrow, 1, 0);
-    grid->addWidget(chosen_, 1, 1);
-    optionalGrid->addWidget(new QLabel(QStringLiteral("Subset Variables")), 0, 1);
-    optionalGrid->addWidget(subsetArrow, 1, 0);
-    optionalGrid->addWidget(subsets_, 1, 1);
-    grid->addWidget(optional, 2, 0, 1, 2);
-    grid->addWidget(clearAll, 3, 1);
-    grid->addWidget(settings, 4, 1);
-    grid->setRowStretch(5, 1);
-    chosen_->setMinimumWidth(180);
-    Build(QStringLiteral("Factor Analysis"), area);
-
-    block.mainLimit = kFactorMaxVariables;
-    chosen_->kind = kRoleMain;
-    chosen_->roleName = kChosenRoleName;
-    chosen_->required = 1;
-    chosen_->block = &block;
-    chosen_->arrowId = kChosenArrow;
-    chosen_->fieldNumber = kChosenRole;
-    subsets_->kind = kRoleSubset;
-    subsets_->roleName = kSubsetRoleName;
-    subsets_->block = &block;
-    subsets_->arrowId = kSubsetArrow;
-    subsets_->fieldNumber = kSubsetRole;
-    // The conditions wait above every entry the list can reach while the dialog is open.
-    OpenChosenList(block, chosen_->Control(), restore);
-    if (!restore) block.matrix.conditions = 0;
-    BindBlock();
-    block.FillComboFromSlots(subsets_->Control(), ConditionEntry(block.matrix, 1),
-                             block.matrix.conditions);
-    connect(arrow, &QPushButton::clicked, this, &FactorDlg::OnChosenArrow);
-    connect(subsetArrow, &QPushButton::clicked, this, &FactorDlg::OnSubsetArrow);
-    connect(clearAll, &QPushButton::clicked, this, &FactorDlg::OnClearAll);
+    RoleGrid()->addWidget(settings, 4, 1);
     connect(settings, &QPushButton::clicked, this, &FactorDlg::OnSettings);
-    Activate(kChosenRole);
-}
-
-FactorDlg::~FactorDlg() = default;
-
-int FactorDlg::ActiveRole() const {
-    return Block().focusField == kSubsetRole ? kSubsetRole : kChosenRole;
-}
-
-void FactorDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void FactorDlg::FocusRoleField() {
-    if (ActiveRole() == kSubsetRole)
-        subsets_->setFocus(Qt::OtherFocusReason);
-    else
-        chosen_->setFocus(Qt::OtherFocusReason);
-}
-
-void FactorDlg::OnChosenArrow() {
-    VarSelection& s = Block();
-    int count = s.matrix.listed;
-    s.AddHighlighted(chosen_->Control(), count + 1, count, kTypeNumeric, kFactorMaxVariables);
-    s.matrix.listed = static_cast<std::int16_t>(count);
-    Button(kChosenArrow)->setDefault(false);
-    Activate(kChosenRole);
-}
-
-void FactorDlg::OnSubsetArrow() {
-    conditions_->AddHighlightedSubsets(subsets_->Control());
-    Button(kSubsetArrow)->setDefault(false);
-    Activate(kSubsetRole);
-}
-
-void FactorDlg::OnListDoubleClick() {
-    VarSelection& s = Block();
-    if (s.focusField == s.lastKeyField) {
-        FocusRoleField();
-        return;
-    }
-    if (ActiveRole() == kSubsetRole)
-        OnSubsetArrow();
-    else
-        OnChosenArrow();
-}
-
-void FactorDlg::OnClearAll() {
-    chosen_->Control().RemoveAll();
-    chosen_->lineEdit()->clear();
-    subsets_->Control().RemoveAll();
-    subsets_->lineEdit()->clear();
-    Block().matrix.listed = 0;
-    Block().matrix.conditions = 0;
-    Activate(kChosenRole);
 }
 
 void FactorDlg::OnSettings() {
     if (config_) RunStatDefaults(*config_, StatPage::Factor, this);
-}
-
-// A variable typed into the list of chosen variables: appended when it is numeric and the
-// list has room. The 51st is refused like the arrow's.
-bool FactorDlg::TakeTypedVariable() {
-    VarSelection& s = Block();
-    LineEditText entry(chosen_->lineEdit());
-    const int n = s.ParseVariableEntry(entry, "Variable", 0, false);
-    if (n < 0) return false;
-    if (n == 0) return true;
-    if (s.matrix.listed >= kFactorMaxVariables) {
-        ReportMessage(CFormat("Can't add more than %d.", kFactorMaxVariables), "Maximum Variables");
-        return false;
-    }
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kChosenRoleName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    chosen_->Control().Append(s.VarName(n), n);
-    chosen_->lineEdit()->clear();
-    return true;
-}
-
-bool FactorDlg::TakeTypedSubset() {
-    VarSelection& s = Block();
-    LineEditText entry(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(entry, kSubsetRoleName, 0, false);
-    if (n < 0) return false;
-    if (n > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), n);
-        subsets_->lineEdit()->clear();
-    }
-    return true;
-}
-
-void FactorDlg::OnOk() {
-    VarSelection& s = Block();
-    if (!TakeTypedVariable()) return Activate(kChosenRole);
-    if (s.matrix.listed < 1) {
-        ReportMessage(kCorreNoVariable);
-        return Activate(kChosenRole);
-    }
-    if (!TakeTypedSubset()) return Activate(kSubsetRole);
-    PlaceConditionsAfterList(s.matrix);
-    accept();
-}
-
-bool FactorDlg::OnPostedCommand(int id, std::intptr_t) {
-    if (id != kCmdNextRoleField) return false;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
-    return true;
 }
 
 }  // namespace tb

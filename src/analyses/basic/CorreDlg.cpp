@@ -34,11 +34,17 @@ constexpr char kSubsetRoleName[] = "Subset variable";
 }  // namespace
 
 CorreDlg::CorreDlg(VarSelection& block, bool restore, QWidget* parent)
+    : CorreDlg(block, restore, QString::fromLatin1(kCorreCaption), kCorreMaxVariables, parent) {}
+
+CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, int limit,
+                   QWidget* parent)
     : VarListDialog(block, parent),
       dialogs_(std::make_unique<SubsetDialogs>(this)),
-      conditions_(std::make_unique<SubsetConditions>(block, *dialogs_)) {
+      conditions_(std::make_unique<SubsetConditions>(block, *dialogs_)),
+      limit_(limit) {
     auto* area = new QWidget;
     auto* grid = new QGridLayout(area);
+    grid_ = grid;
     QPushButton* arrow = MakeArrow(kChosenArrow);
     chosen_ = Bind(new VarListCombo, kChosenCombo);
     auto* optional = new QGroupBox(QStringLiteral("Optional"));
@@ -55,11 +61,11 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, QWidget* parent)
     optionalGrid->addWidget(subsets_, 1, 1);
     grid->addWidget(optional, 2, 0, 1, 2);
     grid->addWidget(clearAll, 3, 1);
-    grid->setRowStretch(4, 1);
+    grid->setRowStretch(5, 1);
     chosen_->setMinimumWidth(180);
-    Build(QString::fromLatin1(kCorreCaption), area);
+    Build(caption, area);
 
-    block.mainLimit = kCorreMaxVariables;
+    block.mainLimit = limit_;
     chosen_->kind = kRoleMain;
     chosen_->roleName = kChosenRoleName;
     chosen_->required = 1;
@@ -104,7 +110,7 @@ void CorreDlg::FocusRoleField() {
 void CorreDlg::OnChosenArrow() {
     VarSelection& s = Block();
     int count = s.matrix.listed;
-    s.AddHighlighted(chosen_->Control(), count + 1, count, kTypeNumeric, kCorreMaxVariables);
+    s.AddHighlighted(chosen_->Control(), count + 1, count, kTypeNumeric, limit_);
     s.matrix.listed = static_cast<std::int16_t>(count);
     Button(kChosenArrow)->setDefault(false);
     Activate(kChosenRole);
@@ -146,8 +152,8 @@ bool CorreDlg::TakeTypedVariable() {
     const int n = s.ParseVariableEntry(entry, "Variable", 0, false);
     if (n < 0) return false;
     if (n == 0) return true;
-    if (s.matrix.listed >= kCorreMaxVariables) {
-        ReportMessage(CFormat("Can't add more than %d.", kCorreMaxVariables), "Maximum Variables");
+    if (s.matrix.listed >= limit_) {
+        ReportMessage(CFormat("Can't add more than %d.", limit_), "Maximum Variables");
         return false;
     }
     VarInfo info;

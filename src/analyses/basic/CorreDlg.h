@@ -6,6 +6,8 @@
 
 #include "shell/VarListDialog.h"
 
+class QGridLayout;
+
 namespace tb {
 
 class SubsetConditions;
@@ -30,6 +32,12 @@ public:
     void OnClearAll();
 
 protected:
+    // The same dialog for another analysis of a list of numeric variables: its caption and
+    // how many variables it takes.
+    CorreDlg(VarSelection& block, bool restore, const QString& caption, int limit, QWidget* parent);
+    // The grid of the roles: a further button goes in row 4, below Clear All.
+    QGridLayout* RoleGrid() const { return grid_; }
+
     void FocusRoleField() override;
     void OnListDoubleClick() override;
     void OnOk() override;
@@ -44,6 +52,8 @@ private:
     std::unique_ptr<SubsetConditions> conditions_;
     VarListCombo* chosen_ = nullptr;
     VarListCombo* subsets_ = nullptr;
+    QGridLayout* grid_ = nullptr;
+    int limit_ = 0;
 };
 
 }  // namespace tb
