@@ -37,10 +37,10 @@ void ReportDamagedLabels(int v) {
     ReportMessage(std::string(kTb3DamagedLabelsStart) + std::to_string(v) + kTb3DamagedLabelsEnd);
 }
 
-// The old label entries of a coded variable as labels of `spec`: the last 10 bytes of a pool
+// The old label entries of a coded variable as labels of `def`: the last 10 bytes of a pool
 // record are the short label, what comes before them the long one. False after the message
 // when an entry names a category the variable does not have.
-bool ReadOldLabels(DataSetFile& src, const VarInfo& info, VarSpec& spec) {
+bool ReadOldLabels(DataSetFile& src, const VarInfo& info, VarSpec& def) {
     OldVarBlock block;
     std::string entries;
     if (ReadOldVarBlock(src, info.number, block) != Found::Record ||
@@ -62,7 +62,7 @@ bool ReadOldLabels(DataSetFile& src, const VarInfo& info, VarSpec& spec) {
             !src.file.ReadAt(pos, record.data(), record.size()))
             continue;  // a label that cannot be read is left out, as the store's reader does
         const std::size_t cut = record.size() > 10 ? record.size() - 10 : 0;
-        spec.AddLabel(info.minimum + static_cast<float>(slot - 1),
+        def.AddLabel(info.minimum + static_cast<float>(slot - 1),
                       std::string(TrimRight(record.substr(cut))),
                       std::string(TrimRight(record.substr(0, cut))));
     }
@@ -127,14 +127,14 @@ bool CopyValues(DataSetFile& src, const VarInfo& from, DataSetFile& dst, std::in
 
 // A variable left blank in the old version: a nameless empty float variable.
 bool PutBlankVariable(DataSetFile& dst, std::int32_t v) {
-    VarSpec spec;
-    spec.record.number = v;
-    spec.record.kind = static_cast<int>(StorageKind::Float32);
-    spec.record.rangeCheck = 1;
-    std::memset(spec.record.bytes64.data(), '0', spec.record.bytes64.size());
-    spec.name = std::string(kNameLength, ' ');
-    spec.description = kTb3LeftBlankDescription;
-    return PutVariable(dst, spec) == 1;
+    VarSpec def;
+    def.record.number = v;
+    def.record.kind = static_cast<int>(StorageKind::Float32);
+    def.record.rangeCheck = 1;
+    std::memset(def.record.bytes64.data(), '0', def.record.bytes64.size());
+    def.name = std::string(kNameLength, ' ');
+    def.description = kTb3LeftBlankDescription;
+    return PutVariable(dst, def) == 1;
 }
 
 }  // namespace
@@ -147,17 +147,17 @@ int ConvertVariable(DataSetFile& src, DataSetFile& dst, std::int32_t v) {
     GetVarName(src, v, name);
     if (!name.empty() && static_cast<unsigned char>(name[0]) == 127)
         return PutBlankVariable(dst, v) ? 0 : -1;
-    VarSpec spec;
+    VarSpec def;
     const bool coded = info.kind >= 0 && info.kind <= 2;
     const bool labels = coded && info.numCategories <= 101;
-    if (labels && !ReadOldLabels(src, info, spec)) return 1;
-    spec.record = Tb3Converter::MakeVarRecord(info, static_cast<float>(src.header.NoValueCode()),
-                                              labels && spec.LabelCount() > 0);
-    spec.record.number = v;
-    AdjustKind(spec.record);
-    spec.name = name;
-    GetVarLabel(src, info, spec.description, kRawDescriptionMax + 1);
-    if (PutVariable(dst, spec) != 1) return -1;
+    if (labels && !ReadOldLabels(src, info, def)) return 1;
+    def.record = Tb3Converter::MakeVarRecord(info, static_cast<float>(src.header.NoValueCode()),
+                                              labels && def.LabelCount() > 0);
+    def.record.number = v;
+    AdjustKind(def.record);
+    def.name = name;
+    GetVarLabel(src, info, def.description, kRawDescriptionMax + 1);
+    if (PutVariable(dst, def) != 1) return -1;
     return CopyValues(src, info, dst, v) ? 0 : -1;
 }
 

@@ -58,20 +58,20 @@ protected:
 Tb3Shape SurveyShape() {
     Tb3Shape s;
     Tb3Var sex = NumberVar("SEX", kCode8, 0, {1, 2, 2, 1, 2, 1});
-    sex.spec.record.minimum = 1;
-    sex.spec.record.maximum = 2;
-    sex.spec.description = "Sex of the respondent";
-    sex.spec.AddLabel(1, "Male");
-    sex.spec.AddLabel(2, "Female");
+    sex.def.record.minimum = 1;
+    sex.def.record.maximum = 2;
+    sex.def.description = "Sex of the respondent";
+    sex.def.AddLabel(1, "Male");
+    sex.def.AddLabel(2, "Female");
     s.vars.push_back(sex);
     Tb3Var age = NumberVar("AGE", kFloat, 1, {20.5f, 31, 45, tb::kMissing, 67, 18});
-    age.spec.description = "Age in years";
+    age.def.description = "Age in years";
     s.vars.push_back(age);
     s.vars.push_back(TextVar("TOWN", kText, 6, {"Oslo", "Bergen", "", "Molde", "Bodo", "Alta"}));
     Tb3Var born =
         TextVar("BORN", kDate, 10,
                 {"03/15/1980", "12/01/1971", "01/01/1999", "", "07/04/1950", "02/28/1990"});
-    born.spec.record.numCategories = 1;
+    born.def.record.numCategories = 1;
     s.vars.push_back(born);
     return s;
 }
@@ -124,9 +124,9 @@ TEST_F(Tb3Test, OldKindsBecomeTheirCurrentForms) {
     s.vars.push_back(NumberVar("RATE5", kFloat, 5, {0.12345f, 1, 2, 3, 4, 5}));
     Tb3Var shortDate = TextVar(
         "WHEN", kDate, 8, {"03/15/97", "12/31/50", "        ", "01/01/99", "06/30/75", "02/02/60"});
-    shortDate.spec.record.numCategories = 2;
-    shortDate.spec.record.minimum = 50;
-    shortDate.spec.record.maximum = 99;
+    shortDate.def.record.numCategories = 2;
+    shortDate.def.record.minimum = 50;
+    shortDate.def.record.maximum = 99;
     s.vars.push_back(shortDate);
     ASSERT_TRUE(WriteOld(s));
     DataSetFile f;
@@ -155,17 +155,17 @@ TEST_F(Tb3Test, WritingTheOldLayoutAdjustsWhatItCannotHold) {
     s.varCapacity = 45;
     Tb3Var money = NumberVar("MONEY", kDouble, 2, {});
     money.doubles = {1.25, 2.5, 3, 4, 5};
-    money.spec.description = "Income";
+    money.def.description = "Income";
     s.vars.push_back(money);
     s.vars.push_back(NumberVar("AGE", kFloat, 0, {1, 2, 3, 4, 5}));  // no range set
     Tb3Var many = NumberVar("MANY", kCode8, 0, {1, 2, 3, 4, 5});
-    many.spec.record.minimum = 1;
-    many.spec.record.maximum = 101;
-    many.spec.AddLabel(1, "first");
+    many.def.record.minimum = 1;
+    many.def.record.maximum = 101;
+    many.def.AddLabel(1, "first");
     s.vars.push_back(many);
     Tb3Var hundred = many;
-    hundred.spec.name = "HUNDRED";
-    hundred.spec.record.maximum = 100;
+    hundred.def.name = "HUNDRED";
+    hundred.def.record.maximum = 100;
     s.vars.push_back(hundred);
     s.vars.push_back(TextVar("NAME", kText, 3, {"abc", "def", "ghi", "jkl", "mno"}));
     for (int k = 6; k <= 40; ++k)

@@ -16,10 +16,10 @@ protected:
     void SetUp() override {
         Tb3Shape s;
         Tb3Var sex = NumberVar("SEX", 1, 0, {1, 2, 2, 1, 2, 1});
-        sex.spec.record.minimum = 1;
-        sex.spec.record.maximum = 2;
-        sex.spec.AddLabel(1, "Male");
-        sex.spec.AddLabel(2, "Female");
+        sex.def.record.minimum = 1;
+        sex.def.record.maximum = 2;
+        sex.def.AddLabel(1, "Male");
+        sex.def.AddLabel(2, "Female");
         s.vars.push_back(sex);
         s.vars.push_back(NumberVar("AGE", 3, 0, {20, 31, 45, 52, 67, 18}));
         MakeCurrentFile(current, s);

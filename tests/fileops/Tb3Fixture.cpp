@@ -16,18 +16,18 @@ namespace tb::test {
 
 Tb3Var NumberVar(const std::string& name, int kind, int decimals, std::vector<float> values) {
     Tb3Var v;
-    v.spec.name = name;
-    v.spec.record.kind = kind;
-    v.spec.record.width = decimals;
+    v.def.name = name;
+    v.def.record.kind = kind;
+    v.def.record.width = decimals;
     v.numbers = std::move(values);
     return v;
 }
 
 Tb3Var TextVar(const std::string& name, int kind, int width, std::vector<std::string> texts) {
     Tb3Var v;
-    v.spec.name = name;
-    v.spec.record.kind = kind;
-    v.spec.record.width = width;
+    v.def.name = name;
+    v.def.record.kind = kind;
+    v.def.record.width = width;
     v.texts = std::move(texts);
     return v;
 }
@@ -63,9 +63,9 @@ void MakeCurrentFile(const fs::path& path, const Tb3Shape& shape) {
     ASSERT_EQ(f.CreateWorkFile(), 0);
     ASSERT_EQ(f.LayOutNewFile(), 0);
     for (std::size_t i = 0; i < shape.vars.size(); ++i) {
-        tb::VarSpec spec = shape.vars[i].spec;
-        spec.record.number = static_cast<std::int32_t>(i + 1);
-        ASSERT_EQ(PutVariable(f, spec), 1) << spec.name;
+        tb::VarSpec def = shape.vars[i].def;
+        def.record.number = static_cast<std::int32_t>(i + 1);
+        ASSERT_EQ(PutVariable(f, def), 1) << def.name;
         PutValues(f, static_cast<int>(i + 1), shape.vars[i]);
     }
     f.header.SetNumCases(shape.cases);

@@ -13,7 +13,7 @@
 namespace tb::test {
 
 struct Tb3Var {
-    tb::VarSpec spec;             // record.number is set by the maker
+    tb::VarSpec def;             // record.number is set by the maker
     std::vector<float> numbers;   // physical slots 1 ...
     std::vector<double> doubles;  // for a precision variable
     std::vector<std::string> texts;

@@ -120,12 +120,12 @@ TEST(Tb3Recodes, ConvertedRecodesAreStoredAndLinkedToTheirSources) {
     ScopedReporter scope{reporter};
     Tb3Shape s;
     Tb3Var code = NumberVar("CODE", 1, 0, {1, 2, 3, 1, 2, 3});
-    code.spec.record.minimum = 1;
-    code.spec.record.maximum = 3;
+    code.def.record.minimum = 1;
+    code.def.record.maximum = 3;
     s.vars.push_back(code);
     s.vars.push_back(NumberVar("GROUP", 1, 0, {1, 1, 2, 1, 1, 2}));
-    s.vars[1].spec.record.minimum = 1;
-    s.vars[1].spec.record.maximum = 2;
+    s.vars[1].def.record.minimum = 1;
+    s.vars[1].def.record.maximum = 2;
     s.vars.push_back(NumberVar("DOUBLE", 3, 0, {2, 4, 6, 2, 4, 6}));
     s.vars.push_back(NumberVar("BROKEN", 3, 0, {}));
     const fs::path current = dir / "R.tb4", old = dir / "R.tb3", converted = dir / "C.tb4";
