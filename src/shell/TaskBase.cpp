@@ -1,5 +1,6 @@
 #include "shell/TaskBase.h"
 
+#include "platform/Reporter.h"
 #include "shell/CTabulorDoc.h"
 
 namespace tb {
@@ -63,6 +64,15 @@ void TaskBase::Forget(int slot) {
         w->slot_ = -1;
     }
     windows_[slot] = nullptr;
+}
+
+TaskWindow* TaskBase::AdoptView(int slot, TaskWindow* view) {
+    if (!view) {
+        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
+        return nullptr;
+    }
+    StoreOutputWindow(slot, view);
+    return view;
 }
 
 }  // namespace tb

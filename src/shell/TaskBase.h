@@ -45,6 +45,9 @@ public:
     TaskWindow* OutputWindow(int slot) const;
     // Keeps `window` in `slot`; a different window already there is destroyed first.
     void StoreOutputWindow(int slot, TaskWindow* window);
+    // CreateView's common end: the view made for a panel goes to its slot and is returned;
+    // no view (a panel the task does not own) shows "Invalid task view" and gives null.
+    TaskWindow* AdoptView(int slot, TaskWindow* view);
 
     // The selection block's spare count: the data set's variable count at the task's last
     // set-up; ShowTask stores -1 so the next dialog rebuilds its list.

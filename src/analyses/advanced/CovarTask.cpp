@@ -62,12 +62,7 @@ TaskWindow* CovarTask::CreateView(int panelId) {
         view = new CovarEquationsView(*this);
     else if (panelId == kCovarAnovaPanel)
         view = new CovarAnovaView(*this);
-    if (!view) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    StoreOutputWindow(panelId - kCovarGraphPanel, view);
-    return view;
+    return AdoptView(panelId - kCovarGraphPanel, view);
 }
 
 void CovarTask::Compute() {

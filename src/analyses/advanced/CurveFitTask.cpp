@@ -35,16 +35,11 @@ CurveFitTask::~CurveFitTask() = default;
 
 TaskWindow* CurveFitTask::CreateView(int panelId) {
     TaskWindow* view = nullptr;
-    if (panelId == kCurveGraphPanel) {
+    if (panelId == kCurveGraphPanel)
         view = new CurveFitView(*this);
-    } else if (panelId == kCurveStatPanel) {
+    else if (panelId == kCurveStatPanel)
         view = new CurveFitStatView(*this);
-    } else {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    StoreOutputWindow(panelId - kCurveGraphPanel, view);
-    return view;
+    return AdoptView(panelId - kCurveGraphPanel, view);
 }
 
 void CurveFitTask::ReleaseResults() {

@@ -56,12 +56,7 @@ TaskWindow* ManovaTask::CreateView(int panelId) {
         view = new ManovaAnovaView(*this);
     else if (panelId == kManovaMeansPanel)
         view = new ManovaMeansView(*this);
-    if (!view) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    StoreOutputWindow(panelId - kManovaGraphPanel, view);
-    return view;
+    return AdoptView(panelId - kManovaGraphPanel, view);
 }
 
 // The statistical defaults as they stand after the dialog closed (its Settings button may

@@ -23,13 +23,7 @@ AnalyzerTask::AnalyzerTask(CTabulorDoc& doc) : TaskBase(doc) {
 AnalyzerTask::~AnalyzerTask() = default;
 
 TaskWindow* AnalyzerTask::CreateView(int panelId) {
-    if (panelId != kAnalyzerPanel) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    auto* view = new AnalyzerView(*this);
-    StoreOutputWindow(0, view);
-    return view;
+    return AdoptView(0, panelId == kAnalyzerPanel ? new AnalyzerView(*this) : nullptr);
 }
 
 void AnalyzerTask::ReleaseResults() {

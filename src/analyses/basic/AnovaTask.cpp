@@ -57,12 +57,7 @@ TaskWindow* AnovaTask::CreateView(int panelId) {
         view = new AnovaAnovaView(*this);
     else if (panelId == kAnovaMeansPanel)
         view = new AnovaMeansView(*this);
-    if (!view) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    StoreOutputWindow(panelId - kAnovaGraphPanel, view);
-    return view;
+    return AdoptView(panelId - kAnovaGraphPanel, view);
 }
 
 bool AnovaTask::LoadCaseIdentification() {

@@ -27,13 +27,7 @@ CorreTask::CorreTask(CTabulorDoc& doc)
 CorreTask::~CorreTask() = default;
 
 TaskWindow* CorreTask::CreateView(int panelId) {
-    if (panelId != kCorrePanel) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    auto* view = new CorreView(*this);
-    StoreOutputWindow(0, view);
-    return view;
+    return AdoptView(0, panelId == kCorrePanel ? new CorreView(*this) : nullptr);
 }
 
 void CorreTask::Compute() {
