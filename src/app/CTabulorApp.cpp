@@ -16,6 +16,7 @@
 #include "settings/UserConfig.h"
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/copy/MoveWizard.h"
+#include "fileops/subset/SubsetWizard.h"
 #include "fileops/newfile/NewFileDlg.h"
 #include "fileops/import/AsciiWizard.h"
 #include "platform/SpellChecker.h"
@@ -153,6 +154,7 @@ void CTabulorApp::CreateFrame() {
     InstallNewFileDialog(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
     InstallMoveDialogs(*frame_, *doc_);
+    InstallSubsetDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 
