@@ -23,6 +23,10 @@
 #include "recode/RecodeLinkCheck.h"
 #include "shell/DocumentFixture.h"
 #include "support/ReferenceCsv.h"
+#include "analyses/univariate/UnivarResult.h"
+#include "datastore/StoreCaseSource.h"
+#include "shell/AvailabilityChecks.h"
+#include "shell/FrameCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -610,6 +614,66 @@ TEST_F(SubsetTest, ASourceInAnotherPhysicalOrderKeepsItsLogicalOrder) {
     EXPECT_EQ(text, "third");
     GetOpenText(made, t, 2, text);
     EXPECT_EQ(text, "second, longer text");
+}
+
+// Each subset is a data set its tasks take: Univariate passes the frame's checks and counts the
+// kept cases; the Vova-Zozorazo and Historical Trends stay open to TITANIC and HISTORY
+// subsets. Cases: subset_expected.csv and sample_counts.csv.
+TEST_F(SubsetTest, TheTasksRunOnEachSubset) {
+    struct Case {
+        const char* sample;
+        const char* variable;  // summarised by Univariate
+        int command;           // a further command the subset allows, 0: none
+    };
+    const ReferenceCsv counts("fileops/subset", "sample_counts.csv");
+    const ReferenceCsv states("fileops/subset", "subset_expected.csv");
+    for (const Case& c : {Case{"STATES.tb4", "INCOME", 0}, Case{"TITANIC.tb4", "CLASS", 32811},
+                          Case{"HISTORY.tb4", "NILE", 32818}}) {
+        SCOPED_TRACE(c.sample);
+        reporter.Clear();
+        doc.SetModifiedFlag(false);
+        const fs::path path = dir / c.sample;
+        fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples" / c.sample, path,
+                      fs::copy_options::overwrite_existing);
+        Open(path);
+        SubsetSheet sheet(doc.dataSet);
+        int want = 0;
+        if (std::string(c.sample) == "STATES.tb4") {
+            StatesConditions(sheet);
+            want = states.Rows();
+        } else {
+            if (std::string(c.sample) == "TITANIC.tb4")
+                Categories(sheet.conditions, 1, Var("SEX"), {2});
+            else
+                Range(sheet.conditions, 1, Var("NILE"), 1000, 1200);
+            for (int row = 0; row < counts.Rows(); ++row)
+                if (counts.Text(row, "sample") == c.sample)
+                    want = static_cast<int>(counts.Number(row, "cases"));
+        }
+        sheet.includeAll = true;
+        sheet.dropAllMissing = false;
+        ASSERT_EQ(sheet.CountCases(), want);
+        ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+        ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress()), 1) << reporter.Last();
+        const DataSetFacts facts = FactsOf(doc);
+        EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(32797))) << reporter.Last();
+        if (c.command) EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(c.command)))
+            << reporter.Last();
+        CaseMatrix setup;
+        setup.Clear();
+        setup.listed = 1;
+        setup.firstCondition = 2;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], Var(c.variable)), 0);
+        StoreCaseSource source(doc.dataSet);
+        UnivarResult result;
+        ASSERT_EQ(ComputeUnivar(doc.dataSet, source, setup, result), 0);
+        EXPECT_EQ(result.freq.N, want);
+        if (std::string(c.sample) == "STATES.tb4") {
+            double sum = 0;
+            for (int k = 0; k < states.Rows(); ++k) sum += states.Number(k, "INCOME");
+            EXPECT_NEAR(result.freq.mean, sum / states.Rows(), 1e-6);
+        }
+    }
 }
 
 }  // namespace
