@@ -11,7 +11,10 @@
 #include <QTest>
 #include <array>
 
+#include "analyses/mapping/MapData.h"
 #include "datastore/Bytes.h"
+#include "shell/AvailabilityChecks.h"
+#include "shell/FrameCommands.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
@@ -252,6 +255,11 @@ TEST_F(SubsetWizardTest, TheRescaledMapIsNamedAndSavedBesideTheSubset) {
     EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
     EXPECT_EQ(doc.dataSet.header.MapName(), "MapSth  ");
     EXPECT_EQ(doc.dataSet.header.NumCases(), 10);
+    // Mapping takes the subset, over a map of its own ten states.
+    EXPECT_TRUE(RunCommandChecks(FactsOf(doc), *FindFrameCommand(32800))) << reporter.Last();
+    MapData map;
+    ASSERT_EQ(LoadMapFile(doc.dataSet, doc.dataSet.sourcePath, map), 1) << reporter.Last();
+    EXPECT_EQ(map.Cases(), 10);
 }
 
 // The map name dialog takes 1 to 5 letters or digits; anything else stays with a message.
