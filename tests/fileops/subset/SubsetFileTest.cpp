@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
@@ -19,6 +20,7 @@
 #include "datastore/FixedAreaOps.h"
 #include "settings/Folders.h"
 #include "platform/Progress.h"
+#include "platform/TempFiles.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLinkCheck.h"
 #include "shell/DocumentFixture.h"
@@ -410,6 +412,7 @@ TEST_F(SubsetRecodeTest, RecodesArriveRenumberedAndRecomputedOverTheKeptCases) {
 class ScriptedSaveUi final : public SubsetSaveUi {
 public:
     std::filesystem::path ChooseSubsetPath() override {
+        if (whileAsked) whileAsked();
         if (paths.empty()) return {};
         auto p = paths.front();
         paths.erase(paths.begin());
@@ -425,6 +428,7 @@ public:
     std::vector<std::filesystem::path> paths;
     std::vector<std::string> names;
     std::vector<std::filesystem::path> asked;
+    std::function<void()> whileAsked;  // what happens while the Save As dialog is open
 };
 
 class SubsetMapTest : public SubsetTest {
@@ -483,6 +487,28 @@ TEST_F(SubsetMapTest, ARescaledMapIsSavedBesideTheChosenDataSet) {
     ASSERT_EQ(map.Cases(), expected.Rows());
     for (int k = 0; k < expected.Rows(); ++k)
         EXPECT_EQ(map.names[static_cast<std::size_t>(k) + 1], expected.Text(k, "NAME"));
+}
+
+// Another instance starting while Save As is open sweeps the private folder's unlocked files:
+// the subset's map is still there to be copied.
+TEST_F(SubsetMapTest, TheMapSurvivesASweepWhileSaveAsIsOpen) {
+    OpenStatesNamingMap("");
+    SubsetSheet sheet(doc.dataSet);
+    StatesConditions(sheet);
+    sheet.includeAll = true;
+    sheet.createMap = true;
+    sheet.CheckSourceMap();
+    ASSERT_EQ(sheet.CountCases(), 10);
+    ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+    ScriptedSaveUi ui;
+    ui.paths = {dir / "SOUTH.tb4"};
+    ui.names = {"Sth"};
+    ui.whileAsked = [] { SweepTempFiles({"TB", "SS4"}); };
+    ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress(), &ui), 1) << reporter.Last();
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
+    EXPECT_EQ(doc.dataSet.header.MapAttached(), 1);
+    EXPECT_EQ(TempFiles().size(), 1u);  // the subset's working copy only
 }
 
 // A missing map, an old map and Cancel in Save As: the warning, then a subset without a map.
