@@ -141,6 +141,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
     const QStringList expected = {
         "&File",
         "  &New\tCtrl+N 57600 grey",
+        "  New File &Wizard... 32881 grey",
         "  &Open...\tCtrl+O 57601 grey",
         "  &Import Text Data... 32880 grey",
         "  -",
