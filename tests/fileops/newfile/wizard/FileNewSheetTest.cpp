@@ -18,6 +18,7 @@
 #include "analyses/trends/EventFile.h"
 #include "datastore/Dates.h"
 #include "datastore/Invariants.h"
+#include "dialogs/FileInfoDlg.h"
 #include "dialogs/FileSettingsDlg.h"
 #include "dialogs/FileSettingsRules.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
@@ -250,6 +251,9 @@ TEST_F(FileNewSheetTest, HistoryEventsAsACopyAndAsTheyAre) {
             EXPECT_TRUE(dlg->Control(kIdHistoricalTrends)->isEnabled());
             EXPECT_FALSE(dlg->Control(kIdEvents)->isHidden());
             EXPECT_EQ(dlg->Edited().description, "A century");
+            // Untitled: its working file's name is no name of the user's.
+            EXPECT_EQ(dlg->Control<QLabel>(kIdFileName)->text(), "Untitled");
+            EXPECT_TRUE(dlg->Button(kIdCancel)->isHidden());
             return int(QDialog::Rejected);
         });
         Click(kFileSettings);
