@@ -72,13 +72,14 @@ const char* DateFormatText(TimeUnit unit) {
 
 FileNewSheet::FileNewSheet(CTabulorDoc& doc, QWidget* parent)
     : WizardSheet(QString::fromLatin1(kCaption), parent), doc_(doc) {
-    auto* kinds = new NewFileP0(*this);
-    AddPage(kinds);
+    kinds_ = new NewFileP0(*this);
+    AddPage(kinds_);
     AddPage(new FileMap(*this));
     AddPage(new FileTime(*this));
-    // The pages of a further kind go here, before the finish page, and its button is enabled
-    // on the kind page (kinds->EnableKind); the kind page's Next goes to the first of them.
     AddPage(new FileEnd(*this));
+    // A further kind adds its pages here (the pages find each other by template id) and
+    // enables its button with Kinds().EnableKind; the kind page's Next goes to its first page
+    // (for Survey/Test, kSurveyPage).
     resize(sizeHint());
 }
 

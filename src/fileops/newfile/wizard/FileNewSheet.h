@@ -24,6 +24,7 @@ namespace tb {
 
 class CMainFrame;
 class CTabulorDoc;
+class NewFileP0;
 
 namespace newfilewiz {
 inline constexpr int kKindPage = 319;
@@ -83,11 +84,13 @@ public:
     // Back from the finish page, or Cancel: the file and this wizard's event copy go again.
     void DiscardFile();
     bool FileMade() const { return made_; }
+    NewFileP0& Kinds() const { return *kinds_; }
 
     void reject() override;
 
 private:
     CTabulorDoc& doc_;
+    NewFileP0* kinds_ = nullptr;
     bool made_ = false;
 };
 
