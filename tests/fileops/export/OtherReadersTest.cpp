@@ -246,7 +246,7 @@ protected:
         double number = 0;
         double tolerance = 0;
         bool single = false;              // compare as 32-bit values
-        bool outsideTable = false;        // a text the portable character set cannot hold
+        bool outsideTable = false;        // a text with the portable table's own characters above 127
         std::optional<std::string> text;  // Windows-1252
     };
     static Want Expect(const ExpectedVar& v, int c, const std::string& format) {
@@ -291,8 +291,8 @@ protected:
         t = std::string(TrimRight(t));
         if (por) {
             // The portable file's characters hold no accented letters or curly quotes: they
-            // come back plain. Its own few characters above 127 (the en dash) each reader
-            // makes its own of.
+            // come back plain. Its own few characters above 127 (the en dash) each reader makes
+            // its own of: the statistics package and R's foreign give "-", haven an en dash.
             static const std::map<unsigned char, char> plain = {
                 {0xE8, 'e'}, {0xE9, 'e'}, {0xC9, 'E'}, {0xEF, 'i'}, {0x93, '"'}, {0x94, '"'}};
             for (char& ch : t) {
