@@ -683,8 +683,9 @@ TEST_F(SubsetTest, TheTasksRunOnEachSubset) {
         ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress()), 1) << reporter.Last();
         const DataSetFacts facts = FactsOf(doc);
         EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(32797))) << reporter.Last();
-        if (c.command) EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(c.command)))
-            << reporter.Last();
+        if (c.command) {
+            EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(c.command))) << reporter.Last();
+        }
         CaseMatrix setup;
         setup.Clear();
         setup.listed = 1;
