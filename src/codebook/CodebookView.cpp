@@ -172,7 +172,7 @@ bool CodebookView::PrintRunBody(PrintRun& run, const std::vector<int>& variables
     BeginPrintLayout(dc, dc.DeviceToLogical(run.PrintableArea()));
     BuildPrintHeader();
     PrintPageHeader(dc);
-    pageFirstVariables.clear();
+    printSteps.clear();
     StoreCaseSource source(doc.dataSet);
     CodebookBuilder builder(doc.dataSet, source, task_.setup, s, SurveyOf(doc));
     bool ok = true;
@@ -191,13 +191,13 @@ bool CodebookView::PrintRunBody(PrintRun& run, const std::vector<int>& variables
             const int needed = CodebookLinesNeeded(entry_.text.size(), i == 0, entry_.table.rows,
                                                    entry_.hasGrid != 0);
             const int left = (print.bottom - print.y) / line;
-            const int pageBefore = print.page;
-            if (CodebookStartsNewPage(left, needed) && print.y > print.bodyTop) {
+            const bool newPage = CodebookStartsNewPage(left, needed) && print.y > print.bodyTop;
+            if (newPage) {
                 if (!StartPrintPage(run)) return false;
             } else if (i > 0) {
                 if (!PrintTextBlock(run, "\r\n \r\n \r\n \r\n")) return false;
             }
-            if (i == 0 || print.page != pageBefore) pageFirstVariables.push_back(v);
+            printSteps.push_back({v, left, needed, print.page, newPage});
             if (!PrintTextBlock(run, entry_.text)) return false;
             print.y += line;
             if (entry_.hasGrid && !PrintGrid(run, *firstGrid, scale, false)) return false;

@@ -36,8 +36,16 @@ public:
     bool SaveCodebook(const std::vector<int>& variables, const std::string& target);
 
     const CodebookEntry& Entry() const { return entry_; }
-    // Pages started by the last print run, and the variables each page began with.
-    std::vector<int> pageFirstVariables;
+    // The last print run's decisions, entry by entry: lines left and needed, and whether the
+    // entry started a new page.
+    struct PrintStep {
+        int variable = 0;
+        int linesLeft = 0;
+        int linesNeeded = 0;
+        int page = 0;  // the page the entry's text begins on
+        bool newPage = false;
+    };
+    std::vector<PrintStep> printSteps;
 
     // The dialogs (tests script them); by default run modally.
     std::function<int(CodebookPrintDlg&)> runPrintDialog;
