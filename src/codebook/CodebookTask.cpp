@@ -138,7 +138,8 @@ void BuildCodebookBar(DialogBar& bar) {
     spin->setAccelerated(true);
     spin->setRange(1, 1);
     // Only the arrows show: the number beside them is the variable's, not the position.
-    spin->setFixedWidth(22);
+    if (auto* text = spin->findChild<QLineEdit*>()) text->hide();
+    spin->setFixedWidth(18);
     row->addWidget(number);
     row->addWidget(spin);
     row->addStretch(1);

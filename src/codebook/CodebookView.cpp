@@ -41,6 +41,8 @@ const SurveySettings* SurveyOf(const CTabulorDoc& doc) {
 CodebookView::CodebookView(CodebookTask& task, QWidget* parent)
     : tbTableView(task.Document(), &task, parent), task_(task) {
     CreateWithGrids(kViewKind);
+    // Plain headings from the start, so every entry's table looks alike.
+    if (firstGrid) firstGrid->SetPlainHeadings(1);
     taskTitle = "Codebook";
     runPrintDialog = [](CodebookPrintDlg& d) { return RunModal(d); };
     runSettingsDialog = [](CodebookSettingsDlg& d) { return RunModal(d); };
