@@ -106,8 +106,7 @@ void CodebookDlg::ShowState() {
 void CodebookDlg::OnSelectList() {
     VarSelection& block = task_.selection;
     std::vector<std::int32_t> numbers(1, 0);
-    if (listInUse_)
-        numbers.insert(numbers.end(), list_.begin() + 1, list_.end());
+    if (listInUse_) numbers.insert(numbers.end(), list_.begin() + 1, list_.end());
     block.numbersMode = 1;
     block.numbers = &numbers;
     block.numbersCount = static_cast<int>(numbers.size()) - 1;

@@ -269,7 +269,8 @@ std::string CodebookBuilder::StratumHeading(int k) const {
 void CodebookBuilder::PushStratumCondition() {
     conditionsBefore_ = setup_.conditions;
     firstConditionBefore_ = setup_.firstCondition;
-    if (setup_.conditions == 0) setup_.firstCondition = static_cast<std::int16_t>(setup_.listed + 1);
+    if (setup_.conditions == 0)
+        setup_.firstCondition = static_cast<std::int16_t>(setup_.listed + 1);
     const int i = setup_.conditions + 1;
     setup_.conditions = static_cast<std::int16_t>(i);
     setup_.vars[static_cast<std::size_t>(ConditionEntry(setup_, i))] = setup_.stratVar;
@@ -385,8 +386,7 @@ void CodebookBuilder::BuildFrequencyTable(CodebookEntry& e) {
             if (freqCol >= 0) t.SetNumber(freqCol, r, count, 0);
             if (pctCol >= 0) t.SetNumber(pctCol, r, n > 0 ? 100.0 * count / n : 0.0, pdec);
         }
-        if (missingRows && freqCol >= 0)
-            t.SetNumber(freqCol, categoryRows + 1, freq_.counts[0], 0);
+        if (missingRows && freqCol >= 0) t.SetNumber(freqCol, categoryRows + 1, freq_.counts[0], 0);
         if (freqCol >= 0) t.SetNumber(freqCol, rows - 1, n, 0);
         if (pctCol >= 0) t.SetNumber(pctCol, rows - 1, 100.0, pdec);
         ++filled;
@@ -439,8 +439,7 @@ std::string CodebookBuilder::CategoryPrefix(int i, int count, float value, int d
     if (s_.labelStyle == 1) return FormatNumber(value, decimals, kNumberWidth) + ") ";
     if (s_.labelStyle == 2) {
         if (count <= 25) return std::string(1, static_cast<char>('a' + i)) + ") ";
-        return std::string{static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)} +
-               ") ";
+        return std::string{static_cast<char>('A' + i / 26), static_cast<char>('a' + i % 26)} + ") ";
     }
     return {};
 }
@@ -585,7 +584,8 @@ int CodebookBuilder::BuildPlainEntry(int v, std::string& out, bool last) {
             for (int i = 0; i < count; ++i) {
                 const auto k = static_cast<std::size_t>(i);
                 out += CategoryPrefix(i, count, labels.values[k], decimals);
-                if (shortOn) out += labels.shortTexts[k].empty() ? "        " : labels.shortTexts[k];
+                if (shortOn)
+                    out += labels.shortTexts[k].empty() ? "        " : labels.shortTexts[k];
                 if (longOn && !labels.longTexts[k].empty()) {
                     if (shortOn) out += "\t";
                     out += labels.longTexts[k];
@@ -649,9 +649,8 @@ std::string BuildCodebookFileText(CodebookBuilder& builder, const DataSetFile& f
 }
 
 bool SaveCodebookFile(const std::string& target, std::string_view text) {
-    const bool saved = WriteTextFile(target, [&](TextOutputFile& file) {
-        return WriteTextToFile(file, text) == 1;
-    });
+    const bool saved = WriteTextFile(
+        target, [&](TextOutputFile& file) { return WriteTextToFile(file, text) == 1; });
     if (saved)
         ReportMessage(CFormat(kCodebookSavedMessage, target.c_str()), "Codebook",
                       MsgIcon::Information);

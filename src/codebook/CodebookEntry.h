@@ -29,9 +29,9 @@ struct CodebookTable {
     std::vector<std::string> colHeadings;
     std::vector<std::uint8_t> colHeadingLeft;  // 1: left-aligned heading
     std::vector<std::string> rowHeadings;
-    std::vector<std::string> cells;            // row-major, rows x cols
-    std::vector<std::uint8_t> cellLeft;        // 1: left-aligned, else right (numbers)
-    int minRowHeadingDigits = 0;               // row headings at least this many "8" wide
+    std::vector<std::string> cells;      // row-major, rows x cols
+    std::vector<std::uint8_t> cellLeft;  // 1: left-aligned, else right (numbers)
+    int minRowHeadingDigits = 0;         // row headings at least this many "8" wide
 
     void Resize(int c, int r);
     std::string& Cell(int c, int r) { return cells[static_cast<std::size_t>(r * cols + c)]; }

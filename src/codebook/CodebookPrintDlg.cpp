@@ -15,8 +15,8 @@
 
 namespace tb {
 
-CodebookPrintDlg::CodebookPrintDlg(int variableCount, bool listAvailable,
-                                   std::string startFolder, QWidget* parent)
+CodebookPrintDlg::CodebookPrintDlg(int variableCount, bool listAvailable, std::string startFolder,
+                                   QWidget* parent)
     : IdDialog(parent), count_(variableCount), startFolder_(std::move(startFolder)) {
     setWindowTitle(QStringLiteral("Print Codebook"));
     chooseFile = [this] {
@@ -30,9 +30,9 @@ CodebookPrintDlg::CodebookPrintDlg(int variableCount, bool listAvailable,
     auto* wl = new QGridLayout(which);
     current_ = Bind(new QRadioButton(QStringLiteral("Current Variable")), kIdCbPrintCurrent);
     list_ = Bind(new QRadioButton(QStringLiteral("Selected List")), kIdCbPrintList);
-    all_ = Bind(new QRadioButton(QString::fromStdString(
-                    CFormat("All Variables (1 - %d)", variableCount))),
-                kIdCbPrintAll);
+    all_ = Bind(
+        new QRadioButton(QString::fromStdString(CFormat("All Variables (1 - %d)", variableCount))),
+        kIdCbPrintAll);
     range_ = Bind(new QRadioButton(QStringLiteral("Range of Variables")), kIdCbPrintRange);
     from_ = Bind(new QLineEdit, kIdCbPrintFrom);
     to_ = Bind(new QLineEdit, kIdCbPrintTo);

@@ -20,8 +20,8 @@ namespace {
 constexpr int kSurveyVersion = 104;
 }
 
-QCheckBox* CodebookSettingsDlg::Check(const char* text, int id, std::int16_t* field,
-                                      int sampleId, const char* sample) {
+QCheckBox* CodebookSettingsDlg::Check(const char* text, int id, std::int16_t* field, int sampleId,
+                                      const char* sample) {
     auto* box = Bind(new QCheckBox(QString::fromUtf8(text)), id);
     box->setChecked(*field != 0);
     QLabel* label = sampleId ? Bind(new QLabel(QString::fromUtf8(sample)), sampleId) : nullptr;
@@ -83,8 +83,9 @@ CodebookSettingsDlg::CodebookSettingsDlg(CodebookSettings& record, int version, 
             [this](int i) { work_.maxRowsChoice = static_cast<std::int16_t>(i); });
     rowsBox->addStretch(1);
     tl->addLayout(rowsBox, 1, 0, 1, 3);
-    tl->addWidget(new QLabel(QStringLiteral("( If range > maximum, summary statistics displayed. )")),
-                  2, 0, 1, 3);
+    tl->addWidget(
+        new QLabel(QStringLiteral("( If range > maximum, summary statistics displayed. )")), 2, 0,
+        1, 3);
     auto* labelsRow = new QHBoxLayout;
     labelsRow->addWidget(new QLabel(QStringLiteral("Labels")));
     style_ = Bind(new QComboBox, kIdCbLabelStyle);
@@ -96,8 +97,7 @@ CodebookSettingsDlg::CodebookSettingsDlg(CodebookSettings& record, int version, 
     labelsRow->addWidget(styleSample_);
     labelsRow->addStretch(1);
     tl->addLayout(labelsRow, 3, 0, 1, 3);
-    tl->addWidget(Check("Short Category", 1376, &work_.showShortLabels, 1375, " Pret. Happ"), 4,
-                  0);
+    tl->addWidget(Check("Short Category", 1376, &work_.showShortLabels, 1375, " Pret. Happ"), 4, 0);
     tl->addWidget(Control(1375), 4, 1);
     QCheckBox* enhanced = Check("Enhanced", 1422, &work_.showLongLabels, 1423, "Pretty Happy");
     tl->addWidget(enhanced, 5, 0);
@@ -133,8 +133,8 @@ CodebookSettingsDlg::CodebookSettingsDlg(CodebookSettings& record, int version, 
     summaryBox_->setMaximumWidth(40);
     sl->addWidget(summaryBox_, 0, 1);
     sl->addWidget(Bind(new QLabel(QStringLiteral("Decimal digits")), 1388), 0, 2);
-    auto* sample = Bind(new QLabel(QStringLiteral("      N\tMean\tStd.Dev.\n     50\t12.321\t109.157")),
-                        1384);
+    auto* sample =
+        Bind(new QLabel(QStringLiteral("      N\tMean\tStd.Dev.\n     50\t12.321\t109.157")), 1384);
     sl->addWidget(sample, 1, 0, 1, 3);
     const auto enableSummary = [this](bool on) {
         summaryBox_->setEnabled(on);
@@ -146,10 +146,10 @@ CodebookSettingsDlg::CodebookSettingsDlg(CodebookSettings& record, int version, 
     layout->addWidget(summary);
 
     // The recode/skip switch keeps the value it was opened with.
-    auto* recode = Bind(new QCheckBox(version == kSurveyVersion
-                                          ? QStringLiteral("Skip/Filter\nInformation")
-                                          : QStringLiteral("Recode Information")),
-                        1369);
+    auto* recode =
+        Bind(new QCheckBox(version == kSurveyVersion ? QStringLiteral("Skip/Filter\nInformation")
+                                                     : QStringLiteral("Recode Information")),
+             1369);
     recode->setChecked(recodeInfo_ != 0);
     recode->hide();
     layout->addWidget(recode);
@@ -169,7 +169,9 @@ void CodebookSettingsDlg::ShowTableGroup() {
 
 void CodebookSettingsDlg::ShowLabelSample() {
     const int i = style_->currentIndex();
-    styleSample_->setText(i == 0 ? QStringLiteral(" 2)") : i == 1 ? QStringLiteral(" b)") : QString());
+    styleSample_->setText(i == 0   ? QStringLiteral(" 2)")
+                          : i == 1 ? QStringLiteral(" b)")
+                                   : QString());
     styleSample_->setVisible(i != 2);
 }
 

@@ -63,8 +63,7 @@ int CodebookTask::RunDialog(bool hasChoices) {
     setup.omitEmpty = static_cast<std::int16_t>(c && c->statDefaults.omitEmptyEntries ? 1 : 0);
     listInUse = dlg.ListInUse();
     listLength = dlg.ListLength();
-    for (int i = 1; i <= listLength; ++i)
-        list[static_cast<std::size_t>(i)] = dlg.ListEntry(i);
+    for (int i = 1; i <= listLength; ++i) list[static_cast<std::size_t>(i)] = dlg.ListEntry(i);
     selectionMade = 1;
     spinPosition = 1;
     previousVariable = -1;

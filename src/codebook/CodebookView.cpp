@@ -81,7 +81,8 @@ void CodebookView::FillGrid() {
     g.SetSize(t.cols, t.rows);
     g.SetPlainHeadings(1);
     g.SetCellText(-1, -1, t.corner);
-    for (int c = 0; c < t.cols; ++c) g.SetCellText(c, -1, t.colHeadings[static_cast<std::size_t>(c)]);
+    for (int c = 0; c < t.cols; ++c)
+        g.SetCellText(c, -1, t.colHeadings[static_cast<std::size_t>(c)]);
     for (int r = 0; r < t.rows; ++r) {
         g.SetCellText(-1, r, t.rowHeadings[static_cast<std::size_t>(r)]);
         for (int c = 0; c < t.cols; ++c) g.SetCellText(c, r, t.Cell(c, r));
@@ -89,9 +90,8 @@ void CodebookView::FillGrid() {
     g.ApplyFontAndAlignment();
     for (int r = 0; r < t.rows; ++r)
         for (int c = 0; c < t.cols; ++c)
-            g.SetCellAlignment(c, r,
-                               t.cellLeft[static_cast<std::size_t>(r * t.cols + c)] ? 0
-                                                                                    : gridalign::kRight);
+            g.SetCellAlignment(
+                c, r, t.cellLeft[static_cast<std::size_t>(r * t.cols + c)] ? 0 : gridalign::kRight);
     for (int c = 0; c < t.cols; ++c)
         if (t.colHeadingLeft[static_cast<std::size_t>(c)]) g.SetCellAlignment(c, -1, 0);
     const QFontMetrics metrics(QFont(QStringLiteral("Arial"), tableFontPoints));
@@ -110,7 +110,8 @@ int CodebookView::OnSpin(int position) {
             if (CMainFrame* frame = CMainFrame::Instance())
                 if (DialogBar* bar = frame->DialogBarByTemplate(kCodebookBar))
                     if (auto* edit = qobject_cast<QLineEdit*>(bar->Control(kIdCodebookNumber)))
-                        edit->setText(QString::fromStdString(CFormat("%1d", task_.currentVariable)));
+                        edit->setText(
+                            QString::fromStdString(CFormat("%1d", task_.currentVariable)));
             BuildEntry(task_.currentVariable, false);
             task_.previousVariable = task_.currentVariable;
             update();
@@ -220,9 +221,8 @@ bool CodebookView::PrintCodebook(const std::vector<int>& variables) {
     options.pageRange = false;
     options.minPage = 1;
     options.maxPage = 1;
-    const bool printed = PrintDocument("Codebook", options, [&](PrintRun& run) {
-        return PrintRunBody(run, variables);
-    });
+    const bool printed = PrintDocument("Codebook", options,
+                                       [&](PrintRun& run) { return PrintRunBody(run, variables); });
     BuildEntry(task_.currentVariable, false);
     update();
     return printed;

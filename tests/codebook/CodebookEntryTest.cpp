@@ -86,9 +86,8 @@ TEST_F(CodebookEntryTest, RegionIsAFrequencyTableWithValuesOrLetters) {
 
     settings.labelStyle = 2;
     e = Build(region);
-    EXPECT_EQ(e.table.rowHeadings,
-              (std::vector<std::string>{"a) Northeast", "b) South", "c) N Central", "d) West",
-                                        "TOTAL"}));
+    EXPECT_EQ(e.table.rowHeadings, (std::vector<std::string>{"a) Northeast", "b) South",
+                                                             "c) N Central", "d) West", "TOTAL"}));
     EXPECT_TRUE(reporter.Empty());
 }
 
@@ -140,9 +139,8 @@ TEST_F(CodebookEntryTest, OmittedEmptyCategoryKeepsTheLettersOfTheOthers) {
     setup.omitEmpty = 1;
     settings.labelStyle = 2;
     const CodebookEntry e = Build(kAnswerVar);
-    EXPECT_EQ(e.table.rowHeadings,
-              (std::vector<std::string>{"a) Agree", "b) Neutral", "d) Unsure", "", "Missing", "",
-                                        "TOTAL"}));
+    EXPECT_EQ(e.table.rowHeadings, (std::vector<std::string>{"a) Agree", "b) Neutral", "d) Unsure",
+                                                             "", "Missing", "", "TOTAL"}));
     for (int p : {0, 25, 26, 27, 52})
         EXPECT_EQ(CodebookLetters(p), Expected(ref, "letters", std::to_string(p))) << p;
 }
@@ -257,7 +255,8 @@ TEST_F(CodebookEntryTest, SavedTextOfTwoVariablesEqualsTheGoldenFile) {
     CodebookBuilder builder(f, source, setup, settings, nullptr);
     const std::string text =
         BuildCodebookFileText(builder, f, "STATES.tb4", {Var("REGION"), Var("INCOME")}, settings);
-    const std::string golden = ReadAll(SourceDir() / "tests/codebook/data/states_two_variables.txt");
+    const std::string golden =
+        ReadAll(SourceDir() / "tests/codebook/data/states_two_variables.txt");
     ASSERT_FALSE(golden.empty());
     EXPECT_EQ(text, golden);
 
@@ -324,7 +323,8 @@ TEST_F(CodebookEntryTest, LargeRowChoicesCountAsAThousandRows) {
         setup.omitEmpty = 0;
         const CodebookEntry all = Build(frost);
         EXPECT_EQ(all.table.rows, info.numCategories + 1);
-        EXPECT_EQ(all.table.rowHeadings[1], CFormat("%8.0f", static_cast<double>(info.minimum) + 1));
+        EXPECT_EQ(all.table.rowHeadings[1],
+                  CFormat("%8.0f", static_cast<double>(info.minimum) + 1));
         setup.omitEmpty = 1;
     }
 }

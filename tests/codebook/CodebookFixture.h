@@ -16,11 +16,11 @@
 namespace tb::test {
 
 // The built file's variables.
-inline constexpr int kGroupVar = 1;     // 1..3, category 2 has no cases
-inline constexpr int kAnswerVar = 2;    // 1..4, category 3 empty, case 6 missing
-inline constexpr int kEmptyVar = 3;     // the empty-variable marker
-inline constexpr int kChecksVar = 4;    // multiple response, case 1 "0101"
-inline constexpr int kRecodedVar = 5;   // a collapse of ANSWER, recode record kept
+inline constexpr int kGroupVar = 1;    // 1..3, category 2 has no cases
+inline constexpr int kAnswerVar = 2;   // 1..4, category 3 empty, case 6 missing
+inline constexpr int kEmptyVar = 3;    // the empty-variable marker
+inline constexpr int kChecksVar = 4;   // multiple response, case 1 "0101"
+inline constexpr int kRecodedVar = 5;  // a collapse of ANSWER, recode record kept
 
 // Copies resources/samples/<name> into `dir` and opens it.
 std::filesystem::path OpenSample(const ScratchDir& dir, const char* name, DataSetFile& f);

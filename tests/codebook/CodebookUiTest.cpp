@@ -11,7 +11,6 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
-
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -75,9 +74,7 @@ protected:
     }
     DialogBar* Bar() { return frame->DialogBarByTemplate(kCodebookBar); }
     QSpinBox* Spin() { return qobject_cast<QSpinBox*>(Bar()->Control(kIdCodebookSpin)); }
-    QString Number() {
-        return qobject_cast<QLineEdit*>(Bar()->Control(kIdCodebookNumber))->text();
-    }
+    QString Number() { return qobject_cast<QLineEdit*>(Bar()->Control(kIdCodebookNumber))->text(); }
 
     ScratchDir dir;
     RecordingReporter reporter;
@@ -161,6 +158,30 @@ TEST_F(CodebookUiTest, AOneVariableListDisablesTheSpin) {
     EXPECT_EQ(view->text.rfind("7) ILLITERACY\r\n", 0), 0u) << view->text;
 }
 
+TEST_F(CodebookUiTest, ACancelledEmptyListGoesBackToAllVariables) {
+    Open("STATES.tb4");
+    ASSERT_NE(StartAll(), nullptr);
+    auto& task = dynamic_cast<CodebookTask&>(*doc.CurrentTask());
+    bool allChecked = false;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* dlg = dynamic_cast<CodebookDlg*>(&d);
+        EXPECT_NE(dlg, nullptr);
+        if (!dlg) return 0;
+        dlg->runSelectList = [](SelectVariablesDlg&) {
+            return static_cast<int>(QDialog::Rejected);
+        };
+        dlg->Control<QRadioButton>(kIdCodebookSelectList)->click();
+        allChecked = dlg->Control<QRadioButton>(kIdCodebookAll)->isChecked();
+        dlg->Button(1)->click();
+        return dlg->result();
+    });
+    frame->OnCommand(32778, 0);
+    EXPECT_TRUE(allChecked);
+    EXPECT_EQ(task.listInUse, 0);
+    EXPECT_EQ(task.entryCount, 18);
+    EXPECT_TRUE(Spin()->isEnabled());
+}
+
 TEST_F(CodebookUiTest, SettingsDialogChecksItsDecimalsAndRowChoice) {
     CodebookSettings record;
     record.maxRowsChoice = 3;  // only through the configuration file
@@ -171,8 +192,8 @@ TEST_F(CodebookUiTest, SettingsDialogChecksItsDecimalsAndRowChoice) {
             const char* text;
             bool ok;
         };
-        for (const Case c : {Case{"5", false}, Case{"", false}, Case{"12", false},
-                             Case{"4", true}}) {
+        for (const Case c :
+             {Case{"5", false}, Case{"", false}, Case{"12", false}, Case{"4", true}}) {
             SCOPED_TRACE(c.text);
             reporter.Clear();
             dlg.Control<QLineEdit>(kIdCbPercentDecimals)->setText(c.text);
