@@ -13,6 +13,7 @@
 #include "codebook/CodebookTask.h"
 #include "datastore/CaseConditions.h"
 #include "datastore/NameCache.h"
+#include "dialogs/SelectSubsetDlg.h"
 #include "dialogs/SelectVariableCheck.h"
 #include "dialogs/SelectVariableDlg.h"
 #include "dialogs/SelectVariablesDlg.h"
@@ -31,6 +32,7 @@ CodebookDlg::CodebookDlg(CodebookTask& task, bool hasChoices, QWidget* parent)
     setWindowTitle(QStringLiteral("Codebook"));
     runSelectList = [](SelectVariablesDlg& d) { return RunModal(d); };
     runSelectVariable = [](SelectVariableDlg& d) { return RunModal(d); };
+    runSelectSubset = [](SelectSubsetDlg& d) { return RunModal(d); };
     runSettings = [this] {
         CTabulorDoc& doc = task_.Document();
         if (!doc.config) return;
@@ -59,8 +61,6 @@ CodebookDlg::CodebookDlg(CodebookTask& task, bool hasChoices, QWidget* parent)
     stratName_ = Bind(new QLabel, kIdCodebookStratName);
     subset_ = Bind(new QCheckBox(QStringLiteral("Subset cases")), kIdCodebookSubset);
     subsetName_ = Bind(new QLabel, kIdCodebookSubsetName);
-    // The conditions are set in the list's Select Variables dialog; the box shows them.
-    subset_->setEnabled(false);
     cl->addWidget(stratify_, 0, 0);
     cl->addWidget(stratName_, 0, 1);
     cl->addWidget(subset_, 1, 0);
@@ -82,6 +82,7 @@ CodebookDlg::CodebookDlg(CodebookTask& task, bool hasChoices, QWidget* parent)
     (listInUse_ ? select_ : all_)->setChecked(true);
     connect(select_, &QRadioButton::clicked, this, [this] { OnSelectList(); });
     connect(stratify_, &QCheckBox::clicked, this, [this] { OnStratify(); });
+    connect(subset_, &QCheckBox::clicked, this, [this] { OnSubset(); });
     connect(settings, &QPushButton::clicked, this, [this] { runSettings(); });
     ShowState();
 }
@@ -91,6 +92,7 @@ CodebookDlg::~CodebookDlg() = default;
 void CodebookDlg::ShowState() {
     const CaseMatrix& m = task_.selection.matrix;
     const QSignalBlocker block(stratify_);
+    const QSignalBlocker blockSubset(subset_);
     stratify_->setChecked(m.stratify != 0);
     std::string name;
     if (m.stratify) GetVarName(*task_.selection.dataSet, m.stratVar.number, name);
@@ -159,6 +161,17 @@ void CodebookDlg::OnStratify() {
     } else {
         m.stratify = 0;
         m.stratVar = VarInfo{};
+    }
+    ShowState();
+}
+
+void CodebookDlg::OnSubset() {
+    VarSelection& block = task_.selection;
+    block.numbersMode = 0;
+    block.numbers = nullptr;
+    {
+        SelectSubsetDlg dlg(block, this);
+        runSelectSubset(dlg);
     }
     ShowState();
 }

@@ -14,6 +14,7 @@ class QRadioButton;
 namespace tb {
 
 class CodebookTask;
+class SelectSubsetDlg;
 class SelectVariableDlg;
 class SelectVariablesDlg;
 
@@ -39,6 +40,7 @@ public:
     // The dialogs it opens (tests script them); by default run modally.
     std::function<int(SelectVariablesDlg&)> runSelectList;
     std::function<int(SelectVariableDlg&)> runSelectVariable;
+    std::function<int(SelectSubsetDlg&)> runSelectSubset;
     std::function<void()> runSettings;
 
 protected:
@@ -48,6 +50,7 @@ protected:
 private:
     void OnSelectList();
     void OnStratify();
+    void OnSubset();
     void ShowState();
 
     CodebookTask& task_;

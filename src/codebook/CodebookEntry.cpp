@@ -146,8 +146,20 @@ void CodebookBuilder::AddLine(std::string& text, std::string_view s) const {
     if (!EndsWithLineBreak(s)) text += "\r\n";
 }
 
+void CodebookBuilder::MoveConditionsPastSlotOne() {
+    const int k = std::clamp<int>(setup_.conditions, 0, kMaxConditions);
+    const int from = k > 0 ? ConditionEntry(setup_, 1) : 2;
+    if (from >= 2) return;
+    std::vector<VarInfo> held;
+    for (int i = 0; i < k; ++i) held.push_back(setup_.vars[static_cast<std::size_t>(from + i)]);
+    for (int i = 0; i < k; ++i) setup_.vars[static_cast<std::size_t>(2 + i)] = held[i];
+    setup_.firstCondition = 2;
+}
+
 int CodebookBuilder::BuildEntry(int v, bool printing, CodebookEntry& e) {
     e = CodebookEntry{};
+    // Slot 1 takes each entry's variable; the subset conditions must not live there.
+    MoveConditionsPastSlotOne();
     setup_.listed = 1;
     VarInfo& info = setup_.vars[1];
     info = VarInfo{};
@@ -535,6 +547,7 @@ void CodebookBuilder::BuildResponseTable(CodebookEntry& e) {
 
 int CodebookBuilder::BuildPlainEntry(int v, std::string& out, bool last) {
     out.clear();
+    MoveConditionsPastSlotOne();
     setup_.listed = 1;
     VarInfo& info = setup_.vars[1];
     info = VarInfo{};

@@ -90,6 +90,7 @@ public:
 private:
     bool ShortLabelsOn() const { return s_.showShortLabels != 0; }
     bool LongLabelsWanted() const;
+    void MoveConditionsPastSlotOne();
     void AddLine(std::string& text, std::string_view s) const;
     void ReadStratumLabels();
     void PushStratumCondition();

@@ -178,6 +178,32 @@ TEST_F(CodebookEntryTest, StrataWithAnEmptyOneOmittedOrShown) {
     EXPECT_EQ(setup.conditions, 0) << "the stratum condition is taken off again";
 }
 
+// The conditions as a variable dialog may leave them: in the entry the codebook's variable
+// takes.
+TEST_F(CodebookEntryTest, SubsetConditionsCountAndAreNamed) {
+    OpenSample(dir, "STATES.tb4", f);
+    setup.listed = 0;
+    setup.conditions = 1;
+    setup.firstCondition = 0;
+    ASSERT_EQ(GetVarInfo(f, setup.vars[1], Var("REGION")), 0);
+    setup.conditionKind[1] = 1;
+    setup.categorySense[1] = 1;
+    setup.categoryFlags[1][1] = 1;
+    setup.categoryFlags[1][4] = 1;
+    setup.omitEmpty = 1;
+    const CodebookEntry e = Build(Var("DIVISION"));
+    EXPECT_NE(e.text.find("Subset:  REGION"), std::string::npos) << e.text;
+    ASSERT_EQ(e.hasGrid, 1);
+    const std::vector<std::string> want = {" 1) New Eng", " 2) Mid Atlan", " 8) Mountain",
+                                           " 9) Pacific", "TOTAL"};
+    EXPECT_EQ(e.table.rowHeadings, want);
+    const int values[] = {1, 2, 8, 9};
+    for (int r = 0; r < 4; ++r)
+        EXPECT_EQ(e.table.Cell(0, r),
+                  Expected(ref, "division_in_ne_west", std::to_string(values[r])));
+    EXPECT_EQ(e.table.Cell(0, 4), Expected(ref, "division_in_ne_west", "N"));
+}
+
 TEST_F(CodebookEntryTest, SummaryByStratum) {
     OpenSample(dir, "STATES.tb4", f);
     Stratify(Var("REGION"));

@@ -67,6 +67,11 @@ def rows():
         xs = [float(r["INCOME"]) for r in states if int(r["REGION"]) == c]
         n, mean, sd = summary(xs)
         out += [("income_by_region_n", c, n), ("income_by_region_mean", c, "%.3f" % mean)]
+    # DIVISION among the Northeast and West states (a subset on REGION).
+    kept = [int(r["DIVISION"]) for r in states if int(r["REGION"]) in (1, 4)]
+    for c in sorted(set(kept)):
+        out.append(("division_in_ne_west", c, kept.count(c)))
+    out.append(("division_in_ne_west", "N", len(kept)))
     valid = [a for a in ANSWER if a is not None]
     for c in (1, 2, 3, 4):
         k = valid.count(c)
