@@ -3,12 +3,14 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include "codebook/CodebookRules.h"
@@ -157,7 +159,16 @@ CodebookSettingsDlg::CodebookSettingsDlg(CodebookSettings& record, int version, 
 
     ShowTableGroup();
     for (int id : {1422, 1423, 1332}) Control(id)->setEnabled(false);
+    percentBox_->installEventFilter(this);
+    summaryBox_->installEventFilter(this);
     ShowLabelSample();
+}
+
+bool CodebookSettingsDlg::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::FocusIn)
+        if (auto* box = qobject_cast<QLineEdit*>(watched))
+            QTimer::singleShot(0, box, &QLineEdit::selectAll);
+    return IdDialog::eventFilter(watched, event);
 }
 
 void CodebookSettingsDlg::ShowTableGroup() {

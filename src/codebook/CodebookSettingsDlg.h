@@ -33,6 +33,8 @@ public:
 
 protected:
     void OnOk() override;
+    // Entering a decimal box selects its whole text.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     QCheckBox* Check(const char* text, int id, std::int16_t* field, int sampleId,

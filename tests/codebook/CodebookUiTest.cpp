@@ -7,6 +7,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -62,14 +64,31 @@ protected:
         ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
         reporter.Clear();
     }
-    // Starts the codebook over all variables; the view, or null.
+    // The menu bar's item of a command.
+    QAction* MenuItem(int id) {
+        std::vector<QMenu*> menus;
+        for (QAction* top : frame->menuBar()->actions()) menus.push_back(top->menu());
+        for (std::size_t i = 0; i < menus.size(); ++i)
+            for (QAction* a : menus[i]->actions()) {
+                if (a->menu())
+                    menus.push_back(a->menu());
+                else if (a->data().toInt() == id)
+                    return a;
+            }
+        return nullptr;
+    }
+    // Data > Codebook with OK in its dialog (all variables); the view, or null.
     CodebookView* StartAll() {
         ScopedModalRunner runner([](QDialog& d) {
             d.accept();
             return d.result();
         });
-        EXPECT_TRUE(TaskCanStart(kCodebookTaskIndex));
-        doc.ShowTask(kCodebookTaskIndex);
+        QAction* item = MenuItem(32834);
+        EXPECT_NE(item, nullptr);
+        if (!item) return nullptr;
+        frame->UpdateCommandUI();
+        EXPECT_TRUE(item->isEnabled());
+        item->trigger();
         return dynamic_cast<CodebookView*>(frame->CurrentView());
     }
     DialogBar* Bar() { return frame->DialogBarByTemplate(kCodebookBar); }
@@ -251,7 +270,11 @@ TEST_F(CodebookUiTest, SavingThroughThePrintDialog) {
         dlg.Button(1)->click();
         return dlg.result();
     };
-    view->OnCommand(kCmdPrint, 0);
+    QAction* print = MenuItem(kCmdPrint);
+    ASSERT_NE(print, nullptr);
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
     EXPECT_TRUE(askedFile);
     ASSERT_TRUE(fs::exists(target));
     std::ifstream in(target, std::ios::binary);
