@@ -47,8 +47,8 @@ inline constexpr char kLeaveRefusedQuestion[] =
     "The changes to this variable could not be saved.  Discard them and leave?";
 
 inline constexpr char kWizardNotHereMessage[] =
-    "The wizard of this recode cannot be opened here yet.  Use Remove recode to make this "
-    "variable an ordinary one.";
+    "This kind of recode has no wizard to reopen.  Use Remove recode to make this variable an "
+    "ordinary one.";
 inline constexpr char kPrecisionCopyMessage[] =
     "Data values for precision variables cannot be copied.";
 inline constexpr char kTooMuchCopyMessage[] =

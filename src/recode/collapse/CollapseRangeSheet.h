@@ -2,6 +2,7 @@
 // previews the counts, the last page writes the variable.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "datastore/DataSetFile.h"
@@ -9,6 +10,7 @@
 #include "dialogs/WizardSheet.h"
 #include "recode/collapse/CollapseRange.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +18,7 @@ class QTableWidget;
 
 namespace tb {
 
+class CVSpell1;
 class CollapseRangeSheet;
 
 class CollapseRangeP1 : public WizardPage {
@@ -31,6 +34,8 @@ public:
     QTableWidget* grid = nullptr;
     QLabel* creating = nullptr;
     QLabel* sourceRange = nullptr;
+    QCheckBox* spellCheck = nullptr;  // 1300 "Enable Spell Checking"
+    CVSpell1* spell = nullptr;        // null without a usable dictionary
 
 private:
     CollapseRangeSheet& sheet_;
@@ -77,6 +82,7 @@ public:
     int newVar;
     std::string name;
     std::string description;
+    std::filesystem::path spellingPath;  // the document's dictionary; empty: no checking
     CollapseRanges ranges;
     CollapsePreview preview;
     // The variable Finish wrote, 0 before.

@@ -249,7 +249,7 @@ TEST_F(CollapseUiTest, NoValidValuesAskForTheRangeWizardAndNoReopensTheDialog) {
 
 TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
     Open("STATES.tb4");
-    std::vector<std::string> counts;
+    std::vector<std::string> counts, headings;
     std::string n;
     ScopedModalRunner runner([&](QDialog& d) -> int {
         auto* sheet = dynamic_cast<CollapseRangeSheet*>(&d);
@@ -263,8 +263,13 @@ TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
             for (int c = 0; c < 4; ++c) grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
         sheet->Next();
         EXPECT_EQ(sheet->ActivePage(), sheet->page2);
-        for (int r = 0; r < sheet->page2->grid->rowCount(); ++r)
-            counts.push_back(sheet->page2->grid->item(r, 3)->text().toStdString());
+        QTableWidget* preview = sheet->page2->grid;
+        EXPECT_EQ(preview->horizontalHeaderItem(0)->text(), "New Category");
+        EXPECT_EQ(preview->horizontalHeaderItem(4)->text(), "Frequency");
+        for (int r = 0; r < preview->rowCount(); ++r) {
+            headings.push_back(preview->item(r, 0)->text().toStdString());
+            counts.push_back(preview->item(r, 4)->text().toStdString());
+        }
         n = sheet->page2->n->text().toStdString();
         sheet->Next();
         sheet->Finish();
@@ -272,6 +277,7 @@ TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
     });
     doc.ShowTask(kCollapseTaskIndex);
     EXPECT_EQ(counts, (std::vector<std::string>{"13", "29", "8"}));
+    EXPECT_EQ(headings, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(n, "50");
     ASSERT_EQ(doc.dataSet.header.NumVars(), 19);
     EXPECT_TRUE(doc.IsModified());
