@@ -452,6 +452,14 @@ bool CollapseDistView::OnCommand(int id, std::intptr_t arg) {
     }
 }
 
+void CollapseDistView::OnBarNotify(int controlId, BarNotify code, int value) {
+    // A radio reports both its switching on and the other's switching off: only the first
+    // counts.
+    if (code != BarNotify::CheckChanged || value == 0) return;
+    if (controlId == kCmdCollapseFrequency || controlId == kCmdCollapseCumulative)
+        SetFrequencyMode(controlId == kCmdCollapseFrequency);
+}
+
 bool CollapseDistView::OnUpdateCommand(int id, CommandState& state) {
     switch (id) {
         case kCmdCollapseFrequency:

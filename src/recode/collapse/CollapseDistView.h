@@ -51,6 +51,8 @@ public:
     void OnDraw(DrawContext& dc) override;
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
+    // The bar's Frequency and Cumulative radios.
+    void OnBarNotify(int controlId, BarNotify code, int value) override;
 
     // Frequency (1) or cumulative percentages (0).
     void SetFrequencyMode(int frequency);

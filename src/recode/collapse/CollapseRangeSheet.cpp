@@ -44,13 +44,14 @@ std::string CellText(QTableWidget* grid, int row, int column) {
 
 CollapseRangeSheet::CollapseRangeSheet(DataSetFile& f, const VarInfo& src, int newVarNumber,
                                        std::string newName, std::string newDescription,
-                                       QWidget* parent)
+                                       std::filesystem::path spelling, QWidget* parent)
     : WizardSheet(QString::fromLatin1(kCollapseRangeCaption), parent),
       file(f),
       source(src),
       newVar(newVarNumber),
       name(std::move(newName)),
-      description(std::move(newDescription)) {
+      description(std::move(newDescription)),
+      spellingPath(std::move(spelling)) {
     page1 = new CollapseRangeP1(*this);
     page2 = new CollapseRangeP2(*this);
     endPage = new CollapseRangeEnd(*this);
@@ -94,6 +95,18 @@ void CollapseRangeP1::OnInitDialog() {
     name->setText(FromCp1252(sheet_.name.substr(0, 10)));
     description->setPlainText(FromCp1252(sheet_.description.substr(0, kDescriptionMax)));
     sourceRange->setText(FromCp1252(CollapseSourceRangeText(sheet_.source)));
+    MakeSpellControl();
+    grid->setFocus();
+    grid->setCurrentCell(0, 0);
+    if (!grid->item(0, 0)) grid->setItem(0, 0, new QTableWidgetItem);
+    grid->editItem(grid->item(0, 0));
+}
+
+void CollapseRangeP1::OnSetActive() {
+    Sheet()->SetWizardButtons(kWizNext);
+}
+
+void CollapseRangeP1::MakeSpellControl() {
     spell = CVSpell1::Create(this, sheet_.spellingPath);
     if (spell) {
         spell->SetSpellPath(true, QString::fromStdString(sheet_.spellingPath.string()));
@@ -103,17 +116,8 @@ void CollapseRangeP1::OnInitDialog() {
     } else {
         spellCheck->setChecked(false);
         spellCheck->setEnabled(false);
-        spellCheck->setToolTip(
-            FromCp1252(CVSpell1::SpellingOffReason(sheet_.spellingPath)));
+        spellCheck->setToolTip(FromCp1252(CVSpell1::SpellingOffReason(sheet_.spellingPath)));
     }
-    grid->setFocus();
-    grid->setCurrentCell(0, 0);
-    if (!grid->item(0, 0)) grid->setItem(0, 0, new QTableWidgetItem);
-    grid->editItem(grid->item(0, 0));
-}
-
-void CollapseRangeP1::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizNext);
 }
 
 int CollapseRangeP1::OnWizardNext() {

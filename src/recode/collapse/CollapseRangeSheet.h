@@ -38,6 +38,8 @@ public:
     CVSpell1* spell = nullptr;        // null without a usable dictionary
 
 private:
+    // The spelling control on the sheet's dictionary, or the switch off with the reason.
+    void MakeSpellControl();
     CollapseRangeSheet& sheet_;
 };
 
@@ -70,8 +72,10 @@ private:
 class CollapseRangeSheet : public WizardSheet {
     Q_OBJECT
 public:
+    // `spellingPath` is the document's dictionary (empty: no spell checking).
     CollapseRangeSheet(DataSetFile& f, const VarInfo& source, int newVar, std::string name,
-                       std::string description, QWidget* parent = nullptr);
+                       std::string description, std::filesystem::path spellingPath = {},
+                       QWidget* parent = nullptr);
 
     CollapseRangeP1* page1;
     CollapseRangeP2* page2;
@@ -82,7 +86,7 @@ public:
     int newVar;
     std::string name;
     std::string description;
-    std::filesystem::path spellingPath;  // the document's dictionary; empty: no checking
+    std::filesystem::path spellingPath;
     CollapseRanges ranges;
     CollapsePreview preview;
     // The variable Finish wrote, 0 before.
