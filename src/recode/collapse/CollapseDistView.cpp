@@ -229,6 +229,8 @@ void CollapseDistView::OnDraw(DrawContext& dc) {
     if (model.BarCount() > 0)
         sourceChart.Draw(dc, brushes, pens, {left, chartTop, right, lowerTop + lh});
     dc.SelectFont(small);
+    // The chart leaves its last bar's pen: the rows and the new chart are outlined in grey.
+    dc.SelectPen(DcPen::Solid(kCollapseOutline));
 
     // Details of the bar under the mouse.
     const int width = right - left;

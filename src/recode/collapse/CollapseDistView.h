@@ -40,6 +40,9 @@ private:
     std::string& description_;
 };
 
+// The outline of the category rows and of the new distribution's frame.
+inline constexpr DcColor kCollapseOutline = DcColor::Rgb(128, 128, 128);
+
 class CollapseDistView : public tbStatView {
     Q_OBJECT
 public:

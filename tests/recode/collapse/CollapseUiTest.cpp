@@ -358,6 +358,37 @@ TEST_F(CollapseUiTest, FrequencyAndCumulativeKeepThePaintingAndTheViewPrintsAndC
     EXPECT_EQ(view->model.AssignedColour(1), kFirstCategoryColour);
 }
 
+// The last bar painted red: the category rows and the new chart are still outlined in grey,
+// not in the pen the source chart ends with.
+TEST_F(CollapseUiTest, TheRowsKeepTheirOutlineWhateverTheLastBarsColour) {
+    Open("TITANIC.tb4", {"CLASS"});
+    ScopedModalRunner runner([&](QDialog& d) -> int { return Choose(d, "CLASS"); });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    QTest::keyClick(view, Qt::Key_2);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_EQ(view->model.NewCount(3), 885);
+    for (int frequency : {1, 0}) {
+        SCOPED_TRACE(frequency);
+        view->SetFrequencyMode(frequency);
+        view->viewport()->grab();
+        RecordingContext dc;
+        dc.SetMapMode(MapMode::Twips);
+        view->OnDraw(dc);
+        bool rows = false;
+        int outlines = 0;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::TextOut && op.text == "New Categories") rows = true;
+            if (!rows || op.kind != DrawOpKind::Polyline) continue;
+            ++outlines;
+            EXPECT_EQ(op.pen.color, kCollapseOutline) << Describe(op);
+        }
+        EXPECT_GE(outlines, 10);
+    }
+}
+
 // Step 1's spell switch: off with the reason when there is no dictionary; with one, Next asks
 // about each unknown word of the description and takes the corrected text.
 TEST_F(CollapseUiTest, TheRangeWizardChecksTheDescriptionsSpelling) {
