@@ -1,6 +1,7 @@
 #include "recode/collapse/CollapseRangeSheet.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -9,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 #include "dialogs/CVSpell1.h"
 #include "dialogs/WizardRules.h"
@@ -27,9 +29,18 @@ QTableWidget* MakeGrid(int rows, const QStringList& headings, const std::vector<
     grid->setHorizontalHeaderLabels(headings);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->horizontalHeader()->setMinimumHeight(2 * grid->fontMetrics().height() + 8);
-    const int w = 150;  // wide enough for "New Category" on one line
-    for (int c = 0; c < headings.size(); ++c)
-        grid->setColumnWidth(c, static_cast<int>(w * widths[static_cast<std::size_t>(c)]));
+    const int w = 150;
+    // No column narrower than its heading; the label column takes the width left over.
+    const QFontMetrics heading(grid->horizontalHeader()->font());
+    for (int c = 0; c < headings.size(); ++c) {
+        int text = 0;
+        for (const QString& line : headings[c].split('\n'))
+            text = std::max(text, heading.horizontalAdvance(line));
+        grid->setColumnWidth(c, std::max(static_cast<int>(w * widths[static_cast<std::size_t>(c)]),
+                                         text + 3 * heading.averageCharWidth()));
+    }
+    const int label = headings.indexOf(QStringLiteral("Label\n(Optional)"));
+    if (label >= 0) grid->horizontalHeader()->setSectionResizeMode(label, QHeaderView::Stretch);
     // A click on a cell starts editing it.
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     return grid;
