@@ -535,6 +535,7 @@ void NewVarView::OnEditRecode() {
     if (RunModal(dlg) != QDialog::Accepted) return;
     TakeGrid();
     e.current.description = S(description_->toPlainText());
+    if (e.WriteLabelsOfCurrent() > 0) NoteWrites();
     if (dlg.choice == 1) {
         e.RemoveRecodeOfCurrent();
         ShowDefinition();

@@ -147,6 +147,10 @@ public:
     // "Remove recode": the shown recoded variable becomes an ordinary one that keeps its
     // values; the description being typed stays. 1, 0 when it is not recoded or a write failed.
     int RemoveRecodeOfCurrent();
+    // Before Edit Recode removes or reopens the shown variable's recode: the labels typed in
+    // the grid are written with the descriptor's has-labels flag, so neither path loses them.
+    // 1 written, 0 nothing to write, -1 a write failed.
+    int WriteLabelsOfCurrent();
     // After the wizard reopened the shown variable's recode: the variable as now stored.
     void ReloadAfterRecodeEdit();
 

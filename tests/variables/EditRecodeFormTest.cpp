@@ -1,11 +1,13 @@
 // "Edit Recode" of the define-variables form on STATES holding a custom recode (CRIMES =
-// V13 + V14) and a sum recode (CRIME, made by the sum wizard): each opens its own wizard with
+// V13 + V14), a sum recode (CRIME, made by the sum wizard) and a labelled 4-bit copy of
+// DIVISION (DIV4): each opens its own wizard with
 // what was stored, Cancel leaves the working copy byte-identical and the form as it was, Finish
 // stores the edit, and "Remove recode" keeps the values. Expected values:
 // data/edit_recode_reference.py and recode/wizards/data/sum_expected.R.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,9 +20,12 @@
 #include <functional>
 #include <iterator>
 
+#include "../recode/wizards/FourBitCopy.h"
 #include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "grid/LabelGrid.h"
 #include "recode/RecodeCustom.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLanguage.h"
@@ -43,7 +48,7 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr int kEditRecode = 1302;
-constexpr int kCustomVar = 19, kSumVar = 20;
+constexpr int kCustomVar = 19, kSumVar = 20, kCodedVar = 21;
 
 // CRIMES = V13 + V14, one decimal, as the custom wizard stores it.
 void PutCustomCrimes(DataSetFile& f) {
@@ -121,7 +126,7 @@ protected:
             ASSERT_EQ(f.LoadNameCache(), 0);
             PutCustomCrimes(f);
             PutSumCrime(f);
-            ASSERT_EQ(f.header.NumVars(), kSumVar);
+            ASSERT_EQ(AddFourBitCopy(f, "DIVISION", "DIV4", 1, 9), kCodedVar);
         }
         Open(data);
         reporter.Clear();
@@ -220,7 +225,7 @@ TEST_F(EditRecodeFormTest, EditRecodeInformationReopensTheCustomWizardAndCancelC
         ASSERT_EQ(sheet.ActivePage(), sheet.end);
         sheet.Finish();
     });
-    EXPECT_EQ(doc.dataSet.header.NumVars(), kSumVar);
+    EXPECT_EQ(doc.dataSet.header.NumVars(), kCodedVar);
     EXPECT_EQ(Name(), "CRIMES");
     const std::vector<double> got = Values(kCustomVar);
     for (int c = 0; c < 50; ++c)
@@ -258,7 +263,7 @@ TEST_F(EditRecodeFormTest, TheSumWizardOpensFromTheFormWithItsStyleAndItems) {
         sheet.Next();
         sheet.Finish();
     });
-    EXPECT_EQ(doc.dataSet.header.NumVars(), kSumVar);
+    EXPECT_EQ(doc.dataSet.header.NumVars(), kCodedVar);
     const RecodeInfo stored = Stored(kSumVar);
     ASSERT_NE(stored.Payload<SumRecodeInfo>(), nullptr);
     EXPECT_EQ(stored.Payload<SumRecodeInfo>()->style, 1);
@@ -283,6 +288,39 @@ TEST_F(EditRecodeFormTest, RemoveRecodeFromTheFormKeepsTheValues) {
     const std::vector<double> got = Values(kCustomVar);
     for (int c = 0; c < 50; ++c)
         EXPECT_NEAR(got[static_cast<std::size_t>(c)], reference.Number(c, "sum"), 0.051) << c + 1;
+}
+
+// A label typed in the grid of a recoded variable is written before its recode is removed or
+// its wizard opens: neither path, nor a cancelled wizard, loses it.
+TEST_F(EditRecodeFormTest, ALabelTypedBeforeEditRecodeIsKept) {
+    for (int choice : {1161, 1162}) {
+        SCOPED_TRACE(choice);
+        view->OnVariableNumber(kCodedVar);
+        ASSERT_EQ(Name(), "DIV4");
+        LabelGrid* grid = view->Grid();
+        ASSERT_EQ(grid->GetNumberRows(), 9);
+        grid->GotoCell(1, 8);
+        ASSERT_EQ(grid->StartEdit(), 0);
+        grid->Editor()->setText(choice == 1161 ? "Pac Coast" : "Pacific");
+        QTest::keyClick(grid->Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_TRUE(view->Editor()->labelsChanged);
+        EditRecode<CCustomSheet>(choice, [&](CCustomSheet& sheet) {
+            ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+        });
+        EXPECT_FALSE(view->Editor()->labelsChanged);
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, info, kCodedVar), 0);
+        std::vector<std::string> labels;
+        std::vector<float> values;
+        GetCategoryLabelListV4(doc.dataSet, info, labels, values);
+        ASSERT_EQ(labels.size(), 9u);
+        EXPECT_EQ(labels[8], choice == 1161 ? "Pac Coast" : "Pacific");
+        EXPECT_EQ(labels[0], "New Eng");
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(view->Editor()->saved.recodeKind, choice == 1161 ? kRecodeCustom : 0);
+    }
+    EXPECT_EQ(wizards, 1);
 }
 
 }  // namespace
