@@ -567,8 +567,8 @@ int CombineEngine::CombineFindResponses() {
     std::string folderText = namePattern.substr(0, cut + 1);
     for (char& c : folderText)
         if (c == '\\') c = '/';
-    const fs::path folder = FindFolderNoCase(fs::path(folderText).lexically_normal().parent_path() /
-                                             fs::path(folderText).lexically_normal().filename());
+    while (folderText.size() > 1 && folderText.back() == '/') folderText.pop_back();
+    const fs::path folder = FindFolderNoCase(fs::path(folderText).lexically_normal());
     const std::string pattern = namePattern.substr(cut + 1);
     std::vector<fs::path> files;
     std::error_code ec;
