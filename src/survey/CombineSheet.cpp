@@ -104,6 +104,7 @@ CombineSheet::CombineSheet(CTabulorDoc& doc, QWidget* parent)
     };
     chooseExistingFile = [this] { return ChooseExistingDialog(this, doc_); };
     chooseSaveFile = [this] { return ChooseSaveDialog(this, doc_.programFolder / "Data"); };
+    setMinimumWidth(560);  // room for a folder and pattern without scrolling the field
     AddPage(new CombinePage0(*this));
     AddPage(new CombinePage1(*this));
     AddPage(new CombinePage2(*this));
