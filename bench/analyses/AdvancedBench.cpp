@@ -16,6 +16,7 @@
 #include <memory>
 #include <vector>
 
+#include "StoreMemoryCases.h"
 #include "analyses/curvefit/CurveFitCompute.h"
 #include "analyses/curvefit/CurveFitTerms.h"
 #include "analyses/logistic/LogisticCompute.h"
@@ -26,7 +27,6 @@
 #include "datastore/CaseBlocks.h"
 #include "platform/Reporter.h"
 #include "stats/InvertMatrix.h"
-#include "StoreMemoryCases.h"
 
 namespace tb::storememory {
 namespace {
@@ -59,7 +59,8 @@ std::vector<double> Solve(std::vector<double> a, const std::vector<double>& r, i
     InvertMatrix(a.data(), k);
     std::vector<double> b(std::size_t(k), 0.0);
     for (int i = 0; i < k; ++i)
-        for (int j = 0; j < k; ++j) b[std::size_t(i)] += a[std::size_t(i * k + j)] * r[std::size_t(j)];
+        for (int j = 0; j < k; ++j)
+            b[std::size_t(i)] += a[std::size_t(i * k + j)] * r[std::size_t(j)];
     return b;
 }
 
@@ -120,7 +121,8 @@ void Manova(Cases& c, int way, std::initializer_list<int> factors) {
 void BM_ManovaThreeWay(benchmark::State& state) {
     Run(state, [](Cases& c, int way) {
         if (way == 2)
-            return benchmark::DoNotOptimize(ManovaLoop<3>(c, {kRowVar, kColVar, kControlVar}, {5, 4, 3}));
+            return benchmark::DoNotOptimize(
+                ManovaLoop<3>(c, {kRowVar, kColVar, kControlVar}, {5, 4, 3}));
         Manova(c, way, {kRowVar, kColVar, kControlVar});
     });
 }
@@ -157,12 +159,14 @@ struct TsMoments {
             n += 1;
             for (int j = 0; j <= kTsK; ++j) {
                 mean[std::size_t(j)] += x[std::size_t(j)];
-                for (int l = 0; l <= j; ++l) cross[std::size_t(l)][std::size_t(j)] += x[std::size_t(l)] * x[std::size_t(j)];
+                for (int l = 0; l <= j; ++l)
+                    cross[std::size_t(l)][std::size_t(j)] += x[std::size_t(l)] * x[std::size_t(j)];
             }
         }
         for (int j = 0; j <= kTsK; ++j)
             for (int l = 0; l <= j; ++l)
-                cross[std::size_t(l)][std::size_t(j)] -= mean[std::size_t(j)] * mean[std::size_t(l)] / n;
+                cross[std::size_t(l)][std::size_t(j)] -=
+                    mean[std::size_t(j)] * mean[std::size_t(l)] / n;
         for (double& m : mean) m /= n;
     }
     // Coefficients of the last column on the others; [kTsK] the intercept.
@@ -171,7 +175,8 @@ struct TsMoments {
         for (int i = 0; i < kTsK; ++i) {
             r[std::size_t(i)] = cross[std::size_t(i)][kTsK];
             for (int j = 0; j < kTsK; ++j)
-                a[std::size_t(i * kTsK + j)] = cross[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))];
+                a[std::size_t(i * kTsK + j)] =
+                    cross[std::size_t(std::min(i, j))][std::size_t(std::max(i, j))];
         }
         std::vector<double> b = Solve(a, r, kTsK);
         double a0 = mean[kTsK];
@@ -355,13 +360,15 @@ void LogisticLoop(const Cases& c, int passes) {
             for (int a = 0; a <= kLogitK; ++a) {
                 g[std::size_t(a)] += (y[j] - p) * u[std::size_t(a)];
                 for (int k = a; k <= kLogitK; ++k)
-                    h[std::size_t(a * (kLogitK + 1) + k)] += u[std::size_t(a)] * u[std::size_t(k)] * p * (1 - p);
+                    h[std::size_t(a * (kLogitK + 1) + k)] +=
+                        u[std::size_t(a)] * u[std::size_t(k)] * p * (1 - p);
             }
         }
         for (int a = 0; a <= kLogitK; ++a)
             for (int k = 0; k < a; ++k)
                 h[std::size_t(a * (kLogitK + 1) + k)] = h[std::size_t(k * (kLogitK + 1) + a)];
-        const std::vector<double> s = Solve(h, std::vector<double>(g.begin(), g.end()), kLogitK + 1);
+        const std::vector<double> s =
+            Solve(h, std::vector<double>(g.begin(), g.end()), kLogitK + 1);
         for (int a = 0; a <= kLogitK; ++a) b[std::size_t(a)] += s[std::size_t(a)];
     }
     benchmark::DoNotOptimize(b);

@@ -19,9 +19,9 @@
 
 #include "StoreMemoryCases.h"
 #include "analyses/anova/Anova.h"
+#include "analyses/common/MemoryCaseSource.h"
 #include "analyses/crosstab/CrosstabControls.h"
 #include "analyses/crosstab/CrosstabOrdinal.h"
-#include "analyses/common/MemoryCaseSource.h"
 #include "datastore/CasePool.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
@@ -262,14 +262,13 @@ void BM_OpenDocument(benchmark::State& state) {
 
 // Registered size by size, so that each data set is made once.
 const bool registered = [] {
-    std::vector<NamedBenchmark> all = {
-        {"BM_Frequencies", BM_Frequencies},
-        {"BM_Crosstab", BM_Crosstab},
-        {"BM_CrosstabControl", BM_CrosstabControl},
-        {"BM_CorrelationPairwise", BM_CorrelationPairwise},
-        {"BM_CorrelationListwise", BM_CorrelationListwise},
-        {"BM_Regression", BM_Regression},
-        {"BM_Anova", BM_Anova}};
+    std::vector<NamedBenchmark> all = {{"BM_Frequencies", BM_Frequencies},
+                                       {"BM_Crosstab", BM_Crosstab},
+                                       {"BM_CrosstabControl", BM_CrosstabControl},
+                                       {"BM_CorrelationPairwise", BM_CorrelationPairwise},
+                                       {"BM_CorrelationListwise", BM_CorrelationListwise},
+                                       {"BM_Regression", BM_Regression},
+                                       {"BM_Anova", BM_Anova}};
     for (const NamedBenchmark& b : AdvancedBenchmarks()) all.push_back(b);
     for (int n : {100'000, 1'000'000, 4'000'000}) {
         for (const auto& [name, fn] : all)

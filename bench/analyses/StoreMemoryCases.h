@@ -31,7 +31,7 @@ constexpr int kVars = 22;
 constexpr int kRowVar = 11, kColVar = 12, kControlVar = 13, kGroupVar = 14, kBinaryVar = 22;
 
 inline float Maximum(int v) {
-    return v == kRowVar      ? 5
+    return v == kRowVar       ? 5
            : v == kColVar     ? 4
            : v == kControlVar ? 3
            : v == kGroupVar   ? 10
