@@ -240,8 +240,8 @@ void TimeSeriesLoop(const Cases& c) {
 void BM_TimeSeriesCO(benchmark::State& state) {
     Cases* shared = Shared(int(state.range(1)));
     // The task keeps its matrix (and so its case buffer) from one computation to the next.
-    auto m = std::make_unique<CaseMatrix>();
-    auto r = std::make_unique<TimeSeriesRecord>();
+    static const auto m = std::make_unique<CaseMatrix>();
+    static const auto r = std::make_unique<TimeSeriesRecord>();
     QuietReporter quiet;
     ScopedReporter scope(quiet);
     Run(state, [&](Cases& c, int way) {
@@ -310,7 +310,7 @@ void CurveLoop(const Cases& c) {
 }
 
 void BM_CurveFitCubic(benchmark::State& state) {
-    auto setup = std::make_unique<CaseMatrix>();
+    static const auto setup = std::make_unique<CaseMatrix>();
     QuietReporter quiet;
     ScopedReporter scope(quiet);
     Run(state, [&](Cases& c, int way) {
@@ -376,7 +376,7 @@ void LogisticLoop(const Cases& c, int passes) {
 }
 
 void BM_Logistic(benchmark::State& state) {
-    auto setup = std::make_unique<CaseMatrix>();
+    static const auto setup = std::make_unique<CaseMatrix>();
     QuietReporter quiet;
     ScopedReporter scope(quiet);
     // The plain loop makes as many likelihood passes as the engine's last run did.
