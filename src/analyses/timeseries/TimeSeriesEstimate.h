@@ -53,28 +53,42 @@ int MomentsOf(int count, std::int32_t first, std::int32_t last, std::vector<doub
               std::vector<double>& cross, Case&& values) {
     means.assign(std::size_t(kTsSlots), 0.0);
     cross.assign(std::size_t(kTsSlots) * kTsSlots, 0.0);
-    double* c = cross.data();
+    // Products gather in row j, columns l <= j, so the inner loop runs along memory; each sum
+    // still takes its cases in order.
+    const auto row = [&cross](int j) { return cross.data() + std::size_t(j) * kTsSlots; };
     double* sum = means.data();
     float x[kTsSlots];
+    double xd[kTsSlots];
     int n = 0;
     for (std::int32_t t = first; t <= last; ++t) {
         if (!values(t, x)) continue;
         ++n;
+        bool complete = true;
+        for (int j = 1; j <= count; ++j) complete &= x[j] != kMissing;
+        if (complete) {
+            for (int j = 1; j <= count; ++j) xd[j] = x[j];
+            for (int j = 1; j <= count; ++j) {
+                sum[j] += xd[j];
+                double* c = row(j);
+                const double xj = xd[j];
+                for (int l = 1; l <= j; ++l) c[l] += xd[l] * xj;
+            }
+            continue;
+        }
         for (int j = 1; j <= count; ++j) {
             const float xj = x[j];
             if (xj == kMissing) continue;
             sum[j] += xj;
+            double* c = row(j);
             for (int l = 1; l <= j; ++l)
-                if (x[l] != kMissing)
-                    c[std::size_t(l) * kTsSlots + std::size_t(j)] += double(x[l]) * double(xj);
+                if (x[l] != kMissing) c[l] += double(x[l]) * double(xj);
         }
     }
     if (n == 0) return 0;
     for (int j = 1; j <= count; ++j) {
         for (int l = 1; l <= j; ++l) {
-            const double v = c[std::size_t(l) * kTsSlots + std::size_t(j)] - sum[j] * sum[l] / n;
-            c[std::size_t(l) * kTsSlots + std::size_t(j)] =
-                c[std::size_t(j) * kTsSlots + std::size_t(l)] = v;
+            const double v = row(j)[l] - sum[j] * sum[l] / n;
+            row(l)[j] = row(j)[l] = v;
         }
     }
     for (int j = 1; j <= count; ++j) sum[j] /= n;
