@@ -1,6 +1,7 @@
 #include "analyses/curvefit/CurveFitCompute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analyses/curvefit/CurveFitTerms.h"
@@ -55,40 +56,78 @@ void Summarise(CurveFitRecord& rec, CaseMatrix& setup) {
     rec.summary = s;
 }
 
+// The sums of every pair of codes. A case where every function is defined (X above 0) adds to
+// sums shared by all pairs (its weight, w t_j per code and the products): a third of the work
+// of adding to every pair. The other cases add pair by pair where both terms are defined; the
+// two parts are put together at the end.
 void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
     rec.logUnavailable = rec.sqrtUnavailable = rec.recipUnavailable = false;
     CurveTermSums& t = rec.sums;
     t = CurveTermSums{};
     CurveTermSums::Table s2{};
+    constexpr int kCodes = kCurveYCode;
+    double nAll = 0;
+    std::array<double, kCodes + 1> sAll{};
+    CurveTermSums::Table spAll{};  // [j][k], j <= k
+    bool partial = false;
     const float* w = setup.Col(0);
     const float* ys = setup.Col(kY);
     const float* xs = setup.Col(kX);
     for (std::int32_t e = 1; e <= setup.Count(); ++e) {
         if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e])) continue;
-        std::array<double, 8> v{};
-        std::array<bool, 8> has{};
+        const double we = w[e];
+        const double x = xs[e];
+        t.totalN += we;
+        std::array<double, kCodes + 1> v{};
+        if (x > 0) {
+            v[kCurveLinear] = x;
+            v[kCurveSquare] = x * x;
+            v[kCurveCube] = x * x * x;
+            v[kCurveLog] = std::log(x);
+            v[kCurveSqrt] = std::sqrt(x);
+            v[kCurveRecip] = 1.0 / x;
+            v[kCurveYCode] = ys[e];
+            nAll += we;
+            for (int j = 1; j <= kCodes; ++j) {
+                const double wv = we * v[std::size_t(j)];
+                sAll[std::size_t(j)] += wv;
+                for (int k = j; k <= kCodes; ++k)
+                    spAll[std::size_t(j)][std::size_t(k)] += wv * v[std::size_t(k)];
+            }
+            continue;
+        }
+        partial = true;
+        std::array<bool, kCodes + 1> has{};
         for (int code = 1; code <= kCurveFunctionCount; ++code)
-            has[code] = CurveTermValue(code, xs[e], v[code]);
+            has[std::size_t(code)] = CurveTermValue(code, x, v[std::size_t(code)]);
         rec.logUnavailable |= !has[kCurveLog];
         rec.sqrtUnavailable |= !has[kCurveSqrt];
         rec.recipUnavailable |= !has[kCurveRecip];
         v[kCurveYCode] = ys[e];
         has[kCurveYCode] = true;
-        const double we = w[e];
-        t.totalN += we;
-        for (int j = 1; j <= kCurveYCode; ++j) {
-            if (!has[j]) continue;
-            for (int k = j; k <= kCurveYCode; ++k) {
-                if (!has[k]) continue;
+        for (int j = 1; j <= kCodes; ++j) {
+            if (!has[std::size_t(j)]) continue;
+            for (int k = j; k <= kCodes; ++k) {
+                if (!has[std::size_t(k)]) continue;
                 t.n[j][k] += we;
-                t.s1[j][k] += we * v[j];
-                s2[j][k] += we * v[k];
-                t.sp[j][k] += we * v[j] * v[k];
+                t.s1[j][k] += we * v[std::size_t(j)];
+                s2[j][k] += we * v[std::size_t(k)];
+                t.sp[j][k] += we * v[std::size_t(j)] * v[std::size_t(k)];
             }
         }
     }
-    for (int j = 1; j <= kCurveYCode; ++j) {
-        for (int k = j; k <= kCurveYCode; ++k) {
+    for (int j = 1; j <= kCodes; ++j) {
+        for (int k = j; k <= kCodes; ++k) {
+            // Without partial cases the pair sums are exactly the shared ones.
+            t.n[j][k] = partial ? nAll + t.n[j][k] : nAll;
+            t.s1[j][k] = partial ? sAll[std::size_t(j)] + t.s1[j][k] : sAll[std::size_t(j)];
+            s2[j][k] = partial ? sAll[std::size_t(k)] + s2[j][k] : sAll[std::size_t(k)];
+            const double sp = spAll[std::size_t(j)][std::size_t(k)];
+            t.sp[j][k] = partial ? sp + t.sp[j][k] : sp;
+        }
+    }
+    for (int j = 1; j <= kCodes; ++j) {
+        for (int k = j; k <= kCodes; ++k) {
             t.c[j][k] = t.c[k][j] = t.n[j][k] * t.sp[j][k] - t.s1[j][k] * s2[j][k];
             t.n[k][j] = t.n[j][k];
             t.sp[k][j] = t.sp[j][k];
