@@ -56,16 +56,24 @@ void Summarise(CurveFitRecord& rec, CaseMatrix& setup) {
     rec.summary = s;
 }
 
-// The sums of every pair of codes. A case where every function is defined (X above 0) adds to
-// sums shared by all pairs (its weight, w t_j per code and the products): a third of the work
-// of adding to every pair. The other cases add pair by pair where both terms are defined; the
-// two parts are put together at the end.
-void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
+// The sums of the pairs of `codes` (bit 1 << code; Y is always in). A case where every function
+// is defined (X above 0) adds to sums shared by all pairs (its weight, w t_j per code and the
+// products): a third of the work of adding to every pair. The other cases add pair by pair
+// where both terms are defined (for every code, which also finds the functions that are not
+// available); the two parts are put together at the end.
+void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup, int codes) {
+    codes |= 1 << kCurveYCode;
     rec.logUnavailable = rec.sqrtUnavailable = rec.recipUnavailable = false;
     CurveTermSums& t = rec.sums;
     t = CurveTermSums{};
     CurveTermSums::Table s2{};
     constexpr int kCodes = kCurveYCode;
+    std::array<int, kCodes> used{};
+    int count = 0;
+    for (int code = 1; code <= kCodes; ++code)
+        if (codes & (1 << code)) used[std::size_t(count++)] = code;
+    const bool transcendental =
+        (codes & ((1 << kCurveLog) | (1 << kCurveSqrt) | (1 << kCurveRecip))) != 0;
     double nAll = 0;
     std::array<double, kCodes + 1> sAll{};
     CurveTermSums::Table spAll{};  // [j][k], j <= k
@@ -83,16 +91,21 @@ void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
             v[kCurveLinear] = x;
             v[kCurveSquare] = x * x;
             v[kCurveCube] = x * x * x;
-            v[kCurveLog] = std::log(x);
-            v[kCurveSqrt] = std::sqrt(x);
-            v[kCurveRecip] = 1.0 / x;
+            if (transcendental) {
+                v[kCurveLog] = std::log(x);
+                v[kCurveSqrt] = std::sqrt(x);
+                v[kCurveRecip] = 1.0 / x;
+            }
             v[kCurveYCode] = ys[e];
             nAll += we;
-            for (int j = 1; j <= kCodes; ++j) {
-                const double wv = we * v[std::size_t(j)];
-                sAll[std::size_t(j)] += wv;
-                for (int k = j; k <= kCodes; ++k)
-                    spAll[std::size_t(j)][std::size_t(k)] += wv * v[std::size_t(k)];
+            for (int a = 0; a < count; ++a) {
+                const std::size_t j = std::size_t(used[std::size_t(a)]);
+                const double wv = we * v[j];
+                sAll[j] += wv;
+                for (int b = a; b < count; ++b) {
+                    const std::size_t k = std::size_t(used[std::size_t(b)]);
+                    spAll[j][k] += wv * v[k];
+                }
             }
             continue;
         }
@@ -116,6 +129,7 @@ void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
             }
         }
     }
+    rec.sumsCodes = codes;
     for (int j = 1; j <= kCodes; ++j) {
         for (int k = j; k <= kCodes; ++k) {
             // Without partial cases the pair sums are exactly the shared ones.
@@ -224,7 +238,10 @@ bool CurveFitScan(CurveFitRecord& rec, CaseBlockSource& data, CaseMatrix& setup)
     MarkRemovedCases(setup, rec.removed.Cases(), kY);
     Summarise(rec, setup);
     if (rec.summary.NoVariance()) return true;
-    AccumulateSums(rec, setup);
+    // The sums of the polynomial terms and of the functions chosen; the others' when first chosen.
+    int codes = (1 << kCurveLinear) | (1 << kCurveSquare) | (1 << kCurveCube);
+    for (int code : CurveTermList(rec.mask)) codes |= 1 << code;
+    AccumulateSums(rec, setup, codes);
     rec.sumsValid = true;
     return true;
 }
@@ -232,6 +249,9 @@ bool CurveFitScan(CurveFitRecord& rec, CaseBlockSource& data, CaseMatrix& setup)
 int CurveFitCompute(CurveFitRecord& rec, const CaseMatrix& setup) {
     const std::vector<int> list = CurveTermList(rec.mask);
     if (!rec.sumsValid || list.empty()) return 0;
+    int needed = rec.sumsCodes;
+    for (int code : list) needed |= 1 << code;
+    if (needed != rec.sumsCodes) AccumulateSums(rec, setup, (1 << (kCurveYCode + 1)) - 2);
     const int n = static_cast<int>(list.size()) + 1;
     const double N = rec.sums.totalN;
     if (N - 2 - n <= 0) {
