@@ -142,27 +142,90 @@ template <int Factors>
     missing = lost;
 }
 
-// The slots' sums of the cases without covariates: weight, cases and w y; the running n, sum
-// of w y, sum of w y y and (where w y is not 0) sum of w y, each in the cases' order.
-[[gnu::noinline]] void AddDependent(const float* weights, const float* y, const int* caseSlot,
-                                    int count, double* data, std::size_t stride, double& n,
-                                    double& sumDependent, double& sumSquares, double& sumY) {
-    double cases = n, dependent = sumDependent, squares = sumSquares, ys = sumY;
+// The slot of case j whatever its levels: a new one for a combination not met before, the
+// sparse map's for a factor outside its categories.
+[[gnu::noinline]] int FindSlot(LevelSums& s, const float* const* factorCol, int factors, int j,
+                               std::vector<int>& level, std::vector<int>& hit) {
+    const int* levels = s.levels.data();
+    std::uint64_t key = 0;
+    bool inside = true;
+    for (int f = 0; f < factors; ++f) {
+        const int h = LevelOf(factorCol[f][j], s.minimum[std::size_t(f)], levels[f] - 1);
+        inside = inside && h < levels[f] - 1;
+        level[std::size_t(f)] = h;
+        key = key * std::uint64_t(levels[f] - 1) + std::uint64_t(h);
+    }
+    const auto newSlot = [&] {
+        for (int f = 0; f < factors; ++f) {
+            const int h = level[std::size_t(f)];
+            hit[std::size_t(f)] = h == levels[f] - 1 ? -1 : s.first[std::size_t(f)] + h;
+        }
+        return NewSlot(s, hit.data(), factors);
+    };
+    if (inside && !s.slotOf.empty()) {
+        std::int32_t& entry = s.slotOf[std::size_t(key)];
+        if (entry == 0) entry = newSlot() + 1;
+        return entry - 1;
+    }
+    auto it = s.sparse.find(level);
+    if (it == s.sparse.end()) it = s.sparse.emplace(level, newSlot()).first;
+    return it->second;
+}
+
+// The whole of a block's cases without covariates, in one loop with every running sum in a
+// local: totals are the status count, n, missing, sum of w y, of w y y and (where w y is not 0)
+// of w y, each added in the cases' order. Factors is the number of factors, or 0 for w.
+template <int Factors>
+[[gnu::noinline]] void AddAlone(const float* weights, const float* y, const float* const* factorCol,
+                                int w, int count, LevelSums& s, double* totals,
+                                std::vector<int>& level, std::vector<int>& hit) {
+    const int factors = Factors > 0 ? Factors : w;
+    double statusCount = totals[0], n = totals[1], missing = totals[2];
+    double dependent = totals[3], squares = totals[4], ys = totals[5];
+    const int* levels = s.levels.data();
+    const double* minimum = s.minimum.data();
+    const std::int32_t* slotOf = s.slotOf.data();
+    const bool table = !s.slotOf.empty();
+    double* data = s.data.data();
+    constexpr std::size_t stride = 3;  // weight, cases, sum of w y
     for (int j = 1; j <= count; ++j) {
-        if (caseSlot[j] < 0) continue;
-        double* sums = data + std::size_t(caseSlot[j]) * stride;
-        const double wd = weights[j];
+        const float wf = weights[j];
+        if (IsMissing(wf)) continue;
+        statusCount += 1;
+        bool absent = IsMissing(y[j]);
+        for (int f = 0; f < factors; ++f) absent |= IsMissing(factorCol[f][j]);
+        if (absent) {
+            if (wf != 0) missing += double(wf);
+            continue;
+        }
+        std::uint64_t key = 0;
+        bool inside = true;
+        for (int f = 0; f < factors; ++f) {
+            const int k = levels[f] - 1;
+            const int h = LevelOf(factorCol[f][j], minimum[f], k);
+            inside &= h < k;
+            key = key * std::uint64_t(k) + std::uint64_t(h);
+        }
+        const std::int32_t entry = inside && table ? slotOf[key] : 0;
+        int slot = entry - 1;
+        if (entry <= 0) {
+            slot = FindSlot(s, factorCol, factors, j, level, hit);
+            data = s.data.data();
+        }
+        double* sums = data + std::size_t(slot) * stride;
+        const double wd = wf;
         // A case of weight 0 adds nothing but counts towards its categories' status.
         sums[0] += wd;
         if (wd == 0) continue;
-        cases += wd;
+        n += wd;
         sums[1] += 1;
         const double wy = wd * double(y[j]);
         sums[2] += wy;
         if (wy != 0) ys += wy, squares += wy * double(y[j]);
         dependent += wy;
     }
-    n = cases, sumDependent = dependent, sumSquares = squares, sumY = ys;
+    totals[0] = statusCount, totals[1] = n, totals[2] = missing;
+    totals[3] = dependent, totals[4] = squares, totals[5] = ys;
 }
 
 // The pass: per slot the weight, cases and weighted sums; the covariates' status count; the
@@ -191,14 +254,28 @@ bool SumByLevels(CaseBlockSource& source, CaseMatrix& m, const ManovaResults& r,
     std::vector<int> slotOfCase;
     const int status =
         ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int count) {
-            // First each case's slot (-1: left out), then the sums: two short loops keep the
-            // look-ups off the additions' dependency chains. The running sums live in locals
-            // while a block is added (captured ones would be reloaded after every store into
+            const float* weights = b.Col(0);
+            for (int c = 1; c <= columns; ++c) col[std::size_t(c - 1)] = b.Col(c);
+            if (v == 0) {
+                const auto add = [&](auto factors) {
+                    AddAlone<decltype(factors)::value>(weights, col[0], col.data() + 1, w, count, s,
+                                                       totals, level, hit);
+                };
+                if (w == 1)
+                    add(std::integral_constant<int, 1>{});
+                else if (w == 2)
+                    add(std::integral_constant<int, 2>{});
+                else if (w == 3)
+                    add(std::integral_constant<int, 3>{});
+                else
+                    add(std::integral_constant<int, 0>{});
+                return true;
+            }
+            // With covariates: first each case's slot (-1: left out), then the sums, with the
+            // running sums in locals (captured ones would be reloaded after every store into
             // the slots); the order of additions is the cases'.
             double statusCount = totals[0], n = totals[1], missing = totals[2];
             double sumDependent = totals[3], sumSquares = totals[4], sumY = totals[5];
-            const float* weights = b.Col(0);
-            for (int c = 1; c <= columns; ++c) col[std::size_t(c - 1)] = b.Col(c);
             const float* const* factorCol = col.data() + v + 1;
             const int* levels = s.levels.data();
             const double* minimum = s.minimum.data();
@@ -226,60 +303,30 @@ bool SumByLevels(CaseBlockSource& source, CaseMatrix& m, const ManovaResults& r,
                     break;
             }
             // Cases of a combination not met before, or outside a factor's categories.
-            for (int j = 1; j <= count; ++j) {
-                if (caseSlot[j] != kNewSlot) continue;
-                std::uint64_t key = 0;
-                bool inside = true;
-                for (int f = 0; f < w; ++f) {
-                    const int h = LevelOf(factorCol[f][j], minimum[f], levels[f] - 1);
-                    inside = inside && h < levels[f] - 1;
-                    level[std::size_t(f)] = h;
-                    key = key * std::uint64_t(levels[f] - 1) + std::uint64_t(h);
-                }
-                const auto newSlot = [&] {
-                    for (int f = 0; f < w; ++f) {
-                        const int h = level[std::size_t(f)];
-                        hit[std::size_t(f)] = h == levels[f] - 1 ? -1 : s.first[std::size_t(f)] + h;
-                    }
-                    return NewSlot(s, hit.data(), w);
-                };
-                if (inside && table) {
-                    std::int32_t& entry = slotOf[key];
-                    if (entry == 0) entry = newSlot() + 1;
-                    caseSlot[j] = entry - 1;
-                } else {
-                    auto it = s.sparse.find(level);
-                    if (it == s.sparse.end()) it = s.sparse.emplace(level, newSlot()).first;
-                    caseSlot[j] = it->second;
-                }
-            }
+            for (int j = 1; j <= count; ++j)
+                if (caseSlot[j] == kNewSlot) caseSlot[j] = FindSlot(s, factorCol, w, j, level, hit);
             double* data = s.data.data();
-            if (v == 0) {
-                AddDependent(weights, col[0], caseSlot, count, data, stride, n, sumDependent,
-                             sumSquares, sumY);
-            } else {
-                for (int j = 1; j <= count; ++j) {
-                    if (caseSlot[j] < 0) continue;
-                    double* sums = data + std::size_t(caseSlot[j]) * stride;
-                    const double wd = weights[j];
-                    // A case of weight 0 adds nothing but counts towards its categories' status.
-                    sums[0] += wd;
-                    if (wd == 0) continue;
-                    n += wd;
-                    sums[1] += 1;
-                    for (int c = 1; c <= v + 1; ++c) {
-                        x[std::size_t(c)] = col[std::size_t(c - 1)][j];
-                        sums[c + 1] += wd * x[std::size_t(c)];
-                    }
-                    for (int i = 1; i <= v + 1; ++i) {
-                        const double wx = wd * x[std::size_t(i)];
-                        if (wx == 0) continue;
-                        s.contSums[std::size_t(i)] += wx;
-                        double* row = s.contCross.data() + std::size_t(i) * cstride;
-                        for (int k = i; k <= v + 1; ++k) row[k] += wx * x[std::size_t(k)];
-                    }
-                    sumDependent += wd * x[1];
+            for (int j = 1; j <= count; ++j) {
+                if (caseSlot[j] < 0) continue;
+                double* sums = data + std::size_t(caseSlot[j]) * stride;
+                const double wd = weights[j];
+                // A case of weight 0 adds nothing but counts towards its categories' status.
+                sums[0] += wd;
+                if (wd == 0) continue;
+                n += wd;
+                sums[1] += 1;
+                for (int c = 1; c <= v + 1; ++c) {
+                    x[std::size_t(c)] = col[std::size_t(c - 1)][j];
+                    sums[c + 1] += wd * x[std::size_t(c)];
                 }
+                for (int i = 1; i <= v + 1; ++i) {
+                    const double wx = wd * x[std::size_t(i)];
+                    if (wx == 0) continue;
+                    s.contSums[std::size_t(i)] += wx;
+                    double* row = s.contCross.data() + std::size_t(i) * cstride;
+                    for (int k = i; k <= v + 1; ++k) row[k] += wx * x[std::size_t(k)];
+                }
+                sumDependent += wd * x[1];
             }
             const double kept[6] = {statusCount, n, missing, sumDependent, sumSquares, sumY};
             std::copy(kept, kept + 6, totals);
