@@ -77,6 +77,11 @@ void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup, int codes) {
     double nAll = 0;
     std::array<double, kCodes + 1> sAll{};
     CurveTermSums::Table spAll{};  // [j][k], j <= k
+    // Only X, X^2, X^3 and Y: their shared sums in plain locals.
+    const bool polynomial = codes == ((1 << kCurveLinear) | (1 << kCurveSquare) |
+                                      (1 << kCurveCube) | (1 << kCurveYCode));
+    double s1 = 0, s2p = 0, s3 = 0, sy = 0;
+    double p11 = 0, p12 = 0, p13 = 0, p1y = 0, p22 = 0, p23 = 0, p2y = 0, p33 = 0, p3y = 0, pyy = 0;
     bool partial = false;
     const float* w = setup.Col(0);
     const float* ys = setup.Col(kY);
@@ -98,6 +103,17 @@ void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup, int codes) {
             }
             v[kCurveYCode] = ys[e];
             nAll += we;
+            if (polynomial) {
+                // The same additions as below with the four codes spelled out.
+                const double x1 = v[kCurveLinear], x2 = v[kCurveSquare], x3 = v[kCurveCube];
+                const double y = v[kCurveYCode];
+                const double w1 = we * x1, w2 = we * x2, w3 = we * x3, wy = we * y;
+                s1 += w1, s2p += w2, s3 += w3, sy += wy;
+                p11 += w1 * x1, p12 += w1 * x2, p13 += w1 * x3, p1y += w1 * y;
+                p22 += w2 * x2, p23 += w2 * x3, p2y += w2 * y;
+                p33 += w3 * x3, p3y += w3 * y, pyy += wy * y;
+                continue;
+            }
             for (int a = 0; a < count; ++a) {
                 const std::size_t j = std::size_t(used[std::size_t(a)]);
                 const double wv = we * v[j];
@@ -128,6 +144,13 @@ void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup, int codes) {
                 t.sp[j][k] += we * v[std::size_t(j)] * v[std::size_t(k)];
             }
         }
+    }
+    if (polynomial) {
+        constexpr int l = kCurveLinear, q = kCurveSquare, c = kCurveCube, y = kCurveYCode;
+        sAll[l] = s1, sAll[q] = s2p, sAll[c] = s3, sAll[y] = sy;
+        spAll[l][l] = p11, spAll[l][q] = p12, spAll[l][c] = p13, spAll[l][y] = p1y;
+        spAll[q][q] = p22, spAll[q][c] = p23, spAll[q][y] = p2y;
+        spAll[c][c] = p33, spAll[c][y] = p3y, spAll[y][y] = pyy;
     }
     rec.sumsCodes = codes;
     for (int j = 1; j <= kCodes; ++j) {
@@ -168,19 +191,33 @@ void FillMatrix(CorrelationMatrix& cm, const CurveTermSums& t, const std::vector
 }
 
 void ResidualRange(CurveFitRecord& rec, const CaseMatrix& setup) {
-    rec.residualMin = std::numeric_limits<float>::max();
-    rec.residualMax = -std::numeric_limits<float>::max();
+    // The terms and coefficients read once; the fitted value as Fitted works it out.
+    const int terms = static_cast<int>(rec.terms.size());
+    const int* codes = rec.terms.data();
+    const double* b = rec.result.b.data() + 1;
+    const double intercept = rec.result.intercept;
+    float lo = std::numeric_limits<float>::max();
+    float hi = -std::numeric_limits<float>::max();
     const float* w = setup.Col(0);
     const float* ys = setup.Col(kY);
     const float* xs = setup.Col(kX);
-    for (std::int32_t e = 1; e <= setup.Count(); ++e) {
-        double fitted = 0;
-        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e]) || !rec.Fitted(xs[e], fitted))
-            continue;
+    const std::int32_t count = setup.Count();
+    for (std::int32_t e = 1; e <= count; ++e) {
+        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e])) continue;
+        double fitted = intercept;
+        bool defined = true;
+        for (int i = 0; i < terms && defined; ++i) {
+            double t = 0;
+            defined = CurveTermValue(codes[i], xs[e], t);
+            fitted += b[i] * t;
+        }
+        if (!defined) continue;
         const auto residual = static_cast<float>(ys[e] - fitted);
-        rec.residualMin = std::min(rec.residualMin, residual);
-        rec.residualMax = std::max(rec.residualMax, residual);
+        lo = std::min(lo, residual);
+        hi = std::max(hi, residual);
     }
+    rec.residualMin = lo;
+    rec.residualMax = hi;
 }
 
 }  // namespace
