@@ -93,10 +93,11 @@ struct Sums {
 
 // Adds a block's cases to the counts and sums. The sums are plain locals for the block: kept
 // in a structure they would be reloaded after every store into the counts. The additions keep
-// the cases' order.
+// the cases' order. Pairing the sums into vector registers only lengthens their chains here.
 template <class EntryOf>
-[[gnu::noinline]] void AddBlock(const float* w, const float* x, int count, Sums& s,
-                                EntryOf entryOf) {
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddBlock(const float* w,
+                                                                        const float* x, int count,
+                                                                        Sums& s, EntryOf entryOf) {
     double* counts = s.counts.data();
     double n = s.n, sumX = s.sumX, sumXX = s.sumXX, shift = s.shift, s1 = s.s1, s2 = s.s2;
     bool shifted = s.shifted;

@@ -175,10 +175,11 @@ template <int Factors>
 // The whole of a block's cases without covariates, in one loop with every running sum in a
 // local: totals are the status count, n, missing, sum of w y, of w y y and (where w y is not 0)
 // of w y, each added in the cases' order. Factors is the number of factors, or 0 for w.
+// Pairing the sums into vector registers only lengthens their chains here.
 template <int Factors>
-[[gnu::noinline]] void AddAlone(const float* weights, const float* y, const float* const* factorCol,
-                                int w, int count, LevelSums& s, double* totals,
-                                std::vector<int>& level, std::vector<int>& hit) {
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddAlone(
+    const float* weights, const float* y, const float* const* factorCol, int w, int count,
+    LevelSums& s, double* totals, std::vector<int>& level, std::vector<int>& hit) {
     const int factors = Factors > 0 ? Factors : w;
     double statusCount = totals[0], n = totals[1], missing = totals[2];
     double dependent = totals[3], squares = totals[4], ys = totals[5];
