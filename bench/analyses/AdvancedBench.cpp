@@ -7,7 +7,8 @@
 //   ManovaOneWay    variable 1 by factor 14 (10 levels)
 //   TimeSeriesCO    variable 9 on 1..8 by least squares, then Cochrane-Orcutt
 //   CurveFitCubic   variable 2 on x, x^2 and x^3 of variable 1
-//   Logistic        variable 22 (0/1) on 1..4, Newton steps to convergence
+//   Logistic        variable 22 (0/1) on 1..4, Newton steps to convergence (the plain loop makes
+//                   as many likelihood passes as the engine did)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -397,8 +398,10 @@ void BM_Logistic(benchmark::State& state) {
             std::fill_n(setup->Col(2) + 1, c.n, 1.0f);  // the constant
             LogisticFitColumns(*setup, *r, {});
         }
-        // The likelihood passes the engine made (its steps and the covariance pass).
-        passes = std::max(1, std::abs(r->iterationResult));
+        // The likelihood passes the engine made: its result is the passes + 1 when it
+        // converged, minus the passes when it stopped at the limit.
+        const int result = r->iterationResult;
+        passes = std::max(1, result > 0 ? result - 1 : -result);
         benchmark::DoNotOptimize(r->b);
     });
     state.counters["passes"] = passes;
