@@ -239,4 +239,25 @@ bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner)
     return f.WriteHeader() == 0;
 }
 
+bool AddEntryCases(DataSetFile& f, EntryState& s, std::int32_t count, RecodeRunner& runner) {
+    auto commit = [&f, &s] {
+        f.header.SetNumCases(f.header.NumCases() + 1);
+        if (f.header.Version() >= 4) f.header.SetFreeSlots(s.freeSlots);
+        f.modified = 1;
+        return f.WriteHeader() == 0;
+    };
+    if (f.header.NumCases() < count && s.rows > f.header.NumCases() && !commit()) return false;
+    const std::int32_t capacity = f.header.CaseCapacity();
+    if (count > capacity && !GrowCaseStore(f, s, count - capacity + 30))
+        return false;
+    while (f.header.NumCases() < count) {
+        const std::int32_t row = AppendEntryCase(f, s);
+        if (row < 0) return false;
+        InitNewCase(f, s, s.rowOrder[row], runner);
+        if (!commit()) return false;
+    }
+    if (s.rows < count) s.rows = count;
+    return true;
+}
+
 }  // namespace tb

@@ -31,6 +31,12 @@ int RecordEditedValue(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_
 // sources a value computed; their dependents follow as in RecordEditedValue. 1, 0 on failure.
 int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& runner);
 
+// Adds cases until the file holds `count` (a pending appended row is committed first; the
+// store grows by what is missing + 30 when full), each initialised as a new case. The rows
+// follow. False when the store could not grow or a write failed; the cases added until then
+// stay, committed.
+bool AddEntryCases(DataSetFile& f, EntryState& s, std::int32_t count, RecodeRunner& runner);
+
 // The update when an entry panel is left: the case order written, the deferred recodes run over
 // all cases, the columns marked for it (and the deferred ones) rescanned for their observed
 // range, case names dropped past 32000 cases, the header written. Runs once per panel: rows

@@ -1,0 +1,96 @@
+#include "entry/EntryRun.h"
+
+#include <algorithm>
+
+#include "datastore/CaseConditions.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/VarInfo.h"
+#include "entry/EntryLists.h"
+
+namespace tb {
+
+std::vector<std::int32_t> SubsetPositions(DataSetFile& f, const CaseMatrix& setup) {
+    EntryState s;
+    std::vector<std::int32_t> out;
+    if (!ReadEntryOrder(f, s)) return out;
+    const std::int32_t n = f.header.NumCases();
+    for (std::int32_t p = 1; p <= static_cast<std::int32_t>(s.positionOrder.size()); ++p) {
+        const std::int32_t logical = s.positionOrder[p - 1];
+        if (logical < 1 || logical > n) continue;
+        bool pass = true;
+        for (int i = 1; i <= setup.conditions && pass; ++i) {
+            const VarInfo& info = setup.vars[static_cast<std::size_t>(ConditionEntry(setup, i))];
+            double x = kMissingD;
+            GetCaseValue(f, info, p, x);
+            pass = PassesCondition(setup, i, static_cast<float>(x));
+        }
+        if (pass) out.push_back(p);
+    }
+    return out;
+}
+
+bool ArrangeRunRows(DataSetFile& f, EntryState& s, const std::vector<std::int32_t>& listed,
+                    bool positions, std::int32_t sortVariable) {
+    const std::int32_t n = f.header.NumCases();
+    std::vector<std::int32_t> rows, cases;
+    if (s.caseMode == 2) {
+        for (std::int32_t k : listed) {
+            if (positions) {
+                if (k < 1 || k > static_cast<std::int32_t>(s.positionOrder.size())) continue;
+                const std::int32_t logical = s.positionOrder[k - 1];
+                if (logical < 1 || logical > n) continue;
+                rows.push_back(k);
+                cases.push_back(logical);
+            } else if (k >= 1 && k <= n) {
+                rows.push_back(s.caseOrder[k - 1]);
+                cases.push_back(k);
+            }
+        }
+    } else {
+        for (std::int32_t k = 1; k <= n; ++k) {
+            rows.push_back(s.caseOrder[k - 1]);
+            cases.push_back(k);
+        }
+    }
+    if (sortVariable > 0) {
+        VarInfo info;
+        if (GetVarInfo(f, info, sortVariable) != 0) return false;
+        std::vector<std::int32_t> order;
+        if (info.kind >= 7) {
+            std::vector<std::string> texts(rows.size());
+            for (std::size_t k = 0; k < rows.size(); ++k) GetCaseText(f, info, rows[k], texts[k]);
+            order = OrderByTexts(texts);
+        } else {
+            std::vector<double> values(rows.size(), kMissingD);
+            for (std::size_t k = 0; k < rows.size(); ++k) GetCaseValue(f, info, rows[k], values[k]);
+            order = OrderByNumbers(values);
+        }
+        std::vector<std::int32_t> r2, c2;
+        for (std::int32_t k : order) {
+            r2.push_back(rows[static_cast<std::size_t>(k)]);
+            c2.push_back(cases[static_cast<std::size_t>(k)]);
+        }
+        rows.swap(r2);
+        cases.swap(c2);
+        s.caseMode = 2;
+    }
+    if (s.caseMode == 2) {
+        s.rowOrder = rows;
+        s.listed = cases;
+        s.rows = static_cast<std::int32_t>(rows.size());
+    } else {
+        s.rowOrder = s.caseOrder;
+        s.listed.clear();
+        s.rows = n;
+    }
+    return true;
+}
+
+bool EntryColumnEditable(DataSetFile& f, std::int32_t v) {
+    VarInfo info;
+    VarRecord rec;
+    if (GetVarRecord(f, info, rec, v) != 0) return false;
+    return v != f.header.CaseNameVar() && rec.recodeKind <= 0 && rec.kind != 2 && rec.kind != 5;
+}
+
+}  // namespace tb
