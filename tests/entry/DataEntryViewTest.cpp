@@ -14,10 +14,15 @@
 #include "datastore/VarInfo.h"
 #include "entry/DataEntryTask.h"
 #include "entry/DataEntryView.h"
+#include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
+
+#include <QComboBox>
+#include <QPushButton>
 
 namespace tb::test {
 namespace {
@@ -31,7 +36,21 @@ protected:
         Open(data);
         reporter.Clear();
     }
-    void StartTask(int index) {
+    // Starts the task; its setup dialog takes `option` from the case combo and OK.
+    void StartTask(int index, const std::string& option = "Next Case") {
+        ScopedModalRunner runner([&option, this](QDialog& d) {
+            if (auto* setup = dynamic_cast<EntrySetupDlg*>(&d)) {
+                shownOptions.clear();
+                for (int k = 0; k < setup->CaseCombo()->count(); ++k)
+                    shownOptions.push_back(setup->CaseCombo()->itemText(k).toStdString());
+                const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
+                if (i < 0) return int(QDialog::Rejected);
+                setup->CaseCombo()->setCurrentIndex(i);
+                setup->Button(kIdOk)->click();
+                return d.result();
+            }
+            return int(QDialog::Rejected);
+        });
         task = std::make_unique<DataEntryTask>(doc, index);
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
         view = new DataEntryView(*task);
@@ -84,12 +103,13 @@ protected:
 
     std::unique_ptr<DataEntryTask> task;
     DataEntryView* view = nullptr;
+    std::vector<std::string> shownOptions;
 };
 
 TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberCols(), 4);
-    EXPECT_EQ(view->Grid()->GetNumberRows(), 2202);  // one row for the next case
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
     for (int r : {0, 1, 2200}) {
         SCOPED_TRACE(r);
         const std::vector<std::string> expected = CsvRow(r);
@@ -100,7 +120,7 @@ TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
 }
 
 TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     for (const char* bad : {"x", "1e99", "--3"}) {
         SCOPED_TRACE(bad);
@@ -118,7 +138,7 @@ TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
 // CLASS runs from 1 to 4 with no decimals: its edit takes one character; a second keystroke
 // is refused and the edit keeps the first.
 TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     DataGrid* g = view->Grid();
     g->GotoCell(0, 5);
@@ -134,7 +154,7 @@ TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
 
 // Typing on a cell opens its edit with the key; Return writes it.
 TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     DataGrid* g = view->Grid();
     g->GotoCell(2, 7);
     g->CellArea()->setFocus();
@@ -152,17 +172,21 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
     };
     const std::vector<char> original = fileBytes();
-    StartTask(14);
     const int capacity = doc.dataSet.header.CaseCapacity();
+    StartTask(14);
+    // Full at 2201: the store grows before the grid shows, by at least 30 and to an even
+    // number (2231 -> 2232), and the cursor stands on the new case.
+    EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 2232);
+    EXPECT_EQ(view->Grid()->GetCurrentRow(), 2201);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
     TypeInto(0, 2201, "2");
     ASSERT_EQ(task->state.rows, 2202) << doc.dataSet.header.CaseCapacity() << " " << reporter.Last();
     TypeInto(3, 2201, "1");
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2202);
-    // Full at 2201: at least 30 more slots, made even (2231 -> 2232).
     EXPECT_EQ(capacity, 2201);
     EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 2232);
-    EXPECT_EQ(view->Grid()->GetNumberRows(), 2203);
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 2232);  // the store's empty slots show too
     // Typing and the growth touch only the working copy: a crash now leaves the file as it was.
     EXPECT_EQ(fileBytes(), original);
     task->FinishPendingEntry();
@@ -195,7 +219,7 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
 }
 
 TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
-    StartTask(15);
+    StartTask(15, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
     CommandState state;
     ASSERT_TRUE(view->OnUpdateCommand(kCmdCut, state));
