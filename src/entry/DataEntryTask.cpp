@@ -36,11 +36,13 @@ int DataEntryTask::Start() {
     }
     if (f.header.NumVars() != seenVariables_) {
         // Another set of variables: the remembered selection no longer names them.
+        const bool first = seenVariables_ < 0;
         seenVariables_ = f.header.NumVars();
-        selection.matrix.listed = 0;
-        selection.matrix.conditions = 0;
-        choices.varOption = 0;
-        choices.orderVariable = 0;
+        if (!first) {
+            setup.listed = setup.conditions = 0;
+            choices.varOption = 0;
+            choices.orderVariable = 0;
+        }
     }
     if (f.header.NumVars() <= 0) {
         CurrentReporter().Message(kNeedVariablesMessage);

@@ -446,6 +446,7 @@ void DataEntryView::LayOut() {
     grid_->SetNumberCols(static_cast<int>(s.variables.size()));
     grid_->SetNumberRows(GridRows());
     grid_->EnablePopupMenu(s.listing || s.survey ? 0 : 1);
+    grid_->EnableMultiSelect(s.survey ? 0 : 1);
     grid_->EmptyPopupMenu();
     if (!s.listing && !s.survey) grid_->AddPopupMenuItem(kGridCopy, "Copy");
     const int nameWidth = CaseNameHeadingWidth(s.caseNameWidth);

@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -21,7 +22,10 @@
 #include "shell/DocumentFixture.h"
 #include "shell/ModalRunner.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QRadioButton>
+#include "platform/qt/TextLayout.h"
 #include <QPushButton>
 
 namespace tb::test {
@@ -37,8 +41,8 @@ protected:
         reporter.Clear();
     }
     // Starts the task; its setup dialog takes `option` from the case combo and OK.
-    void StartTask(int index, const std::string& option = "Next Case") {
-        ScopedModalRunner runner([&option, this](QDialog& d) {
+    void StartTask(int index, const std::string& option = "Next Case", bool rekey = false) {
+        ScopedModalRunner runner([&option, rekey, this](QDialog& d) {
             if (auto* setup = dynamic_cast<EntrySetupDlg*>(&d)) {
                 shownOptions.clear();
                 for (int k = 0; k < setup->CaseCombo()->count(); ++k)
@@ -46,6 +50,7 @@ protected:
                 const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
                 if (i < 0) return int(QDialog::Rejected);
                 setup->CaseCombo()->setCurrentIndex(i);
+                if (auto* box = setup->Control<QCheckBox>(kIdEntryRekey)) box->setChecked(rekey);
                 setup->Button(kIdOk)->click();
                 return d.result();
             }
@@ -59,6 +64,28 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         view->OnInitialUpdate();
+    }
+    // Works on a copy of another sample.
+    void UseSample(const std::string& name) {
+        doc.CloseDataSet();
+        reporter.Clear();
+        data = dir / name;
+        std::filesystem::copy_file(
+            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
+        Open(data);
+        reporter.Clear();
+    }
+    void Paste(const std::string& text, int col, int row) {
+        DataGrid* g = view->Grid();
+        g->CopyTextToClipboard(text);
+        g->ClearSelection();
+        g->GotoCell(col, row);
+        view->OnCommand(kCmdPaste, 0);
+    }
+    bool Enabled(int id) {
+        CommandState state;
+        EXPECT_TRUE(view->OnUpdateCommand(id, state));
+        return state.enabled;
     }
     void TearDown() override {
         delete view;
@@ -86,8 +113,8 @@ protected:
         return v;
     }
     // Row r + 1 of titanic.csv.
-    static std::vector<std::string> CsvRow(int r) {
-        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/titanic.csv");
+    static std::vector<std::string> CsvRow(int r, const char* file = "titanic.csv") {
+        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / file);
         std::string line;
         for (int k = 0; k <= r + 1; ++k) std::getline(in, line);
         std::vector<std::string> out;
@@ -95,7 +122,9 @@ protected:
         while (a <= line.size()) {
             std::size_t b = line.find(',', a);
             if (b == std::string::npos) b = line.size();
-            out.push_back(line.substr(a, b - a));
+            std::string field = line.substr(a, b - a);
+            field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
+            out.push_back(field);
             a = b + 1;
         }
         return out;
@@ -235,6 +264,261 @@ TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
     cell.SetText("1");
     EXPECT_NE(view->Source().SetCell(0, 0, cell), 0);
     EXPECT_EQ(WorkBytes(), before);
+}
+
+// A mapped file offers no "Next Case"; its rows are headed by the case names, 150 pixels wide.
+// Listing it shows 50 read-only rows with Cut and Paste off and no popup menu.
+TEST_F(DataEntryViewTest, StatesNamesRowsAndListsReadOnly) {
+    UseSample("STATES.tb4");
+    ASSERT_NE(doc.dataSet.header.MapAttached(), 0);
+    StartTask(14, "All Cases");
+    EXPECT_EQ(shownOptions, (std::vector<std::string>{"All Cases", "Selected Cases",
+                                                       "Variable Based Subset"}));
+    EXPECT_EQ(view->Grid()->State().sideHeadingWidth, 150);
+    EXPECT_EQ(Cell(-1, 0), CsvRow(0, "states.csv")[0]);
+    EXPECT_EQ(Cell(-1, 49), CsvRow(49, "states.csv")[0]);
+    // A name in a heading is drawn with "&&" as "&".
+    EXPECT_EQ(RemovePrefixes(QString::fromStdString(EntryHeading(7, "R&D"))).toStdString(),
+              "VAR7\nR&D");
+    delete view;
+    view = nullptr;
+    StartTask(15, "All Cases");
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 50);
+    EXPECT_FALSE(Enabled(kCmdCut));
+    EXPECT_FALSE(Enabled(kCmdPaste));
+    EXPECT_EQ(view->Grid()->State().popupMenuEnabled, 0);
+    EXPECT_EQ(view->Grid()->MenuOpening(1, 1, gridsection::kCellArea), 0);
+    for (int c = 0; c < view->Grid()->GetNumberCols(); ++c) {
+        view->Grid()->StartEditAt(c, 3, 0);
+        EXPECT_EQ(view->Grid()->Editor(), nullptr) << c;
+    }
+}
+
+// Cases picked by typed numbers show in their order, headed by their names; numbers past the
+// last case are lowered to it.
+TEST_F(DataEntryViewTest, SelectedCasesByTypedNumbers) {
+    UseSample("STATES.tb4");
+    task = std::make_unique<DataEntryTask>(doc, 14);
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+            if (!setup) return int(QDialog::Rejected);
+            ScopedModalRunner inner([](QDialog& c) {
+                auto* cases = dynamic_cast<EntryCasesDlg*>(&c);
+                if (!cases) return int(QDialog::Rejected);
+                cases->Text()->setText("1-3,45,102");
+                emit cases->Text()->textEdited(cases->Text()->text());
+                cases->Button(kIdOk)->click();
+                return c.result();
+            });
+            const int i = setup->CaseCombo()->findText("Selected Cases");
+            setup->CaseCombo()->setCurrentIndex(i);
+            emit setup->CaseCombo()->activated(i);
+            setup->Button(kIdOk)->click();
+            return d.result();
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->resize(900, 600);
+    view->show();
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 5);
+    const int rows[] = {0, 1, 2, 44, 49};
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(-1, r), CsvRow(rows[r], "states.csv")[0]);
+        EXPECT_EQ(Cell(1, r), CsvRow(rows[r], "states.csv")[1]);
+    }
+}
+
+// Ordered by INCOME: the largest first, the smallest last (states.csv read here).
+TEST_F(DataEntryViewTest, CasesOrderedByAVariable) {
+    UseSample("STATES.tb4");
+    task = std::make_unique<DataEntryTask>(doc, 15);
+    task->choices.orderVariable = 6;
+    task->choices.orderText = "using Var. 6) INCOME";
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+            if (!setup) return int(QDialog::Rejected);
+            setup->Button(kIdOk)->click();
+            return d.result();
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->OnInitialUpdate();
+    std::vector<std::pair<double, std::string>> incomes;
+    for (int r = 0; r < 50; ++r) {
+        auto row = CsvRow(r, "states.csv");
+        incomes.push_back({std::stod(row[5]), row[0]});
+    }
+    std::sort(incomes.begin(), incomes.end());
+    EXPECT_EQ(Cell(-1, 0), incomes.back().second);
+    EXPECT_EQ(Cell(-1, 49), incomes.front().second);
+    EXPECT_EQ(task->state.caseMode, 2);
+}
+
+// A time-series file refuses Edit Name; a mapped one cuts a long name to its width.
+TEST_F(DataEntryViewTest, EditCaseName) {
+    UseSample("HISTORY.tb4");
+    StartTask(14, "All Cases");
+    EXPECT_TRUE(task->state.timeSeries);
+    view->Grid()->SideHeadingClicked(0, 1);
+    const std::vector<std::uint8_t> before = WorkBytes();
+    view->OnCommand(kCmdEditCaseName, 0);
+    EXPECT_EQ(reporter.Last(), kEditNameTimeMessage);
+    EXPECT_EQ(WorkBytes(), before);
+    delete view;
+    view = nullptr;
+    task.reset();
+    UseSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    view->Grid()->SideHeadingClicked(2, 1);
+    ScopedModalRunner runner([](QDialog& d) {
+        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+        if (!name) return int(QDialog::Rejected);
+        name->Edit()->setText("Arizona Territory 1863");
+        name->Button(kIdOk)->click();
+        return d.result();
+    });
+    view->OnCommand(kCmdEditCaseName, 0);
+    EXPECT_EQ(reporter.Last(), "Variable name limited to 20 characters.");
+    EXPECT_EQ(Cell(-1, 2), "Arizona Territory 18");
+    EXPECT_EQ(Cell(0, 2), "Arizona Territory 18");
+}
+
+// Three rows below the new case asks first; No adds nothing, Yes adds the rows as cases.
+TEST_F(DataEntryViewTest, ClickingBelowTheCasesAsks) {
+    StartTask(14);
+    DataGrid* g = view->Grid();
+    ASSERT_EQ(task->state.rows, 2202);
+    reporter.Script({MsgAnswer::No});
+    g->GotoCell(1, 2204);
+    EXPECT_EQ(reporter.Last(), kAddCasesQuestion);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
+    EXPECT_EQ(g->GetCurrentRow(), 2201);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    g->GotoCell(1, 2204);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2204);
+    EXPECT_EQ(task->state.rows, 2205);
+    EXPECT_EQ(g->GetCurrentRow(), 2204);
+    for (int r = 2201; r < 2204; ++r) EXPECT_EQ(Cell(0, r), "") << r;
+    TypeInto(1, 2204, "2");
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2205);
+    EXPECT_EQ(Cell(1, 2204), "2");
+}
+
+// A 3 x 2 paste from the last case asks before adding cases; a time-series file refuses it;
+// the case-name column is never pasted over. Refusals leave every byte.
+TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
+    StartTask(14, "All Cases");
+    const std::vector<std::uint8_t> before = WorkBytes();
+    reporter.Script({MsgAnswer::No});
+    Paste("1\t2\t1\n2\t1\t2\n", 0, 2200);
+    EXPECT_EQ(reporter.Last(), kPasteAddCasesQuestion);
+    EXPECT_EQ(WorkBytes(), before);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    Paste("1\t2\t1\n2\t1\t2\n", 0, 2200);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2202);
+    EXPECT_EQ(Cell(0, 2200), "1");
+    EXPECT_EQ(Cell(2, 2201), "2");
+    EXPECT_EQ(Cell(3, 2201), "");
+    delete view;
+    view = nullptr;
+    task.reset();
+
+    UseSample("HISTORY.tb4");
+    StartTask(14, "All Cases");
+    const std::int32_t n = doc.dataSet.header.NumCases();
+    const std::vector<std::uint8_t> history = WorkBytes();
+    Paste("1\t2\t3\n4\t5\t6\n", 1, n - 1);
+    EXPECT_EQ(reporter.Last(), kPasteBeyondEndMessage);
+    EXPECT_EQ(WorkBytes(), history);
+    delete view;
+    view = nullptr;
+    task.reset();
+
+    UseSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    const std::vector<std::uint8_t> states = WorkBytes();
+    Paste("X\tY\n", 0, 3);
+    EXPECT_EQ(reporter.Last(), kReadOnlyBlockMessage);
+    EXPECT_EQ(WorkBytes(), states);
+}
+
+// Cut empties the block; Undo brings the bytes back; Redo cuts again; a second Undo is not
+// offered. A paste of 2001 cells may skip saving for undo.
+TEST_F(DataEntryViewTest, CutUndoRedoAndLargePaste) {
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    const std::vector<std::uint8_t> before = WorkBytes();
+    const std::string first = Cell(0, 0), second = Cell(1, 1);
+    g->GotoCell(0, 0);
+    g->SelectRange(0, 0, 1, 1);
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdCut, 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    EXPECT_EQ(Cell(1, 1), "");
+    EXPECT_NE(WorkBytes(), before);
+    EXPECT_TRUE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(Cell(0, 0), first);
+    EXPECT_EQ(Cell(1, 1), second);
+    EXPECT_EQ(WorkBytes(), before);
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    EXPECT_TRUE(Enabled(kCmdRedo));
+    view->OnCommand(kCmdRedo, 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    EXPECT_FALSE(Enabled(kCmdRedo));
+
+    std::string big;
+    for (int r = 0; r < 2001; ++r) big += "1\n";
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    Paste(big, 3, 0);
+    EXPECT_EQ(reporter.Entries().front().text, kPasteSkipUndoQuestion);
+    EXPECT_EQ(Cell(3, 2000), "1");
+    EXPECT_FALSE(Enabled(kCmdUndo));
+}
+
+// Rekey: the stored value is typed again unseen. "3.0" over 3 matches and writes nothing; a
+// different value asks which to keep.
+TEST_F(DataEntryViewTest, RekeyVerification) {
+    StartTask(14, "All Cases", true);
+    ASSERT_EQ(task->state.rekey, 1);
+    const std::string stored = CsvRow(0)[0];
+    EXPECT_EQ(Cell(0, 0), "");  // not verified yet
+    const std::vector<std::uint8_t> before = WorkBytes();
+    std::vector<std::string> asked;
+    int choice = 0;
+    ScopedModalRunner runner([&asked, &choice](QDialog& d) {
+        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
+        if (!mismatch) return int(QDialog::Rejected);
+        asked.push_back("asked");
+        (choice == 0 ? mismatch->ExistingRadio() : mismatch->NewRadio())->setChecked(true);
+        mismatch->Button(kIdOk)->click();
+        return d.result();
+    });
+    TypeInto(0, 0, stored + ".0");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Cell(0, 0), stored);
+    EXPECT_EQ(WorkBytes(), before);
+    const std::string other = stored == "1" ? "2" : "1";
+    TypeInto(0, 1, other);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Cell(0, 1), CsvRow(1)[0]);  // the existing value kept
+    EXPECT_EQ(WorkBytes(), before);
+    choice = 1;
+    TypeInto(0, 2, other);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 2), other);
 }
 
 }  // namespace
