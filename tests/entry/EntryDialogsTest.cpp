@@ -1,0 +1,160 @@
+// The setup dialogs offscreen over a copy of TITANIC: the combinations they refuse, the
+// ordering variable, and the typed case lists of Select Cases.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <filesystem>
+
+#include "dialogs/SelectVariableDlg.h"
+#include "dialogs/SelectVariablesDlg.h"
+#include "dialogs/VarEntryEdit.h"
+#include "entry/EntryDialogs.h"
+#include "entry/EntryLists.h"
+#include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
+#include "shell/VarSelection.h"
+
+namespace tb::test {
+namespace {
+
+class EntryDialogsTest : public DocumentTest {
+protected:
+    void SetUp() override {
+        data = dir / "TITANIC.tb4";
+        std::filesystem::copy_file(
+            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", data);
+        Open(data);
+        block.dataSet = &doc.dataSet;
+        block.document = &doc;
+        reporter.Clear();
+    }
+    std::filesystem::path data;
+    VarSelection block;
+    EntryChoices choices;
+};
+
+// "Reorder cases" asks for the variable; "Next Case" then gives way to "All Cases", rekey
+// refuses "Next Case", and question entry by case refuses reordered cases.
+TEST_F(EntryDialogsTest, DataEntryRefusesClashingChoices) {
+    DataEntryDlg dialog(doc.dataSet, block, choices);
+    QComboBox* cases = dialog.CaseCombo();
+    EXPECT_EQ(cases->currentText().toStdString(), "Next Case");
+    auto* rekey = dialog.Control<QCheckBox>(kIdEntryRekey);
+    rekey->click();
+    EXPECT_EQ(reporter.Last(), kRekeyNextCaseMessage);
+    EXPECT_FALSE(rekey->isChecked());
+    auto* reorder = dialog.Control<QCheckBox>(kIdEntryReorder);
+    reorder->click();
+    EXPECT_EQ(reporter.Last(), kReorderNextCaseMessage);
+    EXPECT_FALSE(reorder->isChecked());
+
+    cases->setCurrentIndex(1);
+    emit cases->activated(1);
+    std::string caption;
+    {
+        ScopedModalRunner runner([&caption](QDialog& d) {
+            auto* pick = dynamic_cast<SelectVariableDlg*>(&d);
+            if (!pick) return int(QDialog::Rejected);
+            caption = pick->caption;
+            pick->Entry()->setText("SEX");
+            pick->Button(kIdOk)->click();
+            return d.result();
+        });
+        reorder->click();
+    }
+    EXPECT_EQ(caption, kOrderCaption);
+    EXPECT_TRUE(reorder->isChecked());
+    EXPECT_EQ(dialog.Control<QLabel>(kIdEntryReorderText)->text().toStdString(),
+              "using Var. 2) SEX");
+    reporter.Clear();
+    cases->setCurrentIndex(0);
+    emit cases->activated(0);
+    EXPECT_EQ(reporter.Last(), kNextCaseReorderMessage);
+    EXPECT_EQ(cases->currentText().toStdString(), "All Cases");
+    dialog.Control<QRadioButton>(kIdEntryByCaseRadio)->click();
+    EXPECT_EQ(reporter.Last(), kQuestionReorderMessage);
+    EXPECT_TRUE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isChecked());
+    dialog.Button(kIdOk)->click();
+    EXPECT_EQ(choices.caseOption, 1);
+    EXPECT_EQ(choices.orderVariable, 2);
+    EXPECT_EQ(choices.formRadio, 2);
+}
+
+// Choosing "Selected Variables" and cancelling goes back to "All Variables"; Cancel of the
+// whole dialog leaves the choices as they were.
+TEST_F(EntryDialogsTest, CancelledVariablesGoBackToAll) {
+    choices.caseOption = 2;
+    EntrySetupDlg dialog(true, doc.dataSet, block, choices);
+    EXPECT_EQ(dialog.windowTitle().toStdString(), "Listing Data");
+    bool asked = false;
+    ScopedModalRunner runner([&asked](QDialog& d) {
+        asked = asked || dynamic_cast<SelectVariablesDlg*>(&d) != nullptr;
+        return int(QDialog::Rejected);
+    });
+    dialog.VarCombo()->setCurrentIndex(1);
+    emit dialog.VarCombo()->activated(1);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(dialog.VarCombo()->currentIndex(), 0);
+    dialog.Button(kIdCancel)->click();
+    EXPECT_EQ(choices.caseOption, 2);
+    EXPECT_EQ(choices.varOption, 0);
+}
+
+// Select Cases: a descending range chooses nothing (the dialog closes as Cancel), a repeated
+// case is kept once with a message, and the 1000-case limit keeps the dialog open.
+TEST_F(EntryDialogsTest, SelectCasesTypedLists) {
+    struct Case {
+        std::string text;
+        bool accepted;
+        std::vector<std::int32_t> cases;
+        std::string message;
+    };
+    const std::vector<Case> table = {
+        {"1-3,45,102", true, {1, 2, 3, 45, 102}, ""},
+        {"5-3", false, {}, ""},
+        {"1,,2--3", true, {1, 2, 3}, ""},
+        {"2,2,9", true, {2, 9}, kDuplicateCasesMessage},
+        {"1-1500", false, {}, kTooManyCasesMessage},
+    };
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.text);
+        reporter.Clear();
+        SelectCasesDlg dialog("", 2201);
+        EXPECT_EQ(dialog.Control<QLabel>(kIdCurrentCases)->text().toStdString(),
+                  "Current number of cases: 2201");
+        dialog.Edit()->setText(QString::fromStdString(c.text));
+        dialog.Button(kIdOk)->click();
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(dialog.cases, c.cases);
+        EXPECT_EQ(reporter.Empty() ? std::string() : reporter.Last(), c.message);
+    }
+}
+
+// Edit Case Name cuts a name past its limit at once and says so.
+TEST_F(EntryDialogsTest, CaseNameLimit) {
+    EditCaseNameDlg dialog("Ohio", 10);
+    dialog.Edit()->setText("ABCDEFGHIJKL");
+    EXPECT_EQ(reporter.Last(), "Variable name limited to 10 characters.");
+    EXPECT_EQ(dialog.Name(), "ABCDEFGHIJ");
+}
+
+// "No Grading" answers "*" for each category; read-only shows the answers without a choice.
+TEST_F(EntryDialogsTest, MultipleResponseAnswers) {
+    MultiResponseDlg dialog({"a", "b", "c"}, "010", false);
+    EXPECT_EQ(dialog.List()->item(1)->checkState(), Qt::Checked);
+    dialog.Button(kIdNoGrading)->click();
+    EXPECT_EQ(dialog.answer, "***");
+    MultiResponseDlg shown({"a", "b", "c"}, "010", true);
+    EXPECT_FALSE(shown.List()->isEnabled());
+    shown.Button(kIdOk)->click();
+    EXPECT_EQ(shown.answer, "010");
+}
+
+}  // namespace
+}  // namespace tb::test
