@@ -84,7 +84,8 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
 
     if (listing) {
         questions_ = Bind(new QCheckBox(QStringLiteral("Enable Question Display")), kIdListQuestions);
-        questions_->setChecked(work_.questionDisplay != 0);
+        questions_->setChecked(false);
+        questions_->setEnabled(false);  // no question panel yet
         layout->addWidget(questions_);
     } else {
         auto* format = new QGroupBox(QStringLiteral("Entry Format"));
@@ -97,7 +98,11 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
             group->addButton(radios_[k], k);
             formatLayout->addWidget(radios_[k]);
         }
-        radios_[std::clamp(work_.formRadio, 0, 2)]->setChecked(true);
+        // The question forms are not part of this program yet: only the grid is offered.
+        radios_[1]->setEnabled(false);
+        radios_[2]->setEnabled(false);
+        work_.formRadio = 0;
+        radios_[0]->setChecked(true);
         layout->addWidget(format);
         rekey_ = Bind(new QCheckBox(QStringLiteral("Enable Rekey Verification")), kIdEntryRekey);
         rekey_->setChecked(work_.rekey != 0);

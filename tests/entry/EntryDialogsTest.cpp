@@ -40,7 +40,7 @@ protected:
 };
 
 // "Reorder cases" asks for the variable; "Next Case" then gives way to "All Cases", rekey
-// refuses "Next Case", and question entry by case refuses reordered cases.
+// refuses "Next Case".
 TEST_F(EntryDialogsTest, DataEntryRefusesClashingChoices) {
     DataEntryDlg dialog(doc.dataSet, block, choices);
     QComboBox* cases = dialog.CaseCombo();
@@ -77,13 +77,13 @@ TEST_F(EntryDialogsTest, DataEntryRefusesClashingChoices) {
     emit cases->activated(0);
     EXPECT_EQ(reporter.Last(), kNextCaseReorderMessage);
     EXPECT_EQ(cases->currentText().toStdString(), "All Cases");
-    dialog.Control<QRadioButton>(kIdEntryByCaseRadio)->click();
-    EXPECT_EQ(reporter.Last(), kQuestionReorderMessage);
-    EXPECT_TRUE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isChecked());
+    // Only the grid form exists so far.
+    EXPECT_FALSE(dialog.Control<QRadioButton>(kIdEntryByCaseRadio)->isEnabled());
+    EXPECT_FALSE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isEnabled());
     dialog.Button(kIdOk)->click();
     EXPECT_EQ(choices.caseOption, 1);
     EXPECT_EQ(choices.orderVariable, 2);
-    EXPECT_EQ(choices.formRadio, 2);
+    EXPECT_EQ(choices.formRadio, 0);
 }
 
 // Choosing "Selected Variables" and cancelling goes back to "All Variables"; Cancel of the
