@@ -57,11 +57,15 @@ int DataGrid::EditStarting(int col, int row, GridEditCtrl* /*editor*/) {
 }
 
 int DataGrid::EditEnding(int col, int row, GridEditCtrl* /*editor*/) {
-    QLineEdit* edit = Editor();
-    if (edit && pending_.c1 == col && pending_.r1 == row &&
-        edit->text().toStdString() + "\n" != pending_.text)
-        undo_ = pending_;
+    editEnding_ = pending_.c1 == col && pending_.r1 == row;
     return 1;
+}
+
+void DataGrid::CellWriting(int col, int row, GridCell& cell) {
+    // An edit that changed its cell can be undone; one that left the text as it was cannot.
+    if (editEnding_ && pending_.c1 == col && pending_.r1 == row && cell.GetText() + "\n" != pending_.text)
+        undo_ = pending_;
+    editEnding_ = false;
 }
 
 void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
@@ -454,6 +458,7 @@ void DataEntryView::LayOut() {
     grid_->SetTopHeadingHeight(40);
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
+        info.kind = 3;
         int width = kColumnWidth;
         if (GetVarInfo(f, info, s.variables[c]) == 0) {
             if (info.kind == 6) width = (info.numCategories + 4) * 12;
@@ -461,6 +466,9 @@ void DataEntryView::LayOut() {
                 width = info.width <= 0 || info.width > 29 ? 300 : std::max(kColumnWidth, info.width * 12);
         }
         grid_->SetColWidth(c, width);
+        GridCell column;
+        column.SetAlignment((info.kind == 8 || info.kind == 9 ? 0 : gridalign::kRight) | gridalign::kBottom);
+        grid_->SetColDefault(c, column);
         GridCell heading;
         heading.SetText(source_->Heading(c));
         heading.SetCellTypeStyle(2);  // two lines: the number over the name
@@ -470,8 +478,10 @@ void DataEntryView::LayOut() {
     while (first < static_cast<int>(s.variables.size()) && source_->ReadOnlyColumn(first)) ++first;
     if (first >= static_cast<int>(s.variables.size())) first = 0;
     const int row = s.caseMode == 0 && !s.listing ? std::max(0, s.rows - 1) : 0;
+    grid_->SetCurrentCellMode(1);
     if (s.rows > 0) {
         grid_->GotoCell(first, row);
+        grid_->SetLeftCol(first);
         grid_->SetTopRow(row);
     }
     grid_->RedrawAll();

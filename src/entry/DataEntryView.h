@@ -29,6 +29,7 @@ public:
     void RowsPastEnd(int rowCount, int wanted, int sourceAnswer) override;
     int EditStarting(int col, int row, GridEditCtrl* editor) override;
     int EditEnding(int col, int row, GridEditCtrl* editor) override;
+    void CellWriting(int col, int row, GridCell& cell) override;
     void CharTyped(int& ch, int typeResult) override;
     int EditKeyCheck(int col, int row, GridEditCtrl* editor, int& ch) override;
     void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,
@@ -78,6 +79,7 @@ private:
     UndoRecord undo_;
     UndoRecord pending_;
     int selKind_ = 1;
+    bool editEnding_ = false;  // the next write is the edit's own
 };
 
 class DataEntryView final : public QWidget, public PanelView {

@@ -193,6 +193,13 @@ TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
     QApplication::processEvents();
     EXPECT_EQ(Cell(2, 7), "2");
     EXPECT_TRUE(doc.IsModified());
+    // The typed value can be undone, and redone.
+    const std::string before = CsvRow(7)[2];
+    ASSERT_TRUE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(Cell(2, 7), before);
+    view->OnCommand(kCmdRedo, 0);
+    EXPECT_EQ(Cell(2, 7), "2");
 }
 
 TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
