@@ -383,11 +383,9 @@ int DataGrid::MenuOpening(int col, int row, int section) {
             return 1;
         case gridsection::kSideHeading:
             SideHeadingClicked(row, 1);
-            if (row < s.rows && !s.timeSeries && s.caseNameVar > 0)
-                AddPopupMenuItem(kGridEditName, "Edit Name");
-            AddPopupMenuItem(kGridCut + 20, "Cut");
-            AddPopupMenuItem(kGridCopy + 20, "Copy");
-            AddPopupMenuItem(kGridPaste + 20, "Paste");
+            // Only a named case's heading has a menu: its name can be edited.
+            if (row >= s.rows || s.timeSeries || s.caseNameVar <= 0) return 0;
+            AddPopupMenuItem(kGridEditName, "Edit Name");
             return 1;
         case gridsection::kCorner:
             AddPopupMenuItem(kGridCopy + 10, "Copy");

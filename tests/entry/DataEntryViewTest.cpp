@@ -21,6 +21,9 @@
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
 #include "shell/ModalRunner.h"
+#include "grid/PdfText.h"
+#include "platform/qt/PrintSetup.h"
+#include <QFile>
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -526,6 +529,39 @@ TEST_F(DataEntryViewTest, RekeyVerification) {
     TypeInto(0, 2, other);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(Cell(0, 2), other);
+}
+
+// File > Print prints the selected block with its headings, or every case of the run.
+TEST_F(DataEntryViewTest, PrintsTheSelectionOrEverything) {
+    UseSample("STATES.tb4");
+    StartTask(15, "All Cases");
+    auto pages = [this](const char* name) {
+        const std::filesystem::path pdf = dir / name;
+        PdfPrintSetup setup(pdf);
+        ScopedPrintSetup use(setup);
+        view->OnCommand(kCmdPrint, 0);
+        QFile file(QString::fromStdString(pdf.string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QString all;
+        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
+        return all;
+    };
+    DataGrid* g = view->Grid();
+    g->GotoCell(1, 0);
+    g->SelectRange(1, 0, 2, 2);
+    const QString block = pages("block.pdf");
+    EXPECT_TRUE(block.contains(Glyphs("Arizona"))) << block.toStdString();
+    EXPECT_TRUE(block.contains(Glyphs("VAR2"))) << block.toStdString();
+    EXPECT_FALSE(block.contains(Glyphs("Wyoming")));
+    g->ClearSelection();
+    const QString whole = pages("whole.pdf");
+    EXPECT_TRUE(whole.contains(Glyphs("Wyoming")));
+    // Every column and row reaches the paper, the last of each page too.
+    EXPECT_TRUE(whole.contains(Glyphs("VAR3REGION")));
+    EXPECT_TRUE(whole.contains(Glyphs("VAR18LAT")));
+    EXPECT_TRUE(whole.contains(Glyphs("Utah")));
+    EXPECT_TRUE(whole.contains(Glyphs("32.5901")));  // Alabama's LAT
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 }  // namespace
