@@ -11,6 +11,14 @@
 #include <fstream>
 
 #include "datastore/CaseOrder.h"
+#include "datastore/CaseWriters.h"
+#include "entry/EntryCells.h"
+#include "entry/EntryRecodes.h"
+#include "fileops/export/AsciiExport.h"
+#include <csignal>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "datastore/CaseReaders.h"
 #include "datastore/VarInfo.h"
 #include "entry/DataEntryTask.h"
@@ -562,6 +570,88 @@ TEST_F(DataEntryViewTest, PrintsTheSelectionOrEverything) {
     EXPECT_TRUE(whole.contains(Glyphs("Utah")));
     EXPECT_TRUE(whole.contains(Glyphs("32.5901")));  // Alabama's LAT
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Values typed into the grid and saved read back through the text export as typed.
+TEST_F(DataEntryViewTest, TypedValuesReadBackThroughTheCsvExport) {
+    StartTask(14, "All Cases");
+    TypeInto(0, 0, "2");
+    TypeInto(1, 0, "2");
+    TypeInto(3, 2200, "0");
+    ASSERT_TRUE(reporter.Empty()) << reporter.Last();
+    task->FinishPendingEntry();
+    doc.OnFileSave();
+    ASSERT_FALSE(doc.IsModified()) << reporter.Last();
+    delete view;
+    view = nullptr;
+    task.reset();
+    doc.CloseDataSet();
+    reporter.Clear();
+    Open(data);
+    const std::filesystem::path csv = dir / "typed.csv";
+    AsciiExport out;
+    ASSERT_EQ(out.Export(doc.dataSet, csv, 1), 1) << reporter.Last();
+    std::ifstream in(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2201u);  // one line per case
+    std::vector<std::string> first = CsvRow(0), last = CsvRow(2200);
+    first[0] = first[1] = "2";
+    last[3] = "0";
+    auto join = [](const std::vector<std::string>& v) {
+        return v[0] + "," + v[1] + "," + v[2] + "," + v[3];
+    };
+    EXPECT_EQ(lines[0], join(first));
+    EXPECT_EQ(lines[2200], join(last));
+    EXPECT_EQ(lines[1], join(CsvRow(1)));
+}
+
+// A run killed after typing, and once in the middle of growing the store, leaves the saved
+// file as it was; it opens and shows its cases.
+TEST_F(DataEntryViewTest, KilledRunLeavesTheSavedFile) {
+    auto fileBytes = [this] {
+        std::ifstream in(data, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> original = fileBytes();
+    for (bool duringGrowth : {false, true}) {
+        SCOPED_TRACE(duringGrowth ? "during growth" : "after typing");
+        ASSERT_TRUE(doc.MakeWorkingCopy());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DataSetFile& f = doc.dataSet;
+            EntryState s;
+            if (!ReadEntryOrder(f, s)) _exit(3);
+            s.rows = f.header.NumCases();
+            s.ready = 1;
+            if (StoreEntryText(f, 1, s.rowOrder[0], "2") != EntryStore::Written) _exit(4);
+            if (duringGrowth) {
+                // The store is full: the next case rebuilds it. Stop in the middle of the copy.
+                BinFile::InjectWriteFailureAfter(-1);
+                std::thread([] {
+                    usleep(2000);
+                    raise(SIGKILL);
+                }).detach();
+                for (;;) GrowCaseStore(f, s, 30);
+            }
+            raise(SIGKILL);
+            _exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(fileBytes(), original);
+        doc.SetModifiedFlag(false);
+        doc.CloseDataSet();
+        reporter.Clear();
+        Open(data);
+        EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
+        EXPECT_EQ(ValidateCaseOrder(doc.dataSet), 1);
+    }
 }
 
 }  // namespace
