@@ -29,6 +29,9 @@
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
 #include "shell/ModalRunner.h"
+#include "shell/CompanionFiles.h"
+#include "datastore/FixedAreaOps.h"
+#include "datastore/CaseReaders.h"
 #include "grid/PdfText.h"
 #include "platform/qt/PrintSetup.h"
 #include <QFile>
@@ -652,6 +655,64 @@ TEST_F(DataEntryViewTest, KilledRunLeavesTheSavedFile) {
         EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
         EXPECT_EQ(ValidateCaseOrder(doc.dataSet), 1);
     }
+}
+
+// In a survey/test master every case and variable shows without a setup dialog; a click on a
+// multiple-response column opens its answers, and "No Grading" stores "***".
+TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
+    doc.CloseDataSet();
+    reporter.Clear();
+    data = dir / "POLL.tb4";
+    DataSetShape shape;
+    shape.version = 104;
+    shape.cases = 2;
+    shape.vars = {{"AGE"}, {"Q1", StorageKind::MultiResponse, 52}};
+    MakeDataSet(data, shape);
+    {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(data, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, 2), 0);
+        rec.numCategories = 3;
+        std::vector<std::uint8_t> raw(VarRecord::kBytes);
+        rec.Encode(raw.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, raw, 2), 1);
+    }
+    AllowSurveyFiles();
+    std::ofstream(CompanionPath(data, "SS4"), std::ios::binary) << "SETTINGS";
+    Open(data);
+    task = std::make_unique<DataEntryTask>(doc, 14);
+    {
+        ScopedModalRunner none([](QDialog&) {
+            ADD_FAILURE() << "a master has no setup dialog";
+            return int(QDialog::Rejected);
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->OnInitialUpdate();
+    EXPECT_EQ(task->state.caseMode, 1);
+    EXPECT_EQ(view->Grid()->GetNumberCols(), 2);
+    std::string caption;
+    ScopedModalRunner runner([&caption](QDialog& d) {
+        auto* answers = dynamic_cast<MultiResponseDlg*>(&d);
+        if (!answers) return int(QDialog::Rejected);
+        caption = answers->windowTitle().toStdString();
+        answers->Button(kIdNoGrading)->click();
+        return d.result();
+    });
+    view->Grid()->CellClicked(1, 1, 0, GridRect{}, GridPoint{}, 0);
+    EXPECT_EQ(caption, "Multiple Response Answers");
+    EXPECT_EQ(Cell(1, 1), "***");
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, info, 2), 0);
+    std::string stored;
+    GetCaseText(doc.dataSet, info, task->state.rowOrder[1], stored);
+    EXPECT_EQ(stored.substr(0, 3), "   ");
+    EXPECT_EQ(view->Grid()->MenuOpening(0, 0, gridsection::kCellArea), 0);  // no popup
 }
 
 }  // namespace
