@@ -29,6 +29,7 @@ std::int32_t DataEntrySource::Variable(int col) const {
 
 bool DataEntrySource::ReadOnlyColumn(int col) {
     if (s_.listing) return true;
+    if (col >= 0 && col < static_cast<int>(s_.readOnly.size()) && s_.readOnly[col]) return true;
     VarInfo info;
     VarRecord rec;
     const std::int32_t v = Variable(col);

@@ -12,6 +12,7 @@
 #include "entry/EntryCells.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryRecodes.h"
+#include "entry/EntryRun.h"
 #include "entry/EntrySetup.h"
 #include "grid/GridCell.h"
 #include "grid/GridPrintJob.h"
@@ -441,7 +442,21 @@ int DataEntryView::GridRows() const {
 void DataEntryView::LayOut() {
     EntryState& s = task_.state;
     DataSetFile& f = task_.Document().dataSet;
-    s.deferred.clear();
+    // Which variables are offered, once per set of columns (its messages are said once).
+    if (s.variables != planned_) {
+        ColumnPlan plan;
+        const bool ok = PlanEntryColumns(f, s.variables, s.rekey != 0, s.listing != 0, plan);
+        for (const std::string& m : plan.messages) CurrentReporter().Message(m);
+        if (!ok) return;
+        s.variables = plan.variables;
+        s.readOnly = plan.readOnly;
+        s.rescan = plan.rescan;
+        s.deferred = plan.deferred;
+        planned_ = s.variables;
+        bool any = s.listing != 0;
+        for (std::uint8_t r : s.readOnly) any = any || r == 0;
+        if (!any) CurrentReporter().Message(kNoEntryColumnsMessage);
+    }
     if (s.rekey) s.SizeRekeyFlags(s.rows, static_cast<std::int32_t>(s.variables.size()));
     // A next-case run starts on a new case; a full store grows before the grid shows.
     if (s.caseMode == 0 && !s.listing && s.rows <= f.header.NumCases()) source_->AppendRow();

@@ -5,6 +5,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "entry/DataEntrySource.h"
 #include "grid/GridCtrl.h"
@@ -110,6 +111,7 @@ private:
     std::unique_ptr<DataEntrySource> source_;
     DataGrid* grid_ = nullptr;
     bool left_ = false;
+    std::vector<std::int32_t> planned_;  // the columns the last plan made
 };
 
 }  // namespace tb

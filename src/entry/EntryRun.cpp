@@ -5,7 +5,11 @@
 #include "datastore/CaseConditions.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/VarInfo.h"
+#include "entry/EntryCells.h"
 #include "entry/EntryLists.h"
+#include "entry/EntryRecodes.h"
+#include "platform/CNumber.h"
+#include "recode/RecodeEngine.h"
 
 namespace tb {
 
@@ -82,6 +86,60 @@ bool ArrangeRunRows(DataSetFile& f, EntryState& s, const std::vector<std::int32_
         s.rowOrder = s.caseOrder;
         s.listed.clear();
         s.rows = n;
+    }
+    return true;
+}
+
+bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables, bool rekey,
+                      bool listing, ColumnPlan& plan) {
+    plan = ColumnPlan{};
+    RecodeEngine engine;
+    bool saidSource = false, saidRecoded = false, saidDeferred = false;
+    auto sayOnce = [&plan](bool& said, const char* message) {
+        if (!said) plan.messages.push_back(message);
+        said = true;
+    };
+    for (std::int32_t v : variables) {
+        VarInfo info;
+        VarRecord rec;
+        const bool known = GetVarRecord(f, info, rec, v) == 0;
+        const bool recoded = known && rec.recodeKind > 0;
+        if (!listing) {
+            if (rekey && v == f.header.CaseNameVar()) {
+                plan.messages.push_back(kCaseNameRekeyMessage);
+                continue;
+            }
+            if (rekey && v == f.header.WeightVar()) {
+                plan.messages.push_back(kWeightRekeyMessage);
+                continue;
+            }
+            if (rekey && recoded) {
+                sayOnce(saidRecoded, kRecodedRekeyMessage);
+                continue;
+            }
+            if (!rekey && known && !engine.CanUpdatePerCase(f, v)) {
+                sayOnce(saidSource, kDeferredSourceMessage);
+                continue;
+            }
+            if (!rekey && recoded && NeedsAllCases(rec.recodeKind)) {
+                sayOnce(saidDeferred, kDeferredRecodeMessage);
+                if (plan.deferred.size() >= kMaxDeferred) {
+                    plan.messages.push_back(kTooManyDeferredMessage);
+                    return false;
+                }
+                plan.deferred.push_back(v);
+                continue;
+            }
+        }
+        bool readOnly = listing || !known || recoded || v == f.header.CaseNameVar() ||
+                        rec.kind == 2 || rec.kind == 5;
+        if (!listing && known && info.kind <= 3 && NumericEditWidth(info) == -1) {
+            plan.messages.push_back(CFormat(kSevenDigitsFormat, v));
+            readOnly = true;
+        }
+        plan.variables.push_back(v);
+        plan.readOnly.push_back(readOnly ? 1 : 0);
+        plan.rescan.push_back(recoded ? 1 : 0);
     }
     return true;
 }

@@ -31,4 +31,37 @@ bool ArrangeRunRows(DataSetFile& f, EntryState& s, const std::vector<std::int32_
 // not recoded, not a kind without values).
 bool EntryColumnEditable(DataSetFile& f, std::int32_t v);
 
+inline constexpr char kCaseNameRekeyMessage[] =
+    "The case name variable cannot be edited.  Use File Settings task to remove the case name "
+    "tag.";
+inline constexpr char kWeightRekeyMessage[] =
+    "The weighting variable cannot be edited.  Use File Settings task to remove the weighting "
+    "tag.";
+inline constexpr char kDeferredSourceMessage[] =
+    "Variables based on rank, z-score, or time recodes will be updated after data entry.";
+inline constexpr char kRecodedRekeyMessage[] = "Recoded variables may not be rekeyed.";
+inline constexpr char kDeferredRecodeMessage[] =
+    "Rank, z-score and time recodes will be updated after data entry, if appropriate.";
+inline constexpr char kTooManyDeferredMessage[] = "Too many variables to be updated.";
+inline constexpr char kSevenDigitsFormat[] =
+    "Variable %d has not been saved as a precision variable, but uses more than 7 digits.  Only "
+    "the leftmost 7 digits are correct and variable values cannot be edited.";
+inline constexpr std::size_t kMaxDeferred = 100;
+
+// The columns an entry run offers, from its variables: with rekey the case-name and weight
+// variables and every recoded variable leave; without, the variables whose values feed a rank,
+// z-score or time recode and those recodes themselves leave (the recodes wait in `deferred`).
+// Each kind of removal says its message once. `readOnly` marks the columns left that take no
+// typed values (recoded, case name, more than 7 digits without precision, no values). False
+// when more than kMaxDeferred recodes would wait (after kTooManyDeferredMessage).
+struct ColumnPlan {
+    std::vector<std::int32_t> variables;
+    std::vector<std::uint8_t> readOnly;
+    std::vector<std::int32_t> rescan;
+    std::vector<std::int32_t> deferred;
+    std::vector<std::string> messages;
+};
+bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables, bool rekey,
+                      bool listing, ColumnPlan& plan);
+
 }  // namespace tb

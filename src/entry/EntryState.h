@@ -22,6 +22,7 @@ struct EntryState {
     std::vector<std::int32_t> deferred;    // variables recomputed after entry (each once)
     std::vector<std::uint8_t> verified;    // rekey flags, one per cell of the run
     std::vector<std::int32_t> listed;      // listed runs: the logical case of each row
+    std::vector<std::uint8_t> readOnly;    // per column: 1 = takes no typed values
     std::int32_t rekeyColumns = 0;         // columns of the rekey flag table
     int caseMode = 0;   // 0 next case, 1 all cases, 2 listed cases
     int sortVariable = 0;

@@ -4,6 +4,8 @@
 #include "datastore/CaseReaders.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
+#include "entry/EntryRun.h"
+#include "platform/CNumber.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeFixture.h"
 
@@ -125,6 +127,59 @@ TEST(EntryCaseNames, DroppedPast32000Cases) {
         EXPECT_EQ(f.header.CaseNameVar(), 0);
         EXPECT_EQ(reporter.Last(), named ? kCaseNamesOffMessage : "");
     }
+}
+
+// The columns a run offers. Without rekey: A1 feeds a rank recode and leaves, the rank recode
+// waits for the end of entry, the sum stays read-only and is rescanned. With rekey: the
+// weight and case-name variables and every recoded variable leave, each message said once.
+TEST_F(EntryRecodesTest, ColumnsOfARun) {
+    VarRecord fl;
+    fl.kind = static_cast<int>(StorageKind::Float32);
+    fl.rangeCheck = -1;
+    const int rank = AddVar("R", fl);
+    RecodeInfo r = MakeRecode(kRecodeRank, {1}, {}, {1});
+    ASSERT_EQ(engine.PutRecode(f, r, rank, false), 1);
+    ASSERT_EQ(engine.AddDependent(f, 1, rank), 1);
+    SetDescriptorKind(rank, kRecodeRank);
+    const std::vector<std::int32_t> all = {1, 2, sum, rank};
+
+    ColumnPlan plan;
+    ASSERT_TRUE(PlanEntryColumns(f, all, false, false, plan));
+    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, sum}));
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
+    EXPECT_EQ(plan.rescan, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(plan.deferred, (std::vector<std::int32_t>{rank}));
+    EXPECT_EQ(plan.messages,
+              (std::vector<std::string>{kDeferredSourceMessage, kDeferredRecodeMessage}));
+
+    f.header.SetWeightVar(1);
+    f.header.SetCaseNameVar(2);
+    ASSERT_TRUE(PlanEntryColumns(f, all, true, false, plan));
+    EXPECT_TRUE(plan.variables.empty());
+    EXPECT_EQ(plan.messages, (std::vector<std::string>{kWeightRekeyMessage, kCaseNameRekeyMessage,
+                                                       kRecodedRekeyMessage}));
+
+    // A float of range 0 ... 99999.5 with 2 decimals needs 8 digits: said, and read-only.
+    VarRecord wide;
+    wide.kind = static_cast<int>(StorageKind::Float32);
+    wide.width = 2;
+    wide.rangeCheck = 1;
+    wide.minimum = 0;
+    wide.maximum = 99999.5f;
+    const int w = AddVar("W", wide);
+    f.header.SetWeightVar(0);
+    f.header.SetCaseNameVar(0);
+    ASSERT_TRUE(PlanEntryColumns(f, {2, w}, false, false, plan));
+    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, w}));
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
+    ASSERT_EQ(plan.messages.size(), 1u);
+    EXPECT_EQ(plan.messages[0], CFormat(kSevenDigitsFormat, w));
+
+    // A listing shows everything, read-only, and says nothing.
+    ASSERT_TRUE(PlanEntryColumns(f, all, false, true, plan));
+    EXPECT_EQ(plan.variables, all);
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{1, 1, 1, 1}));
+    EXPECT_TRUE(plan.messages.empty());
 }
 
 }  // namespace
