@@ -207,6 +207,18 @@ int DataEntrySource::AppendRow() {
     return 0;
 }
 
+int DataEntrySource::InsertRow(int row) {
+    if (s_.listing || InsertEntryCase(f_, s_, row, runner_) < 0) return 1;
+    if (onWrite) onWrite();
+    return 0;
+}
+
+int DataEntrySource::DeleteRow(int row) {
+    if (s_.listing || !DeleteEntryCase(f_, s_, row, runner_)) return 1;
+    if (onWrite) onWrite();
+    return 0;
+}
+
 int DataEntrySource::RowsNeeded(int rowCount, int wanted, int& out) {
     out = 0;
     if (s_.listing || s_.caseMode == 2 || s_.mapOrTime) return -1;

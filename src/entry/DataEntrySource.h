@@ -26,6 +26,8 @@ public:
     int GetCell(int col, int row, GridCell& cell) override;
     int SetCell(int col, int row, const GridCell& cell) override;
     int AppendRow() override;
+    int InsertRow(int row) override;
+    int DeleteRow(int row) override;
     int RowsNeeded(int rowCount, int wanted, int& out) override;
 
     // True when the column takes no typed values (listing, kind 2 or 5, a recoded variable,

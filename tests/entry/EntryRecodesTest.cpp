@@ -1,6 +1,7 @@
 // Expected values worked by hand: a sum of items whose missing items count as 0.
 #include <gtest/gtest.h>
 
+#include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
@@ -180,6 +181,43 @@ TEST_F(EntryRecodesTest, ColumnsOfARun) {
     EXPECT_EQ(plan.variables, all);
     EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{1, 1, 1, 1}));
     EXPECT_TRUE(plan.messages.empty());
+}
+
+// A case inserted before row 1 is a new case (the sum counts missing items as 0) and the
+// cases after it move down with their values; deleting row 0 frees its slot, clears it, and
+// the order stays valid. The run is an all-cases run over cases 1 ... 3.
+TEST_F(EntryRecodesTest, InsertAndDeleteCases) {
+    s.caseMode = 1;
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_EQ(StoreEntryText(f, 1, p, std::to_string(p)), EntryStore::Written);
+        ASSERT_EQ(StoreEntryText(f, 2, p, "1"), EntryStore::Written);
+        ASSERT_EQ(RecordEditedValue(f, s, 1, p, executor), 1);
+    }
+    auto rowValue = [this](int v, int row) { return Value(v, s.rowOrder[row]); };
+    ASSERT_EQ(InsertEntryCase(f, s, 1, executor), 1);
+    EXPECT_EQ(f.header.NumCases(), 4);
+    EXPECT_EQ(s.rows, 4);
+    EXPECT_EQ(rowValue(1, 0), 1.0);
+    EXPECT_EQ(rowValue(1, 1), kMissingD);
+    EXPECT_EQ(rowValue(sum, 1), 0.0);
+    EXPECT_EQ(rowValue(1, 2), 2.0);
+    EXPECT_EQ(rowValue(1, 3), 3.0);
+    EXPECT_EQ(ValidateCaseOrder(f), 1);
+
+    const std::int32_t freed = s.rowOrder[0];
+    ASSERT_TRUE(DeleteEntryCase(f, s, 0, executor));
+    EXPECT_EQ(f.header.NumCases(), 3);
+    EXPECT_EQ(rowValue(1, 0), kMissingD);
+    EXPECT_EQ(rowValue(1, 1), 2.0);
+    EXPECT_EQ(rowValue(1, 2), 3.0);
+    EXPECT_EQ(Value(1, freed), kMissingD);
+    EXPECT_EQ(Value(sum, freed), kMissingD);
+    EXPECT_EQ(s.positionOrder[freed - 1], -9999);
+    EXPECT_EQ(ValidateCaseOrder(f), 1);
+    // The freed slot is the next new case's.
+    ASSERT_EQ(AppendEntryCase(f, s), 3);
+    EXPECT_EQ(s.rowOrder[3], freed);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 }  // namespace
