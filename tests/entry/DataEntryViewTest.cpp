@@ -14,6 +14,7 @@
 #include "datastore/CaseWriters.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
+#include "entry/EntryRun.h"
 #include "fileops/export/AsciiExport.h"
 #include <csignal>
 #include <thread>
@@ -236,7 +237,7 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2202);
     EXPECT_EQ(capacity, 2201);
     EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 2232);
-    EXPECT_EQ(view->Grid()->GetNumberRows(), 2232);  // the store's empty slots show too
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 2232);  // the store's empty places show too
     // Typing and the growth touch only the working copy: a crash now leaves the file as it was.
     EXPECT_EQ(fileBytes(), original);
     task->FinishPendingEntry();
@@ -713,6 +714,64 @@ TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
     GetCaseText(doc.dataSet, info, task->state.rowOrder[1], stored);
     EXPECT_EQ(stored.substr(0, 3), "   ");
     EXPECT_EQ(view->Grid()->MenuOpening(0, 0, gridsection::kCellArea), 0);  // no popup
+}
+
+// A subset by a range of CLASS lists exactly the first-class cases (counted in titanic.csv).
+TEST_F(DataEntryViewTest, SubsetListsTheCasesThatPass) {
+    CaseMatrix setup;
+    setup.listed = 0;
+    setup.conditions = 1;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], 1), 0);
+    setup.conditionKind[1] = 0;
+    setup.rangeLow[1] = 1;
+    setup.rangeHigh[1] = 1;
+    const std::vector<std::int32_t> passing = SubsetPositions(doc.dataSet, setup);
+    int expected = 0;
+    for (int r = 0; r < 2201; ++r) expected += CsvRow(r)[0] == "1" ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(passing.size()), expected);
+    EXPECT_TRUE(std::is_sorted(passing.begin(), passing.end()));
+    task = std::make_unique<DataEntryTask>(doc, 15);
+    task->choices.cases = passing;
+    task->choices.casesArePositions = true;
+    task->state.caseMode = 2;
+    ASSERT_TRUE(ReadEntryOrder(doc.dataSet, task->state));
+    ASSERT_TRUE(ArrangeRunRows(doc.dataSet, task->state, passing, true, 0));
+    EXPECT_EQ(task->state.rows, expected);
+    for (std::int32_t n : task->state.listed) EXPECT_EQ(CsvRow(n - 1)[0], "1") << n;
+}
+
+// Change Variables reopens the dialog: Cancel keeps the run; typed cases list those cases.
+TEST_F(DataEntryViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
+    StartTask(14, "All Cases");
+    {
+        ScopedModalRunner cancel([](QDialog&) { return int(QDialog::Rejected); });
+        task->ChangeVariables();
+    }
+    EXPECT_EQ(task->state.rows, 2201);
+    EXPECT_EQ(task->state.ready, 1);
+    ScopedModalRunner runner([](QDialog& d) {
+        auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+        if (!setup) return int(QDialog::Rejected);
+        ScopedModalRunner inner([](QDialog& c) {
+            auto* typed = dynamic_cast<SelectCasesDlg*>(&c);
+            if (!typed) return int(QDialog::Rejected);
+            typed->Edit()->setText("10-12,2300");
+            typed->Button(kIdOk)->click();
+            return c.result();
+        });
+        const int i = setup->CaseCombo()->findText("Selected Cases");
+        setup->CaseCombo()->setCurrentIndex(i);
+        emit setup->CaseCombo()->activated(i);
+        setup->Button(kIdOk)->click();
+        return d.result();
+    });
+    task->ChangeVariables();
+    view->OnUpdate();
+    EXPECT_EQ(task->state.caseMode, 2);
+    EXPECT_EQ(task->state.listed, (std::vector<std::int32_t>{10, 11, 12, 2201}));
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 4);
+    EXPECT_EQ(Cell(-1, 3), "2201");
+    EXPECT_EQ(Cell(0, 3), CsvRow(2200)[0]);
 }
 
 }  // namespace
