@@ -115,7 +115,7 @@ int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
     EntryCell value;
     ReadEntryCell(f_, info, s_.rowOrder[row], value);
     // Rekey: a value not yet verified is typed again without seeing it.
-    cell.SetText(s_.rekey && !s_.Verified(row, col) ? std::string() : value.text);
+    cell.SetText(s_.rekey && !blockAccess && !s_.Verified(row, col) ? std::string() : value.text);
     if (ReadOnlyColumn(col)) {
         cell.SetReadOnly(1);
         if (!s_.listing) cell.SetTextColor(static_cast<GridColor>(kGreyText));
@@ -156,7 +156,7 @@ int DataEntrySource::SetCell(int col, int row, const GridCell& cell) {
     }
     const std::int32_t p = s_.rowOrder[row];
     const std::int32_t v = Variable(col);
-    if (s_.rekey && !s_.Verified(row, col)) {
+    if (s_.rekey && !blockAccess && !s_.Verified(row, col)) {
         VarInfo info;
         EntryCell stored;
         if (GetVarInfo(f_, info, v) != 0) return 1;

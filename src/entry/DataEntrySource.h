@@ -50,6 +50,9 @@ public:
     std::string CaseName(int row);
     bool WriteCaseName(int row, const std::string& name);
     std::int32_t Variable(int col) const;
+    // Set while the grid reads or writes a whole block (cut, copy, paste, undo): cells show
+    // their stored values and writes skip the rekey comparison (the grid marks them unverified).
+    bool blockAccess = false;
     // Called after every write into the working copy (the document marks itself modified).
     std::function<void()> onWrite;
     // Rekey: the stored and the typed value differ (each "[blank]" when empty). 0 keeps the

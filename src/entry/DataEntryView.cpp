@@ -190,6 +190,11 @@ bool DataGrid::GetSelectionBounds(int& c1, int& r1, int& c2, int& r2) {
 }
 
 std::string DataGrid::GetBlockText(int c1, int r1, int c2, int r2, bool clear) {
+    struct Block {
+        DataEntrySource& s;
+        explicit Block(DataEntrySource& src) : s(src) { s.blockAccess = true; }
+        ~Block() { s.blockAccess = false; }
+    } block(source_);
     std::string text;
     for (int r = r1; r <= r2; ++r) {
         for (int c = c1; c <= c2; ++c) {
@@ -197,7 +202,10 @@ std::string DataGrid::GetBlockText(int c1, int r1, int c2, int r2, bool clear) {
             GetCell(c, r, cell);
             text += cell.GetText();
             if (c < c2) text.push_back('\t');
-            if (clear && !source_.ReadOnlyColumn(c)) SetCell(c, r, GridCell());
+            if (clear && !source_.ReadOnlyColumn(c)) {
+                SetCell(c, r, GridCell());
+                task_.state.SetVerified(r, c, false);
+            }
         }
         text.push_back('\n');
     }
@@ -207,6 +215,11 @@ std::string DataGrid::GetBlockText(int c1, int r1, int c2, int r2, bool clear) {
 void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
     // Refused fields are not written; their message is shown once.
     OneMessageScope once;
+    struct Block {
+        DataEntrySource& s;
+        explicit Block(DataEntrySource& src) : s(src) { s.blockAccess = true; }
+        ~Block() { s.blockAccess = false; }
+    } block(source_);
     const std::vector<std::vector<std::string>> rows = SplitBlockText(text);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
@@ -217,6 +230,7 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
             GridCell cell;
             cell.SetText(field);
             SetCell(col, row, cell);
+            task_.state.SetVerified(row, col, false);
         }
     RedrawAll();
 }

@@ -541,6 +541,19 @@ TEST_F(DataEntryViewTest, RekeyVerification) {
     TypeInto(0, 2, other);
     EXPECT_EQ(asked.size(), 2u);
     EXPECT_EQ(Cell(0, 2), other);
+
+    // A cut and its undo ask nothing; the cells they touch are to be verified again.
+    DataGrid* g = view->Grid();
+    g->GotoCell(0, 0);
+    g->SelectRange(0, 0, 1, 2);
+    view->OnCommand(kCmdCut, 0);
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 0), "");  // unverified: not shown
+    EXPECT_FALSE(task->state.Verified(0, 0));
+    TypeInto(0, 2, other);  // the value put back by undo matches
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 2), other);
 }
 
 // File > Print prints the selected block with its headings, or every case of the run.
