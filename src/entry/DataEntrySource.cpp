@@ -97,6 +97,7 @@ int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
             cell.SetText("");
         } else if (s_.caseNameVar > 0) {
             cell.SetText(CaseName(row));
+            cell.SetAlignment(gridalign::kVCenter);  // names read from the left
         } else {
             cell.SetText(row < static_cast<int>(s_.listed.size()) ? std::to_string(s_.listed[row])
                                                                   : std::to_string(row + 1));
