@@ -69,6 +69,24 @@ void DataGrid::CellWriting(int col, int row, GridCell& cell) {
     editEnding_ = false;
 }
 
+int DataGrid::EditMoveNext(int col, int row, int& nextCol, int& nextRow) {
+    const int cols = GetNumberCols();
+    const bool forward = nextRow > row || (nextRow == row && nextCol > col);
+    if (!forward || cols <= 0) return 1;
+    int c = nextCol, r = nextRow;
+    for (int guard = 0; guard < cols; ++guard) {
+        if (c >= cols) {
+            c = 0;
+            ++r;
+        }
+        if (!source_.ReadOnlyColumn(c)) break;
+        ++c;
+    }
+    nextCol = c < cols ? c : nextCol;
+    nextRow = r;
+    return 1;
+}
+
 void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
     if (ch < 0x20 || ch == 0x7F) return;
     if (task_.state.listing || task_.state.entryForm != 0) return;

@@ -31,6 +31,8 @@ public:
     int EditStarting(int col, int row, GridEditCtrl* editor) override;
     int EditEnding(int col, int row, GridEditCtrl* editor) override;
     void CellWriting(int col, int row, GridCell& cell) override;
+    // A move on after an edit passes over the columns that take no typed values.
+    int EditMoveNext(int col, int row, int& nextCol, int& nextRow) override;
     void CharTyped(int& ch, int typeResult) override;
     int EditKeyCheck(int col, int row, GridEditCtrl* editor, int& ch) override;
     void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,

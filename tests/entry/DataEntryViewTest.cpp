@@ -411,6 +411,11 @@ TEST_F(DataEntryViewTest, EditCaseName) {
     EXPECT_EQ(reporter.Last(), "Variable name limited to 20 characters.");
     EXPECT_EQ(Cell(-1, 2), "Arizona Territory 18");
     EXPECT_EQ(Cell(0, 2), "Arizona Territory 18");
+    // Moving on from the last column passes over the name column of the next case.
+    int col = 0, row = 3;
+    view->Grid()->EditMoveNext(17, 2, col, row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 3);
 }
 
 // Three rows below the new case asks first; No adds nothing, Yes adds the rows as cases.
