@@ -52,7 +52,12 @@ bool DataEntrySource::RecodedColumn(int col) {
 int DataEntrySource::EditWidth(int col) {
     VarInfo info;
     if (GetVarInfo(f_, info, Variable(col)) != 0 || info.kind > 4) return 0;
-    return std::max(0, NumericEditWidth(info));
+    // A checked range limits typing to its own width; an open range only to what the storage
+    // holds, so a value past the range so far can still be typed (the range widens).
+    const int checked = info.rangeCheck == 1 ? std::max(0, NumericEditWidth(info)) : 0;
+    if (checked > 0 || info.kind <= 2) return checked;
+    const int decimals = info.width > 0 ? 1 : 0;
+    return (info.kind == 3 ? 7 : 15) + decimals;
 }
 
 std::string DataEntrySource::Heading(int col) {

@@ -179,8 +179,8 @@ TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
     EXPECT_EQ(Cell(0, 3), CsvRow(3)[0]);
 }
 
-// CLASS runs from 1 to 4 with no decimals: its edit takes one character; a second keystroke
-// is refused and the edit keeps the first.
+// The samples keep open ranges: a float without decimals takes 7 characters, whatever its
+// values so far; an eighth keystroke is refused and nothing is written.
 TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
@@ -189,11 +189,11 @@ TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
     ASSERT_EQ(g->StartEditAt(0, 5, 0), 0);
     ASSERT_NE(g->Editor(), nullptr);
     g->Editor()->selectAll();
-    QTest::keyClicks(g->Editor(), "24");
-    EXPECT_EQ(g->Editor()->text().toStdString(), "2");
+    QTest::keyClicks(g->Editor(), "12345678");
+    EXPECT_EQ(g->Editor()->text().toStdString(), "1234567");
     EXPECT_EQ(WorkBytes(), before);
     g->EndEdit(true);
-    EXPECT_EQ(Cell(0, 5), "2");
+    EXPECT_EQ(Cell(0, 5), "1234567");
 }
 
 // Typing on a cell opens its edit with the key; Return writes it.
