@@ -155,6 +155,8 @@ bool DataEntryTask::BuildEntryLists() {
         for (int v = 1; v <= count; ++v) state.variables.push_back(v);
     }
     state.rescan.assign(state.variables.size(), 0);
+    state.readOnly.clear();
+    ++state.built;
     if (!state.listing) {
         bool any = false;
         for (int v : state.variables) any = any || EntryColumnEditable(f, v);

@@ -474,8 +474,9 @@ int DataEntryView::GridRows() const {
 void DataEntryView::LayOut() {
     EntryState& s = task_.state;
     DataSetFile& f = task_.Document().dataSet;
+    laidOut_ = s.built;
     // Which variables are offered, once per set of columns (its messages are said once).
-    if (s.variables != planned_) {
+    if (s.variables != planned_ || s.readOnly.size() != s.variables.size()) {
         ColumnPlan plan;
         const bool ok = PlanEntryColumns(f, s.variables, s.rekey != 0, s.listing != 0, plan);
         for (const std::string& m : plan.messages) CurrentReporter().Message(m);
@@ -539,6 +540,11 @@ void DataEntryView::OnInitialUpdate() {
 
 void DataEntryView::OnUpdate() {
     const EntryState& s = task_.state;
+    // New lists (Change Variables): the grid is laid out afresh.
+    if (s.built != laidOut_ && s.rows >= 0 && s.ready) {
+        LayOut();
+        return;
+    }
     const int wanted = GridRows();
     if (s.rows >= 0 && grid_->GetNumberRows() != wanted) grid_->SetNumberRows(wanted);
     grid_->RedrawAll();

@@ -114,6 +114,7 @@ private:
     DataGrid* grid_ = nullptr;
     bool left_ = false;
     std::vector<std::int32_t> planned_;  // the columns the last plan made
+    int laidOut_ = -1;                   // the entry state's `built` when last laid out
 };
 
 }  // namespace tb

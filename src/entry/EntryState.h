@@ -36,6 +36,7 @@ struct EntryState {
     std::int32_t caseNameVar = 0;
     int caseNameWidth = 0;
     int ready = 0;
+    int built = 0;          // counts the times the run's lists were built (views lay out anew)
     int orderChanged = 0;
     std::int32_t freeSlots = 0;
     std::int32_t rows = 0;  // cases the run covers; -1 once its views are gone

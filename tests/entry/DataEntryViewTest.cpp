@@ -783,13 +783,19 @@ TEST_F(DataEntryViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
         setup->Button(kIdOk)->click();
         return d.result();
     });
+    // The chosen variables: SEX alone.
+    task->setup.listed = 1;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, task->setup.vars[1], 2), 0);
+    task->choices.varOption = 1;
     task->ChangeVariables();
     view->OnUpdate();
+    EXPECT_EQ(view->Grid()->GetNumberCols(), 1);
+    EXPECT_EQ(Cell(0, -1), "VAR2\nSEX");
     EXPECT_EQ(task->state.caseMode, 2);
     EXPECT_EQ(task->state.listed, (std::vector<std::int32_t>{10, 11, 12, 2201}));
     EXPECT_EQ(view->Grid()->GetNumberRows(), 4);
     EXPECT_EQ(Cell(-1, 3), "2201");
-    EXPECT_EQ(Cell(0, 3), CsvRow(2200)[0]);
+    EXPECT_EQ(Cell(0, 3), CsvRow(2200)[1]);
 }
 
 }  // namespace
