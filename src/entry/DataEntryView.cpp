@@ -37,6 +37,7 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
     std::string message;
     if (source_.Acceptable(col, text, message)) return 1;
     if (!message.empty()) CurrentReporter().Message(message);
+    if (blockWriting_) return 0;  // a pasted field is simply not written
     // The cell stays in edit with the refused text, for the user to mend.
     const std::string kept = text;
     QTimer::singleShot(0, this, [this, col, row, kept] {
@@ -233,6 +234,7 @@ std::string DataGrid::GetBlockText(int c1, int r1, int c2, int r2, bool clear) {
 void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
     // Refused fields are not written; their message is shown once.
     OneMessageScope once;
+    blockWriting_ = true;
     struct Block {
         DataEntrySource& s;
         explicit Block(DataEntrySource& src) : s(src) { s.blockAccess = true; }
@@ -250,6 +252,7 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
             SetCell(col, row, cell);
             task_.state.SetVerified(row, col, false);
         }
+    blockWriting_ = false;
     RedrawAll();
 }
 

@@ -83,6 +83,7 @@ private:
     UndoRecord pending_;
     int selKind_ = 1;
     bool editEnding_ = false;  // the next write is the edit's own
+    bool blockWriting_ = false;  // a paste or undo writes: refused fields open no edit
 };
 
 class DataEntryView final : public QWidget, public PanelView {

@@ -479,6 +479,21 @@ TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
     EXPECT_EQ(WorkBytes(), states);
 }
 
+// Pasted fields a variable refuses are not written: one message, their cells as they were,
+// no edit left open; the other fields are written.
+TEST_F(DataEntryViewTest, RefusedPastedFieldsWriteNothing) {
+    StartTask(14, "All Cases");
+    const std::string kept0 = Cell(0, 0), kept2 = Cell(0, 2);
+    reporter.Clear();
+    Paste("x\n2\n1e99\n", 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(reporter.Entries().size(), 1u) << reporter.Last();
+    EXPECT_EQ(Cell(0, 0), kept0);
+    EXPECT_EQ(Cell(0, 1), "2");
+    EXPECT_EQ(Cell(0, 2), kept2);
+    EXPECT_EQ(view->Grid()->Editor(), nullptr);
+}
+
 // Cut empties the block; Undo brings the bytes back; Redo cuts again; a second Undo is not
 // offered. A paste of 2001 cells may skip saving for undo.
 TEST_F(DataEntryViewTest, CutUndoRedoAndLargePaste) {
