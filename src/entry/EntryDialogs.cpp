@@ -18,6 +18,8 @@
 #include "dialogs/SelectVariableDlg.h"
 #include "dialogs/SelectVariableCheck.h"
 #include "dialogs/SelectVariablesDlg.h"
+#include "dialogs/VarListCombo.h"
+#include "dialogs/VarNumberList.h"
 #include "entry/EntryLists.h"
 #include "entry/EntryRun.h"
 #include "platform/CNumber.h"
@@ -177,8 +179,80 @@ bool EntrySetupDlg::ChooseCases() {
 
 void EntrySetupDlg::OnVarOption(int index) {
     if (index != 1) return;
-    SelectVariablesDlg dialog(block_, true, this);
-    if (RunModal(dialog) != QDialog::Accepted || block_.matrix.listed <= 0) vars_->setCurrentIndex(0);
+    EntryVarsDlg dialog(block_, f_.header.VarListText(), this);
+    const bool ok = RunModal(dialog) == QDialog::Accepted;
+    if (dialog.savedChanged) {
+        f_.header.SetVarListText(dialog.saved);
+        f_.WriteHeader();
+        if (onSavedList) onSavedList();
+    }
+    if (!ok || block_.matrix.listed <= 0) vars_->setCurrentIndex(0);
+}
+
+EntryVarsDlg::EntryVarsDlg(VarSelection& block, std::string savedList, QWidget* parent)
+    : SelectVariablesDlg(block, true, parent), saved(std::move(savedList)) {
+    auto* row = new QWidget;
+    auto* grid = new QGridLayout(row);
+    grid->setContentsMargins(0, 0, 0, 0);
+    text_ = Bind(new QLineEdit, kIdCasesText);
+    auto* usePrevious = Bind(new QPushButton(QStringLiteral("Use Previous List")), kIdUsePrevious);
+    auto* saveCurrent = Bind(new QPushButton(QStringLiteral("Save Current List")), kIdSaveCurrent);
+    usePrevious->setAutoDefault(false);
+    saveCurrent->setAutoDefault(false);
+    grid->addWidget(new QLabel(QStringLiteral("Variable numbers:")), 0, 0);
+    grid->addWidget(text_, 0, 1, 1, 2);
+    grid->addWidget(usePrevious, 1, 1);
+    grid->addWidget(saveCurrent, 1, 2);
+    // Below the description, above OK and Cancel.
+    if (auto* outer = qobject_cast<QGridLayout*>(layout())) {
+        QLayoutItem* item = outer->itemAtPosition(outer->rowCount() - 1, 0);
+        QWidget* buttons = item ? item->widget() : nullptr;
+        const int at = outer->rowCount() - (buttons ? 1 : 0);
+        if (buttons) outer->removeWidget(buttons);
+        outer->addWidget(row, at, 0, 1, 3);
+        if (buttons) outer->addWidget(buttons, at + 1, 0, 1, 3);
+    } else if (layout()) {
+        layout()->addWidget(row);
+    }
+    usePrevious->setEnabled(!saved.empty());
+    saveCurrent->setEnabled(false);
+    ToText();
+    // The typed numbers and the chosen list follow each other.
+    connect(text_, &QLineEdit::textEdited, this, [this, saveCurrent] {
+        FromText();
+        saveCurrent->setEnabled(true);
+    });
+    auto follow = [this, saveCurrent] {
+        if (fromText_) return;
+        ToText();
+        saveCurrent->setEnabled(true);
+    };
+    connect(Chosen()->model(), &QAbstractItemModel::rowsInserted, this, follow);
+    connect(Chosen()->model(), &QAbstractItemModel::rowsRemoved, this, follow);
+    connect(usePrevious, &QPushButton::clicked, this, [this] {
+        text_->setText(Latin(saved));
+        FromText();
+    });
+    connect(saveCurrent, &QPushButton::clicked, this, [this, usePrevious] {
+        saved = text_->text().toStdString().substr(0, 511);
+        savedChanged = true;
+        usePrevious->setEnabled(true);
+    });
+}
+
+void EntryVarsDlg::ToText() {
+    std::vector<std::int32_t> numbers;
+    for (int k = 1; k <= Block().matrix.listed; ++k)
+        numbers.push_back(Block().matrix.vars[static_cast<std::size_t>(k)].number);
+    text_->setText(Latin(FormatNumberRuns(numbers)));
+}
+
+void EntryVarsDlg::FromText() {
+    fromText_ = true;
+    const std::int32_t count = Block().dataSet ? Block().dataSet->header.NumVars() : 0;
+    Chosen()->OnDeleteAll();
+    for (std::int32_t v : ParsePickedCases(text_->text().toStdString(), count)) Chosen()->AddVariable(v);
+    fromText_ = false;
 }
 
 void EntrySetupDlg::OnReorder(bool on) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/SelectVariablesDlg.h"
 #include "entry/EntrySetup.h"
 #include "shell/IdDialog.h"
 
@@ -148,6 +149,24 @@ private:
     QListWidget* list_ = nullptr;
     QComboBox* combo_ = nullptr;
     QLineEdit* text_ = nullptr;
+};
+
+// Select Variables for a run: the landed variable picker with the chosen variables also as a
+// typed list of numbers ("5-9,12"), which the file can keep (header 904) and give back.
+class EntryVarsDlg final : public SelectVariablesDlg {
+    Q_OBJECT
+public:
+    EntryVarsDlg(VarSelection& block, std::string saved, QWidget* parent = nullptr);
+    QLineEdit* Text() const { return text_; }
+    std::string saved;
+    bool savedChanged = false;
+
+private:
+    void FromText();
+    void ToText();
+
+    QLineEdit* text_ = nullptr;
+    bool fromText_ = false;
 };
 
 inline constexpr int kIdCaseNameEdit = 1252;

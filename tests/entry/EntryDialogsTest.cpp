@@ -13,6 +13,7 @@
 
 #include "dialogs/SelectVariableDlg.h"
 #include "dialogs/SelectVariablesDlg.h"
+#include "dialogs/VarListCombo.h"
 #include "dialogs/VarEntryEdit.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryLists.h"
@@ -154,6 +155,41 @@ TEST_F(EntryDialogsTest, MultipleResponseAnswers) {
     EXPECT_FALSE(shown.List()->isEnabled());
     shown.Button(kIdOk)->click();
     EXPECT_EQ(shown.answer, "010");
+}
+
+// The chosen variables as typed numbers: a range may run down; the list saved in the file
+// (header 904) comes back with Use Previous List.
+TEST_F(EntryDialogsTest, VariablesAsTypedNumbersAndSavedList) {
+    EntrySetupDlg setup(false, doc.dataSet, block, choices);
+    bool saved = false;
+    setup.onSavedList = [&saved] { saved = true; };
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            auto* vars = dynamic_cast<EntryVarsDlg*>(&d);
+            if (!vars) return int(QDialog::Rejected);
+            vars->Text()->setText("4-2");
+            emit vars->Text()->textEdited(vars->Text()->text());
+            EXPECT_EQ(vars->Chosen()->count(), 3);
+            vars->Button(kIdSaveCurrent)->click();
+            vars->Button(kIdOk)->click();
+            return d.result();
+        });
+        setup.VarCombo()->setCurrentIndex(1);
+        emit setup.VarCombo()->activated(1);
+    }
+    EXPECT_EQ(setup.VarCombo()->currentIndex(), 1);
+    ASSERT_EQ(block.matrix.listed, 3);
+    EXPECT_EQ(block.matrix.vars[1].number, 4);
+    EXPECT_EQ(block.matrix.vars[3].number, 2);
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(doc.dataSet.header.VarListText(), "4-2");
+
+    block.matrix.listed = 0;
+    EntryVarsDlg again(block, doc.dataSet.header.VarListText());
+    EXPECT_EQ(again.Text()->text().toStdString(), "");
+    again.Button(kIdUsePrevious)->click();
+    EXPECT_EQ(again.Chosen()->count(), 3);
+    EXPECT_EQ(block.matrix.listed, 3);
 }
 
 }  // namespace
