@@ -440,6 +440,28 @@ TEST_F(DataEntryViewTest, ClickingBelowTheCasesAsks) {
     EXPECT_EQ(Cell(1, 2204), "2");
 }
 
+// Tab past the last case of a full store grows the store as the arrow key does, and the
+// cursor goes on to the new case.
+TEST_F(DataEntryViewTest, TabPastTheLastCaseOfAFullStoreGrows) {
+    StartTask(14);
+    DataSetFile& f = doc.dataSet;
+    const std::int32_t capacity = f.header.CaseCapacity();
+    ASSERT_TRUE(AddEntryCases(f, task->state, capacity, task->runner));
+    view->OnUpdate();
+    ASSERT_EQ(f.header.NumCases(), capacity);
+    DataGrid* g = view->Grid();
+    g->GotoCell(3, capacity - 1);
+    ASSERT_EQ(g->StartEditAt(3, capacity - 1, 0), 0);
+    g->Editor()->setText("1");
+    QTest::keyClick(g->Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(3, capacity - 1), "1");
+    EXPECT_GE(f.header.CaseCapacity(), capacity + 30);
+    EXPECT_EQ(g->GetCurrentRow(), capacity);
+    EXPECT_EQ(task->state.rows, capacity + 1);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
 // A 3 x 2 paste from the last case asks before adding cases; a time-series file refuses it;
 // the case-name column is never pasted over. Refusals leave every byte.
 TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
