@@ -113,7 +113,7 @@ bool DataGrid::AddCasesTo(std::int32_t count) {
 
 void DataGrid::CellChanged(int oldCol, int newCol, int oldRow, int newRow) {
     EntryState& s = task_.state;
-    static bool busy = false;
+    bool& busy = addingCases_;
     if (busy || s.listing || s.caseMode != 0 || newRow < s.rows || newRow < 0) return;
     busy = true;
     // Past the cases of a next-case run: the rows in between become cases.

@@ -83,7 +83,8 @@ private:
     UndoRecord pending_;
     int selKind_ = 1;
     bool editEnding_ = false;  // the next write is the edit's own
-    bool blockWriting_ = false;  // a paste or undo writes: refused fields open no edit
+    bool blockWriting_ = false;
+    bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)  // a paste or undo writes: refused fields open no edit
 };
 
 class DataEntryView final : public QWidget, public PanelView {

@@ -62,8 +62,7 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
 
     auto* choice = new QGroupBox(QStringLiteral("Choose Cases and Variables"));
     auto* grid = new QGridLayout(choice);
-    auto* casesLabel = Bind(new QLabel(QStringLiteral("Cases:")),
-                            listing ? kIdListCases + 1000 : kIdEntryCasesLabel);
+    auto* casesLabel = Bind(new QLabel(QStringLiteral("Cases:")), kIdEntryCasesLabel);
     cases_ = Bind(new QComboBox, listing ? kIdListCases : kIdEntryCases);
     for (const std::string& o : options_) cases_->addItem(Latin(o));
     vars_ = Bind(new QComboBox, listing ? kIdListVars : kIdEntryVars);
