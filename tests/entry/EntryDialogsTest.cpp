@@ -192,5 +192,15 @@ TEST_F(EntryDialogsTest, VariablesAsTypedNumbersAndSavedList) {
     EXPECT_EQ(block.matrix.listed, 3);
 }
 
+// A survey/test file is entered one case at a time: the case choice gives way to a note.
+TEST_F(EntryDialogsTest, SurveyFileShowsOneCase) {
+    doc.dataSet.header.SetVersion(104);  // in memory only
+    DataEntryDlg dialog(doc.dataSet, block, choices);
+    dialog.show();
+    EXPECT_FALSE(dialog.CaseCombo()->isVisible());
+    EXPECT_EQ(dialog.Control<QLabel>(kIdEntryCasesLabel)->text().toStdString(), kSurveyOneCaseText);
+    doc.dataSet.header.SetVersion(4);
+}
+
 }  // namespace
 }  // namespace tb::test
