@@ -9,6 +9,8 @@
 #include <new>
 #include <system_error>
 
+#include "datastore/Bytes.h"
+#include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
@@ -16,6 +18,7 @@
 #include "datastore/FileRebuild.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/NameCache.h"
+#include "datastore/StoreIo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
@@ -514,6 +517,33 @@ void CombineEngine::Reject(const fs::path& file, std::string why) {
     rejected.push_back({file.filename().string(), std::move(why)});
 }
 
+// A new case that took a slot freed by a deleted case: the inverse table names the case and
+// the free count drops, so the slot is never handed out again.
+bool CombineEngine::SettleNewCases() {
+    const std::int32_t n = combined.header.NumCases();
+    if (n <= startingCaseCount || combined.header.Version() < 4 ||
+        combined.header.FreeSlots() <= 0)
+        return true;
+    const std::int32_t capacity = combined.header.CaseCapacity();
+    std::vector<float> inverse;
+    if (!ReadOrderEntries(combined, 0, 1, capacity, inverse)) return false;
+    std::int32_t freeSlots = combined.header.FreeSlots();
+    for (std::int32_t k = startingCaseCount + 1; k <= n; ++k) {
+        const std::int32_t p = SlotFromEntry(order_[static_cast<std::size_t>(k - 1)], capacity);
+        if (p == 0) return false;
+        float& entry = inverse[static_cast<std::size_t>(p - 1)];
+        if (entry == kFreeSlot && freeSlots > 0) --freeSlots;
+        entry = static_cast<float>(k);
+    }
+    ValueColumn col;
+    if (!LocateOrderTable(combined, 0, col) || col.capacity < capacity) return false;
+    std::vector<std::uint8_t> raw(4 * inverse.size());
+    for (std::size_t k = 0; k < inverse.size(); ++k) le::PutF32(&raw[4 * k], inverse[k]);
+    if (!StoreWrite(combined, col.SlotOffset(1), raw.data(), raw.size())) return false;
+    combined.header.SetFreeSlots(freeSlots);
+    return true;
+}
+
 int CombineEngine::CombineFindResponses() {
     startingCaseCount = combined.header.NumCases();
     storedCount = duplicateCount = replacedCount = stopFlag = 0;
@@ -557,7 +587,10 @@ int CombineEngine::CombineFindResponses() {
             scoreRecords_.push_back(rec);
         }
     }
-    if (stopFlag != 0) return 0;
+    if (stopFlag != 0) {
+        ReportMessage(combinemsg::kReadFailed);
+        return 0;
+    }
 
     const std::size_t cut = namePattern.find_last_of("/\\");
     if (cut == std::string::npos) {
@@ -585,6 +618,10 @@ int CombineEngine::CombineFindResponses() {
     for (const fs::path& file : files) {
         storedCount += CombineAddResponses(file, FileTimeOf(file));
         if (stopFlag != 0) break;
+    }
+    if (!SettleNewCases()) {
+        ReportMessage(combinemsg::kReadFailed);
+        stopFlag = 1;
     }
     if (entryType_ == 1 && storedCount > 0 && scoreRecords_.size() == 4) {
         for (std::int32_t s = 0; s < 3; ++s) {
@@ -679,6 +716,7 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
     const std::int32_t slot =
         SlotFromEntry(order_[static_cast<std::size_t>(k - 1)], combined.header.CaseCapacity());
     if (slot == 0) {
+        ReportMessage(combinemsg::kReadFailed);
         stopFlag = 1;
         return 0;
     }
@@ -799,6 +837,7 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
         const int ok = w.text ? PutCaseText(combined, info, position, w.str)
                               : PutCaseValue(combined, info, position, w.value);
         if (ok != 1) {
+            ReportMessage(combinemsg::kWriteFailed);
             stopFlag = 1;
             return 0;
         }

@@ -49,6 +49,10 @@ inline constexpr char kFewerVariables[] =
     "are from different surveys, or you have added new variables to this survey/test.";
 inline constexpr char kFewerVariablesCaption[] = "Files Don't Match";
 inline constexpr char kNotDataSet[] = "The combined file cannot be read as a Tabulor data set.";
+inline constexpr char kReadFailed[] =
+    "The combined file could not be read -- it may be damaged.";
+inline constexpr char kWriteFailed[] =
+    "Unable to write a response into the combined file (check disk space).";
 inline constexpr char kReplaceSurvey[] =
     "This file is a survey/test file.  Replace it with the combined file?";
 inline constexpr char kSaved[] = "File Saved";
@@ -158,6 +162,7 @@ private:
     bool ReadCombinedInfos();
     bool ReadKey();
     bool Grow();
+    bool SettleNewCases();
     void Reject(const std::filesystem::path& file, std::string why);
 
     DataSetFile& survey_;

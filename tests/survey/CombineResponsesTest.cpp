@@ -11,7 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "datastore/Bytes.h"
+#include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
+#include "datastore/StoreIo.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/Invariants.h"
@@ -338,6 +341,49 @@ TEST_F(CombineDuplicates, AnInvalidDuplicateLeavesTheOldCaseAsItWas) {
     EXPECT_EQ(e.combined.header.NumCases(), 2);
     EXPECT_EQ(CaseValues(e.combined, 1), before);
     EXPECT_EQ(e.replacedCount, 0);
+}
+
+void WriteOrderTable(DataSetFile& f, int which, const std::vector<float>& values) {
+    ValueColumn col;
+    ASSERT_TRUE(LocateOrderTable(f, which, col));
+    std::vector<std::uint8_t> raw(4 * values.size());
+    for (std::size_t k = 0; k < values.size(); ++k) le::PutF32(&raw[4 * k], values[k]);
+    ASSERT_TRUE(StoreWrite(f, col.SlotOffset(1), raw.data(), raw.size()));
+}
+
+TEST_F(CombineDuplicates, ANewCaseInASlotOfADeletedCaseTakesItOver) {
+    // R001 deleted: case 1 is R002 in slot 2, slot 1 is free.
+    {
+        DataSetFile f;
+        f.Init();
+        ASSERT_TRUE(f.file.Open(existing, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        const int c = f.header.CaseCapacity();
+        std::vector<float> order(c), inverse(c);
+        for (int k = 0; k < c; ++k) order[k] = inverse[k] = static_cast<float>(k + 1);
+        order[0] = 2, order[1] = 1;
+        inverse[0] = kFreeSlot, inverse[1] = 1;
+        WriteOrderTable(f, -1, order);
+        WriteOrderTable(f, 0, inverse);
+        f.header.SetNumCases(1);
+        f.header.SetFreeSlots(1);
+        ASSERT_EQ(f.WriteHeader(), 0);
+        ASSERT_EQ(ValidateCaseOrder(f), 1);
+    }
+    fs::remove_all(dir / "resp");
+    WriteResponse(dir / "resp" / "r009.tbo", Record("R009", "4"));
+    CombineEngine e(survey, 0);
+    e.createNew = 0;
+    e.existingFile = existing;
+    e.namePattern = Pattern();
+    ASSERT_EQ(e.Run(), 1) << rep.Last();
+    EXPECT_EQ(Ids(e.combined), (std::vector<std::string>{"R002", "R009"}));
+    EXPECT_EQ(e.combined.header.FreeSlots(), 0);
+    std::vector<float> inverse;
+    ASSERT_TRUE(ReadOrderEntries(e.combined, 0, 1, 2, inverse));
+    EXPECT_EQ(inverse, (std::vector<float>{2, 1}));
+    EXPECT_EQ(ValidateCaseOrder(e.combined), 1);
+    EXPECT_TRUE(CheckInvariants(e.combined).empty());
 }
 
 // ---------------------------------------------------------------------------------------
