@@ -107,6 +107,27 @@ TEST(CombineCodec, MailQuotedBodyDecodesAndDamagedBodyIsRefused) {
     EXPECT_EQ(small[0], '\0');
 }
 
+TEST(CombineCodec, EveryChangeOfOneBodyCharacterIsRefused) {
+    const std::string record = "\"R042\",5,0,1,1,2,12.5,\"plum\",\"text\"";
+    const std::string body = EncodeResponseRecord(record, 0);
+    const std::string digits =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+-.,";
+    int tried = 0;
+    for (std::size_t i = 3; i < body.size(); ++i) {
+        for (char c : digits) {
+            if (c == body[i]) continue;
+            std::string changed = body;
+            changed[i] = c;
+            ++tried;
+            ASSERT_EQ(Decode(changed), "<refused>") << "position " << i << " as " << c;
+        }
+    }
+    EXPECT_GT(tried, 1000);
+}
+
+// ---------------------------------------------------------------------------------------
+// A survey/test file (CombineFixture.h).
+
 using namespace combinetest;
 
 class CombineTest : public ::testing::Test {
