@@ -17,6 +17,7 @@
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/copy/MoveWizard.h"
 #include "fileops/newfile/NewFileDlg.h"
+#include "survey/SurveyOptionsDlg.h"
 #include "fileops/import/AsciiWizard.h"
 #include "platform/SpellChecker.h"
 #include "platform/Reporter.h"
@@ -151,6 +152,7 @@ void CTabulorApp::CreateFrame() {
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
+    InstallSurveyOptionsDialog(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
     InstallMoveDialogs(*frame_, *doc_);
     UpdateRecentFiles();
