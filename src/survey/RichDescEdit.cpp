@@ -163,7 +163,19 @@ void RichDescEdit::Toggle(Which which, int mode) {
     if (which == kBold) f.setFontWeight(on ? QFont::Bold : QFont::Normal);
     if (which == kItalic) f.setFontItalic(on);
     if (which == kUnderline) f.setFontUnderline(on);
-    mergeCurrentCharFormat(f);
+    ApplyFormat(f);
+}
+
+void RichDescEdit::ApplyFormat(const QTextCharFormat& f) {
+    QTextCursor c = textCursor();
+    if (c.hasSelection()) {
+        c.mergeCharFormat(f);
+        return;
+    }
+    // Without a selection only what is typed next changes (never the word at the caret).
+    QTextCharFormat next = currentCharFormat();
+    next.merge(f);
+    setCurrentCharFormat(next);
 }
 
 void RichDescEdit::ToggleBold(int mode) { Toggle(kBold, mode); }
@@ -173,7 +185,7 @@ void RichDescEdit::ToggleUnderline(int mode) { Toggle(kUnderline, mode); }
 void RichDescEdit::SetSize(int index) {
     QTextCharFormat f;
     f.setFontPointSize(SizeIndexHalfPoints(index) / 2.0);
-    mergeCurrentCharFormat(f);
+    ApplyFormat(f);
 }
 
 void RichDescEdit::SetDefaultSize(int index) {
@@ -332,6 +344,7 @@ bool RichDescEdit::GetFullRtf(std::string& out) {
 void RichDescEdit::SetRtf(std::string& text) {
     if (text.empty()) {
         clear();
+        setCurrentCharFormat(QTextCharFormat());  // plain, whatever was typed before
         SetDefaultSize(defaultSize_);
         return;
     }

@@ -76,6 +76,7 @@ protected:
 
 private:
     void Toggle(Which which, int mode);
+    void ApplyFormat(const QTextCharFormat& f);
     void OnReported(int which, int state);
     void EnforceLimit();
 
