@@ -198,7 +198,7 @@ void SkipsFiltersDlg::ShowQuestion(int n) {
     if (n == shown_) return;
     shown_ = n;
     block_.ShowDescription(n);
-    heading_->setText(QStringLiteral("Skips && Filters for Variable %1").arg(n));
+    heading_->setText(QStringLiteral("Skips & Filters for Variable %1").arg(n));
     SkipQuestion q;
     ReadSkipQuestion(doc_.dataSet, n, q);
     std::vector<SkipRecord> s;

@@ -1,6 +1,7 @@
 // The define-variables form's survey steps: the stored description with its graphic reference,
 // description-only items and multiple-response items.
 #include <algorithm>
+#include <cstdio>
 
 #include "datastore/CasePool.h"
 #include "datastore/FixedAreaOps.h"

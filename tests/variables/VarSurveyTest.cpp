@@ -170,6 +170,13 @@ TEST_F(VarSurveyTest, LongNameIsCutToItsStemAndAClashAsksForAnother) {
     EXPECT_EQ(reporter.Texts(), (std::vector<std::string>{kMultipleNotCreatedMessage}));
     EXPECT_EQ(Name(10), "REGIO");
     EXPECT_NE(Record(10).kind, static_cast<int>(StorageKind::MultiResponse));
+    // The first item is untouched by the second, also when shown again.
+    EXPECT_EQ(Name(9), "FAVCOLO");
+    EXPECT_EQ(Record(9).kind, static_cast<int>(StorageKind::MultiResponse));
+    ASSERT_EQ(editor->MoveTo(9), 1);
+    EXPECT_EQ(editor->current.name, "FAVCOLO");
+    EXPECT_TRUE(editor->item.multiple);
+    ASSERT_EQ(editor->MoveTo(11), 1);
 
     // A clash answered with a name that clashes again, then a free one.
     reporter.Clear();

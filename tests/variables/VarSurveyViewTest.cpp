@@ -14,6 +14,8 @@
 #include <QToolButton>
 #include <fstream>
 
+#include "datastore/NameCache.h"
+#include "platform/Text.h"
 #include "datastore/RecordAreaOps.h"
 #include "shell/DocumentFixture.h"
 #include "support/SurveyMaster.h"
@@ -145,6 +147,34 @@ TEST_F(VarSurveyViewTest, DescriptionOnlySwitchesTheTypeGroupsOff) {
     only->click();
     EXPECT_TRUE(multiple->isEnabled());
     EXPECT_TRUE(view->Control(1139)->isEnabled());
+}
+
+}  // namespace tb::test
+
+namespace tb::test {
+
+TEST_F(VarSurveyViewTest, MultipleResponseThroughTheForm) {
+    auto type = [&](int id, const char* text) {
+        auto* box = qobject_cast<QLineEdit*>(view->Control(id));
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, text);
+    };
+    type(1050, "FAVCOLOURS");
+    type(1139, "1");
+    type(1138, "2");
+    VarDefinition& d = view->Editor()->current;
+    d.shortLabels[0] = "Red";
+    d.shortLabels[1] = "Blue";
+    view->Editor()->labelsChanged = true;
+    qobject_cast<QCheckBox*>(view->Control(1456))->click();
+    QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(1012)), Qt::LeftButton);
+    std::string name;
+    GetVarName(doc.dataSet, 9, name);
+    EXPECT_EQ(name.substr(0, 7), "FAVCOLO");
+    EXPECT_EQ(TrimRight(name), "FAVCOLO");
+    ASSERT_EQ(view->Editor()->MoveTo(9), 1);
+    EXPECT_TRUE(view->Editor()->item.multiple);
 }
 
 }  // namespace tb::test
