@@ -451,8 +451,12 @@ AddFilterDlg::AddFilterDlg(DataSetFile& f, const SkipQuestion& q, std::vector<Fi
             const QSignalBlocker quiet(categories_);
             categories_->setCurrentRow(index);
         } else {
-            min_->setText(Q(FormatNumber(filters_[0].low, q_.decimals, 10)));
-            max_->setText(Q(FormatNumber(filters_[0].high, q_.decimals, 10)));
+            // A missing end (a category filter met in range mode) shows as an empty box.
+            auto end = [this](float v) {
+                return IsMissing(v) ? QString() : Q(FormatNumber(v, q_.decimals, 10));
+            };
+            min_->setText(end(filters_[0].low));
+            max_->setText(end(filters_[0].high));
         }
     }
     Refill();
