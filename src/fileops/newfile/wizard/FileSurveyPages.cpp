@@ -142,12 +142,12 @@ void FileSurvey2::OnSetActive() {
     sheet_.DiscardFile();
     if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) return;
     sheet_.MarkFileMade();
+    view_->setEnabled(sheet_.Document().dataSet.header.NumVars() > 0);
     if (!listed_) {
         listed_ = true;
         banks_->clear();
         ReportMessage(surveywiz::kNoBanks);
     }
-    view_->setEnabled(sheet_.Document().dataSet.header.NumVars() > 0);
 }
 
 void FileSurvey2::OnViewVariables() {
