@@ -16,6 +16,7 @@
 #include "settings/UserConfig.h"
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/copy/MoveWizard.h"
+#include "fileops/subset/SubsetWizard.h"
 #include "fileops/newfile/NewFileDlg.h"
 #include "survey/SurveyOptionsDlg.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
@@ -157,6 +158,7 @@ void CTabulorApp::CreateFrame() {
     InstallNewFileWizard(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
     InstallMoveDialogs(*frame_, *doc_);
+    InstallSubsetDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

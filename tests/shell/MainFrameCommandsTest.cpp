@@ -183,7 +183,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  -",
         "  &Enter Data 32801",
         "  &List Data 32802",
-        "  C&odebook 32834 grey",
+        "  C&odebook 32834",
         "  -",
         "  &Copy Var. && Merge Files 32862 grey",
         "  &Subset File 32861 grey",
