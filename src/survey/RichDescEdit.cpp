@@ -305,6 +305,9 @@ RichText RichDescEdit::Runs() const {
 }
 
 void RichDescEdit::SetRuns(const RichText& runs) {
+    // A stored text is shown whole: the limit is for typing, never for what is loaded.
+    const bool wasEnforcing = enforcing_;
+    enforcing_ = true;
     clear();
     QTextCursor c(document());
     bool first = true;
@@ -331,6 +334,7 @@ void RichDescEdit::SetRuns(const RichText& runs) {
     QTextCursor top(document());
     setTextCursor(top);
     document()->setModified(false);
+    enforcing_ = wasEnforcing;
 }
 
 bool RichDescEdit::GetRtfBody(std::string& out) {

@@ -17,6 +17,7 @@
 #include "datastore/NameCache.h"
 #include "platform/Text.h"
 #include "datastore/RecordAreaOps.h"
+#include "datastore/VarAreaRead.h"
 #include "shell/DocumentFixture.h"
 #include "support/SurveyMaster.h"
 #include "survey/RichDescEdit.h"
@@ -175,6 +176,31 @@ TEST_F(VarSurveyViewTest, MultipleResponseThroughTheForm) {
     EXPECT_EQ(TrimRight(name), "FAVCOLO");
     ASSERT_EQ(view->Editor()->MoveTo(9), 1);
     EXPECT_TRUE(view->Editor()->item.multiple);
+}
+
+}  // namespace tb::test
+
+namespace tb::test {
+
+// A stored body longer than the typing limit is shown whole and not written back.
+TEST_F(VarSurveyViewTest, ALongStoredDescriptionIsShownWholeAndNotRewritten) {
+    std::string text;
+    for (int i = 0; i < 180; ++i) text += "Question text " + std::to_string(i % 10) + " ";
+    ASSERT_GT(text.size(), 2500u);  // past the typing limit of 2000
+    const std::string body = "\\deflang1033\\pard\\plain\\f0\\fs17 " + text + "\\par ";
+    ASSERT_LE(body.size() + std::string(kRtfHeader).size() + 1, kRichTextMost);
+    std::vector<std::uint8_t> bytes(body.begin(), body.end());
+    bytes.push_back(0);
+    ASSERT_EQ(PutVarEntry(doc.dataSet, kDescriptionArea, 3, bytes, true), 1);
+    ASSERT_EQ(view->Editor()->MoveTo(3), 1);
+    view->OnReset();
+    EXPECT_EQ(view->RichEditor()->toPlainText().size(), static_cast<int>(text.size()));
+    // The editor loses the focus: the body it gives back is the stored one.
+    view->RichEditor()->setFocus();
+    qobject_cast<QLineEdit*>(view->Control(1050))->setFocus();
+    EXPECT_EQ(view->Editor()->current.description, body);
+    EXPECT_EQ(view->Editor()->Compare(), 0);
+    EXPECT_EQ(Stored(3), body);
 }
 
 }  // namespace tb::test
