@@ -196,8 +196,11 @@ int VarEditor::LoadVariable(int n) {
         saved.minimum = kMissing;
         saved.maximum = kMissing;
         if (survey_mode_) {
+            // Only its description matters: no bounds, no label rows.
             item.descriptionOnly = true;
             saved.type = static_cast<int>(DefType::Numeric);
+            saved.labelRows = 0;
+            saved.range = DefRange::Off;
         }
     }
     if (survey_mode_) {

@@ -206,6 +206,7 @@ TEST_F(VarSurveyTest, DescriptionOnlyItemAndGraphicRoundTrip) {
     Reopen();
     ASSERT_EQ(editor->MoveTo(9), 1);
     EXPECT_TRUE(editor->item.descriptionOnly);
+    EXPECT_EQ(editor->current.labelRows, 0);  // no row for the marker's value
     EXPECT_EQ(editor->item.graphic, "pics/map.bmp");
     EXPECT_EQ(editor->current.description, body);
     EXPECT_EQ(editor->Compare(), 0);
