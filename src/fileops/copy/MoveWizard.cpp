@@ -127,6 +127,11 @@ int RunMatchCaseId(const std::string& value, const MatchColumn& other, QWidget* 
 MoveWizard::MoveWizard(CTabulorDoc& doc, ProgressSink& progress, QWidget* parent)
     : WizardSheet(QStringLiteral("Move Variables"), parent), doc_(doc), progress_(progress) {
     engine_.destination = &doc.dataSet;
+    // A survey's pictures live in its survey folder.
+    if (doc.surveySettings && !doc.surveySettings->SurveyFolder().empty())
+        engine_.graphicFolder = doc.surveySettings->SurveyFolder();
+    else if (!doc.filePath.empty())
+        engine_.graphicFolder = doc.filePath.parent_path();
     chooseFile = [this] {
         const fs::path folder =
             doc_.filePath.empty() ? doc_.dataFolder : doc_.filePath.parent_path();
