@@ -96,6 +96,21 @@ inline int LevelOf(float x, double minimum, int k) {
     return k;
 }
 
+// Case j's cell of the means table, counted over the factors' categories; `inside` false when
+// a factor's value is in none of its categories.
+inline std::uint64_t CellKey(const float* const* factorCol, int factors, const int* levels,
+                             const double* minimum, int j, bool& inside) {
+    std::uint64_t key = 0;
+    inside = true;
+    for (int f = 0; f < factors; ++f) {
+        const int k = levels[f] - 1;
+        const int h = LevelOf(factorCol[f][j], minimum[f], k);
+        inside &= h < k;
+        key = key * std::uint64_t(k) + std::uint64_t(h);
+    }
+    return key;
+}
+
 // Each case's slot: -1 when left out (weight missing, or a value missing: its weight then adds
 // to `missing`), kNewSlot when its combination has no slot yet or a factor is in none of its
 // categories. Factors is the number of factors, or 0 to take it from w.
@@ -122,14 +137,8 @@ template <int Factors>
                 if (wf != 0) lost += double(wf);
                 continue;
             }
-            std::uint64_t key = 0;
-            bool inside = true;
-            for (int f = 0; f < factors; ++f) {
-                const int k = levels[f] - 1;
-                const int h = LevelOf(factorCol[f][j], minimum[f], k);
-                inside &= h < k;
-                key = key * std::uint64_t(k) + std::uint64_t(h);
-            }
+            bool inside;
+            const std::uint64_t key = CellKey(factorCol, factors, levels, minimum, j, inside);
             const std::int32_t entry = inside && table ? slotOf[key] : 0;
             caseSlot[j] = entry > 0 ? entry - 1 : kNewSlot;
         }
@@ -199,14 +208,8 @@ template <int Factors>
             if (wf != 0) missing += double(wf);
             continue;
         }
-        std::uint64_t key = 0;
-        bool inside = true;
-        for (int f = 0; f < factors; ++f) {
-            const int k = levels[f] - 1;
-            const int h = LevelOf(factorCol[f][j], minimum[f], k);
-            inside &= h < k;
-            key = key * std::uint64_t(k) + std::uint64_t(h);
-        }
+        bool inside;
+        const std::uint64_t key = CellKey(factorCol, factors, levels, minimum, j, inside);
         const std::int32_t entry = inside && table ? slotOf[key] : 0;
         int slot = entry - 1;
         if (entry <= 0) {
