@@ -153,6 +153,13 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     EXPECT_TRUE(CheckInvariants(saved).empty());
     EXPECT_EQ(CaseValues(saved, 1).at(1), "5.000000");
     EXPECT_EQ(CaseValues(saved, 2).at(3), "1.000000");
+    // The document opens it as an ordinary data set, without survey settings.
+    saved.file.Close();
+    doc.CloseDataSet();
+    Open(dir / "answers.tb4");
+    EXPECT_FALSE(doc.surveySettings);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2);
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 9);
 }
 
 }  // namespace
