@@ -309,7 +309,7 @@ void RunCombineRespondents(CTabulorDoc& doc, QWidget* parent) {
         return;
     }
     CombineSheet sheet(doc, parent);
-    sheet.exec();
+    RunModal(sheet);
 }
 
 }  // namespace tb

@@ -16,6 +16,7 @@
 #include "platform/Reporter.h"
 #include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
+#include "survey/CombineSheet.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/ModalRunner.h"
 #include "survey/RichDescEdit.h"
@@ -72,9 +73,6 @@ SurveyOptionsDlg::SurveyOptionsDlg(CTabulorDoc& doc, QWidget* parent) : IdDialog
     grid->addLayout(row, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
     setMinimumWidth(560);
-    // The wizard that combines respondents is not part of this program yet.
-    combine->setEnabled(false);
-    combine->setToolTip(QStringLiteral("Combining respondents is not available yet."));
     connect(settings, &QPushButton::clicked, this, [this] { OnSettings(); });
     connect(skips, &QPushButton::clicked, this, [this] { OnSkipsFilters(); });
     connect(combine, &QPushButton::clicked, this, [this] { OnCombine(); });
@@ -135,9 +133,7 @@ int SurveyOptionsDlg::OnSkipsFilters() {
 }
 
 void SurveyOptionsDlg::OnCombine() {
-    SurveySettings* s = Settings();
-    if (s && s->block.entryType == 2)
-        ReportMessage("File is set in Study mode -- will not generate cases in this mode.");
+    RunCombineRespondents(doc_, this);
 }
 
 // --- Settings ------------------------------------------------------------------------------------

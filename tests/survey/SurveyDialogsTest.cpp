@@ -16,6 +16,7 @@
 #include "DocumentFixture.h"
 #include "shell/ModalRunner.h"
 #include "support/SurveyMaster.h"
+#include "survey/CombineSheet.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SkipsFiltersDlg.h"
 #include "survey/SurveyOptions.h"
@@ -275,6 +276,27 @@ TEST_F(SurveyDialogsTest, TwoVariablesCannotHaveSkips) {
               "The file must have at least 3 variables before adding skips.\r\n(Use the Define "
               "and Edit Variables task to copy or create variables.)");
     doc.dataSet.header.SetNumVars(8);
+}
+
+// Combine Respondents opens the wizard on the open file; in Study mode it says why not and
+// opens nothing.
+TEST_F(SurveyDialogsTest, CombineRespondentsOpensTheWizardOutsideStudyMode) {
+    for (const int entryType : {0, 2}) {
+        SCOPED_TRACE(entryType);
+        Settings().block.entryType = entryType;
+        reporter.Clear();
+        int wizards = 0;
+        ScopedModalRunner runner([&](QDialog& d) -> int {
+            if (dynamic_cast<CombineSheet*>(&d)) ++wizards;
+            return QDialog::Rejected;
+        });
+        SurveyOptionsDlg options(doc);
+        Find<QPushButton>(options, 1428)->click();
+        EXPECT_EQ(wizards, entryType == 2 ? 0 : 1);
+        if (entryType == 2)
+            EXPECT_EQ(reporter.Last(),
+                      "File is set in Study mode -- will not generate cases in this mode.");
+    }
 }
 
 }  // namespace tb::test
