@@ -1,0 +1,314 @@
+// Question banks on files: creating (header fields from question_bank_reference.py, output in
+// question_bank_reference.txt), finding and opening whatever the case, the list of banks, a
+// full bank, and graphic names that must stay inside their folders.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "datastore/DataSetFile.h"
+#include "datastore/Invariants.h"
+#include "platform/RecordingReporter.h"
+#include "support/TestSupport.h"
+#include "survey/QuestionBank.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+
+namespace {
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void Write(const fs::path& p, const std::string& bytes) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << bytes;
+}
+
+// Every file under a folder, relative, with its contents.
+std::map<std::string, std::string> Tree(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto& e : fs::recursive_directory_iterator(root)) {
+        const std::string rel = fs::relative(e.path(), root).string();
+        out[rel] = e.is_symlink()            ? "link"
+                   : e.is_regular_file()     ? Bytes(e.path())
+                                             : "dir";
+    }
+    return out;
+}
+
+class QuestionBankTest : public ::testing::Test {
+protected:
+    ScratchDir dir;
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    fs::path folder = dir / "user" / "QBank";
+};
+
+TEST_F(QuestionBankTest, CreatedBankHasTheReferenceHeaderAndReopensWhateverTheCase) {
+    QuestionBank bank(folder);
+    const std::string description = std::string("0123456789") + "0123456789" + "0123456789" +
+                                    "0123456789" + "0123456789" + "0123456789" + "0123456789" +
+                                    "0123456789" + "0123456789" + "0123456789";
+    ASSERT_EQ(description.size(), 100u);
+    ASSERT_EQ(bank.Create("Polls", description), 1) << rep.Last();
+    EXPECT_TRUE(rep.Empty());
+    EXPECT_TRUE(bank.IsOpen());
+    EXPECT_EQ(bank.NumQuestions(), 0);
+
+    // Created in lower case; nothing else left in the folder.
+    std::vector<std::string> names;
+    for (auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    EXPECT_THAT(names, ::testing::ElementsAre("polls.qb"));
+
+    const std::string file = Bytes(folder / "polls.qb");
+    std::ifstream ref(SourceDir() / "tests/survey/question_bank_reference.txt");
+    std::string line;
+    int fields = 0;
+    while (std::getline(ref, line)) {
+        SCOPED_TRACE(line);
+        std::istringstream in(line);
+        int off = 0, width = 0;
+        std::string value;
+        in >> off >> width >> value;
+        ASSERT_LE(static_cast<std::size_t>(off + width), file.size());
+        if (width == 80) {
+            std::string hex;
+            for (int i = 0; i < width; ++i) {
+                char b[3];
+                std::snprintf(b, sizeof b, "%02x", static_cast<unsigned char>(file[off + i]));
+                hex += b;
+            }
+            EXPECT_EQ(hex, value);
+        } else {
+            std::int32_t v = 0;
+            for (int i = width - 1; i >= 0; --i)
+                v = (v << 8) | static_cast<unsigned char>(file[off + i]);
+            if (width == 2) v = static_cast<std::int16_t>(v);
+            EXPECT_EQ(v, std::stoi(value));
+        }
+        ++fields;
+    }
+    EXPECT_EQ(fields, 6);
+
+    // The bank is a sound data set, and opens under any case of its name.
+    EXPECT_THAT(CheckInvariants(bank.File()), ::testing::IsEmpty());
+    bank.Close();
+    QuestionBank again(folder);
+    ASSERT_EQ(again.Open("POLLS"), 1) << rep.Last();
+    EXPECT_EQ(again.File().header.Description(), description.substr(0, 80));
+    EXPECT_TRUE(again.EnhancedLabels());
+    EXPECT_EQ(ReadBankDescription(folder / "polls.qb"), description.substr(0, 80));
+}
+
+TEST_F(QuestionBankTest, ATakenNameInAnyCaseIsRefusedAndTheBankKept) {
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("poll", "first"), 1);
+    bank.Close();
+    const std::string before = Bytes(folder / "poll.qb");
+    for (const char* name : {"poll", "POLL", "Poll"}) {
+        SCOPED_TRACE(name);
+        rep.Clear();
+        EXPECT_EQ(bank.Create(name, "second"), 0);
+        EXPECT_EQ(rep.Last(), kBankExistsMessage);
+        EXPECT_FALSE(bank.IsOpen());
+    }
+    EXPECT_EQ(Bytes(folder / "poll.qb"), before);
+    EXPECT_EQ(fs::directory_iterator(folder)->path().filename(), "poll.qb");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST_F(QuestionBankTest, NamesThatAreNotPlainAreRefusedAndNothingIsWritten) {
+    fs::create_directories(folder);
+    Write(dir / "user" / "outside.qb", "x");
+    const auto before = Tree(dir.Path());
+    QuestionBank bank(folder);
+    const std::vector<std::pair<std::string, const char*>> cases = {
+        {"", kBankNeedsNameMessage},         {"../outside", kBankNameRuleMessage},
+        {"a/b", kBankNameRuleMessage},       {"..", kBankNameRuleMessage},
+        {"/tmp/x", kBankNameRuleMessage},    {"a\\b", kBankNameRuleMessage},
+        {"ninechars", kBankNameRuleMessage}, {"a.b", kBankNameRuleMessage},
+    };
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        rep.Clear();
+        EXPECT_EQ(bank.Create(name, "d"), 0);
+        EXPECT_EQ(rep.Last(), message);
+        rep.Clear();
+        EXPECT_EQ(bank.Open(name), 0);
+        EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+        EXPECT_FALSE(bank.IsOpen());
+    }
+    EXPECT_EQ(Tree(dir.Path()), before);
+    EXPECT_TRUE(IsPlainBankName("abc_1-2"));
+    EXPECT_TRUE(IsPlainBankName("12345678"));
+}
+
+TEST_F(QuestionBankTest, ListShowsBankFilesInCapitalsAndDescriptionsOrAProblem) {
+    EXPECT_THAT(ListBanks(folder), ::testing::IsEmpty());  // no folder yet
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("beta", "Second bank"), 1);
+    ASSERT_EQ(bank.Create("alpha", "First bank"), 1);
+    bank.Close();
+    Write(folder / "BROKEN.QB", "not a data set");
+    Write(folder / "notes.txt", "x");
+    Write(folder / "toolongname.qb", "x");
+    fs::create_directory_symlink(dir.Path(), folder / "link.qb");
+
+    std::vector<std::string> names;
+    for (const BankEntry& e : ListBanks(folder)) names.push_back(e.name);
+    EXPECT_THAT(names, ::testing::ElementsAre("ALPHA", "BETA", "BROKEN"));
+    EXPECT_EQ(ReadBankDescription(folder / "alpha.qb"), "First bank");
+    EXPECT_EQ(ReadBankDescription(folder / "BROKEN.QB"), std::nullopt);
+    EXPECT_EQ(FindBank(folder, "Broken"), folder / "BROKEN.QB");
+
+    // A file that is not a bank is not opened, and leaves no bank open.
+    ASSERT_EQ(bank.Open("alpha"), 1);
+    EXPECT_EQ(bank.Open("broken"), 0);
+    EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+    EXPECT_FALSE(bank.IsOpen());
+    EXPECT_EQ(bank.Open("gone"), 0);
+}
+
+TEST_F(QuestionBankTest, ACutBankIsRefused) {
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("cut", ""), 1);
+    bank.Close();
+    const std::string whole = Bytes(folder / "cut.qb");
+    Write(folder / "cut.qb", whole.substr(0, whole.size() - 40));
+    EXPECT_EQ(bank.Open("cut"), 0);
+    EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+}
+
+TEST_F(QuestionBankTest, AFullBankSaysWhy) {
+    QuestionBank bank(folder);
+    EXPECT_EQ(bank.HasRoom(), 0);  // no bank open
+    EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+    ASSERT_EQ(bank.Create("full", ""), 1);
+    rep.Clear();
+    EXPECT_EQ(bank.HasRoom(), 1);
+    EXPECT_TRUE(rep.Empty());
+    const int capacity = bank.File().header.VarCapacity();
+    bank.File().header.SetNumVars(static_cast<std::int16_t>(capacity - 2));
+    EXPECT_EQ(bank.HasRoom(), 1);
+    bank.File().header.SetNumVars(static_cast<std::int16_t>(capacity - 1));
+    EXPECT_EQ(bank.HasRoom(), 0);
+    EXPECT_THAT(rep.Last(), ::testing::HasSubstr("The question bank is full (24 questions)"));
+}
+
+TEST_F(QuestionBankTest, DonorVersionIsWritten) {
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("ver", ""), 1);
+    ASSERT_EQ(bank.TakeDonorVersion(4), 0);
+    bank.Close();
+    ASSERT_EQ(bank.Open("VER"), 1);
+    EXPECT_EQ(bank.File().header.Version(), 4);
+}
+
+TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
+    const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
+        {"pic.bmp", "pic.bmp"},
+        {"art\\pic.bmp", "art/pic.bmp"},
+        {"art/pic.bmp", "art/pic.bmp"},
+        {"", std::nullopt},
+        {"/etc/passwd", std::nullopt},
+        {"\\x.bmp", std::nullopt},
+        {"../x.bmp", std::nullopt},
+        {"..\\x.bmp", std::nullopt},
+        {"art/../../x.bmp", std::nullopt},
+        {"a/b/c.bmp", std::nullopt},
+        {"..", std::nullopt},
+        {"C:x.bmp", std::nullopt},
+        {"art//x.bmp", std::nullopt},
+        {std::string("a\nb"), std::nullopt},
+    };
+    for (const auto& [name, expected] : cases) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(CleanGraphicName(name), expected);
+    }
+}
+
+class GraphicCopyTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Write(bank / "pic.bmp", "bank picture");
+        Write(bank / "art" / "sub.bmp", "bank sub picture");
+        Write(survey / "pic.bmp", "survey picture");
+        Write(dir / "secret.txt", "secret");
+    }
+    ScratchDir dir;
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    fs::path bank = dir / "QBank";
+    fs::path survey = dir / "survey";
+};
+
+TEST_F(GraphicCopyTest, CopiesKeepOrReplaceAndNeverLeaveTheFolders) {
+    EXPECT_EQ(CopyGraphic(bank, "pic.bmp", survey, "pic.bmp", false), GraphicCopy::Exists);
+    EXPECT_EQ(Bytes(survey / "pic.bmp"), "survey picture");
+    EXPECT_EQ(CopyGraphic(bank, "pic.bmp", survey, "pic.bmp", true), GraphicCopy::Copied);
+    EXPECT_EQ(Bytes(survey / "pic.bmp"), "bank picture");
+    EXPECT_EQ(CopyGraphic(bank, "art\\sub.bmp", survey, "art\\sub.bmp", false),
+              GraphicCopy::Copied);
+    EXPECT_EQ(Bytes(survey / "art" / "sub.bmp"), "bank sub picture");
+    EXPECT_EQ(CopyGraphic(bank, "none.bmp", survey, "none.bmp", false),
+              GraphicCopy::SourceMissing);
+
+    // Links that lead out of a folder: a subfolder, a source and a target.
+    fs::create_directory_symlink(dir.Path(), survey / "up");
+    fs::create_symlink(dir / "secret.txt", bank / "leak.bmp");
+    fs::create_symlink(dir / "secret.txt", survey / "trap.bmp");
+    const auto before = Tree(dir.Path());
+    const std::vector<std::pair<std::string, std::string>> refused = {
+        {"../secret.txt", "x.bmp"}, {"pic.bmp", "../x.bmp"},      {"pic.bmp", "/tmp/x.bmp"},
+        {"leak.bmp", "x.bmp"},      {"pic.bmp", "up/secret.txt"}, {"pic.bmp", "up/x.bmp"},
+        {"pic.bmp", "trap.bmp"},
+    };
+    for (const auto& [from, to] : refused) {
+        SCOPED_TRACE(from + " -> " + to);
+        for (bool overwrite : {false, true})
+            EXPECT_EQ(CopyGraphic(bank, from, survey, to, overwrite), GraphicCopy::Refused);
+    }
+    EXPECT_EQ(Tree(dir.Path()), before);
+    EXPECT_EQ(Bytes(dir / "secret.txt"), "secret");
+}
+
+TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
+    std::vector<std::string> asked;
+    std::vector<GraphicChoice> answers = {{false, "../evil.bmp"}, {false, "pic.bmp"},
+                                          {false, "new.bmp"}};
+    std::size_t next = 0;
+    const AskGraphicName ask = [&](const std::string& taken) -> std::optional<GraphicChoice> {
+        asked.push_back(taken);
+        if (next == answers.size()) return std::nullopt;
+        return answers[next++];
+    };
+    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", ask), "new.bmp");
+    // The unsafe name is said and asked again; the same taken name asks again.
+    EXPECT_THAT(asked, ::testing::ElementsAre("pic.bmp", "pic.bmp", "pic.bmp"));
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage));
+    EXPECT_EQ(Bytes(survey / "new.bmp"), "bank picture");
+    EXPECT_EQ(Bytes(survey / "pic.bmp"), "survey picture");
+    EXPECT_FALSE(fs::exists(dir / "evil.bmp"));
+
+    asked.clear();
+    answers = {{true, ""}};
+    next = 0;
+    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", ask), "pic.bmp");
+    EXPECT_EQ(Bytes(survey / "pic.bmp"), "bank picture");
+
+    // A missing source is said once and gives the graphic up.
+    rep.Clear();
+    EXPECT_EQ(TransferGraphic(bank, survey, "gone.bmp", ask), std::nullopt);
+    EXPECT_THAT(rep.Last(), ::testing::HasSubstr("gone.bmp"));
+    EXPECT_FALSE(fs::exists(survey / "gone.bmp"));
+}
+
+}  // namespace
+
+}  // namespace tb::test
