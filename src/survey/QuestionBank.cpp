@@ -60,10 +60,10 @@ std::string Formatted(const char* format, int n) {
 }
 
 std::string Formatted(const char* format, const std::string& s) {
-    std::string out = format;
-    const auto at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, s);
-    return out;
+    const std::string_view f = format;
+    const auto at = f.find("%s");
+    if (at == std::string_view::npos) return std::string(f);
+    return std::string(f.substr(0, at)) + s + std::string(f.substr(at + 2));
 }
 
 }  // namespace
