@@ -8,7 +8,11 @@
 #include <cstdio>
 #include <system_error>
 
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
 #include "datastore/Invariants.h"
+#include "datastore/VarInfo.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
@@ -212,6 +216,38 @@ std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs:
             target = *typed;
         }
     }
+}
+
+namespace {
+
+// The physical slot of case 1, or 0 when the file has no case or its table is not sound.
+std::int32_t CaseOneSlot(DataSetFile& f) {
+    if (f.header.NumCases() < 1) return 0;
+    if (!DataSetHeader::IsCurrentVersion(f.header.Version())) return 1;
+    std::vector<float> order;
+    if (!ReadCaseOrder(f, 1, 1, order) || order.size() != 1) return 0;
+    return SlotFromEntry(order[0], f.header.CaseCapacity());
+}
+
+bool IsText(const VarInfo& info) { return info.kind >= 6 && info.kind <= 9; }
+
+}  // namespace
+
+int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar) {
+    VarInfo a, b;
+    if (GetVarInfo(from, a, fromVar) != 0 || GetVarInfo(to, b, toVar) != 0) return -1;
+    if (IsText(a) != IsText(b)) return 0;
+    const std::int32_t p = CaseOneSlot(from), q = CaseOneSlot(to);
+    if (p == 0 || q == 0) return 0;
+    if (IsText(a)) {
+        std::string text;
+        if (GetCaseText(from, a, p, text) != 1) return -1;
+        return PutCaseText(to, b, q, text) == 1 ? 1 : -1;
+    }
+    if (IsEmptyVariable(a) || a.kind == 5 || b.kind == 5) return 0;
+    double value = 0;
+    GetCaseValue(from, a, p, value);  // a slot without a value reads as missing
+    return PutCaseValue(to, b, q, value) == 1 ? 1 : -1;
 }
 
 QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) { file_.Init(); }

@@ -93,6 +93,12 @@ std::optional<std::string> TransferGraphic(const std::filesystem::path& fromFold
                                            const std::filesystem::path& toFolder,
                                            const std::string& name, const AskGraphicName& ask);
 
+// Case 1 of variable `fromVar` of `from` into case 1 of variable `toVar` of `to` (the value a
+// survey question carries between a survey file and a bank): texts as text, numbers as a
+// value. 1 written; 0 nothing to carry (no case 1, or one side a text and the other not); -1
+// a read or write failed.
+int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar);
+
 class QuestionBank {
 public:
     explicit QuestionBank(std::filesystem::path folder = BankFolder());

@@ -9,7 +9,10 @@
 #include <sstream>
 
 #include "datastore/DataSetFile.h"
+#include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
+#include "datastore/VarInfo.h"
+#include "DataSetMaker.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
@@ -208,6 +211,51 @@ TEST_F(QuestionBankTest, DonorVersionIsWritten) {
     bank.Close();
     ASSERT_EQ(bank.Open("VER"), 1);
     EXPECT_EQ(bank.File().header.Version(), 4);
+}
+
+// Opens a made data set in place.
+void OpenIn(DataSetFile& f, const fs::path& path) {
+    f.Init();
+    ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+}
+
+TEST(CaseOneValueTest, TheValueOfLogicalCaseOneTravelsAsNumberOrText) {
+    ScratchDir dir;
+    DataSetShape shape;
+    shape.vars = {{"AGE"}, {"CITY", StorageKind::FixedText, 6}, {"WHEN", StorageKind::Float32}};
+    MakeDataSet(dir / "from.tb4", shape);
+    shape.cases = 3;
+    MakeDataSet(dir / "to.tb4", shape);
+    // Cases 1 and 2 of the source trade slots: its case 1 lives in slot 2.
+    {
+        const auto bytes = ReadBytes(dir / "from.tb4");
+        const std::int64_t order = TablePos(bytes, -1), inverse = TablePos(bytes, 0);
+        for (std::int64_t at : {order, inverse}) {
+            PatchF32(dir / "from.tb4", at, 2.0f);
+            PatchF32(dir / "from.tb4", at + 4, 1.0f);
+        }
+    }
+    DataSetFile from, to;
+    OpenIn(from, dir / "from.tb4");
+    OpenIn(to, dir / "to.tb4");
+    ASSERT_THAT(CheckInvariants(from), ::testing::IsEmpty());
+
+    EXPECT_EQ(CopyCaseOneValue(from, 1, to, 1), 1);
+    EXPECT_EQ(ReadFloat(to, 1, 1), ValueOf(1, 2));  // 102: slot 2 of the source
+    EXPECT_EQ(ReadFloat(to, 1, 3), ValueOf(1, 3));  // the target's other slots untouched
+    EXPECT_EQ(CopyCaseOneValue(from, 2, to, 2), 1);
+    std::string text;
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(to, info, 2), 0);
+    ASSERT_EQ(GetCaseText(to, info, 1, text), 1);
+    EXPECT_EQ(text, "CCCCCC");
+    // A number never goes into a text, nor a text into a number; a variable out of range fails.
+    EXPECT_EQ(CopyCaseOneValue(from, 1, to, 2), 0);
+    EXPECT_EQ(CopyCaseOneValue(from, 2, to, 3), 0);
+    EXPECT_EQ(ReadFloat(to, 3, 1), ValueOf(3, 1));
+    EXPECT_EQ(CopyCaseOneValue(from, 9, to, 1), -1);
+    EXPECT_THAT(CheckInvariants(to), ::testing::IsEmpty());
 }
 
 TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
