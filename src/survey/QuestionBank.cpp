@@ -354,4 +354,17 @@ int QuestionBank::TakeDonorVersion(std::int16_t version) {
     return file_.WriteHeader();
 }
 
+std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous,
+                            const BankChoice& c) {
+    bank.Close();
+    int done = 0;
+    if (c.accepted && c.choice == 0)
+        done = bank.Create(c.name, c.description);
+    else if (c.accepted)
+        done = bank.Open(c.highlighted);
+    // A cancelled dialog, or a bank that failed, leaves the previous bank held.
+    if (!done && !previous.empty()) bank.Open(previous);
+    return bank.IsOpen() ? AsciiUpper(bank.Name()) : std::string();
+}
+
 }  // namespace tb

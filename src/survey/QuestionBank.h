@@ -124,9 +124,25 @@ public:
 
 private:
     std::filesystem::path folder_;
-    std::string name_;
+    std::string name_;  // as given to Open
     bool open_ = false;
     DataSetFile file_;
 };
+
+// What the bank dialog gave back. choice 0 creates a bank from name and description; 1 changes
+// to the highlighted bank.
+struct BankChoice {
+    bool accepted = false;
+    int choice = 1;
+    std::string highlighted;
+    std::string name;
+    std::string description;
+};
+// "Select New Bank" after its dialog: the bank held so far (`previous`, "" when none) is
+// closed, the chosen bank created or opened (a cancelled dialog reopens the previous one), and
+// when that fails the previous bank is opened again. The name the bank box shows: the bank now
+// held in capitals, or "" when none is open.
+std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous,
+                            const BankChoice& c);
 
 }  // namespace tb

@@ -1,0 +1,134 @@
+// The bank dialog offscreen: no banks, a new bank typed with a long description, the list of
+// banks with their descriptions, and what "Select New Bank" then holds.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <fstream>
+
+#include "platform/RecordingReporter.h"
+#include "platform/qt/QtText.h"
+#include "shell/DlgControlIds.h"
+#include "support/TestSupport.h"
+#include "survey/ChangeQuestionBankDlg.h"
+#include "survey/QuestionBank.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+class ChangeQuestionBankDlgTest : public ::testing::Test {
+protected:
+    template <class T>
+    T* Control(const QWidget* dlg, int id) {
+        auto* c = ControlAs<T>(dlg, id);
+        EXPECT_NE(c, nullptr) << id;
+        return c;
+    }
+    void ClickOk(ChangeQuestionBankDlg& dlg) {
+        QTest::mouseClick(Control<QPushButton>(&dlg, kIdOk), Qt::LeftButton);
+    }
+    ScratchDir dir;
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    fs::path folder = dir / "QBank";
+};
+
+TEST_F(ChangeQuestionBankDlgTest, NoBanksThenANewBankKeeps80OfA100CharacterDescription) {
+    ChangeQuestionBankDlg dlg(folder, "");
+    dlg.show();
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kNoBanksMessage));
+    EXPECT_EQ(Control<QListWidget>(&dlg, ChangeQuestionBankDlg::kBankList)->count(), 0);
+    EXPECT_TRUE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kCreateChoice)->isChecked());
+    auto* name = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kNameBox);
+    auto* description = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionBox);
+    ASSERT_TRUE(name->isEnabled());
+
+    // An empty name and a name with folder parts keep the dialog open.
+    rep.Clear();
+    ClickOk(dlg);
+    EXPECT_EQ(rep.Last(), kBankNeedsNameMessage);
+    QTest::keyClicks(name, "../x");
+    ClickOk(dlg);
+    EXPECT_EQ(rep.Last(), kBankNameRuleMessage);
+    EXPECT_FALSE(dlg.Result().accepted);
+    EXPECT_TRUE(dlg.isVisible());
+
+    name->clear();
+    QTest::keyClicks(name, "Opinion");
+    std::string hundred;
+    for (int i = 0; i < 100; ++i) hundred += static_cast<char>('a' + i % 26);
+    QTest::keyClicks(description, QString::fromLatin1(hundred.c_str()));
+    ClickOk(dlg);
+    ASSERT_TRUE(dlg.Result().accepted);
+    EXPECT_EQ(dlg.Result().choice, 0);
+
+    QuestionBank bank(folder);
+    EXPECT_EQ(ApplyBankChoice(bank, "", dlg.Result()), "OPINION");
+    EXPECT_TRUE(fs::exists(folder / "opinion.qb"));
+    EXPECT_EQ(ReadBankDescription(folder / "opinion.qb"), hundred.substr(0, 80));
+}
+
+TEST_F(ChangeQuestionBankDlgTest, ListsBanksWithDescriptionsAndFallsBackToThePreviousBank) {
+    {
+        QuestionBank made(folder);
+        ASSERT_EQ(made.Create("alpha", "First bank"), 1);
+        ASSERT_EQ(made.Create("beta", "Second bank"), 1);
+    }
+    std::ofstream(folder / "broken.qb") << "not a bank";
+
+    ChangeQuestionBankDlg dlg(folder, "beta");
+    dlg.show();
+    EXPECT_TRUE(rep.Empty());
+    auto* list = Control<QListWidget>(&dlg, ChangeQuestionBankDlg::kBankList);
+    auto* shown = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionShown);
+    ASSERT_EQ(list->count(), 3);
+    EXPECT_EQ(list->item(0)->text(), "ALPHA");
+    EXPECT_EQ(list->currentItem()->text(), "BETA");
+    EXPECT_EQ(shown->text(), "Second bank");
+    EXPECT_TRUE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kChangeChoice)->isChecked());
+    EXPECT_FALSE(Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kNameBox)->isEnabled());
+    list->setCurrentRow(2);
+    EXPECT_EQ(shown->text(), kBankProblemText);
+    QTest::mouseClick(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kCreateChoice),
+                      Qt::LeftButton);
+    EXPECT_TRUE(Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionBox)->isEnabled());
+    QTest::mouseClick(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kChangeChoice),
+                      Qt::LeftButton);
+    list->setCurrentRow(0);
+    EXPECT_EQ(shown->text(), "First bank");
+    ClickOk(dlg);
+    ASSERT_TRUE(dlg.Result().accepted);
+
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Open("beta"), 1);
+    EXPECT_EQ(ApplyBankChoice(bank, "beta", dlg.Result()), "ALPHA");
+
+    // A broken bank, a bank gone meanwhile and a cancelled dialog all leave the previous bank.
+    BankChoice broken{true, 1, "BROKEN", "", ""};
+    EXPECT_EQ(ApplyBankChoice(bank, "alpha", broken), "ALPHA");
+    EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+    fs::remove(folder / "beta.qb");
+    BankChoice gone{true, 1, "BETA", "", ""};
+    EXPECT_EQ(ApplyBankChoice(bank, "alpha", gone), "ALPHA");
+    BankChoice cancelled{false, 1, "BETA", "", ""};
+    EXPECT_EQ(ApplyBankChoice(bank, "alpha", cancelled), "ALPHA");
+    // A taken name is refused and the previous bank stays.
+    BankChoice taken{true, 0, "", "ALPHA", "again"};
+    rep.Clear();
+    EXPECT_EQ(ApplyBankChoice(bank, "alpha", taken), "ALPHA");
+    EXPECT_EQ(rep.Last(), kBankExistsMessage);
+    EXPECT_EQ(ReadBankDescription(folder / "alpha.qb"), "First bank");
+    // With no bank before, a cancel leaves none.
+    bank.Close();
+    EXPECT_EQ(ApplyBankChoice(bank, "", cancelled), "");
+    EXPECT_FALSE(bank.IsOpen());
+}
+
+}  // namespace
+}  // namespace tb::test
