@@ -16,6 +16,10 @@
 #include "support/TestSupport.h"
 #include "survey/ChangeQuestionBankDlg.h"
 #include "survey/QuestionBank.h"
+#include "survey/QuestionBankDlg.h"
+#include "shell/VarSelection.h"
+#include "DataSetMaker.h"
+#include <QComboBox>
 
 namespace fs = std::filesystem;
 
@@ -128,6 +132,61 @@ TEST_F(ChangeQuestionBankDlgTest, ListsBanksWithDescriptionsAndFallsBackToThePre
     bank.Close();
     EXPECT_EQ(ApplyBankChoice(bank, "", cancelled), "");
     EXPECT_FALSE(bank.IsOpen());
+}
+
+TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyList) {
+    DataSetShape shape;
+    shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
+    fs::create_directories(folder);
+    MakeDataSet(folder / "poll.qb", shape);
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Open("POLL"), 1) << rep.Last();
+    VarSelection block;
+    block.dataSet = &bank.File();
+
+    QuestionBankDlg dlg(block, "POLL");
+    dlg.show();
+    EXPECT_EQ(dlg.windowTitle(), "Select from Question Bank: POLL");
+    auto* list = dlg.List();
+    ASSERT_EQ(list->count(), 4);
+    EXPECT_EQ(list->item(1)->text(), " 2) REGION");
+    auto* entry = dlg.Control<QLineEdit>(kIdBankEntry);
+    auto* chosen = dlg.Control<QComboBox>(kIdBankChosen);
+    auto texts = [&] {
+        QStringList out;
+        for (int i = 0; i < chosen->count(); ++i) out << chosen->itemText(i);
+        return out;
+    };
+
+    // Highlighted 4 then 2: added in list order; the entry shows the list.
+    list->clearSelection();
+    list->item(3)->setSelected(true);
+    list->item(1)->setSelected(true);
+    QTest::mouseClick(dlg.Control<QPushButton>(kIdBankArrow), Qt::LeftButton);
+    EXPECT_EQ(texts(), QStringList({"REGION", "SEX"}));
+    EXPECT_EQ(entry->text(), "2,4");
+    // Typing replaces the list, in the order typed.
+    entry->clear();
+    QTest::keyClicks(entry, "3-1");
+    EXPECT_EQ(texts(), QStringList({"INCOME", "REGION", "AGE"}));
+    QTest::mouseClick(dlg.Control<QPushButton>(kIdBankClearAll), Qt::LeftButton);
+    EXPECT_EQ(chosen->count(), 0);
+    EXPECT_EQ(entry->text(), "");
+
+    rep.Clear();
+    QTest::mouseClick(dlg.Control<QPushButton>(kIdOk), Qt::LeftButton);
+    EXPECT_EQ(rep.Last(), kNothingPickedMessage);
+    EXPECT_TRUE(dlg.isVisible());
+    // A double click adds one.
+    const QPoint at = list->visualItemRect(list->item(2)).center();
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, at);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(texts(), QStringList({"INCOME"}));
+    QTest::mouseClick(dlg.Control<QPushButton>(kIdOk), Qt::LeftButton);
+    EXPECT_EQ(dlg.result(), QDialog::Accepted);
+    EXPECT_THAT(dlg.Chosen(), ::testing::ElementsAre(3));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
+#include "survey/QuestionBankPicks.h"
 
 namespace fs = std::filesystem;
 
@@ -355,6 +356,31 @@ TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
     EXPECT_EQ(TransferGraphic(bank, survey, "gone.bmp", ask), std::nullopt);
     EXPECT_THAT(rep.Last(), ::testing::HasSubstr("gone.bmp"));
     EXPECT_FALSE(fs::exists(survey / "gone.bmp"));
+}
+
+TEST(QuestionPicksTest, AddedOnceUpTo250AndTypedListsTakeEachOnceUpTo50) {
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    QuestionPicks picks;
+    EXPECT_EQ(picks.Add(5), 1);
+    EXPECT_EQ(picks.Add(3), 1);
+    EXPECT_EQ(picks.Add(5), 1);  // already there
+    EXPECT_THAT(picks.chosen, ::testing::ElementsAre(5, 3));
+    EXPECT_EQ(picks.Text(), "5,3");
+    for (int n = 100; n < 400 && picks.Add(n); ++n) {
+    }
+    EXPECT_EQ(picks.chosen.size(), 250u);
+    EXPECT_EQ(picks.chosen.back(), 347);
+    EXPECT_EQ(rep.Last(), kTooManyPickedMessage);
+
+    picks.SetFromText("7-9, 2, 8, 0", 20);
+    EXPECT_THAT(picks.chosen, ::testing::ElementsAre(7, 8, 9, 2));
+    EXPECT_EQ(picks.Text(), "7-9,2");
+    picks.SetFromText("1-80", 300);
+    EXPECT_EQ(picks.chosen.size(), 50u);
+    EXPECT_EQ(picks.chosen.back(), 50);
+    picks.SetFromText("1-3", 0);
+    EXPECT_THAT(picks.chosen, ::testing::IsEmpty());
 }
 
 }  // namespace
