@@ -69,6 +69,7 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
         CurrentReporter().Message(kNoBanksMessage);
         // With nothing to change to, creating a bank is the one choice left.
         Choose(0);
+        change_->setEnabled(false);
         return;
     }
     int row = 0;

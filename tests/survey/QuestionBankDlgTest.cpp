@@ -49,6 +49,7 @@ TEST_F(ChangeQuestionBankDlgTest, NoBanksThenANewBankKeeps80OfA100CharacterDescr
     EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kNoBanksMessage));
     EXPECT_EQ(Control<QListWidget>(&dlg, ChangeQuestionBankDlg::kBankList)->count(), 0);
     EXPECT_TRUE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kCreateChoice)->isChecked());
+    EXPECT_FALSE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kChangeChoice)->isEnabled());
     auto* name = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kNameBox);
     auto* description = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionBox);
     ASSERT_TRUE(name->isEnabled());
