@@ -11,6 +11,7 @@
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
 #include "platform/ReplaceFile.h"
@@ -248,6 +249,24 @@ int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar)
     double value = 0;
     GetCaseValue(from, a, p, value);  // a slot without a value reads as missing
     return PutCaseValue(to, b, q, value) == 1 ? 1 : -1;
+}
+
+int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRecord& record,
+                   bool replace) {
+    VarInfo info;
+    if (GetVarInfo(from, info, fromVar) != 0) return -1;
+    std::vector<std::string> texts;
+    std::vector<float> values;
+    if (GetLongCategoryLabels(from, info, texts, values) == 0) return 0;
+    std::vector<std::string> keptTexts;
+    std::vector<float> keptValues;
+    for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i) {
+        if (TrimRight(texts[i]).empty()) continue;
+        keptTexts.push_back(texts[i]);
+        keptValues.push_back(values[i]);
+    }
+    if (keptTexts.empty()) return 0;
+    return PutLongCategoryLabels(to, record, replace, keptValues, keptTexts) == 1 ? 1 : -1;
 }
 
 QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) { file_.Init(); }

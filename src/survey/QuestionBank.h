@@ -99,6 +99,12 @@ std::optional<std::string> TransferGraphic(const std::filesystem::path& fromFold
 // a read or write failed.
 int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar);
 
+// The long category labels of variable `fromVar` of `from` become the long labels of variable
+// record.number of `to` (its list replaced when `replace`): a question's labels carried into a
+// data set, or a bank, that keeps them nowhere else. 1 written; 0 nothing to carry; -1 failed.
+int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRecord& record,
+                   bool replace);
+
 class QuestionBank {
 public:
     explicit QuestionBank(std::filesystem::path folder = BankFolder());

@@ -10,6 +10,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
 #include "DataSetMaker.h"
@@ -257,6 +258,42 @@ TEST(CaseOneValueTest, TheValueOfLogicalCaseOneTravelsAsNumberOrText) {
     EXPECT_EQ(ReadFloat(to, 3, 1), ValueOf(3, 1));
     EXPECT_EQ(CopyCaseOneValue(from, 9, to, 1), -1);
     EXPECT_THAT(CheckInvariants(to), ::testing::IsEmpty());
+}
+
+TEST(LongLabelsTest, NonEmptyLongLabelsTravelWithTheirValues) {
+    ScratchDir dir;
+    DataSetShape shape;
+    shape.vars = {{"REGION"}, {"PLAIN"}};
+    MakeDataSet(dir / "from.tb4", shape);
+    MakeDataSet(dir / "to.tb4", shape);
+    DataSetFile from, to;
+    OpenIn(from, dir / "from.tb4");
+    OpenIn(to, dir / "to.tb4");
+    VarInfo info;
+    VarRecord record;
+    ASSERT_EQ(GetVarRecord(from, info, record, 1), 0);
+    const std::string longText(300, 'n');
+    const std::vector<float> values = {1, 2, 3, 4};
+    const std::vector<std::string> texts = {"Northeast, " + longText, "", "South", "West"};
+    ASSERT_EQ(PutLongCategoryLabels(from, record, false, values, texts), 1);
+
+    VarRecord target;
+    ASSERT_EQ(GetVarRecord(to, info, target, 2), 0);
+    EXPECT_EQ(CopyLongLabels(from, 1, to, target, false), 1);
+    std::vector<std::string> gotTexts;
+    std::vector<float> gotValues;
+    ASSERT_EQ(GetVarInfo(to, info, 2), 0);
+    EXPECT_EQ(GetLongCategoryLabels(to, info, gotTexts, gotValues), 3);
+    EXPECT_THAT(gotTexts, ::testing::ElementsAre("Northeast, " + longText, "South", "West"));
+    EXPECT_THAT(gotValues, ::testing::ElementsAre(1.0f, 3.0f, 4.0f));
+    EXPECT_THAT(CheckInvariants(to), ::testing::IsEmpty());
+
+    // A variable without long labels carries nothing and writes nothing.
+    to.file.Sync();
+    const std::string before = Bytes(dir / "to.tb4");
+    ASSERT_EQ(GetVarRecord(to, info, target, 1), 0);
+    EXPECT_EQ(CopyLongLabels(from, 2, to, target, false), 0);
+    EXPECT_EQ(Bytes(dir / "to.tb4"), before);
 }
 
 TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
