@@ -23,15 +23,14 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
     auto* layout = new QVBoxLayout(this);
 
     create_ = WithControlId(
-        new QRadioButton(QStringLiteral("Create new Question Bank with the following name:"),
-                         this),
+        new QRadioButton(QStringLiteral("Create new Question Bank with the following name:"), this),
         kCreateChoice);
     layout->addWidget(create_);
     name_ = WithControlId(new QLineEdit(this), kNameBox);
     name_->setMaxLength(kBankNameLength);
     layout->addWidget(name_);
-    layout->addWidget(WithControlId(new QLabel(QStringLiteral("and description:"), this),
-                                    kAndDescription));
+    layout->addWidget(
+        WithControlId(new QLabel(QStringLiteral("and description:"), this), kAndDescription));
     description_ = WithControlId(new QLineEdit(this), kDescriptionBox);
     description_->setMaxLength(kBankDescriptionLength);
     description_->setMinimumWidth(description_->fontMetrics().averageCharWidth() * 60);
@@ -51,8 +50,7 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
     inner->addWidget(shown_);
     layout->addWidget(group);
 
-    auto* buttons =
-        new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     SetControlId(buttons->button(QDialogButtonBox::Ok), kIdOk);
     SetControlId(buttons->button(QDialogButtonBox::Cancel), kIdCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &ChangeQuestionBankDlg::accept);

@@ -26,8 +26,8 @@ namespace tb {
 namespace {
 
 bool PlainChar(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
 }
 
 // A graphic name part: not empty, not "." or "..", no control character or separator.
@@ -73,7 +73,9 @@ std::string Formatted(const char* format, const std::string& s) {
 
 }  // namespace
 
-fs::path BankFolder() { return UserFolder() / kBankFolderName; }
+fs::path BankFolder() {
+    return UserFolder() / kBankFolderName;
+}
 
 bool IsPlainBankName(std::string_view name) {
     if (name.empty() || name.size() > static_cast<std::size_t>(kBankNameLength)) return false;
@@ -164,8 +166,8 @@ GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
     const int fd = mkstemp(pattern.data());
     if (fd < 0) return GraphicCopy::Failed;
     BinFile out = BinFile::Adopt(fd, pattern);
-    const bool written = (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size())) &&
-                         out.Sync();
+    const bool written =
+        (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size())) && out.Sync();
     out.Close();
     GraphicCopy result = GraphicCopy::Failed;
     if (written) {
@@ -190,18 +192,18 @@ std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs:
     bool overwrite = false;
     for (;;) {
         switch (CopyGraphic(fromFolder, *clean, toFolder, target, overwrite)) {
-        case GraphicCopy::Copied:
-            return target;
-        case GraphicCopy::SourceMissing:
-            CurrentReporter().Message(Formatted(kGraphicMissingMessage, *clean));
-            return std::nullopt;
-        case GraphicCopy::Refused:
-            CurrentReporter().Message(kGraphicNameRuleMessage);
-            if (target == *clean) return std::nullopt;  // the source itself is out of bounds
-            break;
-        case GraphicCopy::Exists:
-        case GraphicCopy::Failed:
-            break;
+            case GraphicCopy::Copied:
+                return target;
+            case GraphicCopy::SourceMissing:
+                CurrentReporter().Message(Formatted(kGraphicMissingMessage, *clean));
+                return std::nullopt;
+            case GraphicCopy::Refused:
+                CurrentReporter().Message(kGraphicNameRuleMessage);
+                if (target == *clean) return std::nullopt;  // the source itself is out of bounds
+                break;
+            case GraphicCopy::Exists:
+            case GraphicCopy::Failed:
+                break;
         }
         const auto choice = ask ? ask(target) : std::nullopt;
         if (!choice) return std::nullopt;
@@ -230,7 +232,9 @@ std::int32_t CaseOneSlot(DataSetFile& f) {
     return SlotFromEntry(order[0], f.header.CaseCapacity());
 }
 
-bool IsText(const VarInfo& info) { return info.kind >= 6 && info.kind <= 9; }
+bool IsText(const VarInfo& info) {
+    return info.kind >= 6 && info.kind <= 9;
+}
 
 }  // namespace
 
@@ -269,7 +273,9 @@ int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRec
     return PutLongCategoryLabels(to, record, replace, keptValues, keptTexts) == 1 ? 1 : -1;
 }
 
-QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) { file_.Init(); }
+QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) {
+    file_.Init();
+}
 
 void QuestionBank::Close() {
     file_.Init();
@@ -373,8 +379,7 @@ int QuestionBank::TakeDonorVersion(std::int16_t version) {
     return file_.WriteHeader();
 }
 
-std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous,
-                            const BankChoice& c) {
+std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous, const BankChoice& c) {
     bank.Close();
     int done = 0;
     if (c.accepted && c.choice == 0)

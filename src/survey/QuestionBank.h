@@ -27,8 +27,7 @@ inline constexpr std::int16_t kBankNewVersion = 104;
 inline constexpr std::int32_t kBankCaseCapacity = 4;
 
 inline constexpr char kBankNotAvailableMessage[] = "Question banks are not available.";
-inline constexpr char kBankExistsMessage[] =
-    "Unable to create new file--file may already exist.";
+inline constexpr char kBankExistsMessage[] = "Unable to create new file--file may already exist.";
 inline constexpr char kBankDiskMessage[] = "Unable to create new file (disk full or read-only)";
 inline constexpr char kNoBanksMessage[] = "There are no existing question banks";
 inline constexpr char kBankProblemText[] = "Problem with file.";
@@ -148,7 +147,6 @@ struct BankChoice {
 // closed, the chosen bank created or opened (a cancelled dialog reopens the previous one), and
 // when that fails the previous bank is opened again. The name the bank box shows: the bank now
 // held in capitals, or "" when none is open.
-std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous,
-                            const BankChoice& c);
+std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous, const BankChoice& c);
 
 }  // namespace tb

@@ -13,8 +13,7 @@
 
 namespace tb {
 
-QuestionBankDlg::QuestionBankDlg(VarSelection& block, const std::string& bankName,
-                                 QWidget* parent)
+QuestionBankDlg::QuestionBankDlg(VarSelection& block, const std::string& bankName, QWidget* parent)
     : VarListDialog(block, parent) {
     auto* area = new QWidget(this);
     auto* grid = new QGridLayout(area);
@@ -49,7 +48,9 @@ QuestionBankDlg::QuestionBankDlg(VarSelection& block, const std::string& bankNam
 
 QuestionBankDlg::~QuestionBankDlg() = default;
 
-void QuestionBankDlg::FocusRoleField() { chosen_->setFocus(Qt::OtherFocusReason); }
+void QuestionBankDlg::FocusRoleField() {
+    chosen_->setFocus(Qt::OtherFocusReason);
+}
 
 void QuestionBankDlg::ShowChosen(bool entryToo) {
     chosen_->clear();

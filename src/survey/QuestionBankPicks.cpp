@@ -27,6 +27,8 @@ void QuestionPicks::SetFromText(std::string_view text, int numVars) {
     }
 }
 
-std::string QuestionPicks::Text() const { return FormatNumberRuns(chosen); }
+std::string QuestionPicks::Text() const {
+    return FormatNumberRuns(chosen);
+}
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -10,16 +11,15 @@
 #include <QTest>
 #include <fstream>
 
+#include "DataSetMaker.h"
 #include "platform/RecordingReporter.h"
 #include "platform/qt/QtText.h"
 #include "shell/DlgControlIds.h"
+#include "shell/VarSelection.h"
 #include "support/TestSupport.h"
 #include "survey/ChangeQuestionBankDlg.h"
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankDlg.h"
-#include "shell/VarSelection.h"
-#include "DataSetMaker.h"
-#include <QComboBox>
 
 namespace fs = std::filesystem;
 

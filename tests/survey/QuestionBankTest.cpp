@@ -8,12 +8,12 @@
 #include <set>
 #include <sstream>
 
-#include "datastore/DataSetFile.h"
+#include "DataSetMaker.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
+#include "datastore/DataSetFile.h"
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
-#include "DataSetMaker.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
@@ -40,9 +40,7 @@ std::map<std::string, std::string> Tree(const fs::path& root) {
     std::map<std::string, std::string> out;
     for (auto& e : fs::recursive_directory_iterator(root)) {
         const std::string rel = fs::relative(e.path(), root).string();
-        out[rel] = e.is_symlink()            ? "link"
-                   : e.is_regular_file()     ? Bytes(e.path())
-                                             : "dir";
+        out[rel] = e.is_symlink() ? "link" : e.is_regular_file() ? Bytes(e.path()) : "dir";
     }
     return out;
 }
@@ -342,8 +340,7 @@ TEST_F(GraphicCopyTest, CopiesKeepOrReplaceAndNeverLeaveTheFolders) {
     EXPECT_EQ(CopyGraphic(bank, "art\\sub.bmp", survey, "art\\sub.bmp", false),
               GraphicCopy::Copied);
     EXPECT_EQ(Bytes(survey / "art" / "sub.bmp"), "bank sub picture");
-    EXPECT_EQ(CopyGraphic(bank, "none.bmp", survey, "none.bmp", false),
-              GraphicCopy::SourceMissing);
+    EXPECT_EQ(CopyGraphic(bank, "none.bmp", survey, "none.bmp", false), GraphicCopy::SourceMissing);
 
     // Links that lead out of a folder: a subfolder, a source and a target.
     fs::create_directory_symlink(dir.Path(), survey / "up");
@@ -366,8 +363,8 @@ TEST_F(GraphicCopyTest, CopiesKeepOrReplaceAndNeverLeaveTheFolders) {
 
 TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
     std::vector<std::string> asked;
-    std::vector<GraphicChoice> answers = {{false, "../evil.bmp"}, {false, "pic.bmp"},
-                                          {false, "new.bmp"}};
+    std::vector<GraphicChoice> answers = {
+        {false, "../evil.bmp"}, {false, "pic.bmp"}, {false, "new.bmp"}};
     std::size_t next = 0;
     const AskGraphicName ask = [&](const std::string& taken) -> std::optional<GraphicChoice> {
         asked.push_back(taken);
