@@ -18,6 +18,7 @@
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankPicks.h"
+#include "survey/QuestionBankTake.h"
 
 namespace fs = std::filesystem;
 
@@ -415,6 +416,47 @@ TEST(QuestionPicksTest, AddedOnceUpTo250AndTypedListsTakeEachOnceUpTo50) {
     EXPECT_EQ(picks.chosen.back(), 50);
     picks.SetFromText("1-3", 0);
     EXPECT_THAT(picks.chosen, ::testing::IsEmpty());
+}
+
+TEST(QuestionTakeTest, AnInsertionTakesOnlyTheFirstAndATakenNameAsksAgain) {
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    EXPECT_THAT(QuestionsToTake({4, 2, 9}, false), ::testing::ElementsAre(4, 2, 9));
+    EXPECT_TRUE(rep.Empty());
+    EXPECT_THAT(QuestionsToTake({7}, true), ::testing::ElementsAre(7));
+    EXPECT_TRUE(rep.Empty());
+    EXPECT_THAT(QuestionsToTake({4, 2, 9}, true), ::testing::ElementsAre(4));
+    EXPECT_EQ(rep.Last(), kInsertOnlyOneMessage);
+
+    ScratchDir dir;
+    DataSetShape shape;
+    shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}};
+    MakeDataSet(dir / "to.tb4", shape);
+    DataSetFile f;
+    OpenIn(f, dir / "to.tb4");
+    ASSERT_EQ(f.LoadNameCache(), 0);
+
+    std::vector<std::pair<int, std::string>> asked;
+    std::vector<std::optional<std::string>> answers;
+    const AskQuestionName ask = [&](int holder, const std::string& name) {
+        asked.emplace_back(holder, name);
+        auto a = answers.front();
+        answers.erase(answers.begin());
+        return a;
+    };
+    rep.Clear();
+    EXPECT_EQ(FreeQuestionName(f, "SEX", ask), "SEX");
+    EXPECT_TRUE(asked.empty());
+    // The same name (in another case) asks again; then a name another variable holds; then
+    // a free one.
+    answers = {"region", "AGE", "AREA"};
+    EXPECT_EQ(FreeQuestionName(f, "Region", ask), "AREA");
+    EXPECT_EQ(asked,
+              (std::vector<std::pair<int, std::string>>{{2, "Region"}, {2, "region"}, {1, "AGE"}}));
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kNameMustChangeMessage));
+    // Dropping gives the question up.
+    answers = {std::nullopt};
+    EXPECT_EQ(FreeQuestionName(f, "INCOME", ask), std::nullopt);
 }
 
 }  // namespace
