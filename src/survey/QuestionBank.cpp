@@ -367,8 +367,9 @@ int QuestionBank::HasRoom() {
         CurrentReporter().Message(kBankNotAvailableMessage);
         return 0;
     }
-    // The define-variables form keeps the last variable slot free.
-    if (file_.header.NumVars() < file_.header.VarCapacity() - 1) return 1;
+    // The store grows a bank's areas as questions are appended; only the variable count,
+    // an i16, bounds it.
+    if (file_.header.NumVars() < kMostBankQuestions) return 1;
     CurrentReporter().Message(Formatted(kBankFullMessage, file_.header.NumVars()));
     return 0;
 }

@@ -25,6 +25,7 @@ inline constexpr int kBankDescriptionLength = 80;
 inline constexpr std::int16_t kBankLabelSetting = 12;
 inline constexpr std::int16_t kBankNewVersion = 104;
 inline constexpr std::int32_t kBankCaseCapacity = 4;
+inline constexpr int kMostBankQuestions = 32767;
 
 inline constexpr char kBankNotAvailableMessage[] = "Question banks are not available.";
 inline constexpr char kBankExistsMessage[] = "Unable to create new file--file may already exist.";
@@ -121,7 +122,8 @@ public:
     int NumQuestions() const { return open_ ? file_.header.NumVars() : 0; }
     bool EnhancedLabels() const { return file_.header.LabelSetting() > 11; }
 
-    // Whether one more question fits: 1, or 0 with the reason.
+    // Whether one more question fits (the bank grows as questions are appended): 1, or 0 with
+    // the reason.
     int HasRoom();
     // The version of the data set a question was last added from; the header is written.
     // 0, or -1 when the write failed.

@@ -14,6 +14,7 @@
 #include "datastore/DataSetFile.h"
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarWriter.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
@@ -197,12 +198,33 @@ TEST_F(QuestionBankTest, AFullBankSaysWhy) {
     rep.Clear();
     EXPECT_EQ(bank.HasRoom(), 1);
     EXPECT_TRUE(rep.Empty());
-    const int capacity = bank.File().header.VarCapacity();
-    bank.File().header.SetNumVars(static_cast<std::int16_t>(capacity - 2));
+    bank.File().header.SetNumVars(32766);
     EXPECT_EQ(bank.HasRoom(), 1);
-    bank.File().header.SetNumVars(static_cast<std::int16_t>(capacity - 1));
+    bank.File().header.SetNumVars(32767);
     EXPECT_EQ(bank.HasRoom(), 0);
-    EXPECT_THAT(rep.Last(), ::testing::HasSubstr("The question bank is full (24 questions)"));
+    EXPECT_THAT(rep.Last(), ::testing::HasSubstr("The question bank is full (32767 questions)"));
+}
+
+TEST_F(QuestionBankTest, ABankGrowsPastItsFirstCapacity) {
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("grow", ""), 1);
+    const int first = bank.File().header.VarCapacity();
+    for (int n = 1; n <= first + 5; ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_EQ(bank.HasRoom(), 1) << rep.Last();
+        VarRecord record{};
+        record.number = n;
+        record.kind = static_cast<std::int32_t>(StorageKind::Float32);
+        record.minimum = 1;
+        record.maximum = 4;
+        const std::string name = "Q" + std::to_string(n);
+        ASSERT_EQ(PutVariable(bank.File(), record, name, "", 0, {}, {}, {}), 1);
+        ASSERT_EQ(bank.File().WriteHeader(), 0);
+    }
+    bank.Close();
+    ASSERT_EQ(bank.Open("grow"), 1) << rep.Last();
+    EXPECT_EQ(bank.NumQuestions(), first + 5);
+    EXPECT_THAT(CheckInvariants(bank.File()), ::testing::IsEmpty());
 }
 
 TEST_F(QuestionBankTest, DonorVersionIsWritten) {
