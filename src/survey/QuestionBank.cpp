@@ -13,11 +13,14 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
+#include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
 #include "settings/Folders.h"
+#include "survey/QuestionBankTake.h"
 
 namespace fs = std::filesystem;
 
@@ -271,6 +274,64 @@ int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRec
     }
     if (keptTexts.empty()) return 0;
     return PutLongCategoryLabels(to, record, replace, keptValues, keptTexts) == 1 ? 1 : -1;
+}
+
+GraphicReference SplitGraphicReference(std::string_view d) {
+    GraphicReference r;
+    r.text = std::string(d);
+    if (d.size() < 4 || d.substr(0, 2) != "\\{") return r;
+    const auto close = d.find('}', 2);
+    if (close == std::string_view::npos || close == 2 || close > 6) return r;
+    std::size_t length = 0;
+    for (std::size_t i = 2; i < close; ++i) {
+        if (d[i] < '0' || d[i] > '9') return r;
+        length = length * 10 + static_cast<std::size_t>(d[i] - '0');
+    }
+    if (length == 0 || close + 1 + length > d.size()) return r;
+    r.graphic = std::string(d.substr(close + 1, length));
+    r.text = std::string(d.substr(close + 1 + length));
+    return r;
+}
+
+std::string JoinGraphicReference(const std::string& graphic, const std::string& text) {
+    if (graphic.empty()) return text;
+    return "\\{" + std::to_string(graphic.size()) + "}" + graphic + text;
+}
+
+int CarryCaseOneFromBank(QuestionBank& bank, int q, DataSetFile& open, int t) {
+    if (!bank.IsOpen() || bank.File().header.Version() == 4) return 0;
+    return CopyCaseOneValue(bank.File(), q, open, t);
+}
+
+int FinishQuestionAdded(DataSetFile& open, int var, const fs::path* surveyFolder,
+                        QuestionBank& bank, int q, const AskGraphicName& ask) {
+    DataSetFile& f = bank.File();
+    std::string stored;
+    if (GetVarDescriptionN(open, var, stored, kDescriptionReadMax) != 0) stored.clear();
+    GraphicReference ref = SplitGraphicReference(stored);
+    std::string description = ref.text;
+    if (surveyFolder && !ref.graphic.empty()) {
+        // A graphic that cannot be copied leaves the question without one.
+        if (auto used = TransferGraphic(*surveyFolder, bank.Folder(), ref.graphic, ask))
+            description = JoinGraphicReference(*used, ref.text);
+    }
+    std::vector<std::uint8_t> bytes(description.begin(), description.end());
+    bytes.push_back(0);
+    bool ok = PutVarEntry(f, kDescriptionArea, q, bytes, true) == 1;
+    if (ok && open.header.LabelSetting() <= 11) {
+        VarInfo info;
+        VarRecord record;
+        ok = GetVarRecord(f, info, record, q) == 0 &&
+             CopyLongLabels(open, var, f, record, true) >= 0;
+    }
+    if (ok && surveyFolder) ok = CopyCaseOneValue(open, var, f, q) >= 0;
+    ok = f.WriteHeader() == 0 && ok;
+    if (!ok) {
+        CurrentReporter().Message(kBankWriteFailedMessage);
+        return 0;
+    }
+    if (q == f.header.NumVars()) CurrentReporter().Message(kSavedToBankMessage);
+    return 1;
 }
 
 QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) {

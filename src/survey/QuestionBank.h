@@ -30,6 +30,7 @@ inline constexpr int kMostBankQuestions = 32767;
 inline constexpr char kBankNotAvailableMessage[] = "Question banks are not available.";
 inline constexpr char kBankExistsMessage[] = "Unable to create new file--file may already exist.";
 inline constexpr char kBankDiskMessage[] = "Unable to create new file (disk full or read-only)";
+inline constexpr char kBankWriteFailedMessage[] = "The question bank could not be written.";
 inline constexpr char kNoBanksMessage[] = "There are no existing question banks";
 inline constexpr char kBankProblemText[] = "Problem with file.";
 inline constexpr char kBankNeedsNameMessage[] = "New file must be given name.";
@@ -105,6 +106,16 @@ int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar)
 int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRecord& record,
                    bool replace);
 
+// A survey description that carries a graphic begins with the graphic reference "\{",
+// the decimal length of the graphic name, "}", then the name; the text follows. A description
+// without a sound reference is all text.
+struct GraphicReference {
+    std::string graphic;
+    std::string text;
+};
+GraphicReference SplitGraphicReference(std::string_view description);
+std::string JoinGraphicReference(const std::string& graphic, const std::string& text);
+
 class QuestionBank {
 public:
     explicit QuestionBank(std::filesystem::path folder = BankFolder());
@@ -135,6 +146,20 @@ private:
     bool open_ = false;
     DataSetFile file_;
 };
+
+// After variable `var` of `open` was appended to the bank as question q: the question's
+// description (for a survey file, `surveyFolder` not null, with its graphic copied into the
+// bank folder, asking while the name is taken; otherwise the text alone), the long labels when
+// `open` keeps no enhanced labels, and for a survey file the value of case 1. Says
+// "Variable has been saved to Question Bank." when q is the bank's last question. 1 done, 0
+// when a write failed.
+int FinishQuestionAdded(DataSetFile& open, int var, const std::filesystem::path* surveyFolder,
+                        QuestionBank& bank, int q, const AskGraphicName& ask);
+
+// After question q was taken from the bank and written as variable t of a survey file: the value
+// of case 1 travels unless the bank's last donor was of version 4. 1 written, 0 nothing to
+// carry, -1 failed.
+int CarryCaseOneFromBank(QuestionBank& bank, int q, DataSetFile& open, int t);
 
 // What the bank dialog gave back. choice 0 creates a bank from name and description; 1 changes
 // to the highlighted bank.

@@ -13,7 +13,9 @@
 #include "datastore/CategoryLabels.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/Invariants.h"
+#include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
@@ -315,6 +317,121 @@ TEST(LongLabelsTest, NonEmptyLongLabelsTravelWithTheirValues) {
     ASSERT_EQ(GetVarRecord(to, info, target, 1), 0);
     EXPECT_EQ(CopyLongLabels(from, 2, to, target, false), 0);
     EXPECT_EQ(Bytes(dir / "to.tb4"), before);
+}
+
+TEST(GraphicReferenceTest, SplitsOnlyASoundReference) {
+    const std::vector<std::tuple<std::string, std::string, std::string>> cases = {
+        {"\\{7}pic.bmpHow old?", "pic.bmp", "How old?"},
+        {"\\{11}art\\pic.bmpText", "art\\pic.bmp", "Text"},
+        {"Plain text", "", "Plain text"},
+        {"\\{99}short", "", "\\{99}short"},
+        {"\\{x}abc", "", "\\{x}abc"},
+        {"\\{0}abc", "", "\\{0}abc"},
+        {"", "", ""},
+    };
+    for (const auto& [stored, graphic, text] : cases) {
+        SCOPED_TRACE(stored);
+        const GraphicReference r = SplitGraphicReference(stored);
+        EXPECT_EQ(r.graphic, graphic);
+        EXPECT_EQ(r.text, text);
+        if (!graphic.empty()) {
+            EXPECT_EQ(JoinGraphicReference(graphic, text), stored);
+        }
+    }
+    EXPECT_EQ(JoinGraphicReference("", "text"), "text");
+}
+
+// A survey-like file whose variable 1 carries a graphic, and a bank with one question appended
+// from it, as the form appends it.
+class QuestionAddedTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataSetShape shape;
+        shape.vars = {{"AGE"}, {"CITY", StorageKind::FixedText, 6}};
+        fs::create_directories(dir / "survey");
+        MakeDataSet(dir / "survey" / "poll.tb4", shape);
+        Write(dir / "survey" / "pic.bmp", "survey picture");
+        OpenIn(open, dir / "survey" / "poll.tb4");
+        SetDescription(open, 1, "\\{7}pic.bmpHow old are you?");
+        ASSERT_EQ(bank.Create("poll", ""), 1);
+    }
+    static void SetDescription(DataSetFile& f, int n, const std::string& text) {
+        std::vector<std::uint8_t> bytes(text.begin(), text.end());
+        bytes.push_back(0);
+        ASSERT_EQ(PutVarEntry(f, kDescriptionArea, n, bytes, true), 1);
+    }
+    int Append(const std::string& name) {
+        VarRecord record{};
+        record.number = bank.NumQuestions() + 1;
+        record.kind = static_cast<std::int32_t>(StorageKind::Float32);
+        EXPECT_EQ(PutVariable(bank.File(), record, name, "", 0, {}, {}, {}), 1);
+        EXPECT_EQ(bank.File().WriteHeader(), 0);
+        return record.number;
+    }
+    std::string Stored(DataSetFile& f, int n) {
+        std::string out;
+        EXPECT_EQ(GetVarDescriptionRaw(f, n, out), 0);
+        return out;
+    }
+    ScratchDir dir;
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    DataSetFile open;
+    QuestionBank bank{dir / "QBank"};
+};
+
+TEST_F(QuestionAddedTest, ASurveyQuestionTakesItsGraphicAndCaseOneValue) {
+    Write(dir / "QBank" / "pic.bmp", "older bank picture");
+    const fs::path survey = dir / "survey";
+    const int q = Append("AGE");
+    std::vector<std::string> asked;
+    const AskGraphicName ask = [&](const std::string& taken) -> std::optional<GraphicChoice> {
+        asked.push_back(taken);
+        return GraphicChoice{false, "pic2.bmp"};
+    };
+    rep.Clear();
+    ASSERT_EQ(FinishQuestionAdded(open, 1, &survey, bank, q, ask), 1);
+    EXPECT_THAT(asked, ::testing::ElementsAre("pic.bmp"));
+    EXPECT_EQ(Bytes(dir / "QBank" / "pic.bmp"), "older bank picture");
+    EXPECT_EQ(Bytes(dir / "QBank" / "pic2.bmp"), "survey picture");
+    EXPECT_EQ(Stored(bank.File(), q), "\\{8}pic2.bmpHow old are you?");
+    EXPECT_EQ(ReadFloat(bank.File(), q, 1), ValueOf(1, 1));
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kSavedToBankMessage));
+    EXPECT_THAT(CheckInvariants(bank.File()), ::testing::IsEmpty());
+
+    // Back into the survey file as its variable 2's place would be: the value travels unless
+    // the bank's donor was of version 4.
+    DataSetShape shape;
+    shape.vars = {{"X"}};
+    MakeDataSet(dir / "other.tb4", shape);
+    DataSetFile other;
+    OpenIn(other, dir / "other.tb4");
+    EXPECT_EQ(CarryCaseOneFromBank(bank, q, other, 1), 1);
+    EXPECT_EQ(ReadFloat(other, 1, 1), ValueOf(1, 1));
+    WriteFloat(other, 1, 1, 5);
+    ASSERT_EQ(bank.TakeDonorVersion(4), 0);
+    EXPECT_EQ(CarryCaseOneFromBank(bank, q, other, 1), 0);
+    EXPECT_EQ(ReadFloat(other, 1, 1), 5);
+}
+
+TEST_F(QuestionAddedTest, AnOrdinaryFileGivesTheTextAloneAndABadGraphicNameStaysOut) {
+    const int q = Append("AGE");
+    rep.Clear();
+    ASSERT_EQ(FinishQuestionAdded(open, 1, nullptr, bank, q, {}), 1);
+    EXPECT_EQ(Stored(bank.File(), q), "How old are you?");
+    EXPECT_FALSE(fs::exists(dir / "QBank" / "pic.bmp"));
+    EXPECT_NE(ReadFloat(bank.File(), q, 1), ValueOf(1, 1));  // no value carried
+
+    // A survey description whose graphic name climbs out of the folder.
+    Write(dir / "secret.bmp", "secret");
+    SetDescription(open, 1, "\\{13}../secret.bmpWhere?");
+    const fs::path survey = dir / "survey";
+    const int q2 = Append("AGE2");
+    rep.Clear();
+    ASSERT_EQ(FinishQuestionAdded(open, 1, &survey, bank, q2, {}), 1);
+    EXPECT_EQ(Stored(bank.File(), q2), "Where?");
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage, kSavedToBankMessage));
+    EXPECT_THAT(FilesIn(dir / "QBank"), ::testing::ElementsAre("poll.qb"));
 }
 
 TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
