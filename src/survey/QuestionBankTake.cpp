@@ -1,6 +1,7 @@
 #include "survey/QuestionBankTake.h"
 
 #include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
 
@@ -24,6 +25,22 @@ std::optional<std::string> FreeQuestionName(const DataSetFile& f, const std::str
         if (EqualsIgnoreCase(next, current)) CurrentReporter().Message(kNameMustChangeMessage);
         current = next;
     }
+}
+
+bool FitQuestionToFile(VarRecord& record, bool surveyFile) {
+    if (surveyFile) return true;
+    VarInfo info;
+    VarInfoFromRecord(record, info);
+    if (IsEmptyVariable(info)) {
+        CurrentReporter().Message(kSurveyOnlyQuestionMessage);
+        return false;
+    }
+    if (record.kind == static_cast<std::int32_t>(StorageKind::MultiResponse)) {
+        record.width = 0;
+        record.kind = static_cast<std::int32_t>(record.numCategories >= 16 ? StorageKind::Code8
+                                                                           : StorageKind::Code4);
+    }
+    return true;
 }
 
 }  // namespace tb

@@ -36,4 +36,10 @@ using AskQuestionName =
 std::optional<std::string> FreeQuestionName(const DataSetFile& f, const std::string& name,
                                             const AskQuestionName& ask);
 
+// A question's descriptor fitted to the data set it is taken into. In a file that is not a
+// survey file a description-only question is refused (false, after
+// kSurveyOnlyQuestionMessage) and a multiple-response question becomes an ordinary
+// categorical variable: width 0, 8-bit codes from 16 categories on, 4-bit codes below.
+bool FitQuestionToFile(VarRecord& record, bool surveyFile);
+
 }  // namespace tb

@@ -598,6 +598,44 @@ TEST(QuestionTakeTest, AnInsertionTakesOnlyTheFirstAndATakenNameAsksAgain) {
     EXPECT_EQ(FreeQuestionName(f, "INCOME", ask), std::nullopt);
 }
 
+TEST(QuestionTakeTest, SurveyOnlyItemsAreRefusedOrMadeOrdinaryOutsideSurveyFiles) {
+    RecordingReporter rep;
+    ScopedReporter scoped{rep};
+    struct Case {
+        int kind, width;
+        float categories;
+        bool survey;
+        bool taken;
+        int kindAfter, widthAfter;
+    };
+    const int mr = static_cast<int>(StorageKind::MultiResponse);
+    const std::vector<Case> cases = {
+        {mr, 20, 20, false, true, 1, 0}, {mr, 16, 16, false, true, 1, 0},
+        {mr, 15, 15, false, true, 0, 0}, {mr, 20, 20, true, true, mr, 20},
+        {3, 0, 4, false, true, 3, 0},    {8, 12, 0, false, true, 8, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + "/" + std::to_string(c.categories));
+        VarRecord r{};
+        r.kind = c.kind;
+        r.width = c.width;
+        r.minimum = 1;
+        r.maximum = c.categories;
+        r.numCategories = c.categories;
+        EXPECT_EQ(FitQuestionToFile(r, c.survey), c.taken);
+        EXPECT_EQ(r.kind, c.kindAfter);
+        EXPECT_EQ(r.width, c.widthAfter);
+    }
+    EXPECT_TRUE(rep.Empty());
+
+    VarRecord only{};
+    InitEmptyVarRecord(only);
+    EXPECT_TRUE(FitQuestionToFile(only, true));
+    EXPECT_TRUE(rep.Empty());
+    EXPECT_FALSE(FitQuestionToFile(only, false));
+    EXPECT_EQ(rep.Last(), kSurveyOnlyQuestionMessage);
+}
+
 }  // namespace
 
 }  // namespace tb::test
