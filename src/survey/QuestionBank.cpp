@@ -13,6 +13,7 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
+#include "datastore/RtfText.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
@@ -278,18 +279,7 @@ int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRec
 
 GraphicReference SplitGraphicReference(std::string_view d) {
     GraphicReference r;
-    r.text = std::string(d);
-    if (d.size() < 4 || d.substr(0, 2) != "\\{") return r;
-    const auto close = d.find('}', 2);
-    if (close == std::string_view::npos || close == 2 || close > 6) return r;
-    std::size_t length = 0;
-    for (std::size_t i = 2; i < close; ++i) {
-        if (d[i] < '0' || d[i] > '9') return r;
-        length = length * 10 + static_cast<std::size_t>(d[i] - '0');
-    }
-    if (length == 0 || close + 1 + length > d.size()) return r;
-    r.graphic = std::string(d.substr(close + 1, length));
-    r.text = std::string(d.substr(close + 1 + length));
+    SplitPrefixedText(d, r.graphic, r.text);
     return r;
 }
 

@@ -107,8 +107,8 @@ int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRec
                    bool replace);
 
 // A survey description that carries a graphic begins with the graphic reference "\{",
-// the decimal length of the graphic name, "}", then the name; the text follows. A description
-// without a sound reference is all text.
+// the decimal length of the graphic name, "}", then the name; the text follows (the store's
+// prefixed-text rule). A description without the reference is all text.
 struct GraphicReference {
     std::string graphic;
     std::string text;
