@@ -7,6 +7,8 @@
 #include <QListWidget>
 #include <QPushButton>
 
+#include "dialogs/DupVarNameDlg.h"
+#include "dialogs/GraphicNameDlg.h"
 #include "platform/Reporter.h"
 #include "platform/qt/QtText.h"
 #include "shell/VarSelection.h"
@@ -91,6 +93,22 @@ void QuestionBankDlg::OnOk() {
         return;
     }
     accept();
+}
+
+AskGraphicName GraphicNameAsker(QWidget* parent) {
+    return [parent](const std::string& taken) -> std::optional<GraphicChoice> {
+        GraphicNameDlg dlg(taken, parent);
+        if (dlg.exec() != QDialog::Accepted || dlg.Choice() < 0) return std::nullopt;
+        return GraphicChoice{dlg.Choice() == 0, dlg.Name()};
+    };
+}
+
+AskQuestionName QuestionNameAsker(DataSetFile& f, QWidget* parent) {
+    return [&f, parent](int holder, const std::string& name) -> std::optional<std::string> {
+        DupVarNameDlg dlg(f, holder, name, parent);
+        if (dlg.exec() != QDialog::Accepted || dlg.Choice() != 1) return std::nullopt;
+        return dlg.Name();
+    };
 }
 
 }  // namespace tb

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "dialogs/VarListDialog.h"
+#include "survey/QuestionBank.h"
 #include "survey/QuestionBankPicks.h"
+#include "survey/QuestionBankTake.h"
 
 class QComboBox;
 class QLineEdit;
@@ -46,5 +48,11 @@ private:
     QLineEdit* entry_ = nullptr;
     QComboBox* chosen_ = nullptr;
 };
+
+// The questions the moves ask, as the shared dialogs: "Name of Graphic" when a graphic name is
+// taken (closed without a choice: the graphic is given up) and the taken-name dialog of a
+// question (drop: nullopt).
+AskGraphicName GraphicNameAsker(QWidget* parent);
+AskQuestionName QuestionNameAsker(DataSetFile& f, QWidget* parent);
 
 }  // namespace tb

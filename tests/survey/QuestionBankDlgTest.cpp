@@ -3,13 +3,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTimer>
 #include <fstream>
+#include <functional>
 
 #include "DataSetMaker.h"
 #include "platform/RecordingReporter.h"
@@ -188,6 +191,69 @@ TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyL
     QTest::mouseClick(dlg.Control<QPushButton>(kIdOk), Qt::LeftButton);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_THAT(dlg.Chosen(), ::testing::ElementsAre(3));
+}
+
+// Answers the next modal dialog once it shows.
+void AnswerModal(std::function<void(QWidget*)> answer) {
+    QTimer::singleShot(0, [answer] {
+        QWidget* w = QApplication::activeModalWidget();
+        ASSERT_NE(w, nullptr);
+        answer(w);
+    });
+}
+
+void ClickId(QWidget* dlg, int id) {
+    auto* b = ControlAs<QAbstractButton>(dlg, id);
+    ASSERT_NE(b, nullptr) << id;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+TEST_F(ChangeQuestionBankDlgTest, TheMovesAskThroughTheSharedNameDialogs) {
+    fs::create_directories(dir / "survey");
+    std::ofstream(dir / "survey" / "pic.bmp") << "survey picture";
+    fs::create_directories(folder);
+    std::ofstream(folder / "pic.bmp") << "bank picture";
+
+    // Taken: a new name typed into the graphic dialog.
+    AnswerModal([](QWidget* w) {
+        ClickId(w, 1162);
+        auto* name = ControlAs<QLineEdit>(w, 1067);
+        name->clear();
+        QTest::keyClicks(name, "pic2.bmp");
+        ClickId(w, kIdOk);
+    });
+    const AskGraphicName askGraphic = GraphicNameAsker(nullptr);
+    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", askGraphic), "pic2.bmp");
+    std::ifstream in(folder / "pic2.bmp");
+    std::string got;
+    std::getline(in, got);
+    EXPECT_EQ(got, "survey picture");
+    // Closed without a choice: given up, nothing written.
+    AnswerModal([](QWidget* w) { ClickId(w, kIdOk); });
+    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", askGraphic), std::nullopt);
+
+    DataSetShape shape;
+    shape.vars = {{"AGE"}, {"REGION"}};
+    MakeDataSet(dir / "to.tb4", shape);
+    DataSetFile f;
+    f.Init();
+    ASSERT_TRUE(f.file.Open(dir / "to.tb4", BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    const AskQuestionName askName = QuestionNameAsker(f, nullptr);
+    AnswerModal([](QWidget* w) {
+        ClickId(w, 1162);
+        auto* name = ControlAs<QLineEdit>(w, 1067);
+        name->clear();
+        QTest::keyClicks(name, "AREA");
+        ClickId(w, kIdOk);
+    });
+    EXPECT_EQ(FreeQuestionName(f, "REGION", askName), "AREA");
+    AnswerModal([](QWidget* w) {
+        ClickId(w, 1161);
+        ClickId(w, kIdOk);
+    });
+    EXPECT_EQ(FreeQuestionName(f, "AGE", askName), std::nullopt);
 }
 
 }  // namespace
