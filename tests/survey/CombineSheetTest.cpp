@@ -1,0 +1,166 @@
+// The Combine Respondents wizard over a survey/test file opened by the document.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+#include "CombineFixture.h"
+#include "DocumentFixture.h"
+#include "datastore/Invariants.h"
+#include "platform/ReplaceFile.h"
+#include "shell/DlgControlIds.h"
+#include "survey/CombineSheet.h"
+#include "survey/SurveySettings.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+using namespace combinetest;
+
+class CombineSheetTest : public DocumentTest {
+protected:
+    CombineSheetTest() { doc.SetSurveySettingsFactory(SurveySettingsMaker()); }
+
+    // POLL.tb4 and its settings; `code` empty for none.
+    void OpenSurvey(const std::string& code, int caseNameVar = 1, int pretest = 1) {
+        survey = dir / "POLL.tb4";
+        MakeSurvey(survey, {.caseNameVar = caseNameVar});
+        SurveySettingsData s;
+        s.block.pretestMode = pretest;
+        s.block.surveyFolder = NormalizeSurveyFolder(dir.Path().string());
+        s.block.surveyCode = code;
+        s.block.surveyCodeGiven = code.empty() ? 0 : 1;
+        std::vector<std::uint8_t> bytes;
+        std::string why;
+        ASSERT_TRUE(EncodeSurveySettings(s, bytes, why)) << why;
+        ASSERT_TRUE(ReplaceFile(dir / "POLL.ss4", bytes, &why)) << why;
+        Open(survey);
+    }
+    QString Text(CombineSheet& w, int id) {
+        if (auto* l = qobject_cast<QLabel*>(ControlById(w.ActivePage(), id))) return l->text();
+        return ControlAs<QLineEdit>(w.ActivePage(), id)->text();
+    }
+    fs::path survey;
+    const std::string sep = std::string(1, fs::path::preferred_separator);
+};
+
+TEST_F(CombineSheetTest, StepOneProposesThePretestPatternAndTheChosenFolder) {
+    for (const std::string code : {"K3A7Q", ""}) {
+        SCOPED_TRACE(code);
+        OpenSurvey(code);
+        CombineSheet w(doc);
+        ASSERT_EQ(w.ActiveIndex(), 0);
+        EXPECT_EQ(Text(w, CombinePage0::kPathId).toStdString(), survey.string());
+        EXPECT_TRUE(Text(w, CombinePage0::kNoteId).startsWith("Pretest Mode:"));
+        EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(),
+                  NormalizeSurveyFolder(dir.Path().string()) + "Temp" + sep + code + "*.tbo");
+        for (const auto& [chosen, pattern] :
+             std::vector<std::pair<std::string, std::string>>{{"/r/x.TBO", "/r/*.tbo"},
+                                                              {"/r/x.txt", "/r/*.*"}}) {
+            w.chooseResponseFile = [c = chosen] { return fs::path(c); };
+            ControlAs<QPushButton>(w.ActivePage(), CombinePage0::kChooseId)->click();
+            EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(), pattern);
+        }
+        ControlAs<QLineEdit>(w.ActivePage(), CombinePage0::kPatternId)->clear();
+        reporter.Clear();
+        w.Next();
+        EXPECT_EQ(w.ActiveIndex(), 0);
+        EXPECT_EQ(reporter.Entries().at(0).caption, "No File Name");
+        doc.CloseDataSet();
+        reporter.Clear();
+    }
+}
+
+TEST_F(CombineSheetTest, StepTwoRefusesTheSurveyFileAndDuplicatesWithoutCaseNames) {
+    OpenSurvey("K3A7Q", 2);
+    CombineSheet w(doc);
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 1);
+    EXPECT_TRUE(ControlAs<QRadioButton>(&w, CombinePage1::kCreateId)->isChecked());
+    EXPECT_TRUE(ControlAs<QRadioButton>(&w, CombinePage1::kNoCheckId)->isChecked());
+    // The survey file itself.
+    w.chooseExistingFile = [this] { return survey; };
+    reporter.Clear();
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage1::kChooseId)->click();
+    EXPECT_EQ(reporter.Last(), combinemsg::kSurveyFile);
+    EXPECT_EQ(reporter.Entries().at(0).caption, "Invalid File");
+    EXPECT_TRUE(Text(w, CombinePage1::kFileId).isEmpty());
+    // Adding without a file.
+    ControlAs<QRadioButton>(&w, CombinePage1::kAddId)->setChecked(true);
+    reporter.Clear();
+    w.Next();
+    EXPECT_EQ(w.ActiveIndex(), 1);
+    EXPECT_EQ(reporter.Entries().at(0).caption, "No File");
+    // Keep the first response while the case names are variable 2.
+    ControlAs<QRadioButton>(&w, CombinePage1::kCreateId)->setChecked(true);
+    ControlAs<QRadioButton>(&w, CombinePage1::kFirstId)->setChecked(true);
+    reporter.Clear();
+    w.Next();
+    EXPECT_EQ(w.ActiveIndex(), 1);
+    EXPECT_EQ(reporter.Entries().at(0).caption, "No Case Names");
+}
+
+TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
+    OpenSurvey("K3A7Q");
+    // The pretest folder exists as "TEMP"; one file is of another survey.
+    WriteResponse(dir / "TEMP" / "K3A7Q01.tbo", Record("A", "1"));
+    WriteResponse(dir / "TEMP" / "K3A7Q02.tbo", Record("B", "2", "0,1,1,2"));
+    WriteResponse(dir / "TEMP" / "K3A7Q03.tbo", Record("A", "5"));
+    WriteResponse(dir / "TEMP" / "K3A7Q04.tbo", Record("C"), 9);
+    SetAge(dir / "TEMP" / "K3A7Q01.tbo", 1);
+    SetAge(dir / "TEMP" / "K3A7Q03.tbo", 2);
+    CombineSheet w(doc);
+    w.Next();
+    ControlAs<QRadioButton>(&w, CombinePage1::kLastId)->setChecked(true);
+    reporter.Clear();
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+    EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
+              "Number of Cases:  2\nNumber of Variables:  9\n(3 New Cases)\n(1 Duplicates "
+              "discarded)\nSkipped K3A7Q04.tbo: made for a file with another number of variables");
+
+    // Finish without saving asks; Cancel stays.
+    reporter.Script({MsgAnswer::Cancel});
+    w.Finish();
+    EXPECT_EQ(reporter.Last(),
+              "Combined file was not saved -- you will lose the combined file if you don't [cancel]");
+    EXPECT_EQ(w.result(), 0);
+    EXPECT_EQ(w.ActiveIndex(), 2);
+    // The survey file is refused; a name without extension gets ".tb4".
+    w.chooseSaveFile = [this] { return survey; };
+    reporter.Clear();
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    EXPECT_EQ(reporter.Last(), combinemsg::kSurveyFile);
+    w.chooseSaveFile = [this] { return dir / "answers"; };
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    EXPECT_EQ(reporter.Last(), combinemsg::kSaved);
+    ASSERT_TRUE(fs::exists(dir / "answers.tb4"));
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    EXPECT_EQ(reporter.Entries().back().caption, "Already Saved");
+    reporter.Clear();
+    w.Finish();
+    EXPECT_TRUE(reporter.Empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+
+    // The saved file: A's later answer (5) replaced its first; B as given.
+    DataSetFile saved;
+    OpenDataSet(dir / "answers.tb4", saved);
+    EXPECT_TRUE(CheckInvariants(saved).empty());
+    EXPECT_EQ(CaseValues(saved, 1).at(1), "5.000000");
+    EXPECT_EQ(CaseValues(saved, 2).at(3), "1.000000");
+    // The document opens it as an ordinary data set, without survey settings.
+    saved.file.Close();
+    doc.CloseDataSet();
+    Open(dir / "answers.tb4");
+    EXPECT_FALSE(doc.surveySettings);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2);
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 9);
+}
+
+}  // namespace
+}  // namespace tb::test
