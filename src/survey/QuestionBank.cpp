@@ -1,0 +1,446 @@
+#include "survey/QuestionBank.h"
+
+#include <fcntl.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <system_error>
+
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
+#include "datastore/RtfText.h"
+#include "datastore/VarAreaRead.h"
+#include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "settings/Folders.h"
+#include "survey/QuestionBankTake.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+bool PlainChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
+           c == '-';
+}
+
+// A graphic name part: not empty, not "." or "..", no control character or separator.
+bool PlainPart(std::string_view part) {
+    if (part.empty() || part == "." || part == "..") return false;
+    for (unsigned char c : part)
+        if (c < 0x20 || c == 0x7F || c == '/' || c == '\\' || c == ':') return false;
+    return true;
+}
+
+// `inner` (made absolute, links followed as far as it exists) lies inside `folder`.
+bool Inside(const fs::path& folder, const fs::path& inner) {
+    std::error_code ec;
+    const fs::path base = fs::weakly_canonical(fs::absolute(folder), ec);
+    if (ec) return false;
+    const fs::path full = fs::weakly_canonical(fs::absolute(inner), ec);
+    if (ec) return false;
+    const fs::path rel = full.lexically_relative(base);
+    return !rel.empty() && rel != "." && *rel.begin() != "..";
+}
+
+bool ReadWhole(const fs::path& p, std::vector<std::uint8_t>& bytes) {
+    BinFile in;
+    if (!in.Open(p, BinFile::Mode::Read)) return false;
+    const std::int64_t n = in.Size();
+    if (n < 0 || n > (std::int64_t{1} << 30)) return false;
+    bytes.resize(static_cast<std::size_t>(n));
+    return n == 0 || in.ReadAt(0, bytes.data(), bytes.size());
+}
+
+std::string Formatted(const char* format, int n) {
+    char buf[256];
+    std::snprintf(buf, sizeof buf, format, n);
+    return buf;
+}
+
+std::string Formatted(const char* format, const std::string& s) {
+    const std::string_view f = format;
+    const auto at = f.find("%s");
+    if (at == std::string_view::npos) return std::string(f);
+    return std::string(f.substr(0, at)) + s + std::string(f.substr(at + 2));
+}
+
+}  // namespace
+
+fs::path BankFolder() {
+    return UserFolder() / kBankFolderName;
+}
+
+bool IsPlainBankName(std::string_view name) {
+    if (name.empty() || name.size() > static_cast<std::size_t>(kBankNameLength)) return false;
+    return std::all_of(name.begin(), name.end(), PlainChar);
+}
+
+std::vector<BankEntry> ListBanks(const fs::path& folder) {
+    std::vector<BankEntry> out;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        std::error_code sec;
+        if (!it->is_regular_file(sec) || it->is_symlink(sec)) continue;
+        const fs::path& p = it->path();
+        const std::string stem = p.stem().string();
+        if (!EqualsIgnoreCase(p.extension().string(), kBankExtension) || !IsPlainBankName(stem))
+            continue;
+        out.push_back({AsciiUpper(stem), p});
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BankEntry& a, const BankEntry& b) { return a.name < b.name; });
+    return out;
+}
+
+std::optional<fs::path> FindBank(const fs::path& folder, std::string_view name) {
+    if (!IsPlainBankName(name)) return std::nullopt;
+    for (const BankEntry& e : ListBanks(folder))
+        if (EqualsIgnoreCase(e.name, name)) return e.path;
+    return std::nullopt;
+}
+
+std::optional<std::string> ReadBankDescription(const fs::path& file) {
+    DataSetFile f;
+    f.Init();
+    if (!f.file.Open(file, BinFile::Mode::Read) || f.file.Size() < kHeaderSize ||
+        f.ReadHeader() != 0 || !DataSetHeader::IsCurrentVersion(f.header.Version()))
+        return std::nullopt;
+    return std::string(TrimRight(f.header.Description()));
+}
+
+std::optional<std::string> CleanGraphicName(std::string_view name) {
+    std::string s(name);
+    std::replace(s.begin(), s.end(), '\\', '/');
+    if (s.empty() || s.front() == '/') return std::nullopt;
+    const auto slash = s.find('/');
+    if (slash == std::string::npos) {
+        if (!PlainPart(s)) return std::nullopt;
+    } else if (!PlainPart(std::string_view(s).substr(0, slash)) ||
+               !PlainPart(std::string_view(s).substr(slash + 1))) {
+        return std::nullopt;
+    }
+    return s;
+}
+
+std::optional<fs::path> GraphicPathIn(const fs::path& folder, std::string_view name) {
+    const auto clean = CleanGraphicName(name);
+    if (!clean || folder.empty()) return std::nullopt;
+    const fs::path p = folder / fs::path(*clean);
+    if (!Inside(folder, p)) return std::nullopt;
+    return p;
+}
+
+GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
+                        const fs::path& toFolder, std::string_view toName, bool overwrite) {
+    const auto from = GraphicPathIn(fromFolder, fromName);
+    const auto clean = CleanGraphicName(toName);
+    if (!from || !clean) return GraphicCopy::Refused;
+    std::vector<std::uint8_t> bytes;
+    if (!ReadWhole(*from, bytes)) return GraphicCopy::SourceMissing;
+
+    std::error_code ec;
+    const fs::path target = toFolder / fs::path(*clean);
+    // The subfolder is made only once it is known to stay inside the folder.
+    if (!Inside(toFolder, target.parent_path() / "x")) return GraphicCopy::Refused;
+    fs::create_directories(target.parent_path(), ec);
+    if (ec || !Inside(toFolder, target)) return GraphicCopy::Refused;
+
+    const bool exists = fs::exists(fs::symlink_status(target, ec));
+    if (exists && !overwrite) return GraphicCopy::Exists;
+    if (exists) {
+        ReplaceOutcome outcome;
+        return ReplaceFile(target, bytes, outcome, LinkRule::Refuse) ? GraphicCopy::Copied
+                                                                     : GraphicCopy::Failed;
+    }
+    // A new file: written beside the target, then linked to its name, which fails rather than
+    // replace a file that appeared meanwhile.
+    std::string pattern = (target.parent_path() / ".tabulor-graphic-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) return GraphicCopy::Failed;
+    BinFile out = BinFile::Adopt(fd, pattern);
+    const bool written =
+        (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size())) && out.Sync();
+    out.Close();
+    GraphicCopy result = GraphicCopy::Failed;
+    if (written) {
+        fs::create_hard_link(pattern, target, ec);
+        if (!ec)
+            result = GraphicCopy::Copied;
+        else if (ec == std::errc::file_exists)
+            result = GraphicCopy::Exists;
+    }
+    fs::remove(pattern, ec);
+    return result;
+}
+
+std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs::path& toFolder,
+                                           const std::string& name, const AskGraphicName& ask) {
+    const auto clean = CleanGraphicName(name);
+    if (!clean) {
+        CurrentReporter().Message(kGraphicNameRuleMessage);
+        return std::nullopt;
+    }
+    std::string target = *clean;
+    bool overwrite = false;
+    for (;;) {
+        switch (CopyGraphic(fromFolder, *clean, toFolder, target, overwrite)) {
+            case GraphicCopy::Copied:
+                return target;
+            case GraphicCopy::SourceMissing:
+                CurrentReporter().Message(Formatted(kGraphicMissingMessage, *clean));
+                return std::nullopt;
+            case GraphicCopy::Refused:
+                CurrentReporter().Message(kGraphicNameRuleMessage);
+                if (target == *clean) return std::nullopt;  // the source itself is out of bounds
+                break;
+            case GraphicCopy::Exists:
+            case GraphicCopy::Failed:
+                break;
+        }
+        const auto choice = ask ? ask(target) : std::nullopt;
+        if (!choice) return std::nullopt;
+        if (choice->replace) {
+            overwrite = true;
+        } else {
+            overwrite = false;
+            const auto typed = CleanGraphicName(choice->name);
+            if (!typed) {
+                CurrentReporter().Message(kGraphicNameRuleMessage);
+                continue;
+            }
+            target = *typed;
+        }
+    }
+}
+
+namespace {
+
+// The physical slot of case 1, or 0 when the file has no case or its table is not sound.
+std::int32_t CaseOneSlot(DataSetFile& f) {
+    if (f.header.NumCases() < 1) return 0;
+    if (!DataSetHeader::IsCurrentVersion(f.header.Version())) return 1;
+    std::vector<float> order;
+    if (!ReadCaseOrder(f, 1, 1, order) || order.size() != 1) return 0;
+    return SlotFromEntry(order[0], f.header.CaseCapacity());
+}
+
+bool IsText(const VarInfo& info) {
+    return info.kind >= 6 && info.kind <= 9;
+}
+
+}  // namespace
+
+int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar) {
+    VarInfo a, b;
+    if (GetVarInfo(from, a, fromVar) != 0 || GetVarInfo(to, b, toVar) != 0) return -1;
+    if (IsText(a) != IsText(b)) return 0;
+    const std::int32_t p = CaseOneSlot(from), q = CaseOneSlot(to);
+    if (p == 0 || q == 0) return 0;
+    if (IsText(a)) {
+        std::string text;
+        if (GetCaseText(from, a, p, text) != 1) return -1;
+        return PutCaseText(to, b, q, text) == 1 ? 1 : -1;
+    }
+    if (IsEmptyVariable(a) || a.kind == 5 || b.kind == 5) return 0;
+    double value = 0;
+    GetCaseValue(from, a, p, value);  // a slot without a value reads as missing
+    return PutCaseValue(to, b, q, value) == 1 ? 1 : -1;
+}
+
+int CopyLongLabels(DataSetFile& from, int fromVar, DataSetFile& to, const VarRecord& record,
+                   bool replace) {
+    VarInfo info;
+    if (GetVarInfo(from, info, fromVar) != 0) return -1;
+    std::vector<std::string> texts;
+    std::vector<float> values;
+    if (GetLongCategoryLabels(from, info, texts, values) == 0) return 0;
+    std::vector<std::string> keptTexts;
+    std::vector<float> keptValues;
+    for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i) {
+        if (TrimRight(texts[i]).empty()) continue;
+        keptTexts.push_back(texts[i]);
+        keptValues.push_back(values[i]);
+    }
+    if (keptTexts.empty()) return 0;
+    return PutLongCategoryLabels(to, record, replace, keptValues, keptTexts) == 1 ? 1 : -1;
+}
+
+GraphicReference SplitGraphicReference(std::string_view d) {
+    GraphicReference r;
+    SplitPrefixedText(d, r.graphic, r.text);
+    return r;
+}
+
+std::string JoinGraphicReference(const std::string& graphic, const std::string& text) {
+    if (graphic.empty()) return text;
+    return "\\{" + std::to_string(graphic.size()) + "}" + graphic + text;
+}
+
+int CarryCaseOneFromBank(QuestionBank& bank, int q, DataSetFile& open, int t) {
+    if (!bank.IsOpen() || bank.File().header.Version() == 4) return 0;
+    return CopyCaseOneValue(bank.File(), q, open, t);
+}
+
+int FinishQuestionAdded(DataSetFile& open, int var, const fs::path* surveyFolder,
+                        QuestionBank& bank, int q, const AskGraphicName& ask) {
+    DataSetFile& f = bank.File();
+    std::string stored;
+    if (GetVarDescriptionN(open, var, stored, kDescriptionReadMax) != 0) stored.clear();
+    GraphicReference ref = SplitGraphicReference(stored);
+    std::string description = ref.text;
+    if (surveyFolder && !ref.graphic.empty()) {
+        // A graphic that cannot be copied leaves the question without one.
+        if (auto used = TransferGraphic(*surveyFolder, bank.Folder(), ref.graphic, ask))
+            description = JoinGraphicReference(*used, ref.text);
+    }
+    std::vector<std::uint8_t> bytes(description.begin(), description.end());
+    bytes.push_back(0);
+    bool ok = PutVarEntry(f, kDescriptionArea, q, bytes, true) == 1;
+    if (ok && open.header.LabelSetting() <= 11) {
+        VarInfo info;
+        VarRecord record;
+        ok = GetVarRecord(f, info, record, q) == 0 &&
+             CopyLongLabels(open, var, f, record, true) >= 0;
+    }
+    if (ok && surveyFolder) ok = CopyCaseOneValue(open, var, f, q) >= 0;
+    ok = f.WriteHeader() == 0 && ok;
+    if (!ok) {
+        CurrentReporter().Message(kBankWriteFailedMessage);
+        return 0;
+    }
+    if (q == f.header.NumVars()) CurrentReporter().Message(kSavedToBankMessage);
+    return 1;
+}
+
+QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) {
+    file_.Init();
+}
+
+void QuestionBank::Close() {
+    file_.Init();
+    open_ = false;
+}
+
+int QuestionBank::Open(std::string_view name) {
+    Close();
+    const auto path = FindBank(folder_, name);
+    bool ok = path && file_.file.Open(*path, BinFile::Mode::ReadWrite) &&
+              file_.file.Size() >= kHeaderSize && file_.ReadHeader() == 0 &&
+              DataSetHeader::IsCurrentVersion(file_.header.Version());
+    // Every count and position of the bank is checked against its file before it is used.
+    ok = ok && CheckInvariants(file_).empty() && file_.LoadNameCache() == 0;
+    if (!ok) {
+        Close();
+        CurrentReporter().Message(kBankNotAvailableMessage);
+        return 0;
+    }
+    file_.sourcePath = *path;
+    file_.displayName = AsciiUpper(name);
+    file_.open = 1;
+    name_ = std::string(name);
+    open_ = true;
+    return 1;
+}
+
+int QuestionBank::Create(std::string_view name, std::string_view description) {
+    if (name.empty()) {
+        CurrentReporter().Message(kBankNeedsNameMessage);
+        return 0;
+    }
+    if (!IsPlainBankName(name)) {
+        CurrentReporter().Message(kBankNameRuleMessage);
+        return 0;
+    }
+    std::error_code ec;
+    fs::create_directories(folder_, ec);
+    if (FindBank(folder_, name)) {
+        CurrentReporter().Message(kBankExistsMessage);
+        return 0;
+    }
+    Close();
+    const fs::path target = folder_ / (AsciiLower(name) + kBankExtension);
+    std::string pattern = (folder_ / ".tabulor-bank-XXXXXX").string();
+    const int fd = mkstemp(pattern.data());
+    if (fd < 0) {
+        CurrentReporter().Message(kBankExistsMessage);
+        return 0;
+    }
+    // The bank is laid out beside its name and linked to it only when whole, so a failure or a
+    // crash never leaves a half-made bank under the name.
+    DataSetFile made;
+    made.Init();
+    made.file = BinFile::Adopt(fd, pattern);
+    DataSetHeader& h = made.header;
+    // The layout is made for the capacity the header keeps, so the two agree.
+    h.SetCaseCapacity(kBankCaseCapacity);
+    bool ok = made.LayOutNewFile() == 0;
+    if (ok) {
+        std::string text(description.substr(0, kBankDescriptionLength));
+        h.SetLabelSetting(kBankLabelSetting);
+        h.SetDescription(text);
+        h.StampTime();
+        h.SetEventAttached(0);
+        h.SetVersion(kBankNewVersion);
+        h.SetNumCases(1);
+        h.SetCaseCapacity(kBankCaseCapacity);
+        ok = made.WriteHeader() == 0 && made.file.Sync();
+    }
+    made.file.Close();
+    if (!ok) {
+        fs::remove(pattern, ec);
+        CurrentReporter().Message(kBankDiskMessage);
+        return 0;
+    }
+    fs::create_hard_link(pattern, target, ec);
+    const bool linked = !ec;
+    fs::remove(pattern, ec);
+    if (!linked) {
+        CurrentReporter().Message(kBankExistsMessage);
+        return 0;
+    }
+    return Open(AsciiLower(name));
+}
+
+int QuestionBank::HasRoom() {
+    if (!open_) {
+        CurrentReporter().Message(kBankNotAvailableMessage);
+        return 0;
+    }
+    // The store grows a bank's areas as questions are appended; only the variable count,
+    // an i16, bounds it.
+    if (file_.header.NumVars() < kMostBankQuestions) return 1;
+    CurrentReporter().Message(Formatted(kBankFullMessage, file_.header.NumVars()));
+    return 0;
+}
+
+int QuestionBank::TakeDonorVersion(std::int16_t version) {
+    if (!open_) return -1;
+    file_.header.SetVersion(version);
+    return file_.WriteHeader();
+}
+
+std::string ApplyBankChoice(QuestionBank& bank, const std::string& previous, const BankChoice& c) {
+    bank.Close();
+    int done = 0;
+    if (c.accepted && c.choice == 0)
+        done = bank.Create(c.name, c.description);
+    else if (c.accepted)
+        done = bank.Open(c.highlighted);
+    // A cancelled dialog, or a bank that failed, leaves the previous bank held.
+    if (!done && !previous.empty()) bank.Open(previous);
+    return bank.IsOpen() ? AsciiUpper(bank.Name()) : std::string();
+}
+
+}  // namespace tb
