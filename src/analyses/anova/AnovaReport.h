@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyses/anova/Anova.h"
+#include "grid/OutputTable.h"
 
 namespace tb {
 
@@ -59,9 +60,13 @@ struct AnovaCell {
     double value = 0;
     int decimals = 0;
     std::string text;
+    int flags = 0;  // outputflag bits
 
-    static AnovaCell Number(double v, int d) { return {true, v, d, {}}; }
-    static AnovaCell Text(std::string t) { return {false, 0, 0, std::move(t)}; }
+    static AnovaCell Number(double v, int d) { return {true, v, d, {}, 0}; }
+    static AnovaCell Probability(double v, int d) {
+        return {true, v, d, {}, outputflag::kProbability};
+    }
+    static AnovaCell Text(std::string t) { return {false, 0, 0, std::move(t), 0}; }
     // The text the table shows (numbers as the output grid writes them).
     std::string Shown() const;
 };

@@ -4,6 +4,7 @@
 
 #include "analyses/logistic/LogisticTask.h"
 #include "analyses/logistic/LogisticText.h"
+#include "grid/OutputTable.h"
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -111,7 +112,7 @@ void LogisticRegressView::OnUpdate() {
         g.SetCellText(-1, j - 1, ParameterName(r, j));
         g.SetNumber(0, j - 1, b, d, 0);
         g.SetNumber(1, j - 1, se, d, 0);
-        g.SetNumber(2, j - 1, p, d, 0);
+        g.SetNumber(2, j - 1, p, d, outputflag::kProbability);
         if (j > 1) g.SetNumber(3, j - 1, std::exp(b), d, 0);
     }
     FinishGrid(4, n);

@@ -136,7 +136,7 @@ TEST_F(AnovaTaskTest, OneWayAnovaOfARateByRegion) {
                std::string("R Square  =  0.001     F  =  16.685     Prob.  =  0.000"),
                std::string("Source\tSum of Squares\tDF\tMean Square\tF\tProb.\r\n"),
                "Between\t" + Num(281.0664509) + "\t3\t" + Num(93.68881697) + "\t" +
-                   Num(11.14537269) + "\t" + Num(1.28049139e-05) + "\r\n",
+                   Num(11.14537269) + "\t0.000\r\n",  // a probability keeps its decimals
                "Within\t" + Num(386.6793602) + "\t46\t" + Num(8.406073049) + "\t\t\r\n",
                "TOTAL\t" + Num(667.7458112) + "\t49\t\t\t\r\n"})
         EXPECT_TRUE(Contains(anova, part)) << part << "\n--- in ---\n" << anova;

@@ -130,7 +130,7 @@ TEST_F(ManovaTaskTest, CovariatesAndARegionAgreeWithR) {
     // R: anova() and nested lm() fits; 3 decimals of sums of squares of single-precision data.
     const Lines expected = {
         Row("COVARIATES", "334.899", "2", "167.450", "27.263", "0.000"),
-        Row("INCOME", "4.916", "1", "4.916", "0.800", "0.376"),
+        Row("INCOME", "4.916", "1", "4.916", "0.8004", "0.376"),  // F 0.800430: 4 digits
         Row("ILLITERACY", "299.551", "1", "299.551", "48.770", "0.000"),
         Row(" ", " ", " "),
         Row("MAIN", "62.595", "3", "20.865", "3.397", "0.026"),

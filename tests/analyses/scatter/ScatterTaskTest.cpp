@@ -137,7 +137,7 @@ TEST_F(ScatterTaskTest, LineAndStatisticsFollowTheSettings) {
         const Lines texts = Draw();
         EXPECT_TRUE(Has(texts, ScatterStatsLine(s, 3, c.showProbability, false)));
         const std::string expected =
-            c.showProbability ? "r = 0.703**     Prob. = 0.000     N = 50     Missing = 0"
+            c.showProbability ? "r = 0.703**     Prob. = 0.000 (1-tailed)     N = 50     Missing = 0"
                               : "r = 0.703**     N = 50     Missing = 0";
         EXPECT_TRUE(Has(texts, expected)) << testing::PrintToString(texts);
         EXPECT_EQ(Has(texts, ScatterEquationLine(s.intercept, s.slope, 3)), c.regLine == 1);

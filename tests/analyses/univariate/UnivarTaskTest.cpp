@@ -23,6 +23,7 @@
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
 #include "platform/CNumber.h"
+#include "platform/FormatNumber.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
 #include "shell/CommandIds.h"
@@ -134,8 +135,9 @@ TEST_F(UnivarTaskTest, FromTheMenuThePieThenEveryViewAgreesWithTheBuilder) {
     for (int i = 1; i <= 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const std::string row =
-            CFormat("%2d) %s\t%.0f\t%.1f\t%.1f\t%.3f\r\n", i, names[i], double(ref.counts[k]),
-                    double(ref.percents[k]), double(ref.cumPercents[k]), double(ref.zScores[k]));
+            CFormat("%2d) %s\t%.0f\t%.1f\t%.1f\t%s\r\n", i, names[i], double(ref.counts[k]),
+                    double(ref.percents[k]), double(ref.cumPercents[k]),
+                    FormatResult(double(ref.zScores[k]), 3, 10).c_str());
         EXPECT_NE(plain.find(row), std::string::npos) << row << plain;
     }
     EXPECT_NE(plain.find("Mean:\t" + CFormat("%.3f", ref.mean) + "\tStd.Dev.:\t" +
