@@ -34,7 +34,6 @@ inline constexpr char kAnovaMemoryMessage[] =
 inline constexpr char kAnovaNamesMemoryMessage[] =
     "Not enough memory available for Case Names in Scatterplot Task.";
 inline constexpr char kAnovaNoNamesMessage[] = "No case names.";
-inline constexpr char kAnovaNoCaseDataMessage[] = "No data for this case.";
 inline constexpr char kAnovaNoMoreDeletionsMessage[] = "No more deletions allowed.";
 inline constexpr char kAnovaNotComputable[] = "not computable";
 inline constexpr int kAnovaMaxCategories = 30;

@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/scatter/ScatterTask.h"
 #include "settings/ConfigRecord.h"
 #include "datastore/NameCache.h"
@@ -163,7 +164,7 @@ void ScatterView::OnFindCase() {
                 s.caseSelected = 1;
                 s.outlierShown = 0;
             } else {
-                ReportMessage(kNoCaseData, kScatterCaption);
+                ReportMessage(ChosenCaseMessage(s.removed.Contains(c)), kScatterCaption);
                 s.caseSelected = 0;
                 s.outlierShown = 0;
             }

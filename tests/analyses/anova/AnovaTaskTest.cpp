@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/common/TaskTestFixture.h"
 #include "analyses/anova/AnovaCases.h"
 #include "analyses/anova/AnovaDlg.h"
@@ -314,11 +315,11 @@ TEST_F(AnovaTaskTest, PickFindAndRemoveCases) {
     EXPECT_TRUE(Contains(Exported(kAnovaTablePanel), "N: 49          Missing: 1"));
     EXPECT_EQ(Reference().ssTotal, task->Results().ssTotal);
 
-    // A removed case has no data to find.
+    // A removed case: the message says it was removed and how it comes back.
     graph = Panel<AnovaGraphView>(kAnovaGraphPanel);
     reporter.Clear();
     graph->OnCommand(kAnovaCaseCheck, 0);
-    EXPECT_EQ(reporter.Texts(), Lines{kAnovaNoCaseDataMessage});
+    EXPECT_EQ(reporter.Texts(), Lines{kRemovedCaseMessage});
     EXPECT_EQ(task->caseSelected, 0);
     EXPECT_EQ(started, (std::vector<int>{0, texasCase}));
 

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/covariance/CovarDlg.h"
 #include "analyses/covariance/CovarGraphView.h"
 #include "analyses/covariance/CovarTableViews.h"
@@ -293,11 +294,11 @@ TEST_F(CovarTaskTest, PickFindAndRemoveCases) {
     EXPECT_TRUE(Contains(Exported(kCovarAnovaPanel), "N: 49          Missing: 1"));
     EXPECT_TRUE(Contains(Exported(kCovarEquationsPanel), "South\t15\t"));
 
-    // A removed case has no data to find.
+    // A removed case: the message says it was removed and how it comes back.
     graph = Panel<CovarGraphView>(kCovarGraphPanel);
     reporter.Clear();
     graph->OnCommand(kCovarCaseCheck, 0);
-    EXPECT_EQ(reporter.Texts(), Lines{kCovarNoCaseDataMessage});
+    EXPECT_EQ(reporter.Texts(), Lines{kRemovedCaseMessage});
     EXPECT_EQ(task->caseSelected, 0);
     EXPECT_EQ(started, (std::vector<int>{0, texasCase}));
 

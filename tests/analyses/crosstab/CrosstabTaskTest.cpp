@@ -390,12 +390,14 @@ TEST_F(CrosstabTaskTest, TheDialogRefusesWideVariablesAndAFifthControl) {
     EXPECT_EQ(reporter.Entries()[0].caption, "Maximum Variables");
     dlg.Button(kIdOk)->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(reporter.Last(), "Row variable must have range <= 100 and no decimal digits.");
+    EXPECT_EQ(reporter.Last(), "Row variable must have range <= 100 and no decimal digits. Choose a "
+                               "variable of whole numbers with at most 100 categories.");
 
     dlg.Control<VarEntryEdit>(kIdRowEntry)->setText("HUNDRED");
     dlg.Control<VarEntryEdit>(kIdColEntry)->setText("WIDE");
     dlg.Button(kIdOk)->click();
-    EXPECT_EQ(reporter.Last(), "Column variable must have range <= 100 and no decimal digits.");
+    EXPECT_EQ(reporter.Last(), "Column variable must have range <= 100 and no decimal digits. Choose "
+                               "a variable of whole numbers with at most 100 categories.");
     dlg.Control<VarEntryEdit>(kIdColEntry)->setText("K1");
     dlg.Button(kIdOk)->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
