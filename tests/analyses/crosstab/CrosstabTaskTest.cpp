@@ -169,6 +169,19 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
                   CrosstabSummaryCopy(task->Names(), engine.res, task->ResultDecimals()));
         EXPECT_NE(stats->CopyText().find("Partial Gamma =\t"), std::string::npos);
 
+        // Away from the table no mode is checked: pressing the mode the table showed last
+        // (Expected) goes back to the table too.
+        for (int id = kModeFrequency; id <= kModeExpected; ++id)
+            EXPECT_FALSE(qobject_cast<QRadioButton*>(Bar()->Control(id))->isChecked()) << id;
+        if (page == 2) {
+            qobject_cast<QRadioButton*>(Bar()->Control(kModeExpected))->click();
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(frame->CurrentPanel(), kCrosstabTablePanel);
+            EXPECT_EQ(Table()->tableMode, kModeExpected);
+            EXPECT_TRUE(qobject_cast<QRadioButton*>(Bar()->Control(kModeExpected))->isChecked());
+            Button(kCrosstabSummaryButton)->click();
+            ASSERT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+        }
         // A mode from the statistics panel goes back to the table.
         qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->click();
         QCoreApplication::sendPostedEvents();
@@ -183,6 +196,24 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
     EXPECT_EQ(task->Pages().current, 2) << "no page after the last";
     Button(kPageBackButton)->click();
     EXPECT_EQ(task->Pages().current, 1);
+    // The arrows page the summary too, which names the level it shows.
+    Button(kCrosstabSummaryButton)->click();
+    ASSERT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+    auto* summary = dynamic_cast<CrosstabStatView*>(frame->CurrentView());
+    ASSERT_NE(summary, nullptr);
+    const std::string first = summary->CopyText();
+    ASSERT_TRUE(Button(kPageNextButton)->isEnabled());
+    Button(kPageNextButton)->click();
+    EXPECT_EQ(task->Pages().current, 2);
+    EXPECT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+    EXPECT_NE(summary->CopyText(), first);
+    EXPECT_FALSE(Button(kPageNextButton)->isEnabled());
+    Button(kPageBackButton)->click();
+    EXPECT_EQ(task->Pages().current, 1);
+    EXPECT_EQ(summary->CopyText(), first);
+    qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(frame->CurrentPanel(), kCrosstabTablePanel);
     EXPECT_EQ(Text(0, 0), "118");
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
