@@ -11,7 +11,7 @@ namespace tb {
 std::string OutputNumberText(double value, int decimals, int flags, int numberWidth) {
     // Percentages keep the user's percentage decimals and probabilities the fixed form they
     // are read in; other numbers are computed results.
-    const bool fixed = (flags & (outputflag::kPercent | outputflag::kProbability)) != 0;
+    const bool fixed = (flags & (outputflag::kPercent | outputflag::kFixedDecimals)) != 0;
     std::string text = fixed ? FormatNumber(value, decimals, numberWidth)
                              : FormatResult(value, decimals, numberWidth);
     if (flags & outputflag::kPercent) text += '%';

@@ -122,7 +122,7 @@ AnovaTable BuildAnovaTable(const AnovaTableInput& in) {
     out.rows.push_back({AnovaCell::Number(r.ssBetween, d), AnovaCell::Number(r.dfBetween, 0),
                         MaybeNumber(r.msBetweenComputed, r.msBetween, d),
                         MaybeNumber(r.fComputed, f, d),
-                        r.fComputed ? AnovaCell::Probability(r.fProb, d)
+                        r.fComputed ? AnovaCell::Fixed(r.fProb, d)
                                     : AnovaCell::Text(kAnovaNotComputable)});
     out.rows.push_back({AnovaCell::Number(r.ssWithin, d), AnovaCell::Number(r.dfWithin, 0),
                         MaybeNumber(r.msWithinComputed, r.msWithin, d), blank, blank});

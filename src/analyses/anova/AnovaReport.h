@@ -62,8 +62,8 @@ struct AnovaCell {
     int flags = 0;  // outputflag bits
 
     static AnovaCell Number(double v, int d) { return {true, v, d, {}, 0}; }
-    static AnovaCell Probability(double v, int d) {
-        return {true, v, d, {}, outputflag::kProbability};
+    static AnovaCell Fixed(double v, int d) {
+        return {true, v, d, {}, outputflag::kFixedDecimals};
     }
     static AnovaCell Text(std::string t) { return {false, 0, 0, std::move(t), 0}; }
     // The text the table shows (numbers as the output grid writes them).

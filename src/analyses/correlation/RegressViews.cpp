@@ -121,7 +121,7 @@ void RegressAnovaView::FillAnova() {
         g.SetNumber(2, 0, r.dfRegression, 0, 0);
         g.SetNumber(3, 0, r.msRegression, d, 0);
         g.SetNumber(4, 0, r.F, d, 0);
-        g.SetNumber(5, 0, r.probF, d, outputflag::kProbability);
+        g.SetNumber(5, 0, r.probF, d, outputflag::kFixedDecimals);
         g.SetNumber(1, 1, r.ssResidual, d, 0);
         g.SetNumber(2, 1, r.dfResidual, 0, 0);
         g.SetNumber(3, 1, r.msResidual, d, 0);

@@ -67,7 +67,7 @@ void CurveFitStatView::FillTable() {
         g.SetNumber(1, i - 1, r.beta[at], d, 0);
         g.SetNumber(2, i - 1, r.seB[at], d, 0);
         g.SetNumber(3, i - 1, r.t[at], d, 0);
-        g.SetNumber(4, i - 1, r.probT[at], d, outputflag::kProbability);
+        g.SetNumber(4, i - 1, r.probT[at], d, outputflag::kFixedDecimals);
     }
     if (terms == 0) {
         g.SetCellText(-1, 0, "");

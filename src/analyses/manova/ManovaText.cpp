@@ -124,7 +124,7 @@ ManovaTableText ManovaAnovaTable(const ManovaResults& r, int decimals) {
         const bool tested = row.kind != ManovaRowKind::Residual && row.kind != ManovaRowKind::Total;
         cells.push_back(tested ? Number(row.f, decimals) : Text(" "));
         ManovaCell prob = tested ? Number(row.prob, decimals) : Text(" ");
-        prob.flags = outputflag::kProbability;
+        prob.flags = outputflag::kFixedDecimals;
         cells.push_back(std::move(prob));
         t.rows.push_back(std::move(cells));
     }

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "grid/PdfText.h"
@@ -29,7 +31,11 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/ModalRunner.h"
+#include "dialogs/SettingsDialogs.h"
+#include "dialogs/StatDefaultsSheet.h"
 #include "dialogs/VarEntryEdit.h"
+#include "settings/ConfigRecord.h"
+#include "shell/DlgControlIds.h"
 
 namespace tb::test {
 namespace {
@@ -245,6 +251,41 @@ TEST_F(UnivarTaskTest, DecimalsOpenTheSummaryOnlyAndCancelChangesNothing) {
               std::vector<std::string>{
                   "Primary variable must be a numeric variable, not alpha or date."});
     EXPECT_EQ(Task()->Result().freq.var.number, 7);
+}
+
+// Statistical Defaults from the Settings menu: the open summary's grid follows the new result
+// decimals at once, as its statistics lines do.
+TEST_F(UnivarTaskTest, StatisticalDefaultsRedrawTheOpenSummary) {
+    config.statDefaults.resultDecimals = 3;
+    doc.config = &config;
+    InstallSettingsDialogs(*frame, doc);
+    Open("STATES.tb4");
+    ScopedModalRunner runner(Typing("REGION"));
+    ASSERT_EQ(doc.ShowTask(2), 2);
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdUnivarSummary));
+    ASSERT_EQ(frame->CurrentPanel(), kUnivarTablePanel);
+    OutputGrid& grid = *ViewOf<UnivarTableView>(kUnivarTablePanel)->firstGrid;
+    const auto text = [&grid](int col, int row) {
+        GridCell cell;
+        grid.GetCellMerged(col, row, cell);
+        return cell.text;
+    };
+    // Z-score of Northeast (counts 9, 16, 12, 13): (1 - 2.58) / sqrt(56.18 / 49) = -1.475585.
+    EXPECT_EQ(text(3, 0), "-1.476");
+    bool acted = false;
+    QTimer::singleShot(0, [&acted] {
+        auto* sheet = qobject_cast<StatDefaults*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        acted = true;
+        ControlAs<QLineEdit>(sheet->PageWidget(StatPage::General), 1338)->setText("5");
+        ControlAs<QAbstractButton>(sheet, kIdOk)->click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32858));
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(config.statDefaults.resultDecimals, 5);
+    EXPECT_EQ(text(3, 0), "-1.47559");
+    EXPECT_NE(TableCopy(false).find("Mean:\t2.58000\t"), std::string::npos) << TableCopy(false);
+    doc.config = nullptr;
 }
 
 TEST_F(UnivarTaskTest, TitanicIntervalsExhibraDialogAndPdfOfEveryView) {
