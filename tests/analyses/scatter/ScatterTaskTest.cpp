@@ -197,6 +197,32 @@ TEST_F(ScatterTaskTest, FindCaseByNameAndCasesOnOneSpot) {
     EXPECT_TRUE(Has(texts, "X  =  4"));
     EXPECT_TRUE(Has(texts, "Y  =  8"));
     Shot("h37-case.png");
+    {
+        // The box stays left of the stacked y title (the letters of DIVISION), its long lines
+        // broken between words; in a narrow window too.
+        for (int width : {1000, 520}) {
+            SCOPED_TRACE(width);
+            auto dc = MakeClientContext(width, 700);
+            dc->SetMapMode(MapMode::Twips);
+            View()->OnDraw(*dc);
+            const int d = View()->digitWidth;
+            const int titleLeft = View()->plot.plot.left - 3 * d - d;
+            int boxRight = 0, boxTexts = 0;
+            for (const DrawOp& op : dc->Ops()) {
+                const bool boxText = op.text.rfind("Multiple", 0) == 0 ||
+                                     op.text == "Arizona" || op.text.rfind("X  =", 0) == 0 ||
+                                     op.text.rfind("if Removed", 0) == 0 ||
+                                     op.text.rfind("New r", 0) == 0;
+                if (!boxText) continue;
+                ++boxTexts;
+                boxRight = std::max(boxRight, op.kind == DrawOpKind::DrawText
+                                                  ? op.rect.right
+                                                  : op.points[0].x + dc->TextExtent(op.text).cx);
+            }
+            EXPECT_EQ(boxTexts, 5);
+            EXPECT_LT(boxRight, titleLeft);
+        }
+    }
 
     // Clicking the case again ends the selection; a click on Alaska's point picks it.
     Bar(kIdFindCase)->click();
