@@ -198,7 +198,8 @@ void CrosstabTask::UpdateDialogBar(bool reset) {
         }
     if (auto* b = BarControl<QPushButton>(bar, kCollapseButton)) b->setVisible(s.collapseVisible);
     if (CMainFrame* frame = CMainFrame::Instance();
-        !s.showTablePanel && frame && frame->CurrentPanel() != kCrosstabTablePanel)
+        !s.showTablePanel && frame &&
+        (frame->CurrentPanel() == kCrosstabStatPanel || frame->CurrentPanel() == kCrosstabBarPanel))
         ClearModeChecks(*bar);
     if (s.showTablePanel) {
         if (auto* table = dynamic_cast<CrosstabTableView*>(OutputWindow(kTableSlot)))
@@ -267,7 +268,8 @@ void CrosstabTask::ClearModeChecks(DialogBar& bar) {
 
 void CrosstabTask::MarkPanel(int panelId) {
     DialogBar* bar = Bar();
-    if (bar && panelId != kCrosstabTablePanel) ClearModeChecks(*bar);
+    if (bar && (panelId == kCrosstabStatPanel || panelId == kCrosstabBarPanel))
+        ClearModeChecks(*bar);
     if (auto* b = BarControl<QPushButton>(bar, kCrosstabSummaryButton))
         b->setChecked(panelId == kCrosstabStatPanel);
     if (auto* b = BarControl<QPushButton>(bar, kBarStackButton))

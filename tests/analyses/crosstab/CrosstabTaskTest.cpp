@@ -118,6 +118,8 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
     const std::vector<std::vector<std::string>> counts = {
         {"118", "62", "154", "25", "422", "88", "670", "192", "1364", "367", "1731"},
         {"4", "141", "13", "93", "106", "90", "3", "20", "126", "344", "470"}};
+    // The table opens with its mode checked.
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->isChecked());
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         ASSERT_EQ(task->Pages().current, page);
