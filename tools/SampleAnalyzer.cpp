@@ -1,6 +1,6 @@
 #include "SampleAnalyzer.h"
 
-#include "analyses/vova/AnalyzerSettings.h"
+#include "datastore/AnalyzerSettings.h"
 #include "platform/CNumber.h"
 #include "platform/Text.h"
 

@@ -16,7 +16,9 @@
 #include "settings/UserConfig.h"
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/copy/MoveWizard.h"
+#include "fileops/subset/SubsetWizard.h"
 #include "fileops/newfile/NewFileDlg.h"
+#include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/import/AsciiWizard.h"
 #include "platform/SpellChecker.h"
 #include "platform/Reporter.h"
@@ -151,8 +153,10 @@ void CTabulorApp::CreateFrame() {
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
+    InstallNewFileWizard(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
     InstallMoveDialogs(*frame_, *doc_);
+    InstallSubsetDialogs(*frame_, *doc_);
     UpdateRecentFiles();
 }
 

@@ -1,6 +1,7 @@
 #include "app/TaskFactory.h"
 
 #include "analyses/covariance/CovarTask.h"
+#include "codebook/CodebookTask.h"
 #include "analyses/curvefit/CurveFitTask.h"
 #include "analyses/factor/FactorIds.h"
 #include "analyses/factor/FactorTask.h"
@@ -53,6 +54,7 @@ std::unique_ptr<TaskBase> MakeTask(int index, CTabulorDoc& doc) {
     if (index == kTaskMenu) return std::make_unique<MenuTask>(doc);
     if (index == kRecodeTaskIndex) return std::make_unique<RecodeTask>(doc);
     if (index == kCollapseTaskIndex) return std::make_unique<CollapseTask>(doc);
+    if (index == kCodebookTaskIndex) return std::make_unique<CodebookTask>(doc);
     if (index == 16 || index == 18) return std::make_unique<NewVarTask>(doc);
     if (index == 14 || index == 15) return std::make_unique<DataEntryTask>(doc, index);
     return std::make_unique<PlaceholderTask>(doc, index);
@@ -77,6 +79,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kCovarBar, BuildCovarBar);
     registry.Register(kDefineVariablesBar, BuildNewVarBar);
     registry.Register(kCollapseBar, BuildCollapseBar);
+    registry.Register(kCodebookBar, BuildCodebookBar);
 }
 
 }  // namespace tb

@@ -124,6 +124,8 @@ void FileSettingsDlg::Build() {
 }
 
 std::string FileSettingsDlg::FileName() const {
+    // An untitled data set's path is its working file: it goes by the document's title.
+    if (f_.needsNewName) return doc_.title;
     const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
     return newFileMode_ ? path.filename().string() : doc_.title;
 }

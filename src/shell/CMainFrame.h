@@ -140,6 +140,7 @@ private:
     bool RunFrameCommand(const FrameCommand& command);
     int RunDialog(FrameDialog dialog);
     void OnFileNew();
+    void OnFileNewWizard();
     void OnSurveyOptions();
     void OnCopyVarMergeFiles();
     void OnSubsetFile();

@@ -85,6 +85,9 @@ bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
         case kCmdFileNew:
             OnFileNew();
             return true;
+        case kCmdFileNewWizard:
+            OnFileNewWizard();
+            return true;
         case kCmdSurveyOptions:
             OnSurveyOptions();
             return true;
@@ -124,6 +127,7 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
     }
     switch (id) {
         case kCmdFileNew:
+        case kCmdFileNewWizard:
         case kCmdSurveyOptions:
         case kCmdCopyVarMergeFiles:
         case kCmdSubsetFile:

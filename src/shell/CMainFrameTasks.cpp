@@ -31,6 +31,8 @@ bool CMainFrame::CommandAvailable(int id) const {
     switch (id) {
         case kCmdFileNew:
             return HasDialog(FrameDialog::NewFile);
+        case kCmdFileNewWizard:
+            return HasDialog(FrameDialog::NewFileWizard);
         case kCmdSurveyOptions:
             return HasDialog(FrameDialog::SurveyOptions);
         case kCmdCopyVarMergeFiles:
@@ -65,6 +67,12 @@ void CMainFrame::OnFileNew() {
     doc_.ShowTask(kTaskMenu);
     if (!doc_.SaveModified()) return;
     RunDialog(FrameDialog::NewFile);
+}
+
+void CMainFrame::OnFileNewWizard() {
+    doc_.ShowTask(kTaskMenu);
+    if (!doc_.SaveModified()) return;
+    RunDialog(FrameDialog::NewFileWizard);
 }
 
 void CMainFrame::OnSurveyOptions() {

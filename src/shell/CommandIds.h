@@ -40,6 +40,7 @@ inline constexpr int kCmdStatisticalDefaults = 32858;
 inline constexpr int kCmdCopyVarMergeFiles = 32862;
 inline constexpr int kCmdSubsetFile = 32861;
 inline constexpr int kCmdImportTextData = 32880;
+inline constexpr int kCmdFileNewWizard = 32881;
 inline constexpr int kCmdHelpTopics = 57667;
 inline constexpr int kCmdHelpCurrentTask = 57670;  // F1
 inline constexpr int kCmdNextPane = 57680;

@@ -36,6 +36,7 @@ enum class FrameDialog {
     StatisticalDefaults,
     SurveyOptions,
     NewFile,
+    NewFileWizard,
     CopyOrMerge,  // the chooser: 0 cancelled, 1 copy variables, 2 merge files
     MoveVariables,
     MergeFiles,

@@ -16,6 +16,7 @@ constexpr const char* kMeans = "Tests of Mea&ns";
 
 constexpr MenuEntry kMenu128[] = {
     {kFile, nullptr, "&New\tCtrl+N", 57600},
+    {kFile, nullptr, "New File &Wizard...", 32881},
     {kFile, nullptr, "&Open...\tCtrl+O", 57601},
     {kFile, nullptr, "&Import Text Data...", 32880},
     {kFile, nullptr, nullptr, 0},

@@ -67,12 +67,7 @@ const TaskInfo& TaskInfoOf(int index) {
 }
 
 bool TaskCanStart(int index) {
-    switch (index) {
-        case 13:  // codebook
-            return false;
-        default:
-            return TaskInfoOf(index).className != nullptr;
-    }
+    return TaskInfoOf(index).className != nullptr;
 }
 
 }  // namespace tb

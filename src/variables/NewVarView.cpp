@@ -30,6 +30,9 @@
 #include "platform/Reporter.h"
 #include "recode/RecodeEngine.h"
 #include "recode/wizards/CustomSheet.h"
+#include "recode/wizards/GuidedSheets.h"
+#include "recode/wizards/SumSheet.h"
+#include "recode/wizards/TypeSheet.h"
 #include "recode/wizards/RecodeDialogs.h"
 #include "recode/wizards/RecodeLaunch.h"
 
@@ -514,9 +517,10 @@ void NewVarView::OnEditRecode() {
     if (!e.ExistingShown() || e.saved.recodeKind == 0) return;
     const int d = e.CurrentNumber();
     const int kind = e.saved.recodeKind;
+    const RecodeWizardLauncher launcher = RecodeWizardOf(kind);
     EditRecodeDlg dlg(kind, this);
-    if (kind != kRecodeCustom) {
-        // Only the custom wizard reopens from here so far: the others offer the removal.
+    if (!launcher) {
+        // A macro recode opens nothing, and a collapse keeps no record to edit: removal only.
         if (auto* edit = dlg.Control<QRadioButton>(1161)) {
             edit->setEnabled(false);
             edit->setToolTip(Q(kWizardNotHereMessage));
@@ -531,20 +535,20 @@ void NewVarView::OnEditRecode() {
     if (RunModal(dlg) != QDialog::Accepted) return;
     TakeGrid();
     e.current.description = S(description_->toPlainText());
+    if (e.WriteLabelsOfCurrent() > 0) NoteWrites();
     if (dlg.choice == 1) {
         e.RemoveRecodeOfCurrent();
         ShowDefinition();
         return;
     }
+    if (!launcher) return;
     DataSetFile& f = e.File();
-    if (kind != kRecodeCustom) {
-        // The other kinds' wizards open from here once they are built.
-        ReportMessage(kWizardNotHereMessage, kDefiningCaption);
-        return;
-    }
     RecodeEngine engine;
     RecodeInfo r;
     if (!LoadRecodeForEdit(f, r, d)) return;
+    r.target.description = e.current.description;
+    // The wizard's sources in wizard order, each with its descriptor; a scratch selection of
+    // its own, so the form's state is as it was whatever the wizard does.
     CaseMatrix selection;
     RecodeHeader header;
     engine.GetRecodeVarList(f, header, selection, d);
@@ -556,12 +560,26 @@ void NewVarView::OnEditRecode() {
     r.editMode = 1;
     r.insertVariable = 0;
     bool committed = false;
-    RunCustomWizard(f, r, tables, selection, d, &task_.Document(), this, &committed);
+    launcher(f, r, tables, selection, d, &task_.Document(), this, &committed);
     if (committed) {
         f.modified = 1;
         e.ReloadAfterRecodeEdit();
     }
     ShowDefinition();
+}
+
+RecodeWizardLauncher RecodeWizardOf(int kind) {
+    switch (kind) {
+        case kRecodeRate: return RunRateWizard;
+        case kRecodeSum: return RunSumWizard;
+        case kRecodeTypology: return RunTypologyWizard;
+        case kRecodeRank: return RunRankWizard;
+        case kRecodeZScore:
+        case kRecodeTransform: return RunTransformWizard;
+        case kRecodeCustom: return RunCustomWizard;
+        case kRecodeTime: return RunTimeWizard;
+        default: return nullptr;
+    }
 }
 
 void NewVarView::OnContinue() {

@@ -5,6 +5,7 @@
 
 #include <QElapsedTimer>
 #include <QWidget>
+#include <cstdint>
 #include <map>
 #include <memory>
 
@@ -20,9 +21,21 @@ class QRadioButton;
 
 namespace tb {
 
+class CTabulorDoc;
 class LabelGrid;
 class NewVarTask;
 class VarEditor;
+struct CaseMatrix;
+struct DataSetFile;
+struct RecodeInfo;
+struct RecodeOutputBlock;
+
+// A recode wizard's launcher, as the recode task runs it.
+using RecodeWizardLauncher = int (*)(DataSetFile&, RecodeInfo&, const RecodeOutputBlock&,
+                                     CaseMatrix&, std::int32_t, CTabulorDoc*, QWidget*, bool*);
+// The wizard "Edit recode information" reopens for a recode kind; null for a kind that has
+// none (a macro recode, and a collapse, which keeps no record).
+RecodeWizardLauncher RecodeWizardOf(int kind);
 
 class NewVarView : public QWidget, public PanelView {
     Q_OBJECT

@@ -709,6 +709,34 @@ int VarEditor::RemoveRecodeOfCurrent() {
     return done;
 }
 
+int VarEditor::WriteLabelsOfCurrent() {
+    if (!ExistingShown() || !labelsChanged) return 0;
+    VarInfo info;
+    VarRecord rec;
+    if (GetVarRecord(f_, info, rec, current_number_) != 0) return -1;
+    f_.modified = 1;
+    int put = PutLabelsFromGrid(current_number_, rec, false);
+    if (put < 0) {
+        // No rows left: the variable keeps no labels.
+        put = PutCategoryLabels(f_, rec, true, {}, {}) == 1 ? 0 : -1;
+        rec.hasLabels = 0;
+        if (put == 0 && enhanced_ && PutLongCategoryLabels(f_, rec, true, {}, {}) != 1) put = -1;
+    } else if (put == 0 && current.labelRows > 0 && rec.hasLabels) {
+        put = -1;
+    }
+    if (put >= 0 && PutFixedRecord(f_, kDescriptorArea, EncodeRecord(rec), current_number_) != 1)
+        put = -1;
+    WriteHeader();
+    if (put < 0) return -1;
+    def.record = rec;
+    saved.labelRows = current.labelRows;
+    saved.values = current.values;
+    saved.shortLabels = current.shortLabels;
+    saved.longLabels = current.longLabels;
+    labelsChanged = false;
+    return 1;
+}
+
 void VarEditor::ReloadAfterRecodeEdit() {
     f_.LoadNameCache();
     LoadVariable(current_number_);

@@ -47,8 +47,8 @@ inline constexpr char kLeaveRefusedQuestion[] =
     "The changes to this variable could not be saved.  Discard them and leave?";
 
 inline constexpr char kWizardNotHereMessage[] =
-    "The wizard of this recode cannot be opened here yet.  Use Remove recode to make this "
-    "variable an ordinary one.";
+    "This kind of recode has no wizard to reopen.  Use Remove recode to make this variable an "
+    "ordinary one.";
 inline constexpr char kPrecisionCopyMessage[] =
     "Data values for precision variables cannot be copied.";
 inline constexpr char kTooMuchCopyMessage[] =
@@ -147,6 +147,10 @@ public:
     // "Remove recode": the shown recoded variable becomes an ordinary one that keeps its
     // values; the description being typed stays. 1, 0 when it is not recoded or a write failed.
     int RemoveRecodeOfCurrent();
+    // Before Edit Recode removes or reopens the shown variable's recode: the labels typed in
+    // the grid are written with the descriptor's has-labels flag, so neither path loses them.
+    // 1 written, 0 nothing to write, -1 a write failed.
+    int WriteLabelsOfCurrent();
     // After the wizard reopened the shown variable's recode: the variable as now stored.
     void ReloadAfterRecodeEdit();
 

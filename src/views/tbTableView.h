@@ -128,11 +128,15 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
+protected:
+    // Prints the grid at the print cursor, breaking pages as needed (views that print their
+    // own bodies).
+    bool PrintGrid(PrintRun& run, OutputGrid& grid, float scale, bool keepPairs);
+
 private:
     TableGridFacts GridFacts(OutputGrid* grid, bool exists, bool shown) const;
     void DrawGridFrame(DrawContext& dc, const PixelRect& pos);
     void DrawAxisTitles(DrawContext& dc);
-    bool PrintGrid(PrintRun& run, OutputGrid& grid, float scale, bool keepPairs);
     void SetUpGridPrint(PrintRun& run, OutputGrid& grid, float scale, bool keepPairs, int* y);
     // Printed heights: a text block; a grid from the top of a page body (-1 when it needs more
     // than one page); the whole body (-1 when some part needs more than one page).

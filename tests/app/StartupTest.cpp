@@ -134,9 +134,9 @@ TEST_F(AppTest, FileOpenCommandUsesTheDialogAndMovesTheRecentList) {
     for (QAction* a : app->Frame()->FileMenu()->actions())
         if (!a->isSeparator() && a->isVisible()) menu.append(a->text());
     EXPECT_EQ(menu,
-              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Import Text Data...",
-                           "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...",
-                           "&1 " + Q(files[4]), "&2 " + Q(files[3]),
+              (QStringList{"&New\tCtrl+N", "New File &Wizard...", "&Open...\tCtrl+O",
+                           "&Import Text Data...", "&Print...\tCtrl+P", "Print Pre&view",
+                           "P&rint Setup...", "&1 " + Q(files[4]), "&2 " + Q(files[3]),
                            "&3 " + Q(files[2]), "&4 " + Q(files[1]), "E&xit"}));
     // The recent-file command reopens an entry; the list is kept for the next run.
     EXPECT_TRUE(app->Frame()->ExecuteCommand(kCmdRecentFile1 + 3));

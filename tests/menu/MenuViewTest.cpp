@@ -227,21 +227,21 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
     EXPECT_TRUE(Drawn(ops, "Shows the distribution for a single variable."));
 }
 
-// Tasks not written yet keep their buttons, drawn inactive, and a click on one does nothing.
-TEST_F(MenuViewTest, ButtonsOfTasksNotThereAreInactive) {
-    // Data Management: Codebook is not written yet; Enter Data, List Data and Recode
-    // Variables are.
+// A button whose command is disabled stays, drawn inactive, and a click on it does nothing:
+// Survey/Test File Options on a data set that is no survey file. Every Data Management task is
+// there.
+TEST_F(MenuViewTest, ButtonsOfDisabledCommandsAreInactive) {
+    Click(Middle(Tab(0)));
+    ASSERT_EQ(Menu().currentGroup, 0);
+    EXPECT_FALSE(view->ButtonActive(0, 7));
+    trace.clear();
+    Click(Middle(Button(7)));
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(Drawn(Record(*view), "Survey/Test File Options"));
+
     Click(Middle(Tab(1)));
     ASSERT_EQ(Menu().currentGroup, 1);
-    EXPECT_TRUE(view->ButtonActive(1, 2));
-    EXPECT_TRUE(view->ButtonActive(1, 3));
-    EXPECT_FALSE(view->ButtonActive(1, 4));
-    EXPECT_TRUE(view->ButtonActive(1, 5));
-    trace.clear();
-    Click(Middle(Button(4)));
-    EXPECT_TRUE(trace.empty());
-    const std::vector<DrawOp> ops = Record(*view);
-    EXPECT_TRUE(Drawn(ops, "Recode Variables"));
+    for (int b = 1; b <= 5; ++b) EXPECT_TRUE(view->ButtonActive(1, b)) << "button " << b;
 }
 
 TEST(MenuViewScreen, SmallScreensUseTheNarrowLayout) {

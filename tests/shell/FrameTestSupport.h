@@ -105,7 +105,8 @@ struct FrameFixture : ::testing::Test {
         {11, {}}, {19, {}}, {20, {}}, {21, {}}, {22, {}}, {24, {}}, {25, {}},
         {16, {}}, {18, {}},   // define variables: its form needs an open data set
         {14, {}}, {15, {}},   // enter and list data: their grid too
-        {12, {}}};            // collapse: its dialog opens on start
+        {12, {}},             // collapse: its dialog opens on start
+        {13, {}}};            // codebook: so does its
     std::unique_ptr<CMainFrame> frame;
 
     void SetUp() override {

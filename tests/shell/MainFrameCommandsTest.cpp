@@ -141,6 +141,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
     const QStringList expected = {
         "&File",
         "  &New\tCtrl+N 57600 grey",
+        "  New File &Wizard... 32881 grey",
         "  &Open...\tCtrl+O 57601 grey",
         "  &Import Text Data... 32880 grey",
         "  -",
@@ -182,7 +183,7 @@ TEST_F(FrameCommands, TheFullMenuBarItsItemsAndIds) {
         "  -",
         "  &Enter Data 32801",
         "  &List Data 32802",
-        "  C&odebook 32834 grey",
+        "  C&odebook 32834",
         "  -",
         "  &Copy Var. && Merge Files 32862 grey",
         "  &Subset File 32861 grey",
@@ -486,7 +487,8 @@ TEST_F(FrameCommands, StatusBarAndRecentFilesInBothMenus) {
 
     frame->SetRecentFiles({"/d/a.tb4", "/d/b.tb4"});
     EXPECT_EQ(FileMenuTexts(*frame),
-              (QStringList{"&New\tCtrl+N", "&Open...\tCtrl+O", "&Import Text Data...",
+              (QStringList{"&New\tCtrl+N", "New File &Wizard...", "&Open...\tCtrl+O",
+                           "&Import Text Data...",
                            "&Print...\tCtrl+P", "Print Pre&view", "P&rint Setup...", "&1 /d/a.tb4",
                            "&2 /d/b.tb4", "E&xit"}));
     frame->SetPresentationMode(true);

@@ -1,11 +1,18 @@
 // The form's Insert, Delete, Copy and Paste on the STATES sample: questions first, refusals
 // change nothing, and the copied values are the source's own.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "VarFixture.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "platform/BinFile.h"
 #include "variables/VarRenumber.h"
 
 namespace tb::test {
@@ -211,6 +218,90 @@ TEST_F(VarEditOpsTest, AnOpenEndedCopyOverTheLimitKeepsTheDefinitionOnly) {
     Reopen();
     EXPECT_EQ(f.header.NumVars(), 18);
     EXPECT_EQ(Violations(), std::vector<std::string>{});
+}
+
+// Each operation runs in a child process that ends at its n-th file-changing call, as a kill
+// would end it, for every n until the operation runs to its end: the saved file, which the form
+// never writes, is byte-identical and opens as it was; the finished operation leaves a sound
+// working copy that reopens with its variables.
+TEST_F(VarEditOpsTest, AKillAtAnyMomentLeavesTheSavedFileUntouched) {
+    const std::string saved = path;
+    const std::vector<std::uint8_t> before = FileBytes();
+    struct Op {
+        const char* name;
+        std::function<int()> run;
+        int vars;                // variables once it has run
+        const char* shown;       // a name it leaves
+        int at;                  // ... at this number
+    };
+    const std::vector<Op> ops = {
+        {"delete", [&] {
+             Show(3);
+             reporter.Script({MsgAnswer::Yes});
+             return editor->OnDelete();
+         }, 17, "DIVISION", 3},
+        {"insert", [&] {
+             Show(3);
+             if (editor->OnInsert() != 1) return 0;
+             editor->current.name = "NEWVAR";
+             return editor->OnContinue();
+         }, 19, "NEWVAR", 3},
+        {"paste", [&] {
+             Show(3);
+             if (editor->OnCopy() != 1) return 0;
+             Show(editor->NewNumber());
+             editor->askName = [](const std::string&) {
+                 return std::optional<std::string>("REGION2");
+             };
+             reporter.Script({MsgAnswer::Yes});
+             return editor->OnPaste();
+         }, 19, "REGION2", 19},
+    };
+    for (const Op& op : ops) {
+        SCOPED_TRACE(op.name);
+        path = (dir / "work.tb4").string();
+        int killed = 0;
+        bool finished = false;
+        for (long call = 0; call < 5000 && !finished; ++call) {
+            editor.reset();
+            f = DataSetFile{};
+            std::filesystem::remove(path);
+            std::filesystem::copy_file(saved, path);
+            const pid_t child = fork();
+            ASSERT_GE(child, 0);
+            if (child == 0) {
+                Reopen();
+                BinFile::InjectCrashAt(call);
+                const int done = op.run();
+                _exit(done == 1 ? 0 : 3);
+            }
+            int status = 0;
+            ASSERT_EQ(waitpid(child, &status, 0), child);
+            ASSERT_TRUE(WIFEXITED(status)) << status;
+            const int code = WEXITSTATUS(status);
+            if (code == 0) {
+                finished = true;
+                break;
+            }
+            ASSERT_EQ(code, BinFile::kCrashExitCode) << "call " << call;
+            ++killed;
+            const std::string working = path;
+            path = saved;
+            ASSERT_EQ(FileBytes(), before) << "call " << call;
+            path = working;
+        }
+        EXPECT_TRUE(finished);
+        EXPECT_GE(killed, 3);
+        Reopen();
+        EXPECT_EQ(f.header.NumVars(), op.vars);
+        EXPECT_EQ(Var(op.shown), op.at);
+        EXPECT_EQ(Violations(), std::vector<std::string>{});
+        path = saved;
+        EXPECT_EQ(FileBytes(), before);
+        Reopen();
+        EXPECT_EQ(f.header.NumVars(), 18);
+        EXPECT_EQ(Violations(), std::vector<std::string>{});
+    }
 }
 
 }  // namespace

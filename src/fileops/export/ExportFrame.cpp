@@ -98,6 +98,9 @@ std::string ExportChangesNote(const ExportChanges& changes) {
     };
     add(changes.textsChanged, "1 text held tabs or line breaks, written as spaces.",
         "%d texts held tabs or line breaks, written as spaces.");
+    add(changes.plainLetters,
+        "1 text held letters the portable file has no place for, written as plain letters.",
+        "%d texts held letters the portable file has no place for, written as plain letters.");
     add(changes.multiResponse, "1 multiple-response variable has no answers in this file.",
         "%d multiple-response variables have no answers in this file.");
     add(changes.earlyDates, "1 date before 1900 was left out: the worksheet has no earlier dates.",

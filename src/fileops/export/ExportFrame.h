@@ -57,7 +57,8 @@ int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap
 std::string ExportNumberText(double value, int decimals, int width, bool doublePrecision);
 
 // What an export had to change so that other programs read its file: numbers too wide for
-// their field (written as missing) and texts whose tabs and line breaks became spaces.
+// their field (written as missing), texts whose tabs and line breaks became spaces and, in the
+// portable file, texts whose accented letters became plain ones.
 // The formats' designed losses are counted with them: multiple-response variables (no
 // values in any export), and in the worksheet dates before 1900 and short-form cells that
 // keep fewer digits than their decimals.
@@ -67,6 +68,7 @@ struct ExportChanges {
     int multiResponse = 0;
     int earlyDates = 0;
     int shortCells = 0;
+    int plainLetters = 0;  // texts whose accented letters the portable file wrote plain
 };
 // The note on them for the closing message ("" when nothing changed).
 std::string ExportChangesNote(const ExportChanges& changes);

@@ -53,10 +53,50 @@ std::string CharacterTable() {
     return t;
 }
 
+// A Windows-1252 character above 127 that the character table has no place for, as the nearest
+// character it has: letters without their accents, typographic quotes as plain ones, "?" for the
+// rest. Characters the table holds stay.
+char PlainCharacter(unsigned char c) {
+    static const std::string table = CharacterTable();
+    if (table.find(static_cast<char>(c), 64) != std::string::npos) return static_cast<char>(c);
+    if (c >= 0xC0) return "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"[c - 0xC0];
+    switch (c) {
+    case 0x8A: return 'S';
+    case 0x8C: return 'O';
+    case 0x8E: return 'Z';
+    case 0x9A: return 's';
+    case 0x9C: return 'o';
+    case 0x9E: return 'z';
+    case 0x9F: return 'Y';
+    case 0x82: case 0x91: case 0x92: case 0xB4: return '\'';
+    case 0x84: case 0x93: case 0x94: case 0xAB: case 0xBB: return '"';
+    case 0x8B: return '<';
+    case 0x9B: return '>';
+    case 0x85: case 0x95: return '.';
+    case 0xA0: return ' ';
+    case 0xAD: return '-';
+    case 0xA1: return '!';
+    case 0xAA: return 'a';
+    case 0xBA: return 'o';
+    default: return '?';
+    }
+}
+
 // A text value or label as the file holds it: tabs and line breaks as spaces, since a reader
-// drops the line ends of the file wherever they stand.
+// drops the line ends of the file wherever they stand, and characters outside the format's
+// set as their plain forms (each reader would make its own of them).
 std::string FileText(std::string_view text, ExportChanges& changes) {
-    return SpacedControls(text, changes);
+    std::string out = SpacedControls(text, changes);
+    bool changed = false;
+    for (char& ch : out) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 128) continue;
+        const char plain = PlainCharacter(c);
+        changed = changed || plain != ch;
+        ch = plain;
+    }
+    if (changed) ++changes.plainLetters;
+    return out;
 }
 
 // A string value padded with blanks (or cut) to its variable's width.

@@ -83,6 +83,22 @@ void Warn(const std::string& text, std::string_view caption = {}) {
 
 }  // namespace
 
+namespace {
+
+// The subset of the source's map written into the open temporary file `out`.
+bool WriteSubsetMap(BinFile& out, std::int32_t cases, std::span<const std::int32_t> keep,
+                    const std::filesystem::path& source, bool rescale) {
+    std::vector<std::uint8_t> image;
+    if (!ReadWholeFile(source, kMaxMapFileBytes, image)) return false;
+    MapGeometry g;
+    if (ParseMapFile(image, cases, g) != MapParseStatus::Ok) return false;
+    const std::vector<std::uint8_t> bytes =
+        EncodeMapFile(SubsetMap(g, keep, rescale), std::max(cases, 0), g.overlayOffset);
+    return out.WriteAt(0, bytes.data(), bytes.size()) && out.Sync();
+}
+
+}  // namespace
+
 std::string CheckMapName(const std::string& name) {
     if (name.empty()) return subsetmsg::kNoMapName;
     if (name.size() > kMapNameLength) return subsetmsg::kIllegalMapName;
@@ -606,17 +622,19 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
 
 int SubsetSheet::CreateSubsetFile(CTabulorDoc& doc, ProgressSink& progress, SubsetSaveUi* ui) {
     std::filesystem::path map;
+    // The map stays open, and so locked, until it is copied: another instance's start-up sweep
+    // takes the private folder's unlocked files.
+    TempFile mapFile;
     const auto dropMap = [&] {
         std::error_code ec;
+        mapFile.file.Close();
         if (!map.empty()) std::filesystem::remove(map, ec);
     };
     if (createMap && passing > 0 && !sourceMap.empty() && ui) {
-        TempFile temp = MakeTempFile("tb4");
-        map = temp.path;
-        temp.file.Close();
-        std::string error;
-        if (map.empty() || WriteSubsetMapFile(source_.header.NumCases(), pass, sourceMap, map,
-                                              rescaleMap, &error) != 1) {
+        mapFile = MakeTempFile("tb4");
+        map = mapFile.path;
+        if (map.empty() || !WriteSubsetMap(mapFile.file, source_.header.NumCases(), pass,
+                                           sourceMap, rescaleMap)) {
             dropMap();
             Warn(subsetmsg::kMapCreateFailed, subsetmsg::kMapCreateCaption);
             return 0;

@@ -229,6 +229,8 @@ void CollapseDistView::OnDraw(DrawContext& dc) {
     if (model.BarCount() > 0)
         sourceChart.Draw(dc, brushes, pens, {left, chartTop, right, lowerTop + lh});
     dc.SelectFont(small);
+    // The chart leaves its last bar's pen: the rows and the new chart are outlined in grey.
+    dc.SelectPen(DcPen::Solid(kCollapseOutline));
 
     // Details of the bar under the mouse.
     const int width = right - left;
@@ -450,6 +452,14 @@ bool CollapseDistView::OnCommand(int id, std::intptr_t arg) {
         default:
             return tbStatView::OnCommand(id, arg);
     }
+}
+
+void CollapseDistView::OnBarNotify(int controlId, BarNotify code, int value) {
+    // A radio reports both its switching on and the other's switching off: only the first
+    // counts.
+    if (code != BarNotify::CheckChanged || value == 0) return;
+    if (controlId == kCmdCollapseFrequency || controlId == kCmdCollapseCumulative)
+        SetFrequencyMode(controlId == kCmdCollapseFrequency);
 }
 
 bool CollapseDistView::OnUpdateCommand(int id, CommandState& state) {

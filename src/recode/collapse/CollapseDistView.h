@@ -40,6 +40,9 @@ private:
     std::string& description_;
 };
 
+// The outline of the category rows and of the new distribution's frame.
+inline constexpr DcColor kCollapseOutline = DcColor::Rgb(128, 128, 128);
+
 class CollapseDistView : public tbStatView {
     Q_OBJECT
 public:
@@ -51,6 +54,8 @@ public:
     void OnDraw(DrawContext& dc) override;
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
+    // The bar's Frequency and Cumulative radios.
+    void OnBarNotify(int controlId, BarNotify code, int value) override;
 
     // Frequency (1) or cumulative percentages (0).
     void SetFrequencyMode(int frequency);

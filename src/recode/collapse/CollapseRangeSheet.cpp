@@ -1,6 +1,7 @@
 #include "recode/collapse/CollapseRangeSheet.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
@@ -9,7 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
+#include "dialogs/CVSpell1.h"
 #include "dialogs/WizardRules.h"
 #include "platform/CNumber.h"
 #include "platform/qt/QtText.h"
@@ -26,9 +29,18 @@ QTableWidget* MakeGrid(int rows, const QStringList& headings, const std::vector<
     grid->setHorizontalHeaderLabels(headings);
     grid->horizontalHeader()->setDefaultAlignment(Qt::AlignCenter);
     grid->horizontalHeader()->setMinimumHeight(2 * grid->fontMetrics().height() + 8);
-    const int w = 150;  // wide enough for "New Category" on one line
-    for (int c = 0; c < headings.size(); ++c)
-        grid->setColumnWidth(c, static_cast<int>(w * widths[static_cast<std::size_t>(c)]));
+    const int w = 150;
+    // No column narrower than its heading; the label column takes the width left over.
+    const QFontMetrics heading(grid->horizontalHeader()->font());
+    for (int c = 0; c < headings.size(); ++c) {
+        int text = 0;
+        for (const QString& line : headings[c].split('\n'))
+            text = std::max(text, heading.horizontalAdvance(line));
+        grid->setColumnWidth(c, std::max(static_cast<int>(w * widths[static_cast<std::size_t>(c)]),
+                                         text + 3 * heading.averageCharWidth()));
+    }
+    const int label = headings.indexOf(QStringLiteral("Label\n(Optional)"));
+    if (label >= 0) grid->horizontalHeader()->setSectionResizeMode(label, QHeaderView::Stretch);
     // A click on a cell starts editing it.
     grid->setEditTriggers(QAbstractItemView::AllEditTriggers);
     return grid;
@@ -43,13 +55,14 @@ std::string CellText(QTableWidget* grid, int row, int column) {
 
 CollapseRangeSheet::CollapseRangeSheet(DataSetFile& f, const VarInfo& src, int newVarNumber,
                                        std::string newName, std::string newDescription,
-                                       QWidget* parent)
+                                       std::filesystem::path spelling, QWidget* parent)
     : WizardSheet(QString::fromLatin1(kCollapseRangeCaption), parent),
       file(f),
       source(src),
       newVar(newVarNumber),
       name(std::move(newName)),
-      description(std::move(newDescription)) {
+      description(std::move(newDescription)),
+      spellingPath(std::move(spelling)) {
     page1 = new CollapseRangeP1(*this);
     page2 = new CollapseRangeP2(*this);
     endPage = new CollapseRangeEnd(*this);
@@ -67,8 +80,7 @@ CollapseRangeP1::CollapseRangeP1(CollapseRangeSheet& sheet)
     name->setMaxLength(10);
     description = new QPlainTextEdit;
     description->setMaximumHeight(70);
-    auto* spell = new QCheckBox(QStringLiteral("Enable Spell Checking"));
-    spell->setEnabled(false);  // no spelling control is configured
+    spellCheck = new QCheckBox(QStringLiteral("Enable Spell Checking"));
     auto* original = new QGroupBox(QStringLiteral("Original Variable"));
     auto* originalLayout = new QVBoxLayout(original);
     sourceRange = new QLabel;
@@ -84,7 +96,7 @@ CollapseRangeP1::CollapseRangeP1(CollapseRangeSheet& sheet)
     grid->addWidget(original, 0, 2, 2, 1);
     grid->addWidget(new QLabel(QStringLiteral("Description:")), 2, 0);
     grid->addWidget(description, 2, 1, 1, 2);
-    grid->addWidget(spell, 3, 1);
+    grid->addWidget(spellCheck, 3, 1);
     grid->addWidget(this->grid, 4, 0, 1, 3);
     grid->setRowStretch(4, 1);
 }
@@ -94,6 +106,7 @@ void CollapseRangeP1::OnInitDialog() {
     name->setText(FromCp1252(sheet_.name.substr(0, 10)));
     description->setPlainText(FromCp1252(sheet_.description.substr(0, kDescriptionMax)));
     sourceRange->setText(FromCp1252(CollapseSourceRangeText(sheet_.source)));
+    MakeSpellControl();
     grid->setFocus();
     grid->setCurrentCell(0, 0);
     if (!grid->item(0, 0)) grid->setItem(0, 0, new QTableWidgetItem);
@@ -104,9 +117,29 @@ void CollapseRangeP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizNext);
 }
 
+void CollapseRangeP1::MakeSpellControl() {
+    spell = CVSpell1::Create(this, sheet_.spellingPath);
+    if (spell) {
+        spell->SetSpellPath(true, QString::fromStdString(sheet_.spellingPath.string()));
+        spell->SetOptions(CVSpell1::kOptions);
+        MarkSpelling(description, sheet_.spellingPath);
+        spellCheck->setChecked(true);
+    } else {
+        spellCheck->setChecked(false);
+        spellCheck->setEnabled(false);
+        spellCheck->setToolTip(FromCp1252(CVSpell1::SpellingOffReason(sheet_.spellingPath)));
+    }
+}
+
 int CollapseRangeP1::OnWizardNext() {
     grid->setCurrentCell(grid->currentRow(), grid->currentColumn());  // commits an open edit
-    sheet_.description = ToCp1252(description->toPlainText()).substr(0, kDescriptionMax);
+    QString typed = description->toPlainText();
+    if (spell && spellCheck->isChecked()) {
+        spell->CheckText(typed);
+        typed = spell->GetCheckedText();
+        if (typed != description->toPlainText()) description->setPlainText(typed);
+    }
+    sheet_.description = ToCp1252(typed).substr(0, kDescriptionMax);
     sheet_.name = ToCp1252(name->text()).substr(0, 10);
     if (RefuseCollapseName(sheet_.file, sheet_.name)) {
         name->setFocus();
@@ -123,10 +156,13 @@ int CollapseRangeP1::OnWizardNext() {
 CollapseRangeP2::CollapseRangeP2(CollapseRangeSheet& sheet)
     : WizardPage(307, QStringLiteral("COLLAPSE BY RANGE: Step 2")), sheet_(sheet) {
     auto* layout = new QGridLayout(this);
+    // The first column stands for the row headings, so that it can carry its own heading.
     grid = MakeGrid(101,
-                    {QStringLiteral("Label\n(Optional)"), QStringLiteral("Low\nRange"),
-                     QStringLiteral("High\nRange"), QStringLiteral("Frequency")},
-                    {1.2, 0.7, 0.7, 0.6});
+                    {QStringLiteral("New Category"), QStringLiteral("Label\n(Optional)"),
+                     QStringLiteral("Low\nRange"), QStringLiteral("High\nRange"),
+                     QStringLiteral("Frequency")},
+                    {0.6, 1.2, 0.7, 0.7, 0.6});
+    grid->verticalHeader()->hide();
     // Nothing typed here is read: the preview is shown, not edited.
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     n = new QLabel;
@@ -148,15 +184,18 @@ void CollapseRangeP2::OnSetActive() {
     const auto rows = CollapsePreviewRows(sheet_.ranges, sheet_.preview, sheet_.source.width);
     grid->clearContents();
     grid->setRowCount(static_cast<int>(rows.size()));
-    QStringList headings;
     for (int r = 0; r < static_cast<int>(rows.size()); ++r) {
         const CollapsePreviewRow& row = rows[static_cast<std::size_t>(r)];
-        headings << FromCp1252(row.heading);
-        const std::string cells[] = {row.label, row.low, row.high, row.count};
-        for (int c = 0; c < 4; ++c)
-            grid->setItem(r, c, new QTableWidgetItem(FromCp1252(cells[c])));
+        const std::string cells[] = {row.heading, row.label, row.low, row.high, row.count};
+        for (int c = 0; c < 5; ++c) {
+            auto* item = new QTableWidgetItem(FromCp1252(cells[c]));
+            if (c == 0) {
+                item->setTextAlignment(Qt::AlignCenter);
+                item->setBackground(grid->palette().button());
+            }
+            grid->setItem(r, c, item);
+        }
     }
-    grid->setVerticalHeaderLabels(headings);
     n->setText(QString::fromStdString(CFormat("%.0f", sheet_.preview.n)));
     missing->setText(QString::fromStdString(CFormat("%.0f", sheet_.preview.missing)));
     originalMissing->setText(

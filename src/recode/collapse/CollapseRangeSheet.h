@@ -2,6 +2,7 @@
 // previews the counts, the last page writes the variable.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "datastore/DataSetFile.h"
@@ -9,6 +10,7 @@
 #include "dialogs/WizardSheet.h"
 #include "recode/collapse/CollapseRange.h"
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -16,6 +18,7 @@ class QTableWidget;
 
 namespace tb {
 
+class CVSpell1;
 class CollapseRangeSheet;
 
 class CollapseRangeP1 : public WizardPage {
@@ -31,8 +34,12 @@ public:
     QTableWidget* grid = nullptr;
     QLabel* creating = nullptr;
     QLabel* sourceRange = nullptr;
+    QCheckBox* spellCheck = nullptr;  // 1300 "Enable Spell Checking"
+    CVSpell1* spell = nullptr;        // null without a usable dictionary
 
 private:
+    // The spelling control on the sheet's dictionary, or the switch off with the reason.
+    void MakeSpellControl();
     CollapseRangeSheet& sheet_;
 };
 
@@ -65,8 +72,10 @@ private:
 class CollapseRangeSheet : public WizardSheet {
     Q_OBJECT
 public:
+    // `spellingPath` is the document's dictionary (empty: no spell checking).
     CollapseRangeSheet(DataSetFile& f, const VarInfo& source, int newVar, std::string name,
-                       std::string description, QWidget* parent = nullptr);
+                       std::string description, std::filesystem::path spellingPath = {},
+                       QWidget* parent = nullptr);
 
     CollapseRangeP1* page1;
     CollapseRangeP2* page2;
@@ -77,6 +86,7 @@ public:
     int newVar;
     std::string name;
     std::string description;
+    std::filesystem::path spellingPath;
     CollapseRanges ranges;
     CollapsePreview preview;
     // The variable Finish wrote, 0 before.

@@ -118,7 +118,8 @@ void CollapseTask::ChangeVariables() {
 
 int CollapseTask::CollapseByRange() {
     CollapseRangeSheet sheet(Document().dataSet, setup.vars[1], state.newVarNumber,
-                             state.newName, state.newDescription, CMainFrame::Instance());
+                             state.newName, state.newDescription, Document().spellingPath,
+                             CMainFrame::Instance());
     if (runSheet(sheet) != QDialog::Rejected && sheet.Created()) Document().SetModifiedFlag();
     return 0;
 }

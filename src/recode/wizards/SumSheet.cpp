@@ -1,4 +1,5 @@
 #include "recode/wizards/SumSheet.h"
+#include "recode/wizards/WizardVarList.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -117,8 +118,8 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     : WizardPage(kTemplate, QStringLiteral("SUM RECODE: Step 2"), parent), c_(c) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Select the variables to be combined:")), 0, 0, 1, 3);
-    variables = WithControlId(new QListWidget, 1012);
-    variables->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    variables = new WizardVarList(c_.f, c_.doc);
+    variables->list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     grid->addWidget(variables, 1, 0, 4, 1);
     auto* add = WithControlId(new QPushButton(QStringLiteral("->")), 1028);
     add->setAutoDefault(false);
@@ -151,8 +152,9 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     grid->setColumnStretch(2, 1);
 
     connect(add, &QPushButton::clicked, this, &SumP0::AddHighlighted);
-    connect(variables, &QListWidget::itemDoubleClicked, this, [this] { AddHighlighted(); });
-    connect(variables, &QListWidget::currentRowChanged, this, [this] { ShowDescription(); });
+    variables->SetDescriptionBox(description_);
+    connect(variables->list, &QListWidget::itemDoubleClicked, this, [this] { AddHighlighted(); });
+    connect(variables, &WizardVarList::FocusEntry, this, [this] { items->setFocus(); });
     connect(clear, &QPushButton::clicked, this, &SumP0::ClearAll);
     connect(numbers, &QLineEdit::textEdited, this, &SumP0::OnNumbersEdited);
     connect(assign, &QPushButton::clicked, this, [this] {
@@ -170,21 +172,10 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
 void SumP0::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     refreshSuspended_ = false;
-    if (variables->count() == 0) {
-        for (int v = 1; v <= c_.f.header.NumVars(); ++v)
-            variables->addItem(QString::fromStdString(CFormat("%d) ", v)) + FromCp1252(Name(c_.f, v)));
-    }
+    variables->Activate();
     c_.r.wizardStep = std::max(c_.r.wizardStep, 2);
     ShowItems();
     items->setFocus();
-}
-
-void SumP0::ShowDescription() {
-    const int v = variables->currentRow() + 1;
-    std::string text;
-    VarInfo info;
-    if (v >= 1 && GetVarInfo(c_.f, info, v) == 0) GetVarLabel(c_.f, info, text, 2000);
-    description_->setPlainText(FromCp1252(text));
 }
 
 void SumP0::ShowItems() {
@@ -204,9 +195,7 @@ void SumP0::AddHighlighted() {
     if (c_.selection.listed >= kMostSumItems) {
         ReportMessage(kMoreItemsMessage, kSumCaption);
     } else {
-        std::vector<int> chosen;
-        for (QListWidgetItem* item : variables->selectedItems()) chosen.push_back(variables->row(item) + 1);
-        std::sort(chosen.begin(), chosen.end());
+        std::vector<int> chosen = variables->HighlightedVariables();
         for (int v : chosen) {
             const ItemRefusal refusal = AddSumItem(c_.f, c_.selection, v);
             if (refusal.Refused()) {

@@ -26,6 +26,7 @@ namespace tb {
 class LabelGrid;
 class RecodeGridSource;
 class SumSheet;
+class WizardVarList;
 
 // Step 1: style and missing rule.
 class SumP1 : public WizardPage {
@@ -55,14 +56,13 @@ public:
     // "->": the highlighted variables after the last item.
     void AddHighlighted();
     void ClearAll();
-    QListWidget* variables;
+    WizardVarList* variables;
     QComboBox* items;  // the listed items; its edit text is a name typed but not added
     QLineEdit* numbers;
 
 private:
     void ShowItems();
     void OnNumbersEdited();
-    void ShowDescription();
 
     RecodeWizardContext& c_;
     QPlainTextEdit* description_;

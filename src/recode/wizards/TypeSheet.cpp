@@ -25,6 +25,7 @@
 #include "recode/wizards/CustomRules.h"
 #include "recode/wizards/RecodeGridSource.h"
 #include "recode/wizards/RecodeLaunch.h"
+#include "recode/wizards/WizardVarList.h"
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 
@@ -195,7 +196,7 @@ TypeP1::TypeP1(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
     : WizardPage(kTemplate, QStringLiteral("TYPOLOGY RECODE: Step 2"), parent), c_(c), sheet_(sheet) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Select 2 or more variables:")), 0, 0, 1, 3);
-    variables = WithControlId(new QListWidget, 1012);
+    variables = new WizardVarList(c_.f, c_.doc);
     grid->addWidget(variables, 1, 0, 7, 1);
     const char* captions[] = {"Variable 1", "Variable 2", "Variable 3"};
     const int edits[] = {1016, 1018, 1019};
@@ -219,22 +220,17 @@ TypeP1::TypeP1(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
     grid->addWidget(description, 9, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
+    variables->SetDescriptionBox(description);
     connect(clear, &QPushButton::clicked, this, &TypeP1::ClearAll);
-    connect(variables, &QListWidget::itemDoubleClicked, this, [this] { Fill(current_); });
-    connect(variables, &QListWidget::currentRowChanged, this, [this, description](int row) {
-        std::string text;
-        VarInfo info;
-        if (row >= 0 && GetVarInfo(c_.f, info, row + 1) == 0) GetVarLabel(c_.f, info, text, 2000);
-        description->setPlainText(FromCp1252(text));
-    });
+    connect(variables->list, &QListWidget::itemDoubleClicked, this, [this] { Fill(current_); });
+    connect(variables, &WizardVarList::FocusEntry, this,
+            [this] { entries[static_cast<std::size_t>(current_)]->setFocus(); });
 }
 
 void TypeP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     RecodeInfo& r = c_.r;
-    if (variables->count() == 0)
-        for (int v = 1; v <= c_.f.header.NumVars(); ++v)
-            variables->addItem(QString::fromStdString(CFormat("%d) ", v)) + FromCp1252(Name(c_.f, v)));
+    variables->Activate();
     if (r.wizardStep == 1) {
         r.wizardStep = 2;
         if (r.editMode == 1) {
@@ -250,9 +246,9 @@ void TypeP1::OnSetActive() {
 }
 
 void TypeP1::Fill(int slot) {
-    const int row = variables->currentRow();
+    const int v = variables->CurrentVariable();
     if (slot < 0 || slot > 2) return;
-    if (row >= 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(Name(c_.f, row + 1)));
+    if (v > 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(Name(c_.f, v)));
     current_ = std::min(slot + 1, 2);
     entries[static_cast<std::size_t>(current_)]->setFocus();
 }

@@ -24,6 +24,7 @@ namespace tb {
 class LabelGrid;
 class RecodeGridSource;
 class TypeSheet;
+class WizardVarList;
 
 // The combination grid: typing in the code column follows the typing rule, a click moves to
 // the code column of its row.
@@ -67,7 +68,7 @@ public:
     void Fill(int slot);
     void ClearAll();
     std::array<QLineEdit*, 3> entries{};
-    QListWidget* variables;
+    WizardVarList* variables;
 
 private:
     int Entered(int slot) const;

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "analyses/vova/AnalyzerData.h"
-#include "analyses/vova/AnalyzerSettings.h"
+#include "datastore/AnalyzerSettings.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {

@@ -122,6 +122,30 @@ TEST_F(ExportChangesTest, PortableTextsLoseTheirBreaksWithOneNote) {
               std::vector<std::string>{"2 texts held tabs or line breaks, written as spaces."});
 }
 
+// The portable file's characters hold no accented letters: a text's letters are written plain,
+// its typographic quotes as plain quotes, the characters the format has above 127 (the en dash
+// and the pound sign) stay, the text keeps its width, and one note counts the texts.
+TEST_F(ExportChangesTest, PortableTextsLoseTheirAccentsWithOneNote) {
+    DataSetFile g;
+    test::MakeExportData(g,
+                         {test::Text("SAID", K::FixedText, 12,
+                                     {"\xC9" "cole na\xEFve", "\x93\xE0 \xF8\x94", "5 \x96 \xA3",
+                                      "plain"})},
+                         4);
+    SpssPortableExport writer;
+    ASSERT_EQ(writer.Export(g, dir / "out.por"), 1);
+    const test::PorFile p = test::ReadPortable(test::FileText(dir / "out.por"));
+    ASSERT_EQ(p.problem, "");
+    ASSERT_EQ(p.cases.size(), 4u);
+    EXPECT_EQ(p.cases[0][0].text, "Ecole naive ");
+    EXPECT_EQ(p.cases[1][0].text, "\"a o\"       ");
+    EXPECT_EQ(p.cases[2][0].text, "5 \x96 \xA3       ");
+    EXPECT_EQ(p.cases[3][0].text, "plain       ");
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{"2 texts held letters the portable file has no place for, "
+                                       "written as plain letters."});
+}
+
 // The formats' designed losses stay, and each closing message lists those of its file:
 // multiple-response answers everywhere, and in the worksheet the dates before 1900 and the
 // short number form of values within -1 ... 1 (0.999999 keeps 0.99999809...).

@@ -71,7 +71,8 @@ std::vector<test::TestVar> CraftedVars() {
         test::Numeric("EXACT", K::Float64, 6, -1e6f, 1e6f,
                       {"0.123456", "-999999.999999", "", "3.141593", "1e-6"}),
         test::Text("SAID", K::FixedText, 24,
-                   {"He said \"hi\"", "a,b; " + accents, "tab\there", "line\r\nbreak", ""}),
+                   {"He said \"hi\"", "a,b; " + accents, "tab\there", "line\r\nbreak",
+                    "\xC9" "cole na\xEFve"}),
         test::Text("BORN", K::DateText, 10,
                    {"03/15/1980", "02/29/2000", "", "12/31/1871", "01/01/1900"}, 1),
         test::Text("SHORTD", K::DateText, 8, {"03/15/97", "12/01/71", "", "01/01/00", "06/30/50"},
@@ -245,7 +246,7 @@ protected:
         double number = 0;
         double tolerance = 0;
         bool single = false;              // compare as 32-bit values
-        bool outsideTable = false;        // a text the portable character set cannot hold
+        bool outsideTable = false;        // a text with the portable table's own characters above 127
         std::optional<std::string> text;  // Windows-1252
     };
     static Want Expect(const ExpectedVar& v, int c, const std::string& format) {
@@ -288,11 +289,18 @@ protected:
             if (format == "xls" && v.dateFormat == 1 && std::stoi(t.substr(6, 4)) < 1900) t.clear();
         }
         t = std::string(TrimRight(t));
-        // Accented letters have no place among the portable file's characters; they are
-        // written as stored, and each reader makes its own of them.
-        if (por)
-            for (unsigned char ch : t)
-                if (ch >= 128) w.outsideTable = true;
+        if (por) {
+            // The portable file's characters hold no accented letters or curly quotes: they
+            // come back plain. Its own few characters above 127 (the en dash) each reader makes
+            // its own of: the statistics package and R's foreign give "-", haven an en dash.
+            static const std::map<unsigned char, char> plain = {
+                {0xE8, 'e'}, {0xE9, 'e'}, {0xC9, 'E'}, {0xEF, 'i'}, {0x93, '"'}, {0x94, '"'}};
+            for (char& ch : t) {
+                const auto it = plain.find(static_cast<unsigned char>(ch));
+                if (it != plain.end()) ch = it->second;
+                else if (static_cast<unsigned char>(ch) >= 128) w.outsideTable = true;
+            }
+        }
         if (t.empty())
             w.missing = true;
         else

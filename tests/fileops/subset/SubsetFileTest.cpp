@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
@@ -19,10 +20,15 @@
 #include "datastore/FixedAreaOps.h"
 #include "settings/Folders.h"
 #include "platform/Progress.h"
+#include "platform/TempFiles.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLinkCheck.h"
 #include "shell/DocumentFixture.h"
 #include "support/ReferenceCsv.h"
+#include "analyses/univariate/UnivarResult.h"
+#include "datastore/StoreCaseSource.h"
+#include "shell/AvailabilityChecks.h"
+#include "shell/FrameCommands.h"
 
 namespace fs = std::filesystem;
 
@@ -406,6 +412,7 @@ TEST_F(SubsetRecodeTest, RecodesArriveRenumberedAndRecomputedOverTheKeptCases) {
 class ScriptedSaveUi final : public SubsetSaveUi {
 public:
     std::filesystem::path ChooseSubsetPath() override {
+        if (whileAsked) whileAsked();
         if (paths.empty()) return {};
         auto p = paths.front();
         paths.erase(paths.begin());
@@ -421,6 +428,7 @@ public:
     std::vector<std::filesystem::path> paths;
     std::vector<std::string> names;
     std::vector<std::filesystem::path> asked;
+    std::function<void()> whileAsked;  // what happens while the Save As dialog is open
 };
 
 class SubsetMapTest : public SubsetTest {
@@ -479,6 +487,28 @@ TEST_F(SubsetMapTest, ARescaledMapIsSavedBesideTheChosenDataSet) {
     ASSERT_EQ(map.Cases(), expected.Rows());
     for (int k = 0; k < expected.Rows(); ++k)
         EXPECT_EQ(map.names[static_cast<std::size_t>(k) + 1], expected.Text(k, "NAME"));
+}
+
+// Another instance starting while Save As is open sweeps the private folder's unlocked files:
+// the subset's map is still there to be copied.
+TEST_F(SubsetMapTest, TheMapSurvivesASweepWhileSaveAsIsOpen) {
+    OpenStatesNamingMap("");
+    SubsetSheet sheet(doc.dataSet);
+    StatesConditions(sheet);
+    sheet.includeAll = true;
+    sheet.createMap = true;
+    sheet.CheckSourceMap();
+    ASSERT_EQ(sheet.CountCases(), 10);
+    ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+    ScriptedSaveUi ui;
+    ui.paths = {dir / "SOUTH.tb4"};
+    ui.names = {"Sth"};
+    ui.whileAsked = [] { SweepTempFiles({"TB", "SS4"}); };
+    ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress(), &ui), 1) << reporter.Last();
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
+    EXPECT_EQ(doc.dataSet.header.MapAttached(), 1);
+    EXPECT_EQ(TempFiles().size(), 1u);  // the subset's working copy only
 }
 
 // A missing map, an old map and Cancel in Save As: the warning, then a subset without a map.
@@ -610,6 +640,67 @@ TEST_F(SubsetTest, ASourceInAnotherPhysicalOrderKeepsItsLogicalOrder) {
     EXPECT_EQ(text, "third");
     GetOpenText(made, t, 2, text);
     EXPECT_EQ(text, "second, longer text");
+}
+
+// Each subset is a data set its tasks take: Univariate passes the frame's checks and counts the
+// kept cases; the Vova-Zozorazo and Historical Trends stay open to TITANIC and HISTORY
+// subsets. Cases: subset_expected.csv and sample_counts.csv.
+TEST_F(SubsetTest, TheTasksRunOnEachSubset) {
+    struct Case {
+        const char* sample;
+        const char* variable;  // summarised by Univariate
+        int command;           // a further command the subset allows, 0: none
+    };
+    const ReferenceCsv counts("fileops/subset", "sample_counts.csv");
+    const ReferenceCsv states("fileops/subset", "subset_expected.csv");
+    for (const Case& c : {Case{"STATES.tb4", "INCOME", 0}, Case{"TITANIC.tb4", "CLASS", 32811},
+                          Case{"HISTORY.tb4", "NILE", 32818}}) {
+        SCOPED_TRACE(c.sample);
+        reporter.Clear();
+        doc.SetModifiedFlag(false);
+        const fs::path path = dir / c.sample;
+        fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples" / c.sample, path,
+                      fs::copy_options::overwrite_existing);
+        Open(path);
+        SubsetSheet sheet(doc.dataSet);
+        int want = 0;
+        if (std::string(c.sample) == "STATES.tb4") {
+            StatesConditions(sheet);
+            want = states.Rows();
+        } else {
+            if (std::string(c.sample) == "TITANIC.tb4")
+                Categories(sheet.conditions, 1, Var("SEX"), {2});
+            else
+                Range(sheet.conditions, 1, Var("NILE"), 1000, 1200);
+            for (int row = 0; row < counts.Rows(); ++row)
+                if (counts.Text(row, "sample") == c.sample)
+                    want = static_cast<int>(counts.Number(row, "cases"));
+        }
+        sheet.includeAll = true;
+        sheet.dropAllMissing = false;
+        ASSERT_EQ(sheet.CountCases(), want);
+        ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+        ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress()), 1) << reporter.Last();
+        const DataSetFacts facts = FactsOf(doc);
+        EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(32797))) << reporter.Last();
+        if (c.command) {
+            EXPECT_TRUE(RunCommandChecks(facts, *FindFrameCommand(c.command))) << reporter.Last();
+        }
+        CaseMatrix setup;
+        setup.Clear();
+        setup.listed = 1;
+        setup.firstCondition = 2;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], Var(c.variable)), 0);
+        StoreCaseSource source(doc.dataSet);
+        UnivarResult result;
+        ASSERT_EQ(ComputeUnivar(doc.dataSet, source, setup, result), 0);
+        EXPECT_EQ(result.freq.N, want);
+        if (std::string(c.sample) == "STATES.tb4") {
+            double sum = 0;
+            for (int k = 0; k < states.Rows(); ++k) sum += states.Number(k, "INCOME");
+            EXPECT_NEAR(result.freq.mean, sum / states.Rows(), 1e-6);
+        }
+    }
 }
 
 }  // namespace

@@ -369,13 +369,15 @@ TEST_F(Tb3Test, AnalyzerCompanionIsTakenFrom1997On) {
         const auto sys = std::chrono::system_clock::from_time_t(std::mktime(&t));
         return std::chrono::file_clock::from_sys(sys);
     };
-    // First listed variable 2, three entries (the file, variables 2 and 3); roles 7 and 9.
-    std::vector<std::uint8_t> anz(64, 0);
+    // First listed variable 2, three entries (the file, variables 2 and 3); roles 7 and 9;
+    // names at 24 (not read), the roles after them, then three empty phrase lists; no table.
+    std::vector<std::uint8_t> anz(24 + 3 * 16 + 3 * 2 + 3 * 2, 0);
     le::PutI16(&anz[0], 2);
     le::PutI16(&anz[2], 3);
-    le::PutI32(&anz[8], 24 - 48);  // names (not read) end where the roles begin
-    le::PutI16(&anz[24 + 2], 7);
-    le::PutI16(&anz[24 + 4], 9);
+    le::PutI32(&anz[8], 24);
+    le::PutI16(&anz[72 + 2], 7);
+    le::PutI16(&anz[72 + 4], 9);
+    le::PutI32(&anz[16], 78);
     for (int year : {1996, 1997}) {
         SCOPED_TRACE(year);
         ASSERT_TRUE(WriteOld(SurveyShape()));

@@ -159,6 +159,26 @@ TEST_F(CollapseStatesTest, IncomeByRangePreviewAndValuesEqualTheReference) {
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
+// With POP75 as the file's weight the preview still counts cases.
+TEST_F(CollapseStatesTest, ThePreviewCountsCasesUnderAWeightVariable) {
+    Open("STATES.tb4");
+    f.header.SetWeightVar(Var("POP75"));
+    ASSERT_EQ(f.WriteHeader(), 0);
+    CollapseRanges r;
+    ASSERT_EQ(ValidateCollapseRanges(Rows{{"1", "", "3000", "3999"},
+                                          {"2", "", "4000", "4999"},
+                                          {"3", "", "5000", "6999"}},
+                                     r),
+              0);
+    CollapsePreview p;
+    ASSERT_TRUE(ComputeCollapsePreview(f, Info(Var("INCOME")), r.payload, p));
+    for (int c = 1; c <= 3; ++c)
+        EXPECT_EQ(p.counts[static_cast<std::size_t>(c)],
+                  ExpectedCount("states_income_count", std::to_string(c)))
+            << c;
+    EXPECT_EQ(p.n, 50 - ExpectedCount("states_income_count", "NA"));
+}
+
 TEST_F(CollapseStatesTest, TakenOrInvalidNamesAreRefused) {
     Open("STATES.tb4");
     EXPECT_TRUE(RefuseCollapseName(f, "INCOME"));

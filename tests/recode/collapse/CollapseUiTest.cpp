@@ -3,8 +3,15 @@
 // the range wizard.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
+#include <QClipboard>
+#include <QFile>
 #include <QLabel>
+#include <QListWidget>
+#include <QMimeData>
+#include <QRadioButton>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -12,9 +19,20 @@
 #include <QScrollBar>
 #include <QTableWidget>
 #include <QTest>
+#include <functional>
 
 #include "CollapseSampleFixture.h"
 #include "app/TaskFactory.h"
+#include "datastore/CaseWriters.h"
+#include "dialogs/CVSpell1.h"
+#include "grid/PdfText.h"
+#include "platform/SpellChecker.h"
+#include "platform/qt/DrawTestSupport.h"
+#include "platform/qt/PrintSetup.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
+#include "shell/DialogBarRegistry.h"
+#include "shell/DlgControlIds.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/NameCache.h"
@@ -36,6 +54,7 @@ class CollapseUiTest : public ::testing::Test {
 protected:
     void SetUp() override {
         doc.SetTaskFactory(MakeTask);
+        RegisterTaskDialogBars(DialogBarRegistry::Instance());
         doc.programFolder = std::filesystem::path(TABULOR_BINARY_DIR) / "resources";
         doc.dataFolder = dir.Path();
         frame = std::make_unique<CMainFrame>(doc);
@@ -48,7 +67,8 @@ protected:
     }
     // Copies the sample; the named variables get a fixed range first (the samples leave every
     // range open, which sends a source to the range wizard).
-    void Open(const char* sample, std::initializer_list<const char*> fixed = {}) {
+    void Open(const char* sample, std::initializer_list<const char*> fixed = {},
+              const std::function<void(DataSetFile&)>& prepare = {}) {
         const auto path = dir / sample;
         std::filesystem::copy_file(
             std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / sample, path);
@@ -66,6 +86,7 @@ protected:
                 rec.Encode(bytes.data());
                 ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, rec.number), 1);
             }
+            if (prepare) prepare(f);
         }
         ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
         reporter.Clear();
@@ -247,9 +268,183 @@ TEST_F(CollapseUiTest, NoValidValuesAskForTheRangeWizardAndNoReopensTheDialog) {
     EXPECT_EQ(doc.CurrentTaskIndex(), kTaskMenu);
 }
 
+// Every CLASS value made missing, the cases kept.
+void BlankClass(DataSetFile& f) {
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, FindVarInNameCache(f, "CLASS", false)), 0);
+    const std::vector<float> missing(static_cast<std::size_t>(f.header.NumCases()), kMissing);
+    ASSERT_EQ(PutCaseFloats(f, info, missing, 1, f.header.NumCases()), 0);
+}
+
+TEST_F(CollapseUiTest, AnAllMissingSourceWithCasesAsksForTheRangeWizard) {
+    Open("TITANIC.tb4", {"CLASS"}, BlankClass);
+    ASSERT_GT(doc.dataSet.header.NumCases(), 0);
+    reporter.Script({MsgAnswer::No, MsgAnswer::Yes});
+    int dialogs = 0, sheets = 0;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (dynamic_cast<CollapseRangeSheet*>(&d)) {
+            ++sheets;
+            return QDialog::Rejected;
+        }
+        ++dialogs;
+        return Choose(d, "CLASS");
+    });
+    doc.ShowTask(kCollapseTaskIndex);
+    EXPECT_EQ(dialogs, 2);  // No opened it again
+    EXPECT_EQ(sheets, 1);   // Yes went to the range wizard
+    EXPECT_EQ(reporter.Texts(),
+              (std::vector<std::string>{kCollapseAllMissingAsk, kCollapseAllMissingAsk}));
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 4);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.CurrentTaskIndex(), kTaskMenu);
+}
+
+// The bar's radios switch the source chart between the counts and the cumulative percentages
+// of data/collapse_expected.py, keeping what was painted; Edit > Copy and Print.
+TEST_F(CollapseUiTest, FrequencyAndCumulativeKeepThePaintingAndTheViewPrintsAndCopies) {
+    Open("TITANIC.tb4", {"CLASS"});
+    ScopedModalRunner runner([&](QDialog& d) -> int { return Choose(d, "CLASS"); });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    QTest::keyClick(view, Qt::Key_Space);  // bar 1 into category 0
+    ASSERT_EQ(view->model.NewCount(1), 325);
+    DialogBar* bar = frame->DialogBarByTemplate(kCollapseBar);
+    ASSERT_NE(bar, nullptr);
+    auto* frequency = qobject_cast<QRadioButton*>(bar->Control(kCmdCollapseFrequency));
+    auto* cumulative = qobject_cast<QRadioButton*>(bar->Control(kCmdCollapseCumulative));
+    ASSERT_TRUE(frequency && cumulative);
+    EXPECT_TRUE(frequency->isChecked());
+    ReferenceCsv expected("recode/collapse", "collapse_expected.csv");
+    cumulative->click();
+    EXPECT_EQ(view->frequencyMode, 0);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_NEAR(view->sourceChart.values[0][static_cast<std::size_t>(b)],
+                    expected.Lookup({{"what", "titanic_class_cumpct"}, {"key", std::to_string(b)}}),
+                    1e-3)
+            << b;
+    EXPECT_EQ(view->sourceChart.axisMaximum, 100);
+    EXPECT_EQ(view->model.AssignedColour(1), kFirstCategoryColour);
+    EXPECT_EQ(view->model.NewCount(1), 325);
+    frequency->click();
+    EXPECT_EQ(view->frequencyMode, 1);
+    for (int b = 1; b <= 4; ++b)
+        EXPECT_EQ(view->sourceChart.values[0][static_cast<std::size_t>(b)],
+                  expected.Lookup({{"what", "titanic_class_count"}, {"key", std::to_string(b)}}))
+            << b;
+    EXPECT_EQ(view->model.AssignedColour(1), kFirstCategoryColour);
+
+    CommandState copy;
+    ASSERT_TRUE(view->OnUpdateCommand(kCmdCopy, copy));
+    EXPECT_TRUE(copy.enabled);
+    QApplication::clipboard()->clear();
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdCopy));
+    const QMimeData* copied = QApplication::clipboard()->mimeData();
+    ASSERT_NE(copied, nullptr);
+    EXPECT_TRUE(copied->hasImage() || copied->hasFormat("image/svg+xml"));
+
+    const auto pdf = dir / "collapse.pdf";
+    PdfPrintSetup setup(pdf);
+    ScopedPrintSetup use(setup);
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdPrint));
+    QFile file(QString::fromStdString(pdf.string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    EXPECT_EQ(PdfPageCount(bytes), 1);
+    const std::vector<QString> pages = PdfPageTexts(bytes);
+    ASSERT_FALSE(pages.empty());
+    for (const char* text : {"1) CLASS", "New Categories", "Distribution of New Variable"})
+        EXPECT_TRUE(pages[0].contains(Glyphs(QString::fromLatin1(text)))) << text;
+    EXPECT_EQ(view->model.AssignedColour(1), kFirstCategoryColour);
+}
+
+// The last bar painted red: the category rows and the new chart are still outlined in grey,
+// not in the pen the source chart ends with.
+TEST_F(CollapseUiTest, TheRowsKeepTheirOutlineWhateverTheLastBarsColour) {
+    Open("TITANIC.tb4", {"CLASS"});
+    ScopedModalRunner runner([&](QDialog& d) -> int { return Choose(d, "CLASS"); });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    QTest::keyClick(view, Qt::Key_2);
+    QTest::keyClick(view, Qt::Key_End);
+    QTest::keyClick(view, Qt::Key_Space);
+    ASSERT_EQ(view->model.NewCount(3), 885);
+    for (int frequency : {1, 0}) {
+        SCOPED_TRACE(frequency);
+        view->SetFrequencyMode(frequency);
+        view->viewport()->grab();
+        RecordingContext dc;
+        dc.SetMapMode(MapMode::Twips);
+        view->OnDraw(dc);
+        bool rows = false;
+        int outlines = 0;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind == DrawOpKind::TextOut && op.text == "New Categories") rows = true;
+            if (!rows || op.kind != DrawOpKind::Polyline) continue;
+            ++outlines;
+            EXPECT_EQ(op.pen.color, kCollapseOutline) << Describe(op);
+        }
+        EXPECT_GE(outlines, 10);
+    }
+}
+
+// Step 1's spell switch: off with the reason when there is no dictionary; with one, Next asks
+// about each unknown word of the description and takes the corrected text.
+TEST_F(CollapseUiTest, TheRangeWizardChecksTheDescriptionsSpelling) {
+    std::string problem;
+    const std::filesystem::path dictionary = FindSpellingDictionary({}, problem);
+    Open("STATES.tb4");
+    struct Run {
+        std::filesystem::path spelling;
+        bool switchEnabled = false;
+        std::string tip, description;
+        std::vector<std::string> asked;
+    };
+    auto run = [&](const std::filesystem::path& spelling) {
+        Run out;
+        out.spelling = spelling;
+        doc.spellingPath = spelling;
+        ScopedModalRunner runner([&](QDialog& d) -> int {
+            if (d.objectName() == "SpellCheckDlg") {
+                const QString word = ControlById(&d, CVSpell1::kWordText)->property("text").toString();
+                out.asked.push_back(word.section('"', 1, 1).toStdString());
+                qobject_cast<QLineEdit*>(ControlById(&d, CVSpell1::kReplacementEdit))->setText("the");
+                qobject_cast<QAbstractButton*>(ControlById(&d, CVSpell1::kChangeButton))->click();
+                return d.result();
+            }
+            auto* sheet = dynamic_cast<CollapseRangeSheet*>(&d);
+            if (!sheet) return Choose(d, "INCOME");
+            CollapseRangeP1* page = sheet->page1;
+            out.switchEnabled = page->spellCheck->isEnabled();
+            out.tip = page->spellCheck->toolTip().toStdString();
+            page->description->setPlainText("teh income of each state");
+            page->grid->setItem(0, 0, new QTableWidgetItem("1"));
+            page->grid->setItem(0, 2, new QTableWidgetItem("3000"));
+            sheet->Next();
+            EXPECT_EQ(sheet->ActivePage(), sheet->page2);
+            out.description = sheet->description;
+            return QDialog::Rejected;
+        });
+        doc.ShowTask(kCollapseTaskIndex);
+        return out;
+    };
+    const Run off = run({});
+    EXPECT_FALSE(off.switchEnabled);
+    EXPECT_EQ(off.tip.rfind("Spell checking is off: ", 0), 0u) << off.tip;
+    EXPECT_TRUE(off.asked.empty());
+    EXPECT_EQ(off.description, "teh income of each state");
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    const Run on = run(dictionary);
+    EXPECT_TRUE(on.switchEnabled);
+    EXPECT_EQ(on.asked, std::vector<std::string>{"teh"});
+    EXPECT_EQ(on.description, "the income of each state");
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 18);
+}
+
 TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
     Open("STATES.tb4");
-    std::vector<std::string> counts;
+    std::vector<std::string> counts, headings;
     std::string n;
     ScopedModalRunner runner([&](QDialog& d) -> int {
         auto* sheet = dynamic_cast<CollapseRangeSheet*>(&d);
@@ -263,8 +458,13 @@ TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
             for (int c = 0; c < 4; ++c) grid->setItem(r, c, new QTableWidgetItem(rows[r][c]));
         sheet->Next();
         EXPECT_EQ(sheet->ActivePage(), sheet->page2);
-        for (int r = 0; r < sheet->page2->grid->rowCount(); ++r)
-            counts.push_back(sheet->page2->grid->item(r, 3)->text().toStdString());
+        QTableWidget* preview = sheet->page2->grid;
+        EXPECT_EQ(preview->horizontalHeaderItem(0)->text(), "New Category");
+        EXPECT_EQ(preview->horizontalHeaderItem(4)->text(), "Frequency");
+        for (int r = 0; r < preview->rowCount(); ++r) {
+            headings.push_back(preview->item(r, 0)->text().toStdString());
+            counts.push_back(preview->item(r, 4)->text().toStdString());
+        }
         n = sheet->page2->n->text().toStdString();
         sheet->Next();
         sheet->Finish();
@@ -272,6 +472,7 @@ TEST_F(CollapseUiTest, StatesIncomeGoesStraightToTheRangeWizard) {
     });
     doc.ShowTask(kCollapseTaskIndex);
     EXPECT_EQ(counts, (std::vector<std::string>{"13", "29", "8"}));
+    EXPECT_EQ(headings, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_EQ(n, "50");
     ASSERT_EQ(doc.dataSet.header.NumVars(), 19);
     EXPECT_TRUE(doc.IsModified());

@@ -26,6 +26,7 @@
 #include "recode/wizards/RecodeGridSource.h"
 #include "recode/wizards/RecodeLaunch.h"
 #include "recode/wizards/SumSheet.h"
+#include "recode/wizards/WizardVarList.h"
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 
@@ -220,14 +221,14 @@ TEST_F(SumWizardTest, TheItemPageRefusesAndTakesWhatIsTyped) {
         EXPECT_EQ(page.items->itemText(3).toStdString(), " 7) ILLITERACY");
         EXPECT_EQ(page.numbers->text(), "1-5,7");
         // The same variable again.
-        page.variables->setCurrentRow(2);
-        page.variables->item(2)->setSelected(true);
+        page.variables->list->setCurrentRow(2);
+        page.variables->list->item(2)->setSelected(true);
         page.AddHighlighted();
         EXPECT_EQ(reporter.Last(), "Variable 'REGION' is already in the list.");
         EXPECT_EQ(page.items->count(), 4);
         // Not numeric.
-        page.variables->clearSelection();
-        page.variables->item(0)->setSelected(true);
+        page.variables->list->clearSelection();
+        page.variables->list->item(0)->setSelected(true);
         page.AddHighlighted();
         EXPECT_EQ(reporter.Last(), kNotNumericMessage);
         // An unknown name typed stays; a known one is taken on Next.

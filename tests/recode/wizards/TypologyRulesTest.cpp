@@ -129,7 +129,7 @@ TEST_F(TitanicTypologyTest, SexAndAgeGiveNineRowsAndTheCountsOfTheCsv) {
 }
 
 // The checks of Step 2 on STATES, with sources made by custom recodes: two 4-bit copies of
-// DIVISION (9 categories), one of 1 and one of 2 categories.
+// DIVISION (9 categories), one of 1 and one of 2 categories, and two spanning 11 and 10 values.
 TEST_F(StatesRecodeTest, TypologySourcesAreCheckedWithThePartsTexts) {
     const int division = AddFourBitCopy(f, "DIVISION", "DIV1", 1, 9);
     const int div2 = AddFourBitCopy(f, "DIVISION", "DIV2", 1, 9);
@@ -141,7 +141,12 @@ TEST_F(StatesRecodeTest, TypologySourcesAreCheckedWithThePartsTexts) {
     RecodeInfo two = Custom("1", NumericTarget(1, 2, 0), "TWO");
     ASSERT_EQ(CommitRecode(f, two, selection), 1);
     const int oneVar = 21, twoVar = 22;
-    const int target = 23;
+    // 4-bit copies spanning 11 values (0-10) and 10 values (1-10).
+    const int eleven = AddFourBitCopy(f, "DIVISION", "DIV11", 0, 10);
+    const int ten = AddFourBitCopy(f, "DIVISION", "DIV10", 1, 10);
+    ASSERT_EQ(eleven, 23);
+    ASSERT_EQ(ten, 24);
+    const int target = 25;
     struct Case {
         std::array<int, 3> entered;
         const char* message;
@@ -157,6 +162,9 @@ TEST_F(StatesRecodeTest, TypologySourcesAreCheckedWithThePartsTexts) {
         {{division, Var("POP75"), division}, kSameVariableMessage, 0},
         {{0, division, oneVar}, "", 20},
         {{division, oneVar, 0}, kSourceAfterTargetMessage, 0},
+        {{division, eleven, 0}, kUnsuitableMessage, 0},
+        {{eleven, division, 0}, kUnsuitableMessage, 0},
+        {{division, ten, 0}, "", 110},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.entered[0]) + "," + std::to_string(c.entered[1]) + "," +

@@ -1,10 +1,12 @@
 #include "fileops/newfile/wizard/WizardEvents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
 #include "analyses/trends/EventFile.h"
 #include "datastore/DataSetFile.h"
+#include "datastore/Dates.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/Reporter.h"
 
@@ -30,6 +32,17 @@ bool Creatable(const fs::path& path) {
 }
 
 }  // namespace
+
+std::vector<EventFileEntry> ListWizardEventFiles() {
+    std::vector<EventFileEntry> out;
+    for (int format : {kDateMonthDayYear, kDateYear, kDateYearQuarter, kDateYearMonth, kDateNumber}) {
+        std::vector<EventFileEntry> some = ListEventFiles(format);
+        out.insert(out.end(), some.begin(), some.end());
+    }
+    std::sort(out.begin(), out.end(),
+              [](const EventFileEntry& a, const EventFileEntry& b) { return a.name < b.name; });
+    return out;
+}
 
 std::optional<bool> CheckEventFileUnits(const fs::path& path, int dateFormat) {
     DataSetFile events;

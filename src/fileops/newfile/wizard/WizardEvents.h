@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
+
+#include "analyses/trends/EventFile.h"
 
 namespace tb {
 
@@ -24,6 +27,10 @@ inline constexpr const char* kNoEventFile = "This file has NO attached event fil
 }  // namespace wizardmsg
 
 inline constexpr std::size_t kEventCopyNameLength = 8;
+
+// Every event file the time page offers, whatever its units (the page refuses other units
+// on Next, naming why): the user's first, a name there hiding the program's, sorted by name.
+std::vector<EventFileEntry> ListWizardEventFiles();
 
 // Opens the chosen event file: nullopt (after a message) when it cannot be read or its dates
 // use another format than `dateFormat`; else whether it holds no events.

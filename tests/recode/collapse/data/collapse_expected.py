@@ -4,6 +4,7 @@
 Run from this folder: python3 collapse_expected.py > collapse_expected.csv
 Columns: what, key, value.
   titanic_class_count, v   cases of TITANIC with CLASS = v
+  titanic_class_cumpct, v  percent of the cases with CLASS <= v
   titanic_collapsed, case  CLASS 1-3 -> 1, 4 -> 2 for each case (1-based)
   states_income_count, c   STATES cases with INCOME in 3000-3999 -> 1, 4000-4999 -> 2,
                            5000-6999 -> 3 (category c; NA for the rest)
@@ -21,6 +22,9 @@ with open(os.path.join(samples, "titanic.csv"), newline="") as fh:
     rows = list(csv.DictReader(fh))
 for v in (1, 2, 3, 4):
     out.writerow(["titanic_class_count", v, sum(1 for r in rows if int(r["CLASS"]) == v)])
+for v in (1, 2, 3, 4):
+    below = sum(1 for r in rows if int(r["CLASS"]) <= v)
+    out.writerow(["titanic_class_cumpct", v, repr(100.0 * below / len(rows))])
 for i, r in enumerate(rows, 1):
     c = int(r["CLASS"])
     out.writerow(["titanic_collapsed", i, 1 if 1 <= c <= 3 else 2 if c == 4 else "NA"])

@@ -1,4 +1,4 @@
-#include "analyses/vova/AnalyzerSettings.h"
+#include "datastore/AnalyzerSettings.h"
 
 #include <algorithm>
 #include <array>
