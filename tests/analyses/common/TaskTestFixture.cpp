@@ -56,6 +56,14 @@ std::vector<std::string> TaskFrameTest::BarTexts(int bar, int first, int last) c
     return out;
 }
 
+void KeepForLooking(const std::filesystem::path& file) {
+    const char* folder = std::getenv("TABULOR_SHOT");
+    if (folder == nullptr || *folder == 0) return;
+    std::error_code ec;
+    fs::copy_file(file, fs::path(folder) / file.filename(), fs::copy_options::overwrite_existing,
+                  ec);
+}
+
 ::testing::AssertionResult LastColumnReachable(const QWidget& frame, OutputGrid& grid) {
     if (!grid.isVisible()) return ::testing::AssertionFailure() << "the grid is not shown";
     const QPoint right = grid.mapTo(&frame, QPoint(grid.width(), grid.height()));

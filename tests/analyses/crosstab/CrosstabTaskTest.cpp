@@ -309,6 +309,7 @@ TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {
         qobject_cast<QRadioButton*>(Bar()->Control(kModeColumnPct))->click();
         Table()->OnCommand(kCmdPrint, 0);
     }
+    KeepForLooking(dir / "table.pdf");
     QFile table(QString::fromStdString((dir / "table.pdf").string()));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const std::vector<QString> pages = PdfPageTexts(table.readAll());
@@ -334,6 +335,7 @@ TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {
         ScopedPrintSetup use(setup);
         stats->OnCommand(kCmdPrint, 0);
     }
+    KeepForLooking(dir / "stats.pdf");
     QFile statsPdf(QString::fromStdString((dir / "stats.pdf").string()));
     ASSERT_TRUE(statsPdf.open(QIODevice::ReadOnly));
     const std::vector<QString> statsPages = PdfPageTexts(statsPdf.readAll());
