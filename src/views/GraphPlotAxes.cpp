@@ -94,7 +94,8 @@ void GraphPlot::DrawTitles(const ColorTable& colors, const DcFont& bold) {
     int y = std::min(middle + int(yTitle.size() / 2) * lh, plot.top - lh / 2);
     for (char c : yTitle) {
         if (y <= plot.bottom + lh) break;
-        dc.TextOut(plot.left - 3 * d, y, std::string(1, c));
+        // "_" sits low in its cell, on the next letter's top: it is raised into the gap.
+        dc.TextOut(plot.left - 3 * d, c == '_' ? y + lh / 3 : y, std::string(1, c));
         y -= 4 * lh / 5;
     }
     dc.SetBkMode(oldMode);
