@@ -4,8 +4,8 @@
 // reference for what the reading may cost). Argument 0 is the way (0 store, 1 memory, 2 C
 // loop), argument 1 the number of cases.
 //
-// Variables: 1-10 correlated reals, 11 rows 1..5, 12 columns 1..4, 13 a control 1..3, 14
-// groups 1..10, 15-22 further reals; about 1% of every variable missing.
+// The data set is described in StoreMemoryCases.h; the analyses beyond the basic ones are in
+// AdvancedBench.cpp and run in the same program.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,11 +17,11 @@
 #include <random>
 #include <vector>
 
-#include "../datastore/BenchDataSet.h"
+#include "StoreMemoryCases.h"
 #include "analyses/anova/Anova.h"
+#include "analyses/common/MemoryCaseSource.h"
 #include "analyses/crosstab/CrosstabControls.h"
 #include "analyses/crosstab/CrosstabOrdinal.h"
-#include "analyses/common/MemoryCaseSource.h"
 #include "datastore/CasePool.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/FixedAreaOps.h"
@@ -34,106 +34,7 @@
 namespace tb {
 namespace {
 
-constexpr int kVars = 22;
-constexpr int kRowVar = 11, kColVar = 12, kControlVar = 13, kGroupVar = 14;
-
-float Maximum(int v) {
-    return v == kRowVar ? 5 : v == kColVar ? 4 : v == kControlVar ? 3 : v == kGroupVar ? 10 : 200;
-}
-
-// One data set of n cases, in a working file and in memory.
-struct Cases {
-    explicit Cases(int n) : n(n), dir("storememory" + std::to_string(n)), memory(n) {
-        std::mt19937 rng(11);
-        std::normal_distribution<float> z;
-        columns.assign(kVars + 1, std::vector<float>(static_cast<std::size_t>(n)));
-        for (int j = 0; j < n; ++j) {
-            const float common = z(rng);
-            for (int v = 1; v <= kVars; ++v) {
-                float x = v > 10 && v <= kGroupVar
-                              ? static_cast<float>(1 + rng() % static_cast<unsigned>(Maximum(v)))
-                              : std::round(100 + 10 * (0.6f * common + z(rng))) / 10;
-                if (rng() % 100 == 0) x = kMissing;
-                columns[v][static_cast<std::size_t>(j)] = x;
-            }
-        }
-        ok = MakeFile();
-        for (int v = 1; v <= kVars; ++v)
-            memory.SetValues(static_cast<std::int16_t>(v), columns[static_cast<std::size_t>(v)]);
-        store = std::make_unique<StoreCaseSource>(f);
-    }
-
-    bool MakeFile() {
-        if (!bench::NewDataSet(f, n, kVars + 3)) return false;
-        for (int v = 1; v <= kVars; ++v) {
-            VarRecord r;
-            r.number = v;
-            r.kind = static_cast<std::int32_t>(StorageKind::Float32);
-            r.minimum = v > 10 && v <= kGroupVar ? 1 : 0;
-            r.maximum = Maximum(v);
-            if (InsertVarRecord(f, r, v) != 1 ||
-                AllocCaseBlock(f, v, StorageKind::Float32, 0, BlockPlacement::Insert) != 1)
-                return false;
-            f.header.SetNumVars(static_cast<std::int16_t>(v));
-            if (GetVarInfo(f, info[v], v) != 0 ||
-                PutCaseFloats(f, info[v], columns[static_cast<std::size_t>(v)], 1, n) != 0)
-                return false;
-        }
-        f.header.SetNumCases(n);
-        std::vector<float> order(static_cast<std::size_t>(n));
-        std::iota(order.begin(), order.end(), 1.0f);
-        return bench::WriteCaseOrder(f, order) && f.WriteHeader() == 0;
-    }
-
-    CaseBlockSource& Source(int way) {
-        if (way == 0) return *store;
-        return memory;
-    }
-    const float* Col(int v) const { return columns[static_cast<std::size_t>(v)].data(); }
-
-    int n;
-    bench::BenchDir dir;
-    DataSetFile f;
-    std::array<VarInfo, kVars + 1> info{};
-    std::vector<std::vector<float>> columns;
-    MemoryCaseSource memory;
-    std::unique_ptr<StoreCaseSource> store;
-    bool ok = false;
-};
-
-Cases* Shared(int n) {
-    static std::map<int, std::unique_ptr<Cases>> all;
-    auto it = all.find(n);
-    if (it == all.end()) {
-        all.clear();  // one data set at a time keeps the memory in bounds
-        it = all.emplace(n, std::make_unique<Cases>(n)).first;
-    }
-    return it->second.get();
-}
-
-// Runs body(cases) for the way and size of the state; SetLabel gives the way.
-template <class Body>
-void Run(benchmark::State& state, Body&& body) {
-    Cases* c = Shared(static_cast<int>(state.range(1)));
-    if (!c->ok) {
-        state.SkipWithError("data set could not be made");
-        return;
-    }
-    for (auto _ : state) body(*c, static_cast<int>(state.range(0)));
-    state.SetLabel(state.range(0) == 0 ? "store" : state.range(0) == 1 ? "memory" : "C loop");
-    state.SetItemsProcessed(state.iterations() * state.range(1));
-}
-
-std::unique_ptr<CaseMatrix> Setup(const Cases& c, std::initializer_list<int> vars) {
-    auto m = std::make_unique<CaseMatrix>();
-    for (int v : vars) m->vars[static_cast<std::size_t>(++m->listed)] = c.info[v];
-    m->firstCondition = static_cast<std::int16_t>(m->listed + 1);
-    return m;
-}
-
-bool Valid(float x) {
-    return !IsMissing(x);
-}
+using namespace storememory;
 
 // ---------------------------------------------------------------------------------------
 // Frequencies of the grouping variable.
@@ -361,14 +262,14 @@ void BM_OpenDocument(benchmark::State& state) {
 
 // Registered size by size, so that each data set is made once.
 const bool registered = [] {
-    const std::pair<const char*, void (*)(benchmark::State&)> all[] = {
-        {"BM_Frequencies", BM_Frequencies},
-        {"BM_Crosstab", BM_Crosstab},
-        {"BM_CrosstabControl", BM_CrosstabControl},
-        {"BM_CorrelationPairwise", BM_CorrelationPairwise},
-        {"BM_CorrelationListwise", BM_CorrelationListwise},
-        {"BM_Regression", BM_Regression},
-        {"BM_Anova", BM_Anova}};
+    std::vector<NamedBenchmark> all = {{"BM_Frequencies", BM_Frequencies},
+                                       {"BM_Crosstab", BM_Crosstab},
+                                       {"BM_CrosstabControl", BM_CrosstabControl},
+                                       {"BM_CorrelationPairwise", BM_CorrelationPairwise},
+                                       {"BM_CorrelationListwise", BM_CorrelationListwise},
+                                       {"BM_Regression", BM_Regression},
+                                       {"BM_Anova", BM_Anova}};
+    for (const NamedBenchmark& b : AdvancedBenchmarks()) all.push_back(b);
     for (int n : {100'000, 1'000'000, 4'000'000}) {
         for (const auto& [name, fn] : all)
             for (int way : {0, 1, 2})

@@ -18,6 +18,7 @@
 #include "fileops/copy/MoveWizard.h"
 #include "fileops/subset/SubsetWizard.h"
 #include "fileops/newfile/NewFileDlg.h"
+#include "survey/SurveyOptionsDlg.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/import/AsciiWizard.h"
 #include "platform/SpellChecker.h"
@@ -153,6 +154,7 @@ void CTabulorApp::CreateFrame() {
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
+    InstallSurveyOptionsDialog(*frame_, *doc_);
     InstallNewFileWizard(*frame_, *doc_);
     InstallMergeDialogs(*frame_, *doc_);
     InstallMoveDialogs(*frame_, *doc_);

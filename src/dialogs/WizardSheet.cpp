@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -10,6 +11,20 @@
 #include "dialogs/WizardRules.h"
 
 namespace tb {
+
+QLabel* PageText(const char* text, QWidget* parent, int id) {
+    auto* label = new QLabel(QString::fromLatin1(text), parent);
+    label->setWordWrap(true);
+    if (id) SetControlId(label, id);
+    return label;
+}
+
+QPushButton* PageButton(const char* text, int id, QWidget* parent) {
+    auto* b = new QPushButton(QString::fromLatin1(text), parent);
+    SetControlId(b, id);
+    b->setAutoDefault(false);
+    return b;
+}
 
 WizardPage::WizardPage(int templateId, const QString& caption, QWidget* parent)
     : QWidget(parent), templateId_(templateId), caption_(caption) {}

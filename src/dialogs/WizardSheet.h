@@ -7,10 +7,17 @@
 #include <QString>
 #include <vector>
 
+class QLabel;
 class QPushButton;
 class QStackedWidget;
 
 namespace tb {
+
+// A page's wrapped text, with its control number when it has one.
+QLabel* PageText(const char* text, QWidget* parent, int id = 0);
+// A page's push button with its control number. It never becomes the default button, so
+// Return stays with the wizard's own buttons.
+QPushButton* PageButton(const char* text, int id, QWidget* parent);
 
 class WizardSheet;
 

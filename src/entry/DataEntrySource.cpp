@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
+#include "datastore/CaseNames.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
+#include "entry/EntrySetup.h"
 #include "grid/GridCell.h"
 #include "grid/GridCore.h"
 #include "platform/CNumber.h"
@@ -14,32 +16,75 @@
 namespace tb {
 namespace {
 
-std::int32_t Variable(const EntryState& s, int col) {
-    return col >= 0 && col < static_cast<int>(s.variables.size()) ? s.variables[col] : 0;
+std::string TrimRight(std::string s) {
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
+    return s;
 }
 
 }  // namespace
 
+std::int32_t DataEntrySource::Variable(int col) const {
+    return col >= 0 && col < static_cast<int>(s_.variables.size()) ? s_.variables[col] : 0;
+}
+
 bool DataEntrySource::ReadOnlyColumn(int col) {
     if (s_.listing) return true;
+    if (col >= 0 && col < static_cast<int>(s_.readOnly.size()) && s_.readOnly[col]) return true;
     VarInfo info;
     VarRecord rec;
-    if (GetVarRecord(f_, info, rec, Variable(s_, col)) != 0) return true;
-    return rec.kind == 2 || rec.kind == 5 || rec.recodeKind > 0;
+    const std::int32_t v = Variable(col);
+    if (GetVarRecord(f_, info, rec, v) != 0) return true;
+    return rec.kind == 2 || rec.kind == 5 || rec.recodeKind > 0 ||
+           (v == f_.header.CaseNameVar() && v > 0);
+}
+
+bool DataEntrySource::NameOrWeightColumn(int col) {
+    const std::int32_t v = Variable(col);
+    return v > 0 && (v == f_.header.CaseNameVar() || v == f_.header.WeightVar());
+}
+
+bool DataEntrySource::RecodedColumn(int col) {
+    VarInfo info;
+    VarRecord rec;
+    return GetVarRecord(f_, info, rec, Variable(col)) == 0 && rec.recodeKind > 0;
 }
 
 int DataEntrySource::EditWidth(int col) {
     VarInfo info;
-    if (GetVarInfo(f_, info, Variable(s_, col)) != 0 || info.kind > 4) return 0;
-    return std::max(0, NumericEditWidth(info));
+    if (GetVarInfo(f_, info, Variable(col)) != 0 || info.kind > 4) return 0;
+    // A checked range limits typing to its own width; an open range only to what the storage
+    // holds, so a value past the range so far can still be typed (the range widens).
+    const int checked = info.rangeCheck == 1 ? std::max(0, NumericEditWidth(info)) : 0;
+    if (checked > 0 || info.kind <= 2) return checked;
+    const int decimals = info.width > 0 ? 1 : 0;
+    return (info.kind == 3 ? 7 : 15) + decimals;
 }
 
 std::string DataEntrySource::Heading(int col) {
-    const std::int32_t v = Variable(s_, col);
+    const std::int32_t v = Variable(col);
     std::string name;
     GetVarName(f_, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return CFormat("VAR%d", v) + "\n" + name;
+    return EntryHeading(v, name);
+}
+
+std::string DataEntrySource::CaseName(int row) {
+    if (row < 0 || row >= s_.rows || row >= static_cast<int>(s_.rowOrder.size())) return {};
+    std::string name;
+    GetCaseName(f_, s_.rowOrder[row], name, 256);
+    return TrimRight(name);
+}
+
+bool DataEntrySource::WriteCaseName(int row, const std::string& name) {
+    const std::int32_t v = f_.header.CaseNameVar();
+    if (v <= 0 || row < 0 || row >= s_.rows || row >= static_cast<int>(s_.rowOrder.size()))
+        return false;
+    const std::int32_t p = s_.rowOrder[row];
+    // The appended row becomes a case when it gets a name.
+    CommitWrittenRow(f_, s_, row, true);
+    const std::string stored = s_.caseNameWidth > 0 ? StoredCaseName(name, s_.caseNameWidth) : name;
+    if (StoreEntryText(f_, v, p, stored) != EntryStore::Written) return false;
+    if (onWrite) onWrite();
+    return true;
 }
 
 int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
@@ -50,8 +95,18 @@ int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
         return 0;
     }
     if (col < 0) {
-        cell.SetText(std::to_string(row + 1));
-        if (row >= s_.rows) cell.SetTextColor(static_cast<GridColor>(kGreyText));
+        if (s_.caseNameVar <= 0 && s_.caseMode != 2) {
+            cell.SetText(std::to_string(row + 1));
+            if (row >= s_.rows) cell.SetTextColor(static_cast<GridColor>(kGreyText));
+        } else if (row >= s_.rows) {
+            cell.SetText("");
+        } else if (s_.caseNameVar > 0) {
+            cell.SetText(CaseName(row));
+            cell.SetAlignment(gridalign::kVCenter);  // names read from the left
+        } else {
+            cell.SetText(row < static_cast<int>(s_.listed.size()) ? std::to_string(s_.listed[row])
+                                                                  : std::to_string(row + 1));
+        }
         return 0;
     }
     if (row >= s_.rows || row >= static_cast<int>(s_.rowOrder.size())) {
@@ -59,13 +114,14 @@ int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
         return 0;
     }
     VarInfo info;
-    if (GetVarInfo(f_, info, Variable(s_, col)) != 0) {
+    if (GetVarInfo(f_, info, Variable(col)) != 0) {
         cell.SetText("Trouble");
         return 0;
     }
     EntryCell value;
     ReadEntryCell(f_, info, s_.rowOrder[row], value);
-    cell.SetText(value.text);
+    // Rekey: a value not yet verified is typed again without seeing it.
+    cell.SetText(s_.rekey && !blockAccess && !s_.Verified(row, col) ? std::string() : value.text);
     if (ReadOnlyColumn(col)) {
         cell.SetReadOnly(1);
         if (!s_.listing) cell.SetTextColor(static_cast<GridColor>(kGreyText));
@@ -76,7 +132,7 @@ int DataEntrySource::GetCell(int col, int row, GridCell& cell) {
 bool DataEntrySource::Acceptable(int col, std::string& text, std::string& message) {
     VarInfo info;
     VarRecord rec;
-    if (ReadOnlyColumn(col) || GetVarRecord(f_, info, rec, Variable(s_, col)) != 0) {
+    if (ReadOnlyColumn(col) || GetVarRecord(f_, info, rec, Variable(col)) != 0) {
         message = kReadOnlyCellMessage;
         return false;
     }
@@ -105,7 +161,32 @@ int DataEntrySource::SetCell(int col, int row, const GridCell& cell) {
         return 1;
     }
     const std::int32_t p = s_.rowOrder[row];
-    const std::int32_t v = Variable(s_, col);
+    const std::int32_t v = Variable(col);
+    if (s_.rekey && !blockAccess && !s_.Verified(row, col)) {
+        VarInfo info;
+        EntryCell stored;
+        if (GetVarInfo(f_, info, v) != 0) return 1;
+        ReadEntryCell(f_, info, p, stored);
+        // The typed text must itself be acceptable before it is compared.
+        std::string checked = text, message;
+        if (!Acceptable(col, checked, message)) {
+            if (!message.empty()) CurrentReporter().Message(message);
+            return 1;
+        }
+        if (RekeyMatches(stored.text, text, info)) {
+            s_.SetVerified(row, col, true);
+            lastRefused_ = false;
+            return 0;  // the same value: nothing to write
+        }
+        const int choice =
+            askMismatch ? askMismatch(RekeyShown(stored.text), RekeyShown(text)) : -1;
+        if (choice < 0) return 1;
+        s_.SetVerified(row, col, true);
+        if (choice == 0) {
+            lastRefused_ = false;
+            return 0;
+        }
+    }
     if (StoreEntryText(f_, v, p, text) != EntryStore::Written) return 1;
     if (!CommitWrittenRow(f_, s_, row, nonEmpty)) {
         CurrentReporter().Message(kWriteProblemMessage);
@@ -132,9 +213,21 @@ int DataEntrySource::AppendRow() {
     return 0;
 }
 
+int DataEntrySource::InsertRow(int row) {
+    if (s_.listing || InsertEntryCase(f_, s_, row, runner_) < 0) return 1;
+    if (onWrite) onWrite();
+    return 0;
+}
+
+int DataEntrySource::DeleteRow(int row) {
+    if (s_.listing || !DeleteEntryCase(f_, s_, row, runner_)) return 1;
+    if (onWrite) onWrite();
+    return 0;
+}
+
 int DataEntrySource::RowsNeeded(int rowCount, int wanted, int& out) {
     out = 0;
-    if (s_.listing || s_.caseMode == 2) return -1;
+    if (s_.listing || s_.caseMode == 2 || s_.mapOrTime) return -1;
     // A row is always there for the next case; moving further asks first.
     if (wanted > 1 && !CurrentReporter().AskYesNo(kAddCasesQuestion)) return 0;
     for (int k = 0; k < wanted; ++k) {

@@ -1,8 +1,9 @@
-// Enter Data (task 14) and List Data (task 15): which cases and variables a run covers, the
-// shared entry state, and the grid panel 44 that shows them. A run covers every variable and
-// every case; Enter Data adds new cases after the last one, List Data is read-only.
+// Enter Data (task 14) and List Data (task 15): the setup dialog chooses the cases, variables,
+// order and form of a run; the task keeps the shared entry state and the grid panel 44 that
+// shows it. List Data is read-only.
 #pragma once
 
+#include "entry/EntrySetup.h"
 #include "entry/EntryState.h"
 #include "recode/RecodeExecutor.h"
 #include "shell/CTabulorDoc.h"
@@ -15,6 +16,7 @@ inline constexpr int kTaskListData = 15;
 inline constexpr char kNeedVariablesMessage[] = "Variables must be defined before data can be entered.";
 inline constexpr char kVersion4Message[] = "Must be version 4";
 inline constexpr char kNoEntryColumnsMessage[] = "None of the variables allow data entry.";
+inline constexpr char kBadOrderMessage[] = "The case order of this file cannot be read.";
 
 class DataEntryView;
 
@@ -27,21 +29,27 @@ public:
     void ReleaseResults() override;
     void Compute() override {}
     int Start() override;
-    void ChangeVariables() override {}
+    void ChangeVariables() override;
     void FinishPendingEntry() override;
 
-    // Builds the run's columns and rows from the file. False after a message.
+    // Runs the setup dialog once and takes its choices. False on Cancel.
+    bool RunSetupDialog();
+    // Takes `choices` into the entry state (case mode, form, columns' source, order).
+    void TakeChoices();
+    // Builds the run's columns and rows from the file and the choices. False after a message.
     bool BuildEntryLists();
     // The update when the grid is left (once per panel).
     bool UpdateDependentRecodes();
     bool Listing() const { return index_ == kTaskListData; }
 
     EntryState state;
+    EntryChoices choices;
     RecodeExecutor runner;
     DataEntryView* view = nullptr;
 
 private:
     int index_;
+    int seenVariables_ = -1;
 };
 
 }  // namespace tb

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "entry/DataEntrySource.h"
 #include "grid/GridCtrl.h"
@@ -13,20 +15,76 @@ namespace tb {
 
 class DataEntryTask;
 
-// The grid: refuses a typed text the variable does not take, with the cell kept in edit.
+// Popup and Edit-menu commands of the grid.
+inline constexpr int kGridCut = 1000;
+inline constexpr int kGridCopy = 1001;
+inline constexpr int kGridPaste = 1002;
+inline constexpr int kGridEditName = 1027;
+
+// The grid: refuses a typed text the variable does not take, with the cell kept in edit; cuts,
+// copies and pastes blocks with one level of undo; adds cases when asked to.
 class DataGrid final : public GridCtrl {
 public:
-    explicit DataGrid(DataEntrySource& source, QWidget* parent = nullptr);
+    DataGrid(DataEntryTask& task, DataEntrySource& source, QWidget* parent = nullptr);
     int CheckEditText(int col, int row, std::string& text) override;
     void RowsPastEnd(int rowCount, int wanted, int sourceAnswer) override;
     int EditStarting(int col, int row, GridEditCtrl* editor) override;
-    // A typed character opens the cell's edit with it.
+    int EditEnding(int col, int row, GridEditCtrl* editor) override;
+    void CellWriting(int col, int row, GridCell& cell) override;
+    // A move on after an edit passes over the columns that take no typed values.
+    int EditMoveNext(int col, int row, int& nextCol, int& nextRow) override;
     void CharTyped(int& ch, int typeResult) override;
-    // A keystroke that would make a number longer than its field is refused; nothing is written.
     int EditKeyCheck(int col, int row, GridEditCtrl* editor, int& ch) override;
+    void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,
+                     int processed) override;
+    void CellChanged(int oldCol, int newCol, int oldRow, int newRow) override;
+    void TopHeadingClicked(int col, int button) override;
+    void TopHeadingRightClicked(int col, int button) override { TopHeadingClicked(col, 1); }
+    void SideHeadingClicked(int row, int button) override;
+    void SideHeadingRightClicked(int row, int button) override { SideHeadingClicked(row, 1); }
+    void CornerClicked(int button) override;
+    int CanSizeRow(int) override { return 0; }
+    int CanSizeTopHeading() override { return 0; }
+    int MenuOpening(int col, int row, int section) override;
+    void MenuCommand(int col, int row, int section, int commandId) override;
+
+    // Edit menu: 0 cut, 1 copy, 2 paste, 7 edit name, on the current selection.
+    void EditCommand(int command);
+    // 0 when undone, -1 when there was nothing to undo.
+    int Undo();
+    int Redo();
+    // 1 undo possible, 2 redo possible, 0 nothing.
+    int GetUndoState() const { return undo_.kind == -1 ? 0 : undo_.state; }
+    // Bounds of the selection (the current cell when none); false without either.
+    bool GetSelectionBounds(int& c1, int& r1, int& c2, int& r2);
+    // The block's text ("\t" between cells, "\n" after each row); `clear` empties the cells.
+    std::string GetBlockText(int c1, int r1, int c2, int r2, bool clear);
+    int SelectionKind() const { return selKind_; }
+    // Whether the clipboard text could be pasted at the current cell (no message, no change).
+    bool PasteFits();
 
 private:
+    struct UndoRecord {
+        int state = 0;  // 0 nothing, 1 undo possible, 2 redo possible
+        int c1 = 0, r1 = 0, c2 = -1, r2 = -1;
+        int kind = -1;  // -1 copy (nothing to undo), 0 cut, 1 paste or edit
+        int selKind = 1;
+        std::string text;
+    };
+    void Clipboard(int command, int selKind);
+    void EditCaseName(int row);
+    void WriteBlock(int c1, int r1, const std::string& text);
+    bool AddCasesTo(std::int32_t count);
+    void SelectBlock(int c1, int r1, int c2, int r2);
+
+    DataEntryTask& task_;
     DataEntrySource& source_;
+    UndoRecord undo_;
+    UndoRecord pending_;
+    int selKind_ = 1;
+    bool editEnding_ = false;  // the next write is the edit's own
+    bool blockWriting_ = false;
+    bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)  // a paste or undo writes: refused fields open no edit
 };
 
 class DataEntryView final : public QWidget, public PanelView {
@@ -43,16 +101,22 @@ public:
 
     // Writes the cell being edited, if any.
     void FinishEdit();
+    // Prints the selected block, or every row and column (with headings).
+    int Print();
     DataGrid* Grid() const { return grid_; }
     DataEntrySource& Source() { return *source_; }
 
 private:
     void LayOut();
+    // Rows the grid shows for the run.
+    int GridRows() const;
 
     DataEntryTask& task_;
     std::unique_ptr<DataEntrySource> source_;
     DataGrid* grid_ = nullptr;
     bool left_ = false;
+    std::vector<std::int32_t> planned_;  // the columns the last plan made
+    int laidOut_ = -1;                   // the entry state's `built` when last laid out
 };
 
 }  // namespace tb

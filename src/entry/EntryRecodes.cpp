@@ -13,6 +13,7 @@
 #include "datastore/VarInfo.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "entry/EntryCells.h"
 #include "recode/RecodeEngine.h"
 
 namespace tb {
@@ -237,6 +238,107 @@ bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner)
     if (f.header.NumCases() > kMaxNamedCases) f.header.SetCaseNameVar(0);
     s.rows = -1;
     return f.WriteHeader() == 0;
+}
+
+bool AddEntryCases(DataSetFile& f, EntryState& s, std::int32_t count, RecodeRunner& runner) {
+    auto commit = [&f, &s] {
+        f.header.SetNumCases(f.header.NumCases() + 1);
+        if (f.header.Version() >= 4) f.header.SetFreeSlots(s.freeSlots);
+        f.modified = 1;
+        return f.WriteHeader() == 0;
+    };
+    if (f.header.NumCases() < count && s.rows > f.header.NumCases() && !commit()) return false;
+    const std::int32_t capacity = f.header.CaseCapacity();
+    if (count > capacity && !GrowCaseStore(f, s, count - capacity + 30))
+        return false;
+    while (f.header.NumCases() < count) {
+        const std::int32_t row = AppendEntryCase(f, s);
+        if (row < 0) return false;
+        InitNewCase(f, s, s.rowOrder[row], runner);
+        if (!commit()) return false;
+    }
+    if (s.rows < count) s.rows = count;
+    return true;
+}
+
+namespace {
+
+void RebuildPositions(EntryState& s, std::int32_t n) {
+    std::fill(s.positionOrder.begin(), s.positionOrder.end(), -9999);
+    for (std::int32_t i = 0; i < n; ++i) {
+        const std::int32_t p = s.caseOrder[i];
+        if (p >= 1 && p <= static_cast<std::int32_t>(s.positionOrder.size())) s.positionOrder[p - 1] = i + 1;
+    }
+}
+
+bool WriteCount(DataSetFile& f, EntryState& s, std::int32_t n) {
+    f.header.SetNumCases(n);
+    if (f.header.Version() >= 4) f.header.SetFreeSlots(s.freeSlots);
+    f.modified = 1;
+    return f.WriteHeader() == 0;
+}
+
+}  // namespace
+
+std::int32_t InsertEntryCase(DataSetFile& f, EntryState& s, std::int32_t row, RecodeRunner& runner) {
+    const std::int32_t n = f.header.NumCases();
+    if (s.caseMode == 2 || s.rows > n || row < 0 || row > n) return -1;
+    const std::int32_t at = AppendEntryCase(f, s);
+    if (at != n) return -1;
+    const std::int32_t p = s.caseOrder[n];
+    std::rotate(s.caseOrder.begin() + row, s.caseOrder.begin() + n, s.caseOrder.begin() + n + 1);
+    RebuildPositions(s, n + 1);
+    s.rowOrder = s.caseOrder;
+    s.orderChanged = 1;
+    s.rows = n + 1;
+    if (!WriteCount(f, s, n + 1) || !WriteEntryOrder(f, s)) return -1;
+    InitNewCase(f, s, p, runner);
+    return row;
+}
+
+bool ClearEntryCase(DataSetFile& f, EntryState& s, std::int32_t p) {
+    RecodeEngine engine;
+    bool ok = true;
+    for (std::int32_t v = 1; v <= f.header.NumVars(); ++v) {
+        VarInfo info;
+        VarRecord rec;
+        if (GetVarRecord(f, info, rec, v) != 0) {
+            ok = false;
+            continue;
+        }
+        if (rec.recodeKind > 0 && NeedsAllCases(rec.recodeKind)) {
+            s.Defer(v);
+            std::vector<std::int32_t> dependents;
+            engine.FindDependentRecodes(f, v, dependents);
+            for (std::int32_t d : dependents) s.Defer(d);
+            continue;
+        }
+        int put = 1;
+        if (info.kind <= 4) {
+            if (info.kind != 2) put = PutCaseValue(f, info, p, kMissingD);
+        } else if (info.kind == 9) {
+            put = StoreEntryText(f, v, p, "") == EntryStore::Written ? 1 : 0;
+        } else if (info.kind >= 6) {
+            put = PutCaseText(f, info, p, "");
+        }
+        ok = ok && put == 1;
+    }
+    return ok;
+}
+
+bool DeleteEntryCase(DataSetFile& f, EntryState& s, std::int32_t row, RecodeRunner& /*runner*/) {
+    const std::int32_t n = f.header.NumCases();
+    if (s.caseMode == 2 || s.rows > n || n <= 0 || row < 0 || row >= n) return false;
+    const std::int32_t p = s.caseOrder[row];
+    if (!ClearEntryCase(f, s, p)) return false;
+    std::rotate(s.caseOrder.begin() + row, s.caseOrder.begin() + row + 1, s.caseOrder.begin() + n);
+    ++s.freeSlots;
+    RebuildPositions(s, n - 1);
+    s.rowOrder = s.caseOrder;
+    s.orderChanged = 1;
+    s.rows = n - 1;
+    // The order goes to the file with the count, so a reader never sees the freed slot live.
+    return WriteEntryOrder(f, s) && WriteCount(f, s, n - 1);
 }
 
 }  // namespace tb

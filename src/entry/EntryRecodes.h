@@ -31,6 +31,24 @@ int RecordEditedValue(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_
 // sources a value computed; their dependents follow as in RecordEditedValue. 1, 0 on failure.
 int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& runner);
 
+// Adds cases until the file holds `count` (a pending appended row is committed first; the
+// store grows by what is missing + 30 when full), each initialised as a new case. The rows
+// follow. False when the store could not grow or a write failed; the cases added until then
+// stay, committed.
+bool AddEntryCases(DataSetFile& f, EntryState& s, std::int32_t count, RecodeRunner& runner);
+
+// Inserts a new case before `row` of an all-cases or next-case run: a new slot (a free one
+// when there is one), initialised as a new case and counted at once; the cases from `row` on
+// move one place down. Slots keep their values, so open-ended texts stay with their cases.
+// Returns the row, or -1 (listed runs, a pending appended case, no room).
+std::int32_t InsertEntryCase(DataSetFile& f, EntryState& s, std::int32_t row, RecodeRunner& runner);
+// Deletes the case of `row`: its slot is cleared and becomes the first free slot, the cases
+// after it move up. False when there is no such case.
+bool DeleteEntryCase(DataSetFile& f, EntryState& s, std::int32_t row, RecodeRunner& runner);
+// Gives slot p every variable's empty value; variables whose recodes need all cases (and
+// their dependents) are deferred instead. False when a write failed.
+bool ClearEntryCase(DataSetFile& f, EntryState& s, std::int32_t p);
+
 // The update when an entry panel is left: the case order written, the deferred recodes run over
 // all cases, the columns marked for it (and the deferred ones) rescanned for their observed
 // range, case names dropped past 32000 cases, the header written. Runs once per panel: rows

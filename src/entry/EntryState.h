@@ -21,12 +21,22 @@ struct EntryState {
     std::vector<std::int32_t> rescan;      // per column: 1 = rescan its range after entry
     std::vector<std::int32_t> deferred;    // variables recomputed after entry (each once)
     std::vector<std::uint8_t> verified;    // rekey flags, one per cell of the run
+    std::vector<std::int32_t> listed;      // listed runs: the logical case of each row
+    std::vector<std::uint8_t> readOnly;    // per column: 1 = takes no typed values
     std::int32_t rekeyColumns = 0;         // columns of the rekey flag table
     int caseMode = 0;   // 0 next case, 1 all cases, 2 listed cases
     int sortVariable = 0;
     int rekey = 0;
     int listing = 0;
+    int entryForm = 0;      // 0 grid, 1 question entry with grid, 2 question entry by case
+    int useChosen = 0;      // 1: the columns are the chosen variables
+    int mapOrTime = 0;      // a mapped or time-series file: no cases from "Next Case" or paste
+    int timeSeries = 0;
+    int survey = 0;         // a survey/test master file
+    std::int32_t caseNameVar = 0;
+    int caseNameWidth = 0;
     int ready = 0;
+    int built = 0;          // counts the times the run's lists were built (views lay out anew)
     int orderChanged = 0;
     std::int32_t freeSlots = 0;
     std::int32_t rows = 0;  // cases the run covers; -1 once its views are gone

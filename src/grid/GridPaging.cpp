@@ -43,6 +43,10 @@ GridPrintPaging PageGridBlock(const GridState& s, const GridPrintMetrics& m, int
     const double widthMm = m.paperWidthMm - m.marginLeft - m.marginRight;
     int t = static_cast<int>(m.screenDpiY / 25.4 * heightMm);
     int c = static_cast<int>(m.screenDpiX / 25.4 * widthMm);
+    // The scale maps the whole page, headings included: a band of cells plus its headings
+    // then fits between the margins.
+    const int fullHeight = t;
+    const int fullWidth = c;
     if (flags & gridprint::kRowHeadings) c -= s.sideHeadingWidth;
     if (flags & gridprint::kColumnHeadings) t -= s.topHeadingHeight;
     out.pageWidth = c;
@@ -56,8 +60,8 @@ GridPrintPaging PageGridBlock(const GridState& s, const GridPrintMetrics& m, int
     out.pageBottom = px(m.paperHeightMm - m.marginBottom, m.printerDpiY) - m.printableTopPx;
     // A page with no room for cells (tiny paper, huge headings) prints nothing.
     if (t <= 0 || c <= 0 || r2 < r1 || c2 < c1) return out;
-    out.yScale = static_cast<float>(heightMm * m.printerDpiY / 25.4 / t);
-    out.xScale = static_cast<float>(widthMm * m.printerDpiX / 25.4 / c);
+    out.yScale = static_cast<float>(heightMm * m.printerDpiY / 25.4 / fullHeight);
+    out.xScale = static_cast<float>(widthMm * m.printerDpiX / 25.4 / fullWidth);
 
     const GridBanding cols =
         MakeBands(c1, c2, c, 0, false, false, [&](int i) { return std::max(s.ColWidth(i), 0); });

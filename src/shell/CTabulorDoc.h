@@ -117,6 +117,10 @@ public:
     void SetSurveySettingsFactory(SurveySettingsFactory factory) {
         surveyFactory_ = std::move(factory);
     }
+    // A new survey/test file's settings, filled in memory: they get a private working copy,
+    // held as an opened file's are, and are written into it. False after a message; then the
+    // document keeps no settings.
+    bool AdoptNewSurveySettings(std::unique_ptr<SurveySettingsStore> settings);
 
     int started = 0;  // 1 once start-up handed over the folders and settings
     std::filesystem::path programFolder;

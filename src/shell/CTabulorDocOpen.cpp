@@ -308,6 +308,21 @@ bool CTabulorDoc::CopySurveySettings(std::string& why) {
     return true;
 }
 
+bool CTabulorDoc::AdoptNewSurveySettings(std::unique_ptr<SurveySettingsStore> settings) {
+    TempFile copy = MakeTempFile("ss4");
+    if (copy.path.empty() || !settings || !settings->UseFile(copy.path) || !settings->WriteAll()) {
+        std::error_code ec;
+        if (!copy.path.empty()) fs::remove(copy.path, ec);
+        ReportMessage(docmsg::kSurveySettingsNotWritten);
+        return false;
+    }
+    surveySettings = std::move(settings);
+    surveyWorkFile_ = std::move(copy.file);
+    surveyWorkPath_ = copy.path;
+    surveyFilePath_ = copy.path;
+    return true;
+}
+
 int CTabulorDoc::MakeWorkingCopy() {
     if (dataSet.workingCopy) return 1;
     if (dataSet.ownerFlag) {

@@ -90,7 +90,11 @@ void AddBlock(CorrelationMatrix& cm, CorrelationWork& work, const CaseMatrix& se
         }
         cm.caseCount[0][0] += 1;  // pairwise: every case of non-zero weight
         if (complete) cm.n[0][0] += w;
-        if (listwise) {
+        // A complete case adds the same weight to every pair's count and the same w d and
+        // w d^2 of a variable to every pair it is in: those go to per-variable sums (as in
+        // listwise), the pair arrays take only the other cases, and SpreadSums adds the two.
+        if (complete) {
+            work.completeWeight += w;
             AddComplete(work, c);
         } else {
             AddPairs(cm, work, c, w);
@@ -109,9 +113,14 @@ void SpreadSums(CorrelationMatrix& cm, CorrelationWork& work) {
                 work.col[b][a] = work.sum[a];
                 work.sq[a][b] = work.sumSq[b];
                 work.sq[b][a] = work.sumSq[a];
-            } else if (b != a) {
-                work.col[b][a] = work.colT[a][b];
-                work.sq[b][a] = work.sqT[a][b];
+            } else {
+                cm.n[a][b] += work.completeWeight;
+                work.col[a][b] += work.sum[b];
+                work.sq[a][b] += work.sumSq[b];
+                if (b != a) {
+                    work.col[b][a] = work.colT[a][b] + work.sum[a];
+                    work.sq[b][a] = work.sqT[a][b] + work.sumSq[a];
+                }
             }
         }
     }

@@ -19,12 +19,14 @@ struct CorrelationWork {
     CorrArray xy{};   // [a][b], a <= b: sum of w da db
 
     // While reading: the lower halves of col and sq transposed, so that a case adds along
-    // rows only (pairwise); the sums of w d and w d^2 per variable (listwise, where every pair
-    // has the same cases).
+    // rows only (pairwise, cases with a value missing); the sums of w d and w d^2 per variable
+    // and the weight of the complete cases (listwise every case; pairwise the complete ones,
+    // which add the same to every pair).
     CorrArray colT{};
     CorrArray sqT{};
     std::array<double, kCorrSize> sum{};
     std::array<double, kCorrSize> sumSq{};
+    double completeWeight = 0;
 };
 
 // Splits cm.setup's 32,000-value case buffer (cm.blockCases cases a block, at most the case

@@ -89,22 +89,38 @@ struct Sums {
     double shift = 0, s1 = 0, s2 = 0;  // about the first valid value, for the variance
     bool shifted = false;
     std::vector<double> counts;
+};
 
-    void Add(int entry, float x, double w) {
-        counts[static_cast<std::size_t>(entry)] += w;
-        if (entry == 0) return;
+// Adds a block's cases to the counts and sums. The sums are plain locals for the block: kept
+// in a structure they would be reloaded after every store into the counts. The additions keep
+// the cases' order. Pairing the sums into vector registers only lengthens their chains here.
+template <class EntryOf>
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddBlock(const float* w,
+                                                                        const float* x, int count,
+                                                                        Sums& s, EntryOf entryOf) {
+    double* counts = s.counts.data();
+    double n = s.n, sumX = s.sumX, sumXX = s.sumXX, shift = s.shift, s1 = s.s1, s2 = s.s2;
+    bool shifted = s.shifted;
+    for (int j = 1; j <= count; ++j) {
+        if (w[j] == 0.0f) continue;
+        const double wj = w[j];
+        const int entry = entryOf(x[j]);
+        counts[entry] += wj;
+        if (entry == 0) continue;
         if (!shifted) {
-            shift = x;
+            shift = x[j];
             shifted = true;
         }
-        const double d = x - shift;
-        n += w;
-        sumX += w * x;
-        sumXX += w * x * static_cast<double>(x);
-        s1 += w * d;
-        s2 += w * d * d;
+        const double d = x[j] - shift;
+        n += wj;
+        sumX += wj * x[j];
+        sumXX += wj * x[j] * static_cast<double>(x[j]);
+        s1 += wj * d;
+        s2 += wj * d * d;
     }
-};
+    s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.shift = shift, s.s1 = s1, s.s2 = s2;
+    s.shifted = shifted;
+}
 
 double ExactMedian(const FreqTable& t, const std::vector<double>& counts, double half) {
     double run = 0;
@@ -198,8 +214,13 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
     const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
         const float* w = b.Col(0);
         const float* x = b.Col(1);
-        for (int j = 1; j <= n; ++j)
-            if (w[j] != 0.0f) s.Add(EntryOf(t, x[j]), x[j], w[j]);
+        if (!t.grouped) {
+            const float minimum = t.var.minimum;
+            const std::int32_t categories = t.n;
+            AddBlock(w, x, n, s, [=](float v) { return CategoryIndex(v, minimum, categories); });
+        } else {
+            AddBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); });
+        }
         return true;
     });
     std::fill(t.counts.begin(), t.counts.begin() + t.capacity, 0.0f);

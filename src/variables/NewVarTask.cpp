@@ -28,11 +28,6 @@ int NewVarTask::Start() {
         ReportMessage(kVersion4OnlyMessage);
         return 0;
     }
-    // Survey/test items need the rich-text form, which is not here yet.
-    if (version > 100) {
-        ReportMessage(kSurveyFormMessage);
-        return 0;
-    }
     // The store grows as variables are written, so no size of the used file is refused here.
     doc.UpdateAllViews();
     SwitchMainPanel(kDefineVariablesPanel);

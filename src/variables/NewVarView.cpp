@@ -2,6 +2,8 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -25,7 +27,12 @@
 #include "shell/DialogBar.h"
 #include "shell/ModalRunner.h"
 #include "shell/PostedEvent.h"
+#include "platform/RecordingReporter.h"
+#include "survey/RichDescEdit.h"
+#include "survey/SurveyGraphic.h"
+#include "survey/SurveySettings.h"
 #include "variables/NewVarTask.h"
+#include "variables/VarSurveyTexts.h"
 #include "variables/VarEditor.h"
 #include "platform/Reporter.h"
 #include "recode/RecodeEngine.h"
@@ -50,6 +57,10 @@ constexpr int kInsert = 1323, kDelete = 1274, kCopy = 1222, kPaste = 1191;
 // Dialog bar 200.
 constexpr int kNumber = 1320, kSpin = 1139, kGoToBox = 1321, kGoTo = 1011;
 constexpr int kSpinUp = 13391, kSpinDown = 13392;  // the two halves of the spin
+// Survey mode.
+constexpr int kRich = 1455, kBold = 1277, kItalic = 1449, kUnderline = 1280, kSizes = 1452;
+constexpr int kMultiple = 1456, kDescOnly = 1441, kGraphic = 1442, kAttach = 1443;
+constexpr int kRichLimit = 2000;
 constexpr int kGridRows = 100;
 constexpr GridColor kWhite = 0xFFFFFF;
 constexpr GridColor kGreyBack = 0xC8C8C8;
@@ -72,8 +83,11 @@ std::string CellText(LabelGrid& g, int col, int row) {
 
 NewVarView::NewVarView(NewVarTask& task, QWidget* parent) : QWidget(parent), task_(task) {
     editor_ = std::make_unique<VarEditor>(task_.Document().dataSet);
-    editor_->askName = [this](const std::string&) -> std::optional<std::string> {
-        NewVarNameDlg dlg(editor_->File(), editor_->current.name, true, this);
+    editor_->survey = dynamic_cast<SurveySettings*>(task_.Document().surveySettings.get());
+    editor_->askName = [this](const std::string& prompt) -> std::optional<std::string> {
+        // The multiple-response stem question can be cancelled; the must-name one cannot.
+        NewVarNameDlg dlg(editor_->File(), editor_->current.name, prompt != kNameExistsPrompt,
+                          this);
         if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
         return dlg.Name();
     };
@@ -115,6 +129,14 @@ void NewVarView::BuildForm() {
     descSide->addStretch(1);
     descLayout->addLayout(descSide);
     outer->addWidget(descBox);
+    if (editor_->SurveyMode()) {
+        // The rich editor and the survey items stand in for the plain box, spelling and
+        // Edit Recode; copying and pasting whole variables is not offered.
+        description_->hide();
+        spell->hide();
+        editRecode->hide();
+        BuildSurveyControls(descLayout);
+    }
 
     types_ = new QButtonGroup(this);
     auto* groups = new QHBoxLayout;
@@ -194,6 +216,10 @@ void NewVarView::BuildForm() {
     buttons->addWidget(cont);
     buttons->addWidget(reset_);
     outer->addLayout(buttons);
+    if (editor_->SurveyMode()) {
+        Control(kCopy)->hide();
+        Control(kPaste)->hide();
+    }
 
     // The grid: value and label columns, enhanced descriptions between them when kept.
     const bool enhanced = editor_->Enhanced();
@@ -438,6 +464,13 @@ void NewVarView::ShowTypeGroups() {
     }
     alphaLength_->setEnabled(alpha && d.alphaChoice == 5);
     for (QButtonGroup* g : {types_, alphaChoices_, dateFormats_}) g->setExclusive(true);
+    if (editor_->SurveyMode()) {
+        const bool only = editor_->item.descriptionOnly;
+        numeric_->setEnabled(!only);
+        alpha_->setEnabled(!only);
+        date_->setEnabled(!only);
+        multiple_->setEnabled(numeric && !only && !recoded);
+    }
 }
 
 void NewVarView::NoteWrites() {
@@ -455,6 +488,7 @@ void NewVarView::ShowDefinition() {
     name_->setText(d.name.empty() ? QStringLiteral("undefined") : Q(d.name));
     descriptionLimit_ = std::max<int>(256, static_cast<int>(d.description.size()));
     description_->setPlainText(Q(d.description));
+    if (editor_->SurveyMode()) ShowSurveyItem();
     const bool numeric = d.type == static_cast<int>(DefType::Numeric);
     e.ShowBoundsText();
     minimum_->setText(numeric ? Q(e.minText) : QString());
@@ -659,6 +693,154 @@ void BuildNewVarBar(DialogBar& bar) {
     goTo->setMaximumWidth(60);
     bar.AddControl(goTo, kGoToBox);
     bar.AddControl(new QPushButton(QStringLiteral("Go To")), kGoTo);
+}
+
+
+// --- Survey mode ---------------------------------------------------------------------------------
+
+std::function<QString(const QString& folder)> NewVarView::pickGraphicHook;
+
+void NewVarView::BuildSurveyControls(QBoxLayout* descLayout) {
+    rich_ = Bind(new RichDescEdit, kRich);
+    rich_->BuildContextMenu();
+    rich_->SetTextLimit(kRichLimit);
+    rich_->SetDefaultSize(1);
+    rich_->setMinimumHeight(90);
+    rich_->setMaximumHeight(140);
+    descLayout->insertWidget(0, rich_, 1);
+
+    auto* side = new QVBoxLayout;
+    auto* formats = new QHBoxLayout;
+    QToolButton* biu[3];
+    const int ids[3] = {kBold, kItalic, kUnderline};
+    const char* texts[3] = {"B", "I", "U"};
+    for (int i = 0; i < 3; ++i) {
+        biu[i] = Bind(new QToolButton, ids[i]);
+        biu[i]->setText(QString::fromLatin1(texts[i]));
+        QFont f = biu[i]->font();
+        f.setBold(i == 0);
+        f.setItalic(i == 1);
+        f.setUnderline(i == 2);
+        biu[i]->setFont(f);
+        biu[i]->setFocusPolicy(Qt::NoFocus);
+        formats->addWidget(biu[i]);
+    }
+    sizes_ = Bind(new QComboBox, kSizes);
+    sizes_->addItems({QStringLiteral("Small"), QStringLiteral("Medium"), QStringLiteral("Large")});
+    sizes_->setCurrentIndex(1);
+    sizes_->setFocusPolicy(Qt::NoFocus);
+    formats->addWidget(sizes_);
+    formats->addStretch(1);
+    side->addLayout(formats);
+    rich_->AttachControls(biu[0], biu[1], biu[2], sizes_);
+
+    multiple_ = Bind(new QCheckBox(QStringLiteral("Multiple response")), kMultiple);
+    descOnly_ = Bind(new QCheckBox(QStringLiteral("Show description only")), kDescOnly);
+    graphic_ = Bind(new QLabel(QStringLiteral("Current Graphic: NONE")), kGraphic);
+    graphic_->setMinimumWidth(220);
+    auto* attach = Bind(new QPushButton(QStringLiteral("Attach/Detach Graphic")), kAttach);
+    attach->setAutoDefault(false);
+    side->addWidget(multiple_);
+    side->addWidget(descOnly_);
+    side->addWidget(graphic_);
+    side->addWidget(attach);
+    side->addStretch(1);
+    descLayout->insertLayout(1, side);
+
+    editor_->takeRichBody = [this](std::string& body) { return rich_->GetRtfBody(body); };
+    connect(rich_, &QTextEdit::textChanged, this, [this] {
+        if (showing_) return;
+        TakeRichQuietly();
+        editor_->def.fresh = false;
+        UpdateButtons();
+    });
+    connect(rich_, &RichDescEdit::focusLost, this, [this] {
+        if (showing_) return;
+        // The body as stored; nothing happens when it cannot be taken.
+        std::string body;
+        if (rich_->GetRtfBody(body)) editor_->current.description = body;
+        UpdateButtons();
+    });
+    connect(rich_, &RichDescEdit::formatChanged, this, [this] {
+        editor_->formatChanged = true;
+        TakeRichQuietly();
+        UpdateButtons();
+    });
+    connect(multiple_, &QCheckBox::toggled, this, [this](bool on) {
+        if (showing_) return;
+        editor_->item.multiple = on;
+        UpdateButtons();
+    });
+    connect(descOnly_, &QCheckBox::toggled, this, [this](bool on) {
+        if (!showing_) OnDescriptionOnly(on);
+    });
+    connect(attach, &QPushButton::clicked, this, [this] { OnAttachGraphic(); });
+}
+
+void NewVarView::TakeRichQuietly() {
+    RecordingReporter quiet;
+    std::string body;
+    if (TakeRichBody(WriteRichText(rich_->Runs()), body, quiet))
+        editor_->current.description = body;
+}
+
+void NewVarView::ShowSurveyItem() {
+    const VarEditor& e = *editor_;
+    std::string text = e.current.description;
+    rich_->SetRtf(text);
+    for (int id : {kBold, kItalic, kUnderline}) {
+        auto* b = static_cast<QToolButton*>(Control(id));
+        b->setChecked(false);
+        b->setProperty("tbState", 0);
+        b->setStyleSheet(QString());
+    }
+    sizes_->setCurrentIndex(1);
+    rich_->SetDefaultSize(1);
+    multiple_->setChecked(e.item.multiple);
+    descOnly_->setChecked(e.item.descriptionOnly);
+    graphic_->setText(Q(GraphicCaption(e.item.graphic)));
+}
+
+void NewVarView::OnDescriptionOnly(bool checked) {
+    VarEditor& e = *editor_;
+    e.item.descriptionOnly = checked;
+    if (checked) {
+        multiple_->setChecked(false);
+        e.item.multiple = false;
+    } else {
+        // Back to a numeric item.
+        TakeGrid();
+        e.ChooseType(DefType::Numeric);
+    }
+    ShowTypeGroups();
+    UpdateButtons();
+}
+
+void NewVarView::OnAttachGraphic() {
+    VarEditor& e = *editor_;
+    if (!e.item.graphic.empty()) {
+        e.item.graphic.clear();
+        graphic_->setText(Q(GraphicCaption({})));
+        UpdateButtons();
+        return;
+    }
+    const SurveySettingsStore* store = task_.Document().surveySettings.get();
+    const QString folder = store ? Q(store->SurveyFolder()) : QString();
+    QString chosen;
+    if (pickGraphicHook) {
+        chosen = pickGraphicHook(folder);
+    } else {
+        QFileDialog dlg(this, QString(), folder, QString::fromLatin1(kGraphicFilter));
+        dlg.setFileMode(QFileDialog::ExistingFile);
+        if (RunModal(dlg) == QDialog::Accepted && !dlg.selectedFiles().isEmpty())
+            chosen = dlg.selectedFiles().front();
+    }
+    if (chosen.isEmpty()) return;
+    std::string name;
+    if (!GraphicNameInFolder(chosen.toStdString(), S(folder), name, CurrentReporter())) return;
+    e.item.graphic = name;
+    graphic_->setText(Q(GraphicCaption(name)));
+    UpdateButtons();
 }
 
 }  // namespace tb

@@ -6,13 +6,18 @@
 #include <QElapsedTimer>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
 #include "shell/PanelView.h"
 
 class QButtonGroup;
+class QComboBox;
+class QLabel;
+class QToolButton;
 class QCheckBox;
+class QBoxLayout;
 class QGroupBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -23,6 +28,7 @@ namespace tb {
 
 class CTabulorDoc;
 class LabelGrid;
+class RichDescEdit;
 class NewVarTask;
 class VarEditor;
 struct CaseMatrix;
@@ -67,6 +73,12 @@ public:
     void OnCopy();
     void OnPaste();
     void OnEditRecode();
+    // Survey mode.
+    void OnDescriptionOnly(bool checked);
+    void OnAttachGraphic();
+    RichDescEdit* RichEditor() const { return rich_; }
+    // Test hook: stands in for the open-file dialog of Attach Graphic (an empty path cancels).
+    static std::function<QString(const QString& folder)> pickGraphicHook;
 
 protected:
     bool event(QEvent* e) override;
@@ -80,6 +92,10 @@ private:
         return widget;
     }
     void BuildForm();
+    void BuildSurveyControls(QBoxLayout* descLayout);
+    void ShowSurveyItem();
+    // The editor's body into the current definition, without the length message.
+    void TakeRichQuietly();
     void ConnectBar();
     // Controls from the editor's current definition.
     void ShowDefinition();
@@ -111,6 +127,11 @@ private:
     QButtonGroup* dateFormats_ = nullptr;
     QPushButton* reset_ = nullptr;
     LabelGrid* grid_ = nullptr;
+    RichDescEdit* rich_ = nullptr;    // 1455, survey mode
+    QComboBox* sizes_ = nullptr;      // 1452
+    QCheckBox* multiple_ = nullptr;   // 1456
+    QCheckBox* descOnly_ = nullptr;   // 1441
+    QLabel* graphic_ = nullptr;       // 1442
     QLineEdit* number_ = nullptr;   // bar 1320
     QLineEdit* goTo_ = nullptr;     // bar 1321
     QElapsedTimer spinHeld_;

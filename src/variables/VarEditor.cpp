@@ -20,7 +20,9 @@
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
 #include "variables/VarConvert.h"
+#include "survey/SurveySettings.h"
 #include "variables/VarRenumber.h"
+#include "variables/VarSurveyTexts.h"
 
 namespace tb {
 
@@ -34,18 +36,20 @@ std::string TrimmedRight(std::string s) {
 
 // The description record of variable n whole, up to its NUL; empty for none or for a record
 // that belongs to another variable.
-std::string ReadWholeDescription(DataSetFile& f, int n) {
+// A rich body keeps its blanks: they are part of what the editor stores.
+std::string ReadWholeDescription(DataSetFile& f, int n, bool keepBlanks = false) {
     AreaRecord rec;
     if (ReadAreaRecord(f, kDescriptionArea, n, rec) != 1 || rec.key != n) return {};
     std::string text(rec.bytes.begin(), rec.bytes.end());
     text.resize(std::min(text.size(), text.find('\0')));
-    return TrimmedRight(std::move(text));
+    return keepBlanks ? text : TrimmedRight(std::move(text));
 }
 
 }  // namespace
 
 VarEditor::VarEditor(DataSetFile& f) : f_(f) {
     unset_ = UnsetMarker(f_.header);
+    survey_mode_ = f_.header.Version() == kSurveyVersion;
     enhanced_ = f_.header.LabelSetting() > 10;
     saved = ClearedDefinition(unset_);
     current = saved;
@@ -76,6 +80,9 @@ void VarEditor::ClearForNewVariable() {
     drop_analyzer_ = false;
     minText.clear();
     maxText.clear();
+    item = SurveyItem{};
+    loadedItem = SurveyItem{};
+    formatChanged = false;
 }
 
 int VarEditor::LoadVariable(int n) {
@@ -89,8 +96,16 @@ int VarEditor::LoadVariable(int n) {
     std::string name;
     GetVarName(f_, n, name);
     saved.name = TrimmedRight(name);
-    std::string text = ReadWholeDescription(f_, n);
-    if (!text.empty() && text[0] == '\\') RtfToPlainText(text);
+    std::string text = ReadWholeDescription(f_, n, survey_mode_);
+    if (survey_mode_) {
+        // The whole record: a graphic reference, then the rich body.
+        std::string graphic, body;
+        SplitPrefixedText(text, graphic, body);
+        item.graphic = graphic;
+        text = body;
+    } else if (!text.empty() && text[0] == '\\') {
+        RtfToPlainText(text);
+    }
     saved.description = text;
     if (rec.kind > 3 && rec.kind != 6) info.rangeCheck = -1;
     if (rec.recodeKind >= 1) {
@@ -180,6 +195,17 @@ int VarEditor::LoadVariable(int n) {
     if (IsEmptyVariable(info)) {
         saved.minimum = kMissing;
         saved.maximum = kMissing;
+        if (survey_mode_) {
+            // Only its description matters: no bounds, no label rows.
+            item.descriptionOnly = true;
+            saved.type = static_cast<int>(DefType::Numeric);
+            saved.labelRows = 0;
+            saved.range = DefRange::Off;
+        }
+    }
+    if (survey_mode_) {
+        item.multiple = rec.kind == static_cast<int>(StorageKind::MultiResponse);
+        loadedItem = item;
     }
     current = saved;
     ShowBoundsText();
@@ -346,6 +372,7 @@ int VarEditor::PutLabelsFromGrid(int n, VarRecord& record, bool insert) {
 
 int VarEditor::CommitNewVariable() {
     const int o = insert_pending_ ? current_number_ : f_.header.NumVars() + 1;
+    if (!TakeSurveyBody()) return 0;
     VarRecord rec = def.record;
     rec.number = o;
     rec.rangeCheck = static_cast<int>(ToRecordRange(current.range));
@@ -375,7 +402,7 @@ int VarEditor::CommitNewVariable() {
     w.record.hasShortPhrases = 0;
     w.record.bytes64.fill('0');
     w.name = name;
-    w.description = current.description;
+    w.description = survey_mode_ ? StoredDescription() : current.description;
     w.labelRange = LabelRange::Every;
     if (rec.kind < 4 || rec.kind == 6)
         for (int i = 0; i < std::max(0, std::min(current.labelRows, kLabelRowsMax - 1)); ++i) {
@@ -391,16 +418,21 @@ int VarEditor::CommitNewVariable() {
         WriteClipboardValues(o);
         clipboard.dataState = 1;
     }
+    if (survey_mode_ && item.multiple && CheckMultipleResponse(o) == 1)
+        MakeMultipleResponse(o, w.record);
     WriteHeader();
     def.record = w.record;
     saved = current;
     labelsChanged = false;
+    loadedItem = item;
+    formatChanged = false;
     new_number_ = std::min(f_.header.NumVars() + 1, MostNumber());
     return 1;
 }
 
 int VarEditor::CommitRedefinition() {
     const int d = current_number_;
+    if (!TakeSurveyBody()) return 0;
     std::string name = current.name;
     if (name.empty()) {
         if (!RequireFreeName(name)) return 0;
@@ -424,7 +456,11 @@ int VarEditor::CommitRedefinition() {
     if (GetVarRecord(f_, oldInfo, old, d) != 0) return 0;
 
     const bool nameChanged = current.name != saved.name;
-    const bool descChanged = current.description != saved.description;
+    const bool descChanged = current.description != saved.description ||
+                             (survey_mode_ && (formatChanged || item.graphic != loadedItem.graphic));
+    // A change of the item's kind rebuilds its descriptor and block.
+    const bool kindChanged = survey_mode_ && (item.multiple != loadedItem.multiple ||
+                                              item.descriptionOnly != loadedItem.descriptionOnly);
     const bool valuesConcerned =
         current.type != saved.type || !(current.minimum == saved.minimum || (IsMissing(current.minimum) && IsMissing(saved.minimum))) ||
         !(current.maximum == saved.maximum || (IsMissing(current.maximum) && IsMissing(saved.maximum))) ||
@@ -433,7 +469,7 @@ int VarEditor::CommitRedefinition() {
         current.alphaChoice != saved.alphaChoice ||
         (current.alphaChoice == 5 && current.alphaLength != saved.alphaLength) ||
         current.dateFormat != saved.dateFormat || current.recodeKind != saved.recodeKind ||
-        (current.labelRows != saved.labelRows) || current.range != saved.range;
+        (current.labelRows != saved.labelRows) || current.range != saved.range || kindChanged;
     const bool precisionDecimals =
         !valuesConcerned && current.precision && current.decimals != saved.decimals;
 
@@ -462,7 +498,8 @@ int VarEditor::CommitRedefinition() {
                             d) == 1;
     }
     if (ok && descChanged) {
-        std::vector<std::uint8_t> bytes(current.description.begin(), current.description.end());
+        const std::string stored = survey_mode_ ? StoredDescription() : current.description;
+        std::vector<std::uint8_t> bytes(stored.begin(), stored.end());
         if (!bytes.empty()) bytes.push_back(0);
         ok = PutVarEntry(f_, kDescriptionArea, d, bytes, true) == 1;
     }
@@ -487,9 +524,19 @@ int VarEditor::CommitRedefinition() {
         ok = PutFixedRecord(f_, kDescriptorArea, EncodeRecord(rec), d) == 1;
     }
     if (nameChanged) f_.LoadNameCache();
+    if (ok && dataChanged && survey_mode_ && survey != nullptr) {
+        // Erased answers take their skips and filters with them.
+        survey->SurveySkipsClearVariable(d);
+        if (survey->HasWorkingFile() && survey->Write() != 1) ok = false;
+    }
+    if (ok && survey_mode_ && item.multiple &&
+        rec.kind != static_cast<int>(StorageKind::MultiResponse) && CheckMultipleResponse(d) == 1)
+        ok = MakeMultipleResponse(d, rec) == 1;
     WriteHeader();
     if (!ok) return 0;
     drop_analyzer_ = false;
+    loadedItem = item;
+    formatChanged = false;
     if (dataChanged) RefreshDependents();
     def.record = rec;
     saved = current;
@@ -835,6 +882,8 @@ void VarEditor::OnReset() {
     } else {
         current = saved;
         ShowBoundsText();
+        item = loadedItem;
+        formatChanged = false;
     }
     labelsChanged = false;
     drop_analyzer_ = false;

@@ -37,8 +37,6 @@ inline constexpr char kDateEraseMessage[] =
 inline constexpr char kAnalyzerQuestion[] =
     "After this edit, this variable can no longer be used in the analyzer task.  Continue?";
 inline constexpr char kNoMemoryMessage[] = "Not enough memory";
-inline constexpr char kSurveyFormMessage[] =
-    "Variables of Survey/Test files cannot be defined here yet.";
 // Values that a narrower range turns into missing.
 inline constexpr char kValuesOutsideFormat[] =
     "%d stored values lie outside the new range and will become missing.";
@@ -101,6 +99,24 @@ public:
     SurveySettings* survey = nullptr;
     VarClipboard clipboard;
 
+    // --- Survey mode (version 104) -------------------------------------------------------------
+    struct SurveyItem {
+        bool multiple = false;         // "Multiple response"
+        bool descriptionOnly = false;  // "Show description only"
+        std::string graphic;           // relative to the survey folder, empty for none
+        bool operator==(const SurveyItem&) const = default;
+    };
+    bool SurveyMode() const { return survey_mode_; }
+    SurveyItem item, loadedItem;
+    bool formatChanged = false;  // B, I, U or a size used
+    // The rich-text editor's stored body into `body`; false (after its message) when too long.
+    std::function<bool(std::string& body)> takeRichBody;
+    // The description as stored: the graphic reference, then the rich body.
+    std::string StoredDescription() const;
+    // After variable n was written with "Multiple response" checked: 1 when it may become a
+    // multiple-response item (its name may have been cut or replaced), 0 after the message.
+    int CheckMultipleResponse(int n);
+
     // --- Loading -----------------------------------------------------------------------------
     void ClearForNewVariable();
     // Variable n of the data set into saved, current and def. 0, or -1 when it cannot be read.
@@ -118,7 +134,9 @@ public:
     // A type button: false (refused) for a recoded variable.
     bool ChooseType(DefType t);
     void SetType(int t);
-    int Compare() const { return CompareDefinitions(saved, current, labelsChanged); }
+    // CompareDefinitions, and in survey mode: 1 also for a changed graphic or format, 11 for
+    // a changed multiple-response or description-only box.
+    int Compare() const;
     bool Changed() const { return Compare() != 0; }
 
     // --- Writing -----------------------------------------------------------------------------
@@ -170,6 +188,12 @@ private:
     // write, 0 refused.
     int CommitIfChanged();
     int NameOwner(const std::string& name, int except) const;
+    // Survey steps of both commits.
+    int TakeSurveyBody();
+    void ApplyDescriptionOnly();
+    // Frees n's block and makes it a multiple-response item with a fresh block.
+    int MakeMultipleResponse(int n, VarRecord& rec);
+    bool survey_mode_ = false;
     void WriteHeader();
 
     DataSetFile& f_;

@@ -6,18 +6,42 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "datastore/CaseOrder.h"
+#include "datastore/CaseWriters.h"
+#include "entry/EntryCells.h"
+#include "entry/EntryRecodes.h"
+#include "entry/EntryRun.h"
+#include "fileops/export/AsciiExport.h"
+#include <csignal>
+#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 #include "datastore/CaseReaders.h"
 #include "datastore/VarInfo.h"
 #include "entry/DataEntryTask.h"
 #include "entry/DataEntryView.h"
+#include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
+#include "shell/CompanionFiles.h"
+#include "datastore/FixedAreaOps.h"
+#include "datastore/CaseReaders.h"
+#include "grid/PdfText.h"
+#include "platform/qt/PrintSetup.h"
+#include <QFile>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QRadioButton>
+#include "platform/qt/TextLayout.h"
+#include <QPushButton>
 
 namespace tb::test {
 namespace {
@@ -31,7 +55,22 @@ protected:
         Open(data);
         reporter.Clear();
     }
-    void StartTask(int index) {
+    // Starts the task; its setup dialog takes `option` from the case combo and OK.
+    void StartTask(int index, const std::string& option = "Next Case", bool rekey = false) {
+        ScopedModalRunner runner([&option, rekey, this](QDialog& d) {
+            if (auto* setup = dynamic_cast<EntrySetupDlg*>(&d)) {
+                shownOptions.clear();
+                for (int k = 0; k < setup->CaseCombo()->count(); ++k)
+                    shownOptions.push_back(setup->CaseCombo()->itemText(k).toStdString());
+                const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
+                if (i < 0) return int(QDialog::Rejected);
+                setup->CaseCombo()->setCurrentIndex(i);
+                if (auto* box = setup->Control<QCheckBox>(kIdEntryRekey)) box->setChecked(rekey);
+                setup->Button(kIdOk)->click();
+                return d.result();
+            }
+            return int(QDialog::Rejected);
+        });
         task = std::make_unique<DataEntryTask>(doc, index);
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
         view = new DataEntryView(*task);
@@ -40,6 +79,28 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         view->OnInitialUpdate();
+    }
+    // Works on a copy of another sample.
+    void UseSample(const std::string& name) {
+        doc.CloseDataSet();
+        reporter.Clear();
+        data = dir / name;
+        std::filesystem::copy_file(
+            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
+        Open(data);
+        reporter.Clear();
+    }
+    void Paste(const std::string& text, int col, int row) {
+        DataGrid* g = view->Grid();
+        g->CopyTextToClipboard(text);
+        g->ClearSelection();
+        g->GotoCell(col, row);
+        view->OnCommand(kCmdPaste, 0);
+    }
+    bool Enabled(int id) {
+        CommandState state;
+        EXPECT_TRUE(view->OnUpdateCommand(id, state));
+        return state.enabled;
     }
     void TearDown() override {
         delete view;
@@ -67,8 +128,8 @@ protected:
         return v;
     }
     // Row r + 1 of titanic.csv.
-    static std::vector<std::string> CsvRow(int r) {
-        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/titanic.csv");
+    static std::vector<std::string> CsvRow(int r, const char* file = "titanic.csv") {
+        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / file);
         std::string line;
         for (int k = 0; k <= r + 1; ++k) std::getline(in, line);
         std::vector<std::string> out;
@@ -76,7 +137,9 @@ protected:
         while (a <= line.size()) {
             std::size_t b = line.find(',', a);
             if (b == std::string::npos) b = line.size();
-            out.push_back(line.substr(a, b - a));
+            std::string field = line.substr(a, b - a);
+            field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
+            out.push_back(field);
             a = b + 1;
         }
         return out;
@@ -84,12 +147,13 @@ protected:
 
     std::unique_ptr<DataEntryTask> task;
     DataEntryView* view = nullptr;
+    std::vector<std::string> shownOptions;
 };
 
 TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberCols(), 4);
-    EXPECT_EQ(view->Grid()->GetNumberRows(), 2202);  // one row for the next case
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
     for (int r : {0, 1, 2200}) {
         SCOPED_TRACE(r);
         const std::vector<std::string> expected = CsvRow(r);
@@ -100,7 +164,7 @@ TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
 }
 
 TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     for (const char* bad : {"x", "1e99", "--3"}) {
         SCOPED_TRACE(bad);
@@ -115,26 +179,26 @@ TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
     EXPECT_EQ(Cell(0, 3), CsvRow(3)[0]);
 }
 
-// CLASS runs from 1 to 4 with no decimals: its edit takes one character; a second keystroke
-// is refused and the edit keeps the first.
+// The samples keep open ranges: a float without decimals takes 7 characters, whatever its
+// values so far; an eighth keystroke is refused and nothing is written.
 TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     DataGrid* g = view->Grid();
     g->GotoCell(0, 5);
     ASSERT_EQ(g->StartEditAt(0, 5, 0), 0);
     ASSERT_NE(g->Editor(), nullptr);
     g->Editor()->selectAll();
-    QTest::keyClicks(g->Editor(), "24");
-    EXPECT_EQ(g->Editor()->text().toStdString(), "2");
+    QTest::keyClicks(g->Editor(), "12345678");
+    EXPECT_EQ(g->Editor()->text().toStdString(), "1234567");
     EXPECT_EQ(WorkBytes(), before);
     g->EndEdit(true);
-    EXPECT_EQ(Cell(0, 5), "2");
+    EXPECT_EQ(Cell(0, 5), "1234567");
 }
 
 // Typing on a cell opens its edit with the key; Return writes it.
 TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
-    StartTask(14);
+    StartTask(14, "All Cases");
     DataGrid* g = view->Grid();
     g->GotoCell(2, 7);
     g->CellArea()->setFocus();
@@ -144,6 +208,13 @@ TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
     QApplication::processEvents();
     EXPECT_EQ(Cell(2, 7), "2");
     EXPECT_TRUE(doc.IsModified());
+    // The typed value can be undone, and redone.
+    const std::string before = CsvRow(7)[2];
+    ASSERT_TRUE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(Cell(2, 7), before);
+    view->OnCommand(kCmdRedo, 0);
+    EXPECT_EQ(Cell(2, 7), "2");
 }
 
 TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
@@ -152,17 +223,21 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
     };
     const std::vector<char> original = fileBytes();
-    StartTask(14);
     const int capacity = doc.dataSet.header.CaseCapacity();
+    StartTask(14);
+    // Full at 2201: the store grows before the grid shows, by at least 30 and to an even
+    // number (2231 -> 2232), and the cursor stands on the new case.
+    EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 2232);
+    EXPECT_EQ(view->Grid()->GetCurrentRow(), 2201);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
     TypeInto(0, 2201, "2");
     ASSERT_EQ(task->state.rows, 2202) << doc.dataSet.header.CaseCapacity() << " " << reporter.Last();
     TypeInto(3, 2201, "1");
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2202);
-    // Full at 2201: at least 30 more slots, made even (2231 -> 2232).
     EXPECT_EQ(capacity, 2201);
     EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 2232);
-    EXPECT_EQ(view->Grid()->GetNumberRows(), 2203);
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 2232);  // the store's empty places show too
     // Typing and the growth touch only the working copy: a crash now leaves the file as it was.
     EXPECT_EQ(fileBytes(), original);
     task->FinishPendingEntry();
@@ -195,7 +270,7 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
 }
 
 TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
-    StartTask(15);
+    StartTask(15, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
     CommandState state;
     ASSERT_TRUE(view->OnUpdateCommand(kCmdCut, state));
@@ -211,6 +286,553 @@ TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
     cell.SetText("1");
     EXPECT_NE(view->Source().SetCell(0, 0, cell), 0);
     EXPECT_EQ(WorkBytes(), before);
+}
+
+// A mapped file offers no "Next Case"; its rows are headed by the case names, 150 pixels wide.
+// Listing it shows 50 read-only rows with Cut and Paste off and no popup menu.
+TEST_F(DataEntryViewTest, StatesNamesRowsAndListsReadOnly) {
+    UseSample("STATES.tb4");
+    ASSERT_NE(doc.dataSet.header.MapAttached(), 0);
+    StartTask(14, "All Cases");
+    EXPECT_EQ(shownOptions, (std::vector<std::string>{"All Cases", "Selected Cases",
+                                                       "Variable Based Subset"}));
+    EXPECT_EQ(view->Grid()->State().sideHeadingWidth, 150);
+    EXPECT_EQ(Cell(-1, 0), CsvRow(0, "states.csv")[0]);
+    EXPECT_EQ(Cell(-1, 49), CsvRow(49, "states.csv")[0]);
+    // A name in a heading is drawn with "&&" as "&".
+    EXPECT_EQ(RemovePrefixes(QString::fromStdString(EntryHeading(7, "R&D"))).toStdString(),
+              "VAR7\nR&D");
+    delete view;
+    view = nullptr;
+    StartTask(15, "All Cases");
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 50);
+    EXPECT_FALSE(Enabled(kCmdCut));
+    EXPECT_FALSE(Enabled(kCmdPaste));
+    EXPECT_EQ(view->Grid()->State().popupMenuEnabled, 0);
+    EXPECT_EQ(view->Grid()->MenuOpening(1, 1, gridsection::kCellArea), 0);
+    for (int c = 0; c < view->Grid()->GetNumberCols(); ++c) {
+        view->Grid()->StartEditAt(c, 3, 0);
+        EXPECT_EQ(view->Grid()->Editor(), nullptr) << c;
+    }
+}
+
+// Cases picked by typed numbers show in their order, headed by their names; numbers past the
+// last case are lowered to it.
+TEST_F(DataEntryViewTest, SelectedCasesByTypedNumbers) {
+    UseSample("STATES.tb4");
+    task = std::make_unique<DataEntryTask>(doc, 14);
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+            if (!setup) return int(QDialog::Rejected);
+            ScopedModalRunner inner([](QDialog& c) {
+                auto* cases = dynamic_cast<EntryCasesDlg*>(&c);
+                if (!cases) return int(QDialog::Rejected);
+                cases->Text()->setText("1-3,45,102");
+                emit cases->Text()->textEdited(cases->Text()->text());
+                cases->Button(kIdOk)->click();
+                return c.result();
+            });
+            const int i = setup->CaseCombo()->findText("Selected Cases");
+            setup->CaseCombo()->setCurrentIndex(i);
+            emit setup->CaseCombo()->activated(i);
+            setup->Button(kIdOk)->click();
+            return d.result();
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->resize(900, 600);
+    view->show();
+    view->OnInitialUpdate();
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 5);
+    const int rows[] = {0, 1, 2, 44, 49};
+    for (int r = 0; r < 5; ++r) {
+        SCOPED_TRACE(r);
+        EXPECT_EQ(Cell(-1, r), CsvRow(rows[r], "states.csv")[0]);
+        EXPECT_EQ(Cell(1, r), CsvRow(rows[r], "states.csv")[1]);
+    }
+}
+
+// Ordered by INCOME: the largest first, the smallest last (states.csv read here).
+TEST_F(DataEntryViewTest, CasesOrderedByAVariable) {
+    UseSample("STATES.tb4");
+    task = std::make_unique<DataEntryTask>(doc, 15);
+    task->choices.orderVariable = 6;
+    task->choices.orderText = "using Var. 6) INCOME";
+    {
+        ScopedModalRunner runner([](QDialog& d) {
+            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+            if (!setup) return int(QDialog::Rejected);
+            setup->Button(kIdOk)->click();
+            return d.result();
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->OnInitialUpdate();
+    std::vector<std::pair<double, std::string>> incomes;
+    for (int r = 0; r < 50; ++r) {
+        auto row = CsvRow(r, "states.csv");
+        incomes.push_back({std::stod(row[5]), row[0]});
+    }
+    std::sort(incomes.begin(), incomes.end());
+    EXPECT_EQ(Cell(-1, 0), incomes.back().second);
+    EXPECT_EQ(Cell(-1, 49), incomes.front().second);
+    EXPECT_EQ(task->state.caseMode, 2);
+}
+
+// A time-series file refuses Edit Name; a mapped one cuts a long name to its width.
+TEST_F(DataEntryViewTest, EditCaseName) {
+    UseSample("HISTORY.tb4");
+    StartTask(14, "All Cases");
+    EXPECT_TRUE(task->state.timeSeries);
+    view->Grid()->SideHeadingClicked(0, 1);
+    const std::vector<std::uint8_t> before = WorkBytes();
+    view->OnCommand(kCmdEditCaseName, 0);
+    EXPECT_EQ(reporter.Last(), kEditNameTimeMessage);
+    EXPECT_EQ(WorkBytes(), before);
+    delete view;
+    view = nullptr;
+    task.reset();
+    UseSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    view->Grid()->SideHeadingClicked(2, 1);
+    ScopedModalRunner runner([](QDialog& d) {
+        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+        if (!name) return int(QDialog::Rejected);
+        name->Edit()->setText("Arizona Territory 1863");
+        name->Button(kIdOk)->click();
+        return d.result();
+    });
+    view->OnCommand(kCmdEditCaseName, 0);
+    EXPECT_EQ(reporter.Last(), "Variable name limited to 20 characters.");
+    EXPECT_EQ(Cell(-1, 2), "Arizona Territory 18");
+    EXPECT_EQ(Cell(0, 2), "Arizona Territory 18");
+    // Moving on from the last column passes over the name column of the next case.
+    int col = 0, row = 3;
+    view->Grid()->EditMoveNext(17, 2, col, row);
+    EXPECT_EQ(col, 1);
+    EXPECT_EQ(row, 3);
+}
+
+// Three rows below the new case asks first; No adds nothing, Yes adds the rows as cases.
+TEST_F(DataEntryViewTest, ClickingBelowTheCasesAsks) {
+    StartTask(14);
+    DataGrid* g = view->Grid();
+    ASSERT_EQ(task->state.rows, 2202);
+    reporter.Script({MsgAnswer::No});
+    g->GotoCell(1, 2204);
+    EXPECT_EQ(reporter.Last(), kAddCasesQuestion);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
+    EXPECT_EQ(g->GetCurrentRow(), 2201);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    g->GotoCell(1, 2204);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2204);
+    EXPECT_EQ(task->state.rows, 2205);
+    EXPECT_EQ(g->GetCurrentRow(), 2204);
+    for (int r = 2201; r < 2204; ++r) EXPECT_EQ(Cell(0, r), "") << r;
+    TypeInto(1, 2204, "2");
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2205);
+    EXPECT_EQ(Cell(1, 2204), "2");
+}
+
+// Tab past the last case of a full store grows the store as the arrow key does, and the
+// cursor goes on to the new case.
+TEST_F(DataEntryViewTest, TabPastTheLastCaseOfAFullStoreGrows) {
+    StartTask(14);
+    DataSetFile& f = doc.dataSet;
+    const std::int32_t capacity = f.header.CaseCapacity();
+    ASSERT_TRUE(AddEntryCases(f, task->state, capacity, task->runner));
+    view->OnUpdate();
+    ASSERT_EQ(f.header.NumCases(), capacity);
+    DataGrid* g = view->Grid();
+    g->GotoCell(3, capacity - 1);
+    ASSERT_EQ(g->StartEditAt(3, capacity - 1, 0), 0);
+    g->Editor()->setText("1");
+    QTest::keyClick(g->Editor(), Qt::Key_Tab);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(3, capacity - 1), "1");
+    EXPECT_GE(f.header.CaseCapacity(), capacity + 30);
+    EXPECT_EQ(g->GetCurrentRow(), capacity);
+    EXPECT_EQ(task->state.rows, capacity + 1);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// A 3 x 2 paste from the last case asks before adding cases; a time-series file refuses it;
+// the case-name column is never pasted over. Refusals leave every byte.
+TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
+    StartTask(14, "All Cases");
+    const std::vector<std::uint8_t> before = WorkBytes();
+    reporter.Script({MsgAnswer::No});
+    Paste("1\t2\t1\n2\t1\t2\n", 0, 2200);
+    EXPECT_EQ(reporter.Last(), kPasteAddCasesQuestion);
+    EXPECT_EQ(WorkBytes(), before);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    Paste("1\t2\t1\n2\t1\t2\n", 0, 2200);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), 2202);
+    EXPECT_EQ(Cell(0, 2200), "1");
+    EXPECT_EQ(Cell(2, 2201), "2");
+    EXPECT_EQ(Cell(3, 2201), "");
+    delete view;
+    view = nullptr;
+    task.reset();
+
+    UseSample("HISTORY.tb4");
+    StartTask(14, "All Cases");
+    const std::int32_t n = doc.dataSet.header.NumCases();
+    const std::vector<std::uint8_t> history = WorkBytes();
+    Paste("1\t2\t3\n4\t5\t6\n", 1, n - 1);
+    EXPECT_EQ(reporter.Last(), kPasteBeyondEndMessage);
+    EXPECT_EQ(WorkBytes(), history);
+    delete view;
+    view = nullptr;
+    task.reset();
+
+    UseSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    const std::vector<std::uint8_t> states = WorkBytes();
+    Paste("X\tY\n", 0, 3);
+    EXPECT_EQ(reporter.Last(), kReadOnlyBlockMessage);
+    EXPECT_EQ(WorkBytes(), states);
+}
+
+// Pasted fields a variable refuses are not written: one message, their cells as they were,
+// no edit left open; the other fields are written.
+TEST_F(DataEntryViewTest, RefusedPastedFieldsWriteNothing) {
+    StartTask(14, "All Cases");
+    const std::string kept0 = Cell(0, 0), kept2 = Cell(0, 2);
+    reporter.Clear();
+    Paste("x\n2\n1e99\n", 0, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(reporter.Entries().size(), 1u) << reporter.Last();
+    EXPECT_EQ(Cell(0, 0), kept0);
+    EXPECT_EQ(Cell(0, 1), "2");
+    EXPECT_EQ(Cell(0, 2), kept2);
+    EXPECT_EQ(view->Grid()->Editor(), nullptr);
+}
+
+// Cut empties the block; Undo brings the bytes back; Redo cuts again; a second Undo is not
+// offered. A paste of 2001 cells may skip saving for undo.
+TEST_F(DataEntryViewTest, CutUndoRedoAndLargePaste) {
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    const std::vector<std::uint8_t> before = WorkBytes();
+    const std::string first = Cell(0, 0), second = Cell(1, 1);
+    g->GotoCell(0, 0);
+    g->SelectRange(0, 0, 1, 1);
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdCut, 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    EXPECT_EQ(Cell(1, 1), "");
+    EXPECT_NE(WorkBytes(), before);
+    EXPECT_TRUE(Enabled(kCmdUndo));
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(Cell(0, 0), first);
+    EXPECT_EQ(Cell(1, 1), second);
+    EXPECT_EQ(WorkBytes(), before);
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    EXPECT_TRUE(Enabled(kCmdRedo));
+    view->OnCommand(kCmdRedo, 0);
+    EXPECT_EQ(Cell(0, 0), "");
+    EXPECT_FALSE(Enabled(kCmdUndo));
+    EXPECT_FALSE(Enabled(kCmdRedo));
+
+    std::string big;
+    for (int r = 0; r < 2001; ++r) big += "1\n";
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    Paste(big, 3, 0);
+    EXPECT_EQ(reporter.Entries().front().text, kPasteSkipUndoQuestion);
+    EXPECT_EQ(Cell(3, 2000), "1");
+    EXPECT_FALSE(Enabled(kCmdUndo));
+}
+
+// Rekey: the stored value is typed again unseen. "3.0" over 3 matches and writes nothing; a
+// different value asks which to keep.
+TEST_F(DataEntryViewTest, RekeyVerification) {
+    StartTask(14, "All Cases", true);
+    ASSERT_EQ(task->state.rekey, 1);
+    const std::string stored = CsvRow(0)[0];
+    EXPECT_EQ(Cell(0, 0), "");  // not verified yet
+    const std::vector<std::uint8_t> before = WorkBytes();
+    std::vector<std::string> asked;
+    int choice = 0;
+    ScopedModalRunner runner([&asked, &choice](QDialog& d) {
+        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
+        if (!mismatch) return int(QDialog::Rejected);
+        asked.push_back("asked");
+        (choice == 0 ? mismatch->ExistingRadio() : mismatch->NewRadio())->setChecked(true);
+        mismatch->Button(kIdOk)->click();
+        return d.result();
+    });
+    TypeInto(0, 0, stored + ".0");
+    EXPECT_TRUE(asked.empty());
+    EXPECT_EQ(Cell(0, 0), stored);
+    EXPECT_EQ(WorkBytes(), before);
+    const std::string other = stored == "1" ? "2" : "1";
+    TypeInto(0, 1, other);
+    EXPECT_EQ(asked.size(), 1u);
+    EXPECT_EQ(Cell(0, 1), CsvRow(1)[0]);  // the existing value kept
+    EXPECT_EQ(WorkBytes(), before);
+    choice = 1;
+    TypeInto(0, 2, other);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 2), other);
+
+    // A cut and its undo ask nothing; the cells they touch are to be verified again.
+    DataGrid* g = view->Grid();
+    g->GotoCell(0, 0);
+    g->SelectRange(0, 0, 1, 2);
+    view->OnCommand(kCmdCut, 0);
+    view->OnCommand(kCmdUndo, 0);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 0), "");  // unverified: not shown
+    EXPECT_FALSE(task->state.Verified(0, 0));
+    TypeInto(0, 2, other);  // the value put back by undo matches
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Cell(0, 2), other);
+}
+
+// File > Print prints the selected block with its headings, or every case of the run.
+TEST_F(DataEntryViewTest, PrintsTheSelectionOrEverything) {
+    UseSample("STATES.tb4");
+    StartTask(15, "All Cases");
+    auto pages = [this](const char* name) {
+        const std::filesystem::path pdf = dir / name;
+        PdfPrintSetup setup(pdf);
+        ScopedPrintSetup use(setup);
+        view->OnCommand(kCmdPrint, 0);
+        QFile file(QString::fromStdString(pdf.string()));
+        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+        QString all;
+        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
+        return all;
+    };
+    DataGrid* g = view->Grid();
+    g->GotoCell(1, 0);
+    g->SelectRange(1, 0, 2, 2);
+    const QString block = pages("block.pdf");
+    EXPECT_TRUE(block.contains(Glyphs("Arizona"))) << block.toStdString();
+    EXPECT_TRUE(block.contains(Glyphs("VAR2"))) << block.toStdString();
+    EXPECT_FALSE(block.contains(Glyphs("Wyoming")));
+    g->ClearSelection();
+    const QString whole = pages("whole.pdf");
+    EXPECT_TRUE(whole.contains(Glyphs("Wyoming")));
+    // Every column and row reaches the paper, the last of each page too.
+    EXPECT_TRUE(whole.contains(Glyphs("VAR3REGION")));
+    EXPECT_TRUE(whole.contains(Glyphs("VAR18LAT")));
+    EXPECT_TRUE(whole.contains(Glyphs("Utah")));
+    EXPECT_TRUE(whole.contains(Glyphs("32.5901")));  // Alabama's LAT
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Values typed into the grid and saved read back through the text export as typed.
+TEST_F(DataEntryViewTest, TypedValuesReadBackThroughTheCsvExport) {
+    StartTask(14, "All Cases");
+    TypeInto(0, 0, "2");
+    TypeInto(1, 0, "2");
+    TypeInto(3, 2200, "0");
+    ASSERT_TRUE(reporter.Empty()) << reporter.Last();
+    task->FinishPendingEntry();
+    doc.OnFileSave();
+    ASSERT_FALSE(doc.IsModified()) << reporter.Last();
+    delete view;
+    view = nullptr;
+    task.reset();
+    doc.CloseDataSet();
+    reporter.Clear();
+    Open(data);
+    const std::filesystem::path csv = dir / "typed.csv";
+    AsciiExport out;
+    ASSERT_EQ(out.Export(doc.dataSet, csv, 1), 1) << reporter.Last();
+    std::ifstream in(csv);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+    }
+    ASSERT_EQ(lines.size(), 2201u);  // one line per case
+    std::vector<std::string> first = CsvRow(0), last = CsvRow(2200);
+    first[0] = first[1] = "2";
+    last[3] = "0";
+    auto join = [](const std::vector<std::string>& v) {
+        return v[0] + "," + v[1] + "," + v[2] + "," + v[3];
+    };
+    EXPECT_EQ(lines[0], join(first));
+    EXPECT_EQ(lines[2200], join(last));
+    EXPECT_EQ(lines[1], join(CsvRow(1)));
+}
+
+// A run killed after typing, and once in the middle of growing the store, leaves the saved
+// file as it was; it opens and shows its cases.
+TEST_F(DataEntryViewTest, KilledRunLeavesTheSavedFile) {
+    auto fileBytes = [this] {
+        std::ifstream in(data, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> original = fileBytes();
+    for (bool duringGrowth : {false, true}) {
+        SCOPED_TRACE(duringGrowth ? "during growth" : "after typing");
+        ASSERT_TRUE(doc.MakeWorkingCopy());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            DataSetFile& f = doc.dataSet;
+            EntryState s;
+            if (!ReadEntryOrder(f, s)) _exit(3);
+            s.rows = f.header.NumCases();
+            s.ready = 1;
+            if (StoreEntryText(f, 1, s.rowOrder[0], "2") != EntryStore::Written) _exit(4);
+            if (duringGrowth) {
+                // The store is full: the next case rebuilds it. Stop in the middle of the copy.
+                BinFile::InjectWriteFailureAfter(-1);
+                std::thread([] {
+                    usleep(2000);
+                    raise(SIGKILL);
+                }).detach();
+                for (;;) GrowCaseStore(f, s, 30);
+            }
+            raise(SIGKILL);
+            _exit(5);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        EXPECT_EQ(fileBytes(), original);
+        doc.SetModifiedFlag(false);
+        doc.CloseDataSet();
+        reporter.Clear();
+        Open(data);
+        EXPECT_EQ(doc.dataSet.header.NumCases(), 2201);
+        EXPECT_EQ(ValidateCaseOrder(doc.dataSet), 1);
+    }
+}
+
+// In a survey/test master every case and variable shows without a setup dialog; a click on a
+// multiple-response column opens its answers, and "No Grading" stores "***".
+TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
+    doc.CloseDataSet();
+    reporter.Clear();
+    data = dir / "POLL.tb4";
+    DataSetShape shape;
+    shape.version = 104;
+    shape.cases = 2;
+    shape.vars = {{"AGE"}, {"Q1", StorageKind::MultiResponse, 52}};
+    MakeDataSet(data, shape);
+    {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(data, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, 2), 0);
+        rec.numCategories = 3;
+        std::vector<std::uint8_t> raw(VarRecord::kBytes);
+        rec.Encode(raw.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, raw, 2), 1);
+    }
+    AllowSurveyFiles();
+    std::ofstream(CompanionPath(data, "SS4"), std::ios::binary) << "SETTINGS";
+    Open(data);
+    task = std::make_unique<DataEntryTask>(doc, 14);
+    {
+        ScopedModalRunner none([](QDialog&) {
+            ADD_FAILURE() << "a master has no setup dialog";
+            return int(QDialog::Rejected);
+        });
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+    }
+    view = new DataEntryView(*task);
+    task->view = view;
+    view->OnInitialUpdate();
+    EXPECT_EQ(task->state.caseMode, 1);
+    EXPECT_EQ(view->Grid()->GetNumberCols(), 2);
+    std::string caption;
+    ScopedModalRunner runner([&caption](QDialog& d) {
+        auto* answers = dynamic_cast<MultiResponseDlg*>(&d);
+        if (!answers) return int(QDialog::Rejected);
+        caption = answers->windowTitle().toStdString();
+        answers->Button(kIdNoGrading)->click();
+        return d.result();
+    });
+    view->Grid()->CellClicked(1, 1, 0, GridRect{}, GridPoint{}, 0);
+    EXPECT_EQ(caption, "Multiple Response Answers");
+    EXPECT_EQ(Cell(1, 1), "***");
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, info, 2), 0);
+    std::string stored;
+    GetCaseText(doc.dataSet, info, task->state.rowOrder[1], stored);
+    EXPECT_EQ(stored.substr(0, 3), "   ");
+    EXPECT_EQ(view->Grid()->MenuOpening(0, 0, gridsection::kCellArea), 0);  // no popup
+}
+
+// A subset by a range of CLASS lists exactly the first-class cases (counted in titanic.csv).
+TEST_F(DataEntryViewTest, SubsetListsTheCasesThatPass) {
+    CaseMatrix setup;
+    setup.listed = 0;
+    setup.conditions = 1;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], 1), 0);
+    setup.conditionKind[1] = 0;
+    setup.rangeLow[1] = 1;
+    setup.rangeHigh[1] = 1;
+    const std::vector<std::int32_t> passing = SubsetPositions(doc.dataSet, setup);
+    int expected = 0;
+    for (int r = 0; r < 2201; ++r) expected += CsvRow(r)[0] == "1" ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(passing.size()), expected);
+    EXPECT_TRUE(std::is_sorted(passing.begin(), passing.end()));
+    task = std::make_unique<DataEntryTask>(doc, 15);
+    task->choices.cases = passing;
+    task->choices.casesArePositions = true;
+    task->state.caseMode = 2;
+    ASSERT_TRUE(ReadEntryOrder(doc.dataSet, task->state));
+    ASSERT_TRUE(ArrangeRunRows(doc.dataSet, task->state, passing, true, 0));
+    EXPECT_EQ(task->state.rows, expected);
+    for (std::int32_t n : task->state.listed) EXPECT_EQ(CsvRow(n - 1)[0], "1") << n;
+}
+
+// Change Variables reopens the dialog: Cancel keeps the run; typed cases list those cases.
+TEST_F(DataEntryViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
+    StartTask(14, "All Cases");
+    {
+        ScopedModalRunner cancel([](QDialog&) { return int(QDialog::Rejected); });
+        task->ChangeVariables();
+    }
+    EXPECT_EQ(task->state.rows, 2201);
+    EXPECT_EQ(task->state.ready, 1);
+    ScopedModalRunner runner([](QDialog& d) {
+        auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+        if (!setup) return int(QDialog::Rejected);
+        ScopedModalRunner inner([](QDialog& c) {
+            auto* typed = dynamic_cast<SelectCasesDlg*>(&c);
+            if (!typed) return int(QDialog::Rejected);
+            typed->Edit()->setText("10-12,2300");
+            typed->Button(kIdOk)->click();
+            return c.result();
+        });
+        const int i = setup->CaseCombo()->findText("Selected Cases");
+        setup->CaseCombo()->setCurrentIndex(i);
+        emit setup->CaseCombo()->activated(i);
+        setup->Button(kIdOk)->click();
+        return d.result();
+    });
+    // The chosen variables: SEX alone.
+    task->setup.listed = 1;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, task->setup.vars[1], 2), 0);
+    task->choices.varOption = 1;
+    task->ChangeVariables();
+    view->OnUpdate();
+    EXPECT_EQ(view->Grid()->GetNumberCols(), 1);
+    EXPECT_EQ(Cell(0, -1), "VAR2\nSEX");
+    EXPECT_EQ(task->state.caseMode, 2);
+    EXPECT_EQ(task->state.listed, (std::vector<std::int32_t>{10, 11, 12, 2201}));
+    EXPECT_EQ(view->Grid()->GetNumberRows(), 4);
+    EXPECT_EQ(Cell(-1, 3), "2201");
+    EXPECT_EQ(Cell(0, 3), CsvRow(2200)[1]);
 }
 
 }  // namespace

@@ -1,9 +1,12 @@
 // Expected values worked by hand: a sum of items whose missing items count as 0.
 #include <gtest/gtest.h>
 
+#include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
+#include "entry/EntryRun.h"
+#include "platform/CNumber.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeFixture.h"
 
@@ -125,6 +128,96 @@ TEST(EntryCaseNames, DroppedPast32000Cases) {
         EXPECT_EQ(f.header.CaseNameVar(), 0);
         EXPECT_EQ(reporter.Last(), named ? kCaseNamesOffMessage : "");
     }
+}
+
+// The columns a run offers. Without rekey: A1 feeds a rank recode and leaves, the rank recode
+// waits for the end of entry, the sum stays read-only and is rescanned. With rekey: the
+// weight and case-name variables and every recoded variable leave, each message said once.
+TEST_F(EntryRecodesTest, ColumnsOfARun) {
+    VarRecord fl;
+    fl.kind = static_cast<int>(StorageKind::Float32);
+    fl.rangeCheck = -1;
+    const int rank = AddVar("R", fl);
+    RecodeInfo r = MakeRecode(kRecodeRank, {1}, {}, {1});
+    ASSERT_EQ(engine.PutRecode(f, r, rank, false), 1);
+    ASSERT_EQ(engine.AddDependent(f, 1, rank), 1);
+    SetDescriptorKind(rank, kRecodeRank);
+    const std::vector<std::int32_t> all = {1, 2, sum, rank};
+
+    ColumnPlan plan;
+    ASSERT_TRUE(PlanEntryColumns(f, all, false, false, plan));
+    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, sum}));
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
+    EXPECT_EQ(plan.rescan, (std::vector<std::int32_t>{0, 1}));
+    EXPECT_EQ(plan.deferred, (std::vector<std::int32_t>{rank}));
+    EXPECT_EQ(plan.messages,
+              (std::vector<std::string>{kDeferredSourceMessage, kDeferredRecodeMessage}));
+
+    f.header.SetWeightVar(1);
+    f.header.SetCaseNameVar(2);
+    ASSERT_TRUE(PlanEntryColumns(f, all, true, false, plan));
+    EXPECT_TRUE(plan.variables.empty());
+    EXPECT_EQ(plan.messages, (std::vector<std::string>{kWeightRekeyMessage, kCaseNameRekeyMessage,
+                                                       kRecodedRekeyMessage}));
+
+    // A float of range 0 ... 99999.5 with 2 decimals needs 8 digits: said, and read-only.
+    VarRecord wide;
+    wide.kind = static_cast<int>(StorageKind::Float32);
+    wide.width = 2;
+    wide.rangeCheck = 1;
+    wide.minimum = 0;
+    wide.maximum = 99999.5f;
+    const int w = AddVar("W", wide);
+    f.header.SetWeightVar(0);
+    f.header.SetCaseNameVar(0);
+    ASSERT_TRUE(PlanEntryColumns(f, {2, w}, false, false, plan));
+    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, w}));
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
+    ASSERT_EQ(plan.messages.size(), 1u);
+    EXPECT_EQ(plan.messages[0], CFormat(kSevenDigitsFormat, w));
+
+    // A listing shows everything, read-only, and says nothing.
+    ASSERT_TRUE(PlanEntryColumns(f, all, false, true, plan));
+    EXPECT_EQ(plan.variables, all);
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{1, 1, 1, 1}));
+    EXPECT_TRUE(plan.messages.empty());
+}
+
+// A case inserted before row 1 is a new case (the sum counts missing items as 0) and the
+// cases after it move down with their values; deleting row 0 frees its slot, clears it, and
+// the order stays valid. The run is an all-cases run over cases 1 ... 3.
+TEST_F(EntryRecodesTest, InsertAndDeleteCases) {
+    s.caseMode = 1;
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_EQ(StoreEntryText(f, 1, p, std::to_string(p)), EntryStore::Written);
+        ASSERT_EQ(StoreEntryText(f, 2, p, "1"), EntryStore::Written);
+        ASSERT_EQ(RecordEditedValue(f, s, 1, p, executor), 1);
+    }
+    auto rowValue = [this](int v, int row) { return Value(v, s.rowOrder[row]); };
+    ASSERT_EQ(InsertEntryCase(f, s, 1, executor), 1);
+    EXPECT_EQ(f.header.NumCases(), 4);
+    EXPECT_EQ(s.rows, 4);
+    EXPECT_EQ(rowValue(1, 0), 1.0);
+    EXPECT_EQ(rowValue(1, 1), kMissingD);
+    EXPECT_EQ(rowValue(sum, 1), 0.0);
+    EXPECT_EQ(rowValue(1, 2), 2.0);
+    EXPECT_EQ(rowValue(1, 3), 3.0);
+    EXPECT_EQ(ValidateCaseOrder(f), 1);
+
+    const std::int32_t freed = s.rowOrder[0];
+    ASSERT_TRUE(DeleteEntryCase(f, s, 0, executor));
+    EXPECT_EQ(f.header.NumCases(), 3);
+    EXPECT_EQ(rowValue(1, 0), kMissingD);
+    EXPECT_EQ(rowValue(1, 1), 2.0);
+    EXPECT_EQ(rowValue(1, 2), 3.0);
+    EXPECT_EQ(Value(1, freed), kMissingD);
+    EXPECT_EQ(Value(sum, freed), kMissingD);
+    EXPECT_EQ(s.positionOrder[freed - 1], -9999);
+    EXPECT_EQ(ValidateCaseOrder(f), 1);
+    // The freed slot is the next new case's.
+    ASSERT_EQ(AppendEntryCase(f, s), 3);
+    EXPECT_EQ(s.rowOrder[3], freed);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 }  // namespace

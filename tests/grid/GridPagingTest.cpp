@@ -90,6 +90,26 @@ TEST(GridPrintPaging, ScalesAndStartsAtTheMargin) {
     EXPECT_EQ(p.pageBottom, 1250 - 30);
 }
 
+// With headings, every band of cells and its headings lie between the margins once scaled.
+TEST(GridPrintPaging, BandsWithHeadingsFitBetweenTheMargins) {
+    GridState s = Sized({30, 30, 30, 30, 30}, {30, 30, 30, 30, 30});
+    s.sideHeadingWidth = 40;
+    s.topHeadingHeight = 20;
+    const GridPrintPaging p = PageGridBlock(
+        s, SmallPage(), gridprint::kRowHeadings | gridprint::kColumnHeadings, 0, 0, 4, 4);
+    ASSERT_GT(p.PageCount(), 0);
+    for (int n = 1; n <= p.PageCount(); ++n) {
+        SCOPED_TRACE(n);
+        int c1 = 0, c2 = 0, r1 = 0, r2 = 0;
+        ASSERT_EQ(p.pages.GetPage(n, c1, c2, r1, r2), 1);
+        int w = s.sideHeadingWidth, h = s.topHeadingHeight;
+        for (int c = c1; c <= c2; ++c) w += s.ColWidth(c);
+        for (int r = r1; r <= r2; ++r) h += s.RowHeight(r);
+        EXPECT_LE(static_cast<int>(w * p.xScale), p.pageRight - p.pageLeft);
+        EXPECT_LE(static_cast<int>(h * p.yScale), p.pageBottom - p.pageTop);
+    }
+}
+
 TEST(GridPrintPaging, PageTableReplacesByNumber) {
     GridPageTable t;
     t.AddPage(1, 0, 1, 0, 1);

@@ -1,9 +1,9 @@
 #include "analyses/common/TwoWayTable.h"
 
-#include "platform/CNumber.h"
-
 #include <algorithm>
 #include <vector>
+
+#include "platform/CNumber.h"
 
 namespace tb {
 
@@ -143,18 +143,23 @@ int TabulateTwoWay(CrosstabRecord& rec, std::int32_t first, std::int32_t last,
         const float* y = b.Col(2);
         std::array<const float*, 4> ctl{};
         for (std::size_t p = 0; p < page.size(); ++p) ctl[p] = b.Col(static_cast<int>(p) + 3);
+        // The categories' layout read once a block, not once a value.
+        const float rowMin = rv.minimum, colMin = cv.minimum;
+        const std::int32_t rows = rv.numCategories, cols = cv.numCategories;
+        const std::size_t pages = page.size();
+        double* cell = cells.data();
         for (int j = 1; j <= n; ++j) {
             if (w[j] == 0.0f) continue;
             bool onPage = true;
-            for (std::size_t p = 0; p < page.size() && onPage; ++p) {
+            for (std::size_t p = 0; p < pages && onPage; ++p) {
                 const VarInfo& v = page[p].var;
                 const int k = CategoryIndex(ctl[p][j], v.minimum, v.numCategories);
                 onPage = (k == 0 ? v.numCategories + 1 : k) == page[p].level;
             }
             if (!onPage) continue;
-            const int r = CategoryIndex(x[j], rv.minimum, rv.numCategories);
-            const int c = CategoryIndex(y[j], cv.minimum, cv.numCategories);
-            cells[static_cast<std::size_t>((r == 0 ? R : r) * kTableSize + (c == 0 ? C : c))] +=
+            const int r = CategoryIndex(x[j], rowMin, rows);
+            const int c = CategoryIndex(y[j], colMin, cols);
+            cell[static_cast<std::size_t>((r == 0 ? R : r) * kTableSize + (c == 0 ? C : c))] +=
                 w[j];
         }
         return true;

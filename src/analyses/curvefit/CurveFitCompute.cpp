@@ -1,6 +1,7 @@
 #include "analyses/curvefit/CurveFitCompute.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "analyses/curvefit/CurveFitTerms.h"
@@ -55,40 +56,115 @@ void Summarise(CurveFitRecord& rec, CaseMatrix& setup) {
     rec.summary = s;
 }
 
-void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup) {
+// The sums of the pairs of `codes` (bit 1 << code; Y is always in). A case where every function
+// is defined (X above 0) adds to sums shared by all pairs (its weight, w t_j per code and the
+// products): a third of the work of adding to every pair. The other cases add pair by pair
+// where both terms are defined (for every code, which also finds the functions that are not
+// available); the two parts are put together at the end.
+void AccumulateSums(CurveFitRecord& rec, const CaseMatrix& setup, int codes) {
+    codes |= 1 << kCurveYCode;
     rec.logUnavailable = rec.sqrtUnavailable = rec.recipUnavailable = false;
     CurveTermSums& t = rec.sums;
     t = CurveTermSums{};
     CurveTermSums::Table s2{};
+    constexpr int kCodes = kCurveYCode;
+    std::array<int, kCodes> used{};
+    int count = 0;
+    for (int code = 1; code <= kCodes; ++code)
+        if (codes & (1 << code)) used[std::size_t(count++)] = code;
+    const bool transcendental =
+        (codes & ((1 << kCurveLog) | (1 << kCurveSqrt) | (1 << kCurveRecip))) != 0;
+    double nAll = 0;
+    std::array<double, kCodes + 1> sAll{};
+    CurveTermSums::Table spAll{};  // [j][k], j <= k
+    // Only X, X^2, X^3 and Y: their shared sums in plain locals.
+    const bool polynomial = codes == ((1 << kCurveLinear) | (1 << kCurveSquare) |
+                                      (1 << kCurveCube) | (1 << kCurveYCode));
+    double s1 = 0, s2p = 0, s3 = 0, sy = 0;
+    double p11 = 0, p12 = 0, p13 = 0, p1y = 0, p22 = 0, p23 = 0, p2y = 0, p33 = 0, p3y = 0, pyy = 0;
+    bool partial = false;
     const float* w = setup.Col(0);
     const float* ys = setup.Col(kY);
     const float* xs = setup.Col(kX);
     for (std::int32_t e = 1; e <= setup.Count(); ++e) {
         if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e])) continue;
-        std::array<double, 8> v{};
-        std::array<bool, 8> has{};
+        const double we = w[e];
+        const double x = xs[e];
+        t.totalN += we;
+        std::array<double, kCodes + 1> v{};
+        if (x > 0) {
+            v[kCurveLinear] = x;
+            v[kCurveSquare] = x * x;
+            v[kCurveCube] = x * x * x;
+            if (transcendental) {
+                v[kCurveLog] = std::log(x);
+                v[kCurveSqrt] = std::sqrt(x);
+                v[kCurveRecip] = 1.0 / x;
+            }
+            v[kCurveYCode] = ys[e];
+            nAll += we;
+            if (polynomial) {
+                // The same additions as below with the four codes spelled out.
+                const double x1 = v[kCurveLinear], x2 = v[kCurveSquare], x3 = v[kCurveCube];
+                const double y = v[kCurveYCode];
+                const double w1 = we * x1, w2 = we * x2, w3 = we * x3, wy = we * y;
+                s1 += w1, s2p += w2, s3 += w3, sy += wy;
+                p11 += w1 * x1, p12 += w1 * x2, p13 += w1 * x3, p1y += w1 * y;
+                p22 += w2 * x2, p23 += w2 * x3, p2y += w2 * y;
+                p33 += w3 * x3, p3y += w3 * y, pyy += wy * y;
+                continue;
+            }
+            for (int a = 0; a < count; ++a) {
+                const std::size_t j = std::size_t(used[std::size_t(a)]);
+                const double wv = we * v[j];
+                sAll[j] += wv;
+                for (int b = a; b < count; ++b) {
+                    const std::size_t k = std::size_t(used[std::size_t(b)]);
+                    spAll[j][k] += wv * v[k];
+                }
+            }
+            continue;
+        }
+        partial = true;
+        std::array<bool, kCodes + 1> has{};
         for (int code = 1; code <= kCurveFunctionCount; ++code)
-            has[code] = CurveTermValue(code, xs[e], v[code]);
+            has[std::size_t(code)] = CurveTermValue(code, x, v[std::size_t(code)]);
         rec.logUnavailable |= !has[kCurveLog];
         rec.sqrtUnavailable |= !has[kCurveSqrt];
         rec.recipUnavailable |= !has[kCurveRecip];
         v[kCurveYCode] = ys[e];
         has[kCurveYCode] = true;
-        const double we = w[e];
-        t.totalN += we;
-        for (int j = 1; j <= kCurveYCode; ++j) {
-            if (!has[j]) continue;
-            for (int k = j; k <= kCurveYCode; ++k) {
-                if (!has[k]) continue;
+        for (int j = 1; j <= kCodes; ++j) {
+            if (!has[std::size_t(j)]) continue;
+            for (int k = j; k <= kCodes; ++k) {
+                if (!has[std::size_t(k)]) continue;
                 t.n[j][k] += we;
-                t.s1[j][k] += we * v[j];
-                s2[j][k] += we * v[k];
-                t.sp[j][k] += we * v[j] * v[k];
+                t.s1[j][k] += we * v[std::size_t(j)];
+                s2[j][k] += we * v[std::size_t(k)];
+                t.sp[j][k] += we * v[std::size_t(j)] * v[std::size_t(k)];
             }
         }
     }
-    for (int j = 1; j <= kCurveYCode; ++j) {
-        for (int k = j; k <= kCurveYCode; ++k) {
+    if (polynomial) {
+        constexpr int l = kCurveLinear, q = kCurveSquare, c = kCurveCube, y = kCurveYCode;
+        sAll[l] = s1, sAll[q] = s2p, sAll[c] = s3, sAll[y] = sy;
+        spAll[l][l] = p11, spAll[l][q] = p12, spAll[l][c] = p13, spAll[l][y] = p1y;
+        spAll[q][q] = p22, spAll[q][c] = p23, spAll[q][y] = p2y;
+        spAll[c][c] = p33, spAll[c][y] = p3y, spAll[y][y] = pyy;
+    }
+    rec.sumsCodes = codes;
+    for (int j = 1; j <= kCodes; ++j) {
+        for (int k = j; k <= kCodes; ++k) {
+            // Without partial cases the pair sums are exactly the shared ones.
+            t.n[j][k] = partial ? nAll + t.n[j][k] : nAll;
+            t.s1[j][k] = partial ? sAll[std::size_t(j)] + t.s1[j][k] : sAll[std::size_t(j)];
+            s2[j][k] = partial ? sAll[std::size_t(k)] + s2[j][k] : sAll[std::size_t(k)];
+            const double sp = spAll[std::size_t(j)][std::size_t(k)];
+            t.sp[j][k] = partial ? sp + t.sp[j][k] : sp;
+        }
+    }
+    for (int j = 1; j <= kCodes; ++j) {
+        for (int k = j; k <= kCodes; ++k) {
             t.c[j][k] = t.c[k][j] = t.n[j][k] * t.sp[j][k] - t.s1[j][k] * s2[j][k];
             t.n[k][j] = t.n[j][k];
             t.sp[k][j] = t.sp[j][k];
@@ -115,19 +191,33 @@ void FillMatrix(CorrelationMatrix& cm, const CurveTermSums& t, const std::vector
 }
 
 void ResidualRange(CurveFitRecord& rec, const CaseMatrix& setup) {
-    rec.residualMin = std::numeric_limits<float>::max();
-    rec.residualMax = -std::numeric_limits<float>::max();
+    // The terms and coefficients read once; the fitted value as Fitted works it out.
+    const int terms = static_cast<int>(rec.terms.size());
+    const int* codes = rec.terms.data();
+    const double* b = rec.result.b.data() + 1;
+    const double intercept = rec.result.intercept;
+    float lo = std::numeric_limits<float>::max();
+    float hi = -std::numeric_limits<float>::max();
     const float* w = setup.Col(0);
     const float* ys = setup.Col(kY);
     const float* xs = setup.Col(kX);
-    for (std::int32_t e = 1; e <= setup.Count(); ++e) {
-        double fitted = 0;
-        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e]) || !rec.Fitted(xs[e], fitted))
-            continue;
+    const std::int32_t count = setup.Count();
+    for (std::int32_t e = 1; e <= count; ++e) {
+        if (w[e] == 0 || IsMissing(ys[e]) || IsMissing(xs[e])) continue;
+        double fitted = intercept;
+        bool defined = true;
+        for (int i = 0; i < terms && defined; ++i) {
+            double t = 0;
+            defined = CurveTermValue(codes[i], xs[e], t);
+            fitted += b[i] * t;
+        }
+        if (!defined) continue;
         const auto residual = static_cast<float>(ys[e] - fitted);
-        rec.residualMin = std::min(rec.residualMin, residual);
-        rec.residualMax = std::max(rec.residualMax, residual);
+        lo = std::min(lo, residual);
+        hi = std::max(hi, residual);
     }
+    rec.residualMin = lo;
+    rec.residualMax = hi;
 }
 
 }  // namespace
@@ -185,7 +275,10 @@ bool CurveFitScan(CurveFitRecord& rec, CaseBlockSource& data, CaseMatrix& setup)
     MarkRemovedCases(setup, rec.removed.Cases(), kY);
     Summarise(rec, setup);
     if (rec.summary.NoVariance()) return true;
-    AccumulateSums(rec, setup);
+    // The sums of the polynomial terms and of the functions chosen; the others' when first chosen.
+    int codes = (1 << kCurveLinear) | (1 << kCurveSquare) | (1 << kCurveCube);
+    for (int code : CurveTermList(rec.mask)) codes |= 1 << code;
+    AccumulateSums(rec, setup, codes);
     rec.sumsValid = true;
     return true;
 }
@@ -193,6 +286,9 @@ bool CurveFitScan(CurveFitRecord& rec, CaseBlockSource& data, CaseMatrix& setup)
 int CurveFitCompute(CurveFitRecord& rec, const CaseMatrix& setup) {
     const std::vector<int> list = CurveTermList(rec.mask);
     if (!rec.sumsValid || list.empty()) return 0;
+    int needed = rec.sumsCodes;
+    for (int code : list) needed |= 1 << code;
+    if (needed != rec.sumsCodes) AccumulateSums(rec, setup, (1 << (kCurveYCode + 1)) - 2);
     const int n = static_cast<int>(list.size()) + 1;
     const double N = rec.sums.totalN;
     if (N - 2 - n <= 0) {

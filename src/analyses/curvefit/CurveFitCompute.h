@@ -1,8 +1,9 @@
 // The curve fit of a dependent Y on functions of one independent X. One scan over the cases
 // (kept in memory in the task's setup: column 0 weight, 1 Y, 2 X) reduces them to the sums of
-// every pair of the seven codes; every fit after that works from those sums alone, so
-// switching a function costs one small inversion and one pass over the loaded block for the
-// residual range.
+// every pair of the polynomial terms, Y and the functions chosen; every fit after that works
+// from those sums alone, so switching a function costs one small inversion and one pass over
+// the loaded block for the residual range (and, the first time a logarithm, square root or
+// reciprocal is chosen, one pass for their sums).
 #pragma once
 
 #include <array>
@@ -34,8 +35,8 @@ struct CurveTermSums {
 // when dropping cases, X above 0) and the weight of the others.
 struct CurveScanSummary {
     double weightedN = 0;
-    double count = 0;    // unweighted
-    double missing = 0;  // weight of the cases left out
+    double count = 0;         // unweighted
+    double missing = 0;       // weight of the cases left out
     double nonPositiveX = 0;  // cases (unweighted) left out for X <= 0 when dropping cases
     float yMin = 0, yMax = 0, xMin = 0, xMax = 0;
 
@@ -55,6 +56,7 @@ public:
     bool logUnavailable = false, sqrtUnavailable = false, recipUnavailable = false;
     bool dataLoaded = false;  // the setup's block holds every case, Y of removed cases missing
     bool sumsValid = false;   // the term sums belong to the current selection and data
+    int sumsCodes = 0;        // the codes (bit 1 << code) whose pair sums are made
 
     RemovedCases removed;  // case positions in the loaded block
     CurveScanSummary summary;

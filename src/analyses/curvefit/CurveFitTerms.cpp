@@ -27,34 +27,6 @@ const CurveFunction* CurveFunctionOfButton(int buttonId) {
     return nullptr;
 }
 
-bool CurveTermValue(int code, double x, double& out) {
-    switch (code) {
-        case kCurveLinear:
-            out = x;
-            return true;
-        case kCurveSquare:
-            out = x * x;
-            return true;
-        case kCurveCube:
-            out = x * x * x;
-            return true;
-        case kCurveLog:
-            if (x <= 0) return false;
-            out = std::log(x);
-            return true;
-        case kCurveSqrt:
-            if (x < 0) return false;
-            out = std::sqrt(x);
-            return true;
-        case kCurveRecip:
-            if (x == 0) return false;
-            out = 1.0 / x;
-            return true;
-        default:
-            return false;
-    }
-}
-
 std::vector<int> CurveTermList(int mask) {
     std::vector<int> codes;
     for (const CurveFunction& f : CurveFunctions())

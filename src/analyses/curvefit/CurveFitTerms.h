@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <vector>
 
 namespace tb {
@@ -29,7 +30,34 @@ const CurveFunction* CurveFunctionOfButton(int buttonId);
 
 // The term of code 1..6 for x: false (out untouched) where the function is undefined (log for
 // x <= 0, square root for x < 0, reciprocal for x = 0).
-bool CurveTermValue(int code, double x, double& out);
+// Inline: the scan and the residuals evaluate it for every case.
+inline bool CurveTermValue(int code, double x, double& out) {
+    switch (code) {
+        case kCurveLinear:
+            out = x;
+            return true;
+        case kCurveSquare:
+            out = x * x;
+            return true;
+        case kCurveCube:
+            out = x * x * x;
+            return true;
+        case kCurveLog:
+            if (x <= 0) return false;
+            out = std::log(x);
+            return true;
+        case kCurveSqrt:
+            if (x < 0) return false;
+            out = std::sqrt(x);
+            return true;
+        case kCurveRecip:
+            if (x == 0) return false;
+            out = 1.0 / x;
+            return true;
+        default:
+            return false;
+    }
+}
 
 // The codes of the functions of `mask`, ascending: the order of the terms of a fit whatever
 // the order in which they were switched on.

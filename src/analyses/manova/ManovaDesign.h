@@ -11,7 +11,7 @@ class CaseBlockSource;
 struct CaseMatrix;
 
 // Reads the setup's cases (entries 1 dependent, 2 .. V+1 covariates, then the factors; V in
-// `controls`) twice and fills the design fields of r with r.method and r.interactions as they
+// `controls`) once and fills the design fields of r with r.method and r.interactions as they
 // are set. A refusal leaves its message in r.failure; the zero-cells notice in r.notice.
 void ComputeManovaDesign(CaseBlockSource& source, const CaseMatrix& setup, ManovaResults& r);
 

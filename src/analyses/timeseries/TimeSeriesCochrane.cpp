@@ -1,6 +1,7 @@
 #include "analyses/timeseries/TimeSeriesCochrane.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <vector>
 
@@ -13,29 +14,6 @@ namespace tb {
 namespace {
 
 using ts::At;
-
-struct Columns {
-    std::vector<float> values;  // columns 1..k+2, case by case
-    int width = 0;
-};
-
-Columns CopyColumns(TimeSeriesRecord& r) {
-    Columns c;
-    c.width = r.Regressors() + 2;
-    c.values.resize(std::size_t(c.width) * std::size_t(r.cases + 1));
-    for (std::int32_t t = 1; t <= r.cases; ++t)
-        for (int j = 1; j <= c.width; ++j)
-            c.values[std::size_t(t) * std::size_t(c.width) + std::size_t(j - 1)] =
-                At(*r.matrix, j, t);
-    return c;
-}
-
-void RestoreColumns(TimeSeriesRecord& r, const Columns& c) {
-    for (std::int32_t t = 1; t <= r.cases; ++t)
-        for (int j = 1; j <= c.width; ++j)
-            At(*r.matrix, j, t) =
-                c.values[std::size_t(t) * std::size_t(c.width) + std::size_t(j - 1)];
-}
 
 // Drops the first usable case from the descriptive statistics; returns the corrected sum of
 // squares of the dependent over the remaining cases.
@@ -60,26 +38,36 @@ double DropFirstCase(TimeSeriesRecord& r) {
     return (N - 2) * sdY * sdY;
 }
 
-// Quasi-differences every variable with rho over the estimation range.
-void QuasiDifference(TimeSeriesRecord& r) {
-    CaseMatrix& m = *r.matrix;
-    const int n = r.Regressors() + 1;
-    for (int j = 1; j <= n; ++j) {
-        for (std::int32_t t = r.estLast; t >= r.firstUsable + 1; --t) {
-            const float a = At(m, j, t), b = At(m, j, t - 1);
-            At(m, j, t) = a == kMissing || b == kMissing ? kMissing : float(a - r.rho * b);
-        }
-        At(m, j, r.firstUsable) = kMissing;
-    }
-}
+// Variable j quasi-differenced with rho at case t (t - 1 inside the columns): missing where
+// either value is. Computed where it is needed, the columns themselves stay as they are.
+struct QuasiDifferences {
+    std::array<const float*, kTsSlots> col{};
+    int n = 0;
+    double rho = 0;
 
+    QuasiDifferences(TimeSeriesRecord& r) : n(r.Regressors() + 1), rho(r.rho) {
+        CaseMatrix& m = *r.matrix;
+        for (int j = 1; j <= n; ++j) col[std::size_t(j)] = m.Col(j) + (1 - m.firstCase);
+    }
+    float operator()(int j, std::int32_t t) const {
+        const float a = col[std::size_t(j)][t], b = col[std::size_t(j)][t - 1];
+        return a == kMissing || b == kMissing ? kMissing : float(a - rho * b);
+    }
+};
+
+// The Durbin-Watson statistic of the quasi-differenced model over the estimation range.
 double TransformedDurbinWatson(TimeSeriesRecord& r) {
-    CaseMatrix& m = *r.matrix;
-    const int y = r.Regressors() + 1;
+    const QuasiDifferences z(r);
+    const int k = r.Regressors();
+    const int y = k + 1;
     double num = 0, den = 0, previous = 0;
     for (std::int32_t t = r.firstUsable + 1; t <= r.estLast; ++t) {
-        const double p = ts::Predict(r, t, r.intercept);
-        const float v = At(m, y, t);
+        double p = r.intercept;
+        for (int j = 1; j <= k && p != kMissingD; ++j) {
+            const float x = z(j, t);
+            p = x == kMissing ? kMissingD : p + r.b[std::size_t(j)] * x;
+        }
+        const float v = z(y, t);
         if (p == kMissingD || v == kMissing) continue;
         const double e = v - p;
         if (t > r.firstUsable + 1) num += (e - previous) * (e - previous);
@@ -91,18 +79,18 @@ double TransformedDurbinWatson(TimeSeriesRecord& r) {
 
 // One pass: rho from the untransformed residuals, then least squares on the quasi-differenced
 // data. False when the transformed regressor block is singular.
-bool Iterate(TimeSeriesRecord& r, const Columns& copy, std::vector<double>& means,
-             std::vector<double>& cross, double& ssr) {
+bool Iterate(TimeSeriesRecord& r, std::vector<double>& means, std::vector<double>& cross,
+             double& ssr) {
     CaseMatrix& m = *r.matrix;
     const int k = r.Regressors();
     const int y = k + 1;
-    RestoreColumns(r, copy);
     r.intercept = r.intercept / (1 - r.rho);
     r.coIterations += 1;
     r.sumLagProducts = r.sumLagSquares = 0;
     double previous = 0;
+    const ts::Predictor predict(r);
     for (std::int32_t t = r.firstUsable; t <= r.estLast; ++t) {
-        const double p = ts::Predict(r, t, r.intercept);
+        const double p = predict(t, r.intercept);
         const float v = At(m, y, t);
         const double e = p == kMissingD || v == kMissing ? 0.0 : v - p;
         if (t > r.firstUsable) {
@@ -112,8 +100,11 @@ bool Iterate(TimeSeriesRecord& r, const Columns& copy, std::vector<double>& mean
         previous = e;
     }
     r.rho = r.sumLagSquares != 0 ? r.sumLagProducts / r.sumLagSquares : 0.0;
-    QuasiDifference(r);
-    ts::Moments(r, y, r.firstUsable + 1, r.estLast, means, cross, false);
+    const QuasiDifferences z(r);
+    ts::MomentsOf(y, r.firstUsable + 1, r.estLast, means, cross, [&](std::int32_t t, float* x) {
+        for (int j = 1; j <= y; ++j) x[j] = z(j, t);
+        return true;
+    });
     if (!ts::InvertRegressors(r, cross, k)) return false;
     const auto inv = [&r, k](int i, int j) {
         return r.inverse[std::size_t(i - 1) * std::size_t(k) + std::size_t(j - 1)];
@@ -136,7 +127,6 @@ bool Iterate(TimeSeriesRecord& r, const Columns& copy, std::vector<double>& mean
 int CochraneOrcutt(TimeSeriesRecord& r) {
     const int k = r.Regressors();
     const int y = k + 1;
-    const Columns copy = CopyColumns(r);
     r.firstUsable = std::max({r.firstUsable, r.sampleFirst, r.firstFitted});
     const double sst0 = DropFirstCase(r);
     std::vector<double> means, cross;
@@ -144,8 +134,7 @@ int CochraneOrcutt(TimeSeriesRecord& r) {
     bool converged = false;
     do {
         const double rhoOld = r.rho;
-        if (!Iterate(r, copy, means, cross, ssr)) {
-            RestoreColumns(r, copy);
+        if (!Iterate(r, means, cross, ssr)) {
             r.failed = 1;
             return 0;
         }
@@ -155,11 +144,9 @@ int CochraneOrcutt(TimeSeriesRecord& r) {
             r.durbinWatson = TransformedDurbinWatson(r);
     } while (!converged && r.coIterations < r.coIterationLimit);
     if (!converged) {
-        RestoreColumns(r, copy);
         ReportMessage("Cochrane Orcutt procedure failed to converge within the specified limits.");
         return 0;
     }
-    RestoreColumns(r, copy);
     CochraneForecast(r);
     r.means = means;
     r.cross = cross;

@@ -42,13 +42,16 @@ void CochraneForecast(TimeSeriesRecord& r) {
     const bool dynamic = range && r.dynamicForecast;
     const std::int32_t origin = r.fcFirst - 1 + shift;
     const int lagged = dynamic ? ts::LaggedDependent(r) : 0;
+    const ts::Predictor predict(r);
     double v = 0;
+    // Each case's prediction serves as the next case's previous one.
+    double next = !dynamic && r.cases >= 1 ? predict(1, a) : 0.0;
     for (std::int32_t t = 2; t <= r.cases; ++t) {
         if (!dynamic) {
-            const double p = ts::Predict(r, t, a);
+            const double prev = next;
+            const double p = next = predict(t, a);
             if (p == kMissingD || At(m, y, t - 1) == kMissing) continue;
             if (t > r.estLast && !range) continue;
-            const double prev = ts::Predict(r, t - 1, a);
             if (prev == kMissingD) continue;
             At(m, fit, t) = float(p + r.rho * (At(m, y, t - 1) - prev));
         } else if (t == origin) {

@@ -70,9 +70,10 @@ int FitAndEvaluate(TimeSeriesRecord& r) {
     const int y = k + 1, fit = k + 2, res = k + 3;
     if (r.durbinWatson < 0) {
         for (std::int32_t t = 1; t <= r.cases; ++t) At(m, fit, t) = At(m, res, t) = kMissing;
+        const ts::Predictor predict(r);
         for (std::int32_t t = std::max(1, r.firstFitted); t <= r.cases; ++t) {
             if (At(m, 0, t) == kMissing) continue;
-            const double p = ts::Predict(r, t, r.intercept);
+            const double p = predict(t, r.intercept);
             if (p == kMissingD) continue;
             At(m, fit, t) = float(p);
             const float v = At(m, y, t);

@@ -1,5 +1,6 @@
 // Helpers shared by the estimation, the Breusch-Godfrey test and the Cochrane-Orcutt
 // correction.
+#include <array>
 #include <cmath>
 
 #include "analyses/timeseries/TimeSeriesEstimate.h"
@@ -10,10 +11,6 @@
 
 namespace tb::ts {
 
-float& At(CaseMatrix& m, int c, std::int32_t t) {
-    return m.Col(c)[std::size_t(t - m.firstCase + 1)];
-}
-
 bool Excluded(float w) {
     return w == kMissing || w <= 0;
 }
@@ -21,34 +18,13 @@ bool Excluded(float w) {
 int Moments(TimeSeriesRecord& r, int count, std::int32_t first, std::int32_t last,
             std::vector<double>& means, std::vector<double>& cross, bool useWeights) {
     CaseMatrix& m = *r.matrix;
-    means.assign(std::size_t(kTsSlots), 0.0);
-    cross.assign(std::size_t(kTsSlots) * kTsSlots, 0.0);
-    const auto cell = [&cross](int i, int j) -> double& {
-        return cross[std::size_t(i) * kTsSlots + std::size_t(j)];
-    };
-    int n = 0;
-    for (std::int32_t t = first; t <= last; ++t) {
-        if (useWeights && Excluded(At(m, 0, t))) continue;
-        ++n;
-        for (int j = 1; j <= count; ++j) {
-            const float xj = At(m, j, t);
-            if (xj == kMissing) continue;
-            means[std::size_t(j)] += xj;
-            for (int l = 1; l <= j; ++l) {
-                const float xl = At(m, l, t);
-                if (xl != kMissing) cell(l, j) += double(xl) * double(xj);
-            }
-        }
-    }
-    if (n == 0) return 0;
-    for (int j = 1; j <= count; ++j) {
-        for (int l = 1; l <= j; ++l) {
-            const double c = cell(l, j) - means[std::size_t(j)] * means[std::size_t(l)] / n;
-            cell(l, j) = cell(j, l) = c;
-        }
-    }
-    for (int j = 1; j <= count; ++j) means[std::size_t(j)] /= n;
-    return n;
+    std::array<const float*, kTsSlots> col{};
+    for (int j = 0; j <= count; ++j) col[std::size_t(j)] = m.Col(j) + (1 - m.firstCase);
+    return MomentsOf(count, first, last, means, cross, [&](std::int32_t t, float* x) {
+        if (useWeights && Excluded(col[0][t])) return false;
+        for (int j = 1; j <= count; ++j) x[j] = col[std::size_t(j)][t];
+        return true;
+    });
 }
 
 bool InvertRegressors(TimeSeriesRecord& r, const std::vector<double>& cross, int k) {

@@ -1,4 +1,5 @@
 // Generated effects and transformed copies in the case columns.
+#include <array>
 #include <cmath>
 
 #include "analyses/timeseries/TimeSeriesEstimate.h"
@@ -75,14 +76,28 @@ void BuildTimeSeriesColumns(TimeSeriesRecord& r) {
     const int n = m.listed;
     const int k = n - 1;
     const std::int32_t L = r.cases;
+    // Columns looked up once; a plain variable (or one shifted later) keeps its values.
+    std::array<float*, kTsSlots> col{};
+    std::array<bool, kTsSlots> kept{}, generated{};
+    for (int j = 0; j <= n; ++j) {
+        col[std::size_t(j)] = m.Col(j) + (1 - m.firstCase);
+        const int code = m.vars[std::size_t(j)].loaded;
+        kept[std::size_t(j)] = code != kTsTrend && code != kTsQuadTrend && code != kTsCubicTrend &&
+                               code != kTsPeriod && code != kTsSeason && code != kTsLog &&
+                               code != kTsReciprocal;
+        generated[std::size_t(j)] = m.vars[std::size_t(j)].number == 0;
+    }
     for (std::int32_t t = 1; t <= L; ++t) {
-        if (ts::Excluded(ts::At(m, 0, t))) continue;
+        if (ts::Excluded(col[0][t])) continue;
         bool gap = false;
-        for (int j = 1; j <= k && !gap; ++j)
-            gap = m.vars[std::size_t(j)].number != 0 && Missing(ts::At(m, j, t));
+        for (int j = 1; j <= k; ++j)
+            gap |= !generated[std::size_t(j)] && Missing(col[std::size_t(j)][t]);
         for (int j = 1; j <= n; ++j) {
-            float& x = ts::At(m, j, t);
-            x = gap ? kMissing : Element(r, m.vars[std::size_t(j)], t, x);
+            float& x = col[std::size_t(j)][t];
+            if (gap)
+                x = kMissing;
+            else if (!kept[std::size_t(j)])
+                x = Element(r, m.vars[std::size_t(j)], t, x);
         }
     }
     for (int j = 1; j <= n; ++j) {

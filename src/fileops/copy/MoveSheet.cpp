@@ -101,6 +101,25 @@ int MoveSheet::WriteCopiedDefinitions(ProgressSink& progress) {
     return dest.WriteHeader() == 0 && dest.LoadNameCache() == 0 ? 1 : 0;
 }
 
+bool MoveSheet::CopyGraphicFile(const std::string& graphic) {
+    namespace fs = std::filesystem;
+    const fs::path from = source.sourcePath.parent_path() / graphic;
+    const fs::path folder =
+        graphicFolder.empty() ? destination->sourcePath.parent_path() : graphicFolder;
+    const fs::path to = folder / graphic;
+    std::error_code ec;
+    if (!fs::is_regular_file(from, ec)) return false;
+    if (fs::exists(fs::symlink_status(to, ec))) return true;  // never over an existing file
+    fs::create_directories(to.parent_path(), ec);
+    const fs::path tmp = to.parent_path() / (to.filename().string() + ".tabulor-new");
+    fs::remove(tmp, ec);
+    if (!fs::copy_file(from, tmp, ec)) return false;
+    fs::create_hard_link(tmp, to, ec);
+    const bool ok = fs::exists(fs::symlink_status(to, ec));
+    fs::remove(tmp, ec);
+    return ok;
+}
+
 bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
     DataSetFile& dest = *destination;
     const bool replace = chosen[i].number < 0;
@@ -126,6 +145,10 @@ bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
         std::string stored, graphic;
         GetVarDescriptionN(source, u, stored, 4096);
         SplitPrefixedText(stored, graphic, description);
+        // Between survey files the picture goes along and keeps its reference.
+        if (!graphic.empty() && sourceVersion >= kSurveyVersion && destVersion >= kSurveyVersion &&
+            CopyGraphicFile(graphic))
+            description = "\\{" + std::to_string(graphic.size()) + "}" + graphic + description;
     }
     std::vector<float> values;
     std::vector<std::string> shorts, longs;
@@ -241,14 +264,10 @@ bool MoveSheet::CopyValues(std::size_t i, const std::vector<float>& order, int c
         case StorageKind::Code4:
         case StorageKind::Code8:
         case StorageKind::Int16:
-        case StorageKind::Float32:
-        case StorageKind::MultiResponse: {
+        case StorageKind::Float32: {
             std::vector<float> in(static_cast<std::size_t>(n)), out(slots, kMissing);
-            // Answers to survey questions are not numbers: an ordinary file gets them missing.
-            if (si.Kind() != StorageKind::MultiResponse) {
-                if (GetCaseFloats(source, si, 1, n, in, false, order) != 1) return false;
-                for (int j = 1; j <= n; ++j) out[slotOf(j)] = in[static_cast<std::size_t>(j) - 1];
-            }
+            if (GetCaseFloats(source, si, 1, n, in, false, order) != 1) return false;
+            for (int j = 1; j <= n; ++j) out[slotOf(j)] = in[static_cast<std::size_t>(j) - 1];
             return PutCaseFloats(dest, di, {out.data() + 1, slots - 1}, 1, capacity) == 0;
         }
         case StorageKind::Float64: {
@@ -257,6 +276,14 @@ bool MoveSheet::CopyValues(std::size_t i, const std::vector<float>& order, int c
             for (int j = 1; j <= n; ++j) out[slotOf(j)] = in[static_cast<std::size_t>(j) - 1];
             return PutDoubleCases(dest, di, {out.data() + 1, slots - 1}, 1, capacity) == 0;
         }
+        case StorageKind::MultiResponse:
+            // Answers to survey questions are not numbers: an ordinary file gets them missing;
+            // a survey/test file gets them as they are.
+            if (di.Kind() != StorageKind::MultiResponse) {
+                std::vector<float> out(slots, kMissing);
+                return PutCaseFloats(dest, di, {out.data() + 1, slots - 1}, 1, capacity) == 0;
+            }
+            [[fallthrough]];
         case StorageKind::DateText:
         case StorageKind::FixedText: {
             // Read one after another at the source width; two-digit years become four.

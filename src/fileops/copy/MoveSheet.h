@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -57,6 +58,9 @@ public:
     // Asks about a name the destination has (its variable `existing`); a rename puts the new
     // name into `name`. Without one, such variables are dropped.
     std::function<DuplicateChoice(int existing, std::string& name)> resolveDuplicate;
+    // Where a copied question's picture goes (a survey destination's folder); when empty, the
+    // destination data set's own folder.
+    std::filesystem::path graphicFolder;
 
     // Definitions, then values; reports success. 1 always (the wizard then closes).
     int CopyVariables(ProgressSink& progress);
@@ -74,6 +78,9 @@ public:
 
 private:
     bool WriteOne(std::size_t i, const std::string& name);
+    // Copies a question's picture beside the source into the destination's folder under the
+    // same relative name, never over a file; true when the picture is there afterwards.
+    bool CopyGraphicFile(const std::string& graphic);
     bool CopyValues(std::size_t i, const std::vector<float>& order, int capacity);
     bool CopyOneRecode(std::size_t i);
     void RenameQuotedNames(const RecodeInfo& from, RecodeInfo& to);

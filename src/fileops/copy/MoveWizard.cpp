@@ -45,20 +45,6 @@ constexpr int kMaxChosen = 1000;
 // Any storage kind (a nonzero check that names no type), shown "%2d) %s".
 constexpr int kAnyKindNumbered = 1 | kTypeNumbered;
 
-QLabel* Text(const char* text, QWidget* parent, int id = 0) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setWordWrap(true);
-    if (id) SetControlId(label, id);
-    return label;
-}
-
-QPushButton* Button(const char* text, int id, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    SetControlId(b, id);
-    b->setAutoDefault(false);
-    return b;
-}
-
 void Say(const std::string& text, const char* caption = "") {
     CurrentReporter().Show(text, caption, MsgIcon::Warning, MsgButtons::Ok);
 }
@@ -80,14 +66,14 @@ int RunMatchCaseId(const std::string& value, const MatchColumn& other, QWidget* 
     dlg.setWindowTitle(QStringLiteral("Match Case ID"));
     auto* layout = new QVBoxLayout(&dlg);
     layout->addWidget(
-        Text(CFormat("The case ID  %s  could not be matched automatically.  If there is a case ID "
+        PageText(CFormat("The case ID  %s  could not be matched automatically.  If there is a case ID "
                      "that matches it, select the case with the arrow button then click OK.  If no "
                      "match exists, select the Don't Match button instead.",
                      value.c_str())
                  .c_str(),
              &dlg, 1194));
-    layout->addWidget(Text(value.c_str(), &dlg, 1260));
-    layout->addWidget(Text("Unmatched Case IDs", &dlg, 1011));
+    layout->addWidget(PageText(value.c_str(), &dlg, 1260));
+    layout->addWidget(PageText("Unmatched Case IDs", &dlg, 1011));
     auto* list = new QListWidget(&dlg);
     SetControlId(list, 1012);
     if (other.info.kind >= 5)
@@ -98,18 +84,18 @@ int RunMatchCaseId(const std::string& value, const MatchColumn& other, QWidget* 
             }
     layout->addWidget(list);
     auto* row = new QHBoxLayout;
-    QPushButton* arrow = Button("->", 1028, &dlg);
+    QPushButton* arrow = PageButton("->", 1028, &dlg);
     auto* chosenText = new QLineEdit(&dlg);
     chosenText->setReadOnly(true);
     SetControlId(chosenText, 1016);
-    row->addWidget(Text("Match Selected:", &dlg, 1015));
+    row->addWidget(PageText("Match Selected:", &dlg, 1015));
     row->addWidget(arrow);
     row->addWidget(chosenText);
     layout->addLayout(row);
-    layout->addWidget(Text("To Match Case ID:", &dlg));
+    layout->addWidget(PageText("To Match Case ID:", &dlg));
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = Button("OK", kIdOk, &dlg);
-    QPushButton* none = Button("Don't Match", kIdCancel, &dlg);
+    QPushButton* ok = PageButton("OK", kIdOk, &dlg);
+    QPushButton* none = PageButton("Don't Match", kIdCancel, &dlg);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(none);
@@ -141,6 +127,11 @@ int RunMatchCaseId(const std::string& value, const MatchColumn& other, QWidget* 
 MoveWizard::MoveWizard(CTabulorDoc& doc, ProgressSink& progress, QWidget* parent)
     : WizardSheet(QStringLiteral("Move Variables"), parent), doc_(doc), progress_(progress) {
     engine_.destination = &doc.dataSet;
+    // A survey's pictures live in its survey folder.
+    if (doc.surveySettings && !doc.surveySettings->SurveyFolder().empty())
+        engine_.graphicFolder = doc.surveySettings->SurveyFolder();
+    else if (!doc.filePath.empty())
+        engine_.graphicFolder = doc.filePath.parent_path();
     chooseFile = [this] {
         const fs::path folder =
             doc_.filePath.empty() ? doc_.dataFolder : doc_.filePath.parent_path();
@@ -188,29 +179,29 @@ DataSetFile& MoveWizard::Destination() const {
 MovePage0::MovePage0(MoveWizard& wizard)
     : WizardPage(393, QStringLiteral("COPY VARIABLES:  Step 1")), wizard_(wizard) {
     auto* grid = new QGridLayout(this);
-    grid->addWidget(Text("Select the file to copy variables FROM (the \"Source File\"):", this), 0,
+    grid->addWidget(PageText("Select the file to copy variables FROM (the \"Source File\"):", this), 0,
                     0, 1, 2);
-    QPushButton* choose = Button("Choose Source File", 1403, this);
+    QPushButton* choose = PageButton("Choose Source File", 1403, this);
     grid->addWidget(choose, 1, 0);
     const char* labels[] = {
         "File Name:", "Number of Cases:", "Case Name Variable:", "Map Attached to File:"};
     const int sourceIds[] = {1404, 1411, 1412, 1410};
     const int destinationIds[] = {1406, 1407, 1408, 1409};
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(Text(labels[i], this), 2 + i, 0);
-        source_[i] = Text("", this, sourceIds[i]);
+        grid->addWidget(PageText(labels[i], this), 2 + i, 0);
+        source_[i] = PageText("", this, sourceIds[i]);
         grid->addWidget(source_[i], 2 + i, 1);
     }
-    grid->addWidget(Text("Variables are copied TO the file currently open  (\"Destination "
+    grid->addWidget(PageText("Variables are copied TO the file currently open  (\"Destination "
                          "File\"):",
                          this),
                     6, 0, 1, 2);
     for (int i = 0; i < 4; ++i) {
-        grid->addWidget(Text(labels[i], this), 7 + i, 0);
-        destination_[i] = Text("", this, destinationIds[i]);
+        grid->addWidget(PageText(labels[i], this), 7 + i, 0);
+        destination_[i] = PageText("", this, destinationIds[i]);
         grid->addWidget(destination_[i], 7 + i, 1);
     }
-    notes_ = Text("", this, 1194);
+    notes_ = PageText("", this, 1194);
     grid->addWidget(notes_, 11, 0, 1, 2);
     grid->setRowStretch(12, 1);
     connect(choose, &QPushButton::clicked, this, &MovePage0::ChooseSource);
@@ -281,21 +272,21 @@ MovePage1::MovePage1(MoveWizard& wizard)
         modes_->addButton(r, id);
         return r;
     };
-    grid->addWidget(Text("STANDARD COPY   Both files have cases in the same order", this), 0, 0, 1,
+    grid->addWidget(PageText("STANDARD COPY   Both files have cases in the same order", this), 0, 0, 1,
                     3);
     grid->addWidget(radio("Standard Copy using Case Names", 1161), 1, 0, 1, 2);
-    caseNames_ = Text("Both files have Case Name variables selected.", this, 1260);
+    caseNames_ = PageText("Both files have Case Name variables selected.", this, 1260);
     grid->addWidget(caseNames_, 1, 2);
     grid->addWidget(radio("Standard Copy without Case Names", 1162), 2, 0, 1, 3);
-    grid->addWidget(Text("ADVANCED COPY   Adjust order based on the values of a particular "
+    grid->addWidget(PageText("ADVANCED COPY   Adjust order based on the values of a particular "
                          "variable in the Source file.",
                          this),
                     3, 0, 1, 3);
     grid->addWidget(radio("Order Cases by Source Variable", 1163), 4, 0);
-    QPushButton* order = Button("Choose", 1412, this);
+    QPushButton* order = PageButton("Choose", 1412, this);
     grid->addWidget(order, 4, 1);
-    orderName_ = Text("", this, 1404);
-    grid->addWidget(Text("Order Variable:", this), 5, 0);
+    orderName_ = PageText("", this, 1404);
+    grid->addWidget(PageText("Order Variable:", this), 5, 0);
     grid->addWidget(orderName_, 5, 1);
     auto* sort = new QButtonGroup(this);
     highToLow_ = new QRadioButton(QStringLiteral("Sort High to Low (10, 9, 8, ... 1)"), this);
@@ -306,20 +297,20 @@ MovePage1::MovePage1(MoveWizard& wizard)
     sort->addButton(lowToHigh_);
     grid->addWidget(highToLow_, 6, 1);
     grid->addWidget(lowToHigh_, 6, 2);
-    grid->addWidget(Text("Adjust order by matching the values of cases of a variable in the "
+    grid->addWidget(PageText("Adjust order by matching the values of cases of a variable in the "
                          "Source file against values of a similar variable in the Destination "
                          "file.  Values can be alpha, date, numeric.",
                          this),
                     7, 0, 1, 3);
     grid->addWidget(radio("Order Cases by Matching", 1164), 8, 0);
-    QPushButton* sourceMatch = Button("Choose", 1414, this);
-    QPushButton* destinationMatch = Button("Choose", 1416, this);
-    sourceName_ = Text("", this, 1413);
-    destinationName_ = Text("", this, 1415);
-    grid->addWidget(Text("Source File:", this), 9, 0);
+    QPushButton* sourceMatch = PageButton("Choose", 1414, this);
+    QPushButton* destinationMatch = PageButton("Choose", 1416, this);
+    sourceName_ = PageText("", this, 1413);
+    destinationName_ = PageText("", this, 1415);
+    grid->addWidget(PageText("Source File:", this), 9, 0);
     grid->addWidget(sourceMatch, 9, 1);
     grid->addWidget(sourceName_, 9, 2);
-    grid->addWidget(Text("Destination File:", this), 10, 0);
+    grid->addWidget(PageText("Destination File:", this), 10, 0);
     grid->addWidget(destinationMatch, 10, 1);
     grid->addWidget(destinationName_, 10, 2);
     grid->setRowStretch(11, 1);
@@ -546,20 +537,20 @@ int MovePage1::OnWizardNext() {
 MovePage2::MovePage2(MoveWizard& wizard)
     : WizardPage(407, QStringLiteral("COPY VARIABLES: Step 3")), wizard_(wizard) {
     auto* grid = new QGridLayout(this);
-    caption_ = Text("Variable List", this, 1011);
+    caption_ = PageText("Variable List", this, 1011);
     grid->addWidget(caption_, 0, 0);
     list_ = new QListWidget(this);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetControlId(list_, kListId);
     grid->addWidget(list_, 1, 0, 4, 1);
     auto* searchRow = new QHBoxLayout;
-    QPushButton* search = Button("Search", 1013, this);
-    QPushButton* full = Button("Full List", 1014, this);
+    QPushButton* search = PageButton("Search", 1013, this);
+    QPushButton* full = PageButton("Full List", 1014, this);
     searchRow->addWidget(search);
     searchRow->addWidget(full);
     grid->addLayout(searchRow, 5, 0);
-    grid->addWidget(Text("Select Variables to be Copied:", this, 1017), 0, 1, 1, 2);
-    QPushButton* arrow = Button("->", 1028, this);
+    grid->addWidget(PageText("Select Variables to be Copied:", this, 1017), 0, 1, 1, 2);
+    QPushButton* arrow = PageButton("->", 1028, this);
     grid->addWidget(arrow, 1, 1);
     chosen_ = new VarListCombo(this);
     SetControlId(chosen_, 1022);
@@ -569,12 +560,12 @@ MovePage2::MovePage2(MoveWizard& wizard)
     grid->addWidget(chosen_, 1, 2);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
-    QPushButton* clear = Button("Clear &All", 1042, this);
+    QPushButton* clear = PageButton("Clear &All", 1042, this);
     grid->addWidget(clear, 2, 2);
     numbers_ = new QLineEdit(this);
     SetControlId(numbers_, kNumbersId);
     grid->addWidget(numbers_, 3, 1, 1, 2);
-    grid->addWidget(Text("Variable Description", this, 1026), 6, 0, 1, 3);
+    grid->addWidget(PageText("Variable Description", this, 1026), 6, 0, 1, 3);
     description_ = new QPlainTextEdit(this);
     description_->setReadOnly(true);
     SetControlId(description_, 1027);
@@ -686,17 +677,17 @@ MovePage3::MovePage3(MoveWizard& wizard)
     : WizardPage(408, QStringLiteral("COPY VARIABLES:  FINISHED")), wizard_(wizard) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
-        Text("The selected variables will now be copied from the Source File to "
+        PageText("The selected variables will now be copied from the Source File to "
              "the Destination File.",
              this));
-    layout->addWidget(Text("Source File  (Copy FROM):", this));
-    from_ = Text("", this, 1417);
+    layout->addWidget(PageText("Source File  (Copy FROM):", this));
+    from_ = PageText("", this, 1417);
     layout->addWidget(from_);
-    layout->addWidget(Text("Destination File  (Copy TO):", this));
-    to_ = Text("", this, 1418);
+    layout->addWidget(PageText("Destination File  (Copy TO):", this));
+    to_ = PageText("", this, 1418);
     layout->addWidget(to_);
-    layout->addWidget(Text(movewiz::kRecodeText, this, 1260));
-    layout->addWidget(Text("Should recode information be copied with the variables?", this));
+    layout->addWidget(PageText(movewiz::kRecodeText, this, 1260));
+    layout->addWidget(PageText("Should recode information be copied with the variables?", this));
     auto* group = new QButtonGroup(this);
     yes_ = new QRadioButton(QStringLiteral("Yes"), this);
     no_ = new QRadioButton(QStringLiteral("No"), this);
@@ -706,7 +697,7 @@ MovePage3::MovePage3(MoveWizard& wizard)
     group->addButton(no_);
     layout->addWidget(yes_);
     layout->addWidget(no_);
-    tb3_ = Text(movewiz::kTb3Recodes, this, 1194);
+    tb3_ = PageText(movewiz::kTb3Recodes, this, 1194);
     layout->addWidget(tb3_);
     layout->addStretch(1);
 }
@@ -741,7 +732,7 @@ DuplicateNameDlg::DuplicateNameDlg(DataSetFile& destination, int existing, const
     auto* layout = new QVBoxLayout(this);
     bool canReplace = true;
     layout->addWidget(
-        Text(DuplicateNameText(destination, existing, name, canReplace).c_str(), this, 1260));
+        PageText(DuplicateNameText(destination, existing, name, canReplace).c_str(), this, 1260));
     drop_ = new QRadioButton(QStringLiteral("Drop variable from list to be copied."), this);
     rename_ =
         new QRadioButton(QStringLiteral("Change name of copied variable to the following:"), this);
@@ -760,12 +751,12 @@ DuplicateNameDlg::DuplicateNameDlg(DataSetFile& destination, int existing, const
     replace_->setEnabled(canReplace);
     drop_->setChecked(true);
     layout->addWidget(
-        Text("If you've selected the wrong set of variables, you can cancel the "
+        PageText("If you've selected the wrong set of variables, you can cancel the "
              "Copy Variables task and start over",
              this));
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = Button("OK", kIdOk, this);
-    QPushButton* cancel = Button("Cancel Copy", kIdCancel, this);
+    QPushButton* ok = PageButton("OK", kIdOk, this);
+    QPushButton* cancel = PageButton("Cancel Copy", kIdCancel, this);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

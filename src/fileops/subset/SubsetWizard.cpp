@@ -43,20 +43,6 @@ namespace {
 // Any storage kind (a nonzero check that names no type), shown "%2d) %s".
 constexpr int kAnyKindNumbered = 1 | kTypeNumbered;
 
-QLabel* Text(const char* text, QWidget* parent, int id = 0) {
-    auto* label = new QLabel(QString::fromLatin1(text), parent);
-    label->setWordWrap(true);
-    if (id) SetControlId(label, id);
-    return label;
-}
-
-QPushButton* Button(const char* text, int id, QWidget* parent) {
-    auto* b = new QPushButton(QString::fromLatin1(text), parent);
-    SetControlId(b, id);
-    b->setAutoDefault(false);
-    return b;
-}
-
 QRadioButton* Radio(const char* text, int id, QButtonGroup* group, QWidget* parent) {
     auto* r = new QRadioButton(QString::fromLatin1(text), parent);
     SetControlId(r, id);
@@ -83,12 +69,12 @@ struct ListPart {
 
 ListPart MakeListPart(QWidget* page) {
     ListPart p;
-    p.caption = Text("Variable List", page, 1011);
+    p.caption = PageText("Variable List", page, 1011);
     p.list = new QListWidget(page);
     p.list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     SetControlId(p.list, 1012);
-    p.search = Button("Search", 1013, page);
-    p.full = Button("Full List", 1014, page);
+    p.search = PageButton("Search", 1013, page);
+    p.full = PageButton("Full List", 1014, page);
     p.description = new QPlainTextEdit(page);
     p.description->setReadOnly(true);
     // The box only shows; the focus stays with the role list.
@@ -215,11 +201,11 @@ SubsetPage0::SubsetPage0(SubsetWizard& wizard)
     : WizardPage(430, QStringLiteral("CREATE SUBSET FILE: Step 1")), wizard_(wizard) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(
-        Text("Create a new file that includes a subset of the cases in the current file:", this),
+        PageText("Create a new file that includes a subset of the cases in the current file:", this),
         0, 0, 1, 3);
-    fileLine_ = Text("", this, kFileLineId);
+    fileLine_ = PageText("", this, kFileLineId);
     grid->addWidget(fileLine_, 1, 0, 1, 3);
-    grid->addWidget(Text("The Subset Variables chosen below are used to decide which cases are "
+    grid->addWidget(PageText("The Subset Variables chosen below are used to decide which cases are "
                          "included in the Subset File.  If a case is not included in the subset, "
                          "it is dropped from the new file.",
                          this),
@@ -236,12 +222,12 @@ SubsetPage0::SubsetPage0(SubsetWizard& wizard)
     searchRow->addWidget(p.search);
     searchRow->addWidget(p.full);
     grid->addLayout(searchRow, 7, 0);
-    grid->addWidget(Text("Subset Variables:", this), 3, 2);
-    QPushButton* arrow = Button("->", kArrowId, this);
+    grid->addWidget(PageText("Subset Variables:", this), 3, 2);
+    QPushButton* arrow = PageButton("->", kArrowId, this);
     grid->addWidget(arrow, 4, 1);
     combo_ = MakeCombo(this, kComboId);
     grid->addWidget(combo_, 4, 2);
-    grid->addWidget(Text("Variable Description", this, 1026), 8, 0, 1, 3);
+    grid->addWidget(PageText("Variable Description", this, 1026), 8, 0, 1, 3);
     grid->addWidget(p.description, 9, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
@@ -319,7 +305,7 @@ int SubsetPage0::OnWizardNext() {
 SubsetPage1::SubsetPage1(SubsetWizard& wizard)
     : WizardPage(431, QStringLiteral("CREATE SUBSET FILE: Step 2")), wizard_(wizard) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text("Do you want to drop (leave out) variables from the Subset File when "
+    layout->addWidget(PageText("Do you want to drop (leave out) variables from the Subset File when "
                            "they contain all Missing Data or when all cases have the same value?",
                            this));
     dropMissing_ = new QCheckBox(QStringLiteral("Drop variables that are all Missing Data"), this);
@@ -329,11 +315,11 @@ SubsetPage1::SubsetPage1(SubsetWizard& wizard)
     layout->addWidget(dropMissing_);
     layout->addWidget(dropConstant_);
     layout->addSpacing(8);
-    layout->addWidget(Text("When the original file has an attached Map file, you can create and "
+    layout->addWidget(PageText("When the original file has an attached Map file, you can create and "
                            "attach a map to the Subset File so that the Mapping task is still "
                            "available in the Subset File.",
                            this));
-    layout->addWidget(Text("If you create the map, you can have it display in the original "
+    layout->addWidget(PageText("If you create the map, you can have it display in the original "
                            "size, or you can rescale the map to \"zoom in\" on just the cases "
                            "that are included in the Subset File.",
                            this));
@@ -341,7 +327,7 @@ SubsetPage1::SubsetPage1(SubsetWizard& wizard)
     layout->addWidget(Radio("Do Not Create  ", kNoMapId, map_, this));
     layout->addWidget(Radio("Create the Map using the original scale", kMapId, map_, this));
     layout->addWidget(Radio("Create the Map and rescale (\"zoom in\")", kRescaledMapId, map_, this));
-    tb3_ = Text(subsetwiz::kTb3Warning, this, kTb3WarningId);
+    tb3_ = PageText(subsetwiz::kTb3Warning, this, kTb3WarningId);
     layout->addWidget(tb3_);
     layout->addStretch(1);
 }
@@ -397,17 +383,17 @@ SubsetPage2::SubsetPage2(SubsetWizard& wizard)
     searchRow->addWidget(p.search);
     searchRow->addWidget(p.full);
     grid->addLayout(searchRow, 7, 0);
-    grid->addWidget(Text("Variables to include", this), 2, 2);
-    QPushButton* arrow = Button("->", kArrowId, this);
+    grid->addWidget(PageText("Variables to include", this), 2, 2);
+    QPushButton* arrow = PageButton("->", kArrowId, this);
     grid->addWidget(arrow, 3, 1);
     combo_ = MakeCombo(this, kComboId);
     grid->addWidget(combo_, 3, 2);
-    QPushButton* clear = Button("Clear &All", kClearAllId, this);
+    QPushButton* clear = PageButton("Clear &All", kClearAllId, this);
     grid->addWidget(clear, 4, 2, Qt::AlignLeft);
     numbers_ = new QLineEdit(this);
     SetControlId(numbers_, kNumbersId);
     grid->addWidget(numbers_, 5, 1, 1, 2);
-    grid->addWidget(Text("Variable Description", this, 1026), 8, 0, 1, 3);
+    grid->addWidget(PageText("Variable Description", this, 1026), 8, 0, 1, 3);
     grid->addWidget(p.description, 9, 0, 1, 3);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
@@ -555,22 +541,22 @@ int SubsetPage2::OnWizardNext() {
 SubsetPage3::SubsetPage3(SubsetWizard& wizard)
     : WizardPage(432, QStringLiteral("CREATE SUBSET FILE: Finished")), wizard_(wizard) {
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text("Press [Finish] to begin creating the Subset file.", this));
+    layout->addWidget(PageText("Press [Finish] to begin creating the Subset file.", this));
     auto* group = new QGroupBox(QStringLiteral("Subset File"), this);
     auto* inGroup = new QVBoxLayout(group);
-    summary_ = Text("", group, kSummaryId);
+    summary_ = PageText("", group, kSummaryId);
     inGroup->addWidget(summary_);
     layout->addWidget(group);
-    mapNote_ = Text(subsetwiz::kMapNote, this, kMapNoteId);
+    mapNote_ = PageText(subsetwiz::kMapNote, this, kMapNoteId);
     layout->addWidget(mapNote_);
-    layout->addWidget(Text(subsetwiz::kRecodeText, this));
-    layout->addWidget(Text("Should recode information be copied with the variables?", this));
+    layout->addWidget(PageText(subsetwiz::kRecodeText, this));
+    layout->addWidget(PageText("Should recode information be copied with the variables?", this));
     auto* answers = new QButtonGroup(this);
     yes_ = Radio("Yes", kYesId, answers, this);
     no_ = Radio("No", kNoId, answers, this);
     layout->addWidget(yes_);
     layout->addWidget(no_);
-    tb3_ = Text(subsetwiz::kTb3Recodes, this, kTb3NoteId);
+    tb3_ = PageText(subsetwiz::kTb3Recodes, this, kTb3NoteId);
     layout->addWidget(tb3_);
     layout->addStretch(1);
 }
@@ -602,27 +588,27 @@ bool SubsetPage3::OnWizardFinish() {
 SubsetMapNameDlg::SubsetMapNameDlg(const fs::path& dataSet, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromLatin1(subsetwiz::kMapNameCaption));
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Text("Subset File Name:", this));
-    QLabel* path = Text(dataSet.string().c_str(), this, kPathId);
+    layout->addWidget(PageText("Subset File Name:", this));
+    QLabel* path = PageText(dataSet.string().c_str(), this, kPathId);
     path->setWordWrap(false);
     layout->addWidget(path);
     auto* row = new QHBoxLayout;
-    QLabel* prefix = Text("Map File Name:  'Map'  +", this);
+    QLabel* prefix = PageText("Map File Name:  'Map'  +", this);
     prefix->setWordWrap(false);
     row->addWidget(prefix);
     name_edit_ = new QLineEdit(this);
     name_edit_->setMaxLength(kMapNameLength);
     SetControlId(name_edit_, kNameId);
     row->addWidget(name_edit_);
-    QLabel* suffix = Text("+ '.mtb'", this);
+    QLabel* suffix = PageText("+ '.mtb'", this);
     suffix->setWordWrap(false);
     row->addWidget(suffix);
     row->addStretch(1);
     layout->addLayout(row);
-    layout->addWidget(Text(subsetwiz::kMapNameHelp, this));
-    layout->addWidget(Text(subsetwiz::kMapNameAdvice, this));
+    layout->addWidget(PageText(subsetwiz::kMapNameHelp, this));
+    layout->addWidget(PageText(subsetwiz::kMapNameAdvice, this));
     auto* buttons = new QHBoxLayout;
-    QPushButton* ok = Button("OK", kIdOk, this);
+    QPushButton* ok = PageButton("OK", kIdOk, this);
     ok->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(ok);

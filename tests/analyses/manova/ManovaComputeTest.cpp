@@ -167,6 +167,31 @@ TEST(ManovaComputeTest, CellMeansAndCounts) {
     }
 }
 
+TEST(ManovaComputeTest, AValueOutsideTheCategoriesFitsAsTheLastAndStaysOutOfTheCells) {
+    // Case 6 (A 1, B 3, weight 1, Y 16.75) gets B = 2.5, none of B's categories: the fit codes
+    // it as B's last category, so R's rows for the original data hold, while the table of
+    // cell means leaves it out.
+    Fixture f;
+    f.b[5] = 2.5f;
+    const ManovaResults r = f.Run(int(ManovaMethod::Experimental), 1);
+    ASSERT_FALSE(r.Failed()) << r.failure;
+    ExpectRows(r, {{"COVARIATES", 55.394356725, 1},
+                   {"V2", 55.394356725, 1},
+                   {"MAIN", 58.372031793, 3},
+                   {"V3", 33.297696795, 1},
+                   {"V4", 18.516748790, 2},
+                   {"TWO-WAY", 3.828349205, 2},
+                   {"V3   V4", 3.828349205, 2},
+                   {"EXPLAINED", 117.594737723, 6},
+                   {"RESIDUAL", 4.911841224, 12},
+                   {"TOTAL", 122.506578947, 18}});
+    EXPECT_EQ(r.n, 19);
+    ASSERT_EQ(r.cells, 6);
+    EXPECT_EQ(r.cellWeight[2], 4);                    // A 1, B 3: weight 5 before
+    EXPECT_NEAR(r.cellSum[2] / 4, 60.25 / 4, 1e-12);  // 15.0 x 2 + 13.25 + 17.0
+    EXPECT_EQ(r.cellWeight[0], 4);
+}
+
 TEST(ManovaComputeTest, ACategoryWithoutCasesLeavesTheFitsAlone) {
     // B declared 1..4 with no case in 4 (the reference category) or, recoded, no case in 3:
     // the empty category's columns are left out and B keeps its 2 degrees of freedom.

@@ -1,4 +1,5 @@
 #include "fileops/newfile/wizard/FileNewSheet.h"
+#include "fileops/newfile/wizard/FileSurveyPages.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -77,6 +78,7 @@ FileNewSheet::FileNewSheet(CTabulorDoc& doc, QWidget* parent)
     AddPage(new FileMap(*this));
     AddPage(new FileTime(*this));
     AddPage(new FileEnd(*this));
+    AddSurveyPages(*this);
     // A further kind adds its pages here (the pages find each other by template id) and
     // enables its button with Kinds().EnableKind; the kind page's Next goes to its first page
     // (for Survey/Test, kSurveyPage).
@@ -141,7 +143,7 @@ NewFileP0::NewFileP0(FileNewSheet& sheet) : WizardPage(kKindPage, {}), sheet_(sh
         grid->addWidget(WrappedLabel(this, QString::fromLatin1(k.text)), row, 1);
         ++row;
     }
-    // The survey/test master pages are not here yet.
+    // The Survey/Test pages enable their kind when they are added.
     EnableKind(NewFileKind::Survey, false);
     grid->setColumnStretch(1, 1);
     description_ = DescriptionBox(this, grid, row, "Description of File (80 characters):");

@@ -85,6 +85,8 @@ public:
     void DiscardFile();
     bool FileMade() const { return made_; }
     NewFileP0& Kinds() const { return *kinds_; }
+    // A page that made the file itself (the survey master) hands it to the sheet's discard.
+    void MarkFileMade() { made_ = true; }
 
     void reject() override;
 

@@ -109,7 +109,7 @@ protected:
 };
 
 TEST_F(FileNewSheetTest, StandardFileBackMakesItAgainAndCancelLeavesNothing) {
-    EXPECT_FALSE(Control(kSurveyTest)->isEnabled());
+    EXPECT_TRUE(Control(kSurveyTest)->isEnabled());
     EXPECT_TRUE(Control(kStandard)->isChecked());
     auto* description = Control<QLineEdit>(kDescription);
     QTest::keyClicks(description, QString(85, 'x'));

@@ -1,0 +1,38 @@
+// The edit and list controls of the entry forms: Tab and Enter move on to the next control
+// the way a paper form is filled in, Shift+Tab back, and the view that owns the data is told
+// (kMsgEntryNextField) to commit the answer and move: argument -1 backward, 0 forward.
+#pragma once
+
+#include <QLineEdit>
+#include <QListWidget>
+
+#include "shell/CommandIds.h"
+
+namespace tb {
+
+
+
+class EntryEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit EntryEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
+    // The view told to move on; none: nobody is told.
+    QObject* nextFieldTarget = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+class EntryListBox : public QListWidget {
+    Q_OBJECT
+public:
+    explicit EntryListBox(QWidget* parent = nullptr) : QListWidget(parent) {}
+    QObject* nextFieldTarget = nullptr;
+
+protected:
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+}  // namespace tb

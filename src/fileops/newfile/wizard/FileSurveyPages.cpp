@@ -1,0 +1,207 @@
+#include "fileops/newfile/wizard/FileSurveyPages.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include "dialogs/VariableListDlg.h"
+#include "dialogs/WizardRules.h"
+#include "fileops/newfile/wizard/FileNewSheet.h"
+#include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/DlgControlIds.h"
+#include "shell/ModalRunner.h"
+
+namespace tb {
+
+using namespace newfilewiz;
+
+namespace {
+
+QLabel* Wrapped(QWidget* page, const QString& text) {
+    auto* l = new QLabel(text, page);
+    l->setWordWrap(true);
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    return l;
+}
+
+}  // namespace
+
+// ---- the survey page ----
+
+FileSurvey::FileSurvey(FileNewSheet& sheet, SurveyWizardChoice& choice)
+    : WizardPage(kSurveyPage, {}), sheet_(sheet), c_(choice) {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(new QLabel(QStringLiteral("Name of project folder (required):"), this), 0, 0);
+    folder_ = WithControlId(new QLineEdit(this), kProjectFolder);
+    folder_->setMaxLength(200);
+    grid->addWidget(folder_, 1, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("File Description (optional):"), this), 2, 0);
+    description_ = WithControlId(new QLineEdit(this), kDescription);
+    description_->setMaxLength(static_cast<int>(kDescriptionTyped));
+    description_->setMinimumWidth(description_->fontMetrics().averageCharWidth() * 64);
+    grid->addWidget(description_, 3, 0, 1, 2);
+    auto* type = new QGroupBox(QStringLiteral("Type of master file"), this);
+    auto* typeLayout = new QVBoxLayout(type);
+    auto* typeGroup = new QButtonGroup(this);
+    const char* types[3] = {"Survey file", "Test file", "Study file"};
+    for (int i = 0; i < 3; ++i) {
+        types_[static_cast<std::size_t>(i)] =
+            WithControlId(new QRadioButton(QString::fromLatin1(types[i]), type), 1161 + i);
+        typeGroup->addButton(types_[static_cast<std::size_t>(i)]);
+        typeLayout->addWidget(types_[static_cast<std::size_t>(i)]);
+    }
+    auto* pw = new QGroupBox(QStringLiteral("Password checking"), this);
+    auto* pwLayout = new QVBoxLayout(pw);
+    auto* pwGroup = new QButtonGroup(this);
+    const char* pws[3] = {"No checking", "Must enter valid Password",
+                          "Each Password can only be used one time"};
+    for (int i = 0; i < 3; ++i) {
+        passwords_[static_cast<std::size_t>(i)] =
+            WithControlId(new QRadioButton(QString::fromLatin1(pws[i]), pw), 1164 + i);
+        pwGroup->addButton(passwords_[static_cast<std::size_t>(i)]);
+        pwLayout->addWidget(passwords_[static_cast<std::size_t>(i)]);
+    }
+    grid->addWidget(type, 4, 0);
+    grid->addWidget(pw, 4, 1);
+    grid->setRowStretch(5, 1);
+}
+
+void FileSurvey::OnSetActive() {
+    Sheet()->SetWizardButtons(kWizBack | kWizNext);
+    types_[static_cast<std::size_t>(std::clamp(c_.fileType, 0, 2))]->setChecked(true);
+    passwords_[static_cast<std::size_t>(std::clamp(c_.passwordChecking, 0, 2))]->setChecked(true);
+    description_->setText(FromCp1252(sheet_.state.description));
+    folder_->setText(FromCp1252(c_.folderName));
+    folder_->setFocus();
+}
+
+void FileSurvey::Keep() {
+    sheet_.state.description = ToCp1252(description_->text());
+    c_.folderName = ToCp1252(folder_->text());
+    for (int i = 0; i < 3; ++i) {
+        if (types_[static_cast<std::size_t>(i)]->isChecked()) c_.fileType = i;
+        if (passwords_[static_cast<std::size_t>(i)]->isChecked()) c_.passwordChecking = i;
+    }
+}
+
+int FileSurvey::OnWizardBack() {
+    Keep();
+    return kKindPage;
+}
+
+int FileSurvey::OnWizardNext() {
+    Keep();
+    if (!LeaveSurveyPage(sheet_.Document().dataFolder, c_, CurrentReporter())) {
+        folder_->setFocus();
+        return -1;
+    }
+    return kSurvey2Page;
+}
+
+// ---- the master file page ----
+
+FileSurvey2::FileSurvey2(FileNewSheet& sheet, SurveyWizardChoice& choice)
+    : WizardPage(kSurvey2Page, {}), sheet_(sheet), c_(choice) {
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(Wrapped(this, QStringLiteral(
+                                      "The master file has been created.  You may take questions "
+                                      "(variables) from a question bank now, or define them "
+                                      "later with the Define and Edit Variables task.")),
+                    0, 0, 1, 2);
+    grid->addWidget(new QLabel(QStringLiteral("Question banks:"), this), 1, 0);
+    banks_ = WithControlId(new QListWidget(this), kBankList);
+    grid->addWidget(banks_, 2, 0, 1, 2);
+    bankText_ = WithControlId(new QLineEdit(this), kBankDescription);
+    bankText_->setReadOnly(true);
+    grid->addWidget(bankText_, 3, 0, 1, 2);
+    select_ = WithControlId(new QPushButton(QStringLiteral("Select Variables"), this),
+                            kSelectVariables);
+    view_ = WithControlId(new QPushButton(QStringLiteral("View Current Variables"), this),
+                          kViewVariables);
+    grid->addWidget(select_, 4, 0);
+    grid->addWidget(view_, 4, 1);
+    grid->setRowStretch(2, 1);
+    // Taking questions from a bank needs the question banks, which this program does not
+    // have yet.
+    select_->setEnabled(false);
+    connect(view_, &QPushButton::clicked, this, [this] { OnViewVariables(); });
+}
+
+void FileSurvey2::OnSetActive() {
+    // Back is offered too: it goes to the folder page and the master is made again.
+    Sheet()->SetWizardButtons(kWizBack | kWizNext);
+    // Made anew on every visit.
+    sheet_.DiscardFile();
+    if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) return;
+    sheet_.MarkFileMade();
+    view_->setEnabled(sheet_.Document().dataSet.header.NumVars() > 0);
+    if (!listed_) {
+        listed_ = true;
+        banks_->clear();
+        ReportMessage(surveywiz::kNoBanks);
+    }
+}
+
+void FileSurvey2::OnViewVariables() {
+    CTabulorDoc& doc = sheet_.Document();
+    if (doc.dataSet.header.NumVars() < 1) return;
+    VariableListDlg dlg(doc.dataSet, &doc, this);
+    RunModal(dlg);
+}
+
+int FileSurvey2::OnWizardBack() {
+    sheet_.DiscardFile();
+    return kSurveyPage;
+}
+
+int FileSurvey2::OnWizardNext() { return kSurvey3Page; }
+
+// ---- readiness ----
+
+FileSurvey3::FileSurvey3(FileNewSheet& sheet) : WizardPage(kSurvey3Page, {}), sheet_(sheet) {
+    auto* grid = new QVBoxLayout(this);
+    readiness_ = WithControlId(Wrapped(this, {}), kProjectFolder);
+    grid->addWidget(readiness_);
+    const std::pair<int, const char*> steps[] = {
+        {1260, "Add variables.\nNew variables may be added and current variables may be edited "
+               "using the Define and Edit Variables task."},
+        {1355, "Define skips/filters.\nContingent skips may be designed using the Skip/Filter "
+               "option in the Survey/Test File Options task."},
+        {1356, "Enter/List correct answers.\nFor the test and study modes, correct answers may be "
+               "provided in the Enter Data task and reviewed in the List Data task."},
+        {1438, "View or print codebook.\nA list of questions and response categories may be "
+               "viewed in the Codebook task."},
+        {1440, "Optional Settings.\nAdditional options are available in the Survey/Test File "
+               "Options task."},
+    };
+    for (const auto& [id, text] : steps)
+        grid->addWidget(WithControlId(Wrapped(this, QString::fromLatin1(text)), id));
+    grid->addStretch(1);
+}
+
+void FileSurvey3::OnSetActive() {
+    Sheet()->SetWizardButtons(kWizFinish);
+    readiness_->setText(QString::fromLatin1(
+        sheet_.Document().dataSet.header.NumVars() > 0 ? surveywiz::kReady : surveywiz::kNotReady));
+}
+
+void AddSurveyPages(FileNewSheet& sheet) {
+    // The pages share the choices for the wizard's lifetime.
+    auto* choice = new SurveyWizardChoice;
+    auto* first = new FileSurvey(sheet, *choice);
+    QObject::connect(first, &QObject::destroyed, [choice] { delete choice; });
+    sheet.AddPage(first);
+    sheet.AddPage(new FileSurvey2(sheet, *choice));
+    sheet.AddPage(new FileSurvey3(sheet));
+    sheet.Kinds().EnableKind(NewFileKind::Survey, true);
+}
+
+}  // namespace tb

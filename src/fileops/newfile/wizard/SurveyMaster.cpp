@@ -1,0 +1,128 @@
+#include "fileops/newfile/wizard/SurveyMaster.h"
+
+#include <memory>
+#include <system_error>
+
+#include "datastore/DataSetFile.h"
+#include "datastore/VarSpec.h"
+#include "datastore/VarWriter.h"
+#include "fileops/newfile/NewFileRules.h"
+#include "fileops/newfile/NewFileWizard.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/NewDataSetHandOver.h"
+#include "survey/SurveyOptions.h"
+#include "survey/SurveySettings.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kSurveyVersion = 104;
+constexpr int kMasterCapacity = 4;
+constexpr int kEnhancedLabels = 12;
+
+void RemoveWork(DataSetFile& made) {
+    const fs::path work = made.workFileName;
+    made.file.Close();
+    std::error_code ec;
+    if (!work.empty()) fs::remove(work, ec);
+}
+
+bool MakeMasterFile(DataSetFile& made, const std::string& description, bool withPassword) {
+    made.Init();
+    made.header.SetCaseCapacity(kMasterCapacity);
+    if (made.CreateWorkFile() != 0 || made.LayOutNewFile() != 0) return false;
+    made.header.SetDescription(PadTo(description.substr(0, 80), 80));
+    made.header.SetAllowedTasks(kNewFileAllowedTasks);
+    made.header.SetVersion(kSurveyVersion);
+    made.header.SetNumCases(1);
+    made.header.SetLabelSetting(kEnhancedLabels);
+    made.header.SetEventAttached(0);
+    made.open = 1;
+    made.workingCopy = 1;
+    made.needsNewName = 1;
+    if (made.WriteHeader() != 0 || made.LoadNameCache() != 0) return false;
+    if (withPassword) {
+        VarSpec pw;
+        pw.record.number = 1;
+        pw.record.kind = static_cast<int>(StorageKind::FixedText);
+        pw.record.width = 30;
+        pw.record.rangeCheck = -1;
+        pw.name = "PASSWORD";
+        pw.description = "Password";
+        if (PutVariable(made, pw) != 1) return false;
+        made.header.SetCaseNameVar(1);
+        if (made.WriteHeader() != 0 || made.LoadNameCache() != 0) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool LeaveSurveyPage(const fs::path& dataFolder, SurveyWizardChoice& c, Reporter& reporter) {
+    const std::string name(TrimRight(c.folderName));
+    c.folderName = name;
+    if (name.empty()) {
+        reporter.Message(surveywiz::kNameFolder);
+        return false;
+    }
+    if (name.find('.') != std::string::npos) {
+        reporter.Message(surveywiz::kNoExtension);
+        return false;
+    }
+    // One folder inside the data folder: no separators that would reach elsewhere.
+    if (name.find('/') != std::string::npos || name.find('\\') != std::string::npos) {
+        reporter.Message(surveywiz::kFolderExists);
+        return false;
+    }
+    const fs::path folder = dataFolder / name;
+    std::error_code ec;
+    if (!fs::create_directory(folder, ec) || ec) {
+        reporter.Message(surveywiz::kFolderExists);
+        return false;
+    }
+    if (!fs::create_directory(folder / "temp", ec) || ec) reporter.Message(surveywiz::kNoTemp);
+    c.projectFolder = folder;
+    return true;
+}
+
+bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
+                        const SurveyWizardChoice& c) {
+    Reporter& rep = CurrentReporter();
+    bool withPassword = false;
+    if (c.passwordChecking != 0) {
+        withPassword = CopyPasswordTemplates(doc.programFolder, c.projectFolder, rep) == 1;
+        if (!withPassword) rep.Message(surveywiz::kNoPasswordFile);
+    }
+    DataSetFile made;
+    if (!MakeMasterFile(made, description, withPassword)) {
+        RemoveWork(made);
+        rep.Message(wizardmsg::kCannotCreate);
+        return false;
+    }
+    AdoptNewDataSet(doc, std::move(made));
+    auto settings = std::make_unique<SurveySettings>();
+    SurveySettingsBlock& b = settings->block;
+    b.entryType = c.fileType;
+    b.passwordChecking = c.passwordChecking;
+    b.passwordsReusable = c.passwordChecking != 2 ? 1 : 0;
+    b.responseDestination = 3;
+    b.pretestMode = 1;
+    b.networkGiven = 0;
+    b.networkUnderProgram = 0;
+    b.reserved2 = 0;
+    b.surveyCode.clear();
+    b.welcome.clear();
+    b.surveyFolder = NormalizeSurveyFolder(c.projectFolder.string());
+    if (!doc.AdoptNewSurveySettings(std::move(settings))) {
+        DiscardWizardFile(doc);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace tb

@@ -1,0 +1,37 @@
+#include "survey/SurveyGraphic.h"
+
+#include <system_error>
+
+#include "platform/Reporter.h"
+
+namespace tb {
+
+namespace fs = std::filesystem;
+
+bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, std::string& name,
+                         Reporter& reporter) {
+    std::error_code ec, ec2;
+    const fs::path folder = surveyFolder.empty() ? fs::path()
+                                                 : fs::canonical(fs::path(surveyFolder), ec);
+    const fs::path file = fs::canonical(chosen, ec2);
+    bool inside = !surveyFolder.empty() && !ec && !ec2 && fs::is_regular_file(file, ec2);
+    fs::path rel;
+    if (inside) {
+        rel = file.lexically_relative(folder);
+        inside = !rel.empty() && *rel.begin() != ".." && rel != ".";
+    }
+    if (!inside) {
+        reporter.Message(kGraphicOutsideMessage);
+        return false;
+    }
+    name = rel.string();
+    return true;
+}
+
+std::string GraphicCaption(std::string_view name) {
+    if (name.empty()) return "Graphic: NONE";
+    if (name.size() > 40) return "Graphic: " + std::string(name.substr(0, 40)) + "...";
+    return "Graphic: " + std::string(name);
+}
+
+}  // namespace tb

@@ -1,0 +1,280 @@
+// The survey dialogs offscreen over a survey master opened by the document: skips and filters
+// edited through View & Edit and applied only by its OK, the settings with pretesting, the
+// storage dialog's Cancel, the e-mail password refusal, the welcome limit, and accepted
+// changes read back from the ".ss4" file after Save.
+#include <gtest/gtest.h>
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+#include "DataSetMaker.h"
+#include "DocumentFixture.h"
+#include "shell/ModalRunner.h"
+#include "support/SurveyMaster.h"
+#include "survey/RichDescEdit.h"
+#include "survey/SkipsFiltersDlg.h"
+#include "survey/SurveyOptions.h"
+#include "survey/SurveyOptionsDlg.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+
+namespace {
+
+SurveySettingsData Decode(const fs::path& ss4) {
+    SurveySettingsData out;
+    std::string why;
+    EXPECT_TRUE(DecodeSurveySettings(ReadBytes(ss4), out, why)) << why;
+    return out;
+}
+
+class SurveyDialogsTest : public DocumentTest {
+protected:
+    SurveyDialogsTest() : master(MakeSurveyMaster(dir.Path())) {
+        doc.SetSurveySettingsFactory(SurveySettingsMaker());
+    }
+    void SetUp() override {
+        Open(master.tb4);
+        reporter.Clear();
+    }
+    SurveySettings& Settings() { return dynamic_cast<SurveySettings&>(*doc.surveySettings); }
+    template <class T>
+    static T* Find(QDialog& d, int id) {
+        auto* dialog = dynamic_cast<IdDialog*>(&d);
+        return dialog ? dialog->Control<T>(id) : nullptr;
+    }
+
+    SurveyMasterFiles master;
+};
+
+}  // namespace
+
+TEST_F(SurveyDialogsTest, SkipEditsApplyOnlyOnTheOuterOk) {
+    const auto savedSs4 = ReadBytes(master.ss4);
+    const auto work = ReadBytes(Settings().WorkingFilePath());
+    for (const bool outerOk : {false, true}) {
+        SCOPED_TRACE(outerOk ? "outer OK" : "outer Cancel");
+        int editors = 0;
+        ScopedModalRunner runner([&](QDialog& d) -> int {
+            if (auto* view = dynamic_cast<SkipsFiltersDlg*>(&d)) {
+                Find<QLineEdit>(d, 1016)->setText("REGION");
+                view->OnSkips();
+                // The list under the heading shows the edited copy.
+                EXPECT_EQ(Find<QListWidget>(d, 1328)->item(0)->text(),
+                          QStringLiteral("ALL responses, skip to 5) ILLITERACY"));
+                return outerOk ? QDialog::Accepted : QDialog::Rejected;
+            }
+            if (auto* skips = dynamic_cast<AddSkipsDlg*>(&d)) {
+                ++editors;
+                Find<QRadioButton>(d, 1161)->setChecked(true);
+                Find<QLineEdit>(d, 1016)->setText("5");
+                skips->OnApply();
+                EXPECT_EQ(skips->Skips(), (std::vector<SkipRecord>{{0, 1, 5, kMissing, kMissing}}));
+                return QDialog::Accepted;
+            }
+            ADD_FAILURE() << "unexpected dialog";
+            return QDialog::Rejected;
+        });
+        SurveyOptionsDlg options(doc);
+        EXPECT_EQ(options.OnSkipsFilters(), outerOk ? 1 : 0);
+        EXPECT_EQ(editors, 1);
+        if (!outerOk) {
+            EXPECT_EQ(static_cast<SurveySettingsData&>(Settings()), master.settings);
+            EXPECT_EQ(ReadBytes(Settings().WorkingFilePath()), work);
+            EXPECT_FALSE(doc.IsModified());
+        } else {
+            EXPECT_EQ(Settings().GetVariableSkips(1),
+                      (std::vector<SkipRecord>{{0, 1, 5, kMissing, kMissing}}));
+            EXPECT_TRUE(doc.IsModified());
+        }
+        EXPECT_EQ(ReadBytes(master.ss4), savedSs4);
+    }
+    doc.OnFileSave();
+    const SurveySettingsData saved = Decode(master.ss4);
+    EXPECT_EQ(saved.skips, Settings().skips);
+    EXPECT_EQ(saved.filters, master.settings.filters);
+}
+
+TEST_F(SurveyDialogsTest, FilterEditorAppendsARangeAndCancelKeepsTheSettings) {
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (auto* view = dynamic_cast<SkipsFiltersDlg*>(&d)) {
+            Find<QLineEdit>(d, 1016)->setText("LIFE_EXP");
+            view->OnFilters();
+            return QDialog::Rejected;
+        }
+        if (auto* filters = dynamic_cast<AddFilterDlg*>(&d)) {
+            // LIFE_EXP in [60, 70.5] omits 7, 8: loaded first, its ends in the boxes.
+            EXPECT_EQ(filters->Omitted(), (std::vector<int>{7, 8}));
+            EXPECT_EQ(Find<QLineEdit>(d, 1067)->text(), QStringLiteral("60.00"));
+            EXPECT_EQ(Find<QLineEdit>(d, 1068)->text(), QStringLiteral("70.50"));
+            auto* later = Find<QListWidget>(d, 1012);
+            EXPECT_EQ(later->count(), 2);  // 7) HS_GRAD, 8) FROST
+            filters->OnClearAll();
+            later->item(1)->setSelected(true);
+            filters->OnArrow();
+            // Overlapping [70, 80] is refused; [71, 80] is appended.
+            Find<QLineEdit>(d, 1067)->setText("70");
+            Find<QLineEdit>(d, 1068)->setText("80");
+            filters->OnApply();
+            EXPECT_EQ(reporter.Last(), "Range overlaps previous range.");
+            Find<QLineEdit>(d, 1067)->setText("71");
+            filters->OnApply();
+            EXPECT_EQ(filters->Filters().size(), 2u);
+            EXPECT_EQ(filters->Filters()[1].low, 71.0f);
+            EXPECT_EQ(filters->Filters()[1].count, 1);
+            EXPECT_EQ(filters->Filters()[1].omitted[0], 8);
+            EXPECT_EQ(Find<QListWidget>(d, 1328)->count(), 4);
+            return QDialog::Accepted;
+        }
+        return QDialog::Rejected;
+    });
+    SurveyOptionsDlg options(doc);
+    EXPECT_EQ(options.OnSkipsFilters(), 0);
+    EXPECT_EQ(Settings().filters, master.settings.filters);
+    EXPECT_FALSE(doc.IsModified());
+}
+
+TEST_F(SurveyDialogsTest, PretestGivesNoDestinationAndStorageCancelRestores) {
+    Settings().block.responseDestination = 0;
+    Settings().block.networkGiven = 1;
+    Settings().block.networkDirectory = "/srv/poll/";
+    int storageRuns = 0;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (auto* s = dynamic_cast<SurveySettingsDlg*>(&d)) {
+            Find<QRadioButton>(d, 1167)->setChecked(true);
+            QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+            EXPECT_EQ(s->result(), QDialog::Accepted);
+            return s->result();
+        }
+        ADD_FAILURE();
+        return QDialog::Rejected;
+    });
+    SurveyOptionsDlg options(doc);
+    ASSERT_EQ(options.OnSettings(), 1);
+    EXPECT_EQ(Settings().block.responseDestination, 3);
+    EXPECT_EQ(Settings().block.pretestMode, 1);
+    EXPECT_TRUE(doc.IsModified());
+
+    // Reopened: the text; the final radio opens the storage dialog, whose Cancel keeps pretest.
+    SurveySettingsBlock copy = Settings().block;
+    SurveySettingsDlg again(copy, 1, doc.programFolder);
+    EXPECT_EQ(Find<QLabel>(again, 1443)->text(),
+              QStringLiteral("[No final data storage location is selected.]"));
+    {
+        ScopedModalRunner cancel([&](QDialog& d) -> int {
+            EXPECT_NE(dynamic_cast<ResponseStorageDlg*>(&d), nullptr);
+            ++storageRuns;
+            Find<QRadioButton>(d, 1168)->setChecked(true);
+            Find<QLineEdit>(d, 1069)->setText("x@y.z");
+            return QDialog::Rejected;
+        });
+        Find<QRadioButton>(again, 1168)->click();
+    }
+    EXPECT_EQ(storageRuns, 1);
+    EXPECT_TRUE(Find<QRadioButton>(again, 1167)->isChecked());
+    EXPECT_EQ(copy.responseDestination, 3);
+    EXPECT_EQ(copy.emailGiven, 0);
+    EXPECT_TRUE(copy.email.empty());
+    {
+        ScopedModalRunner ok([&](QDialog& d) -> int {
+            Find<QRadioButton>(d, 1167)->setChecked(true);
+            Find<QLineEdit>(d, 1067)->setText("/srv/final/");
+            QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+            return d.result();
+        });
+        Find<QRadioButton>(again, 1168)->click();
+    }
+    EXPECT_TRUE(Find<QRadioButton>(again, 1168)->isChecked());
+    EXPECT_EQ(copy.pretestMode, 0);
+    EXPECT_EQ(Find<QLabel>(again, 1443)->text(),
+              QStringLiteral("Responses will be sent to network directory named\n/srv/final/"));
+}
+
+TEST_F(SurveyDialogsTest, EmailPasswordsAreRefusedAndTheDialogStays) {
+    Settings().block.responseDestination = 1;
+    Settings().block.emailGiven = 1;
+    Settings().block.email = "poll@example.org";
+    const SurveySettingsBlock before = Settings().block;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        Find<QRadioButton>(d, 1165)->setChecked(true);
+        Find<QRadioButton>(d, 1168)->setChecked(true);
+        QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+        EXPECT_EQ(d.result(), 0);  // still open
+        return QDialog::Rejected;
+    });
+    SurveyOptionsDlg options(doc);
+    EXPECT_EQ(options.OnSettings(), 0);
+    EXPECT_EQ(reporter.Last(), "Password checking is only available when using a Network -- see help.");
+    EXPECT_EQ(Settings().block, before);
+    EXPECT_FALSE(doc.IsModified());
+    // Nothing was copied into the survey folder by the refused OK.
+    EXPECT_FALSE(fs::exists(dir / kPasswordFile));
+}
+
+TEST_F(SurveyDialogsTest, WelcomeOverTheLimitIsRefusedAndAcceptedChangesAreSaved) {
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (auto* w = dynamic_cast<WelcomeScreenDlg*>(&d)) {
+            RichDescEdit* e = w->Editor();
+            e->clear();
+            QTextCursor c(e->document());
+            for (int i = 0; i < 900; ++i) {
+                QTextCharFormat f;
+                f.setFontWeight(i % 2 ? QFont::Bold : QFont::Normal);
+                c.insertText(QStringLiteral("w"), f);
+            }
+            QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+            EXPECT_EQ(d.result(), 0);
+            EXPECT_EQ(reporter.Last(), kTooManyFormatCodes);
+            std::string empty;
+            e->SetRtf(empty);
+            QTest::keyClicks(e, "Welcome, ");
+            QTest::keyClick(e, Qt::Key_B, Qt::ControlModifier);
+            QTest::keyClicks(e, "please");
+            QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+            EXPECT_EQ(d.result(), QDialog::Accepted);
+            return d.result();
+        }
+        auto* s = dynamic_cast<SurveySettingsDlg*>(&d);
+        EXPECT_NE(s, nullptr);
+        s->OnEditMessage();
+        Find<QRadioButton>(d, 1163)->setChecked(true);  // Study
+        Find<QCheckBox>(d, 1432)->setChecked(true);
+        QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+        return d.result();
+    });
+    SurveyOptionsDlg options(doc);
+    ASSERT_EQ(options.OnSettings(), 1);
+    EXPECT_TRUE(doc.IsModified());
+    doc.OnFileSave();
+    const SurveySettingsData saved = Decode(master.ss4);
+    EXPECT_EQ(saved.block.entryType, 2);
+    EXPECT_EQ(saved.block.partialKept, 0);
+    EXPECT_EQ(saved.block.welcomeCustomised, 1);
+    const RichText runs = ReadRichText(saved.block.welcome);
+    ASSERT_EQ(runs.size(), 2u);
+    EXPECT_EQ(runs[0].text, "Welcome, ");
+    EXPECT_FALSE(runs[0].bold);
+    EXPECT_EQ(runs[1].text, "please");
+    EXPECT_TRUE(runs[1].bold);
+    EXPECT_EQ(runs[1].halfPoints, SizeIndexHalfPoints(2));  // typed in the Large default
+}
+
+TEST_F(SurveyDialogsTest, TwoVariablesCannotHaveSkips) {
+    // A survey file with two variables: the master with six deleted is not needed; the count
+    // check comes first.
+    doc.dataSet.header.SetNumVars(2);
+    SurveyOptionsDlg options(doc);
+    EXPECT_EQ(options.OnSkipsFilters(), 0);
+    EXPECT_EQ(reporter.Last(),
+              "The file must have at least 3 variables before adding skips.\r\n(Use the Define "
+              "and Edit Variables task to copy or create variables.)");
+    doc.dataSet.header.SetNumVars(8);
+}
+
+}  // namespace tb::test

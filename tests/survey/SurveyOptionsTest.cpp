@@ -1,0 +1,252 @@
+// The settings rules (destination texts, the OK checks, storage and its Cancel) and the
+// respondent password files: the shipped template, copies that never overwrite, a missing
+// template named, and clearing the used marks through a whole-file replace.
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "datastore/CaseReaders.h"
+#include "datastore/CaseWriters.h"
+#include "datastore/DataSetFile.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
+#include "datastore/VarSpec.h"
+#include "datastore/VarWriter.h"
+#include "platform/RecordingReporter.h"
+#include "platform/ReplaceFile.h"
+#include "platform/Text.h"
+#include "support/TestSupport.h"
+#include "survey/SurveyOptions.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+
+namespace {
+
+std::vector<std::uint8_t> Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A password file of three respondents, all marked used.
+void MakePasswordFile(const fs::path& path) {
+    DataSetFile f;
+    f.Init();
+    f.header.SetCaseCapacity(10);
+    f.header.SetVarCapacity(5);
+    ASSERT_EQ(f.CreateWorkFile(), 0);
+    ASSERT_EQ(f.LayOutNewFile(), 0);
+    VarSpec pw;
+    pw.record.number = 1;
+    pw.record.kind = static_cast<int>(StorageKind::FixedText);
+    pw.record.width = 30;
+    pw.name = "PASSWORD";
+    ASSERT_EQ(PutVariable(f, pw), 1);
+    VarSpec used;
+    used.record.number = 2;
+    used.record.kind = static_cast<int>(StorageKind::Float32);
+    used.name = "USED";
+    ASSERT_EQ(PutVariable(f, used), 1);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, 1), 0);
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_EQ(PutCaseText(f, info, p, "pw" + std::to_string(p)), 1);
+        ASSERT_EQ(PutCaseValue(f, used.record, p, 1.0), 1);
+    }
+    f.header.SetNumCases(3);
+    ASSERT_EQ(f.WriteHeader(), 0);
+    ASSERT_TRUE(ReplaceFileFrom(path, f.file));
+    const fs::path work = f.workFileName;
+    f.file.Close();
+    fs::remove(work);
+}
+
+struct OpenedFile {
+    DataSetFile f;
+    explicit OpenedFile(const fs::path& p) {
+        EXPECT_TRUE(f.file.Open(p, BinFile::Mode::Read));
+        EXPECT_EQ(f.ReadHeader(), 0);
+        EXPECT_EQ(f.LoadNameCache(), 0);
+        f.open = 1;
+    }
+    std::vector<float> Values(int n) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(f, info, n), 0);
+        std::vector<float> out(static_cast<std::size_t>(f.header.NumCases()));
+        if (!out.empty()) EXPECT_EQ(GetCaseFloats(f, info, 1, f.header.NumCases(), out), 1);
+        return out;
+    }
+};
+
+SettingsChoice Choice(int entry, int passwords, bool pretest) {
+    SettingsChoice c;
+    c.entryType = entry;
+    c.passwordChecking = passwords;
+    c.pretest = pretest;
+    return c;
+}
+
+}  // namespace
+
+TEST(SurveyOptions, DestinationTexts) {
+    SurveySettingsBlock b;
+    b.responseDestination = 0;
+    EXPECT_EQ(DestinationText(b),
+              "Responses will be sent to network directory named\n\rDIRECTORY NOT YET SELECTED");
+    b.networkGiven = 1;
+    b.networkDirectory = "/srv/poll/";
+    EXPECT_EQ(DestinationText(b), "Responses will be sent to network directory named\n\r/srv/poll/");
+    b.responseDestination = 1;
+    EXPECT_EQ(DestinationText(b),
+              "Responses will be sent to this email address\n\rEMAIL ADDRESS NOT YET SELECTED");
+    b.responseDestination = 2;
+    EXPECT_EQ(DestinationText(b), "Responses will be sent to diskette.\n\rA:");
+    b.responseDestination = 3;
+    EXPECT_EQ(DestinationText(b), "[No final data storage location is selected.]");
+}
+
+TEST(SurveyOptions, SettingsOkRules) {
+    struct Row {
+        const char* name;
+        SettingsChoice choice;
+        int destination, networkGiven, emailGiven, caseNameVar;
+        std::vector<MsgAnswer> answers;
+        int closes;
+        std::vector<std::string> messages;
+        int destinationAfter;
+    };
+    const std::string passwordsNetwork =
+        "Password checking is only available when using a Network -- see help.";
+    const std::string caseName =
+        "Warning: Password checking will not work correctly until variable 1 has been set as the "
+        "Case Name variable -- see help.";
+    const std::string askNetwork =
+        "Saving to the Network will not work correctly until you use the [Directory] button to "
+        "set the Network file survey directory.  Exit Settings anyway?";
+    const std::vector<Row> rows = {
+        {"pretest", Choice(0, 0, true), 0, 1, 0, 1, {}, 1, {}, 3},
+        {"e-mail passwords refused", Choice(0, 1, false), 1, 0, 1, 1, {}, 0, {passwordsNetwork}, 1},
+        {"e-mail passwords in pretest", Choice(0, 1, true), 1, 0, 1, 1, {}, 1, {}, 3},
+        {"study skips the checks", Choice(2, 2, false), 1, 0, 1, 5, {}, 1, {}, 1},
+        {"case name warning", Choice(1, 1, false), 0, 1, 0, 4, {}, 1, {caseName}, 0},
+        {"no directory, stay", Choice(0, 0, false), 0, 0, 0, 1, {MsgAnswer::No}, 0,
+         {"Click CHANGE to provide name of network directory.", askNetwork}, 0},
+        {"no directory, exit", Choice(0, 0, false), 0, 0, 0, 1, {MsgAnswer::Yes}, 1,
+         {"Click CHANGE to provide name of network directory.", askNetwork}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        SurveySettingsBlock b;
+        b.responseDestination = r.destination;
+        b.networkGiven = r.networkGiven;
+        b.emailGiven = r.emailGiven;
+        if (r.emailGiven) b.email = "a@b.c";
+        RecordingReporter rep;
+        for (MsgAnswer a : r.answers) rep.Script({a});
+        EXPECT_EQ(ApplySettingsOk(b, r.choice, r.caseNameVar, rep), r.closes);
+        EXPECT_EQ(rep.Texts(), r.messages);
+        EXPECT_EQ(b.responseDestination, r.destinationAfter);
+        EXPECT_EQ(b.passwordsReusable, r.choice.passwordChecking != 2 ? 1 : 0);
+    }
+}
+
+TEST(SurveyOptions, StorageOkAndCancel) {
+    SurveySettingsBlock b;
+    b.pretestMode = 1;
+    b.responseDestination = 3;
+    const StorageSnapshot saved = SaveStorage(b);
+    RecordingReporter rep;
+    EXPECT_EQ(ApplyStorageOk(b, 1, "", std::string(200, 'm'), rep), 1);
+    EXPECT_EQ(b.email.size(), 127u);
+    EXPECT_EQ(b.emailGiven, 1);
+    EXPECT_EQ(ApplyStorageOk(b, 0, "", "", rep), 0);
+    EXPECT_EQ(rep.Last(), "Please type in a network directory");
+    EXPECT_EQ(ApplyStorageOk(b, 1, "", "", rep), 0);
+    EXPECT_EQ(rep.Last(), "Please type in a email address");
+    RestoreStorage(b, saved);
+    EXPECT_EQ(b.responseDestination, 3);
+    EXPECT_EQ(b.pretestMode, 1);
+    EXPECT_EQ(b.emailGiven, 0);
+    EXPECT_TRUE(b.email.empty());
+}
+
+TEST(SurveyOptions, ShippedTemplateHasThePasswordVariablesAndNoCases) {
+    OpenedFile t(fs::path(TABULOR_BINARY_DIR) / "resources" / kPasswordTemplate);
+    ASSERT_EQ(t.f.header.NumVars(), 2);
+    EXPECT_EQ(t.f.header.NumCases(), 0);
+    VarInfo info;
+    VarRecord rec;
+    ASSERT_EQ(GetVarRecord(t.f, info, rec, 1), 0);
+    EXPECT_EQ(rec.kind, static_cast<int>(StorageKind::FixedText));
+    EXPECT_EQ(rec.width, 30);
+    std::string name;
+    GetVarName(t.f, 1, name);
+    EXPECT_EQ(name.substr(0, 8), "PASSWORD");
+    ASSERT_EQ(GetVarRecord(t.f, info, rec, 2), 0);
+    EXPECT_EQ(rec.kind, static_cast<int>(StorageKind::Float32));
+    EXPECT_TRUE(fs::exists(fs::path(TABULOR_BINARY_DIR) / "resources" / kPasswordNotes));
+    EXPECT_EQ(fs::file_size(fs::path(TABULOR_BINARY_DIR) / "resources" / kPasswordNotes), 0u);
+}
+
+TEST(SurveyOptions, TemplatesAreCopiedButNeverOverAFile) {
+    ScratchDir dir;
+    const fs::path program = dir / "program", survey = dir / "survey";
+    fs::create_directories(program);
+    fs::create_directories(survey);
+    RecordingReporter rep;
+    // Nothing to copy from: both missing files are named, nothing is made.
+    EXPECT_EQ(CopyPasswordTemplates(program, survey, rep), 0);
+    ASSERT_EQ(rep.Texts().size(), 2u);
+    EXPECT_NE(rep.Texts()[0].find((program / kPasswordTemplate).string()), std::string::npos);
+    EXPECT_NE(rep.Texts()[1].find((program / kPasswordNotes).string()), std::string::npos);
+    EXPECT_TRUE(fs::is_empty(survey));
+
+    std::ofstream(program / kPasswordTemplate) << "template";
+    std::ofstream(program / kPasswordNotes) << "notes";
+    std::ofstream(survey / kPasswordFile) << "respondents' passwords";
+    rep.Clear();
+    EXPECT_EQ(CopyPasswordTemplates(program, survey, rep), 1);
+    EXPECT_TRUE(rep.Empty()) << rep.Last();
+    const auto kept = Bytes(survey / kPasswordFile);
+    EXPECT_EQ(std::string(kept.begin(), kept.end()), "respondents' passwords");
+    const auto notes = Bytes(survey / kPasswordNotes);
+    EXPECT_EQ(std::string(notes.begin(), notes.end()), "notes");
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(survey)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{kPasswordNotes, kPasswordFile}));
+}
+
+TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
+    ScratchDir dir;
+    const fs::path survey = dir / "survey";
+    fs::create_directories(survey);
+    MakePasswordFile(survey / kPasswordFile);
+    {
+        OpenedFile before(survey / kPasswordFile);
+        EXPECT_EQ(before.Values(2), (std::vector<float>{1, 1, 1}));
+    }
+    RecordingReporter rep;
+    ASSERT_EQ(ClearPasswordUsedMarks(survey, rep), 1) << rep.Last();
+    OpenedFile after(survey / kPasswordFile);
+    for (float v : after.Values(2)) EXPECT_TRUE(IsMissing(v));
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(after.f, info, 1), 0);
+    std::vector<std::string> texts;
+    for (int p = 1; p <= 3; ++p) {
+        std::string t;
+        ASSERT_EQ(GetCaseText(after.f, info, p, t), 1);
+        texts.push_back(std::string(TrimRight(t)));
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"pw1", "pw2", "pw3"}));
+    EXPECT_EQ(CheckInvariants(after.f), std::vector<std::string>());
+
+    // A file that is not there is named, not passed over.
+    rep.Clear();
+    EXPECT_EQ(ClearPasswordUsedMarks(dir / "elsewhere", rep), 0);
+    EXPECT_NE(rep.Last().find((dir / "elsewhere" / kPasswordFile).string()), std::string::npos);
+}
+
+}  // namespace tb::test
