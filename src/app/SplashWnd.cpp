@@ -1,6 +1,7 @@
 #include "app/SplashWnd.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QFile>
 #include <QPainter>
 #include <QScreen>
@@ -102,6 +103,12 @@ void SplashWnd::timerEvent(QTimerEvent* event) {
 // it and goes no further. A key that would trigger a shortcut is held back as well.
 bool SplashWnd::eventFilter(QObject* watched, QEvent* event) {
     if (g_current != this) return false;
+    // A dialog or message box that opens (File Settings of the file named on the command
+    // line) must not sit under the picture: the picture goes.
+    if (event->type() == QEvent::Show && qobject_cast<QDialog*>(watched) != nullptr) {
+        Close();
+        return false;
+    }
     if (event->type() == QEvent::ShortcutOverride) {
         event->accept();
         return true;

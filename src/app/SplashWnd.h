@@ -1,6 +1,6 @@
 // The product picture shown over the freshly maximised main window at start-up. It closes
 // itself when its time is up or when the user presses a key or a mouse button anywhere in the
-// program; that key or click is not passed on.
+// program (that key or click is not passed on), and when a dialog opens.
 #pragma once
 
 #include <QPixmap>

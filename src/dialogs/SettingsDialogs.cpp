@@ -14,7 +14,11 @@ void InstallSettingsDialogs(CMainFrame& frame, CTabulorDoc& doc) {
     CMainFrame* parent = &frame;
     CTabulorDoc* d = &doc;
     frame.SetDialogRunner(FrameDialog::StatisticalDefaults, [parent, d] {
-        return d->config ? RunStatDefaults(*d->config, StatPage::General, parent) : 0;
+        if (!d->config) return 0;
+        const int accepted = RunStatDefaults(*d->config, StatPage::General, parent);
+        // Open views show their numbers with the decimals just chosen.
+        if (accepted) d->UpdateAllViews();
+        return accepted;
     });
     frame.SetDialogRunner(FrameDialog::ProgramSettings, [parent, d] {
         return d->config ? RunGraphicsSettings(*d->config, parent) : 0;

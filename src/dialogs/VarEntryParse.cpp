@@ -82,14 +82,16 @@ int CheckVarForRole(const VarInfo& info, int code, std::string_view roleName) {
         case 32:
             if (!numeric) return refuse("%s must be a numeric variable, not alpha or date.");
             if (info.width != 0 || info.numCategories > 100)
-                return refuse("%s must have range <= 100 and no decimal digits.");
+                return refuse("%s must have range <= 100 and no decimal digits. Choose a "
+                              "variable of whole numbers with at most 100 categories.");
             return 1;
         case 128:
             return numeric && info.width != 0 ? refuse("%s cannot contain decimal digits.") : 1;
         case 256:
             if (!numeric) return refuse("%s must a be numeric variable, not alpha or date.");
             if (info.width != 0 || info.numCategories > 30)
-                return refuse("%s must have range <= 30 and no decimal digits.");
+                return refuse("%s must have range <= 30 and no decimal digits. Choose a "
+                              "variable of whole numbers with at most 30 categories.");
             return 1;
         default:
             return 1;

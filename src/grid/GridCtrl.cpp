@@ -331,8 +331,10 @@ GridCtrl::GridCtrl(QWidget* parent) : QAbstractScrollArea(parent), GridCore(Styl
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setFrameShape(QFrame::NoFrame);
     viewport()->setMouseTracking(true);
+    // The viewport's focus proxy is the grid itself (the scroll area's own rule), so the
+    // keys come to the grid; a proxy back to the viewport would be a loop.
     viewport()->setFocusPolicy(Qt::StrongFocus);
-    setFocusProxy(viewport());
+    setFocusPolicy(Qt::StrongFocus);
     top_ = new GridBand(this, gridsection::kTopHeading);
     side_ = new GridBand(this, gridsection::kSideHeading);
     corner_ = new GridBand(this, gridsection::kCorner);

@@ -9,14 +9,18 @@
 namespace tb {
 
 std::string OutputNumberText(double value, int decimals, int flags, int numberWidth) {
-    std::string text = FormatNumber(value, decimals, numberWidth);
+    // Percentages keep the user's percentage decimals and probabilities the fixed form they
+    // are read in; other numbers are computed results.
+    const bool fixed = (flags & (outputflag::kPercent | outputflag::kFixedDecimals)) != 0;
+    std::string text = fixed ? FormatNumber(value, decimals, numberWidth)
+                             : FormatResult(value, decimals, numberWidth);
     if (flags & outputflag::kPercent) text += '%';
     if (flags & outputflag::kParentheses) text = "(" + text + ")";
     return text;
 }
 
 std::string CountCellText(double value, int stars, float count, int decimals, int numberWidth) {
-    std::string text = FormatNumber(value, decimals, numberWidth);
+    std::string text = FormatResult(value, decimals, numberWidth);
     if (stars > 0) text += " " + std::string(static_cast<std::size_t>(stars), '*');
     if (count >= 0) {
         text += "\r\n";

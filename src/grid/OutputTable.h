@@ -24,10 +24,13 @@ constexpr int kNumberCountCellType = 10100;
 namespace outputflag {
 constexpr int kParentheses = 1;
 constexpr int kPercent = 2;
+constexpr int kFixedDecimals = 4;  // exactly the decimals: probabilities, percentages
 }  // namespace outputflag
 
-// The number as the output grid shows it: `decimals` decimals, exponent form when wider than
-// `numberWidth` characters; then the flags.
+// The number as the output grid shows it, a computed result (`FormatResult`): `decimals`
+// decimals or more up to 4 significant digits, fewer decimals or the exponent form when wider
+// than `numberWidth` characters; then the flags. A percentage (`kPercent`) or a probability
+// (`kFixedDecimals`) keeps exactly its `decimals` (`FormatNumber`), read against fixed levels.
 std::string OutputNumberText(double value, int decimals, int flags, int numberWidth);
 // A count cell's text: the number, " " and `stars` stars when stars > 0, and "\r\n(count)"
 // when count >= 0 ("%.0f", or "%.1e" from 1e9).

@@ -5,6 +5,7 @@
 
 #include "platform/Reporter.h"
 #include "platform/qt/PrintSetup.h"
+#include "shell/AvailabilityChecks.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -73,6 +74,11 @@ bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
             doc_.ShowTask(kTaskMenu);
             return true;
         case kCmdChangeVariables:
+            // A new data set has no variables yet: say so rather than open an empty choice.
+            if (doc_.dataSet.open && doc_.dataSet.header.NumVars() <= 0) {
+                ReportMessage(checkmsg::kDefineVariables, "Change Variables", MsgIcon::Warning);
+                return true;
+            }
             if (changeVariablesEnabled_ && doc_.CurrentTask())
                 doc_.CurrentTask()->ChangeVariables();
             return true;

@@ -61,7 +61,8 @@ bool RunCommandChecks(const DataSetFacts& facts, const FrameCommand& command);
 
 namespace checkmsg {
 inline constexpr const char* kNeedsMapFile =
-    "This task requires the data file to be attached to a special map file.  See help.";
+    "This task requires the data file to be attached to a special map file, as the sample "
+    "STATES.tb4 is.";
 inline constexpr const char* kNeedsCaseName =
     "This task requires the Case Name variable enabled (in File Settings).";
 inline constexpr const char* kNeedsTb4 =

@@ -87,14 +87,18 @@ void GraphPlot::DrawTitles(const ColorTable& colors, const DcFont& bold) {
     dc.SelectFont(bold);
     dc.SetTextColor(ColorAt(colors, presentation ? 11 : 8));
     dc.SetTextAlign(align::kCenter | align::kTop);
-    // The y title stands letter below letter left of the axis.
+    // The y title stands letter below letter left of the axis. The letters overlap by a fifth
+    // of a line: an opaque background would paint over the one above ("_" of "LIFE_EXP").
+    const BkMode oldMode = dc.SetBkMode(BkMode::Transparent);
     const int middle = (plot.top + plot.bottom) / 2;
     int y = std::min(middle + int(yTitle.size() / 2) * lh, plot.top - lh / 2);
     for (char c : yTitle) {
         if (y <= plot.bottom + lh) break;
-        dc.TextOut(plot.left - 3 * d, y, std::string(1, c));
+        // "_" sits low in its cell, on the next letter's top: it is raised into the gap.
+        dc.TextOut(plot.left - 3 * d, c == '_' ? y + lh / 3 : y, std::string(1, c));
         y -= 4 * lh / 5;
     }
+    dc.SetBkMode(oldMode);
     std::string spaced;
     for (char c : xTitle) {
         if (!spaced.empty()) spaced += ' ';

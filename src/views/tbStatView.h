@@ -30,6 +30,10 @@ class DrawContext;
 class RecordingContext;
 struct DataSetFile;
 
+// The PNG resolution of a graph copy whose page is `copyWidthTwips` wide: the screen's, or
+// finer so that the image is at least `viewWidthPixels` wide.
+int CopyImageDpi(int copyWidthTwips, int viewWidthPixels, int screenDpi);
+
 class tbStatView : public QAbstractScrollArea, public PanelView {
     Q_OBJECT
 public:

@@ -11,6 +11,7 @@
 #include "platform/qt/PictureRender.h"
 #include "platform/qt/PrintRun.h"
 #include "platform/qt/RecordingContext.h"
+#include "platform/qt/ScreenMetrics.h"
 #include "shell/CTabulorDoc.h"
 #include "views/GraphicsSettings.h"
 #include "views/tbStatView.h"
@@ -53,11 +54,23 @@ void tbStatView::WithPictureLayout(float extraFactor, Use use) {
     LayoutPage(*dc, 0, 0, kLayoutRestore, 0);
 }
 
+int CopyImageDpi(int copyWidthTwips, int viewWidthPixels, int screenDpi) {
+    if (screenDpi <= 0 || copyWidthTwips <= 0) return screenDpi;
+    const double copyPixels = copyWidthTwips * double(screenDpi) / 1440.0;
+    if (viewWidthPixels <= copyPixels) return screenDpi;
+    return static_cast<int>(std::ceil(screenDpi * viewWidthPixels / copyPixels));
+}
+
 bool tbStatView::CopyGraphAsMetafile(float extraFactor) {
     bool done = false;
+    const int viewWidth = viewport()->width();
     WithPictureLayout(extraFactor, [&](const DcRect& area, const DrawFunction& draw) {
+        // The picture's page is a few inches wide: its PNG is drawn finer, at least as many
+        // pixels wide as the view on the screen.
+        const int dpi =
+            CopyImageDpi(area.right - area.left, viewWidth, CurrentScreenMetrics().dpiX);
         ClipboardCopy copy;
-        done = copy.SetPicture(area, draw) && copy.Commit();
+        done = copy.SetPicture(area, draw, dpi) && copy.Commit();
     });
     return done;
 }

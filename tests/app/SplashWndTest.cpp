@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -56,6 +57,20 @@ TEST_F(SplashTest, ClickClosesItAndIsNotPassedOn) {
     EXPECT_EQ(clicks.count(), 0);
     QTest::mouseClick(&button, Qt::LeftButton);
     EXPECT_EQ(clicks.count(), 1);
+}
+
+// File Settings of a file named on the command line opens during the picture's time: the
+// picture goes instead of covering the dialog; other windows leave it alone.
+TEST_F(SplashTest, ADialogThatOpensClosesIt) {
+    auto* splash = new SplashWnd(kPicture, 6000);
+    ASSERT_TRUE(splash->Show(&button));
+    QWidget other;
+    other.show();
+    EXPECT_EQ(SplashWnd::Current(), splash);
+    QDialog dialog;
+    dialog.show();
+    EXPECT_EQ(SplashWnd::Current(), nullptr);
+    EXPECT_TRUE(dialog.isVisible());
 }
 
 TEST_F(SplashTest, ClickOnThePictureClosesIt) {

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QtGlobal>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -53,6 +54,30 @@ TEST(GridCtrl, ClicksReportTheirCell) {
     EXPECT_EQ(grid.clicks, (std::vector<std::string>{"1,2,1", "1,2,0", "-1,-1,1", "-1,-1,0"}))
         << "right of the last column there is no cell";
     EXPECT_EQ(grid.GetCurrentCol(), 1);
+}
+
+std::vector<std::string> g_warnings;
+void KeepWarning(QtMsgType, const QMessageLogContext&, const QString& text) {
+    g_warnings.push_back(text.toStdString());
+}
+
+// A grid is made without Qt's focus-loop warning, and focusing its cell area focuses the grid,
+// which then takes the keys.
+TEST(GridCtrl, FocusGoesToTheGridWithoutALoop) {
+    g_warnings.clear();
+    const QtMessageHandler previous = qInstallMessageHandler(&KeepWarning);
+    {
+        TestGrid grid(3, 5);
+        QApplication::setActiveWindow(&grid);
+        grid.CellArea()->setFocus();
+        EXPECT_TRUE(grid.hasFocus());
+        grid.GotoCell(0, 0);
+        QTest::keyClick(&grid, Qt::Key_Down);
+        EXPECT_EQ(grid.GetCurrentRow(), 1);
+    }
+    qInstallMessageHandler(previous);
+    for (const std::string& w : g_warnings)
+        EXPECT_EQ(w.find("focus proxy"), std::string::npos) << w;
 }
 
 TEST(GridCtrl, EndKeysMoveAlongTheRowOrTheColumn) {

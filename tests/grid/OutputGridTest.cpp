@@ -2,6 +2,8 @@
 // printing inside a view's print run.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include <QFile>
 #include <QTest>
 
@@ -48,11 +50,42 @@ TEST(OutputGrid, WritersGiveTheirTextsTypesAndAlignment) {
     EXPECT_EQ(cell.text, "(12.5%)");
     EXPECT_EQ(cell.alignment, gridalign::kRight);
     grid.GetCellMerged(1, 0, cell);
-    EXPECT_EQ(cell.text, "3.14 **\r\n(57)");
+    EXPECT_EQ(cell.text, "3.142 **\r\n(57)");
     EXPECT_EQ(cell.cellType, kNumberCountCellType);
     EXPECT_EQ(grid.linesPerRow, 2);
     EXPECT_EQ(grid.GetCellTypeById(kNumberCountCellType), &grid.countCellType);
     EXPECT_EQ(grid.State().currentCellMode, 0);
+}
+
+// Result grids (ANOVA sums of squares, regression coefficients) show every computed number
+// with at least 4 significant digits: texts from tests/platform/format_number_cases.py.
+TEST(OutputGrid, ResultCellsKeepFourSignificantDigits) {
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {4331234.5678, 3, "4331234.57"}, {308038.054, 3, "308038.054"},
+        {0.000127, 3, "0.000127"},       {0.000223, 3, "0.000223"},
+        {-0.00176, 3, "-0.00176"},       {3.14159, 3, "3.142"},
+        {17, 0, "17"},                   {12.5, 1, "12.5"},
+        {33.3333, 1, "33.33"},           {2, 2, "2.00"},
+    };
+    OutputGrid grid;
+    grid.SetSize(2, static_cast<int>(cases.size()));
+    for (int r = 0; r < static_cast<int>(cases.size()); ++r) {
+        grid.SetNumber(0, r, cases[r].value, cases[r].decimals, 0);
+        grid.SetNumberWithCount(1, r, cases[r].value, 0, -1, cases[r].decimals);
+    }
+    for (int r = 0; r < static_cast<int>(cases.size()); ++r) {
+        SCOPED_TRACE(cases[r].text);
+        GridCell cell;
+        grid.GetCellMerged(0, r, cell);
+        EXPECT_EQ(cell.text, cases[r].text);
+        grid.GetCellMerged(1, r, cell);
+        EXPECT_EQ(cell.text, cases[r].text);
+    }
 }
 
 TEST(OutputGrid, ClearedCellsForgetTheirCountType) {

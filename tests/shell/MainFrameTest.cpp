@@ -225,6 +225,15 @@ TEST_F(MainFrame, CommandsGoViewDocumentFrameApplication) {
     trace.clear();
     frame->CommandAction(kCmdChangeVariables)->trigger();
     EXPECT_EQ(trace, (Trace{"view 32778", "doc 32778", "change variables"}));
+    // A data set without variables (a new one): Change Variables says why it cannot choose.
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 0);
+    doc.dataSet.open = 1;
+    trace.clear();
+    frame->CommandAction(kCmdChangeVariables)->trigger();
+    doc.dataSet.open = 0;
+    EXPECT_EQ(trace, (Trace{"view 32778", "doc 32778"}));
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{"You must define variables first."});
+    reporter.Clear();
     frame->CommandAction(kCmdReturnToMenu)->trigger();
     EXPECT_EQ(frame->CurrentPanel(), 2);
     // On the menu's view Copy has no taker any more.

@@ -316,14 +316,18 @@ TEST_F(VarSelectionTest, CheckVarForRoleCodes) {
         {"2 numeric", decimals, 2, ""},
         {"2 text", text, 2, "Row must be a numeric variable, not alpha or date."},
         {"16 text", text, 16, "Row must be a numeric variable, not alpha or date."},
-        {"16 decimals", decimals, 16, "Row must have range <= 100 and no decimal digits."},
-        {"32 wide", wide, 32, "Row must have range <= 100 and no decimal digits."},
+        {"16 decimals", decimals, 16, "Row must have range <= 100 and no decimal digits. Choose a variable of whole "
+         "numbers with at most 100 categories."},
+        {"32 wide", wide, 32, "Row must have range <= 100 and no decimal digits. Choose a variable of whole "
+         "numbers with at most 100 categories."},
         {"32 fifty", fifty, 32, ""},
         {"128 decimals", decimals, 128, "Row cannot contain decimal digits."},
         {"128 coded", coded, 128, ""},
         {"256 text", text, 256, "Row must a be numeric variable, not alpha or date."},
-        {"256 fifty", fifty, 256, "Row must have range <= 30 and no decimal digits."},
-        {"256 decimals", decimals, 256, "Row must have range <= 30 and no decimal digits."},
+        {"256 fifty", fifty, 256, "Row must have range <= 30 and no decimal digits. Choose a variable of whole "
+         "numbers with at most 30 categories."},
+        {"256 decimals", decimals, 256, "Row must have range <= 30 and no decimal digits. Choose a variable of whole "
+         "numbers with at most 30 categories."},
         {"256 coded", coded, 256, ""},
         {"other code", text, 7, ""},
     };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 #include "PlotFixture.h"
 #include "platform/qt/RecordingContext.h"
 #include "views/GraphLayout.h"
@@ -122,6 +124,26 @@ TEST_F(GraphPlotTest, AxisTicksFromZeroAndEndLabels) {
     const std::vector<std::string> expectedTexts = {"5", "25", "I",     "N", "C", "O",
                                                     "M", "E",  "A G E", "5", "25"};
     EXPECT_EQ(texts, expectedTexts);
+}
+
+// The stacked y title's letters overlap: each is drawn without a background, so "_" stays
+// visible under the letter that follows it.
+TEST_F(GraphPlotTest, StackedTitleLettersKeepTheUnderscore) {
+    test::FillColumns(setup, {{1}, {5}, {5}});
+    plot.plotKind = kPlotScatter;
+    plot.xTitle = "INCOME";
+    plot.yTitle = "LIFE_EXP";
+    plot.SetScales(5, 25, 5, 25);
+    plot.SetupArea(dc, 9000, 12000);
+    plot.DrawAxes(t.colors, t.brushes, t.pens);
+    std::string stacked;
+    for (const DrawOp& op : dc.Ops()) {
+        if (op.kind != DrawOpKind::TextOut || op.text.size() != 1 || std::isdigit(op.text[0]))
+            continue;
+        stacked += op.text;
+        EXPECT_EQ(op.bkMode, BkMode::Transparent) << op.text;
+    }
+    EXPECT_EQ(stacked, "LIFE_EXP");
 }
 
 TEST_F(GraphPlotTest, MeansWithRanges) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QFile>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QImage>
 #include <QScrollBar>
 #include <QStyle>
@@ -200,6 +203,28 @@ TEST_F(StatViewTest, PictureCopyIsValidSvgHoldingTheTexts) {
     const QRectF legend = QSvgRenderer(view.PictureSvg(0.32f)).viewBoxF();
     EXPECT_EQ(int(legend.height()),
               probe.layout.pageHeight - 90 + int(probe.layout.pageHeight * 0.32));
+}
+
+// A graph copied from a large window is not a small picture: its PNG is at least as wide as
+// the view, with the copy page's proportions; a small window keeps the screen's resolution.
+TEST_F(StatViewTest, CopiedPngIsAtLeastTheViewsWidth) {
+    EXPECT_EQ(CopyImageDpi(7200, 300, 96), 96);   // 5 inches = 480 px, wider than the view
+    EXPECT_EQ(CopyImageDpi(7200, 960, 96), 192);  // twice the pixels
+    EXPECT_EQ(CopyImageDpi(7200, 961, 96), 193);  // rounded up, never narrower
+    for (int width : {400, 1400}) {
+        SCOPED_TRACE(width);
+        view.resize(width, 700);
+        view.OnInitialUpdate();
+        QGuiApplication::clipboard()->clear();
+        ASSERT_TRUE(view.CopyGraphAsMetafile(0));
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        ASSERT_NE(data, nullptr);
+        const QImage png = QImage::fromData(data->data(QStringLiteral("image/png")), "PNG");
+        ASSERT_FALSE(png.isNull());
+        EXPECT_GE(png.width(), std::min(width, view.viewport()->width()));
+        const QRectF box = QSvgRenderer(data->data(QStringLiteral("image/svg+xml"))).viewBoxF();
+        EXPECT_NEAR(double(png.width()) / png.height(), box.width() / box.height(), 0.02);
+    }
 }
 
 TEST_F(StatViewTest, CaptionInAPictureIsDrawnLineByLine) {

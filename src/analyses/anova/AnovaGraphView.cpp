@@ -1,8 +1,11 @@
 #include "analyses/anova/AnovaGraphView.h"
 
+#include <algorithm>
+
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/anova/AnovaCases.h"
 #include "analyses/anova/AnovaTask.h"
 #include "analyses/anova/AnovaViewCommands.h"
@@ -148,7 +151,12 @@ void AnovaGraphView::FindCase() {
                 casesAtPoint = AnovaCasesAt(s, task_.graphRows, plot.highlight.x, plot.highlight.y);
                 task_.caseSelected = 1;
             } else {
-                ReportMessage(kAnovaNoCaseDataMessage, {}, MsgIcon::None);
+                const AnovaResults& res = task_.Results();
+                const bool removed =
+                    std::find(res.removedCases.begin() + 1,
+                              res.removedCases.begin() + 1 + res.removedCount,
+                              chosen) != res.removedCases.begin() + 1 + res.removedCount;
+                ReportMessage(ChosenCaseMessage(removed), {}, MsgIcon::None);
             }
             task_.lastChosenCase = chosen;
         }

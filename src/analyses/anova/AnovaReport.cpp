@@ -51,7 +51,7 @@ std::string AnovaIndependentProblem(const VarInfo& info) {
 }
 
 std::string AnovaCell::Shown() const {
-    return number ? OutputNumberText(value, decimals, 0, 10) : text;
+    return number ? OutputNumberText(value, decimals, flags, 10) : text;
 }
 
 std::vector<std::string> AnovaSetupLines(DataSetFile& f, const CaseMatrix& setup,
@@ -113,13 +113,17 @@ AnovaTable BuildAnovaTable(const AnovaTableInput& in) {
         out.lines.push_back(NonLinearityLine(r, d));
     }
     out.corner = "Source";
-    out.columnHeadings = {"Sum of Squares", "DF", "Mean Square", t ? "t" : "F", "Prob."};
+    // The t is shown unsigned, so its probability is the two-tailed one of F.
+    out.columnHeadings = {"Sum of Squares", "DF", "Mean Square", t ? "t" : "F",
+                          t ? "Prob. (2-tailed)" : "Prob."};
     out.rowHeadings = {"Between", "Within", "TOTAL"};
     const AnovaCell blank = AnovaCell::Text("");
     const double f = t ? std::sqrt(r.fValue) : r.fValue;
     out.rows.push_back({AnovaCell::Number(r.ssBetween, d), AnovaCell::Number(r.dfBetween, 0),
                         MaybeNumber(r.msBetweenComputed, r.msBetween, d),
-                        MaybeNumber(r.fComputed, f, d), MaybeNumber(r.fComputed, r.fProb, d)});
+                        MaybeNumber(r.fComputed, f, d),
+                        r.fComputed ? AnovaCell::Fixed(r.fProb, d)
+                                    : AnovaCell::Text(kAnovaNotComputable)});
     out.rows.push_back({AnovaCell::Number(r.ssWithin, d), AnovaCell::Number(r.dfWithin, 0),
                         MaybeNumber(r.msWithinComputed, r.msWithin, d), blank, blank});
     out.rows.push_back(

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "analyses/anova/Anova.h"
+#include "grid/OutputTable.h"
 
 namespace tb {
 
@@ -33,7 +34,6 @@ inline constexpr char kAnovaMemoryMessage[] =
 inline constexpr char kAnovaNamesMemoryMessage[] =
     "Not enough memory available for Case Names in Scatterplot Task.";
 inline constexpr char kAnovaNoNamesMessage[] = "No case names.";
-inline constexpr char kAnovaNoCaseDataMessage[] = "No data for this case.";
 inline constexpr char kAnovaNoMoreDeletionsMessage[] = "No more deletions allowed.";
 inline constexpr char kAnovaNotComputable[] = "not computable";
 inline constexpr int kAnovaMaxCategories = 30;
@@ -59,9 +59,13 @@ struct AnovaCell {
     double value = 0;
     int decimals = 0;
     std::string text;
+    int flags = 0;  // outputflag bits
 
-    static AnovaCell Number(double v, int d) { return {true, v, d, {}}; }
-    static AnovaCell Text(std::string t) { return {false, 0, 0, std::move(t)}; }
+    static AnovaCell Number(double v, int d) { return {true, v, d, {}, 0}; }
+    static AnovaCell Fixed(double v, int d) {
+        return {true, v, d, {}, outputflag::kFixedDecimals};
+    }
+    static AnovaCell Text(std::string t) { return {false, 0, 0, std::move(t), 0}; }
     // The text the table shows (numbers as the output grid writes them).
     std::string Shown() const;
 };

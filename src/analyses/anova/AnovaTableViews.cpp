@@ -44,7 +44,7 @@ void AnovaTableView::Fill(OutputGrid& grid, const AnovaTable& t) {
         for (int c = 0; c < cols && c < int(row.size()); ++c) {
             const AnovaCell& cell = row[std::size_t(c)];
             if (cell.number)
-                grid.SetNumber(c, r, cell.value, cell.decimals, 0);
+                grid.SetNumber(c, r, cell.value, cell.decimals, cell.flags);
             else
                 grid.SetCellText(c, r, cell.text);
         }

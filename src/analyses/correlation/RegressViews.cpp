@@ -3,6 +3,7 @@
 #include "analyses/correlation/CorreText.h"
 #include "analyses/correlation/RegressTask.h"
 #include "analyses/correlation/RegressText.h"
+#include "grid/OutputTable.h"
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -120,7 +121,7 @@ void RegressAnovaView::FillAnova() {
         g.SetNumber(2, 0, r.dfRegression, 0, 0);
         g.SetNumber(3, 0, r.msRegression, d, 0);
         g.SetNumber(4, 0, r.F, d, 0);
-        g.SetNumber(5, 0, r.probF, d, 0);
+        g.SetNumber(5, 0, r.probF, d, outputflag::kFixedDecimals);
         g.SetNumber(1, 1, r.ssResidual, d, 0);
         g.SetNumber(2, 1, r.dfResidual, 0, 0);
         g.SetNumber(3, 1, r.msResidual, d, 0);

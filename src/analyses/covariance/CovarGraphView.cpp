@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <array>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/covariance/CovarTask.h"
 #include "analyses/covariance/CovarText.h"
 #include "analyses/covariance/CovarViewCommands.h"
@@ -195,7 +196,7 @@ void CovarGraphView::FindCase() {
             if (CovarPlotted(cols, task_.stats.K, chosen))
                 Select(chosen, task_.caseNames[std::size_t(chosen)]);
             else
-                ReportMessage(kCovarNoCaseDataMessage, kCovarCaption);
+                ReportMessage(ChosenCaseMessage(task_.removed.Contains(chosen)), kCovarCaption);
         }
     }
     task_.UpdateCaseControls();

@@ -18,7 +18,6 @@ inline constexpr char kCovarNamesMemoryMessage[] =
     "Not enough memory available for Case Names in Scatterplot Task.";
 inline constexpr char kCovarTooFewMessage[] = "Too Few Cases";
 inline constexpr char kCovarNoNamesMessage[] = "No case names.";
-inline constexpr char kCovarNoCaseDataMessage[] = "No data for this case.";
 inline constexpr char kCovarNoMoreDeletionsMessage[] = "No more deletions allowed.";
 inline constexpr char kCovarAnovaTitle[] = "Covariance Analysis:  Analysis of Variance";
 inline constexpr char kCovarEquationsTitle[] =

@@ -25,6 +25,11 @@ bool CrosstabSharedCommand(CrosstabTask& task, QWidget* view, int id) {
             frame->SwitchPanelAndPost(kCrosstabTablePanel, id);
         return true;
     }
+    // The summary and the bars follow the control page too.
+    if (id == kPageBackButton || id == kPageNextButton) {
+        task.ChangeControlPage(id == kPageBackButton ? -1 : 1);
+        return true;
+    }
     return RunVariableCommand(id, task, view);
 }
 

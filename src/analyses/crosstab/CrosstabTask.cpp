@@ -197,6 +197,10 @@ void CrosstabTask::UpdateDialogBar(bool reset) {
             b->setEnabled(enabled);
         }
     if (auto* b = BarControl<QPushButton>(bar, kCollapseButton)) b->setVisible(s.collapseVisible);
+    if (CMainFrame* frame = CMainFrame::Instance();
+        !s.showTablePanel && frame &&
+        (frame->CurrentPanel() == kCrosstabStatPanel || frame->CurrentPanel() == kCrosstabBarPanel))
+        ClearModeChecks(*bar);
     if (s.showTablePanel) {
         if (auto* table = dynamic_cast<CrosstabTableView*>(OutputWindow(kTableSlot)))
             table->SetMode(kModeFrequency);
@@ -249,8 +253,23 @@ void CrosstabTask::PrepareSummary() {
     tableEmpty_ = record_->N() == 0;
 }
 
+void CrosstabTask::ClearModeChecks(DialogBar& bar) {
+    // Away from the table no mode is checked, so that any mode pressed, the one the table
+    // showed too, takes the user back to the table.
+    for (int id = kModeFrequency; id <= kModeExpected; ++id) {
+        if (auto* r = BarControl<QRadioButton>(&bar, id)) {
+            const QSignalBlocker quiet(r);
+            r->setAutoExclusive(false);
+            r->setChecked(false);
+            r->setAutoExclusive(true);
+        }
+    }
+}
+
 void CrosstabTask::MarkPanel(int panelId) {
     DialogBar* bar = Bar();
+    if (bar && (panelId == kCrosstabStatPanel || panelId == kCrosstabBarPanel))
+        ClearModeChecks(*bar);
     if (auto* b = BarControl<QPushButton>(bar, kCrosstabSummaryButton))
         b->setChecked(panelId == kCrosstabStatPanel);
     if (auto* b = BarControl<QPushButton>(bar, kBarStackButton))

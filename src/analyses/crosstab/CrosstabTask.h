@@ -71,6 +71,7 @@ public:
 private:
     bool ChooseVariables(bool restore);
     DialogBar* Bar() const;
+    void ClearModeChecks(DialogBar& bar);
 
     std::unique_ptr<CrosstabRecord> record_;
     std::unique_ptr<StoreCaseSource> source_;

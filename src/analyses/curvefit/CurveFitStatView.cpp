@@ -5,6 +5,7 @@
 #include "analyses/curvefit/CurveFitText.h"
 #include "analyses/correlation/CorreText.h"
 #include "datastore/NameCache.h"
+#include "grid/OutputTable.h"
 #include "grid/OutputGrid.h"
 #include "platform/Reporter.h"
 #include "shell/CTabulorDoc.h"
@@ -66,7 +67,7 @@ void CurveFitStatView::FillTable() {
         g.SetNumber(1, i - 1, r.beta[at], d, 0);
         g.SetNumber(2, i - 1, r.seB[at], d, 0);
         g.SetNumber(3, i - 1, r.t[at], d, 0);
-        g.SetNumber(4, i - 1, r.probT[at], d, 0);
+        g.SetNumber(4, i - 1, r.probT[at], d, outputflag::kFixedDecimals);
     }
     if (terms == 0) {
         g.SetCellText(-1, 0, "");

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/curvefit/CurveFitTask.h"
 #include "analyses/curvefit/CurveFitTerms.h"
 #include "analyses/curvefit/CurveFitText.h"
@@ -108,7 +109,7 @@ void CurveFitView::OnFindCase() {
                                     ScatterCaseName(task_.Names(), c)};
                 task_.caseIdentified = true;
             } else {
-                ReportMessage(kNoCaseData, kCurveCaption);
+                ReportMessage(ChosenCaseMessage(task_.rec.removed.Contains(c)), kCurveCaption);
             }
         }
     }

@@ -4,6 +4,7 @@
 
 #include "analyses/logistic/LogisticTask.h"
 #include "analyses/logistic/LogisticText.h"
+#include "grid/OutputTable.h"
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -111,7 +112,7 @@ void LogisticRegressView::OnUpdate() {
         g.SetCellText(-1, j - 1, ParameterName(r, j));
         g.SetNumber(0, j - 1, b, d, 0);
         g.SetNumber(1, j - 1, se, d, 0);
-        g.SetNumber(2, j - 1, p, d, 0);
+        g.SetNumber(2, j - 1, p, d, outputflag::kFixedDecimals);
         if (j > 1) g.SetNumber(3, j - 1, std::exp(b), d, 0);
     }
     FinishGrid(4, n);
@@ -161,10 +162,12 @@ void LogisticModelView::Rebuild() {
         const double right = row == 0 ? miss : hit;
         g.SetNumber(0, row, miss, 0, 0);
         g.SetNumber(1, row, hit, 0, 0);
-        if (miss + hit > 0) g.SetNumber(2, row, 100.0 * right / (miss + hit), d, 0);
+        if (miss + hit > 0)
+            g.SetNumber(2, row, 100.0 * right / (miss + hit), d, outputflag::kFixedDecimals);
     }
     if (rows > 0 && r.N > 0)
-        g.SetNumber(2, 2, 100.0 * (double(r.table[0][0]) + r.table[1][1]) / r.N, d, 0);
+        g.SetNumber(2, 2, 100.0 * (double(r.table[0][0]) + r.table[1][1]) / r.N, d,
+                    outputflag::kFixedDecimals);
     FinishGrid(3, rows);
 }
 

@@ -33,7 +33,7 @@ void ManovaTableView::Fill(OutputGrid& grid, const ManovaTableText& t) {
         for (int c = 0; c < cols; ++c) {
             const ManovaCell& cell = t.rows[std::size_t(r)][std::size_t(c)];
             if (cell.kind == ManovaCell::Number)
-                grid.SetNumber(c, r, cell.value, cell.decimals, 0);
+                grid.SetNumber(c, r, cell.value, cell.decimals, cell.flags);
             else if (cell.kind == ManovaCell::Text)
                 grid.SetCellText(c, r, cell.text);
         }

@@ -7,6 +7,7 @@
 #include "datastore/DataSetFile.h"
 #include "datastore/DescriptionTexts.h"
 #include "datastore/NameCache.h"
+#include "grid/OutputTable.h"
 #include "platform/CNumber.h"
 
 namespace tb {
@@ -122,7 +123,9 @@ ManovaTableText ManovaAnovaTable(const ManovaResults& r, int decimals) {
                                          Number(row.df, 0), Number(row.ms, decimals)};
         const bool tested = row.kind != ManovaRowKind::Residual && row.kind != ManovaRowKind::Total;
         cells.push_back(tested ? Number(row.f, decimals) : Text(" "));
-        cells.push_back(tested ? Number(row.prob, decimals) : Text(" "));
+        ManovaCell prob = tested ? Number(row.prob, decimals) : Text(" ");
+        prob.flags = outputflag::kFixedDecimals;
+        cells.push_back(std::move(prob));
         t.rows.push_back(std::move(cells));
     }
     return t;

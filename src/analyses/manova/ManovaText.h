@@ -34,6 +34,7 @@ struct ManovaCell {
     std::string text;
     double value = 0;
     int decimals = 0;
+    int flags = 0;  // outputflag bits
 };
 struct ManovaTableText {
     std::vector<std::string> headings;  // one per column

@@ -100,6 +100,13 @@ void DrawMapWithPointer(DrawContext& dc, const MapBrushes& brushes, const MapRec
     dc.Polygon(ToPoints(PointerPolygon(tip, rect)));
 }
 
+int MapLegendHeight(const MapLegendMetrics& m, const MapData& data, int which, bool headings) {
+    const auto rows =
+        MapLegendRows(data.maps[static_cast<std::size_t>(which)],
+                      data.labels[static_cast<std::size_t>(which)], m.presentation != 0, headings);
+    return (m.lineHeight + m.lineHeight / 4) * static_cast<int>(rows.size()) + m.digitWidth;
+}
+
 DcRect DrawMapLegend(DrawContext& dc, const MapBrushes& brushes, const MapLegendMetrics& m,
                      int left, int top, const MapData& data, int which, bool headings) {
     const auto rows =

@@ -32,6 +32,8 @@ struct MapLegendMetrics {
     int presentation = 0;
 };
 
+// The height of the legend box DrawMapLegend draws.
+int MapLegendHeight(const MapLegendMetrics& m, const MapData& data, int which, bool headings);
 // The legend box with its top-left corner at (left, top); returns its rectangle.
 DcRect DrawMapLegend(DrawContext& dc, const MapBrushes& brushes, const MapLegendMetrics& m,
                      int left, int top, const MapData& data, int which, bool headings);

@@ -18,6 +18,7 @@ struct MapPage {
     int digitWidth = 105;
     bool presentation = false;
     bool printingOrCopying = false;
+    int legendHeight = 0;  // of the single map's legend box on the screen; 0: no legend
 };
 
 struct MapPaneLayout {
@@ -28,8 +29,10 @@ struct MapPaneLayout {
 };
 
 // The single-map view: title band of 48 points, the map as wide as the page allows (its
-// height at most the page less 72 points), legend at the lower right on the screen and at
-// the lower left when printing or copying, status line 24 points above the bottom.
+// height at most the page less 72 points), status line 24 points above the bottom. On the
+// screen a legend (`legendHeight` > 0) never covers the map: it goes under the map's right
+// end or in a column right of the map, whichever leaves the larger map, and ends above the
+// status line. Printing or copying, the legend is at the lower left of the copied picture.
 MapPaneLayout SingleMapLayout(const MapPage& page);
 
 // Pane 1 (upper) or 2 (lower) of the compare view: each half of the page, its map left of a

@@ -20,7 +20,10 @@ void MapMapView::OnDraw(DrawContext& dc) {
     presentation = Document().presentationMode;
     BeginDrawing(dc);
     if (map && map->Cases() > 0) {
-        const MapPage page = PageOf(dc);
+        MapPage page = PageOf(dc);
+        if (map->legend)
+            page.legendHeight =
+                MapLegendHeight({lineHeight, digitWidth, presentation}, *map, 0, true);
         const MapPaneLayout l = SingleMapLayout(page);
         DcRect titleRect{l.title.left, l.title.top, l.title.right, l.title.bottom};
         dc.DrawText(map->titles[0], titleRect, textfmt::kWordBreak | textfmt::kCenter);

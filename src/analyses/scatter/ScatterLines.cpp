@@ -36,7 +36,7 @@ std::string ScatterStatsLine(const ScatterStats& s, int decimals, bool showProba
     if (s.probability < 0)
         line += std::string(gap) + kTooFewCases;
     else if (showProbability)
-        line += gap + CFormat("Prob. = %.*f", decimals, s.probability);
+        line += gap + CFormat("Prob. = %.*f (1-tailed)", decimals, s.probability);
     line += gap + CFormat("N = %.0f", s.sums.n);
     line += gap + CFormat("Missing = %.0f", s.missing);
     return line;
@@ -70,7 +70,7 @@ ScatterCaseBox MakeScatterCaseBox(const ScatterCase& c, int atPoint, int xDecima
     if (showProbability)
         box.lines.push_back(c.probIfRemoved < 0
                                 ? std::string(kTooFewCases)
-                                : CFormat("Prob. = %.*f", decimals, c.probIfRemoved));
+                                : CFormat("Prob. = %.*f (1-tailed)", decimals, c.probIfRemoved));
     return box;
 }
 

@@ -37,7 +37,6 @@ inline constexpr char kNoVariance[] = "One or more variables with No Variance";
 inline constexpr char kNoResiduals[] = "No Error (all points on regression line)";
 inline constexpr char kShowResidualsCaption[] = "Show Residuals";
 inline constexpr char kNoCaseNames[] = "No case names.";
-inline constexpr char kNoCaseData[] = "No data for this case.";
 inline constexpr char kNoMoreDeletions[] = "No more deletions allowed.";
 
 // Why the record cannot be drawn: too few valid cases, or X or Y without spread.

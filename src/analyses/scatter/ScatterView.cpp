@@ -5,6 +5,7 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/scatter/ScatterTask.h"
 #include "settings/ConfigRecord.h"
 #include "datastore/NameCache.h"
@@ -163,7 +164,7 @@ void ScatterView::OnFindCase() {
                 s.caseSelected = 1;
                 s.outlierShown = 0;
             } else {
-                ReportMessage(kNoCaseData, kScatterCaption);
+                ReportMessage(ChosenCaseMessage(s.removed.Contains(c)), kScatterCaption);
                 s.caseSelected = 0;
                 s.outlierShown = 0;
             }
@@ -265,21 +266,27 @@ void ScatterView::DrawCaseBox(DrawContext& dc, const ScatterCase& c) {
     const ScatterCaseBox box = MakeScatterCaseBox(c, casesAtShown_, setup.vars[2].width,
                                                   setup.vars[1].width, decimals, showProb);
     const int left = layout.marginX;
-    const int right = plot.plot.left - 3 * digitWidth;
+    // The box ends a digit short of the y title's letters (centred 3 digits left of the axis).
+    const int right = std::max(left + digitWidth, plot.plot.left - kCaseBoxGapDigits * digitWidth);
     int y = plot.plot.top - 2 * lineHeight;
     const DcColor previous = dc.SetTextColor(Entry(colors, 12));
     dc.SetTextAlign(align::kLeft | align::kTop);
-    if (!box.multiple.empty()) {
-        dc.TextOut(left, y, box.multiple);
-        y -= lineHeight;
-    }
-    DcRect nameRect{left, y, std::max(left + digitWidth, right), y - 2 * lineHeight};
+    // A line too wide for the room breaks between words instead of running into the title.
+    const auto put = [&](const std::string& line) {
+        if (dc.TextExtent(line).cx <= right - left) {
+            dc.TextOut(left, y, line);
+            y -= lineHeight;
+            return;
+        }
+        DcRect r{left, y, right, y - 4 * lineHeight};
+        y -= std::max(lineHeight,
+                      dc.DrawText(line, r, textfmt::kWordBreak | textfmt::kNoPrefix | textfmt::kNoClip));
+    };
+    if (!box.multiple.empty()) put(box.multiple);
+    DcRect nameRect{left, y, right, y - 2 * lineHeight};
     dc.DrawText(box.name, nameRect, textfmt::kWordBreak | textfmt::kNoPrefix);
     y -= 2 * lineHeight;
-    for (const std::string& line : box.lines) {
-        dc.TextOut(left, y, line);
-        y -= lineHeight;
-    }
+    for (const std::string& line : box.lines) put(line);
     dc.SetTextColor(previous);
 }
 

@@ -21,6 +21,9 @@ class ScatterTask;
 // then the base's update. Curve fitting shares it.
 void XyPlotInitialUpdate(tbStatView& view, GraphPlot& plot);
 
+// The case box stops this many digit widths left of the plot: the stacked y title stands at 3.
+inline constexpr int kCaseBoxGapDigits = 5;
+
 class ScatterView : public tbStatView {
     Q_OBJECT
 public:

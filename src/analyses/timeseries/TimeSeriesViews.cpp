@@ -4,6 +4,7 @@
 #include "analyses/timeseries/TimeSeriesText.h"
 #include "datastore/DescriptionTexts.h"
 #include "datastore/NameCache.h"
+#include "grid/OutputTable.h"
 #include "grid/OutputGrid.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -126,7 +127,7 @@ void TimeSeriesAnovaView::FillAnova() {
     g.SetNumber(2, 0, r.dfRegression, 0, 0);
     g.SetNumber(3, 0, ms(r.ssRegression, r.dfRegression), d, 0);
     g.SetNumber(4, 0, r.F, d, 0);
-    g.SetNumber(5, 0, r.probF, d, 0);
+    g.SetNumber(5, 0, r.probF, d, outputflag::kFixedDecimals);
     g.SetNumber(1, 1, r.ssResidual, d, 0);
     g.SetNumber(2, 1, r.dfResidual, 0, 0);
     g.SetNumber(3, 1, ms(r.ssResidual, r.dfResidual), d, 0);

@@ -34,7 +34,7 @@ inline constexpr std::string_view kTimelineNoVariance =
     "No variance in the variable(s) selected.  Please change variable selection.";
 inline constexpr std::string_view kTimelineNoEventFile =
     "There is no event file available for this task -- the option to show events will not be "
-    "available. See help for additional information.";
+    "available. Attach an event file with the event button of File Settings.";
 
 // False after kTimelineTooManyCases when the data set has more than 30000 cases.
 bool TimelineCasesAllowed(std::int32_t cases);

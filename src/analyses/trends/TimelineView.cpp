@@ -120,9 +120,18 @@ void TimelineView::PlaceList(DrawContext& dc) {
     listRect_ = r;
     if (layout.printingOrCopying || dc.IsPrinting()) return;
     const DcRect d = dc.LogicalToDevice(r);
-    const QRect g(std::min(d.left, d.right), std::min(d.top, d.bottom), std::abs(d.right - d.left),
-                  std::abs(d.bottom - d.top));
-    if (list_->geometry() != g) list_->setGeometry(g);
+    QRect g(std::min(d.left, d.right), std::min(d.top, d.bottom), std::abs(d.right - d.left),
+            std::abs(d.bottom - d.top));
+    // Whole rows only: no event is shown cut, the selected one at the top included.
+    const int row = list_->count() > 0 ? list_->sizeHintForRow(0) : 0;
+    const int frame = 2 * list_->frameWidth();
+    if (row > 0 && g.height() > frame + row)
+        g.setHeight((g.height() - frame) / row * row + frame);
+    if (list_->geometry() != g) {
+        list_->setGeometry(g);
+        if (QListWidgetItem* item = list_->currentItem())
+            list_->scrollToItem(item, QAbstractItemView::PositionAtTop);
+    }
 }
 
 DcPoint TimelineView::PagePoint(int px, int py) const {

@@ -9,6 +9,7 @@
 #include "datastore/DescriptionTexts.h"
 #include "datastore/NameCache.h"
 #include "grid/OutputGrid.h"
+#include "grid/OutputTable.h"
 #include "platform/qt/DrawContext.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -98,8 +99,8 @@ void UnivarTableView::FillGrid() {
         const int y = static_cast<int>(row);
         g.SetCellText(-1, y, UnivarRowHeading(r, i));
         g.SetNumber(0, y, t.counts[at], 0, 0);
-        g.SetNumber(1, y, t.percents[at], p, 0);
-        g.SetNumber(2, y, t.cumPercents[at], p, 0);
+        g.SetNumber(1, y, t.percents[at], p, outputflag::kFixedDecimals);
+        g.SetNumber(2, y, t.cumPercents[at], p, outputflag::kFixedDecimals);
         g.SetNumber(3, y, t.zScores[at], d, 0);
     }
     g.ApplyFontAndAlignment();

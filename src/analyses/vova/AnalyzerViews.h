@@ -18,7 +18,8 @@ inline constexpr int kFirstViewButton = 1283;  // view k is button 1283 + k
 inline constexpr int kLastViewButton = 1297;
 inline constexpr char kAnalyzerCaption[] = "Vova-Zozorazo";
 inline constexpr char kNotAnalyzerFile[] =
-    "This task can only be used with data files designed for Vova-Zozorazo.  See help.";
+    "This task can only be used with data files designed for Vova-Zozorazo, such as the "
+    "sample TITANIC.tb4.";
 inline constexpr char kAnalyzerReadProblem[] = "Problem reading analyzer data.";
 inline constexpr char kNoDependents[] =
     "File has Independent analyzer variables but no dependent variables.";

@@ -21,7 +21,9 @@ inline constexpr char kTb3SpecialFileMessage[] =
     "information will be lost.";
 inline constexpr char kTb3DamagedLabelsStart[] =
     "File damaged: Problem with category labels for variable ";
-inline constexpr char kTb3DamagedLabelsEnd[] = ".  See Help, Open File, TB3.";
+// There is no help to point to: the message says what became of the file instead.
+inline constexpr char kTb3DamagedLabelsEnd[] =
+    ".  The file was not converted; the version 3 file is unchanged.";
 inline constexpr char kTb3DamagedStart[] = "Unable to open file: The file is damaged (";
 inline constexpr char kTb3DamagedEnd[] = ").";
 inline constexpr char kTb3NoMemoryMessage[] = "Not enough memory to keep data.";

@@ -26,10 +26,10 @@ void ClipboardCopy::SetRichText(std::string_view rtf) {
     data_->setData(QStringLiteral("application/rtf"), bytes);
 }
 
-bool ClipboardCopy::SetPicture(const DcRect& area, const DrawFunction& draw) {
+bool ClipboardCopy::SetPicture(const DcRect& area, const DrawFunction& draw, int imageDpi) {
     if (!data_) return false;
     const QByteArray svg = RenderSvg(area, draw);
-    const QImage image = RenderImage(area, draw);
+    const QImage image = RenderImage(area, draw, imageDpi);
     if (svg.isEmpty() || image.isNull()) return false;
     QByteArray png;
     QBuffer buffer(&png);

@@ -29,7 +29,8 @@ public:
     void SetRichText(std::string_view rtf);
     // A picture of `area` (twips, see RenderSvg): image/svg+xml in twips units and image/png
     // of the same drawing at the screen's resolution. False when the area is empty.
-    bool SetPicture(const DcRect& area, const DrawFunction& draw);
+    // `imageDpi` is the resolution of the PNG beside the SVG (0: the screen's).
+    bool SetPicture(const DcRect& area, const DrawFunction& draw, int imageDpi = 0);
 
     // Replaces the clipboard's contents with everything set so far; false when there is no
     // clipboard (no GUI application). The copy is spent afterwards.

@@ -82,6 +82,8 @@ TEST(AnovaReport, TTestShowsTheSquareRootOfFAndNoNonLinearity) {
     const AnovaTable t = BuildAnovaTable(g.Input(kTTestVariant));
     EXPECT_EQ(t.title, "t Test:  ANOVA");
     EXPECT_EQ(t.columnHeadings[3], "t");
+    // An unsigned t carries the two-tailed probability of F.
+    EXPECT_EQ(t.columnHeadings[4], "Prob. (2-tailed)");
     // Means 2 and 6, within SS 4 on 4 df, between SS 24: F = 24, t = sqrt(24).
     EXPECT_DOUBLE_EQ(t.rows[0][3].value, 4.898979485566356);
     EXPECT_FALSE(HasLine(t, "TEST FOR NON-LINEARITY:"));

@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/common/TaskTestFixture.h"
 #include "analyses/anova/AnovaCases.h"
 #include "analyses/anova/AnovaDlg.h"
@@ -136,7 +137,7 @@ TEST_F(AnovaTaskTest, OneWayAnovaOfARateByRegion) {
                std::string("R Square  =  0.001     F  =  16.685     Prob.  =  0.000"),
                std::string("Source\tSum of Squares\tDF\tMean Square\tF\tProb.\r\n"),
                "Between\t" + Num(281.0664509) + "\t3\t" + Num(93.68881697) + "\t" +
-                   Num(11.14537269) + "\t" + Num(1.28049139e-05) + "\r\n",
+                   Num(11.14537269) + "\t0.000\r\n",  // a probability keeps its decimals
                "Within\t" + Num(386.6793602) + "\t46\t" + Num(8.406073049) + "\t\t\r\n",
                "TOTAL\t" + Num(667.7458112) + "\t49\t\t\t\r\n"})
         EXPECT_TRUE(Contains(anova, part)) << part << "\n--- in ---\n" << anova;
@@ -314,11 +315,11 @@ TEST_F(AnovaTaskTest, PickFindAndRemoveCases) {
     EXPECT_TRUE(Contains(Exported(kAnovaTablePanel), "N: 49          Missing: 1"));
     EXPECT_EQ(Reference().ssTotal, task->Results().ssTotal);
 
-    // A removed case has no data to find.
+    // A removed case: the message says it was removed and how it comes back.
     graph = Panel<AnovaGraphView>(kAnovaGraphPanel);
     reporter.Clear();
     graph->OnCommand(kAnovaCaseCheck, 0);
-    EXPECT_EQ(reporter.Texts(), Lines{kAnovaNoCaseDataMessage});
+    EXPECT_EQ(reporter.Texts(), Lines{kRemovedCaseMessage});
     EXPECT_EQ(task->caseSelected, 0);
     EXPECT_EQ(started, (std::vector<int>{0, texasCase}));
 

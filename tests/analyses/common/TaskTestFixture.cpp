@@ -1,8 +1,10 @@
 #include "TaskTestFixture.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <cstdlib>
 
+#include "grid/OutputGrid.h"
 #include "shell/DialogBarRegistry.h"
 
 namespace tb::test {
@@ -52,6 +54,37 @@ std::vector<std::string> TaskFrameTest::BarTexts(int bar, int first, int last) c
         if (b && !b->isHidden()) out.push_back(b->text().toStdString());
     }
     return out;
+}
+
+void KeepForLooking(const std::filesystem::path& file) {
+    const char* folder = std::getenv("TABULOR_SHOT");
+    if (folder == nullptr || *folder == 0) return;
+    std::error_code ec;
+    fs::copy_file(file, fs::path(folder) / file.filename(), fs::copy_options::overwrite_existing,
+                  ec);
+}
+
+::testing::AssertionResult LastColumnReachable(const QWidget& frame, OutputGrid& grid) {
+    if (!grid.isVisible()) return ::testing::AssertionFailure() << "the grid is not shown";
+    const QPoint right = grid.mapTo(&frame, QPoint(grid.width(), grid.height()));
+    if (right.x() > frame.width() || right.y() > frame.height())
+        return ::testing::AssertionFailure()
+               << "the grid ends at " << right.x() << "," << right.y() << " past the window's "
+               << frame.width() << "," << frame.height();
+    if (QScrollBar* bar = grid.HBar(); bar && bar->isVisible())
+        bar->triggerAction(QAbstractSlider::SliderToMaximum);
+    QApplication::processEvents();
+    int shown = 0;
+    for (int c = grid.State().leftCol; c < grid.GetNumberCols(); ++c) {
+        int w = 0;
+        grid.GetColWidth(c, w);
+        shown += w;
+    }
+    if (shown > grid.CellArea()->width())
+        return ::testing::AssertionFailure()
+               << "from column " << grid.State().leftCol << " the columns need " << shown
+               << " pixels, the cell area has " << grid.CellArea()->width();
+    return ::testing::AssertionSuccess();
 }
 
 }  // namespace tb::test

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "grid/OutputGrid.h"
 #include "settings/ConfigRecord.h"
 #include "platform/RecordingReporter.h"
 #include "shell/CMainFrame.h"
@@ -32,6 +33,12 @@ std::filesystem::path CopySample(const ScratchDir& dir, const std::string& name)
 // With TABULOR_SHOT=<folder>, a picture of the widget for looking at it.
 void SaveShot(QWidget* w, const char* name);
 bool ShotsWanted();
+// With TABULOR_SHOT=<folder>, a copy of a printed file there, for looking at it page by page.
+void KeepForLooking(const std::filesystem::path& file);
+
+// The grid lies inside the frame's window, and its horizontal bar, dragged to its end, shows
+// the last column whole.
+::testing::AssertionResult LastColumnReachable(const QWidget& frame, OutputGrid& grid);
 
 // No document UI is set, so opening a file shows no File Settings summary.
 class TaskFrameTest : public ::testing::Test {

@@ -90,7 +90,7 @@ TEST_F(RegressTaskTest, FourIndependentsEveryGridIsTheSolvers) {
     OutputGrid& a = *anova->secondGrid;  // drawn above the coefficients
     const Lines regression = {
         "REGRESSION", Number(r.ssRegression), Number(r.dfRegression, 0), Number(r.msRegression),
-        Number(r.F),  Number(r.probF)};
+        Number(r.F),  OutputNumberText(r.probF, 3, outputflag::kFixedDecimals, 10)};
     for (int c = 0; c < 6; ++c) EXPECT_EQ(Cell(a, c, 0), regression[std::size_t(c)]) << c;
     EXPECT_EQ(Cell(a, 1, 1), Number(r.ssResidual));
     EXPECT_EQ(Cell(a, 2, 1), "45");

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include "analyses/common/CaseMessages.h"
 #include "analyses/covariance/CovarDlg.h"
 #include "analyses/covariance/CovarGraphView.h"
 #include "analyses/covariance/CovarTableViews.h"
@@ -152,8 +153,10 @@ TEST_F(CovarTaskTest, IncomeOnIlliteracyByRegion) {
     for (const char* part :
          {"Equations for each level of the control variable:",
           "Category\tN\tCorrelation\tUnstand.b\tIntercept",
-          "Northeast\t9\t0.729\t1463.387\t3106.835", "South\t16\t-0.716\t-784.896\t5375.695",
-          "N Central\t12\t0.494\t989.091\t3918.720", "\t-0.199\t4702.819"})
+          // R's values (CovarComputeTest) with at least 4 significant digits: West's r of
+          // -0.000182 no longer shows as -0.000.
+          "Northeast\t9\t0.7287\t1463.387\t3106.835", "South\t16\t-0.7161\t-784.896\t5375.695",
+          "N Central\t12\t0.4941\t989.091\t3918.720", "West\t13\t-0.0001825\t-0.1991\t4702.819"})
         EXPECT_TRUE(Contains(equations, part)) << part << "\n--- in ---\n" << equations;
     QApplication::processEvents();
     Shot(frame.get(), "covar-equations.png");
@@ -291,11 +294,11 @@ TEST_F(CovarTaskTest, PickFindAndRemoveCases) {
     EXPECT_TRUE(Contains(Exported(kCovarAnovaPanel), "N: 49          Missing: 1"));
     EXPECT_TRUE(Contains(Exported(kCovarEquationsPanel), "South\t15\t"));
 
-    // A removed case has no data to find.
+    // A removed case: the message says it was removed and how it comes back.
     graph = Panel<CovarGraphView>(kCovarGraphPanel);
     reporter.Clear();
     graph->OnCommand(kCovarCaseCheck, 0);
-    EXPECT_EQ(reporter.Texts(), Lines{kCovarNoCaseDataMessage});
+    EXPECT_EQ(reporter.Texts(), Lines{kRemovedCaseMessage});
     EXPECT_EQ(task->caseSelected, 0);
     EXPECT_EQ(started, (std::vector<int>{0, texasCase}));
 

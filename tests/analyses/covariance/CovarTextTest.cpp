@@ -86,7 +86,9 @@ TEST(CovarText, EquationsListTheKeptCategoriesFirst) {
     const AnovaTable t = CovarEquationsTable(s, labels, 2);
     EXPECT_EQ(t.columnHeadings, (Lines{"Category", "N", "Correlation", "Unstand.b", "Intercept"}));
     ASSERT_EQ(t.rows.size(), 3u);
-    EXPECT_EQ(Shown(t.rows[0]), (Lines{"South", "4", "0.98", "1.71", "0.83"}));
+    // South: x 1 5 3 6, y 2 9 7 11: r 0.982808, b 1.711864, a 0.830508 (by hand), shown with
+    // at least 4 significant digits.
+    EXPECT_EQ(Shown(t.rows[0]), (Lines{"South", "4", "0.9828", "1.712", "0.8305"}));
     EXPECT_EQ(Shown(t.rows[1]), Lines(5, ""));
     EXPECT_EQ(Shown(t.rows[2]), Lines(5, ""));
 }

@@ -118,6 +118,8 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
     const std::vector<std::vector<std::string>> counts = {
         {"118", "62", "154", "25", "422", "88", "670", "192", "1364", "367", "1731"},
         {"4", "141", "13", "93", "106", "90", "3", "20", "126", "344", "470"}};
+    // The table opens with its mode checked.
+    EXPECT_TRUE(qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->isChecked());
     for (int page = 1; page <= 2; ++page) {
         SCOPED_TRACE(page);
         ASSERT_EQ(task->Pages().current, page);
@@ -169,6 +171,19 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
                   CrosstabSummaryCopy(task->Names(), engine.res, task->ResultDecimals()));
         EXPECT_NE(stats->CopyText().find("Partial Gamma =\t"), std::string::npos);
 
+        // Away from the table no mode is checked: pressing the mode the table showed last
+        // (Expected) goes back to the table too.
+        for (int id = kModeFrequency; id <= kModeExpected; ++id)
+            EXPECT_FALSE(qobject_cast<QRadioButton*>(Bar()->Control(id))->isChecked()) << id;
+        if (page == 2) {
+            qobject_cast<QRadioButton*>(Bar()->Control(kModeExpected))->click();
+            QCoreApplication::sendPostedEvents();
+            ASSERT_EQ(frame->CurrentPanel(), kCrosstabTablePanel);
+            EXPECT_EQ(Table()->tableMode, kModeExpected);
+            EXPECT_TRUE(qobject_cast<QRadioButton*>(Bar()->Control(kModeExpected))->isChecked());
+            Button(kCrosstabSummaryButton)->click();
+            ASSERT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+        }
         // A mode from the statistics panel goes back to the table.
         qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->click();
         QCoreApplication::sendPostedEvents();
@@ -183,6 +198,24 @@ TEST_F(CrosstabTaskTest, EveryPageShowsTheEnginesNumbers) {
     EXPECT_EQ(task->Pages().current, 2) << "no page after the last";
     Button(kPageBackButton)->click();
     EXPECT_EQ(task->Pages().current, 1);
+    // The arrows page the summary too, which names the level it shows.
+    Button(kCrosstabSummaryButton)->click();
+    ASSERT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+    auto* summary = dynamic_cast<CrosstabStatView*>(frame->CurrentView());
+    ASSERT_NE(summary, nullptr);
+    const std::string first = summary->CopyText();
+    ASSERT_TRUE(Button(kPageNextButton)->isEnabled());
+    Button(kPageNextButton)->click();
+    EXPECT_EQ(task->Pages().current, 2);
+    EXPECT_EQ(frame->CurrentPanel(), kCrosstabStatPanel);
+    EXPECT_NE(summary->CopyText(), first);
+    EXPECT_FALSE(Button(kPageNextButton)->isEnabled());
+    Button(kPageBackButton)->click();
+    EXPECT_EQ(task->Pages().current, 1);
+    EXPECT_EQ(summary->CopyText(), first);
+    qobject_cast<QRadioButton*>(Bar()->Control(kModeFrequency))->click();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(frame->CurrentPanel(), kCrosstabTablePanel);
     EXPECT_EQ(Text(0, 0), "118");
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
@@ -276,6 +309,7 @@ TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {
         qobject_cast<QRadioButton*>(Bar()->Control(kModeColumnPct))->click();
         Table()->OnCommand(kCmdPrint, 0);
     }
+    KeepForLooking(dir / "table.pdf");
     QFile table(QString::fromStdString((dir / "table.pdf").string()));
     ASSERT_TRUE(table.open(QIODevice::ReadOnly));
     const std::vector<QString> pages = PdfPageTexts(table.readAll());
@@ -301,6 +335,7 @@ TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {
         ScopedPrintSetup use(setup);
         stats->OnCommand(kCmdPrint, 0);
     }
+    KeepForLooking(dir / "stats.pdf");
     QFile statsPdf(QString::fromStdString((dir / "stats.pdf").string()));
     ASSERT_TRUE(statsPdf.open(QIODevice::ReadOnly));
     const std::vector<QString> statsPages = PdfPageTexts(statsPdf.readAll());
@@ -390,12 +425,14 @@ TEST_F(CrosstabTaskTest, TheDialogRefusesWideVariablesAndAFifthControl) {
     EXPECT_EQ(reporter.Entries()[0].caption, "Maximum Variables");
     dlg.Button(kIdOk)->click();
     EXPECT_EQ(dlg.result(), QDialog::Rejected);
-    EXPECT_EQ(reporter.Last(), "Row variable must have range <= 100 and no decimal digits.");
+    EXPECT_EQ(reporter.Last(), "Row variable must have range <= 100 and no decimal digits. Choose a "
+                               "variable of whole numbers with at most 100 categories.");
 
     dlg.Control<VarEntryEdit>(kIdRowEntry)->setText("HUNDRED");
     dlg.Control<VarEntryEdit>(kIdColEntry)->setText("WIDE");
     dlg.Button(kIdOk)->click();
-    EXPECT_EQ(reporter.Last(), "Column variable must have range <= 100 and no decimal digits.");
+    EXPECT_EQ(reporter.Last(), "Column variable must have range <= 100 and no decimal digits. Choose "
+                               "a variable of whole numbers with at most 100 categories.");
     dlg.Control<VarEntryEdit>(kIdColEntry)->setText("K1");
     dlg.Button(kIdOk)->click();
     EXPECT_EQ(dlg.result(), QDialog::Accepted);

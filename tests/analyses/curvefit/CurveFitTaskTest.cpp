@@ -4,6 +4,7 @@
 // X leaves undefined, and the saved residuals read back from the file.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QAbstractButton>
 #include <QListWidget>
 #include <cmath>
@@ -166,6 +167,13 @@ TEST_F(CurveFitTaskTest, TableFollowsTheFunctionsAndLeavesWithTheLast) {
     Bar(1367)->click();  // Log
     EXPECT_EQ(Cell(g, -1, 2), "Log");
     Shot("curve-table.png");
+    // In a full 1600 x 1000 window the table scrolls to its Prob. column.
+    frame->resize(1600, 1000);
+    QApplication::processEvents();
+    EXPECT_TRUE(LastColumnReachable(*frame, g));
+    frame->resize(1000, 700);
+    QApplication::processEvents();
+    EXPECT_TRUE(LastColumnReachable(*frame, g));
     for (int id : {1364, 1366, 1367}) Bar(id)->click();
     EXPECT_EQ(frame->CurrentPanel(), kCurveGraphPanel);
     EXPECT_TRUE(Bar(kIdCurvePoints)->isChecked());

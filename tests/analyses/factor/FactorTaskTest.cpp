@@ -2,6 +2,7 @@
 // leads to and what they show, a refused computation that reopens the dialog, Save Scores, and
 // the two small dialogs.
 #include <QAbstractButton>
+#include <QApplication>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
@@ -153,6 +154,24 @@ TEST_F(FactorTaskTest, PanelsFollowTheBar) {
 
 // Every view is updated after a computation or Save Scores; only the view shown decides the
 // Graph button, so it stays enabled on the rotated factors.
+// In a full 1600 x 1000 window every table of eight variables scrolls to its last column:
+// the initial solution, the correlations, the factors and the means.
+TEST_F(FactorTaskTest, TablesScrollToTheirLastColumnAt1600By1000) {
+    frame->resize(1600, 1000);
+    QApplication::processEvents();
+    scripts = {Choose({5, 6, 7, 8, 9, 10, 11, 12})};
+    ASSERT_EQ(doc.ShowTask(kFactorTaskIndex), kFactorTaskIndex);
+    for (int button : {kFactorInitialButton, kFactorCorrelationButton, kFactorRotatedButton,
+                       kFactorMeansButton}) {
+        SCOPED_TRACE(button);
+        Press(button);
+        QApplication::processEvents();
+        auto* view = dynamic_cast<tbTableView*>(task->OutputWindow(SlotOf(frame->CurrentPanel())));
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(LastColumnReachable(*frame, *view->firstGrid));
+    }
+}
+
 TEST_F(FactorTaskTest, GraphButtonSurvivesRecomputeAndSaveScores) {
     scripts = {Choose({5, 6, 7, 8, 9, 10, 11, 12}), Choose({5, 6, 7, 8, 9, 10, 11, 12})};
     ASSERT_EQ(doc.ShowTask(kFactorTaskIndex), kFactorTaskIndex);

@@ -2,6 +2,7 @@
 // dialog's roles, the analysis-of-variance table against R (data/Manova_reference.R), the
 // Settings button, a refusal that reopens the dialog, the zero-cells notice with aliased
 // factors, and the control pages of three factors across the views and the bar.
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -130,7 +131,7 @@ TEST_F(ManovaTaskTest, CovariatesAndARegionAgreeWithR) {
     // R: anova() and nested lm() fits; 3 decimals of sums of squares of single-precision data.
     const Lines expected = {
         Row("COVARIATES", "334.899", "2", "167.450", "27.263", "0.000"),
-        Row("INCOME", "4.916", "1", "4.916", "0.800", "0.376"),
+        Row("INCOME", "4.916", "1", "4.916", "0.8004", "0.376"),  // F 0.800430: 4 digits
         Row("ILLITERACY", "299.551", "1", "299.551", "48.770", "0.000"),
         Row(" ", " ", " "),
         Row("MAIN", "62.595", "3", "20.865", "3.397", "0.026"),
@@ -209,6 +210,14 @@ TEST_F(ManovaTaskTest, NestedFactorsDropTheInteractionsAndTheAliasedFactor) {
     EXPECT_EQ(Cell(g, 3, 1), " ");  // and no mean
     EXPECT_NE(means->text.find("Column variable: DIVISION\r\nRow variable: REGION\r\n"),
               std::string::npos);
+    // Eleven columns of means: in a full 1600 x 1000 window and in a smaller one the table
+    // scrolls to "All Columns".
+    for (QSize size : {QSize(1600, 1000), QSize(1024, 720)}) {
+        SCOPED_TRACE(size.width());
+        frame->resize(size);
+        QApplication::processEvents();
+        EXPECT_TRUE(LastColumnReachable(*frame, g));
+    }
 }
 
 TEST_F(ManovaTaskTest, ARefusalReopensTheDialogWithItsRoles) {

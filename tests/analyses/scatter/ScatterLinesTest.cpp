@@ -32,9 +32,9 @@ TEST(ScatterLines, StatisticsLine) {
          "r = 0.300*     N = 50     Missing = 2"},
         {"not significant", -0.1, 0.2, false, false, "r = -0.100     N = 50     Missing = 2"},
         {"with the probability", 0.7034, 0.004, true, false,
-         "r = 0.703**     Prob. = 0.004     N = 50     Missing = 2"},
+         "r = 0.703**     Prob. = 0.004 (1-tailed)     N = 50     Missing = 2"},
         {"presentation gaps", 0.3, 0.2, true, true,
-         "r = 0.300   Prob. = 0.200   N = 50   Missing = 2"},
+         "r = 0.300   Prob. = 0.200 (1-tailed)   N = 50   Missing = 2"},
         // Too few cases for a probability: no star, whatever r, and the reason instead.
         {"no probability", 0.9995, -1, false, false,
          "r = 1.000     Too Few Cases     N = 50     Missing = 2"},
@@ -71,7 +71,7 @@ TEST(ScatterLines, CaseBox) {
                                                    "if Removed = 0.612**"}));
     ScatterCaseBox three = MakeScatterCaseBox(c, 3, 0, 0, 2, true);
     EXPECT_EQ(three.multiple, "Multiple Cases(3)");
-    EXPECT_EQ(three.lines.back(), "Prob. = 0.00");
+    EXPECT_EQ(three.lines.back(), "Prob. = 0.00 (1-tailed)");
     c.probIfRemoved = -1;
     EXPECT_EQ(MakeScatterCaseBox(c, 1, 0, 0, 3, true).lines,
               (std::vector<std::string>{"X  =  4", "Y  =  12", "New r Value", "if Removed = 0.612",

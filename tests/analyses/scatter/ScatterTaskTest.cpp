@@ -137,7 +137,7 @@ TEST_F(ScatterTaskTest, LineAndStatisticsFollowTheSettings) {
         const Lines texts = Draw();
         EXPECT_TRUE(Has(texts, ScatterStatsLine(s, 3, c.showProbability, false)));
         const std::string expected =
-            c.showProbability ? "r = 0.703**     Prob. = 0.000     N = 50     Missing = 0"
+            c.showProbability ? "r = 0.703**     Prob. = 0.000 (1-tailed)     N = 50     Missing = 0"
                               : "r = 0.703**     N = 50     Missing = 0";
         EXPECT_TRUE(Has(texts, expected)) << testing::PrintToString(texts);
         EXPECT_EQ(Has(texts, ScatterEquationLine(s.intercept, s.slope, 3)), c.regLine == 1);
@@ -197,6 +197,32 @@ TEST_F(ScatterTaskTest, FindCaseByNameAndCasesOnOneSpot) {
     EXPECT_TRUE(Has(texts, "X  =  4"));
     EXPECT_TRUE(Has(texts, "Y  =  8"));
     Shot("h37-case.png");
+    {
+        // The box stays left of the stacked y title (the letters of DIVISION), its long lines
+        // broken between words; in a narrow window too.
+        for (int width : {1000, 520}) {
+            SCOPED_TRACE(width);
+            auto dc = MakeClientContext(width, 700);
+            dc->SetMapMode(MapMode::Twips);
+            View()->OnDraw(*dc);
+            const int d = View()->digitWidth;
+            const int titleLeft = View()->plot.plot.left - 3 * d - d;
+            int boxRight = 0, boxTexts = 0;
+            for (const DrawOp& op : dc->Ops()) {
+                const bool boxText = op.text.rfind("Multiple", 0) == 0 ||
+                                     op.text == "Arizona" || op.text.rfind("X  =", 0) == 0 ||
+                                     op.text.rfind("if Removed", 0) == 0 ||
+                                     op.text.rfind("New r", 0) == 0;
+                if (!boxText) continue;
+                ++boxTexts;
+                boxRight = std::max(boxRight, op.kind == DrawOpKind::DrawText
+                                                  ? op.rect.right
+                                                  : op.points[0].x + dc->TextExtent(op.text).cx);
+            }
+            EXPECT_EQ(boxTexts, 5);
+            EXPECT_LT(boxRight, titleLeft);
+        }
+    }
 
     // Clicking the case again ends the selection; a click on Alaska's point picks it.
     Bar(kIdFindCase)->click();

@@ -107,6 +107,20 @@ TEST_F(TimelineTaskTest, ThreeSeriesWithTheEventListAndAClickOnAYear) {
     EXPECT_LT(View()->ListRect().top, View()->plot.band.bottom);
     EXPECT_GT(list->geometry().top(), dc->LogicalToDevice(DcPoint{0, View()->plot.band.top}).y);
     Shot(frame.get(), "h39-trends.png");
+    // In both modes the list shows whole rows, the selected event whole at the top.
+    for (int mode : {1, 0}) {
+        SCOPED_TRACE(mode);
+        doc.presentationMode = mode;
+        View()->OnUpdate();
+        Draw();
+        QApplication::processEvents();
+        const int row = list->sizeHintForRow(0);
+        ASSERT_GT(row, 0);
+        EXPECT_EQ(list->viewport()->height() % row, 0) << list->viewport()->height();
+        EXPECT_GE(list->viewport()->height(), row);
+        const QRect current = list->visualItemRect(list->currentItem());
+        EXPECT_TRUE(list->viewport()->rect().contains(current)) << current.top();
+    }
 
     // A click on 1941 on the band selects World War II.
     const int y = (View()->plot.band.top + View()->plot.band.bottom) / 2;

@@ -5,8 +5,10 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <cstdlib>
 
 #include "grid/PdfText.h"
@@ -23,12 +25,17 @@
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
 #include "platform/CNumber.h"
+#include "platform/FormatNumber.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/ModalRunner.h"
+#include "dialogs/SettingsDialogs.h"
+#include "dialogs/StatDefaultsSheet.h"
 #include "dialogs/VarEntryEdit.h"
+#include "settings/ConfigRecord.h"
+#include "shell/DlgControlIds.h"
 
 namespace tb::test {
 namespace {
@@ -134,8 +141,9 @@ TEST_F(UnivarTaskTest, FromTheMenuThePieThenEveryViewAgreesWithTheBuilder) {
     for (int i = 1; i <= 4; ++i) {
         const auto k = static_cast<std::size_t>(i);
         const std::string row =
-            CFormat("%2d) %s\t%.0f\t%.1f\t%.1f\t%.3f\r\n", i, names[i], double(ref.counts[k]),
-                    double(ref.percents[k]), double(ref.cumPercents[k]), double(ref.zScores[k]));
+            CFormat("%2d) %s\t%.0f\t%.1f\t%.1f\t%s\r\n", i, names[i], double(ref.counts[k]),
+                    double(ref.percents[k]), double(ref.cumPercents[k]),
+                    FormatResult(double(ref.zScores[k]), 3, 10).c_str());
         EXPECT_NE(plain.find(row), std::string::npos) << row << plain;
     }
     EXPECT_NE(plain.find("Mean:\t" + CFormat("%.3f", ref.mean) + "\tStd.Dev.:\t" +
@@ -243,6 +251,41 @@ TEST_F(UnivarTaskTest, DecimalsOpenTheSummaryOnlyAndCancelChangesNothing) {
               std::vector<std::string>{
                   "Primary variable must be a numeric variable, not alpha or date."});
     EXPECT_EQ(Task()->Result().freq.var.number, 7);
+}
+
+// Statistical Defaults from the Settings menu: the open summary's grid follows the new result
+// decimals at once, as its statistics lines do.
+TEST_F(UnivarTaskTest, StatisticalDefaultsRedrawTheOpenSummary) {
+    config.statDefaults.resultDecimals = 3;
+    doc.config = &config;
+    InstallSettingsDialogs(*frame, doc);
+    Open("STATES.tb4");
+    ScopedModalRunner runner(Typing("REGION"));
+    ASSERT_EQ(doc.ShowTask(2), 2);
+    ASSERT_TRUE(frame->ExecuteCommand(kCmdUnivarSummary));
+    ASSERT_EQ(frame->CurrentPanel(), kUnivarTablePanel);
+    OutputGrid& grid = *ViewOf<UnivarTableView>(kUnivarTablePanel)->firstGrid;
+    const auto text = [&grid](int col, int row) {
+        GridCell cell;
+        grid.GetCellMerged(col, row, cell);
+        return cell.text;
+    };
+    // Z-score of Northeast (counts 9, 16, 12, 13): (1 - 2.58) / sqrt(56.18 / 49) = -1.475585.
+    EXPECT_EQ(text(3, 0), "-1.476");
+    bool acted = false;
+    QTimer::singleShot(0, [&acted] {
+        auto* sheet = qobject_cast<StatDefaults*>(QApplication::activeModalWidget());
+        if (!sheet) return;
+        acted = true;
+        ControlAs<QLineEdit>(sheet->PageWidget(StatPage::General), 1338)->setText("5");
+        ControlAs<QAbstractButton>(sheet, kIdOk)->click();
+    });
+    ASSERT_TRUE(frame->ExecuteCommand(32858));
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(config.statDefaults.resultDecimals, 5);
+    EXPECT_EQ(text(3, 0), "-1.47559");
+    EXPECT_NE(TableCopy(false).find("Mean:\t2.58000\t"), std::string::npos) << TableCopy(false);
+    doc.config = nullptr;
 }
 
 TEST_F(UnivarTaskTest, TitanicIntervalsExhibraDialogAndPdfOfEveryView) {

@@ -166,8 +166,22 @@ TEST_F(AnalyzerTaskTest, PrintAllTablesPutsEveryViewOnPaperAndKeepsTheCurrentOne
     EXPECT_EQ(Shown(), before) << "the current view comes back after printing";
     QFile f(QString::fromStdString((dir / "all.pdf").string()));
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    KeepForLooking(dir / "all.pdf");
+    const std::vector<QString> pages = PdfPageTexts(f.readAll());
     QString glyphs;
-    for (const QString& page : PdfPageTexts(f.readAll())) glyphs += page;
+    for (const QString& page : pages) glyphs += page;
+    // Page by page: every table whole on one page, from its heading to its last row.
+    for (const char* heading : {"(class)", "(sex)", "(age)"}) {
+        SCOPED_TRACE(heading);
+        int on = 0;
+        for (const QString& page : pages) {
+            const qsizetype at = page.indexOf(Glyphs(heading));
+            if (at < 0) continue;
+            ++on;
+            EXPECT_GE(page.indexOf(Glyphs("Number of cases"), at), 0) << "its last row apart";
+        }
+        EXPECT_EQ(on, 1);
+    }
     for (const char* heading : {"(class)", "(sex)", "(age)", "Numberofcases", "Crew"})
         EXPECT_TRUE(glyphs.contains(Glyphs(heading))) << heading;
     // Each table once: "Number of cases" closes the four tables.

@@ -215,9 +215,10 @@ TEST_F(Tb3Test, DamagedOrEmptyOldFilesStopWithTheirMessage) {
         {"no variables", true, 0, kTb3NoVariablesMessage},
         {"label slot 0", false, 0x100,
          "File damaged: Problem with category labels for variable 1.  "
-         "See Help, Open File, TB3."},
+         "The file was not converted; the version 3 file is unchanged."},
         {"label slot past the categories", false, 3,
-         "File damaged: Problem with category labels for variable 1.  See Help, Open File, TB3."},
+         "File damaged: Problem with category labels for variable 1.  "
+         "The file was not converted; the version 3 file is unchanged."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,9 +233,11 @@ TEST_F(Tb3Test, DamagedOrEmptyOldFilesStopWithTheirMessage) {
             bytes[record + 34 + descLength] = static_cast<std::uint8_t>(c.labelSlot & 0xFF);
             WriteBytes(old, bytes);
         }
+        const auto before = ReadBytes(old);
         DataSetFile f;
         EXPECT_FALSE(Convert(f));
         EXPECT_EQ(reporter.Last(), c.message);
+        EXPECT_EQ(ReadBytes(old), before) << "the old file is only read";
     }
 }
 
