@@ -197,7 +197,7 @@ int Parser::Conditional(MappedText& line) {
     if (FindKeyword("THEN", after.substr(static_cast<std::size_t>(then) + 4)) >= 0)
         return Refuse("More than one THEN used on same line.");
     if (FindKeyword("ELSE", line.s) >= 0)
-        return Refuse("ELSE may not be used in recodes.  See help for recode syntax.");
+        return Refuse("ELSE may not be used in recodes.  Give every range its own new value.");
     // Nothing may stand before IF: whatever did would be dropped unseen.
     if (!IsBlankText(std::string_view(line.s).substr(0, static_cast<std::size_t>(q))))
         return Refuse("'IF' is not the first word in the statement.");

@@ -36,8 +36,7 @@ inline constexpr const char* kReadOnlyNoChange =
 inline constexpr const char* kNoDiskSpace =
     "Not enough disk space -- unable to create temporary file in: ";
 inline constexpr const char* kDamagedCaseOrder =
-    "FILE IS DAMAGED\r\nCase Order List is damaged.\r\nSave using a DIFFERENT file name.\r\n"
-    "Please go to Help menu,  Help Topics,  Index,  Correcting a Damaged File.";
+    "FILE IS DAMAGED\r\nCase Order List is damaged.\r\nSave using a DIFFERENT file name.";
 inline constexpr const char* kSaveFailed =
     "Save operation failed -- file or directory folder may be set to read-only.\r\nYou can use "
     "Save As to save to a different disk.";

@@ -183,8 +183,8 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
     const char sep = fs::path::preferred_separator;
     if (block.pretestMode != 0) {
         out.note =
-            "Pretest Mode: responses were saved to the temporary directory.  See Help for "
-            "information on using Survey/Test Options to set the final save directory.";
+            "Pretest Mode: responses were saved to the temporary directory.  Use Survey/Test "
+            "Options to set the final save directory.";
         out.pattern = folder + "Temp" + sep + code + "*.tbo";
         out.filled = true;
     } else if (block.responseDestination == 0) {
@@ -198,7 +198,7 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
     } else if (block.responseDestination == 3) {
         out.note =
             "\r\nYou have not set Survey/Test Options yet, so you probably have no responses to "
-            "combine.  See Help.";
+            "combine.";
     } else {
         out.note = "\r\nYou must press [Choose] to select the folder where responses are stored.";
     }

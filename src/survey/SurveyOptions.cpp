@@ -52,14 +52,14 @@ int ApplySettingsOk(SurveySettingsBlock& b, const SettingsChoice& c, int caseNam
     if (b.entryType == 2) return 1;  // Study: none of the checks
     const bool passwords = b.passwordChecking != 0;
     if (passwords && b.responseDestination != 0 && !b.pretestMode) {
-        reporter.Message("Password checking is only available when using a Network -- see help.",
+        reporter.Message("Password checking is only available when responses are saved to a Network directory.",
                          "Passwords Not Available");
         return 0;
     }
     if (passwords && caseNameVar != 1)
         reporter.Message(
             "Warning: Password checking will not work correctly until variable 1 has been set as "
-            "the Case Name variable -- see help.",
+            "the Case Name variable in File Settings.",
             "Case Name Not Set");
     if (noDirectory &&
         !reporter.AskYesNo("Saving to the Network will not work correctly until you use the "

@@ -64,7 +64,7 @@ std::vector<StatementCase> StatementCases() {
         {"two THENs", "IF V1 EQ 1 THEN 2 THEN 3", kNumeric, 1, 0,
          "More than one THEN used on same line.", "-"},
         {"ELSE", "IF V1 EQ 1 THEN 2 ELSE 3", kNumeric, 1, 0,
-         "ELSE may not be used in recodes.  See help for recode syntax.", "-"},
+         "ELSE may not be used in recodes.  Give every range its own new value.", "-"},
         {"text before IF", "V2 IF V1 EQ 1 THEN 2", kNumeric, 1, 0,
          "'IF' is not the first word in the statement.", "-"},
         {"SEARCH before IF", "SEARCH(V8,X) IF V1 EQ 1 THEN 2", kNumeric, 1, 0,

@@ -211,7 +211,7 @@ TEST_F(SurveyDialogsTest, EmailPasswordsAreRefusedAndTheDialogStays) {
     });
     SurveyOptionsDlg options(doc);
     EXPECT_EQ(options.OnSettings(), 0);
-    EXPECT_EQ(reporter.Last(), "Password checking is only available when using a Network -- see help.");
+    EXPECT_EQ(reporter.Last(), "Password checking is only available when responses are saved to a Network directory.");
     EXPECT_EQ(Settings().block, before);
     EXPECT_FALSE(doc.IsModified());
     // Nothing was copied into the survey folder by the refused OK.

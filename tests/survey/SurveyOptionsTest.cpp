@@ -118,10 +118,10 @@ TEST(SurveyOptions, SettingsOkRules) {
         int destinationAfter;
     };
     const std::string passwordsNetwork =
-        "Password checking is only available when using a Network -- see help.";
+        "Password checking is only available when responses are saved to a Network directory.";
     const std::string caseName =
         "Warning: Password checking will not work correctly until variable 1 has been set as the "
-        "Case Name variable -- see help.";
+        "Case Name variable in File Settings.";
     const std::string askNetwork =
         "Saving to the Network will not work correctly until you use the [Directory] button to "
         "set the Network file survey directory.  Exit Settings anyway?";

@@ -32,7 +32,7 @@ inline constexpr const char* kMapNotFound =
     "the mapping task.";
 inline constexpr const char* kMapOpenError = "Error opening map file.";
 inline constexpr const char* kMapOld =
-    "Map is an older map file which cannot be subsetted (see help): '%s'.  Subset File can still "
+    "Map is an older map file which cannot be subsetted: '%s'.  Subset File can still "
     "be created, but it will not support the mapping task.";
 inline constexpr const char* kMapCreateFailed =
     "Unable to create the subset map.  Your source file is probably using an older .MTB map file "

@@ -10,7 +10,7 @@ namespace subsetwiz {
 inline constexpr const char* kCaption = "Subset File";
 inline constexpr const char* kTb3Start =
     "Current file is in TB3 format.  You should probably [cancel] then use Save As to save the "
-    "current file in TB4 format (see Help).\r\n";
+    "current file in TB4 format.\r\n";
 inline constexpr const char* kNoMemory = "Not enough available memory";
 inline constexpr const char* kNoSubset = "You must select at least one subset variable.";
 inline constexpr const char* kNoSubsetCaption = "No Subset";

@@ -523,7 +523,7 @@ TEST_F(SubsetMapTest, WithoutAUsableMapOrASaveTheSubsetHasNoMap) {
          "Unable to locate map file 'NOPE.mtb'.  Subset File can still be created, but it will "
          "not support the mapping task."},
         {"old map", "OLD",
-         "Map is an older map file which cannot be subsetted (see help): 'OLD.mtb'.  Subset File "
+         "Map is an older map file which cannot be subsetted: 'OLD.mtb'.  Subset File "
          "can still be created, but it will not support the mapping task."},
         {"not a plain name", "..", "Unable to locate map file '...mtb'.  Subset File can still "
                                    "be created, but it will not support the mapping task."},
