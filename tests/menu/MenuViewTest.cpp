@@ -228,8 +228,8 @@ TEST_F(MenuViewTest, ReturningFromATaskShowsTheGroupUsedLast) {
 }
 
 // A button whose command is disabled stays, drawn inactive, and a click on it does nothing:
-// Survey/Test File Options on a data set that is no survey file. Every Data Management task is
-// there.
+// Survey/Test File Options, whose dialog this frame has not installed. Every Data Management
+// task is there.
 TEST_F(MenuViewTest, ButtonsOfDisabledCommandsAreInactive) {
     Click(Middle(Tab(0)));
     ASSERT_EQ(Menu().currentGroup, 0);
