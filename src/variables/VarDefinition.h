@@ -9,6 +9,7 @@
 #include <string>
 
 #include "datastore/FileLayout.h"
+#include "recode/wizards/CustomRules.h"  // kNeedBoundMessage, kRangeOffWarning
 
 namespace tb {
 
@@ -67,9 +68,6 @@ inline constexpr char kMaxNotHigherMessage[] = "Maximum is not higher than minim
 inline constexpr char kDecimalsIncompatibleMessage[] =
     "Decimal digits in minimum, maximum and decimal digits are incompatible.";
 inline constexpr char kMaxBelowMinMessage[] = "Maximum must be greater than minimum";
-inline constexpr char kNeedBoundMessage[] = "Must have minimum or maximum for range checking.";
-inline constexpr char kRangeOffWarning[] =
-    "Warning: Values outside the specified range will be accepted.";
 inline constexpr char kAlphaLengthMessage[] =
     "The length of an alpha variable must be a number from 1 to 255.";
 inline constexpr int kAlphaLengthMost = 255;

@@ -817,7 +817,7 @@ int VarEditor::OnContinue() {
             return 1;
         }
         if (current.name.empty()) {
-            ReportMessage(kMustNameMessage);
+            ReportMessage(kNameBeforeNextMessage);
             return 0;
         }
         const bool inserting = insert_pending_;
@@ -849,7 +849,7 @@ int VarEditor::MoveTo(int requested) {
         if (!CheckBounds(current, minText, maxText)) return 0;
         if (ExistingShown() || Changed()) {
             if (!ExistingShown() && current.name.empty() && Changed()) {
-                ReportMessage(kMustNameMessage);
+                ReportMessage(kNameBeforeNextMessage);
                 return 0;
             }
             if (!CommitIfChanged()) return 0;
@@ -894,7 +894,7 @@ bool VarEditor::Leave() {
     const bool bounds = CheckBounds(current, minText, maxText) == 1;
     if (bounds && (ExistingShown() || !current.name.empty()) && CommitIfChanged()) return true;
     if (Compare() == 0) return true;  // the analyzer question was answered No: restored
-    if (bounds && !ExistingShown() && current.name.empty()) ReportMessage(kMustNameMessage);
+    if (bounds && !ExistingShown() && current.name.empty()) ReportMessage(kNameBeforeNextMessage);
     if (CurrentReporter().AskYesNo(kLeaveRefusedQuestion, kDefiningCaption)) {
         OnReset();
         return true;

@@ -20,7 +20,7 @@ class SurveySettings;
 
 inline constexpr char kDefiningCaption[] = "Defining Variables";
 inline constexpr char kNameTakenFormat[] = "Variable %d already has this name.";
-inline constexpr char kMustNameMessage[] =
+inline constexpr char kNameBeforeNextMessage[] =
     "A variable must be named before continuing to the next variable.";
 inline constexpr char kBadNumberMessage[] = "Inappropriate variable number.";
 inline constexpr char kExistingNameMessage[] = "There is an existing variable with this name.";

@@ -3,10 +3,10 @@
 
 #include <cstddef>
 
+#include "dialogs/FileSettingsRules.h"  // kSurveyVersion
+
 namespace tb {
 
-// The data-set version of survey/test files laid out as the current version.
-inline constexpr int kSurveyVersion = 104;
 inline constexpr int kMultipleWidth = 52;
 inline constexpr int kMultipleMostSpan = 50;  // maximum - minimum
 inline constexpr std::size_t kMultipleStemMost = 7;

@@ -62,7 +62,7 @@ TEST_F(VarEditorTest, AFreshFormOffersABlankNumericVariableAfterTheLast) {
     EXPECT_EQ(editor->OnContinue(), 1);
     editor->current.description = "x";
     EXPECT_EQ(editor->OnContinue(), 0);
-    EXPECT_EQ(reporter.Last(), kMustNameMessage);
+    EXPECT_EQ(reporter.Last(), kNameBeforeNextMessage);
     EXPECT_EQ(FileBytes(), before);
 }
 

@@ -11,6 +11,7 @@
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 #include "recode/RecodeInfo.h"
+#include "recode/wizards/GuidedRules.h"  // kSourceAfterTargetMessage
 
 namespace tb {
 
@@ -20,8 +21,6 @@ inline constexpr char kSameVariableMessage[] = "Cannot select the same variable 
 inline constexpr char kUnsuitableMessage[] =
     "All variables must have range permanently limited to 9 or fewer categories.";
 inline constexpr char kTwoOrMoreMessage[] = "Two or more variables must be selected.";
-inline constexpr char kSourceAfterTargetMessage[] =
-    "Selected variable must be located before the recoded variable.";
 inline constexpr char kTooManyCombinationsMessage[] =
     "Only 200 total combinations of categories are allowed.";
 inline constexpr char kNoSuchValueMessage[] = "No such value for this variable.";
