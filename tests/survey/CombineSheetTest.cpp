@@ -76,6 +76,20 @@ TEST_F(CombineSheetTest, StepOneProposesThePretestPatternAndTheChosenFolder) {
     }
 }
 
+// A survey master not yet saved under a name (one just made by the new-file wizard) goes by
+// its title, never by its working file.
+TEST_F(CombineSheetTest, AnUntitledSurveyGoesByItsTitle) {
+    OpenSurvey("K3A7Q");
+    doc.dataSet.needsNewName = 1;
+    doc.title = "Untitled";
+    {
+        CombineSheet w(doc);
+        EXPECT_EQ(Text(w, CombinePage0::kPathId).toStdString(), "Untitled");
+    }
+    doc.dataSet.needsNewName = 0;
+    doc.CloseDataSet();
+}
+
 TEST_F(CombineSheetTest, StepTwoRefusesTheSurveyFileAndDuplicatesWithoutCaseNames) {
     OpenSurvey("K3A7Q", 2);
     CombineSheet w(doc);
