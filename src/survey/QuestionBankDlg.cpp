@@ -11,6 +11,7 @@
 #include "dialogs/GraphicNameDlg.h"
 #include "platform/Reporter.h"
 #include "platform/qt/QtText.h"
+#include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
 
 namespace tb {
@@ -98,7 +99,7 @@ void QuestionBankDlg::OnOk() {
 AskGraphicName GraphicNameAsker(QWidget* parent) {
     return [parent](const std::string& taken) -> std::optional<GraphicChoice> {
         GraphicNameDlg dlg(taken, parent);
-        if (dlg.exec() != QDialog::Accepted || dlg.Choice() < 0) return std::nullopt;
+        if (RunModal(dlg) != QDialog::Accepted || dlg.Choice() < 0) return std::nullopt;
         return GraphicChoice{dlg.Choice() == 0, dlg.Name()};
     };
 }
@@ -106,7 +107,7 @@ AskGraphicName GraphicNameAsker(QWidget* parent) {
 AskQuestionName QuestionNameAsker(DataSetFile& f, QWidget* parent) {
     return [&f, parent](int holder, const std::string& name) -> std::optional<std::string> {
         DupVarNameDlg dlg(f, holder, name, parent);
-        if (dlg.exec() != QDialog::Accepted || dlg.Choice() != 1) return std::nullopt;
+        if (RunModal(dlg) != QDialog::Accepted || dlg.Choice() != 1) return std::nullopt;
         return dlg.Name();
     };
 }

@@ -1,6 +1,7 @@
 #include "fileops/export/SpssPortableExport.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <ctime>
 
@@ -57,29 +58,22 @@ std::string CharacterTable() {
 // character it has: letters without their accents, typographic quotes as plain ones, "?" for the
 // rest. Characters the table holds stay.
 char PlainCharacter(unsigned char c) {
-    static const std::string table = CharacterTable();
-    if (table.find(static_cast<char>(c), 64) != std::string::npos) return static_cast<char>(c);
-    if (c >= 0xC0) return "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty"[c - 0xC0];
-    switch (c) {
-    case 0x8A: return 'S';
-    case 0x8C: return 'O';
-    case 0x8E: return 'Z';
-    case 0x9A: return 's';
-    case 0x9C: return 'o';
-    case 0x9E: return 'z';
-    case 0x9F: return 'Y';
-    case 0x82: case 0x91: case 0x92: case 0xB4: return '\'';
-    case 0x84: case 0x93: case 0x94: case 0xAB: case 0xBB: return '"';
-    case 0x8B: return '<';
-    case 0x9B: return '>';
-    case 0x85: case 0x95: return '.';
-    case 0xA0: return ' ';
-    case 0xAD: return '-';
-    case 0xA1: return '!';
-    case 0xAA: return 'a';
-    case 0xBA: return 'o';
-    default: return '?';
-    }
+    static const std::array<bool, 256> held = [] {
+        std::array<bool, 256> h{};
+        const std::string table = CharacterTable();
+        for (std::size_t at = 64; at < table.size(); ++at)
+            h[static_cast<unsigned char>(table[at])] = true;
+        return h;
+    }();
+    if (held[c]) return static_cast<char>(c);
+    // 0x80-0xBF, then 0xC0-0xFF.
+    static constexpr std::string_view plain =
+        "??'?\".????S<O?Z?"
+        "?''\"\".????s>o?zY"
+        " !????????a\"?-??"
+        "????'?????o\"????"
+        "AAAAAAACEEEEIIIIDNOOOOOxOUUUUYTsaaaaaaaceeeeiiiidnooooo/ouuuuyty";
+    return plain[c - 0x80];
 }
 
 // A text value or label as the file holds it: tabs and line breaks as spaces, since a reader
