@@ -159,7 +159,7 @@ bool CodebookView::SaveCodebook(const std::vector<int>& variables, const std::st
     {
         StoreCaseSource source(doc.dataSet);
         CodebookBuilder builder(doc.dataSet, source, task_.setup, SettingsOf(doc), SurveyOf(doc));
-        const std::string text = BuildCodebookFileText(builder, doc.dataSet, doc.filePath.string(),
+        const std::string text = BuildCodebookFileText(builder, doc.dataSet, doc.ShownPath(),
                                                        variables, SettingsOf(doc));
         BuildEntry(task_.currentVariable, false);
         update();

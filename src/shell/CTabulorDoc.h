@@ -94,6 +94,12 @@ public:
     // A data set without a name of its own (merged, repaired): the working file is the path,
     // the title "Untitled" before anything shows it; not added to the recent files.
     void SetUntitledPath(const std::filesystem::path& workFile);
+    // The path and the file name shown to a user: the title while the data set has no name of
+    // its own (its path is then its working file).
+    std::string ShownPath() const { return dataSet.needsNewName ? title : filePath.string(); }
+    std::string ShownName() const {
+        return dataSet.needsNewName ? title : filePath.filename().string();
+    }
 
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;

@@ -149,14 +149,8 @@ void CombinePage0::OnSetActive() {
     sheet_.SetWizardButtons(kWizNext);
     if (filled_) return;
     const CTabulorDoc& doc = sheet_.Document();
-    // A data set not yet saved under a name of its own has its working file as its path: it
-    // goes by the document's title.
-    if (doc.filePath.empty())
-        path_->setText(QStringLiteral("(new file)"));
-    else if (doc.dataSet.needsNewName != 0)
-        path_->setText(QString::fromStdString(doc.title));
-    else
-        path_->setText(QString::fromStdString(doc.filePath.string()));
+    path_->setText(doc.filePath.empty() ? QStringLiteral("(new file)")
+                                        : QString::fromStdString(doc.ShownPath()));
     const SurveySettingsBlock* block = sheet_.Settings();
     if (block == nullptr) return;
     std::string program = doc.programFolder.string();

@@ -113,7 +113,7 @@ PrintHeaderTexts tbStatView::HeaderTexts() const {
     std::tm local{};
     localtime_r(&now, &local);
     PrintHeaderTexts header = MakePrintHeader(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                                              title, doc_.filePath.string());
+                                              title, doc_.ShownPath());
     AddSettingsLines(header, &doc_.dataSet, task != nullptr ? &task->setup : nullptr);
     return header;
 }

@@ -64,7 +64,7 @@ void tbTableView::BuildPrintHeader() {
     std::tm local{};
     localtime_r(&now, &local);
     header = MakePrintHeader(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, taskTitle,
-                             doc_.filePath.string());
+                             doc_.ShownPath());
 }
 
 void tbTableView::PrintPageHeader(DrawContext& dc) {

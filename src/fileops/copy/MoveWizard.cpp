@@ -211,7 +211,7 @@ void MovePage0::OnSetActive() {
     Sheet()->SetWizardButtons(kWizNext);
     DataSetFile& d = wizard_.Destination();
     destination_[0]->setText(
-        QString::fromStdString(wizard_.Document().filePath.filename().string()));
+        QString::fromStdString(wizard_.Document().ShownName()));
     destination_[1]->setText(QString::number(d.header.NumCases()));
     destination_[2]->setText(Latin(CaseNameOf(d)));
     destination_[3]->setText(Latin(MapNameOf(d)));
@@ -707,7 +707,7 @@ void MovePage3::OnSetActive() {
     from_->setText(
         QString::fromStdString(wizard_.sourceName) +
         Latin(CFormat("\r\n\r\nSelected %d variables to move.", wizard_.sourceBlock.numbersCount)));
-    to_->setText(QString::fromStdString(wizard_.Document().filePath.filename().string()));
+    to_->setText(QString::fromStdString(wizard_.Document().ShownName()));
     const int sv = wizard_.Engine().source.header.Version();
     const int dv = wizard_.Destination().header.Version();
     const bool old = sv < 4, ordinary = sv <= 103 && dv <= 103;
