@@ -1,6 +1,9 @@
 #include "datastore/CaseConditions.h"
 
+#include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 namespace tb {
 
@@ -25,14 +28,29 @@ bool PassesCondition(const CaseMatrix& m, int i, float x) {
     return m.categorySense[c] == 0;
 }
 
-void SetWeights(std::span<float> w, std::span<const float> x) {
-    for (std::size_t j = 1; j < w.size(); ++j) {
-        if (x.empty()) {
-            w[j] = 1.0f;
-        } else {
-            w[j] = IsMissing(x[j]) ? 0.0f : x[j];
-        }
+[[gnu::optimize("tree-vectorize")]] void SetWeights(std::span<float> w, std::span<const float> x) {
+    if (w.size() <= 1) return;
+    // Two plain loops rather than one with a test inside: both vectorise.
+    if (x.empty()) {
+        std::fill(w.begin() + 1, w.end(), 1.0f);
+        return;
     }
+    const std::size_t n = std::min(w.size(), x.size());
+    float* out = w.data();
+    const float* in = x.data();
+    for (std::size_t j = 1; j < n; ++j) {
+        const float v = in[j];
+        out[j] = IsMissing(v) ? 0.0f : v;
+    }
+}
+
+[[gnu::optimize("tree-vectorize")]] bool UnitWeights(const float* w, int count) {
+    std::uint32_t other = 0;
+    for (int j = 1; j <= count; ++j) {
+        const auto bits = std::bit_cast<std::uint32_t>(w[j]);
+        other |= static_cast<std::uint32_t>(bits != 0u && bits != 0x3f800000u);
+    }
+    return other == 0;
 }
 
 void ApplyCondition(const CaseMatrix& m, int i, std::span<float> w, std::span<const float> x) {

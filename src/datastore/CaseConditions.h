@@ -23,6 +23,10 @@ bool PassesCondition(const CaseMatrix& m, int i, float x);
 // weight becomes 0. Without a weight variable pass an empty span: every weight becomes 1.
 void SetWeights(std::span<float> w, std::span<const float> x);
 
+// Whether every weight w[1 ... count] is +0 or 1 (compared as bits, so the loop vectorises):
+// sums over such a block may count cases in integers and still equal the weighted sums.
+bool UnitWeights(const float* w, int count);
+
 // Sets w[j] to 0 for each case j whose value x[j] fails condition i.
 void ApplyCondition(const CaseMatrix& m, int i, std::span<float> w, std::span<const float> x);
 

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+
+#include "datastore/CaseConditions.h"
 
 namespace tb {
 
@@ -89,6 +92,16 @@ struct Sums {
     double shift = 0, s1 = 0, s2 = 0;  // about the first valid value, for the variance
     bool shifted = false;
     std::vector<double> counts;
+    // While every block so far had weights of 0 and 1: the counts as integers (counts stays 0).
+    bool unit = true;
+    std::vector<std::int64_t> unitCounts;
+
+    // The integer counts into counts, exactly: from here on the weighted path adds to them.
+    void FoldUnitCounts() {
+        for (std::size_t i = 0; i < counts.size(); ++i)
+            counts[i] += static_cast<double>(unitCounts[i]);
+        unit = false;
+    }
 };
 
 // Adds a block's cases to the counts and sums. The sums are plain locals for the block: kept
@@ -120,6 +133,44 @@ template <class EntryOf>
     }
     s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.shift = shift, s.s1 = s1, s.s2 = s2;
     s.shifted = shifted;
+}
+
+// AddBlock for a block whose weights are all 0 or 1: the same sums (a weight of 1 multiplies
+// exactly), with the counts in integers.
+template <class EntryOf>
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddUnitBlock(
+    const float* w, const float* x, int count, Sums& s, EntryOf entryOf) {
+    std::int64_t* counts = s.unitCounts.data();
+    double n = s.n, sumX = s.sumX, sumXX = s.sumXX, shift = s.shift, s1 = s.s1, s2 = s.s2;
+    bool shifted = s.shifted;
+    for (int j = 1; j <= count; ++j) {
+        if (w[j] == 0.0f) continue;
+        const int entry = entryOf(x[j]);
+        ++counts[entry];
+        if (entry == 0) continue;
+        if (!shifted) {
+            shift = x[j];
+            shifted = true;
+        }
+        const double v = x[j];
+        const double d = v - shift;
+        n += 1.0;
+        sumX += v;
+        sumXX += v * v;
+        s1 += d;
+        s2 += d * d;
+    }
+    s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.shift = shift, s.s1 = s1, s.s2 = s2;
+    s.shifted = shifted;
+}
+
+template <class EntryOf>
+void AddAnyBlock(const float* w, const float* x, int count, Sums& s, EntryOf entryOf) {
+    if (s.unit && !UnitWeights(w, count)) s.FoldUnitCounts();
+    if (s.unit)
+        AddUnitBlock(w, x, count, s, entryOf);
+    else
+        AddBlock(w, x, count, s, entryOf);
 }
 
 double ExactMedian(const FreqTable& t, const std::vector<double>& counts, double half) {
@@ -210,6 +261,7 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
 
     Sums s;
     s.counts.assign(static_cast<std::size_t>(t.n) + 1, 0.0);
+    s.unitCounts.assign(s.counts.size(), 0);
     CaseMatrix m = ReadingSetup(setup, std::span<const VarInfo>(&t.var, 1));
     const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
         const float* w = b.Col(0);
@@ -217,12 +269,14 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
         if (!t.grouped) {
             const float minimum = t.var.minimum;
             const std::int32_t categories = t.n;
-            AddBlock(w, x, n, s, [=](float v) { return CategoryIndex(v, minimum, categories); });
+            AddAnyBlock(w, x, n, s,
+                        [=](float v) { return CategoryIndex(v, minimum, categories); });
         } else {
-            AddBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); });
+            AddAnyBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); });
         }
         return true;
     });
+    if (s.unit) s.FoldUnitCounts();
     std::fill(t.counts.begin(), t.counts.begin() + t.capacity, 0.0f);
     if (rc != 0) {
         t.N = t.sumX = t.sumXX = t.mean = t.median = t.variance = t.stdDev = 0;
