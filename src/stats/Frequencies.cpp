@@ -141,17 +141,30 @@ template <class EntryOf>
 [[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddUnitBlock(
     const float* w, const float* x, int count, Sums& s, EntryOf entryOf) {
     std::int64_t* counts = s.unitCounts.data();
-    double n = s.n, sumX = s.sumX, sumXX = s.sumXX, shift = s.shift, s1 = s.s1, s2 = s.s2;
-    bool shifted = s.shifted;
-    for (int j = 1; j <= count; ++j) {
+    int j = 1;
+    // Up to the first valid value, which the sums are taken about.
+    for (; !s.shifted && j <= count; ++j) {
         if (w[j] == 0.0f) continue;
         const int entry = entryOf(x[j]);
         ++counts[entry];
         if (entry == 0) continue;
-        if (!shifted) {
-            shift = x[j];
-            shifted = true;
-        }
+        s.shift = x[j];
+        s.shifted = true;
+        const double v = x[j];
+        const double d = v - s.shift;
+        s.n += 1.0;
+        s.sumX += v;
+        s.sumXX += v * v;
+        s.s1 += d;
+        s.s2 += d * d;
+    }
+    const double shift = s.shift;
+    double n = s.n, sumX = s.sumX, sumXX = s.sumXX, s1 = s.s1, s2 = s.s2;
+    for (; j <= count; ++j) {
+        if (w[j] == 0.0f) continue;
+        const int entry = entryOf(x[j]);
+        ++counts[entry];
+        if (entry == 0) continue;
         const double v = x[j];
         const double d = v - shift;
         n += 1.0;
@@ -160,8 +173,7 @@ template <class EntryOf>
         s1 += d;
         s2 += d * d;
     }
-    s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.shift = shift, s.s1 = s1, s.s2 = s2;
-    s.shifted = shifted;
+    s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.s1 = s1, s.s2 = s2;
 }
 
 template <class EntryOf>
@@ -267,10 +279,8 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
         const float* w = b.Col(0);
         const float* x = b.Col(1);
         if (!t.grouped) {
-            const float minimum = t.var.minimum;
-            const std::int32_t categories = t.n;
-            AddAnyBlock(w, x, n, s,
-                        [=](float v) { return CategoryIndex(v, minimum, categories); });
+            const CategoryRule entry(t.var.minimum, t.n);
+            AddAnyBlock(w, x, n, s, [=](float v) { return entry(v); });
         } else {
             AddAnyBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); });
         }

@@ -32,6 +32,25 @@ inline int CategoryIndex(float x, float minimum, std::int32_t categories) {
     return static_cast<int>(d);
 }
 
+// CategoryIndex with the variable's layout worked out once, for loops over many values (kept
+// in a local, its bounds stay in registers).
+class CategoryRule {
+public:
+    CategoryRule(float minimum, std::int32_t categories)
+        : low_(static_cast<double>(minimum) - 1.0),
+          top_(static_cast<double>(categories) + 1.0) {}
+
+    int operator()(float x) const {
+        if (IsMissing(x)) return 0;
+        const double d = static_cast<double>(x) - low_;
+        if (!(d >= 1.0 && d < top_)) return 0;
+        return static_cast<int>(d);
+    }
+
+private:
+    double low_, top_;
+};
+
 inline constexpr std::int32_t kMaxCountedCategories = 10000;
 
 // Weighted counts of the categories of variable entry `slot` of setup (a listed or a control
