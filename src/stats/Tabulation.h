@@ -4,6 +4,7 @@
 #include "datastore/CaseBlockSource.h"
 #include "datastore/CaseMatrix.h"
 #include "datastore/FileLayout.h"
+#include "datastore/VarInfo.h"
 
 #include <cstdint>
 #include <span>
@@ -49,6 +50,32 @@ public:
 
 private:
     double low_, top_;
+};
+
+// A value's level of one variable: 1..k, or k + 1 for missing and out-of-range values (as
+// CategoryIndex decides). Without branches: scattered codes would cost a misprediction each.
+class LevelRule {
+public:
+    LevelRule() = default;
+    explicit LevelRule(const VarInfo& v)
+        : low_(static_cast<double>(v.minimum) - 1.0),
+          top_(static_cast<double>(v.numCategories) + 1.0),
+          missing_(v.numCategories + 1) {}
+
+    int operator()(float x) const {
+        // Clamped into [0, k + 1] first (a NaN becomes 0), so the cast is always defined:
+        // below 1 is 0, at or above k + 1 is k + 1; 0 and the missing code then become k + 1.
+        const double v = static_cast<double>(x) - low_;
+        const double up = v > 0.0 ? v : 0.0;
+        const int k = static_cast<int>(up < top_ ? up : top_);
+        return (k == 0) | IsMissing(x) ? missing_ : k;
+    }
+
+    int Levels() const { return missing_; }  // k + 1: the highest level
+
+private:
+    double low_ = 0, top_ = 0;
+    int missing_ = 1;
 };
 
 inline constexpr std::int32_t kMaxCountedCategories = 10000;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "datastore/CaseConditions.h"
 #include "platform/CNumber.h"
 
 namespace tb {
@@ -47,6 +48,18 @@ void ApplyMaps(CrosstabRecord& rec) {
                 t[i][j] = 0;
             }
         }
+    }
+}
+
+// For a block of weights 0 and 1, case j's cell (row level x kTableSize + column level) into
+// out[j - 1], or 0 for a weight of 0. Levels without branches, in a loop that vectorises.
+[[gnu::noinline, gnu::optimize("tree-vectorize")]] void UnitCells(const float* w, const float* x,
+                                                                const float* y, int n,
+                                                                LevelRule row, LevelRule col,
+                                                                std::uint32_t* out) {
+    for (int j = 1; j <= n; ++j) {
+        const auto cell = static_cast<std::uint32_t>(row(x[j]) * kTableSize + col(y[j]));
+        out[j - 1] = w[j] == 0.0f ? 0u : cell;
     }
 }
 
@@ -136,34 +149,64 @@ int TabulateTwoWay(CrosstabRecord& rec, std::int32_t first, std::int32_t last,
     for (const auto& p : page) listed.push_back(p.var);
     CaseMatrix m = ReadingSetup(*rec.setup, listed);
     const int R = rec.rowCount, C = rec.colCount;
-    std::vector<double> cells(static_cast<std::size_t>(kTableSize * kTableSize), 0.0);
+    const std::size_t size = static_cast<std::size_t>(kTableSize * kTableSize);
+    std::vector<double> cells(size, 0.0);
+    // While every block's weights are 0 or 1 the cells are counted in integers (exact, so the
+    // same as the weighted sums) and moved into cells when a block with other weights comes.
+    std::vector<std::uint32_t> counted(size, 0);
+    bool unit = true;
+    std::vector<std::uint32_t> cellOf;
+    const auto fold = [&] {
+        counted[0] = 0;  // the cases of weight 0
+        for (std::size_t i = 0; i < size; ++i) cells[i] += counted[i];
+        unit = false;
+    };
+    // The categories' layout worked out once, not once a value.
+    const CategoryRule rowRule(rv.minimum, rv.numCategories);
+    const CategoryRule colRule(cv.minimum, cv.numCategories);
+    std::vector<CategoryRule> pageRule;
+    for (const auto& p : page) pageRule.emplace_back(p.var.minimum, p.var.numCategories);
     const int rc = ForEachCaseBlock(*rec.source, m, first, last, [&](CaseMatrix& b, int n) {
         const float* w = b.Col(0);
         const float* x = b.Col(1);
         const float* y = b.Col(2);
         std::array<const float*, 4> ctl{};
         for (std::size_t p = 0; p < page.size(); ++p) ctl[p] = b.Col(static_cast<int>(p) + 3);
-        // The categories' layout read once a block, not once a value.
-        const float rowMin = rv.minimum, colMin = cv.minimum;
-        const std::int32_t rows = rv.numCategories, cols = cv.numCategories;
-        const std::size_t pages = page.size();
-        double* cell = cells.data();
-        for (int j = 1; j <= n; ++j) {
-            if (w[j] == 0.0f) continue;
-            bool onPage = true;
-            for (std::size_t p = 0; p < pages && onPage; ++p) {
-                const VarInfo& v = page[p].var;
-                const int k = CategoryIndex(ctl[p][j], v.minimum, v.numCategories);
-                onPage = (k == 0 ? v.numCategories + 1 : k) == page[p].level;
+        if (unit && !UnitWeights(w, n)) fold();
+        if (unit && page.empty()) {
+            cellOf.resize(static_cast<std::size_t>(std::max(n, 0)));
+            UnitCells(w, x, y, n, LevelRule(rv), LevelRule(cv), cellOf.data());
+            std::uint32_t* cell = counted.data();
+            for (const std::uint32_t i : cellOf) ++cell[i];
+            return true;
+        }
+        const auto add = [&](auto toCell) {
+            const CategoryRule row = rowRule, col = colRule;
+            const std::size_t pages = page.size();
+            for (int j = 1; j <= n; ++j) {
+                if (w[j] == 0.0f) continue;
+                bool onPage = true;
+                for (std::size_t p = 0; p < pages && onPage; ++p) {
+                    const int k = pageRule[p](ctl[p][j]);
+                    onPage = (k == 0 ? page[p].var.numCategories + 1 : k) == page[p].level;
+                }
+                if (!onPage) continue;
+                const int r = row(x[j]);
+                const int c = col(y[j]);
+                toCell(static_cast<std::size_t>((r == 0 ? R : r) * kTableSize + (c == 0 ? C : c)),
+                       j);
             }
-            if (!onPage) continue;
-            const int r = CategoryIndex(x[j], rowMin, rows);
-            const int c = CategoryIndex(y[j], colMin, cols);
-            cell[static_cast<std::size_t>((r == 0 ? R : r) * kTableSize + (c == 0 ? C : c))] +=
-                w[j];
+        };
+        if (unit) {
+            std::uint32_t* cell = counted.data();
+            add([cell](std::size_t i, int) { ++cell[i]; });
+        } else {
+            double* cell = cells.data();
+            add([cell, w](std::size_t i, int j) { cell[i] += w[j]; });
         }
         return true;
     });
+    if (unit) fold();
     if (rc != 0) return -1;
     FinishTwoWayTable(rec, cells);
     return 0;
