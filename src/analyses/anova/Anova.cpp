@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
+#include "datastore/CaseConditions.h"
 #include "stats/Probability.h"
 
 namespace tb {
@@ -28,28 +30,80 @@ struct GroupSums {
     std::array<float, kAnovaGroups> lo{}, hi{};
     std::array<bool, kAnovaGroups> seen{};
     double sx = 0, sxx = 0, sxy = 0;
+    // While every block so far had weights of 0 and 1: the weights, the missing weight and
+    // the sums of the group indices as integers (exact, so the same as the weighted sums).
+    bool unit = true;
+    std::array<std::int64_t, kAnovaGroups> unitN{};
+    std::int64_t unitMissing = 0, unitSx = 0, unitSxx = 0;
 
-    void Add(AnovaResults& r, int k, double w, float y) {
-        if (!shifted) {
-            shift = y;
-            shifted = true;
-        }
-        const auto g = static_cast<std::size_t>(k);
-        const double d = y - shift;
-        if (!seen[g]) lo[g] = hi[g] = y;
-        seen[g] = true;
-        lo[g] = std::min(lo[g], y);
-        hi[g] = std::max(hi[g], y);
-        r.groupN[g] += w;
-        s1[g] += w * d;
-        s2[g] += w * d * d;
-        sx += w * k;
-        sxx += w * k * k;
-        sxy += w * k * d;
-        r.depMin = std::min(r.depMin, y);
-        r.depMax = std::max(r.depMax, y);
+    void FoldUnit(AnovaResults& r) {
+        for (std::size_t i = 0; i < unitN.size(); ++i)
+            r.groupN[i] += static_cast<double>(unitN[i]);
+        r.missingN += static_cast<double>(unitMissing);
+        sx += static_cast<double>(unitSx);
+        sxx += static_cast<double>(unitSxx);
+        unit = false;
     }
 };
+
+// Adds a block's cases. Unit: every weight is 0 or 1 (a weight of 1 multiplies exactly, so
+// the sums are those of the weighted form). The running sums live in locals for the block.
+template <bool Unit>
+[[gnu::noinline]] void AddCases(AnovaResults& r, GroupSums& g, const float* w, const float* y,
+                                const float* x, int n, CategoryRule group) {
+    double shift = g.shift, sxy = g.sxy;
+    bool shifted = g.shifted;
+    float depMin = r.depMin, depMax = r.depMax;
+    double sx = g.sx, sxx = g.sxx, missing = r.missingN;
+    std::int64_t usx = g.unitSx, usxx = g.unitSxx, umissing = g.unitMissing;
+    for (int j = 1; j <= n; ++j) {
+        if (w[j] == 0.0f) continue;
+        const int k = group(x[j]) - 1;
+        const float v = y[j];
+        if (IsMissing(v) || k < 0) {
+            if constexpr (Unit) {
+                ++umissing;
+            } else {
+                missing += w[j];
+            }
+            continue;
+        }
+        if (!shifted) {
+            shift = v;
+            shifted = true;
+        }
+        const auto i = static_cast<std::size_t>(k);
+        const double d = v - shift;
+        if (!g.seen[i]) {
+            g.lo[i] = g.hi[i] = v;
+            g.seen[i] = true;
+        }
+        g.lo[i] = std::min(g.lo[i], v);
+        g.hi[i] = std::max(g.hi[i], v);
+        if constexpr (Unit) {
+            ++g.unitN[i];
+            g.s1[i] += d;
+            g.s2[i] += d * d;
+            usx += k;
+            usxx += k * k;
+            sxy += k * d;
+        } else {
+            const double wj = w[j];
+            r.groupN[i] += wj;
+            g.s1[i] += wj * d;
+            g.s2[i] += wj * d * d;
+            sx += wj * k;
+            sxx += wj * k * k;
+            sxy += wj * k * d;
+        }
+        depMin = std::min(depMin, v);
+        depMax = std::max(depMax, v);
+    }
+    g.shift = shift, g.shifted = shifted, g.sxy = sxy;
+    g.sx = sx, g.sxx = sxx;
+    g.unitSx = usx, g.unitSxx = usxx, g.unitMissing = umissing;
+    r.depMin = depMin, r.depMax = depMax, r.missingN = missing;
+}
 
 // The removed cases of this block get a missing dependent value.
 void RemoveCases(const AnovaResults& r, CaseMatrix& b) {
@@ -145,22 +199,20 @@ int ComputeAnova(AnovaResults& r, CaseBlockSource& source, const CaseMatrix& set
     const VarInfo listed[] = {dep, grp};
     CaseMatrix m = ReadingSetup(setup, listed);
     GroupSums g;
+    const CategoryRule group(grp.minimum, c);
     const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
         RemoveCases(r, b);
         const float* w = b.Col(0);
         const float* y = b.Col(1);
         const float* x = b.Col(2);
-        for (int j = 1; j <= n; ++j) {
-            if (w[j] == 0.0f) continue;
-            const int k = CategoryIndex(x[j], grp.minimum, c) - 1;
-            if (IsMissing(y[j]) || k < 0) {
-                r.missingN += w[j];
-                continue;
-            }
-            g.Add(r, k, w[j], y[j]);
-        }
+        if (g.unit && !UnitWeights(w, n)) g.FoldUnit(r);
+        if (g.unit)
+            AddCases<true>(r, g, w, y, x, n, group);
+        else
+            AddCases<false>(r, g, w, y, x, n, group);
         return true;
     });
+    if (g.unit) g.FoldUnit(r);
     if (rc != 0) {
         r.ClearStatistics();
         return -1;
