@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "datastore/CaseConditions.h"
 #include "stats/Probability.h"
@@ -46,28 +47,53 @@ struct GroupSums {
     }
 };
 
+// Case j's group level into out[j - 1]: 1..groups, groups + 1 for a missing dependent value
+// or a group value outside the groups, 0 for a weight of 0. Without branches, in a loop that
+// vectorises (the missing dependent value as a maximum keeps it so).
+[[gnu::noinline, gnu::optimize("tree-vectorize")]] void GroupLevels(const float* w, const float* y,
+                                                                  const float* x, int n,
+                                                                  LevelRule group,
+                                                                  std::int32_t* out) {
+    const int outside = group.Levels();
+    for (int j = 1; j <= n; ++j) {
+        const int level = group(x[j]);
+        const int missing = IsMissing(y[j]) ? outside : 0;
+        const int code = level > missing ? level : missing;
+        out[j - 1] = w[j] == 0.0f ? 0 : code;
+    }
+}
+
 // Adds a block's cases. Unit: every weight is 0 or 1 (a weight of 1 multiplies exactly, so
-// the sums are those of the weighted form). The running sums live in locals for the block.
+// the sums are those of the weighted form), the cases' group levels are in code (GroupLevels). The
+// running sums live in locals for the block.
 template <bool Unit>
-[[gnu::noinline]] void AddCases(AnovaResults& r, GroupSums& g, const float* w, const float* y,
-                                const float* x, int n, CategoryRule group) {
+// Pairing the running sums into vector registers only lengthens their chains here.
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddCases(
+    AnovaResults& r, GroupSums& g, const float* w, const float* y, const float* x, int n,
+    CategoryRule group, int groups, const std::int32_t* code) {
     double shift = g.shift, sxy = g.sxy;
     bool shifted = g.shifted;
     float depMin = r.depMin, depMax = r.depMax;
     double sx = g.sx, sxx = g.sxx, missing = r.missingN;
     std::int64_t usx = g.unitSx, usxx = g.unitSxx, umissing = g.unitMissing;
     for (int j = 1; j <= n; ++j) {
-        if (w[j] == 0.0f) continue;
-        const int k = group(x[j]) - 1;
-        const float v = y[j];
-        if (IsMissing(v) || k < 0) {
-            if constexpr (Unit) {
-                ++umissing;
-            } else {
-                missing += w[j];
+        int k;
+        if constexpr (Unit) {
+            const int level = code[j - 1];
+            k = level - 1;
+            if (static_cast<unsigned>(k) >= static_cast<unsigned>(groups)) {
+                umissing += level != 0;  // weight 0 is not counted
+                continue;
             }
-            continue;
+        } else {
+            if (w[j] == 0.0f) continue;
+            k = group(x[j]) - 1;
+            if (IsMissing(y[j]) || k < 0) {
+                missing += w[j];
+                continue;
+            }
         }
+        const float v = y[j];
         if (!shifted) {
             shift = v;
             shifted = true;
@@ -200,16 +226,20 @@ int ComputeAnova(AnovaResults& r, CaseBlockSource& source, const CaseMatrix& set
     CaseMatrix m = ReadingSetup(setup, listed);
     GroupSums g;
     const CategoryRule group(grp.minimum, c);
+    std::vector<std::int32_t> codes;
     const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
         RemoveCases(r, b);
         const float* w = b.Col(0);
         const float* y = b.Col(1);
         const float* x = b.Col(2);
         if (g.unit && !UnitWeights(w, n)) g.FoldUnit(r);
-        if (g.unit)
-            AddCases<true>(r, g, w, y, x, n, group);
-        else
-            AddCases<false>(r, g, w, y, x, n, group);
+        if (g.unit) {
+            codes.resize(static_cast<std::size_t>(std::max(n, 0)));
+            GroupLevels(w, y, x, n, LevelRule(grp), codes.data());
+            AddCases<true>(r, g, w, y, x, n, group, c, codes.data());
+        } else {
+            AddCases<false>(r, g, w, y, x, n, group, c, nullptr);
+        }
         return true;
     });
     if (g.unit) g.FoldUnit(r);
