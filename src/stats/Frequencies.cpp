@@ -95,6 +95,7 @@ struct Sums {
     // While every block so far had weights of 0 and 1: the counts as integers (counts stays 0).
     bool unit = true;
     std::vector<std::int64_t> unitCounts;
+    std::vector<std::int32_t> entries;  // scratch: a block's entries
 
     // The integer counts into counts, exactly: from here on the weighted path adds to them.
     void FoldUnitCounts() {
@@ -137,15 +138,31 @@ template <class EntryOf>
 
 // AddBlock for a block whose weights are all 0 or 1: the same sums (a weight of 1 multiplies
 // exactly), with the counts in integers.
-template <class EntryOf>
-[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddUnitBlock(
-    const float* w, const float* x, int count, Sums& s, EntryOf entryOf) {
+// Entry of case j into out[j - 1] (exact layout: 1..categories, 0 for a missing value or one
+// outside them), -1 for a weight of 0. Without branches, in a loop that vectorises.
+[[gnu::noinline, gnu::optimize("tree-vectorize")]] void ExactEntries(const float* w,
+                                                                   const float* x, int count,
+                                                                   LevelRule rule,
+                                                                   std::int32_t* out) {
+    const int outside = rule.Levels();
+    for (int j = 1; j <= count; ++j) {
+        const int level = rule(x[j]);
+        const int entry = level == outside ? 0 : level;
+        out[j - 1] = w[j] == 0.0f ? -1 : entry;
+    }
+}
+
+// AddBlock for a block whose weights are all 0 or 1, its entries worked out (ExactEntries or
+// entryOf; -1 for a weight of 0): the same sums (a weight of 1 multiplies exactly), with the
+// counts in integers.
+[[gnu::noinline, gnu::optimize("no-tree-slp-vectorize")]] void AddUnitEntries(
+    const std::int32_t* entries, const float* x, int count, Sums& s) {
     std::int64_t* counts = s.unitCounts.data();
     int j = 1;
     // Up to the first valid value, which the sums are taken about.
     for (; !s.shifted && j <= count; ++j) {
-        if (w[j] == 0.0f) continue;
-        const int entry = entryOf(x[j]);
+        const int entry = entries[j - 1];
+        if (entry < 0) continue;
         ++counts[entry];
         if (entry == 0) continue;
         s.shift = x[j];
@@ -161,8 +178,8 @@ template <class EntryOf>
     const double shift = s.shift;
     double n = s.n, sumX = s.sumX, sumXX = s.sumXX, s1 = s.s1, s2 = s.s2;
     for (; j <= count; ++j) {
-        if (w[j] == 0.0f) continue;
-        const int entry = entryOf(x[j]);
+        const int entry = entries[j - 1];
+        if (entry < 0) continue;
         ++counts[entry];
         if (entry == 0) continue;
         const double v = x[j];
@@ -176,13 +193,20 @@ template <class EntryOf>
     s.n = n, s.sumX = sumX, s.sumXX = sumXX, s.s1 = s1, s.s2 = s2;
 }
 
+// exact: the layout's rule for ExactEntries (grouped layouts use entryOf case by case).
 template <class EntryOf>
-void AddAnyBlock(const float* w, const float* x, int count, Sums& s, EntryOf entryOf) {
+void AddAnyBlock(const float* w, const float* x, int count, Sums& s, EntryOf entryOf,
+                 const LevelRule* exact) {
     if (s.unit && !UnitWeights(w, count)) s.FoldUnitCounts();
-    if (s.unit)
-        AddUnitBlock(w, x, count, s, entryOf);
-    else
-        AddBlock(w, x, count, s, entryOf);
+    if (!s.unit) return AddBlock(w, x, count, s, entryOf);
+    s.entries.resize(static_cast<std::size_t>(std::max(count, 0)));
+    std::int32_t* e = s.entries.data();
+    if (exact) {
+        ExactEntries(w, x, count, *exact, e);
+    } else {
+        for (int j = 1; j <= count; ++j) e[j - 1] = w[j] == 0.0f ? -1 : entryOf(x[j]);
+    }
+    AddUnitEntries(e, x, count, s);
 }
 
 double ExactMedian(const FreqTable& t, const std::vector<double>& counts, double half) {
@@ -275,14 +299,17 @@ int BuildFrequencies(CaseBlockSource& source, const CaseMatrix& setup, FreqTable
     s.counts.assign(static_cast<std::size_t>(t.n) + 1, 0.0);
     s.unitCounts.assign(s.counts.size(), 0);
     CaseMatrix m = ReadingSetup(setup, std::span<const VarInfo>(&t.var, 1));
+    VarInfo layout = t.var;
+    layout.numCategories = t.n;
+    const LevelRule exact(layout);
     const int rc = ForEachCaseBlock(source, m, 1, source.CaseCount(), [&](CaseMatrix& b, int n) {
         const float* w = b.Col(0);
         const float* x = b.Col(1);
         if (!t.grouped) {
             const CategoryRule entry(t.var.minimum, t.n);
-            AddAnyBlock(w, x, n, s, [=](float v) { return entry(v); });
+            AddAnyBlock(w, x, n, s, [=](float v) { return entry(v); }, &exact);
         } else {
-            AddAnyBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); });
+            AddAnyBlock(w, x, n, s, [&t](float v) { return EntryOf(t, v); }, nullptr);
         }
         return true;
     });
