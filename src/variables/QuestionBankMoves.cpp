@@ -93,17 +93,22 @@ int TakeQuestionsFromBank(VarEditor& form, QuestionBank& bank, const std::vector
     // Only a blank insertion takes a question at its place; anything typed on the form is
     // written first and the questions follow the last variable.
     const bool insertAt = form.InsertPending() && form.current.name.empty();
-    if (!insertAt && !form.MoveTo(form.NewNumber())) return 0;
-    int t = form.CurrentNumber();
-    if (!insertAt && form.ExistingShown()) {
-        CurrentReporter().Message(kNoRoomForQuestionsMessage);
-        return 0;
+    if (!insertAt) {
+        // A written new variable stays shown: the blank one after it is reached by a second move.
+        if (!form.MoveTo(form.NewNumber())) return 0;
+        if (form.ExistingShown() && !form.MoveTo(form.NewNumber())) return 0;
     }
+    int t = form.CurrentNumber();
 
     const VarDefinition setAside = form.saved;
     int taken = 0;
     for (int q : QuestionsToTake(chosen, insertAt)) {
         if (q < 1 || q > bank.NumQuestions()) continue;
+        if (form.ExistingShown()) {
+            // The form offers no new variable beyond its data set's capacity.
+            CurrentReporter().Message(kNoRoomForQuestionsMessage);
+            break;
+        }
         LoadedQuestion question;
         if (!LoadQuestion(bank, q, question)) {
             CurrentReporter().Message(kBankNotAvailableMessage);
