@@ -575,7 +575,6 @@ void NewVarView::OnSelectFromBank() {
     QuestionBank& bank = task_.bank;
     if (!BankReadyForPick(bank)) return;
     TakeGrid();
-    if (editor_->SurveyMode()) TakeRichQuietly();
     VarSelection block;
     block.dataSet = &bank.File();
     QuestionBankDlg dlg(block, AsciiUpper(bank.Name()), this);
@@ -588,7 +587,6 @@ void NewVarView::OnSelectFromBank() {
 
 void NewVarView::OnAddToBank() {
     TakeGrid();
-    if (editor_->SurveyMode()) TakeRichQuietly();
     AddQuestionToBank(*editor_, task_.bank, MoveAsks(task_.Document(), editor_->File(), this));
     ShowDefinition();
 }

@@ -92,8 +92,11 @@ int TakeQuestionsFromBank(VarEditor& form, QuestionBank& bank, const std::vector
 
     // Only a blank insertion takes a question at its place; anything typed on the form is
     // written first and the questions follow the last variable.
-    const bool insertAt = form.InsertPending() && form.current.name.empty();
-    if (!insertAt) {
+    const bool unnamed = form.current.name.empty() && !form.ExistingShown();
+    const bool insertAt = form.InsertPending() && unnamed;
+    // An unnamed new variable is replaced by the first question; anything else on the form is
+    // written first.
+    if (!unnamed) {
         // A written new variable stays shown: the blank one after it is reached by a second move.
         if (!form.MoveTo(form.NewNumber())) return 0;
         if (form.ExistingShown() && !form.MoveTo(form.NewNumber())) return 0;

@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <deque>
+#include <fstream>
 #include <functional>
 
 #include "datastore/CategoryLabels.h"
@@ -28,8 +29,11 @@
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankDlg.h"
 #include "survey/QuestionBankTake.h"
+#include "survey/SurveySettings.h"
+#include "support/SurveyMaster.h"
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
+#include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
 
 namespace fs = std::filesystem;
@@ -211,6 +215,89 @@ TEST_F(QuestionBankFormTest, RegionGoesToTheBankAndComesBackUnderANewName) {
               QTest::mouseClick(picker->Control<QPushButton>(kIdCancel), Qt::LeftButton);
           }});
     EXPECT_EQ(doc.dataSet.header.NumVars(), count + 1);
+}
+
+// On a survey master: a blank new variable takes the picked question as it is (its empty
+// description editor is no edit to write first), with its graphic copied into the survey folder.
+class SurveyBankFormTest : public DocumentTest {
+protected:
+    SurveyBankFormTest() {
+        SetUserFolder(dir / "user");
+        fs::create_directories(dir / "poll");
+        master = MakeSurveyMaster(dir / "poll");
+        doc.SetSurveySettingsFactory(SurveySettingsMaker());
+    }
+    ~SurveyBankFormTest() override { SetUserFolder({}); }
+    void SetUp() override {
+        // The bank: the master's question 2 with a graphic, from a second master.
+        fs::create_directories(dir / "donor");
+        const SurveyMasterFiles donor = MakeSurveyMaster(dir / "donor", "DONOR");
+        std::ofstream(dir / "donor" / "map.bmp") << "map";
+        {
+            DataSetFile f;
+            ASSERT_TRUE(f.file.Open(donor.tb4, BinFile::Mode::ReadWrite));
+            ASSERT_EQ(f.ReadHeader(), 0);
+            ASSERT_EQ(f.LoadNameCache(), 0);
+            VarEditor e(f);
+            ASSERT_EQ(e.MoveTo(2), 1);
+            e.OnNameChange("MAPQ");
+            e.item.graphic = "map.bmp";
+            ASSERT_EQ(e.OnContinue(), 1);
+            QuestionBank bank;
+            ASSERT_EQ(bank.Create("maps", ""), 1);
+            ASSERT_EQ(e.MoveTo(2), 1);
+            BankMoveAsks asks;
+            asks.surveyFolder = dir / "donor";
+            ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
+        }
+        reporter.Clear();
+        Open(master.tb4);
+        reporter.Clear();
+        task = std::make_unique<NewVarTask>(doc);
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+        ASSERT_EQ(task->bank.Open("maps"), 1);
+        view = new NewVarView(*task);
+        view->resize(1000, 700);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+    }
+    void TearDown() override {
+        delete view;
+        DocumentTest::TearDown();
+    }
+
+    SurveyMasterFiles master;
+    std::unique_ptr<NewVarTask> task;
+    NewVarView* view = nullptr;
+};
+
+TEST_F(SurveyBankFormTest, ABlankNewVariableTakesTheQuestionWithItsGraphic) {
+    EXPECT_EQ(qobject_cast<QLineEdit*>(view->Control(kBankName))->text(), "MAPS");
+    const int count = doc.dataSet.header.NumVars();
+    ASSERT_TRUE(view->Editor()->AtNewVariable());
+    int shown = 0;
+    {
+        ScopedModalRunner runner([&](QDialog& dlg) {
+            ++shown;
+            auto* picker = dynamic_cast<QuestionBankDlg*>(&dlg);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return static_cast<int>(QDialog::Rejected);
+            dlg.show();
+            QTest::keyClicks(picker->Control<QLineEdit>(kIdBankEntry), "1");
+            QTest::mouseClick(picker->Control<QPushButton>(kIdOk), Qt::LeftButton);
+            return dlg.result();
+        });
+        QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(kFromBank)), Qt::LeftButton);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    ASSERT_EQ(doc.dataSet.header.NumVars(), count + 1);
+    std::string name;
+    GetVarName(doc.dataSet, count + 1, name);
+    EXPECT_EQ(TrimRight(name), "MAPQ");
+    EXPECT_TRUE(fs::exists(dir / "poll" / "map.bmp"));
+    ASSERT_TRUE(view->Editor()->MoveTo(count + 1));
+    EXPECT_EQ(view->Editor()->item.graphic, "map.bmp");
 }
 
 }  // namespace
