@@ -140,7 +140,14 @@ TEST_F(QuestionBankFormTest, NoBanksThenANewBankIsHeldAndItsButtonsWork) {
               std::string(80, 'd'));
 
     // A cancelled dialog keeps the bank.
-    Click(kNewBank, {[](QDialog& dlg) { Press(dlg, kIdCancel); }});
+    Click(kNewBank, {[](QDialog& dlg) {
+        // The long description is shown from its start.
+        auto* shown = ControlAs<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionShown);
+        ASSERT_NE(shown, nullptr);
+        EXPECT_EQ(shown->text(), QString(80, QLatin1Char('d')));
+        EXPECT_EQ(shown->cursorPosition(), 0);
+        Press(dlg, kIdCancel);
+    }});
     EXPECT_EQ(BankBox(), "OPINION");
     // A bank name with a folder part is refused and the dialog stays.
     Click(kNewBank, {[&](QDialog& dlg) {
