@@ -61,7 +61,7 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(t
         lists_[k] = new EntryListBox(answer);
         lists_[k]->nextFieldTarget = this;
         lists_[k]->setProperty("tbId", listIds[k]);
-        lists_[k]->setFixedHeight(100);
+        lists_[k]->setFixedHeight(110);
         if (k == 0) lists_[k]->setMaximumWidth(200);
         down->addWidget(lists_[k]);
         connect(lists_[k], &QListWidget::currentRowChanged, this, [this] {
@@ -82,7 +82,13 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(t
     down->addStretch(1);
     across->addWidget(answer, 2);
     bar_->Contents()->addWidget(row);
-    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) box->insertWidget(0, bar_);
+    across->setAlignment(question_, Qt::AlignTop);
+    across->setAlignment(answer, Qt::AlignTop);
+    bar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertWidget(0, bar_);
+        box->setStretch(1, 1);  // the grid takes the height the panel leaves
+    }
     bar_->hide();
     Grid()->onSelChange = [this](int kind) { OnSelChange(kind); };
 }
