@@ -334,6 +334,20 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     Key(edit, Qt::Key_Return);
     EXPECT_EQ(Stored(illiteracy, 0), "7.5");
     EXPECT_EQ(form->Run().CurrentQuestion(), 1);
+
+    // Leaving the panel or saving writes a typed answer only when it passes its checks.
+    const std::int32_t life = VarNamed("LIFE_EXP");
+    Redefine(life, 3, 60, 80, true);
+    edit->selectAll();
+    QTest::keyClicks(edit, "99");
+    reporter.Clear();
+    form->LeavePanel();
+    EXPECT_EQ(reporter.Last(), kOutOfRangeMessage);
+    EXPECT_EQ(Stored(life, 0), Csv(0, 7));
+    edit->selectAll();
+    QTest::keyClicks(edit, "71.5");
+    task->FinishPendingEntry();
+    EXPECT_EQ(Stored(life, 0), "71.50");
 }
 
 // Next-case mode stores exactly one new case; All Cases ends after the last case; answers
