@@ -56,7 +56,7 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(t
         down->addWidget(edits_[k]);
         connect(edits_[k], &QLineEdit::textEdited, this, [this](const QString& t) { OnTyping(t); });
     }
-    const int listIds[2] = {kIdCategoryList, kIdLongCategoryList};
+    const int listIds[2] = {kIdPanelCategoryList, kIdLongCategoryList};
     for (int k = 0; k < 2; ++k) {
         lists_[k] = new EntryListBox(answer);
         lists_[k]->nextFieldTarget = this;
