@@ -91,6 +91,7 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(t
     }
     bar_->hide();
     Grid()->onSelChange = [this](int kind) { OnSelChange(kind); };
+    Grid()->markCurrentUnfocused = true;  // the cell being answered stays in sight
 }
 
 EntryEdit* CUGQuesView::AnswerEdit() const { return edit_ >= 0 ? edits_[edit_] : nullptr; }
