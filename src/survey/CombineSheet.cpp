@@ -110,6 +110,12 @@ CombineSheet::CombineSheet(CTabulorDoc& doc, QWidget* parent)
     AddPage(new CombinePage2(*this));
 }
 
+void CombineSheet::reject() {
+    auto* finished = dynamic_cast<CombinePage2*>(ActivePage());
+    if (finished != nullptr && !finished->Saved() && !finished->OnWizardFinish()) return;
+    WizardSheet::reject();
+}
+
 const SurveySettingsBlock* CombineSheet::Settings() const {
     const auto* s = dynamic_cast<const SurveySettings*>(doc_.surveySettings.get());
     return s ? &s->block : nullptr;

@@ -37,6 +37,9 @@ public:
     PathChooser chooseExistingFile;  // Step 2's Choose File
     PathChooser chooseSaveFile;      // FINISHED's Save File
 
+    // Cancel (or closing the window) on FINISHED before saving asks as Finish does.
+    void reject() override;
+
 private:
     CTabulorDoc& doc_;
     CombineEngine engine_;

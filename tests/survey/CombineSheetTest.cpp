@@ -12,6 +12,7 @@
 #include "datastore/Invariants.h"
 #include "platform/ReplaceFile.h"
 #include "shell/DlgControlIds.h"
+#include "shell/StandardIds.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveySettings.h"
 
@@ -174,6 +175,37 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     EXPECT_FALSE(doc.surveySettings);
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 9);
+}
+
+// Cancel or the window's close on FINISHED loses the combined file as Finish would: it asks
+// too, and Cancel on the question keeps the wizard and its file.
+TEST_F(CombineSheetTest, CancelOnFinishedBeforeSavingAsks) {
+    OpenSurvey("K3A7Q");
+    WriteResponse(dir / "Temp" / "K3A7Q01.tbo", Record("A", "1"));
+    CombineSheet w(doc);
+    w.show();
+    w.Next();
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Cancel});
+    ControlAs<QPushButton>(&w, kIdCancel)->click();
+    EXPECT_EQ(reporter.Entries().at(0).caption, "Not Saved");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ActiveIndex(), 2);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Cancel});
+    w.close();
+    EXPECT_EQ(reporter.Entries().at(0).caption, "Not Saved");
+    EXPECT_TRUE(w.isVisible());
+    // Saved: Cancel closes without a question.
+    w.chooseSaveFile = [this] { return dir / "answers.tb4"; };
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    reporter.Clear();
+    ControlAs<QPushButton>(&w, kIdCancel)->click();
+    EXPECT_TRUE(reporter.Empty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
 }  // namespace
