@@ -120,6 +120,24 @@ TEST_F(CombineSheetTest, StepTwoRefusesTheSurveyFileAndDuplicatesWithoutCaseName
     EXPECT_EQ(reporter.Entries().at(0).caption, "No Case Names");
 }
 
+// A dialog given a missing folder opens in its parent with the missing name as the file name
+// (Save File offered "Data.tb4" among the program's own files): each dialog starts in a folder
+// that exists, the data folder (where File > Open starts) for saving.
+TEST_F(CombineSheetTest, FileDialogsStartInFoldersThatExist) {
+    OpenSurvey("K3A7Q");
+    doc.programFolder = dir / "program";
+    doc.dataFolder = dir / "Data";
+    {
+        CombineSheet w(doc);
+        EXPECT_EQ(w.SaveFolder(), survey.parent_path());
+        EXPECT_EQ(w.ExistingFolder(), survey.parent_path());
+        EXPECT_EQ(w.ResponseFolder(), fs::path(NormalizeSurveyFolder(dir.Path().string())));
+    }
+    fs::create_directories(doc.dataFolder);
+    CombineSheet w(doc);
+    EXPECT_EQ(w.SaveFolder(), doc.dataFolder);
+}
+
 TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     OpenSurvey("K3A7Q");
     // The pretest folder exists as "TEMP"; one file is of another survey.
