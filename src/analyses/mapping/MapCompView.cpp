@@ -146,6 +146,17 @@ void MapCompView::OnDraw(DrawContext& dc) {
                 page.legendHeight =
                     std::max(page.legendHeight, MapLegendHeight(m, *map, 1, false));
         }
+        // Titles wrap to two lines or more in a narrow pane: the title band makes room.
+        for (const bool side : {false, true}) {
+            for (int i = 0; i < (map->twoMaps ? 2 : 1); ++i) {
+                DcRect r{0, 0, CompareTitleWidth(page, side), 0};
+                const int h = std::abs(dc.DrawText(map->titles[static_cast<std::size_t>(i)], r,
+                                                   textfmt::kWordBreak | textfmt::kCenter |
+                                                       textfmt::kCalcRect));
+                int& kept = page.titleHeights[side ? 1 : 0];
+                kept = std::max(kept, h);
+            }
+        }
         DrawPane(dc, page, 0);
         if (map->twoMaps) {
             DrawPane(dc, page, 1);

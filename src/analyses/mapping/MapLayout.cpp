@@ -21,7 +21,7 @@ ComparePane LayOutComparePane(const MapPage& page, int pane, bool sideBySide, bo
     MapRect cell;
     if (sideBySide) {
         const int gap = 2 * dw;
-        const int w = std::max((page.width - 2 * mx - gap) / 2, 0);
+        const int w = CompareTitleWidth(page, true);
         const int left = mx + (pane == 2 ? w + gap : 0);
         cell = {left, -my - band, left + w, my - page.height};
     } else {
@@ -32,8 +32,10 @@ ComparePane LayOutComparePane(const MapPage& page, int pane, bool sideBySide, bo
     ComparePane out;
     MapPaneLayout& l = out.layout;
     l.pane = cell;
-    l.title = {cell.left, cell.top, cell.right, cell.top - 36 * p};
-    const int top = cell.top - 36 * p;
+    const int titleBand =
+        std::max(36 * p, page.titleHeights[sideBySide ? 1 : 0] + 12 * p);
+    l.title = {cell.left, cell.top, cell.right, cell.top - titleBand};
+    const int top = l.title.bottom;
     // The selected unit's line sits under everything, clear of the map's insets.
     const int floor = cell.bottom + 36 * p;
     const int legendHeight = std::max(page.legendHeight, 0);
@@ -102,6 +104,11 @@ MapPaneLayout SingleMapLayout(const MapPage& page) {
             my + 199 * p - page.height};
     }
     return l;
+}
+
+int CompareTitleWidth(const MapPage& page, bool sideBySide) {
+    const int all = page.width - 2 * page.marginX;
+    return std::max(sideBySide ? (all - 2 * page.digitWidth) / 2 : all, 0);
 }
 
 MapPaneLayout CompareMapLayout(const MapPage& page, int pane) {

@@ -83,9 +83,11 @@ TEST(MapLayout, CompareMapsUseThePage) {
         bool legend;
         bool sideBySide;
         double widthShare;  // each map's width at least this share of the page's width
+        int sideTitleLines = 1;  // a title wrapped in a pane side by side
     };
     const Case cases[] = {
         {"1600 x 1000 window", 23700, 11500, true, true, 0.45},
+        {"1600 x 1000, a title on two lines", 23700, 11500, true, true, 0.44, 2},
         {"1024 x 720 window", 15000, 7700, true, true, 0.40},
         {"wide, no legend", 23700, 11500, false, true, 0.47},
         {"tall window", 12000, 16000, true, false, 0.60},
@@ -96,6 +98,7 @@ TEST(MapLayout, CompareMapsUseThePage) {
         SCOPED_TRACE(c.name);
         MapPage page{c.width, c.height, 120, 90, 10, kDw, false, false};
         page.legendHeight = c.legend ? kLegendHeight : 0;
+        page.titleHeights = {kLine, c.sideTitleLines * kLine};
         std::vector<std::pair<std::string, MapRect>> parts;
         for (int pane : {1, 2}) {
             const MapPaneLayout l = CompareMapLayout(page, pane);
@@ -103,9 +106,10 @@ TEST(MapLayout, CompareMapsUseThePage) {
             const int w = l.map.right - l.map.left;
             EXPECT_GE(w, c.widthShare * c.width) << n;
             EXPECT_NEAR(l.map.top - l.map.bottom, w * 400 / 640, 1) << n;
-            // The title's line is one text line high; the unit's line is drawn up from its point.
+            // The title's lines as measured; the unit's line is drawn up from its point.
+            const int titleHeight = page.titleHeights[c.sideBySide ? 1 : 0];
             parts.push_back({n + "title", {l.title.left, l.title.top, l.title.right,
-                                           l.title.top - kLine}});
+                                           l.title.top - titleHeight}});
             parts.push_back({n + "map", l.map});
             if (c.legend)
                 parts.push_back({n + "legend", {l.legend.x, l.legend.y, l.legend.x + 33 * kDw,
