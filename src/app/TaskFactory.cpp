@@ -12,6 +12,7 @@
 #include "analyses/vova/AnalyzerTask.h"
 #include "analyses/vova/AnalyzerViews.h"
 #include "entry/DataEntryTask.h"
+#include "entry/QuestionEntryView.h"
 #include "analyses/crosstab/CrosstabDisplay.h"
 #include "analyses/crosstab/CrosstabTask.h"
 #include "analyses/mapping/MapTask.h"
@@ -80,6 +81,7 @@ void RegisterTaskDialogBars(DialogBarRegistry& registry) {
     registry.Register(kDefineVariablesBar, BuildNewVarBar);
     registry.Register(kCollapseBar, BuildCollapseBar);
     registry.Register(kCodebookBar, BuildCodebookBar);
+    registry.Register(kQuestionEntryBar, BuildQuestionEntryBar);
 }
 
 }  // namespace tb

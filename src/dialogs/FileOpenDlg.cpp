@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include <QFile>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
@@ -58,6 +59,13 @@ tbFileOpen::tbFileOpen(QWidget* parent, const QString& caption, const QString& f
         connect(this, &QFileDialog::directoryEntered, this, show);
         show(directory().absolutePath());
     }
+    // The preview panel takes width from the file list's row; grow the dialog so the file-type
+    // box shows its longest entry whole.
+    if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
+        types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+        types->setMinimumWidth(types->sizeHint().width());
+    }
+    resize(sizeHint().expandedTo(size()));
     ClearPreview();
     connect(this, &QFileDialog::currentChanged, this, &tbFileOpen::OnSelectionChanged);
 }

@@ -5,6 +5,8 @@
 #include "entry/EntryDialogs.h"
 #include "entry/EntryRecodes.h"
 #include "entry/EntryRun.h"
+#include "entry/QuestionEntryView.h"
+#include "entry/QuestionGridView.h"
 #include "platform/Reporter.h"
 #include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
@@ -14,11 +16,30 @@ namespace tb {
 DataEntryTask::DataEntryTask(CTabulorDoc& doc, int index) : TaskBase(doc), index_(index) {}
 
 TaskWindow* DataEntryTask::CreateView(int panelId) {
-    view = panelId == kEntryGridPanel ? new DataEntryView(*this) : nullptr;
-    return AdoptView(0, view);
+    // Each form keeps its own slot: a switch between forms never destroys the shown view.
+    switch (panelId) {
+        case kEntryGridPanel:
+            view = new DataEntryView(*this);
+            return AdoptView(0, view);
+        case kQuestionGridPanel:
+            view = new CUGQuesView(*this);
+            return AdoptView(1, view);
+        case kQuestionEntryPanel:
+            questionView = new QuestionEntry(*this);
+            return AdoptView(2, questionView);
+        default:
+            return AdoptView(0, nullptr);
+    }
 }
 
-void DataEntryTask::ShowResults() { SwitchMainPanel(kEntryGridPanel); }
+int DataEntryTask::EntryPanel() const {
+    if (state.survey) return kEntryGridPanel;
+    if (state.entryForm == 1) return kQuestionGridPanel;
+    if (state.entryForm == 2 && !state.listing) return kQuestionEntryPanel;
+    return kEntryGridPanel;
+}
+
+void DataEntryTask::ShowResults() { SwitchMainPanel(EntryPanel()); }
 
 void DataEntryTask::ReleaseResults() { SwitchMainPanel(2); }
 
@@ -79,7 +100,7 @@ int DataEntryTask::Start() {
     if (state.survey && !BuildEntryLists()) return 0;
     state.ready = 1;
     doc.UpdateAllViews();
-    SwitchMainPanel(kEntryGridPanel);
+    SwitchMainPanel(EntryPanel());
     return 1;
 }
 
@@ -125,7 +146,7 @@ void DataEntryTask::ChangeVariables() {
     }
     state.ready = 1;
     Document().UpdateAllViews();
-    SwitchMainPanel(kEntryGridPanel);
+    SwitchMainPanel(EntryPanel());
 }
 
 bool DataEntryTask::BuildEntryLists() {
@@ -178,6 +199,7 @@ bool DataEntryTask::UpdateDependentRecodes() {
 
 void DataEntryTask::FinishPendingEntry() {
     if (view) view->FinishEdit();
+    if (questionView) questionView->CommitPending();
     // Save and Save As keep the run going: the update runs, the panel stays usable.
     const std::int32_t rows = state.rows;
     if (state.listing || rows == -1) return;

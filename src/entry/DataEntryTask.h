@@ -19,6 +19,7 @@ inline constexpr char kNoEntryColumnsMessage[] = "None of the variables allow da
 inline constexpr char kBadOrderMessage[] = "The case order of this file cannot be read.";
 
 class DataEntryView;
+class QuestionEntry;
 
 class DataEntryTask final : public TaskBase, public PendingEntryOwner {
 public:
@@ -41,11 +42,14 @@ public:
     // The update when the grid is left (once per panel).
     bool UpdateDependentRecodes();
     bool Listing() const { return index_ == kTaskListData; }
+    // The panel of the run's form: 44 the grid, 51 the grid with questions, 50 by case.
+    int EntryPanel() const;
 
     EntryState state;
     EntryChoices choices;
     RecodeExecutor runner;
-    DataEntryView* view = nullptr;
+    DataEntryView* view = nullptr;  // the grid panel shown last (44 or 51)
+    QuestionEntry* questionView = nullptr;
 
 private:
     int index_;

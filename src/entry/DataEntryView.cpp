@@ -114,6 +114,14 @@ bool DataGrid::AddCasesTo(std::int32_t count) {
 void DataGrid::CellChanged(int oldCol, int newCol, int oldRow, int newRow) {
     EntryState& s = task_.state;
     bool& busy = addingCases_;
+    // The owner hears of the change once the cases it asked for are there.
+    struct Tell {
+        DataGrid& g;
+        bool outer;
+        ~Tell() {
+            if (outer && g.onSelChange) g.onSelChange(1);
+        }
+    } tell{*this, !busy};
     if (busy || s.listing || s.caseMode != 0 || newRow < s.rows || newRow < 0) return;
     busy = true;
     // Past the cases of a next-case run: the rows in between become cases.
@@ -171,6 +179,7 @@ void DataGrid::TopHeadingClicked(int col, int button) {
     GotoCell(col, GetCurrentRow() < 0 ? 0 : std::min(GetCurrentRow(), last));
     SelectBlock(col, 0, col, last);
     selKind_ = 2;
+    if (onSelChange) onSelChange(2);
 }
 
 void DataGrid::SideHeadingClicked(int row, int button) {
@@ -178,6 +187,7 @@ void DataGrid::SideHeadingClicked(int row, int button) {
     GotoCell(std::max(0, GetCurrentCol()), row);
     SelectBlock(0, row, GetNumberCols() - 1, row);
     selKind_ = 3;
+    if (onSelChange) onSelChange(3);
 }
 
 void DataGrid::CornerClicked(int button) {
@@ -538,6 +548,7 @@ void DataEntryView::LayOut() {
 
 void DataEntryView::OnInitialUpdate() {
     left_ = false;
+    task_.view = this;
     LayOut();
 }
 

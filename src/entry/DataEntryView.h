@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -60,6 +61,8 @@ public:
     // The block's text ("\t" between cells, "\n" after each row); `clear` empties the cells.
     std::string GetBlockText(int c1, int r1, int c2, int r2, bool clear);
     int SelectionKind() const { return selKind_; }
+    // Told after the current cell or the selection changed: 1 a cell, 2 columns, 3 rows.
+    std::function<void(int kind)> onSelChange;
     // Whether the clipboard text could be pasted at the current cell (no message, no change).
     bool PasteFits();
 
@@ -87,7 +90,7 @@ private:
     bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)  // a paste or undo writes: refused fields open no edit
 };
 
-class DataEntryView final : public QWidget, public PanelView {
+class DataEntryView : public QWidget, public PanelView {
 public:
     explicit DataEntryView(DataEntryTask& task, QWidget* parent = nullptr);
     ~DataEntryView() override;
@@ -100,16 +103,19 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
 
     // Writes the cell being edited, if any.
-    void FinishEdit();
+    virtual void FinishEdit();
     // Prints the selected block, or every row and column (with headings).
     int Print();
     DataGrid* Grid() const { return grid_; }
     DataEntrySource& Source() { return *source_; }
 
-private:
+protected:
+    DataEntryTask& Task() const { return task_; }
     void LayOut();
     // Rows the grid shows for the run.
     int GridRows() const;
+
+private:
 
     DataEntryTask& task_;
     std::unique_ptr<DataEntrySource> source_;

@@ -1,5 +1,7 @@
 #include "entry/EntryDialogs.h"
 
+#include <algorithm>
+
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -85,8 +87,7 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
 
     if (listing) {
         questions_ = Bind(new QCheckBox(QStringLiteral("Enable Question Display")), kIdListQuestions);
-        questions_->setChecked(false);
-        questions_->setEnabled(false);  // no question panel yet
+        questions_->setChecked(work_.questionDisplay != 0);
         layout->addWidget(questions_);
     } else {
         auto* format = new QGroupBox(QStringLiteral("Entry Format"));
@@ -99,11 +100,7 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
             group->addButton(radios_[k], k);
             formatLayout->addWidget(radios_[k]);
         }
-        // The question forms are not part of this program yet: only the grid is offered.
-        radios_[1]->setEnabled(false);
-        radios_[2]->setEnabled(false);
-        work_.formRadio = 0;
-        radios_[0]->setChecked(true);
+        radios_[std::clamp(work_.formRadio, 0, 2)]->setChecked(true);
         layout->addWidget(format);
         rekey_ = Bind(new QCheckBox(QStringLiteral("Enable Rekey Verification")), kIdEntryRekey);
         rekey_->setChecked(work_.rekey != 0);

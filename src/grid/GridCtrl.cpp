@@ -573,7 +573,7 @@ void GridCtrl::PaintCells(QPaintEvent*) {
             const bool current = c == s.currentCol && r == s.currentRow;
             const bool selected = s.multiSelect && !current && Selection().IsSelected(c, r);
             cells.Paint(dc, {x, y, x + w, y + h}, cell, selected,
-                        current && viewport()->hasFocus());
+                        current && (viewport()->hasFocus() || markCurrentUnfocused));
             x += w;
         }
         y += h;

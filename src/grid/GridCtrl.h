@@ -25,6 +25,10 @@ public:
     explicit GridCtrl(QWidget* parent = nullptr);
     ~GridCtrl() override;
 
+    // The current cell is marked even while another control has the focus (a form that
+    // answers the grid's cell elsewhere).
+    bool markCurrentUnfocused = false;
+
     // Makes the control the child `id` of `parent` at `rect` and runs Setup. Returns 1.
     int CreateGrid(const QRect& rect, QWidget* parent, int id);
     // Takes the place of the dialog's placeholder control `id` (its object name): its

@@ -85,6 +85,7 @@ void ChangeQuestionBankDlg::Highlight(int row) {
     result_.highlighted = banks_[static_cast<std::size_t>(row)].name;
     const auto text = ReadBankDescription(banks_[static_cast<std::size_t>(row)].path);
     shown_->setText(FromCp1252(text ? *text : std::string(kBankProblemText)));
+    shown_->setCursorPosition(0);  // a long description is read from its start
 }
 
 void ChangeQuestionBankDlg::Choose(int choice) {

@@ -214,6 +214,14 @@ std::string CombinePatternForChosenFile(const std::string& chosen) {
     return folder + (tbo ? "*.tbo" : "*.*");
 }
 
+fs::path CombineDialogFolder(const std::vector<fs::path>& candidates) {
+    for (const fs::path& c : candidates) {
+        std::error_code ec;
+        if (!c.empty() && fs::is_directory(c, ec)) return c;
+    }
+    return {};
+}
+
 CombineEngine::CombineEngine(DataSetFile& survey, int entryType)
     : survey_(survey), entryType_(entryType) {}
 
@@ -548,6 +556,7 @@ int CombineEngine::CombineFindResponses() {
     startingCaseCount = combined.header.NumCases();
     storedCount = duplicateCount = replacedCount = stopFlag = 0;
     rejected.clear();
+    written_.clear();
     if (questions_.empty() && expected_ == 0) CombineExpectedVariables();
     const std::int32_t capacity = combined.header.CaseCapacity();
     try {
@@ -623,6 +632,10 @@ int CombineEngine::CombineFindResponses() {
         ReportMessage(combinemsg::kReadFailed);
         stopFlag = 1;
     }
+    if (!WidenFoundRanges()) {
+        ReportMessage(combinemsg::kWriteFailed);
+        stopFlag = 1;
+    }
     if (entryType_ == 1 && storedCount > 0 && scoreRecords_.size() == 4) {
         for (std::int32_t s = 0; s < 3; ++s) {
             VarRecord& rec = scoreRecords_[static_cast<std::size_t>(s)];
@@ -637,6 +650,26 @@ int CombineEngine::CombineFindResponses() {
         return 0;
     }
     return 1;
+}
+
+// A real-number question usually has no range of its own; the analyses then take the range of
+// the values found, which must cover the answers just written (as data entry keeps it).
+bool CombineEngine::WidenFoundRanges() {
+    for (const auto& [number, range] : written_) {
+        VarInfo info;
+        VarRecord rec;
+        if (GetVarRecord(combined, info, rec, number) != 0) return false;
+        const float lo = IsMissing(rec.foundMin) ? range.first : std::min(rec.foundMin, range.first);
+        const float hi = IsMissing(rec.foundMax) ? range.second : std::max(rec.foundMax, range.second);
+        if (lo == rec.foundMin && hi == rec.foundMax) continue;
+        rec.foundMin = lo;
+        rec.foundMax = hi;
+        std::uint8_t bytes[VarRecord::kBytes];
+        rec.Encode(bytes);
+        if (PutFixedRecord(combined, kDescriptorArea, bytes, number) != 1) return false;
+    }
+    written_.clear();
+    return true;
 }
 
 int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTime) {
@@ -840,6 +873,15 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
             ReportMessage(combinemsg::kWriteFailed);
             stopFlag = 1;
             return 0;
+        }
+        if (!w.text && !IsMissing(w.value) && (info.kind == 3 || info.kind == 4) &&
+            w.var < firstScore_) {
+            const float v = static_cast<float>(w.value);
+            auto [it, fresh] = written_.try_emplace(w.var, v, v);
+            if (!fresh) {
+                it->second.first = std::min(it->second.first, v);
+                it->second.second = std::max(it->second.second, v);
+            }
         }
     }
     return 1;

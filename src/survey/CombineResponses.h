@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -80,6 +81,9 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
 // The pattern for a response file chosen in the folder dialog: its folder and "*.tbo" when
 // its extension is "tbo" in any case, else "*.*".
 std::string CombinePatternForChosenFile(const std::string& chosen);
+// The folder a file dialog starts in: the first candidate that is an existing folder, else
+// empty. A dialog given a missing folder would offer its last part as the file name.
+std::filesystem::path CombineDialogFolder(const std::vector<std::filesystem::path>& candidates);
 
 // Whether `name` matches a pattern of "*" and "?" without regard to ASCII case ("*.*" also
 // matches a name without a dot).
@@ -163,6 +167,7 @@ private:
     bool ReadKey();
     bool Grow();
     bool SettleNewCases();
+    bool WidenFoundRanges();
     void Reject(const std::filesystem::path& file, std::string why);
 
     DataSetFile& survey_;
@@ -173,6 +178,8 @@ private:
     std::filesystem::path tempPath_;
     std::vector<VarInfo> infos_;          // combined variables, index = number - 1
     std::vector<VarRecord> scoreRecords_;  // the four score descriptors
+    // Range of the values written to each real-number question variable this run, by number.
+    std::map<std::int32_t, std::pair<float, float>> written_;
     std::vector<float> order_;            // case-order list, index = case - 1
     std::vector<std::string> ids_;        // duplicate checking, index = case - 1
     std::vector<std::int64_t> times_;

@@ -66,9 +66,7 @@ fs::path ChooseResponseFileDialog(QWidget* parent, const fs::path& folder) {
     return fs::path(dialog.selectedFiles().first().toStdString());
 }
 
-fs::path ChooseExistingDialog(QWidget* parent, CTabulorDoc& doc) {
-    const fs::path folder = !doc.filePath.empty() ? doc.filePath.parent_path()
-                                                  : doc.programFolder / "Data";
+fs::path ChooseExistingDialog(QWidget* parent, CTabulorDoc& doc, const fs::path& folder) {
     tbFileOpen dialog(parent, QStringLiteral("Open"), QString::fromStdString(folder.string()),
                       QStringLiteral("Tabulor data set (.tb4) (*.tb4)"));
     dialog.SetDocument(&doc);
@@ -98,16 +96,35 @@ CombineSheet::CombineSheet(CTabulorDoc& doc, QWidget* parent)
     : WizardSheet(QStringLiteral("Combine Respondents"), parent),
       doc_(doc),
       engine_(doc.dataSet, EntryTypeOf(doc)) {
-    chooseResponseFile = [this] {
-        const SurveySettingsBlock* b = Settings();
-        return ChooseResponseFileDialog(this, b ? fs::path(b->surveyFolder) : doc_.dataFolder);
-    };
-    chooseExistingFile = [this] { return ChooseExistingDialog(this, doc_); };
-    chooseSaveFile = [this] { return ChooseSaveDialog(this, doc_.programFolder / "Data"); };
+    chooseResponseFile = [this] { return ChooseResponseFileDialog(this, ResponseFolder()); };
+    chooseExistingFile = [this] { return ChooseExistingDialog(this, doc_, ExistingFolder()); };
+    chooseSaveFile = [this] { return ChooseSaveDialog(this, SaveFolder()); };
     setMinimumWidth(560);  // room for a folder and pattern without scrolling the field
     AddPage(new CombinePage0(*this));
     AddPage(new CombinePage1(*this));
     AddPage(new CombinePage2(*this));
+}
+
+// Each dialog starts in its own folder, or in the next one when that is missing. The
+// program's data folder is the user's "Data" folder (where File > Open starts).
+fs::path CombineSheet::ResponseFolder() const {
+    const SurveySettingsBlock* b = Settings();
+    return CombineDialogFolder({b ? fs::path(b->surveyFolder) : fs::path(),
+                                doc_.filePath.parent_path(), doc_.dataFolder});
+}
+
+fs::path CombineSheet::ExistingFolder() const {
+    return CombineDialogFolder({doc_.filePath.parent_path(), doc_.dataFolder});
+}
+
+fs::path CombineSheet::SaveFolder() const {
+    return CombineDialogFolder({doc_.dataFolder, doc_.filePath.parent_path()});
+}
+
+void CombineSheet::reject() {
+    auto* finished = dynamic_cast<CombinePage2*>(ActivePage());
+    if (finished != nullptr && !finished->Saved() && !finished->OnWizardFinish()) return;
+    WizardSheet::reject();
 }
 
 const SurveySettingsBlock* CombineSheet::Settings() const {

@@ -37,6 +37,14 @@ public:
     PathChooser chooseExistingFile;  // Step 2's Choose File
     PathChooser chooseSaveFile;      // FINISHED's Save File
 
+    // Where the three file dialogs start: an existing folder, or empty.
+    std::filesystem::path ResponseFolder() const;
+    std::filesystem::path ExistingFolder() const;
+    std::filesystem::path SaveFolder() const;
+
+    // Cancel (or closing the window) on FINISHED before saving asks as Finish does.
+    void reject() override;
+
 private:
     CTabulorDoc& doc_;
     CombineEngine engine_;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "shell/TaskBase.h"
+#include "survey/QuestionBank.h"
 
 namespace tb {
 
@@ -22,6 +23,10 @@ public:
     void Compute() override {}
     int Start() override;
     void ChangeVariables() override {}
+
+    // The bank of the form's bank buttons: closed until one is chosen, then held while the
+    // task lives.
+    QuestionBank bank;
 };
 
 // Dialog bar 200: "Variable #", the number box 1320 with its spin 1139, Go To (1321, 1011).

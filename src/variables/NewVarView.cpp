@@ -28,10 +28,15 @@
 #include "shell/ModalRunner.h"
 #include "shell/PostedEvent.h"
 #include "platform/RecordingReporter.h"
+#include "platform/Text.h"
+#include "shell/VarSelection.h"
+#include "survey/ChangeQuestionBankDlg.h"
+#include "survey/QuestionBankDlg.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SurveyGraphic.h"
 #include "survey/SurveySettings.h"
 #include "variables/NewVarTask.h"
+#include "variables/QuestionBankMoves.h"
 #include "variables/VarSurveyTexts.h"
 #include "variables/VarEditor.h"
 #include "platform/Reporter.h"
@@ -61,6 +66,9 @@ constexpr int kSpinUp = 13391, kSpinDown = 13392;  // the two halves of the spin
 constexpr int kRich = 1455, kBold = 1277, kItalic = 1449, kUnderline = 1280, kSizes = 1452;
 constexpr int kMultiple = 1456, kDescOnly = 1441, kGraphic = 1442, kAttach = 1443;
 constexpr int kRichLimit = 2000;
+// The question bank.
+constexpr int kBankGroup = 1439, kBankName = 1398, kFromBank = 1253, kToBank = 1254;
+constexpr int kNewBank = 1399;
 constexpr int kGridRows = 100;
 constexpr GridColor kWhite = 0xFFFFFF;
 constexpr GridColor kGreyBack = 0xC8C8C8;
@@ -92,6 +100,7 @@ NewVarView::NewVarView(NewVarTask& task, QWidget* parent) : QWidget(parent), tas
         return dlg.Name();
     };
     BuildForm();
+    ShowBank();
     ShowDefinition();
 }
 
@@ -112,6 +121,21 @@ void NewVarView::BuildForm() {
     name_->setMaximumWidth(160);
     top->addWidget(name_);
     top->addStretch(1);
+    auto* bankBox = Bind(new QGroupBox(QStringLiteral("Question Bank")), kBankGroup);
+    auto* bankRow = new QHBoxLayout(bankBox);
+    bankName_ = Bind(new QLineEdit, kBankName);
+    bankName_->setReadOnly(true);
+    bankName_->setFocusPolicy(Qt::NoFocus);
+    bankName_->setMaximumWidth(100);
+    bankRow->addWidget(bankName_);
+    for (const auto& [id, text] :
+         {std::pair{kFromBank, "Select Question from Bank"},
+          std::pair{kToBank, "Add Question \nto Bank"}, std::pair{kNewBank, "Select New Bank"}}) {
+        auto* b = Bind(new QPushButton(QString::fromLatin1(text)), id);
+        b->setAutoDefault(false);
+        bankRow->addWidget(b);
+    }
+    top->addWidget(bankBox);
     outer->addLayout(top);
 
     auto* descBox = new QGroupBox(QStringLiteral("Variable Description"));
@@ -319,6 +343,12 @@ void NewVarView::BuildForm() {
     connect(static_cast<QPushButton*>(Control(kPaste)), &QPushButton::clicked, this,
             [this] { OnPaste(); });
     connect(editRecode, &QPushButton::clicked, this, [this] { OnEditRecode(); });
+    connect(static_cast<QPushButton*>(Control(kFromBank)), &QPushButton::clicked, this,
+            [this] { OnSelectFromBank(); });
+    connect(static_cast<QPushButton*>(Control(kToBank)), &QPushButton::clicked, this,
+            [this] { OnAddToBank(); });
+    connect(static_cast<QPushButton*>(Control(kNewBank)), &QPushButton::clicked, this,
+            [this] { OnSelectNewBank(); });
     name_->installEventFilter(this);
     precision_->setAttribute(Qt::WA_TransparentForMouseEvents);  // it only shows the flag
     precision_->setFocusPolicy(Qt::NoFocus);
@@ -521,6 +551,56 @@ void NewVarView::UpdateButtons() {
     Control(kCopy)->setEnabled(e.CanCopy());
     Control(kPaste)->setEnabled(e.clipboard.full);
     Control(kEditRecode)->setEnabled(e.ExistingShown() && e.saved.recodeKind != 0);
+}
+
+void NewVarView::ShowBank() {
+    const QuestionBank& bank = task_.bank;
+    bankName_->setText(bank.IsOpen() ? Q(AsciiUpper(bank.Name())) : QString());
+    Control(kFromBank)->setEnabled(bank.IsOpen());
+    Control(kToBank)->setEnabled(bank.IsOpen());
+}
+
+namespace {
+BankMoveAsks MoveAsks(CTabulorDoc& doc, DataSetFile& f, QWidget* parent) {
+    BankMoveAsks asks;
+    if (const SurveySettingsStore* store = doc.surveySettings.get())
+        asks.surveyFolder = store->SurveyFolder();
+    asks.askName = QuestionNameAsker(f, parent);
+    asks.askGraphic = GraphicNameAsker(parent);
+    return asks;
+}
+}  // namespace
+
+void NewVarView::OnSelectFromBank() {
+    QuestionBank& bank = task_.bank;
+    if (!BankReadyForPick(bank)) return;
+    TakeGrid();
+    VarSelection block;
+    block.dataSet = &bank.File();
+    QuestionBankDlg dlg(block, AsciiUpper(bank.Name()), this);
+    if (RunModal(dlg) != QDialog::Accepted) return;
+    TakeQuestionsFromBank(*editor_, bank, dlg.Chosen(),
+                          MoveAsks(task_.Document(), editor_->File(), this));
+    ShowDefinition();
+    name_->setFocus();
+}
+
+void NewVarView::OnAddToBank() {
+    TakeGrid();
+    AddQuestionToBank(*editor_, task_.bank, MoveAsks(task_.Document(), editor_->File(), this));
+    ShowDefinition();
+}
+
+void NewVarView::OnSelectNewBank() {
+    QuestionBank& bank = task_.bank;
+    const std::string previous = bank.IsOpen() ? bank.Name() : std::string();
+    BankChoice choice;
+    {
+        ChangeQuestionBankDlg dlg(bank.Folder(), previous, this);
+        if (RunModal(dlg) == QDialog::Accepted) choice = dlg.Result();
+    }
+    ApplyBankChoice(bank, previous, choice);
+    ShowBank();
 }
 
 void NewVarView::OnInsert() {

@@ -76,6 +76,10 @@ public:
     // Survey mode.
     void OnDescriptionOnly(bool checked);
     void OnAttachGraphic();
+    // Question bank buttons.
+    void OnSelectFromBank();
+    void OnAddToBank();
+    void OnSelectNewBank();
     RichDescEdit* RichEditor() const { return rich_; }
     // Test hook: stands in for the open-file dialog of Attach Graphic (an empty path cancels).
     static std::function<QString(const QString& folder)> pickGraphicHook;
@@ -105,6 +109,8 @@ private:
     // The grid's label texts into the current definition.
     void TakeGrid();
     void UpdateButtons();
+    // Box 1398 shows the bank held; 1253 and 1254 work only while one is open.
+    void ShowBank();
     // A commit wrote the working copy: the document is marked modified.
     void NoteWrites();
 
@@ -132,6 +138,7 @@ private:
     QCheckBox* multiple_ = nullptr;   // 1456
     QCheckBox* descOnly_ = nullptr;   // 1441
     QLabel* graphic_ = nullptr;       // 1442
+    QLineEdit* bankName_ = nullptr;  // 1398
     QLineEdit* number_ = nullptr;   // bar 1320
     QLineEdit* goTo_ = nullptr;     // bar 1321
     QElapsedTimer spinHeld_;

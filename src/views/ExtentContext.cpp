@@ -59,8 +59,13 @@ void ExtentContext::DoTextOut(DcPoint at, std::string_view raw, const QString& t
     const unsigned ha = TextAlign() & align::kHorizontalMask;
     const int right = ha == align::kRight ? at.x : ha == align::kCenter ? at.x + size.cx / 2
                                                                         : at.x + size.cx;
+    // y up: bottom-aligned text lies above its point, a baseline leaves the descent below it.
     // Turned text (axis titles) stays within its own box well enough for a scroll range.
-    Reach(right, at.y - size.cy);
+    const unsigned va = TextAlign() & align::kVerticalMask;
+    const int lowest = va == align::kBaseline ? at.y - size.cy / 4
+                       : va == align::kBottom ? at.y
+                                              : at.y - size.cy;
+    Reach(right, lowest);
     PainterContext::DoTextOut(at, raw, text);
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QGroupBox>
@@ -133,6 +134,21 @@ TEST_F(FileDialogsTest, OpenDialogPreviewsTheHighlightedFile) {
         EXPECT_FALSE(Id(dialog, kIdPreviewMapping)->isEnabled());
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+TEST_F(FileDialogsTest, FileTypeBoxShowsItsLongestEntryWhole) {
+    tbFileOpen dialog(nullptr, "Open", QString::fromStdString(dir.Path().string()),
+                      "Tabulor data sets (.tb4) (*.tb4);;Tabulor version 3 data sets (.tb3) "
+                      "(*.tb3);;All files (*)");
+    dialog.show();
+    QApplication::processEvents();
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    int widest = 0;
+    for (int i = 0; i < types->count(); ++i)
+        widest = std::max(widest, types->fontMetrics().horizontalAdvance(types->itemText(i)));
+    EXPECT_GT(types->width(), widest);
+    EXPECT_TRUE(types->isVisible());
 }
 
 TEST_F(FileDialogsTest, PreviewButtonsShowVariablesAndReadOnlyNotes) {

@@ -78,13 +78,16 @@ TEST_F(EntryDialogsTest, DataEntryRefusesClashingChoices) {
     emit cases->activated(0);
     EXPECT_EQ(reporter.Last(), kNextCaseReorderMessage);
     EXPECT_EQ(cases->currentText().toStdString(), "All Cases");
-    // Only the grid form exists so far.
-    EXPECT_FALSE(dialog.Control<QRadioButton>(kIdEntryByCaseRadio)->isEnabled());
-    EXPECT_FALSE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isEnabled());
+    // Both question forms are offered; by case does not go with reordered cases.
+    EXPECT_TRUE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isEnabled());
+    reporter.Clear();
+    dialog.Control<QRadioButton>(kIdEntryByCaseRadio)->click();
+    EXPECT_EQ(reporter.Last(), kQuestionReorderMessage);
+    EXPECT_TRUE(dialog.Control<QRadioButton>(kIdEntryWithGridRadio)->isChecked());
     dialog.Button(kIdOk)->click();
     EXPECT_EQ(choices.caseOption, 1);
     EXPECT_EQ(choices.orderVariable, 2);
-    EXPECT_EQ(choices.formRadio, 0);
+    EXPECT_EQ(choices.formRadio, 2);
 }
 
 // Choosing "Selected Variables" and cancelling goes back to "All Variables"; Cancel of the

@@ -270,6 +270,48 @@ TEST_F(CombineTest, PatternMatchesWithoutRegardToCaseAndFindsTheTempFolder) {
     EXPECT_EQ(fs::current_path(), fs::current_path());  // the process's folder is not changed
 }
 
+TEST_F(CombineTest, DialogFolderIsTheFirstThatExists) {
+    fs::create_directories(dir / "b");
+    WriteFile(dir / "file", "x");
+    EXPECT_EQ(CombineDialogFolder({dir / "a", dir / "file", {}, dir / "b", dir.Path()}), dir / "b");
+    EXPECT_EQ(CombineDialogFolder({dir / "a", dir / "file"}), fs::path());
+}
+
+// A real-number question without a range of its own (HEIGHT) is analysed over the range of the
+// values found: the combined file's range covers the answers, and adding to a file widens it.
+TEST_F(CombineTest, RealAnswersSetTheRangeOfValuesFound) {
+    Survey();
+    WriteResponse(dir / "resp" / "a.tbo", Record("A", "3", "1,0,1,2", "2.5"));
+    WriteResponse(dir / "resp" / "b.tbo", Record("B", "3", "1,0,1,2", "1.8"));
+    WriteResponse(dir / "resp" / "c.tbo", Record("C", "3", "1,0,1,2", ""));
+    WriteResponse(dir / "more" / "d.tbo", Record("D", "3", "1,0,1,2", "2"));
+    WriteResponse(dir / "more" / "e.tbo", Record("E", "3", "1,0,1,2", "3.1"));
+    constexpr int kHeight = 7;  // ID, SCORE, COLORD 1-3, COLORSUM, HEIGHT
+    struct Step {
+        const char* folder;
+        float low, high;
+    };
+    const fs::path saved = dir / "combined.tb4";
+    for (const Step& step : {Step{"resp", 1.8f, 2.5f}, Step{"more", 1.8f, 3.1f}}) {
+        SCOPED_TRACE(step.folder);
+        CombineEngine e(survey, 0);
+        e.namePattern = Pattern(step.folder);
+        if (fs::exists(saved)) {
+            e.createNew = 0;
+            e.existingFile = saved;
+        }
+        ASSERT_EQ(e.Run(), 1) << rep.Last();
+        ASSERT_EQ(e.SaveCombined(saved), 1);
+        DataSetFile f;
+        OpenDataSet(saved, f);
+        VarInfo height;
+        ASSERT_EQ(GetVarInfo(f, height, kHeight), 0);
+        EXPECT_FLOAT_EQ(height.minimum, step.low);
+        EXPECT_FLOAT_EQ(height.maximum, step.high);
+        EXPECT_TRUE(CheckInvariants(f).empty());
+    }
+}
+
 // ---------------------------------------------------------------------------------------
 // Duplicates.
 

@@ -12,6 +12,7 @@
 #include "datastore/Invariants.h"
 #include "platform/ReplaceFile.h"
 #include "shell/DlgControlIds.h"
+#include "shell/StandardIds.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveySettings.h"
 
@@ -119,6 +120,24 @@ TEST_F(CombineSheetTest, StepTwoRefusesTheSurveyFileAndDuplicatesWithoutCaseName
     EXPECT_EQ(reporter.Entries().at(0).caption, "No Case Names");
 }
 
+// A dialog given a missing folder opens in its parent with the missing name as the file name
+// (Save File offered "Data.tb4" among the program's own files): each dialog starts in a folder
+// that exists, the data folder (where File > Open starts) for saving.
+TEST_F(CombineSheetTest, FileDialogsStartInFoldersThatExist) {
+    OpenSurvey("K3A7Q");
+    doc.programFolder = dir / "program";
+    doc.dataFolder = dir / "Data";
+    {
+        CombineSheet w(doc);
+        EXPECT_EQ(w.SaveFolder(), survey.parent_path());
+        EXPECT_EQ(w.ExistingFolder(), survey.parent_path());
+        EXPECT_EQ(w.ResponseFolder(), fs::path(NormalizeSurveyFolder(dir.Path().string())));
+    }
+    fs::create_directories(doc.dataFolder);
+    CombineSheet w(doc);
+    EXPECT_EQ(w.SaveFolder(), doc.dataFolder);
+}
+
 TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     OpenSurvey("K3A7Q");
     // The pretest folder exists as "TEMP"; one file is of another survey.
@@ -174,6 +193,37 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     EXPECT_FALSE(doc.surveySettings);
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 9);
+}
+
+// Cancel or the window's close on FINISHED loses the combined file as Finish would: it asks
+// too, and Cancel on the question keeps the wizard and its file.
+TEST_F(CombineSheetTest, CancelOnFinishedBeforeSavingAsks) {
+    OpenSurvey("K3A7Q");
+    WriteResponse(dir / "Temp" / "K3A7Q01.tbo", Record("A", "1"));
+    CombineSheet w(doc);
+    w.show();
+    w.Next();
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Cancel});
+    ControlAs<QPushButton>(&w, kIdCancel)->click();
+    EXPECT_EQ(reporter.Entries().at(0).caption, "Not Saved");
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.ActiveIndex(), 2);
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Cancel});
+    w.close();
+    EXPECT_EQ(reporter.Entries().at(0).caption, "Not Saved");
+    EXPECT_TRUE(w.isVisible());
+    // Saved: Cancel closes without a question.
+    w.chooseSaveFile = [this] { return dir / "answers.tb4"; };
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    reporter.Clear();
+    ControlAs<QPushButton>(&w, kIdCancel)->click();
+    EXPECT_TRUE(reporter.Empty());
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
 }
 
 }  // namespace

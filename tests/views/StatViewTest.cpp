@@ -305,5 +305,34 @@ TEST_F(StatViewTest, ScrollRangeReachesAllThatIsDrawnAndMovesWithIt) {
     }
 }
 
+// A line of text drawn up from a point just above the window's lower edge (a status line)
+// adds no scroll range; the same text hanging down from that point does.
+class StatusLineView : public tbStatView {
+public:
+    using tbStatView::tbStatView;
+    void OnDraw(DrawContext& dc) override {
+        BeginDrawing(dc);
+        dc.SetTextAlign(align::kCenter | (hanging ? align::kTop : align::kBottom));
+        dc.TextOut(plotWidth / 2, 90 - plotHeight, "Alaska   6315   (Rank: 1)");
+        dc.SetTextAlign(align::kLeft | align::kTop);
+        EndDrawing(dc);
+    }
+    bool hanging = false;
+};
+
+TEST_F(StatViewTest, TextDrawnUpFromTheLowerEdgeAddsNoScrollRange) {
+    ScopedScreenMetrics metrics({96, 96, 1600, 1000});
+    for (const bool hanging : {false, true}) {
+        SCOPED_TRACE(hanging);
+        StatusLineView status{doc};
+        status.hanging = hanging;
+        status.resize(1500, 1000);
+        status.OnInitialUpdate();
+        status.grab();
+        status.grab();
+        EXPECT_EQ(status.verticalScrollBar()->maximum() > 0, hanging);
+    }
+}
+
 }  // namespace
 }  // namespace tb

@@ -100,12 +100,16 @@ void MapCompView::PlaceGrid(DrawContext& dc, const MapPage& page, const MapPaneL
         grid->hide();
         return;
     }
-    // Over the map, clear of the legend beside it and of the status line below it.
-    const int lineTwips = 20 * page.points;
-    const DcRect r =
-        dc.LogicalToDevice(DcRect{page.marginX, l.map.top, l.map.right, l.map.bottom + lineTwips});
-    grid->setGeometry(std::min(r.left, r.right), std::min(r.top, r.bottom), std::abs(r.Width()),
-                      std::abs(r.Height()));
+    // Over the map, widened to the listing's columns where the pane has the room.
+    const DcRect m = dc.LogicalToDevice(DcRect{l.map.left, l.map.top, l.map.right, l.map.bottom});
+    QSize fitted;
+    grid->GetFittedSize(fitted, 1 << 20, std::max(std::abs(m.Height()), 1));
+    const MapRect area =
+        CompareListingRect(l, std::abs(dc.DeviceToLogicalSize({fitted.width(), 0}).cx));
+    const DcRect r = dc.LogicalToDevice(DcRect{area.left, area.top, area.right, area.bottom});
+    const int w = std::abs(r.Width()), h = std::abs(r.Height());
+    grid->GetFittedSize(fitted, w, h);
+    grid->setGeometry(std::min(r.left, r.right), std::min(r.top, r.bottom), w, h);
     grid->EnablePainting(1);
     grid->show();
 }
@@ -134,18 +138,36 @@ void MapCompView::OnDraw(DrawContext& dc) {
     presentation = Document().presentationMode;
     BeginDrawing(dc);
     if (map && map->Cases() > 0) {
-        const MapPage page = PageOf(dc);
+        MapPage page = PageOf(dc);
+        if (map->legend) {
+            const MapLegendMetrics m{lineHeight, digitWidth, presentation};
+            page.legendHeight = MapLegendHeight(m, *map, 0, false);
+            if (map->twoMaps)
+                page.legendHeight =
+                    std::max(page.legendHeight, MapLegendHeight(m, *map, 1, false));
+        }
+        // Titles wrap to two lines or more in a narrow pane: the title band makes room.
+        for (const bool side : {false, true}) {
+            for (int i = 0; i < (map->twoMaps ? 2 : 1); ++i) {
+                DcRect r{0, 0, CompareTitleWidth(page, side), 0};
+                const int h = std::abs(dc.DrawText(map->titles[static_cast<std::size_t>(i)], r,
+                                                   textfmt::kWordBreak | textfmt::kCenter |
+                                                       textfmt::kCalcRect));
+                int& kept = page.titleHeights[side ? 1 : 0];
+                kept = std::max(kept, h);
+            }
+        }
         DrawPane(dc, page, 0);
         if (map->twoMaps) {
             DrawPane(dc, page, 1);
             const MapPaneLayout l2 = CompareMapLayout(page, 2);
             const unsigned old = dc.SetTextAlign(align::kRight | align::kBottom);
-            dc.TextOut(page.width - page.marginX, l2.title.top, map->rText);
+            dc.TextOut(l2.pane.right, l2.pane.top, map->rText);
             std::string marks;
             if (subsetMark) marks += "[Subset] ";
             if (weightMark) marks += "[Weight]";
             dc.SetTextAlign(align::kLeft | align::kBottom);
-            if (!marks.empty()) dc.TextOut(page.marginX, l2.title.top, marks);
+            if (!marks.empty()) dc.TextOut(l2.pane.left, l2.pane.top, marks);
             dc.SetTextAlign(old);
         }
     }

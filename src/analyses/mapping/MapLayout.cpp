@@ -4,6 +4,62 @@
 
 namespace tb {
 
+namespace {
+
+constexpr int kLegendDigits = 33;  // the width of the legend box, in digit widths
+
+// One pane of the compare view, the panes side by side or one above the other, its legend
+// beside its map or under it. `fits` is false when the legend is taller than the pane's room.
+struct ComparePane {
+    MapPaneLayout layout;
+    bool fits = true;
+};
+
+ComparePane LayOutComparePane(const MapPage& page, int pane, bool sideBySide, bool legendBeside) {
+    const int p = page.points, mx = page.marginX, my = page.marginY, dw = page.digitWidth;
+    const int band = 24 * p;  // the correlation's line, right above pane 2
+    MapRect cell;
+    if (sideBySide) {
+        const int gap = 2 * dw;
+        const int w = CompareTitleWidth(page, true);
+        const int left = mx + (pane == 2 ? w + gap : 0);
+        cell = {left, -my - band, left + w, my - page.height};
+    } else {
+        const int h = std::max((page.height - 2 * my - band) / 2, 0);
+        const int top = pane == 2 ? -my - h - band : -my;
+        cell = {mx, top, page.width - mx, top - h};
+    }
+    ComparePane out;
+    MapPaneLayout& l = out.layout;
+    l.pane = cell;
+    const int titleBand =
+        std::max(36 * p, page.titleHeights[sideBySide ? 1 : 0] + 12 * p);
+    l.title = {cell.left, cell.top, cell.right, cell.top - titleBand};
+    const int top = l.title.bottom;
+    // The selected unit's line sits under everything, clear of the map's insets.
+    const int floor = cell.bottom + 36 * p;
+    const int legendHeight = std::max(page.legendHeight, 0);
+    const bool beside = legendBeside && legendHeight > 0;
+    int roomW = cell.right - cell.left;
+    int roomH = top - floor;
+    if (beside) {
+        roomW -= (kLegendDigits + 2) * dw;
+        out.fits = legendHeight <= roomH;
+    } else if (legendHeight > 0) {
+        roomH -= legendHeight + dw;
+    }
+    const int w = std::max(std::min(roomW, roomH * 640 / 400), 0);
+    l.map = {cell.left, top, cell.left + w, top - w * 400 / 640};
+    if (beside)
+        l.legend = {l.map.right + dw, top};
+    else
+        l.legend = {std::max(cell.left, l.map.right - kLegendDigits * dw), l.map.bottom - dw};
+    l.description = {(l.map.left + l.map.right) / 2, cell.bottom + 6 * p};
+    return out;
+}
+
+}  // namespace
+
 MapPaneLayout SingleMapLayout(const MapPage& page) {
     const int p = page.points, mx = page.marginX, my = page.marginY;
     MapPaneLayout l;
@@ -50,26 +106,31 @@ MapPaneLayout SingleMapLayout(const MapPage& page) {
     return l;
 }
 
+int CompareTitleWidth(const MapPage& page, bool sideBySide) {
+    const int all = page.width - 2 * page.marginX;
+    return std::max(sideBySide ? (all - 2 * page.digitWidth) / 2 : all, 0);
+}
+
 MapPaneLayout CompareMapLayout(const MapPage& page, int pane) {
-    const int p = page.points, mx = page.marginX, my = page.marginY;
-    const int paneHeight = (page.height - 2 * my) / 2;
-    const int paneTop = -my - (pane == 2 ? paneHeight : 0);
-    const int legendWidth = (p < 13 ? 35 : 22) * page.digitWidth;
-    MapPaneLayout l;
-    l.title = {mx, paneTop, page.width - mx, paneTop - 36 * p};
-    // Below the map the selected unit's line, clear of the map's lower edge and insets.
-    int h = std::max(paneHeight - 72 * p, 0);
-    int w = h * 640 / 400;
-    const int room = page.width - 2 * mx - legendWidth;
-    if (w > room) {
-        w = std::max(room, 0);
-        h = w * 400 / 640;
+    // Both panes have the same size in either arrangement: pane 1 decides.
+    MapPaneLayout best;
+    int bestWidth = -1;
+    for (const bool sideBySide : {false, true}) {
+        for (const bool legendBeside : {true, false}) {
+            const ComparePane c = LayOutComparePane(page, pane, sideBySide, legendBeside);
+            const int w = c.fits ? c.layout.map.right - c.layout.map.left : -1;
+            if (w > bestWidth) {
+                bestWidth = w;
+                best = c.layout;
+            }
+        }
     }
-    const int top = paneTop - 36 * p;
-    l.map = {mx, top, mx + w, top - h};
-    l.legend = {mx + w + page.digitWidth, top};
-    l.description = {mx + w / 2, paneTop - paneHeight + 6 * p};
-    return l;
+    return best;
+}
+
+MapRect CompareListingRect(const MapPaneLayout& l, int listingWidth) {
+    const int right = std::max(l.map.right, std::min(l.map.left + listingWidth, l.pane.right));
+    return {l.map.left, l.map.top, right, l.map.bottom};
 }
 
 }  // namespace tb

@@ -3,6 +3,8 @@
 // of the compare view.
 #pragma once
 
+#include <array>
+
 #include "analyses/mapping/MapTransform.h"
 
 namespace tb {
@@ -19,6 +21,9 @@ struct MapPage {
     bool presentation = false;
     bool printingOrCopying = false;
     int legendHeight = 0;  // of the single map's legend box on the screen; 0: no legend
+    // Compare view: the taller title's height wrapped to the width of a pane one above the
+    // other [0] or side by side [1] (see CompareTitleWidth); 0: one line.
+    std::array<int, 2> titleHeights{};
 };
 
 struct MapPaneLayout {
@@ -26,6 +31,7 @@ struct MapPaneLayout {
     MapRect map;           // 640:400 map rectangle
     MapPixel legend;       // top-left corner of the legend
     MapPixel description;  // centre of the status line (its y also for "[Subset]")
+    MapRect pane;          // compare view: the pane's whole area
 };
 
 // The single-map view: title band of 48 points, the map as wide as the page allows (its
@@ -35,8 +41,20 @@ struct MapPaneLayout {
 // status line. Printing or copying, the legend is at the lower left of the copied picture.
 MapPaneLayout SingleMapLayout(const MapPage& page);
 
-// Pane 1 (upper) or 2 (lower) of the compare view: each half of the page, its map left of a
-// legend column of 35 digit widths (22 from 13 points up).
+// Pane 1 or 2 of the compare view. The panes share the page one above the other or side by
+// side, and each pane's compact legend (`legendHeight` high, 33 digit widths wide; 0: none)
+// goes in a column right of its map or under it: of the four ways, the one that leaves the
+// larger maps (one above the other on a tie). In a pane: the title band (36 points, or the
+// wrapped title's height and 12 points), the map,
+// the legend when under it, and the selected unit's line below everything (36 points). A
+// band one line high (24 points) right above pane 2 holds the correlation and the marks.
 MapPaneLayout CompareMapLayout(const MapPage& page, int pane);
+
+// The width a pane's title wraps to, panes one above the other or side by side.
+int CompareTitleWidth(const MapPage& page, bool sideBySide);
+
+// Where a pane's listing goes: over its map, widened to the listing's own width (twips) as
+// far as the pane reaches, so that no column is cut when the pane has the room.
+MapRect CompareListingRect(const MapPaneLayout& l, int listingWidth);
 
 }  // namespace tb

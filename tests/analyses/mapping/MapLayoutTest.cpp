@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "analyses/mapping/MapLayout.h"
 
 namespace tb {
@@ -18,15 +22,19 @@ TEST(MapLayout, SingleMapFitsWidthOrHeight) {
     EXPECT_EQ(SingleMapLayout(page).legend, (MapPixel{120, -6000}));
 }
 
+// A page about as tall as wide stacks the panes: each half of the page under the correlation's
+// line (240 twips), a title band of 360 and the unit's line of 360 around a 640:400 map.
 TEST(MapLayout, ComparePanesStack) {
     const MapPage page{12800, 12180, 120, 90, 10, 105, false, false};
     const MapPaneLayout top = CompareMapLayout(page, 1);
     const MapPaneLayout bottom = CompareMapLayout(page, 2);
+    const int paneHeight = (12180 - 180 - 240) / 2;
     EXPECT_EQ(top.map.top, -90 - 360);
-    EXPECT_EQ(bottom.map.top, -90 - 6000 - 360);
+    EXPECT_EQ(bottom.pane.top, -90 - paneHeight - 240);
+    EXPECT_EQ(bottom.map.top, bottom.pane.top - 360);
     EXPECT_GT(top.map.bottom, bottom.title.top - 1);
-    EXPECT_EQ(top.map.right - top.map.left, (6000 - 720) * 640 / 400);
-    EXPECT_EQ(top.legend.x, top.map.right + 105);
+    EXPECT_EQ(top.map.right - top.map.left, (paneHeight - 720) * 640 / 400);
+    EXPECT_EQ(bottom.map.left, top.map.left);
     // The selected unit's line (drawn up from its point, one 240-twip line) stays under the map.
     for (const MapPaneLayout& l : {top, bottom}) EXPECT_LT(l.description.y + 240, l.map.bottom);
 }
@@ -61,6 +69,90 @@ TEST(MapLayout, LegendNeverCoversTheMap) {
         EXPECT_GE(legend.bottom, 90 + 240 + 240 - c.height);  // above the status line
         EXPECT_GT(l.map.right - l.map.left, c.width / 3);
     }
+}
+
+// The compare view on window-shaped pages (twips, P = 10, digit width 105): two maps, their
+// compact legends (seven rows), titles, the selected unit's lines and the correlation's line
+// never overlap and stay on the page; on a wide page the maps go side by side, each near half
+// the page's width (one above the other they would get about a third); on a tall page they
+// stack.
+TEST(MapLayout, CompareMapsUseThePage) {
+    struct Case {
+        const char* name;
+        int width, height;
+        bool legend;
+        bool sideBySide;
+        double widthShare;  // each map's width at least this share of the page's width
+        int sideTitleLines = 1;  // a title wrapped in a pane side by side
+    };
+    const Case cases[] = {
+        {"1600 x 1000 window", 23700, 11500, true, true, 0.45},
+        {"1600 x 1000, a title on two lines", 23700, 11500, true, true, 0.44, 2},
+        {"1024 x 720 window", 15000, 7700, true, true, 0.40},
+        {"wide, no legend", 23700, 11500, false, true, 0.47},
+        {"tall window", 12000, 16000, true, false, 0.60},
+        {"square, no legend", 12000, 12000, false, false, 0.55},
+    };
+    constexpr int kLine = 240, kDw = 105, kLegendHeight = 7 * 300 + 105;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapPage page{c.width, c.height, 120, 90, 10, kDw, false, false};
+        page.legendHeight = c.legend ? kLegendHeight : 0;
+        page.titleHeights = {kLine, c.sideTitleLines * kLine};
+        std::vector<std::pair<std::string, MapRect>> parts;
+        for (int pane : {1, 2}) {
+            const MapPaneLayout l = CompareMapLayout(page, pane);
+            const std::string n = "pane " + std::to_string(pane) + " ";
+            const int w = l.map.right - l.map.left;
+            EXPECT_GE(w, c.widthShare * c.width) << n;
+            EXPECT_NEAR(l.map.top - l.map.bottom, w * 400 / 640, 1) << n;
+            // The title's lines as measured; the unit's line is drawn up from its point.
+            const int titleHeight = page.titleHeights[c.sideBySide ? 1 : 0];
+            parts.push_back({n + "title", {l.title.left, l.title.top, l.title.right,
+                                           l.title.top - titleHeight}});
+            parts.push_back({n + "map", l.map});
+            if (c.legend)
+                parts.push_back({n + "legend", {l.legend.x, l.legend.y, l.legend.x + 33 * kDw,
+                                                l.legend.y - kLegendHeight}});
+            // The longest unit line: "North Carolina   4188   (Rank: 33)", centred.
+            const int half = 36 * kDw / 2;
+            parts.push_back({n + "unit line", {l.description.x - half, l.description.y + kLine,
+                                               l.description.x + half, l.description.y}});
+            if (pane == 2) {
+                // "r = -0.437**" right-aligned and the marks left-aligned above pane 2.
+                parts.push_back({"correlation", {l.pane.right - 12 * kDw, l.pane.top + kLine,
+                                                 l.pane.right, l.pane.top}});
+                parts.push_back({"marks", {l.pane.left, l.pane.top + kLine,
+                                           l.pane.left + 17 * kDw, l.pane.top}});
+            }
+        }
+        const MapPaneLayout one = CompareMapLayout(page, 1), two = CompareMapLayout(page, 2);
+        EXPECT_EQ(two.map.left > one.map.right, c.sideBySide);
+        EXPECT_EQ(one.map.right - one.map.left, two.map.right - two.map.left);
+        for (std::size_t i = 0; i < parts.size(); ++i) {
+            const MapRect& a = parts[i].second;
+            EXPECT_GE(a.left, 120) << parts[i].first;
+            EXPECT_LE(a.right, c.width - 120) << parts[i].first;
+            EXPECT_LE(a.top, -90) << parts[i].first;
+            EXPECT_GE(a.bottom, 90 - c.height) << parts[i].first;
+            for (std::size_t j = i + 1; j < parts.size(); ++j) {
+                const MapRect& b = parts[j].second;
+                const bool apart = a.right <= b.left || b.right <= a.left ||
+                                   a.bottom >= b.top || b.bottom >= a.top;
+                EXPECT_TRUE(apart) << parts[i].first << " overlaps " << parts[j].first;
+            }
+        }
+    }
+}
+
+// A listing covers its map, widened to its own width as far as its pane reaches.
+TEST(MapLayout, CompareListingKeepsItsColumns) {
+    MapPaneLayout l;
+    l.map = {120, -600, 4120, -3100};
+    l.pane = {120, -240, 7000, -4000};
+    EXPECT_EQ(CompareListingRect(l, 3000), (MapRect{120, -600, 4120, -3100}));
+    EXPECT_EQ(CompareListingRect(l, 5000), (MapRect{120, -600, 5120, -3100}));
+    EXPECT_EQ(CompareListingRect(l, 9000), (MapRect{120, -600, 7000, -3100}));
 }
 
 }  // namespace

@@ -1,0 +1,264 @@
+#include "entry/QuestionEntryView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include "entry/DataEntryTask.h"
+#include "entry/EntryDialogs.h"
+#include "entry/EntryEdit.h"
+#include "platform/CNumber.h"
+#include "platform/Reporter.h"
+#include "shell/CMainFrame.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
+#include "shell/ModalRunner.h"
+#include "shell/PostedEvent.h"
+
+namespace tb {
+
+QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
+    : QWidget(parent), task_(task), run_(task.Document().dataSet, task.state, task.runner) {
+    run_.onWrite = [&task] { task.Document().SetModifiedFlag(true); };
+    run_.askMismatch = [this](const std::string& existing, const std::string& typed) {
+        MismatchDlg dialog(existing, typed, this);
+        if (RunModal(dialog) != QDialog::Accepted) return -1;
+        return dialog.Choice();
+    };
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(16, 12, 16, 12);
+    question_ = new QPlainTextEdit(this);
+    question_->setReadOnly(true);
+    question_->setFocusPolicy(Qt::NoFocus);
+    question_->setProperty("tbId", 1241);
+    question_->setMinimumHeight(80);
+    question_->setMaximumHeight(220);
+    layout->addWidget(question_);
+    prompt_ = new QLabel(this);
+    prompt_->setProperty("tbId", 1245);
+    layout->addWidget(prompt_);
+    short_ = new EntryEdit(this);
+    short_->setProperty("tbId", 1243);
+    long_ = new EntryEdit(this);
+    long_->setProperty("tbId", 1358);
+    list_ = new EntryListBox(this);
+    list_->setProperty("tbId", 1273);
+    list_->setMinimumHeight(120);
+    for (EntryEdit* e : {short_, long_}) {
+        e->nextFieldTarget = this;
+        layout->addWidget(e, 0, Qt::AlignLeft);
+        connect(e, &QLineEdit::textEdited, this, [this, e](const QString& typed) {
+            if (filling_) return;
+            if (run_.Type(typed.toStdString())) {
+                lastGood_ = typed.toStdString();
+                return;
+            }
+            // Refused (too long for its field): the edit keeps what it had.
+            filling_ = true;
+            e->setText(QString::fromLatin1(lastGood_.c_str()));
+            filling_ = false;
+        });
+    }
+    list_->nextFieldTarget = this;
+    layout->addWidget(list_, 1, Qt::AlignLeft);
+    connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (filling_ || row < 0 || row >= static_cast<int>(shown_.items.size())) return;
+        run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
+    });
+    connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
+        const int row = list_->currentRow();
+        if (row < 0 || row >= static_cast<int>(shown_.items.size()) || task_.state.listing) return;
+        run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
+        CommitAndMove(true);
+    });
+    // No spelling path is configured: the check stays off.
+    spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), this);
+    spell_->setProperty("tbId", 1279);
+    spell_->setEnabled(false);
+    layout->addWidget(spell_);
+    layout->addStretch(0);
+}
+
+QuestionEntry::~QuestionEntry() {
+    if (task_.questionView == this) task_.questionView = nullptr;
+}
+
+DialogBar* QuestionEntry::Bar() const {
+    if (bar) return bar;
+    CMainFrame* frame = CMainFrame::Instance();
+    return frame ? frame->DialogBarByTemplate(kQuestionEntryBar) : nullptr;
+}
+
+void QuestionEntry::OnInitialUpdate() {
+    task_.questionView = this;
+    task_.view = nullptr;
+    left_ = false;
+    started_ = false;
+    laidOut_ = task_.state.built;
+    if (!run_.Start()) {
+        if (task_.state.variables.empty()) CurrentReporter().Message(kNoEntryColumnsMessage);
+        return;
+    }
+    started_ = true;
+    ShowQuestion();
+}
+
+void QuestionEntry::OnUpdate() {
+    // New lists (Change Variables): the run starts again.
+    if (task_.state.built != laidOut_ && task_.state.ready && task_.state.rows >= 0) {
+        OnInitialUpdate();
+        return;
+    }
+    update();
+}
+
+void QuestionEntry::ShowQuestion() {
+    if (run_.CurrentCase() < 0) {
+        Finish();
+        return;
+    }
+    filling_ = true;
+    shown_ = run_.Show();
+    short_->hide();
+    long_->hide();
+    list_->hide();
+    spell_->setVisible(shown_.info.kind == 9);
+    question_->setPlainText(QString::fromLatin1(shown_.description.c_str()));
+    question_->setVerticalScrollBarPolicy(question_->document()->lineCount() >= 8
+                                              ? Qt::ScrollBarAlwaysOn
+                                              : Qt::ScrollBarAsNeeded);
+    prompt_->setText(QString::fromStdString(shown_.prompt));
+    if (shown_.categoryList) {
+        list_->clear();
+        for (const CategoryItem& item : shown_.items) list_->addItem(QString::fromLatin1(item.text.c_str()));
+        list_->setCurrentRow(shown_.selected);
+        if (shown_.selected < 0) list_->clearSelection();
+        list_->setFixedWidth(task_.Document().dataSet.header.LabelSetting() == 10 ? 154 : 400);
+        list_->setEnabled(!shown_.readOnly);
+        list_->show();
+        list_->setFocus();
+    } else {
+        EntryEdit* e = shown_.longEdit ? long_ : short_;
+        e->setMaxLength(shown_.limit);
+        e->setText(QString::fromLatin1(shown_.answer.c_str()));
+        int width = shown_.info.kind == 7 ? 80 : 15 * std::max(1, shown_.limit);
+        if (shown_.longEdit) width = 600;
+        e->setFixedWidth(std::clamp(width, 40, shown_.longEdit ? 600 : 400));
+        e->setEnabled(!shown_.readOnly);
+        e->show();
+        e->setFocus();
+        e->selectAll();
+        lastGood_ = shown_.answer;
+    }
+    filling_ = false;
+    if (DialogBar* b = Bar()) {
+        if (auto* c = qobject_cast<QLineEdit*>(b->Control(kIdCurrentCase)))
+            c->setText(QString::number(shown_.caseNumber));
+        if (auto* q = qobject_cast<QLineEdit*>(b->Control(kIdCurrentQuestion)))
+            q->setText(QString::number(shown_.variable));
+        if (auto* spin = qobject_cast<QSpinBox*>(b->Control(kIdQuestionSpin))) {
+            const QSignalBlocker block(spin);
+            spin->setRange(1, std::max(1, run_.Questions()));
+            spin->setValue(run_.CurrentQuestion() + 1);
+        }
+    }
+}
+
+void QuestionEntry::Finish() {
+    task_.ReleaseResults();
+}
+
+bool QuestionEntry::CommitPending() {
+    if (!started_) return true;
+    return run_.CommitOnly();
+}
+
+void QuestionEntry::CommitAndMove(bool forward) {
+    if (!started_) return;
+    switch (run_.Commit(forward)) {
+        case QuestionRun::Move::Stay:
+            if (shown_.categoryList)
+                list_->setFocus();
+            else
+                (shown_.longEdit ? long_ : short_)->setFocus();
+            return;
+        case QuestionRun::Move::Moved:
+            ShowQuestion();
+            return;
+        case QuestionRun::Move::Finished:
+            Finish();
+            return;
+    }
+}
+
+bool QuestionEntry::event(QEvent* e) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Message) {
+            OnPrivateMessage(posted->id(), posted->arg());
+            return true;
+        }
+    }
+    return QWidget::event(e);
+}
+
+bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
+    if (id != kMsgEntryNextField) return false;
+    CommitAndMove(true);
+    return true;
+}
+
+void QuestionEntry::OnBarNotify(int controlId, BarNotify code, int value) {
+    if (controlId != kIdQuestionSpin || code != BarNotify::SpinChanged) return;
+    // Up goes on to the next question, down back to the previous one.
+    CommitAndMove(value > run_.CurrentQuestion() + 1);
+}
+
+bool QuestionEntry::LeavePanel() {
+    if (started_ && !run_.CommitOnly()) {
+        // The refused answer is not written; the stored value stays.
+    }
+    if (left_) return true;
+    left_ = true;
+    task_.UpdateDependentRecodes();
+    return true;
+}
+
+void BuildQuestionEntryBar(DialogBar& bar) {
+    auto* grid = new QWidget;
+    auto* rows = new QVBoxLayout(grid);
+    rows->setContentsMargins(0, 0, 0, 0);
+    rows->addWidget(new QLabel(QStringLiteral("Current Case")));
+    auto* caseEdit = new QLineEdit;
+    caseEdit->setReadOnly(true);
+    caseEdit->setMaximumWidth(90);
+    rows->addWidget(caseEdit);
+    rows->addWidget(new QLabel(QStringLiteral("Current Question")));
+    auto* line = new QWidget;
+    auto* across = new QHBoxLayout(line);
+    across->setContentsMargins(0, 0, 0, 0);
+    auto* questionEdit = new QLineEdit(line);
+    questionEdit->setReadOnly(true);
+    questionEdit->setMaximumWidth(70);
+    auto* spin = new QSpinBox(line);
+    spin->setRange(1, 1);
+    // Only the arrows show: the number beside them is the variable's.
+    if (auto* text = spin->findChild<QLineEdit*>()) text->hide();
+    spin->setFixedWidth(18);
+    across->addWidget(questionEdit);
+    across->addWidget(spin);
+    across->addStretch(1);
+    rows->addWidget(line);
+    bar.Contents()->addWidget(grid);
+    bar.AddControl(caseEdit, kIdCurrentCase);
+    bar.AddControl(questionEdit, kIdCurrentQuestion);
+    bar.AddControl(spin, kIdQuestionSpin);
+    bar.Contents()->addStretch(1);
+}
+
+}  // namespace tb

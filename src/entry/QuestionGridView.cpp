@@ -1,0 +1,305 @@
+#include "entry/QuestionGridView.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+#include <algorithm>
+
+#include "datastore/VarTexts.h"
+#include "entry/DataEntryTask.h"
+#include "entry/EntryCells.h"
+#include "entry/EntryEdit.h"
+#include "entry/EntryState.h"
+#include "grid/GridCell.h"
+#include "platform/CNumber.h"
+#include "platform/Reporter.h"
+#include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
+#include "shell/PostedEvent.h"
+
+namespace tb {
+namespace {
+
+std::string Trim(const std::string& s) {
+    const std::size_t a = s.find_first_not_of(" \t");
+    if (a == std::string::npos) return {};
+    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+}
+
+}  // namespace
+
+CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(task, parent) {
+    bar_ = new DialogBar(kQuestionBarTemplate, 59406, this);
+    auto* row = new QWidget(bar_);
+    auto* across = new QHBoxLayout(row);
+    across->setContentsMargins(4, 2, 4, 2);
+    question_ = new QPlainTextEdit(row);
+    question_->setReadOnly(true);
+    question_->setFocusPolicy(Qt::NoFocus);
+    question_->setFixedHeight(110);
+    across->addWidget(question_, 3);
+    auto* answer = new QWidget(row);
+    auto* down = new QVBoxLayout(answer);
+    down->setContentsMargins(0, 0, 0, 0);
+    categoryPrompt_ = new QLabel(QString::fromLatin1(kCategoryPromptPanel), answer);
+    range_ = new QLabel(answer);
+    down->addWidget(categoryPrompt_);
+    down->addWidget(range_);
+    const int editIds[3] = {kIdShortAnswer, kIdMediumAnswer, kIdLongAnswer};
+    for (int k = 0; k < 3; ++k) {
+        edits_[k] = new EntryEdit(answer);
+        edits_[k]->nextFieldTarget = this;
+        edits_[k]->setProperty("tbId", editIds[k]);
+        edits_[k]->setMaximumWidth(k == 0 ? 160 : k == 1 ? 300 : 16777215);
+        down->addWidget(edits_[k]);
+        connect(edits_[k], &QLineEdit::textEdited, this, [this](const QString& t) { OnTyping(t); });
+    }
+    const int listIds[2] = {kIdPanelCategoryList, kIdLongCategoryList};
+    for (int k = 0; k < 2; ++k) {
+        lists_[k] = new EntryListBox(answer);
+        lists_[k]->nextFieldTarget = this;
+        lists_[k]->setProperty("tbId", listIds[k]);
+        lists_[k]->setFixedHeight(110);
+        if (k == 0) lists_[k]->setMaximumWidth(200);
+        down->addWidget(lists_[k]);
+        connect(lists_[k], &QListWidget::currentRowChanged, this, [this] {
+            if (!filling_) listTouched_ = true;
+        });
+        connect(lists_[k], &QListWidget::itemDoubleClicked, this, [this] {
+            if (Task().state.listing) return;
+            listTouched_ = true;
+            if (CommitPanel()) CommitAndMove(0);
+        });
+    }
+    // No spelling path is configured: the check stays off.
+    spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), answer);
+    spell_->setProperty("tbId", kIdSpellChecking);
+    spell_->setChecked(false);
+    spell_->setEnabled(false);
+    down->addWidget(spell_);
+    down->addStretch(1);
+    across->addWidget(answer, 2);
+    bar_->Contents()->addWidget(row);
+    across->setAlignment(question_, Qt::AlignTop);
+    across->setAlignment(answer, Qt::AlignTop);
+    bar_->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum);
+    if (auto* box = qobject_cast<QVBoxLayout*>(layout())) {
+        box->insertWidget(0, bar_);
+        box->setStretch(1, 1);  // the grid takes the height the panel leaves
+    }
+    bar_->hide();
+    Grid()->onSelChange = [this](int kind) { OnSelChange(kind); };
+    Grid()->markCurrentUnfocused = true;  // the cell being answered stays in sight
+}
+
+EntryEdit* CUGQuesView::AnswerEdit() const { return edit_ >= 0 ? edits_[edit_] : nullptr; }
+EntryListBox* CUGQuesView::CategoryList() const { return list_ >= 0 ? lists_[list_] : nullptr; }
+
+void CUGQuesView::OnInitialUpdate() {
+    bar_->hide();
+    trackedCol_ = trackedRow_ = -1;
+    pending_ = listTouched_ = false;
+    DataEntryView::OnInitialUpdate();
+    bar_->show();
+    OnSelChange(1);
+}
+
+void CUGQuesView::OnUpdate() {
+    DataEntryView::OnUpdate();
+    // A typed answer waiting for its move stays in the panel.
+    if (!pending_ && !listTouched_) Fill(Grid()->SelectionKind());
+}
+
+bool CUGQuesView::event(QEvent* e) {
+    if (e->type() == PostedEvent::EventType()) {
+        auto* posted = static_cast<PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Message) {
+            OnPrivateMessage(posted->id(), posted->arg());
+            return true;
+        }
+    }
+    return DataEntryView::event(e);
+}
+
+bool CUGQuesView::OnPrivateMessage(int id, std::intptr_t arg) {
+    if (id != kMsgEntryNextField) return false;
+    CommitAndMove(static_cast<int>(arg));
+    return true;
+}
+
+void CUGQuesView::FinishEdit() {
+    CommitPanel();
+    DataEntryView::FinishEdit();
+}
+
+void CUGQuesView::OnSelChange(int kind) {
+    // Leaving a cell writes its answer; a refused one leaves the stored value as it was.
+    if (pending_ || listTouched_) CommitPanel();
+    pending_ = listTouched_ = false;
+    Fill(kind);
+}
+
+void CUGQuesView::Fill(int kind) {
+    filling_ = true;
+    EntryState& s = Task().state;
+    DataGrid* g = Grid();
+    const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
+    trackedCol_ = kind == 1 ? col : -1;
+    trackedRow_ = kind == 1 ? row : -1;
+    for (EntryEdit* e : edits_) e->hide();
+    for (EntryListBox* l : lists_) l->hide();
+    range_->hide();
+    categoryPrompt_->hide();
+    spell_->hide();
+    edit_ = list_ = -1;
+    items_.clear();
+    pending_ = listTouched_ = false;
+    DataSetFile& f = Task().Document().dataSet;
+    const std::int32_t v = col >= 0 && col < static_cast<int>(s.variables.size()) ? s.variables[col] : 0;
+    info_ = VarInfo{};
+    VarRecord rec;
+    const bool known = v > 0 && GetVarRecord(f, info_, rec, v) == 0;
+    question_->setVisible(kind != 3);
+    if (kind == 3 || !known) {
+        question_->setPlainText({});
+        filling_ = false;
+        return;
+    }
+    std::string text;
+    GetVarLabel(f, info_, text, 2000);
+    question_->setPlainText(QString::fromLatin1(text.c_str()));
+    if (kind != 1 || col < 0 || row < 0) {
+        filling_ = false;
+        return;
+    }
+    spell_->setVisible(info_.kind == 9 && !s.listing);
+    const bool editable = !s.listing && !Source().ReadOnlyColumn(col) &&
+                          (row < s.rows || (s.caseMode == 0 && row == s.rows));
+    GridCell cell;
+    g->GetCell(col, row, cell);
+    cellText_ = Trim(cell.GetText());
+    if (UsesCategoryList(info_, rec.hasLabels != 0))
+        items_ = BuildCategoryItems(f, info_, f.header.LabelSetting() == 10, kBlankItem);
+    if (!items_.empty()) {
+        list_ = f.header.LabelSetting() == 10 ? 0 : 1;
+        EntryListBox* list = lists_[list_];
+        list->clear();
+        for (const CategoryItem& item : items_) list->addItem(QString::fromLatin1(item.text.c_str()));
+        const std::optional<double> value = ParseDouble(cellText_);
+        list->setCurrentRow(CategoryItemOf(items_, value.has_value(), value.value_or(0.0)));
+        list->setEnabled(editable);
+        list->show();
+        categoryPrompt_->show();
+        list->setFocus();
+        filling_ = false;
+        return;
+    }
+    edit_ = PanelEditSize(info_);
+    EntryEdit* edit = edits_[edit_];
+    edit->setMaxLength(AnswerTypingLimit(info_));
+    edit->setText(QString::fromLatin1(cellText_.c_str()));
+    edit->setReadOnly(!editable);
+    edit->show();
+    lastGood_ = cellText_;
+    if (info_.IsNumeric()) {
+        range_->setText(QString::fromStdString(PanelRangePrompt(info_)));
+        range_->show();
+    }
+    edit->setFocus();
+    if (!s.listing) edit->selectAll();
+    filling_ = false;
+}
+
+void CUGQuesView::OnTyping(const QString& typed) {
+    if (filling_ || edit_ < 0) return;
+    const std::string text = typed.toStdString();
+    // A number too long for its field is refused: the edit keeps what it had.
+    const std::string tooLong = TooLongNumberMessage(info_, text);
+    if (!tooLong.empty()) {
+        CurrentReporter().Message(tooLong);
+        filling_ = true;
+        edits_[edit_]->setText(QString::fromLatin1(lastGood_.c_str()));
+        filling_ = false;
+        return;
+    }
+    lastGood_ = text;
+    pending_ = Trim(text) != cellText_ || pending_;
+}
+
+bool CUGQuesView::WriteTracked(const std::string& text) {
+    DataGrid* g = Grid();
+    GridCell cell;
+    cell.SetText(text);
+    g->SetCell(trackedCol_, trackedRow_, cell);
+    const bool ok = !Source().LastRefused();
+    g->RedrawAll();
+    return ok;
+}
+
+bool CUGQuesView::CommitPanel() {
+    const EntryState& s = Task().state;
+    if (s.listing || trackedCol_ < 0 || trackedRow_ < 0) {
+        pending_ = listTouched_ = false;
+        return true;
+    }
+    if (pending_ && edit_ >= 0) {
+        if (!WriteTracked(lastGood_)) return false;
+        pending_ = false;
+        cellText_ = Trim(lastGood_);
+        return true;
+    }
+    if (listTouched_ && list_ >= 0) {
+        const int k = lists_[list_]->currentRow();
+        if (k < 0 || k >= static_cast<int>(items_.size())) return true;
+        const double data = items_[static_cast<std::size_t>(k)].data;
+        const std::string text = ItemIsAnswer(info_, data) ? CFormat("%d", static_cast<int>(data)) : "";
+        if (!WriteTracked(text)) return false;
+        listTouched_ = false;
+        cellText_ = text;
+    }
+    return true;
+}
+
+void CUGQuesView::CommitAndMove(int direction) {
+    EntryState& s = Task().state;
+    DataSetFile& f = Task().Document().dataSet;
+    if (!CommitPanel()) {
+        // The refused answer stays in the panel for the user to mend; the cell keeps its value.
+        if (EntryEdit* e = AnswerEdit()) e->setFocus();
+        return;
+    }
+    if (direction == 1) return;
+    DataGrid* g = Grid();
+    const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
+    if (col < 0 || row < 0) return;
+    PanelRoom room;
+    const int columns = static_cast<int>(s.variables.size());
+    room.readOnly.assign(static_cast<std::size_t>(columns), false);
+    for (int c = 0; c < columns; ++c) room.readOnly[static_cast<std::size_t>(c)] = Source().ReadOnlyColumn(c);
+    room.firstEditable = 0;
+    while (room.firstEditable < columns - 1 && room.readOnly[static_cast<std::size_t>(room.firstEditable)])
+        ++room.firstEditable;
+    room.lastEditable = columns - 1;
+    while (room.lastEditable > room.firstEditable && room.readOnly[static_cast<std::size_t>(room.lastEditable)])
+        --room.lastEditable;
+    room.rows = s.rows;
+    room.caseMode = s.listing ? 1 : s.caseMode;
+    const PanelMove move = NextPanelCell(col, row, direction, room);
+    if (move.appendCase) {
+        // The case left behind is kept, empty or not, and the next one follows it.
+        if (s.rows > f.header.NumCases() && row == s.rows - 1) {
+            if (!CommitWrittenRow(f, s, row, true)) CurrentReporter().Message(kWriteProblemMessage);
+            Task().Document().SetModifiedFlag(true);
+        }
+        if (Source().AppendRow() != 0) return;
+        g->SetNumberRows(std::max(g->GetNumberRows(), GridRows()));
+    }
+    const int beforeCol = g->GetCurrentCol(), beforeRow = g->GetCurrentRow();
+    g->GotoCell(move.col, move.row);
+    if (g->GetCurrentCol() == beforeCol && g->GetCurrentRow() == beforeRow) Fill(1);
+    g->RedrawAll();
+}
+
+}  // namespace tb

@@ -1,0 +1,226 @@
+#include "entry/QuestionRun.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "datastore/VarTexts.h"
+#include "entry/EntryCells.h"
+#include "entry/EntryRecodes.h"
+#include "platform/CNumber.h"
+#include "platform/Reporter.h"
+
+namespace tb {
+namespace {
+
+int Decimals(const VarInfo& info) {
+    return info.kind == 3 || info.kind == 4 ? std::max<int>(0, info.width) : 0;
+}
+
+std::string ShownAnswer(const std::string& text) {
+    return text.empty() ? std::string(kNoAnswerItem) : text;
+}
+
+}  // namespace
+
+std::int32_t QuestionRun::Slot(int row) const {
+    return row >= 0 && row < static_cast<int>(s_.rowOrder.size()) ? s_.rowOrder[row] : 0;
+}
+
+bool QuestionRun::Start() {
+    if (s_.caseMode == 0) s_.orderChanged = 1;
+    if (s_.caseMode == 1) s_.rows = f_.header.NumCases();
+    // Questions nobody answers here: the case name, the weight, and recoded variables, whose
+    // values follow from others after entry.
+    std::vector<std::int32_t> kept;
+    bool recodesSaid = false;
+    for (std::int32_t v : s_.variables) {
+        VarInfo info;
+        VarRecord rec;
+        if (GetVarRecord(f_, info, rec, v) != 0) continue;
+        if (v == f_.header.CaseNameVar() && v > 0) {
+            CurrentReporter().Message(kCaseNameRekeyMessage);
+            continue;
+        }
+        if (v == f_.header.WeightVar() && v > 0) {
+            CurrentReporter().Message(kWeightRekeyMessage);
+            continue;
+        }
+        if (rec.recodeKind > 0) {
+            if (!recodesSaid) CurrentReporter().Message(kRecodesLaterMessage);
+            recodesSaid = true;
+            if (std::find(s_.deferred.begin(), s_.deferred.end(), v) == s_.deferred.end()) {
+                if (s_.deferred.size() >= kMaxDeferred) {
+                    CurrentReporter().Message(kTooManyDeferredMessage);
+                    return false;
+                }
+                s_.deferred.push_back(v);
+            }
+            continue;
+        }
+        if (rec.kind == 2 || rec.kind == 5) continue;  // nothing can be typed into these
+        kept.push_back(v);
+    }
+    s_.variables = kept;
+    s_.rescan.assign(kept.size(), 0);
+    s_.readOnly.assign(kept.size(), 0);
+    if (kept.empty()) return false;
+    if (s_.rekey) s_.SizeRekeyFlags(std::max(s_.rows, 1), static_cast<std::int32_t>(kept.size()));
+    question_ = 0;
+    case_ = 0;
+    if (s_.caseMode == 0 && !s_.listing) {
+        // A new case, its store grown first when full.
+        const std::int32_t row = AppendEntryCase(f_, s_);
+        if (row < 0) return false;
+        InitNewCase(f_, s_, s_.rowOrder[row], runner_);
+        if (onWrite) onWrite();
+        case_ = row;
+    } else if (s_.rows <= 0) {
+        case_ = -1;
+    }
+    return true;
+}
+
+QuestionShown QuestionRun::Show() {
+    QuestionShown out;
+    dirty_ = false;
+    if (case_ < 0 || question_ < 0 || question_ >= Questions()) return out;
+    if (question_ < static_cast<int>(s_.rescan.size())) s_.rescan[question_] = 1;
+    out.variable = s_.variables[question_];
+    out.caseNumber = s_.caseMode == 2 && case_ < static_cast<int>(s_.listed.size())
+                         ? s_.listed[case_]
+                         : case_ + 1;
+    VarRecord rec;
+    info_ = VarInfo{};
+    if (GetVarRecord(f_, info_, rec, out.variable) != 0) GetVarInfo(f_, info_, out.variable);
+    out.info = info_;
+    GetVarDescription(f_, info_, out.description, 4096);
+    list_ = false;
+    if (UsesCategoryList(info_, rec.hasLabels != 0)) {
+        out.items = BuildCategoryItems(f_, info_, f_.header.LabelSetting() == 10, kNoAnswerItem);
+        list_ = !out.items.empty();
+    }
+    out.categoryList = list_;
+    noAnswer_ = list_ ? out.items.front().data : 0.0;
+    EntryCell stored;
+    ReadEntryCell(f_, info_, Slot(case_), stored);
+    firstShown_ = stored.text;
+    const bool hidden = s_.rekey && !s_.Verified(case_, question_);
+    // Rekey: the answer is typed again without seeing the stored one.
+    text_ = hidden ? std::string() : stored.text;
+    value_ = !hidden && stored.number ? stored.value : kMissingD;
+    out.selected = list_ && !hidden ? CategoryItemOf(out.items, stored.number, stored.value) : -1;
+    out.longEdit = info_.kind == 9;
+    out.limit = AnswerTypingLimit(info_);
+    out.answer = text_;
+    out.prompt = list_ ? std::string(kCategoryPromptForm) : FormPrompt(info_);
+    out.readOnly = s_.listing != 0;
+    return out;
+}
+
+bool QuestionRun::Type(const std::string& text) {
+    const std::string tooLong = TooLongNumberMessage(info_, text);
+    if (!tooLong.empty()) {
+        CurrentReporter().Message(tooLong);
+        return false;
+    }
+    text_ = text;
+    const std::optional<double> v = ParseDouble(text);
+    value_ = v ? *v : kMissingD;
+    dirty_ = true;
+    return true;
+}
+
+void QuestionRun::Choose(double data) {
+    value_ = data;
+    text_ = ItemIsAnswer(info_, data) ? CFormat("%d", static_cast<int>(data)) : std::string();
+    dirty_ = true;
+}
+
+int QuestionRun::Write() {
+    const std::int32_t v = s_.variables[question_];
+    VarInfo info;
+    VarRecord rec;
+    if (GetVarRecord(f_, info, rec, v) != 0) return 0;
+    std::string text = text_;
+    if (list_) text = ItemIsAnswer(info_, value_) ? CFormat("%d", static_cast<int>(value_)) : "";
+    if (info.kind <= 4 && info.rangeCheck == 1) {
+        const std::optional<double> x = ParseDouble(text);
+        const bool outside = x && ((info.minimum != kMissing && *x < info.minimum) ||
+                                   (info.maximum != kMissing && *x > info.maximum));
+        if (outside && list_) {
+            text.clear();
+        } else if (outside) {
+            CurrentReporter().Message(kOutOfRangeMessage);
+            return 0;
+        }
+    }
+    // The checks of the grid: codes, numbers and dates (the date check says its own message).
+    const EntryVerdict verdict = CheckEntryText(rec, text);
+    if (!verdict.ok) {
+        if (!verdict.message.empty()) CurrentReporter().Message(verdict.message);
+        return 0;
+    }
+    bool write = dirty_;
+    if (s_.rekey && !s_.Verified(case_, question_)) {
+        std::string answer = verdict.text;
+        if (info.kind <= 4) answer = verdict.missing ? "" : FormatFixed(verdict.value, Decimals(info));
+        if (info.kind == 8) answer.erase(answer.find_last_not_of(' ') + 1);
+        if (!RekeyMatches(firstShown_, answer, info_)) {
+            const int choice =
+                askMismatch ? askMismatch(ShownAnswer(firstShown_), ShownAnswer(answer)) : -1;
+            if (choice < 0) return 0;
+            s_.SetVerified(case_, question_, true);
+            write = choice == 1;
+            if (!write) return 1;
+        } else {
+            write = false;  // the same answer: nothing to write
+        }
+        s_.SetVerified(case_, question_, true);
+    }
+    if (!write) return 1;
+    const std::int32_t p = Slot(case_);
+    if (StoreEntryText(f_, v, p, text) != EntryStore::Written) return 0;
+    if (!CommitWrittenRow(f_, s_, case_, !verdict.missing)) {
+        CurrentReporter().Message(kWriteProblemMessage);
+        return 0;
+    }
+    RecordEditedValue(f_, s_, v, p, runner_);
+    if (question_ < static_cast<int>(s_.rescan.size())) s_.rescan[question_] = 1;
+    firstShown_ = verdict.missing ? std::string() : verdict.text;
+    dirty_ = false;
+    if (onWrite) onWrite();
+    return 1;
+}
+
+bool QuestionRun::CommitOnly() {
+    if (case_ < 0 || !dirty_ || s_.listing) return true;
+    return Write() == 1;
+}
+
+QuestionRun::Move QuestionRun::Commit(bool forward) {
+    if (case_ < 0) return Move::Finished;
+    if (!s_.listing) {
+        if (Write() != 1) return Move::Stay;
+        // The new case of a next-case run is a case once it has been answered through.
+        if (!CommitWrittenRow(f_, s_, case_, true)) CurrentReporter().Message(kWriteProblemMessage);
+        if (onWrite) onWrite();
+    }
+    if (!forward) {
+        if (question_ > 0) --question_;
+        return Move::Moved;
+    }
+    if (question_ + 1 < Questions()) {
+        ++question_;
+        return Move::Moved;
+    }
+    if (!CurrentReporter().AskYesNo(kCaseCompleteQuestion)) return Move::Moved;
+    if (s_.caseMode != 0 && case_ + 1 < s_.rows) {
+        ++case_;
+        question_ = 0;
+        return Move::Moved;
+    }
+    case_ = -1;
+    return Move::Finished;
+}
+
+}  // namespace tb

@@ -1,0 +1,95 @@
+// Question entry by case without windows: one question of one case at a time. The typed
+// answer stays in memory and is written once, when the user moves on, through the same
+// checks as the grid (codes, range, dates); a refused answer writes nothing and the question
+// stays. Rekey compares the new answer with the one stored, "[no answer]" standing for none.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "datastore/DataSetFile.h"
+#include "datastore/VarInfo.h"
+#include "entry/EntryRun.h"
+#include "entry/EntryState.h"
+#include "entry/QuestionPanel.h"
+#include "recode/RecodeRunner.h"
+
+namespace tb {
+
+inline constexpr char kRecodesLaterMessage[] =
+    "Recodes will be updated after data entry, if appropriate.";
+
+// What the form shows for the current question.
+struct QuestionShown {
+    std::int32_t variable = 0;
+    int caseNumber = 0;        // "Current Case"
+    std::string description;   // the question text
+    VarInfo info;
+    bool categoryList = false;
+    std::vector<CategoryItem> items;
+    int selected = -1;         // the item selected (-1 none: rekey, not yet verified)
+    bool longEdit = false;     // open-ended text
+    int limit = 0;             // typing limit of the answer edit
+    std::string answer;        // the edit's text
+    std::string prompt;
+    bool readOnly = false;
+};
+
+class QuestionRun {
+public:
+    QuestionRun(DataSetFile& f, EntryState& s, RecodeRunner& runner)
+        : f_(f), s_(s), runner_(runner) {}
+
+    // Rows by case mode, the questions offered (messages through the reporter), rekey flags,
+    // and in next-case mode a new case. False when the run cannot start.
+    bool Start();
+    // Reads the current question's stored answer; it becomes the answer to compare with.
+    QuestionShown Show();
+    // The answer edit's text changed. False when it was refused (a number too long for its
+    // field, after its message): the caller puts the previous text back.
+    bool Type(const std::string& text);
+    // A list item was chosen.
+    void Choose(double data);
+
+    enum class Move { Stay, Moved, Finished };
+    // Commits the answer and moves (forward or back). Stay: refused or cancelled, nothing
+    // written. Finished: entry is over (current case -1).
+    Move Commit(bool forward);
+    // Commits a typed answer without moving (leaving the panel, Save). False when refused.
+    bool CommitOnly();
+
+    int CurrentCase() const { return case_; }
+    int CurrentQuestion() const { return question_; }
+    int Questions() const { return static_cast<int>(s_.variables.size()); }
+    bool Dirty() const { return dirty_; }
+    // The row's physical slot (for tests and readers).
+    std::int32_t Slot(int row) const;
+
+    // Rekey: the stored and the new answer differ (each "[no answer]" when empty). 0 keeps
+    // the stored one, 1 takes the new one, -1 cancels.
+    std::function<int(const std::string& existing, const std::string& typed)> askMismatch;
+    // Called after each write (the document marks itself modified).
+    std::function<void()> onWrite;
+
+private:
+    // 1 written or kept, 0 refused (stay).
+    int Write();
+    std::string NewAnswerText() const;
+
+    DataSetFile& f_;
+    EntryState& s_;
+    RecodeRunner& runner_;
+    int case_ = 0;
+    int question_ = 0;
+    VarInfo info_;
+    bool list_ = false;
+    double noAnswer_ = 0.0;     // data of the list's first item
+    double value_ = kMissingD;  // the current value
+    std::string text_;          // the current answer text
+    std::string firstShown_;    // the stored answer when the question was shown
+    bool dirty_ = false;        // typed or chosen since shown
+};
+
+}  // namespace tb

@@ -1,0 +1,494 @@
+// The question forms offscreen on copies of STATES and TITANIC: the panel over the grid (51)
+// and the form by case (50). Expected values come from the samples' own source tables
+// (resources/samples/*.csv); what is stored is read back through the store.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/FixedAreaOps.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
+#include "entry/DataEntryTask.h"
+#include "entry/EntryCells.h"
+#include "entry/EntryDialogs.h"
+#include "entry/EntryEdit.h"
+#include "entry/QuestionEntryView.h"
+#include "entry/QuestionGridView.h"
+#include "grid/GridCell.h"
+#include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
+#include "variables/VarConvert.h"
+
+namespace tb::test {
+namespace {
+
+class QuestionEntryTest : public DocumentTest {
+protected:
+    void SetUp() override { UseSample("STATES.tb4"); }
+    void TearDown() override {
+        delete grid;
+        delete form;
+        task.reset();
+        DocumentTest::TearDown();
+    }
+    void UseSample(const std::string& name) {
+        if (doc.dataSet.open) doc.CloseDataSet();
+        reporter.Clear();
+        data = dir / name;
+        std::filesystem::remove(data);
+        std::filesystem::copy_file(
+            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
+        Open(data);
+        ASSERT_TRUE(doc.MakeWorkingCopy());
+        reporter.Clear();
+    }
+    std::int32_t VarNamed(const std::string& name) {
+        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
+            std::string n;
+            GetVarName(doc.dataSet, v, n);
+            if (n == name) return v;
+        }
+        ADD_FAILURE() << name;
+        return 0;
+    }
+    // Redefines variable v: `kind` with the range, checked or open, values carried over.
+    void Redefine(std::int32_t v, int kind, float low, float high, bool checked) {
+        DataSetFile& f = doc.dataSet;
+        VarInfo info;
+        VarRecord old;
+        ASSERT_EQ(GetVarRecord(f, info, old, v), 0);
+        VarRecord rec = old;
+        rec.kind = kind;
+        rec.minimum = low;
+        rec.maximum = high;
+        rec.rangeCheck = checked ? 1 : -1;
+        if (kind <= 1) {
+            rec.width = 0;
+            rec.numCategories = high - low + 1;
+        }
+        if (kind != old.kind) {
+            ValueChange change;
+            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
+            ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
+        }
+        const auto raw = EncodeRecord(rec);
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, std::vector<std::uint8_t>(raw.begin(), raw.end()), v), 1);
+        reporter.Clear();
+    }
+    // Starts Enter Data with the form radio (1 by case, 2 with grid) and the case option.
+    void Start(int radio, const std::string& option, bool rekey = false) {
+        ScopedModalRunner runner([&](QDialog& d) {
+            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
+            if (!setup) return int(QDialog::Rejected);
+            const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
+            if (i < 0) return int(QDialog::Rejected);
+            setup->CaseCombo()->setCurrentIndex(i);
+            setup->Control<QRadioButton>(radio == 1 ? kIdEntryByCaseRadio : kIdEntryWithGridRadio)->setChecked(true);
+            setup->Control<QCheckBox>(kIdEntryRekey)->setChecked(rekey);
+            setup->Button(kIdOk)->click();
+            return d.result();
+        });
+        task = std::make_unique<DataEntryTask>(doc, 14);
+        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+        reporter.Clear();
+    }
+    void ShowGrid() {
+        ASSERT_EQ(task->EntryPanel(), kQuestionGridPanel);
+        grid = new CUGQuesView(*task);
+        grid->resize(1000, 700);
+        grid->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
+        grid->OnInitialUpdate();
+        reporter.Clear();  // the layout's own notes (STATES: a longitude of 8 digits)
+    }
+    void ShowForm() {
+        ASSERT_EQ(task->EntryPanel(), kQuestionEntryPanel);
+        form = new QuestionEntry(*task);
+        form->resize(900, 600);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+        form->OnInitialUpdate();
+    }
+    // The value stored for logical case `c` (0-based) of variable v, "" when missing.
+    std::string Stored(std::int32_t v, int c) {
+        DataSetFile& f = doc.dataSet;
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(f, info, v), 0);
+        std::vector<float> order;
+        EXPECT_TRUE(ReadCaseOrder(f, c + 1, c + 1, order));
+        EntryCell cell;
+        ReadEntryCell(f, info, SlotFromEntry(order[0], f.header.CaseCapacity()), cell);
+        return cell.text;
+    }
+    // Field `col` of data row r of a sample's source table.
+    static std::string Csv(int r, int col, const char* file = "states.csv") {
+        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / file);
+        std::string line;
+        for (int k = 0; k <= r + 1; ++k) std::getline(in, line);
+        std::size_t a = 0;
+        for (int k = 0; k < col; ++k) a = line.find(',', a) + 1;
+        std::string field = line.substr(a, line.find(',', a) - a);
+        field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
+        return field;
+    }
+    int GridCol(std::int32_t v) {
+        const auto& vars = task->state.variables;
+        return static_cast<int>(std::find(vars.begin(), vars.end(), v) - vars.begin());
+    }
+    void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QTest::keyClick(w, key, mods);
+        QApplication::processEvents();
+    }
+    std::vector<std::uint8_t> WorkBytes() {
+        DataSetFile& f = doc.dataSet;
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(f.file.Size()));
+        EXPECT_TRUE(f.file.ReadAt(0, v.data(), v.size()));
+        return v;
+    }
+
+    std::unique_ptr<DataEntryTask> task;
+    CUGQuesView* grid = nullptr;
+    QuestionEntry* form = nullptr;
+};
+
+// REGION as 4-bit codes 1-4: "[blank]" and the four labelled regions, the stored value
+// selected; double-clicking "[blank]" stores missing and moves on to the next column.
+TEST_F(QuestionEntryTest, PanelListsTheCategoriesAndBlankStoresMissing) {
+    const std::int32_t region = VarNamed("REGION");
+    Redefine(region, 0, 1, 4, true);
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int col = GridCol(region);
+    g->GotoCell(col, 0);
+    QApplication::processEvents();
+    QListWidget* list = grid->CategoryList();
+    ASSERT_NE(list, nullptr);
+    std::vector<std::string> items;
+    for (int k = 0; k < list->count(); ++k) items.push_back(list->item(k)->text().toStdString());
+    EXPECT_EQ(items, (std::vector<std::string>{"[blank]", "1) Northeast", "2) South",
+                                              "3) N Central", "4) West"}));
+    EXPECT_EQ(list->currentRow(), std::stoi(Csv(0, 2)));
+    EXPECT_NE(grid->QuestionText()->toPlainText().toStdString().find("Census region"), std::string::npos);
+
+    const std::vector<std::uint8_t> before = WorkBytes();
+    list->setCurrentRow(0);
+    EXPECT_EQ(WorkBytes(), before);  // choosing alone writes nothing
+    emit list->itemDoubleClicked(list->item(0));
+    QApplication::processEvents();
+    EXPECT_EQ(Stored(region, 0), "");
+    EXPECT_EQ(g->GetCurrentCol(), col + 1);
+    EXPECT_EQ(g->GetCurrentRow(), 0);
+    EXPECT_EQ(Stored(region, 1), Csv(1, 2));
+    EXPECT_TRUE(reporter.Empty()) << ::testing::PrintToString(reporter.Texts());
+}
+
+// Typing in the panel writes nothing; an answer outside a checked range is refused at the
+// move and the stored value stays; a prefix is never stored, whichever way the cell is left.
+TEST_F(QuestionEntryTest, PanelWritesOnceCheckedOnEveryWayOut) {
+    const std::int32_t income = VarNamed("INCOME");
+    Redefine(income, 3, 1000, 9000, true);
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int col = GridCol(income);
+    g->GotoCell(col, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(grid->RangePrompt()->text().toStdString(), "Limited to range: 1000 to 9000");
+    EntryEdit* edit = grid->AnswerEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "12000");
+    EXPECT_EQ(Stored(income, 0), Csv(0, 5));  // nothing while typing
+    Key(edit, Qt::Key_Return);
+    EXPECT_FALSE(reporter.Empty());
+    EXPECT_EQ(Stored(income, 0), Csv(0, 5));
+    EXPECT_EQ(g->GetCurrentCol(), col);  // the cursor stays on the question
+    EXPECT_EQ(edit->text().toStdString(), "12000");
+
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Enter", [&] { Key(grid->AnswerEdit(), Qt::Key_Return); }},
+        {"click on another cell", [&] { g->GotoCell(col, 7); QApplication::processEvents(); }},
+        {"Save", [&] { task->FinishPendingEntry(); }},
+        {"task switch", [&] { grid->LeavePanel(); }},
+    };
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        SCOPED_TRACE(ways[k].name);
+        const int row = static_cast<int>(k) + 1;
+        g->GotoCell(col, row);
+        QApplication::processEvents();
+        EntryEdit* e = grid->AnswerEdit();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, "4321");
+        EXPECT_EQ(Stored(income, row), Csv(row, 5));
+        EXPECT_TRUE(grid->PanelPending());
+        ways[k].leave();
+        EXPECT_EQ(Stored(income, row), "4321");
+    }
+    // After Save the answers read back from the file.
+    task->FinishPendingEntry();
+    doc.OnFileSave();
+    delete grid;
+    grid = nullptr;
+    task.reset();
+    doc.CloseDataSet();
+    reporter.Clear();
+    Open(data);
+    for (int row = 1; row <= 4; ++row) EXPECT_EQ(Stored(income, row), "4321") << row;
+    EXPECT_EQ(Stored(income, 0), Csv(0, 5));
+}
+
+// Shift+Tab on the first editable column goes to the last editable column of the case before.
+TEST_F(QuestionEntryTest, ShiftTabOnTheFirstColumnGoesToThePreviousCase) {
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int columns = static_cast<int>(task->state.variables.size());
+    int first = 0;
+    while (grid->Source().ReadOnlyColumn(first)) ++first;
+    g->GotoCell(first, 5);
+    QApplication::processEvents();
+    ASSERT_NE(grid->AnswerEdit(), nullptr);
+    Key(grid->AnswerEdit(), Qt::Key_Backtab, Qt::ShiftModifier);
+    EXPECT_EQ(g->GetCurrentRow(), 4);
+    EXPECT_EQ(g->GetCurrentCol(), columns - 1);
+    Key(grid->AnswerEdit(), Qt::Key_Tab);
+    EXPECT_EQ(g->GetCurrentRow(), 5);
+    EXPECT_EQ(g->GetCurrentCol(), first);
+}
+
+// TITANIC is full: next-case mode grows the store before the panel shows; Enter on the new
+// case's last cell keeps it and appends another.
+TEST_F(QuestionEntryTest, NextCaseGrowsAndEnterOnTheLastCellAppends) {
+    UseSample("TITANIC.tb4");
+    ASSERT_EQ(doc.dataSet.header.NumCases(), doc.dataSet.header.CaseCapacity());
+    const std::int32_t cases = doc.dataSet.header.NumCases();
+    Start(2, "Next Case");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    EXPECT_GT(doc.dataSet.header.CaseCapacity(), cases + 1);
+    EXPECT_EQ(g->GetCurrentRow(), cases);
+    EXPECT_TRUE(grid->QuestionBar()->isVisible());
+    g->GotoCell(3, cases);
+    QApplication::processEvents();
+    ASSERT_NE(grid->AnswerEdit(), nullptr);
+    QTest::keyClicks(grid->AnswerEdit(), "1");
+    Key(grid->AnswerEdit(), Qt::Key_Return);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+    EXPECT_EQ(Stored(4, cases), "1");
+    EXPECT_EQ(g->GetCurrentRow(), cases + 1);
+    EXPECT_EQ(g->GetCurrentCol(), 0);
+    EXPECT_EQ(task->state.rows, cases + 2);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// By case: 11 against a checked range 1-10 is "Value is out of range.", nothing is written
+// and the question stays; a number too long for its field is refused at the key.
+TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
+    const std::int32_t illiteracy = VarNamed("ILLITERACY");
+    Redefine(illiteracy, 3, 1, 10, true);
+    Start(1, "All Cases");
+    task->state.variables = {illiteracy, VarNamed("LIFE_EXP")};
+    ShowForm();
+    EXPECT_EQ(form->Prompt()->text().toStdString(),
+              "Type a number between 1.0 and 10.0 and press [Enter].");
+    const std::vector<std::uint8_t> before = WorkBytes();
+    EntryEdit* edit = form->ShortEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "11");
+    Key(edit, Qt::Key_Return);
+    EXPECT_EQ(reporter.Last(), kOutOfRangeMessage);
+    EXPECT_EQ(WorkBytes(), before);
+    EXPECT_EQ(form->Run().CurrentQuestion(), 0);
+    EXPECT_EQ(Stored(illiteracy, 0), Csv(0, 6));
+
+    // One decimal: seven digits print as nine characters, past the eight the field takes.
+    reporter.Clear();
+    edit->selectAll();
+    QTest::keyClicks(edit, "1234567");
+    EXPECT_EQ(reporter.Last(), std::string(kTooLongNumberMessage) + " 1234567.0");
+    EXPECT_EQ(edit->text().toStdString(), "123456");
+    EXPECT_EQ(WorkBytes(), before);
+    edit->selectAll();
+    QTest::keyClicks(edit, "7.5");
+    Key(edit, Qt::Key_Return);
+    EXPECT_EQ(Stored(illiteracy, 0), "7.5");
+    EXPECT_EQ(form->Run().CurrentQuestion(), 1);
+
+    // Leaving the panel or saving writes a typed answer only when it passes its checks.
+    const std::int32_t life = VarNamed("LIFE_EXP");
+    Redefine(life, 3, 60, 80, true);
+    edit->selectAll();
+    QTest::keyClicks(edit, "99");
+    reporter.Clear();
+    form->LeavePanel();
+    EXPECT_EQ(reporter.Last(), kOutOfRangeMessage);
+    EXPECT_EQ(Stored(life, 0), Csv(0, 7));
+    edit->selectAll();
+    QTest::keyClicks(edit, "71.5");
+    task->FinishPendingEntry();
+    EXPECT_EQ(Stored(life, 0), "71.50");
+}
+
+// Next-case mode stores exactly one new case; All Cases ends after the last case; answers
+// read back after Save.
+TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
+    UseSample("TITANIC.tb4");
+    const std::int32_t cases = doc.dataSet.header.NumCases();
+    Start(1, "Next Case");
+    ShowForm();
+    EXPECT_EQ(form->Run().CurrentCase(), cases);
+    const char* answers[] = {"2", "1", "2", "0"};
+    for (const char* a : answers) {
+        EntryEdit* edit = form->ShortEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, a);
+        Key(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(reporter.Last(), kCaseCompleteQuestion);
+    EXPECT_EQ(form->Run().CurrentCase(), -1);
+    EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+    task->FinishPendingEntry();
+    doc.OnFileSave();
+    delete form;
+    form = nullptr;
+    task.reset();
+    doc.CloseDataSet();
+    reporter.Clear();
+    Open(data);
+    ASSERT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+    for (int v = 1; v <= 4; ++v) EXPECT_EQ(Stored(v, cases), answers[v - 1]) << v;
+
+    // All Cases over STATES' 50 cases, one question each: the fiftieth Yes ends entry.
+    UseSample("STATES.tb4");
+    Start(1, "All Cases");
+    task->state.variables = {VarNamed("DIVISION")};
+    ShowForm();
+    int asked = 0;
+    for (int c = 0; c < 50; ++c) {
+        ASSERT_EQ(form->Run().CurrentCase(), c);
+        Key(form->List(), Qt::Key_Return);
+        asked += reporter.Last() == kCaseCompleteQuestion;
+        reporter.Clear();
+    }
+    EXPECT_EQ(asked, 50);
+    EXPECT_EQ(form->Run().CurrentCase(), -1);
+}
+
+// Rekey by case: REGION stored 2 answered 3 asks, keeping 2 or taking 3; a category 0 of a
+// range from 0 verifies without a mismatch.
+TEST_F(QuestionEntryTest, FormRekeyBothWaysAndCategoryZero) {
+    const std::int32_t region = VarNamed("REGION");
+    Redefine(region, 0, 1, 4, true);
+    Start(1, "All Cases", true);
+    task->state.variables = {region};
+    ShowForm();
+    std::vector<std::pair<std::string, std::string>> asked;
+    int choice = 0;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
+        if (!mismatch) return int(QDialog::Rejected);
+        const QList<QLabel*> labels = mismatch->findChildren<QLabel*>();
+        if (labels.size() < 2) return int(QDialog::Rejected);
+        asked.emplace_back(labels[0]->text().toStdString(), labels[1]->text().toStdString());
+        (choice == 0 ? mismatch->ExistingRadio() : mismatch->NewRadio())->setChecked(true);
+        mismatch->Button(kIdOk)->click();
+        return d.result();
+    });
+    // Cases 1 and 3 of the table are in region 2 (Alabama, Arkansas).
+    ASSERT_EQ(Csv(0, 2), "2");
+    ASSERT_EQ(Csv(3, 2), "2");
+    EXPECT_EQ(form->List()->currentRow(), -1);  // not yet verified: nothing selected
+    auto answer = [&](int item) {
+        form->List()->setCurrentRow(item);
+        emit form->List()->itemDoubleClicked(form->List()->item(item));
+        QApplication::processEvents();
+    };
+    answer(3);
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0], std::make_pair(std::string("2"), std::string("3")));
+    EXPECT_EQ(Stored(region, 0), "2");
+    for (int c = 1; c < 3; ++c) answer(std::stoi(Csv(c, 2)));  // the same answers: no question
+    EXPECT_EQ(asked.size(), 1u);
+    choice = 1;
+    answer(3);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_EQ(Stored(region, 3), "3");
+
+    // TITANIC's SURVIVED as codes 0-1: a stored 0 answered "0) No" verifies.
+    delete form;
+    form = nullptr;
+    task.reset();
+    UseSample("TITANIC.tb4");
+    Redefine(4, 0, 0, 1, true);
+    Start(1, "All Cases", true);
+    task->state.variables = {4};
+    ShowForm();
+    int zero = 0;
+    while (Csv(zero, 3, "titanic.csv") != "0") ++zero;
+    for (int c = 0; c <= zero; ++c) {
+        const int item = std::stoi(Csv(c, 3, "titanic.csv")) + 1;
+        ASSERT_EQ(form->List()->item(item)->text().toStdString(), item == 1 ? "0) No" : "1) Yes");
+        answer(item);
+    }
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_TRUE(task->state.Verified(zero, 0));
+    EXPECT_EQ(Stored(4, zero), "0");
+}
+
+// A run killed after answers were committed leaves the saved file as it was.
+TEST_F(QuestionEntryTest, KilledFormLeavesTheSavedFile) {
+    auto fileBytes = [this] {
+        std::ifstream in(data, std::ios::binary);
+        return std::vector<char>(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<char> original = fileBytes();
+    const std::int32_t region = VarNamed("REGION");
+    Start(1, "All Cases");
+    task->state.variables = {region};
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        QuestionRun run(doc.dataSet, task->state, task->runner);
+        if (!run.Start()) _exit(3);
+        run.Show();
+        run.Type("4");
+        if (run.Commit(true) != QuestionRun::Move::Moved) _exit(4);
+        raise(SIGKILL);
+        _exit(5);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+    EXPECT_EQ(fileBytes(), original);
+    task.reset();
+    doc.SetModifiedFlag(false);
+    doc.CloseDataSet();
+    reporter.Clear();
+    Open(data);
+    EXPECT_EQ(Stored(region, 0), Csv(0, 2));
+    EXPECT_EQ(ValidateCaseOrder(doc.dataSet), 1);
+}
+
+}  // namespace
+}  // namespace tb::test

@@ -1,0 +1,89 @@
+// The question panel's rules without windows: where the cursor goes after an answer, the
+// range prompts and typing limits, and the refusal of numbers too long for their field.
+#include <gtest/gtest.h>
+
+#include "entry/QuestionPanel.h"
+
+namespace tb::test {
+namespace {
+
+struct MoveCase {
+    const char* name;
+    int col, row, direction;
+    int caseMode;
+    int wantCol, wantRow;
+    bool wantAppend;
+};
+
+// Columns 0 and 3 take no typed values: the editable ones run from 1 to 4, 3 skipped.
+TEST(QuestionPanelTest, CursorMovesOverEditableCells) {
+    PanelRoom room;
+    room.firstEditable = 1;
+    room.lastEditable = 4;
+    room.rows = 3;
+    room.readOnly = {true, false, false, true, false};
+    const MoveCase cases[] = {
+        {"forward within a case", 1, 0, 0, 1, 2, 0, false},
+        {"forward over a read-only column", 2, 0, 0, 1, 4, 0, false},
+        {"forward past the last column", 4, 0, 0, 1, 1, 1, false},
+        {"all cases: the last cell stays", 4, 2, 0, 1, 4, 2, false},
+        {"next case: the last cell adds a case", 4, 2, 0, 0, 1, 3, true},
+        {"back within a case", 2, 1, -1, 1, 1, 1, false},
+        {"back over a read-only column", 4, 1, -1, 1, 2, 1, false},
+        {"back from the first column", 1, 1, -1, 1, 4, 0, false},
+        {"back from the first cell stays", 1, 0, -1, 1, 1, 0, false},
+    };
+    for (const MoveCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        room.caseMode = c.caseMode;
+        const PanelMove m = NextPanelCell(c.col, c.row, c.direction, room);
+        EXPECT_EQ(m.col, c.wantCol);
+        EXPECT_EQ(m.row, c.wantRow);
+        EXPECT_EQ(m.appendCase, c.wantAppend);
+    }
+}
+
+TEST(QuestionPanelTest, PromptsAndLimits) {
+    VarInfo codes;
+    codes.kind = 1;
+    codes.minimum = 1;
+    codes.maximum = 150;
+    codes.rangeCheck = 1;
+    codes.numCategories = 150;
+    EXPECT_EQ(PanelRangePrompt(codes), "Limited to range: 1 to 150");
+    EXPECT_EQ(AnswerTypingLimit(codes), 3);
+    EXPECT_FALSE(UsesCategoryList(codes, true));  // 150 categories
+    VarInfo open;
+    open.kind = 4;
+    open.rangeCheck = -1;
+    EXPECT_EQ(PanelRangePrompt(open), "Current range: open");
+    EXPECT_EQ(FormPrompt(open), "Type a number and press [Enter].");
+    EXPECT_EQ(AnswerTypingLimit(open), 15);
+    VarInfo money;
+    money.kind = 3;
+    money.width = 2;
+    money.minimum = 0;
+    money.rangeCheck = -1;
+    EXPECT_EQ(PanelRangePrompt(money), "Current range: 0.00 to open");
+    EXPECT_EQ(AnswerTypingLimit(money), 8);
+    // "%.2f" of 123456 is 9 characters, past the 8 a float with decimals takes.
+    EXPECT_EQ(TooLongNumberMessage(money, "123456"), std::string(kTooLongNumberMessage) + " 123456.00");
+    EXPECT_EQ(TooLongNumberMessage(money, "12345"), "");
+    VarInfo text;
+    text.kind = 8;
+    text.width = 30;
+    EXPECT_EQ(PanelEditSize(text), 1);
+    EXPECT_EQ(FormPrompt(text), kTextPrompt);
+    text.width = 60;
+    EXPECT_EQ(PanelEditSize(text), 2);
+    // A category 0 of a range from 0 is an answer; the first item (minimum - 1) is none.
+    VarInfo survived;
+    survived.kind = 0;
+    survived.minimum = 0;
+    survived.maximum = 1;
+    EXPECT_TRUE(ItemIsAnswer(survived, 0.0));
+    EXPECT_FALSE(ItemIsAnswer(survived, -1.0));
+}
+
+}  // namespace
+}  // namespace tb::test

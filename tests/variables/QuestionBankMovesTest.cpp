@@ -1,0 +1,510 @@
+// The bank moves of the define-variables form on real files: a sample's variable added to a
+// bank and taken into other data sets, names that clash, several questions and a pending
+// insertion, survey items that an ordinary file cannot keep, graphics and the one case's value
+// of survey questions, names that would leave their folders, and a bank that outgrows its
+// first capacity. Labels and descriptions are checked against the samples' dictionaries.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+
+#include "../shell/DataSetMaker.h"
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
+#include "platform/RecordingReporter.h"
+#include "platform/Text.h"
+#include "support/SurveyMaster.h"
+#include "support/TestSupport.h"
+#include "survey/QuestionBank.h"
+#include "variables/QuestionBankMoves.h"
+#include "variables/VarEditor.h"
+#include "variables/VarSurveyTexts.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+// A data set opened in place, as the working copy is, with the form's editor over it.
+struct Opened {
+    DataSetFile f;
+    std::unique_ptr<VarEditor> editor;
+
+    void Open(const fs::path& path) {
+        editor.reset();
+        f = DataSetFile{};
+        ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite)) << path;
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        f.open = 1;
+        f.workingCopy = 1;
+        editor = std::make_unique<VarEditor>(f);
+    }
+    int Var(const std::string& name) { return FindVarInNameCache(f, name, false); }
+    std::string Name(int n) {
+        std::string s;
+        GetVarName(f, n, s);
+        return std::string(TrimRight(s));
+    }
+    std::string Description(int n) {
+        std::string s;
+        GetVarDescriptionN(f, n, s, kDescriptionReadMax);
+        return std::string(TrimRight(s));
+    }
+    VarInfo Info(int n) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(f, info, n), 0);
+        return info;
+    }
+    // "value=label" pairs of the short labels, as the dictionaries write them.
+    std::vector<std::string> Labels(int n) {
+        VarInfo info = Info(n);
+        std::vector<std::string> texts;
+        std::vector<float> values;
+        GetCategoryLabelListV4(f, info, texts, values);
+        std::vector<std::string> out;
+        for (std::size_t i = 0; i < texts.size() && i < values.size(); ++i)
+            if (!TrimRight(texts[i]).empty())
+                out.push_back(std::to_string(static_cast<int>(values[i])) + "=" +
+                              std::string(TrimRight(texts[i])));
+        return out;
+    }
+    float CaseOne(int n) {
+        VarInfo info = Info(n);
+        std::vector<float> order;
+        EXPECT_TRUE(ReadCaseOrder(f, 1, 1, order));
+        double v = 0;
+        GetCaseValue(f, info, SlotFromEntry(order.at(0), f.header.CaseCapacity()), v);
+        return static_cast<float>(v);
+    }
+};
+
+fs::path Sample(const std::string& name) {
+    return fs::path(TABULOR_BINARY_DIR) / "resources/samples" / (name + ".tb4");
+}
+
+class QuestionBankMovesTest : public ::testing::Test {
+protected:
+    RecordingReporter rep;
+    ScopedReporter scope{rep};
+    ScratchDir dir;
+    fs::path bankFolder = dir / "QBank";
+    QuestionBank bank{bankFolder};
+    BankMoveAsks asks;
+    std::vector<std::optional<std::string>> names;  // answers to the taken-name question
+    std::vector<std::pair<int, std::string>> asked;
+
+    void SetUp() override {
+        ASSERT_EQ(bank.Create("test", "Questions for the tests"), 1) << rep.Last();
+        asks.askName = [this](int holder, const std::string& name) -> std::optional<std::string> {
+            asked.emplace_back(holder, name);
+            if (names.empty()) return std::nullopt;
+            auto a = names.front();
+            names.erase(names.begin());
+            return a;
+        };
+    }
+    fs::path CopyOf(const std::string& sample, const std::string& as) {
+        const fs::path to = dir / (as + ".tb4");
+        fs::copy_file(Sample(sample), to);
+        return to;
+    }
+    // Adds variable `name` of `o` to the bank through the form.
+    void Add(Opened& o, const std::string& name) {
+        const int n = o.Var(name);
+        ASSERT_GT(n, 0) << name;
+        ASSERT_EQ(o.editor->MoveTo(n), 1);
+        ASSERT_EQ(AddQuestionToBank(*o.editor, bank, asks), 1) << rep.Last();
+    }
+    // The bank as a data set, reopened from its file.
+    void BankAsFile(Opened& b) { b.Open(bank.File().sourcePath); }
+};
+
+// As the sample's dictionary (states.dict.csv) gives them.
+const std::vector<std::string> kRegionLabels = {"1=Northeast", "2=South", "3=N Central", "4=West"};
+const std::vector<std::string> kDivisionLabels = {
+    "1=New Eng",    "2=Mid Atlan",   "3=S Atlantic", "4=E S Centrl", "5=W S Centrl",
+    "6=E N Centrl", "7=W N Centrl", "8=Mountain",   "9=Pacific"};
+
+TEST_F(QuestionBankMovesTest, RegionAddedToABankIsTakenIntoAnotherFileWithItsLabels) {
+    Opened states;
+    states.Open(CopyOf("STATES", "STATES"));
+    Add(states, "REGION");
+    EXPECT_EQ(bank.NumQuestions(), 1);
+    // REGION is not the last variable: the form moves on to the next one.
+    EXPECT_EQ(states.editor->CurrentNumber(), states.Var("REGION") + 1);
+
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int before = titanic.f.header.NumVars();
+    ASSERT_TRUE(titanic.editor->AtNewVariable());
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, {1}, asks), 1) << rep.Last();
+    ASSERT_EQ(titanic.f.header.NumVars(), before + 1);
+    const int t = before + 1;
+    EXPECT_EQ(titanic.Name(t), "REGION");
+    EXPECT_EQ(titanic.Description(t), "Census region");
+    EXPECT_EQ(titanic.Labels(t), kRegionLabels);
+    const VarInfo from = states.Info(states.Var("REGION")), to = titanic.Info(t);
+    EXPECT_EQ(to.kind, from.kind);
+    EXPECT_EQ(to.width, from.width);
+    // The form is on a blank new variable after it.
+    EXPECT_EQ(titanic.editor->CurrentNumber(), t + 1);
+    EXPECT_TRUE(titanic.editor->current.name.empty());
+    EXPECT_THAT(CheckInvariants(titanic.f), ::testing::IsEmpty());
+    EXPECT_THAT(asked, ::testing::IsEmpty());
+
+    // After reopening both files the question still reads the same.
+    titanic.Open(dir / "TITANIC.tb4");
+    EXPECT_EQ(titanic.Labels(t), kRegionLabels);
+    Opened b;
+    BankAsFile(b);
+    EXPECT_EQ(b.Name(1), "REGION");
+    EXPECT_EQ(b.Description(1), "Census region");
+    EXPECT_THAT(CheckInvariants(b.f), ::testing::IsEmpty());
+}
+
+TEST_F(QuestionBankMovesTest, ATakenNameAsksToDropOrRenameAndTheSameNameAsksAgain) {
+    Opened states;
+    states.Open(CopyOf("STATES", "STATES"));
+    Add(states, "REGION");
+    const int count = states.f.header.NumVars();
+    const int region = states.Var("REGION");
+    ASSERT_EQ(states.editor->MoveTo(states.editor->NewNumber()), 1);
+
+    // Dropped: nothing written.
+    EXPECT_EQ(TakeQuestionsFromBank(*states.editor, bank, {1}, asks), 0);
+    EXPECT_EQ(asked, (std::vector<std::pair<int, std::string>>{{region, "REGION"}}));
+    EXPECT_EQ(states.f.header.NumVars(), count);
+
+    // The same name (in any case) is said and asked again; then a free one is taken.
+    asked.clear();
+    rep.Clear();
+    names = {std::string("region"), std::string("REGION2")};
+    EXPECT_EQ(TakeQuestionsFromBank(*states.editor, bank, {1}, asks), 1);
+    EXPECT_EQ(asked.size(), 2u);
+    EXPECT_THAT(rep.Texts(), ::testing::Contains(kNameMustChangeMessage));
+    ASSERT_EQ(states.f.header.NumVars(), count + 1);
+    EXPECT_EQ(states.Name(count + 1), "REGION2");
+    EXPECT_EQ(states.Labels(count + 1), kRegionLabels);
+    EXPECT_THAT(CheckInvariants(states.f), ::testing::IsEmpty());
+}
+
+TEST_F(QuestionBankMovesTest, ThreeQuestionsAppendInOrderAndAnInsertionTakesOnlyTheFirst) {
+    Opened states;
+    states.Open(CopyOf("STATES", "STATES"));
+    for (const char* v : {"REGION", "DIVISION", "POP75"}) Add(states, v);
+    ASSERT_EQ(bank.NumQuestions(), 3);
+
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int before = titanic.f.header.NumVars();
+    // Chosen as 3, 1, 2: written in that order.
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, {3, 1, 2}, asks), 3) << rep.Last();
+    ASSERT_EQ(titanic.f.header.NumVars(), before + 3);
+    EXPECT_EQ(titanic.Name(before + 1), "POP75");
+    EXPECT_EQ(titanic.Name(before + 2), "REGION");
+    EXPECT_EQ(titanic.Name(before + 3), "DIVISION");
+    EXPECT_EQ(titanic.editor->CurrentNumber(), before + 4);
+
+    // An insertion pending at 2: only the first chosen question, at 2, after the message.
+    Opened other;
+    other.Open(CopyOf("TITANIC", "OTHER"));
+    const std::string second = other.Name(2);
+    ASSERT_EQ(other.editor->MoveTo(2), 1);
+    ASSERT_EQ(other.editor->OnInsert(), 1);
+    rep.Clear();
+    EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {2, 3, 1}, asks), 1);
+    EXPECT_THAT(rep.Texts(), ::testing::Contains(kInsertOnlyOneMessage));
+    ASSERT_EQ(other.f.header.NumVars(), before + 1);
+    EXPECT_EQ(other.Name(2), "DIVISION");
+    EXPECT_EQ(other.Labels(2), kDivisionLabels);
+    EXPECT_EQ(other.Name(3), second);
+    EXPECT_FALSE(other.editor->InsertPending());
+    EXPECT_EQ(other.editor->CurrentNumber(), 2);
+    EXPECT_EQ(other.editor->current.name, "DIVISION");
+    EXPECT_THAT(CheckInvariants(other.f), ::testing::IsEmpty());
+}
+
+TEST_F(QuestionBankMovesTest, NamedNewVariableOnTheFormIsWrittenBeforeTheQuestions) {
+    Opened states;
+    states.Open(CopyOf("STATES", "STATES"));
+    Add(states, "REGION");
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int before = titanic.f.header.NumVars();
+    titanic.editor->OnNameChange("TYPED");
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, {1}, asks), 1) << rep.Last();
+    ASSERT_EQ(titanic.f.header.NumVars(), before + 2);
+    EXPECT_EQ(titanic.Name(before + 1), "TYPED");
+    EXPECT_EQ(titanic.Name(before + 2), "REGION");
+}
+
+TEST_F(QuestionBankMovesTest, BankButtonsWithoutABankOrQuestionsSayWhyAndWriteNothing) {
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const auto bytes = ReadBytes(dir / "TITANIC.tb4");
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, {1}, asks), 0);
+    EXPECT_EQ(rep.Last(), kBankHasNoQuestionsMessage);
+    // The blank new variable has no name.
+    EXPECT_EQ(AddQuestionToBank(*titanic.editor, bank, asks), 0);
+    EXPECT_EQ(rep.Last(), kOnlyNamedToBankMessage);
+    QuestionBank closed(bankFolder);
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, closed, {1}, asks), 0);
+    EXPECT_EQ(rep.Last(), kNoBankOpenMessage);
+    ASSERT_EQ(titanic.editor->MoveTo(1), 1);
+    EXPECT_EQ(AddQuestionToBank(*titanic.editor, closed, asks), 0);
+    EXPECT_EQ(rep.Last(), kNoBankOpenMessage);
+    EXPECT_EQ(ReadBytes(dir / "TITANIC.tb4"), bytes);
+    EXPECT_EQ(bank.NumQuestions(), 0);
+}
+
+TEST_F(QuestionBankMovesTest, AddingTheLastVariableSaysSoAndLeavesABlankNewVariable) {
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int last = titanic.f.header.NumVars();
+    ASSERT_EQ(titanic.editor->MoveTo(last), 1);
+    rep.Clear();
+    ASSERT_EQ(AddQuestionToBank(*titanic.editor, bank, asks), 1);
+    EXPECT_EQ(rep.Last(), kSavedToBankMessage);
+    EXPECT_EQ(titanic.editor->CurrentNumber(), last + 1);
+    EXPECT_TRUE(titanic.editor->AtNewVariable());
+    // An edit not yet written is written into the data set before it goes to the bank.
+    ASSERT_EQ(titanic.editor->MoveTo(1), 1);
+    titanic.editor->current.description = "Edited before adding";
+    ASSERT_EQ(AddQuestionToBank(*titanic.editor, bank, asks), 1) << rep.Last();
+    EXPECT_EQ(titanic.Description(1), "Edited before adding");
+    Opened b;
+    BankAsFile(b);
+    EXPECT_EQ(b.Description(2), "Edited before adding");
+    EXPECT_EQ(titanic.editor->CurrentNumber(), 2);
+}
+
+TEST_F(QuestionBankMovesTest, ABankGrowsPastItsFirstCapacityThroughTheForm) {
+    DataSetShape shape;
+    shape.cases = 3;
+    shape.varCapacity = 60;
+    shape.vars.clear();
+    for (int i = 1; i <= 40; ++i) shape.vars.push_back({"Q" + std::to_string(i)});
+    MakeDataSet(dir / "MANY.tb4", shape);
+    Opened many;
+    many.Open(dir / "MANY.tb4");
+    const int first = bank.File().header.VarCapacity();
+    ASSERT_LT(first, 40);
+    for (int i = 1; i <= 40; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_EQ(many.editor->MoveTo(i), 1);
+        ASSERT_EQ(AddQuestionToBank(*many.editor, bank, asks), 1) << rep.Last();
+    }
+    bank.Close();
+    ASSERT_EQ(bank.Open("TEST"), 1);
+    EXPECT_EQ(bank.NumQuestions(), 40);
+    Opened b;
+    BankAsFile(b);
+    EXPECT_EQ(b.Name(first), "Q" + std::to_string(first));
+    EXPECT_EQ(b.Name(40), "Q40");
+    EXPECT_THAT(CheckInvariants(b.f), ::testing::IsEmpty());
+    // And all 40 come back out, in order, into a data set with room for them.
+    shape.vars = {{"A"}, {"B"}};
+    MakeDataSet(dir / "ROOMY.tb4", shape);
+    Opened roomy;
+    roomy.Open(dir / "ROOMY.tb4");
+    std::vector<int> all;
+    for (int q = 1; q <= 40; ++q) all.push_back(q);
+    EXPECT_EQ(TakeQuestionsFromBank(*roomy.editor, bank, all, asks), 40) << rep.Last();
+    ASSERT_EQ(roomy.f.header.NumVars(), 42);
+    EXPECT_EQ(roomy.Name(3), "Q1");
+    EXPECT_EQ(roomy.Name(42), "Q40");
+    EXPECT_THAT(CheckInvariants(roomy.f), ::testing::IsEmpty());
+
+    // The form offers variables only up to its data set's capacity less one: the questions
+    // that fit are written, then the reason is said.
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int most = titanic.editor->MostNumber();
+    const int before = titanic.f.header.NumVars();
+    rep.Clear();
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, all, asks), most - before);
+    EXPECT_EQ(rep.Last(), kNoRoomForQuestionsMessage);
+    EXPECT_EQ(titanic.f.header.NumVars(), most);
+    EXPECT_EQ(titanic.Name(most), "Q" + std::to_string(most - before));
+    EXPECT_THAT(CheckInvariants(titanic.f), ::testing::IsEmpty());
+}
+
+// --- Survey questions ----------------------------------------------------------------------
+
+class SurveyBankMovesTest : public QuestionBankMovesTest {
+protected:
+    void SetUp() override {
+        QuestionBankMovesTest::SetUp();
+        fs::create_directories(dir / "poll");
+        files = MakeSurveyMaster(dir / "poll");
+        poll.Open(files.tb4);
+        asks.surveyFolder = dir / "poll";
+        asks.askGraphic = [this](const std::string& taken) -> std::optional<GraphicChoice> {
+            graphicsAsked.push_back(taken);
+            if (graphicAnswers.empty()) return std::nullopt;
+            auto a = graphicAnswers.front();
+            graphicAnswers.erase(graphicAnswers.begin());
+            return a;
+        };
+    }
+    // A new item on the survey form: 20 labelled categories, multiple response.
+    void DefineMultiple(const std::string& name) {
+        VarEditor& e = *poll.editor;
+        ASSERT_EQ(e.MoveTo(e.NewNumber()), 1);
+        e.OnNameChange(name);
+        e.OnBoundChange(0, "1");
+        e.OnBoundChange(1, "20");
+        e.current.labelRows = 20;
+        for (int i = 0; i < 20; ++i) {
+            e.current.values[static_cast<std::size_t>(i)] = static_cast<float>(i + 1);
+            e.current.shortLabels[static_cast<std::size_t>(i)] = "Brand " + std::to_string(i + 1);
+            e.current.longLabels[static_cast<std::size_t>(i) + 1] = "Brand " + std::to_string(i + 1);
+        }
+        e.labelsChanged = true;
+        e.item.multiple = true;
+        ASSERT_EQ(e.OnContinue(), 1) << rep.Last();
+    }
+    void DefineDescriptionOnly(const std::string& name) {
+        VarEditor& e = *poll.editor;
+        ASSERT_EQ(e.MoveTo(e.NewNumber()), 1);
+        e.OnNameChange(name);
+        e.current.description = "Please read this first.";
+        e.item.descriptionOnly = true;
+        ASSERT_EQ(e.OnContinue(), 1) << rep.Last();
+    }
+
+    SurveyMasterFiles files;
+    Opened poll;
+    std::vector<std::string> graphicsAsked;
+    std::vector<GraphicChoice> graphicAnswers;
+};
+
+TEST_F(SurveyBankMovesTest, MultipleResponseBecomesEightBitCodesAndDescriptionOnlyIsRefused) {
+    DefineMultiple("BRANDS");
+    const int brands = poll.Var("BRANDS");
+    ASSERT_EQ(poll.Info(brands).kind, static_cast<int>(StorageKind::MultiResponse));
+    DefineDescriptionOnly("INTRO");
+    Add(poll, "BRANDS");
+    Add(poll, "INTRO");
+    Add(poll, "REGION");
+
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    const int before = titanic.f.header.NumVars();
+    rep.Clear();
+    // INTRO is refused and skipped; the others are taken in order.
+    EXPECT_EQ(TakeQuestionsFromBank(*titanic.editor, bank, {2, 1, 3}, asks), 2);
+    EXPECT_THAT(rep.Texts(), ::testing::Contains(kSurveyOnlyQuestionMessage));
+    ASSERT_EQ(titanic.f.header.NumVars(), before + 2);
+    EXPECT_EQ(titanic.Name(before + 1), "BRANDS");
+    const VarInfo info = titanic.Info(before + 1);
+    EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Code8));
+    EXPECT_EQ(info.minimum, 1);
+    EXPECT_EQ(info.maximum, 20);
+    EXPECT_EQ(titanic.Labels(before + 1).size(), 20u);
+    EXPECT_EQ(titanic.Labels(before + 1).back(), "20=Brand 20");
+    EXPECT_EQ(titanic.Name(before + 2), "REGION");
+    EXPECT_THAT(CheckInvariants(titanic.f), ::testing::IsEmpty());
+
+    // A survey file keeps both kinds.
+    Opened other;
+    fs::create_directories(dir / "other");
+    const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
+    other.Open(second.tb4);
+    asks.surveyFolder = dir / "other";
+    const int n = other.f.header.NumVars();
+    EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {1, 2}, asks), 2) << rep.Last();
+    EXPECT_EQ(other.Info(n + 1).kind, static_cast<int>(StorageKind::MultiResponse));
+    EXPECT_TRUE(IsEmptyVariable(other.Info(n + 2)));
+}
+
+TEST_F(SurveyBankMovesTest, AGraphicIsCopiedBothWaysAndTheCaseOneValueTravels) {
+    std::ofstream(dir / "poll" / "map.bmp") << "map bytes";
+    // Question 2 of the master gets the graphic.
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    poll.editor->item.graphic = "map.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    const float answer = poll.CaseOne(2);
+    ASSERT_FALSE(IsMissing(answer));
+    // A picture of that name already in the bank: asked, and given a new name.
+    std::ofstream(bankFolder / "map.bmp") << "other picture";
+    graphicAnswers = {GraphicChoice{false, "map2.bmp"}};
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    EXPECT_EQ(graphicsAsked, std::vector<std::string>{"map.bmp"});
+    EXPECT_EQ(ReadBytes(bankFolder / "map2.bmp"), ReadBytes(dir / "poll" / "map.bmp"));
+    Opened b;
+    BankAsFile(b);
+    EXPECT_EQ(b.CaseOne(1), answer);
+
+    // Into another survey whose folder holds no such picture: copied under the bank's name,
+    // and case 1 gets the bank's value.
+    fs::create_directories(dir / "other");
+    const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
+    Opened other;
+    other.Open(second.tb4);
+    asks.surveyFolder = dir / "other";
+    graphicsAsked.clear();
+    const int n = other.f.header.NumVars();
+    names = {std::string("MAPQ")};
+    EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {1}, asks), 1) << rep.Last();
+    EXPECT_EQ(other.Name(n + 1), "MAPQ");
+    EXPECT_EQ(ReadBytes(dir / "other" / "map2.bmp"), ReadBytes(dir / "poll" / "map.bmp"));
+    ASSERT_EQ(other.editor->MoveTo(n + 1), 1);
+    EXPECT_EQ(other.editor->item.graphic, "map2.bmp");
+    EXPECT_EQ(other.CaseOne(n + 1), answer);
+
+    // Inserted at 1, it gets the value too once it is written.
+    ASSERT_EQ(other.editor->MoveTo(1), 1);
+    ASSERT_EQ(other.editor->OnInsert(), 1);
+    names = {std::string("MAPQ2")};
+    graphicAnswers = {GraphicChoice{true, ""}};  // replace the copy made above
+    EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {1}, asks), 1) << rep.Last();
+    EXPECT_EQ(other.Name(1), "MAPQ2");
+    EXPECT_EQ(other.CaseOne(1), answer);
+    EXPECT_THAT(CheckInvariants(other.f), ::testing::IsEmpty());
+}
+
+TEST_F(SurveyBankMovesTest, GraphicNamesThatLeaveTheirFolderAreRefusedAndNothingIsWrittenOutside) {
+    const fs::path outside = dir / "outside";
+    fs::create_directories(outside);
+    std::ofstream(outside / "secret.bmp") << "secret";
+    // A survey description naming a graphic outside the survey folder.
+    ASSERT_EQ(poll.editor->MoveTo(3), 1);
+    poll.editor->item.graphic = "../outside/secret.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    rep.Clear();
+    ASSERT_EQ(poll.editor->MoveTo(3), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    EXPECT_THAT(rep.Texts(), ::testing::Contains(kGraphicNameRuleMessage));
+    // Kept without the graphic; nothing copied.
+    Opened b;
+    BankAsFile(b);
+    EXPECT_EQ(SplitGraphicReference(b.Description(1)).graphic, "");
+    EXPECT_THAT(FilesIn(bankFolder), ::testing::ElementsAre("test.qb"));
+
+    // A bank question whose graphic name climbs out, and a rename that would: refused.
+    std::ofstream(bankFolder / "ok.bmp") << "ok";
+    ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    poll.editor->item.graphic = "ok.bmp";
+    std::ofstream(dir / "poll" / "ok.bmp") << "ok";
+    ASSERT_EQ(poll.editor->OnContinue(), 1);
+    graphicAnswers = {GraphicChoice{false, "../../escaped.bmp"}, GraphicChoice{false, "sub/../../escaped.bmp"}};
+    ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    EXPECT_FALSE(fs::exists(dir / "escaped.bmp"));
+    EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "escaped.bmp"));
+    EXPECT_THAT(FilesIn(outside), ::testing::ElementsAre("secret.bmp"));
+    EXPECT_EQ(ReadBytes(bankFolder / "ok.bmp"), std::vector<std::uint8_t>({'o', 'k'}));
+}
+
+}  // namespace
+}  // namespace tb::test
