@@ -197,12 +197,9 @@ void QuestionEntry::CommitAndMove(bool forward) {
 }
 
 bool QuestionEntry::event(QEvent* e) {
-    if (e->type() == PostedEvent::EventType()) {
-        auto* posted = static_cast<PostedEvent*>(e);
-        if (posted->kind() == PostedEvent::Kind::Message) {
-            OnPrivateMessage(posted->id(), posted->arg());
-            return true;
-        }
+    if (const PostedEvent* message = AsPrivateMessage(e)) {
+        OnPrivateMessage(message->id(), message->arg());
+        return true;
     }
     return QWidget::event(e);
 }

@@ -113,12 +113,9 @@ void CUGQuesView::OnUpdate() {
 }
 
 bool CUGQuesView::event(QEvent* e) {
-    if (e->type() == PostedEvent::EventType()) {
-        auto* posted = static_cast<PostedEvent*>(e);
-        if (posted->kind() == PostedEvent::Kind::Message) {
-            OnPrivateMessage(posted->id(), posted->arg());
-            return true;
-        }
+    if (const PostedEvent* message = AsPrivateMessage(e)) {
+        OnPrivateMessage(message->id(), message->arg());
+        return true;
     }
     return DataEntryView::event(e);
 }

@@ -22,4 +22,10 @@ void PostPrivateMessage(QObject* target, int id, std::intptr_t arg) {
         QCoreApplication::postEvent(target, new PostedEvent(PostedEvent::Kind::Message, id, arg));
 }
 
+const PostedEvent* AsPrivateMessage(const QEvent* e) {
+    if (e->type() != PostedEvent::EventType()) return nullptr;
+    const auto* posted = static_cast<const PostedEvent*>(e);
+    return posted->kind() == PostedEvent::Kind::Message ? posted : nullptr;
+}
+
 }  // namespace tb

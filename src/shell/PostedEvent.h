@@ -26,6 +26,9 @@ private:
     std::intptr_t arg_;
 };
 
+// The private message `e` is, or null for any other event.
+const PostedEvent* AsPrivateMessage(const QEvent* e);
+
 // A command the receiver routes like a menu command (a view: view, document, frame,
 // application).
 void PostCommand(QObject* target, int id, std::intptr_t arg = 0);

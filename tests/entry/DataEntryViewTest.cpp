@@ -121,12 +121,6 @@ protected:
         g->EndEdit(true);
         QApplication::processEvents();
     }
-    std::vector<std::uint8_t> WorkBytes() {
-        DataSetFile& f = doc.dataSet;
-        std::vector<std::uint8_t> v(static_cast<std::size_t>(f.file.Size()));
-        EXPECT_TRUE(f.file.ReadAt(0, v.data(), v.size()));
-        return v;
-    }
     // Row r + 1 of titanic.csv.
     static std::vector<std::string> CsvRow(int r, const char* file = "titanic.csv") {
         std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / file);

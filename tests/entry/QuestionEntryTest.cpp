@@ -57,15 +57,6 @@ protected:
         ASSERT_TRUE(doc.MakeWorkingCopy());
         reporter.Clear();
     }
-    std::int32_t VarNamed(const std::string& name) {
-        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
-            std::string n;
-            GetVarName(doc.dataSet, v, n);
-            if (n == name) return v;
-        }
-        ADD_FAILURE() << name;
-        return 0;
-    }
     // Redefines variable v: `kind` with the range, checked or open, values carried over.
     void Redefine(std::int32_t v, int kind, float low, float high, bool checked) {
         DataSetFile& f = doc.dataSet;
@@ -153,12 +144,6 @@ protected:
     void Key(QWidget* w, Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
-    }
-    std::vector<std::uint8_t> WorkBytes() {
-        DataSetFile& f = doc.dataSet;
-        std::vector<std::uint8_t> v(static_cast<std::size_t>(f.file.Size()));
-        EXPECT_TRUE(f.file.ReadAt(0, v.data(), v.size()));
-        return v;
     }
 
     std::unique_ptr<DataEntryTask> task;

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <deque>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "DataSetMaker.h"
+#include "datastore/NameCache.h"
 #include "platform/RecordingReporter.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DocumentUi.h"
@@ -77,6 +79,22 @@ protected:
     void Open(const std::filesystem::path& path);
     // Lets survey/test files open with FakeSurveySettings.
     void AllowSurveyFiles();
+    // The number of the variable named `name`; a failure when there is none.
+    int VarNamed(const std::string& name) {
+        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
+            std::string n;
+            GetVarName(doc.dataSet, v, n);
+            if (n == name) return v;
+        }
+        ADD_FAILURE() << name;
+        return 0;
+    }
+    // The working copy's bytes as they stand.
+    std::vector<std::uint8_t> WorkBytes() {
+        std::vector<std::uint8_t> v(static_cast<std::size_t>(doc.dataSet.file.Size()));
+        EXPECT_TRUE(doc.dataSet.file.ReadAt(0, v.data(), v.size()));
+        return v;
+    }
 
     ScratchDir dir;
     RecordingReporter reporter;

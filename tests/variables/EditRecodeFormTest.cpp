@@ -41,6 +41,7 @@
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
+#include "NewVarFormFixture.h"
 
 namespace tb::test {
 namespace {
@@ -114,7 +115,7 @@ void PutSumCrime(DataSetFile& f) {
     ASSERT_TRUE(committed);
 }
 
-class EditRecodeFormTest : public DocumentTest {
+class EditRecodeFormTest : public NewVarFormTest {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(
@@ -128,18 +129,7 @@ protected:
             PutSumCrime(f);
             ASSERT_EQ(AddFourBitCopy(f, "DIVISION", "DIV4", 1, 9), kCodedVar);
         }
-        Open(data);
-        reporter.Clear();
-        task = std::make_unique<NewVarTask>(doc);
-        ASSERT_EQ(task->Start(), 1) << reporter.Last();
-        view = new NewVarView(*task);
-        view->resize(1000, 700);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    }
-    void TearDown() override {
-        delete view;
-        DocumentTest::TearDown();
+        OpenForm(data);
     }
     std::vector<std::uint8_t> Bytes() {
         std::ifstream in(doc.dataSet.workFileName, std::ios::binary);
@@ -185,8 +175,6 @@ protected:
     }
     std::string Name() { return qobject_cast<QLineEdit*>(view->Control(1050))->text().toStdString(); }
 
-    std::unique_ptr<NewVarTask> task;
-    NewVarView* view = nullptr;
     int wizards = 0;
     ReferenceCsv reference{"variables", "edit_recode_reference.csv"};
 };

@@ -23,29 +23,19 @@
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
+#include "NewVarFormFixture.h"
 
 namespace tb::test {
 namespace {
 
 using ::testing::ElementsAre;
 
-class NewVarViewTest : public DocumentTest {
+class NewVarViewTest : public NewVarFormTest {
 protected:
     void SetUp() override {
         std::filesystem::copy_file(
             std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", data);
-        Open(data);
-        reporter.Clear();
-        task = std::make_unique<NewVarTask>(doc);
-        ASSERT_EQ(task->Start(), 1) << reporter.Last();
-        view = new NewVarView(*task);
-        view->resize(1000, 700);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    }
-    void TearDown() override {
-        delete view;
-        DocumentTest::TearDown();
+        OpenForm(data);
     }
     QLineEdit* Box(int id) { return qobject_cast<QLineEdit*>(view->Control(id)); }
     void Type(int id, const QString& text) {
@@ -72,8 +62,6 @@ protected:
         return labels;
     }
 
-    std::unique_ptr<NewVarTask> task;
-    NewVarView* view = nullptr;
     ReferenceCsv cases{"variables", "states_cases.csv"};
 };
 

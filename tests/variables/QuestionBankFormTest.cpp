@@ -35,6 +35,7 @@
 #include "variables/NewVarView.h"
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
+#include "NewVarFormFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -45,25 +46,14 @@ constexpr int kFromBank = 1253, kToBank = 1254, kNewBank = 1399, kBankName = 139
 
 using Answer = std::function<void(QDialog&)>;
 
-class QuestionBankFormTest : public DocumentTest {
+class QuestionBankFormTest : public NewVarFormTest {
 protected:
     QuestionBankFormTest() { SetUserFolder(dir / "user"); }
     ~QuestionBankFormTest() override { SetUserFolder({}); }
 
     void SetUp() override {
         fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", data);
-        Open(data);
-        reporter.Clear();
-        task = std::make_unique<NewVarTask>(doc);
-        ASSERT_EQ(task->Start(), 1) << reporter.Last();
-        view = new NewVarView(*task);
-        view->resize(1000, 700);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    }
-    void TearDown() override {
-        delete view;
-        DocumentTest::TearDown();
+        OpenForm(data);
     }
     // Clicks `id` on the form with the dialogs it opens answered in turn.
     void Click(int id, std::deque<Answer> answers) {
@@ -122,8 +112,6 @@ protected:
         }});
     }
 
-    std::unique_ptr<NewVarTask> task;
-    NewVarView* view = nullptr;
 };
 
 TEST_F(QuestionBankFormTest, NoBanksThenANewBankIsHeldAndItsButtonsWork) {
@@ -226,7 +214,7 @@ TEST_F(QuestionBankFormTest, RegionGoesToTheBankAndComesBackUnderANewName) {
 
 // On a survey master: a blank new variable takes the picked question as it is (its empty
 // description editor is no edit to write first), with its graphic copied into the survey folder.
-class SurveyBankFormTest : public DocumentTest {
+class SurveyBankFormTest : public NewVarFormTest {
 protected:
     SurveyBankFormTest() {
         SetUserFolder(dir / "user");
@@ -258,24 +246,12 @@ protected:
             ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
         }
         reporter.Clear();
-        Open(master.tb4);
-        reporter.Clear();
-        task = std::make_unique<NewVarTask>(doc);
-        ASSERT_EQ(task->Start(), 1) << reporter.Last();
+        ASSERT_NO_FATAL_FAILURE(StartForm(master.tb4));
         ASSERT_EQ(task->bank.Open("maps"), 1);
-        view = new NewVarView(*task);
-        view->resize(1000, 700);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
-    }
-    void TearDown() override {
-        delete view;
-        DocumentTest::TearDown();
+        ShowForm();
     }
 
     SurveyMasterFiles master;
-    std::unique_ptr<NewVarTask> task;
-    NewVarView* view = nullptr;
 };
 
 TEST_F(SurveyBankFormTest, ABlankNewVariableTakesTheQuestionWithItsGraphic) {

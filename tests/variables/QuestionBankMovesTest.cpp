@@ -26,6 +26,7 @@
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
 #include "variables/VarSurveyTexts.h"
+#include "VarFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -37,16 +38,7 @@ struct Opened {
     DataSetFile f;
     std::unique_ptr<VarEditor> editor;
 
-    void Open(const fs::path& path) {
-        editor.reset();
-        f = DataSetFile{};
-        ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite)) << path;
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
-        f.open = 1;
-        f.workingCopy = 1;
-        editor = std::make_unique<VarEditor>(f);
-    }
+    void Open(const fs::path& path) { OpenForEditing(path.string(), f, editor); }
     int Var(const std::string& name) { return FindVarInNameCache(f, name, false); }
     std::string Name(int n) {
         std::string s;

@@ -19,7 +19,7 @@ void SampleCopyTest::Open(const std::string& sample) {
     Reopen();
 }
 
-void SampleCopyTest::Reopen() {
+void OpenForEditing(const std::string& path, DataSetFile& f, std::unique_ptr<VarEditor>& editor) {
     editor.reset();
     f = DataSetFile{};
     ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite)) << path;
@@ -29,6 +29,8 @@ void SampleCopyTest::Reopen() {
     f.workingCopy = 1;
     editor = std::make_unique<VarEditor>(f);
 }
+
+void SampleCopyTest::Reopen() { OpenForEditing(path, f, editor); }
 
 std::vector<std::uint8_t> SampleCopyTest::FileBytes() {
     std::ifstream in(path, std::ios::binary);

@@ -16,6 +16,9 @@
 
 namespace tb::test {
 
+// Opens `path` for editing as the form does (a working copy) and makes its editor.
+void OpenForEditing(const std::string& path, DataSetFile& f, std::unique_ptr<VarEditor>& editor);
+
 class SampleCopyTest : public ::testing::Test {
 protected:
     RecordingReporter reporter;

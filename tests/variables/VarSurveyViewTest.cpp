@@ -26,6 +26,7 @@
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
+#include "NewVarFormFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -33,25 +34,17 @@ namespace tb::test {
 
 namespace {
 
-class VarSurveyViewTest : public DocumentTest {
+class VarSurveyViewTest : public NewVarFormTest {
 protected:
     VarSurveyViewTest() : master(MakeSurveyMaster(dir.Path())) {
         doc.SetSurveySettingsFactory(SurveySettingsMaker());
     }
     void SetUp() override {
-        Open(master.tb4);
-        reporter.Clear();
-        task = std::make_unique<NewVarTask>(doc);
-        ASSERT_EQ(task->Start(), 1) << reporter.Last();
-        view = new NewVarView(*task);
-        view->resize(1000, 700);
-        view->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        OpenForm(master.tb4);
     }
     void TearDown() override {
         NewVarView::pickGraphicHook = nullptr;
-        delete view;
-        DocumentTest::TearDown();
+        NewVarFormTest::TearDown();
     }
     std::string Stored(int n) {
         AreaRecord rec;
@@ -61,8 +54,6 @@ protected:
     }
 
     SurveyMasterFiles master;
-    std::unique_ptr<NewVarTask> task;
-    NewVarView* view = nullptr;
 };
 
 }  // namespace

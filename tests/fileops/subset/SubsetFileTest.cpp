@@ -57,15 +57,7 @@ protected:
                       fs::copy_options::overwrite_existing);
         Open(data);
     }
-    int Var(const std::string& name) {
-        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
-            std::string n;
-            GetVarName(doc.dataSet, v, n);
-            if (n == name) return v;
-        }
-        ADD_FAILURE() << name;
-        return 0;
-    }
+    int Var(const std::string& name) { return VarNamed(name); }
     // Condition c over variable v: a range, or the categories `values` (a category condition).
     void Range(CaseMatrix& m, int c, int v, float low, float high) {
         Add(m, c, v);

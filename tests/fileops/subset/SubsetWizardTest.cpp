@@ -76,15 +76,7 @@ protected:
         };
         wizard->show();
     }
-    int Var(const std::string& name) {
-        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
-            std::string n;
-            GetVarName(doc.dataSet, v, n);
-            if (n == name) return v;
-        }
-        ADD_FAILURE() << name;
-        return 0;
-    }
+    int Var(const std::string& name) { return VarNamed(name); }
     QWidget* Page() const { return wizard->ActivePage(); }
     template <class T>
     T* Control(int id) const {
