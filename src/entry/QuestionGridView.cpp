@@ -120,6 +120,15 @@ bool CUGQuesView::event(QEvent* e) {
     return DataEntryView::event(e);
 }
 
+bool CUGQuesView::OnUpdateCommand(int id, CommandState& state) {
+    // The panel keeps an uncommitted answer that a settings change could leave stale.
+    if (id == kCmdFileSettings) {
+        state.enabled = false;
+        return true;
+    }
+    return DataEntryView::OnUpdateCommand(id, state);
+}
+
 bool CUGQuesView::OnPrivateMessage(int id, std::intptr_t arg) {
     if (id != kMsgEntryNextField) return false;
     CommitAndMove(static_cast<int>(arg));

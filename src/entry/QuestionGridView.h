@@ -40,6 +40,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate() override;
     bool OnPrivateMessage(int id, std::intptr_t arg) override;
+    bool OnUpdateCommand(int id, CommandState& state) override;
     // Writes the pending panel answer (validated) and any cell being edited.
     void FinishEdit() override;
 

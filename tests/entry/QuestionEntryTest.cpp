@@ -30,6 +30,8 @@
 #include "entry/QuestionEntryView.h"
 #include "entry/QuestionGridView.h"
 #include "grid/GridCell.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
 #include "shell/ModalRunner.h"
 #include "variables/VarConvert.h"
@@ -181,6 +183,24 @@ TEST_F(QuestionEntryTest, PanelListsTheCategoriesAndBlankStoresMissing) {
     EXPECT_EQ(g->GetCurrentRow(), 0);
     EXPECT_EQ(Stored(region, 1), Csv(1, 2));
     EXPECT_TRUE(reporter.Empty()) << ::testing::PrintToString(reporter.Texts());
+}
+
+// While the question grid is the active view File Settings is greyed; the grid's own edit
+// commands still answer as on the plain entry grid.
+TEST_F(QuestionEntryTest, PanelGreysFileSettings) {
+    Start(2, "All Cases");
+    ShowGrid();
+    CommandState settings;
+    settings.enabled = true;
+    EXPECT_TRUE(grid->OnUpdateCommand(kCmdFileSettings, settings));
+    EXPECT_FALSE(settings.enabled);
+    EXPECT_FALSE(QueryCommand({grid, &doc}, kCmdFileSettings).enabled);
+    CommandState copy;
+    copy.enabled = false;
+    EXPECT_TRUE(grid->OnUpdateCommand(kCmdCopy, copy));
+    EXPECT_TRUE(copy.enabled);
+    CommandState save;
+    EXPECT_FALSE(grid->OnUpdateCommand(kCmdFileSave, save));  // left to the document
 }
 
 // Typing in the panel writes nothing; an answer outside a checked range is refused at the
