@@ -1,6 +1,6 @@
 // The question forms offscreen on copies of STATES and TITANIC: the panel over the grid (51)
 // and the form by case (50). Expected values come from the samples' own source tables
-// (resources/samples/*.csv); what is stored is read back through the store.
+// (the sample sources, resources/samples/*.csv); what is stored is read back through the store.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -130,7 +130,7 @@ protected:
     }
     // Field `col` of data row r of a sample's source table.
     static std::string Csv(int r, int col, const char* file = "states.csv") {
-        std::ifstream in(std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / file);
+        std::ifstream in(std::filesystem::path(TABULOR_SOURCE_DIR) / "resources/samples" / file);
         std::string line;
         for (int k = 0; k <= r + 1; ++k) std::getline(in, line);
         std::size_t a = 0;
