@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QComboBox>
 #include <QGridLayout>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -64,6 +66,11 @@ tbFileOpen::tbFileOpen(QWidget* parent, const QString& caption, const QString& f
     if (auto* types = findChild<QComboBox*>(QStringLiteral("fileTypeCombo"))) {
         types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         types->setMinimumWidth(types->sizeHint().width());
+    }
+    // Size, type and date columns show their texts whole; the name column takes the rest.
+    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        for (int c = 1; c < details->header()->count(); ++c)
+            details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
     }
     resize(sizeHint().expandedTo(size()));
     ClearPreview();
