@@ -268,7 +268,7 @@ void CodebookBuilder::ReadStratumLabels() {
     cachedStratVar_ = strat.number;
     stratumLabels_.assign(kStratumSlots + 1, std::string());
     stratumLabelsValid_ =
-        GetCategoryLabels(f_, strat, stratumLabels_, kStratumSlots, false) >= 0 ? 1 : 0;
+        GetCategoryLabelsOrLong(f_, strat, stratumLabels_, kStratumSlots, false) >= 0 ? 1 : 0;
 }
 
 std::string CodebookBuilder::StratumHeading(int k) const {

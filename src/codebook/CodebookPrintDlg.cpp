@@ -12,6 +12,7 @@
 #include "codebook/CodebookRules.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "shell/ModalRunner.h"
 
 namespace tb {
 
@@ -20,10 +21,14 @@ CodebookPrintDlg::CodebookPrintDlg(int variableCount, bool listAvailable, std::s
     : IdDialog(parent), count_(variableCount), startFolder_(std::move(startFolder)) {
     setWindowTitle(QStringLiteral("Print Codebook"));
     chooseFile = [this] {
-        const QString name = QFileDialog::getSaveFileName(
-            this, QStringLiteral("Save As"), QString::fromStdString(startFolder_),
-            QStringLiteral("Text file (.txt) (*.txt)"));
-        return name.toStdString();
+        QFileDialog dialog(this, QStringLiteral("Save As"), QString::fromStdString(startFolder_),
+                           QStringLiteral("Text file (.txt) (*.txt)"));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        // The overwrite question is then asked of the name that is written.
+        dialog.setDefaultSuffix(QStringLiteral("txt"));
+        if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+            return std::string();
+        return dialog.selectedFiles().front().toStdString();
     };
     auto* layout = new QVBoxLayout(this);
     auto* which = new QGroupBox(QStringLiteral("Select Which Variables to Include"));
@@ -72,7 +77,7 @@ bool CodebookPrintDlg::eventFilter(QObject* watched, QEvent* event) {
 void CodebookPrintDlg::OnOk() {
     std::string name;
     if (disk_->isChecked()) {
-        name = chooseFile();
+        name = CodebookTextFileName(chooseFile());
         if (name.empty()) return;
     }
     if (current_->isChecked()) {

@@ -60,4 +60,43 @@ CodebookRange CheckCodebookRange(std::string_view from, std::string_view to, int
     return r;
 }
 
+CodebookJump CodebookPositionOfTyped(std::string_view typed, const std::vector<int>& listEntries,
+                                     bool listInUse, int variableCount) {
+    CodebookJump j;
+    std::size_t a = 0, b = typed.size();
+    while (a < b && (typed[a] == ' ' || typed[a] == '\t')) ++a;
+    while (b > a && (typed[b - 1] == ' ' || typed[b - 1] == '\t')) --b;
+    const std::string_view digits = typed.substr(a, b - a);
+    int number = 0;
+    bool whole = !digits.empty() && digits.size() <= 9;
+    for (char c : digits) {
+        if (!std::isdigit(static_cast<unsigned char>(c))) whole = false;
+        if (whole) number = number * 10 + (c - '0');
+    }
+    if (!whole || number < 1 || number > variableCount) {
+        j.message = CFormat("Please enter a variable number between 1 and %d.", variableCount);
+        return j;
+    }
+    if (!listInUse) {
+        j.position = number;
+        return j;
+    }
+    for (std::size_t i = 0; i < listEntries.size(); ++i)
+        if (listEntries[i] == number) {
+            j.position = static_cast<int>(i) + 1;
+            return j;
+        }
+    j.message = CFormat("Variable %d is not in the selected list.", number);
+    return j;
+}
+
+std::string CodebookTextFileName(std::string_view chosen) {
+    std::string name(chosen);
+    if (name.empty()) return name;
+    const std::size_t slash = name.find_last_of("/\\");
+    const std::size_t dot = name.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) name += ".txt";
+    return name;
+}
+
 }  // namespace tb

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "settings/CodebookSettings.h"
 
@@ -34,5 +35,20 @@ struct CodebookRange {
 };
 // Checks "from" first, then "to", against 1..count; a valid pair comes back in order.
 CodebookRange CheckCodebookRange(std::string_view from, std::string_view to, int count);
+
+inline constexpr char kCodebookCaption[] = "Codebook";
+
+// A variable number typed into the dialog bar's box: the spin position that shows it (the
+// number itself over all variables; its place in the list when a list is in use), or 0 with
+// the message that says why when the text names no variable the codebook runs over.
+struct CodebookJump {
+    int position = 0;
+    std::string message;
+};
+CodebookJump CodebookPositionOfTyped(std::string_view typed, const std::vector<int>& listEntries,
+                                     bool listInUse, int variableCount);
+
+// The name a codebook is saved under: ".txt" added when the chosen name has no extension.
+std::string CodebookTextFileName(std::string_view chosen);
 
 }  // namespace tb

@@ -131,8 +131,8 @@ void BuildCodebookBar(DialogBar& bar) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(0, 0, 0, 0);
     auto* number = new QLineEdit(box);
-    number->setReadOnly(true);
     number->setMaximumWidth(70);
+    number->setMaxLength(9);
     auto* spin = new QSpinBox(box);
     spin->setAccelerated(true);
     spin->setRange(1, 1);
@@ -143,6 +143,11 @@ void BuildCodebookBar(DialogBar& bar) {
     row->addWidget(spin);
     row->addStretch(1);
     bar.AddControl(number, kIdCodebookNumber);
+    // A number typed and confirmed (Enter, or leaving the box) goes to that variable; the
+    // plain text changes, which the program makes too, are only notes.
+    QObject::connect(number, &QLineEdit::editingFinished, &bar, [&bar] {
+        emit bar.Notify(kIdCodebookNumber, BarNotify::EditChanged, kCodebookNumberTyped);
+    });
     bar.AddControl(spin, kIdCodebookSpin);
     bar.Contents()->addWidget(box);
     auto* settings = new QPushButton(QStringLiteral("Settings"));

@@ -20,6 +20,8 @@ inline constexpr int kIdCodebookNumber = 1202;
 inline constexpr int kIdCodebookSpin = 1203;
 inline constexpr int kCmdCodebookSettings = 1047;
 inline constexpr int kCodebookListLimit = 1000;
+// The value of bar 216's edit notification when the user confirmed a typed number.
+inline constexpr int kCodebookNumberTyped = 1;
 
 class CodebookTask final : public TaskBase {
 public:

@@ -3,14 +3,17 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <algorithm>
 
 #include "codebook/CodebookPrintDlg.h"
+#include "codebook/CodebookRules.h"
 #include "codebook/CodebookSettingsDlg.h"
 #include "codebook/CodebookTask.h"
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
 #include "platform/CNumber.h"
+#include "platform/Reporter.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/PrintRun.h"
 #include "platform/qt/PrintSetup.h"
@@ -122,6 +125,30 @@ int CodebookView::OnSpin(int position) {
 
 void CodebookView::OnBarNotify(int controlId, BarNotify code, int value) {
     if (controlId == kIdCodebookSpin && code == BarNotify::SpinChanged) OnSpin(value);
+    if (controlId == kIdCodebookNumber && code == BarNotify::EditChanged &&
+        value == kCodebookNumberTyped)
+        OnNumberTyped();
+}
+
+void CodebookView::OnNumberTyped() {
+    CMainFrame* frame = CMainFrame::Instance();
+    DialogBar* bar = frame ? frame->DialogBarByTemplate(kCodebookBar) : nullptr;
+    auto* edit = bar ? qobject_cast<QLineEdit*>(bar->Control(kIdCodebookNumber)) : nullptr;
+    auto* spin = bar ? qobject_cast<QSpinBox*>(bar->Control(kIdCodebookSpin)) : nullptr;
+    if (!edit) return;
+    const CodebookJump jump =
+        CodebookPositionOfTyped(edit->text().toStdString(), task_.ListEntries(),
+                                task_.listInUse != 0, Document().dataSet.header.NumVars());
+    if (jump.position == 0) {
+        edit->setText(QString::fromStdString(CFormat("%1d", task_.currentVariable)));
+        ReportMessage(jump.message, kCodebookCaption);
+        return;
+    }
+    if (spin) {
+        const QSignalBlocker block(spin);
+        spin->setValue(jump.position);
+    }
+    OnSpin(jump.position);
 }
 
 void CodebookView::OnSettings() {

@@ -29,6 +29,9 @@ public:
     void BuildEntry(int v, bool printing);
     // The spin moved to `position`; 0 lets the spin control move.
     int OnSpin(int position);
+    // The number typed into bar 216's box: that variable's entry, or a message and the box
+    // back at the variable shown.
+    void OnNumberTyped();
     void OnSettings();
     void OnFilePrint();
     // Prints or saves `variables` (numbers).

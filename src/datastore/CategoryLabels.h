@@ -67,6 +67,8 @@ int GetMergedCategoryLabels(DataSetFile& f, const VarInfo& info,
 // any other mode).
 int GetCategoryLabelTexts(DataSetFile& f, const VarInfo& info, std::vector<std::string>& texts,
                           std::vector<float>& values, int mode);
+inline constexpr int kLongElseShortLabels = 1;  // GetCategoryLabelTexts modes
+inline constexpr int kShortElseLongLabels = 3;
 
 // The second members of variable n's pair list in a per-variable area (10 to 13) into
 // out[1] ... out[k] (out[0] unused). Returns k (0 when none).

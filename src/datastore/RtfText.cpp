@@ -1,6 +1,5 @@
 #include "datastore/RtfText.h"
 
-#include <array>
 #include <cstdint>
 
 namespace tb {
@@ -9,6 +8,10 @@ namespace {
 
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+bool IsAlpha(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
 int HexValue(char c) {
@@ -32,47 +35,6 @@ bool PrefixHead(std::string_view text, std::size_t& headLen, std::size_t& count)
     headLen = i + 1;
     count = static_cast<std::size_t>(n);  // more than the text holds is cut by the caller
     return true;
-}
-
-struct ControlWord {
-    std::string_view word;
-    bool takesDigits;
-};
-
-// Tried in this order, each at the position the ones before it left.
-constexpr std::array<ControlWord, 18> kDropped = {{
-    {"\\b0", false},
-    {"\\b", false},
-    {"\\i0", false},
-    {"\\i", false},
-    {"\\ul0", false},
-    {"\\ul", false},
-    {"\\tab", false},
-    {"\\pard", false},
-    {"\\par", false},
-    {"\\plain", false},
-    {"\\strike", false},
-    {"\\qc", false},
-    {"\\qr", false},
-    {"\\fs", true},
-    {"\\f", true},
-    {"\\deflang", true},
-    {"\\up", true},
-    {"\\dn", true},
-}};
-
-// Drops the known formatting words at `pos`; true when any matched.
-bool DropKnownWords(std::string_view s, std::size_t& pos) {
-    bool matched = false;
-    for (const ControlWord& w : kDropped) {
-        if (s.substr(pos, w.word.size()) != w.word) continue;
-        pos += w.word.size();
-        if (w.takesDigits)
-            while (pos < s.size() && IsDigit(s[pos])) ++pos;
-        if (pos < s.size() && s[pos] == ' ') ++pos;
-        matched = true;
-    }
-    return matched;
 }
 
 // The escapes that stand for a character; false when s[pos] does not start one.
@@ -141,9 +103,23 @@ void RtfToPlainText(std::string& text) {
             out += s[pos++];
             continue;
         }
-        if (TakeEscape(s, pos, out) || DropKnownWords(s, pos)) continue;
-        // An unknown word: dropped up to the next space, which stays.
-        while (pos < s.size() && s[pos] != ' ') ++pos;
+        if (TakeEscape(s, pos, out)) continue;
+        if (pos + 1 < s.size() && IsAlpha(s[pos + 1])) {
+            // A control word: letters, an optional signed number, and the one space that ends
+            // it. Every word goes, known or not, so no part of one is ever left as text.
+            ++pos;
+            while (pos < s.size() && IsAlpha(s[pos])) ++pos;
+            if (pos < s.size() && s[pos] == '-' && pos + 1 < s.size() && IsDigit(s[pos + 1]))
+                ++pos;
+            while (pos < s.size() && IsDigit(s[pos])) ++pos;
+            if (pos < s.size() && s[pos] == ' ') ++pos;
+            continue;
+        }
+        // A control symbol: a hard space or a hard hyphen stands for one; others are marks.
+        const char symbol = pos + 1 < s.size() ? s[pos + 1] : '\0';
+        if (symbol == '~') out += ' ';
+        if (symbol == '_') out += '-';
+        pos += pos + 1 < s.size() ? 2 : 1;
     }
     text = std::move(out);
 }

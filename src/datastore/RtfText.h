@@ -18,11 +18,10 @@ void SplitPrefixedText(std::string_view text, std::string& first, std::string& r
 void StripMarkedText(std::string& text);
 
 // Turns a stored rich-text body into plain text, in place: a leading "\{N}" prefix goes with
-// the characters it counts; the formatting words \b0 \b \i0 \i \ul0 \ul \tab \pard \par
-// \plain \strike \qc \qr \fs \f \deflang \up \dn are dropped (the last five with their digits)
-// together with one space after each; any other control word is dropped up to the next space,
-// which stays. "\\" gives a backslash, "\{" and "\}" a brace, "\'hh" the byte hh. Braces and
-// all other characters stay.
+// the characters it counts; every control word (a backslash, letters, an optional signed
+// number) is dropped together with the one space that ends it; "\\" gives a backslash, "\{"
+// and "\}" a brace, "\'hh" the byte hh, "\~" a space and "\_" a hyphen; other control symbols
+// are dropped. Braces and all other characters stay.
 void RtfToPlainText(std::string& text);
 
 }  // namespace tb

@@ -15,6 +15,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "dialogs/FileNotesDlg.h"
+#include "dialogs/FileSettingsDlg.h"
 #include "dialogs/FileSettingsRules.h"
 #include "shell/ModalRunner.h"
 #include "dialogs/VariableListDlg.h"
@@ -142,6 +143,13 @@ void InstallFileSettingsDialogs(CMainFrame& frame, CTabulorDoc& doc) {
     CMainFrame* parent = &frame;
     CTabulorDoc* d = &doc;
     frame.SetDialogRunner(FrameDialog::FileSettings, [parent, d] {
+        // A survey/test master can only get its Case Name (duplicate and password checking)
+        // on the full form.
+        if (d->dataSet.header.Version() == kSurveyVersion) {
+            FileSettingsDlg dialog(*d, false, parent);
+            RunModal(dialog);
+            return 1;
+        }
         const bool names = d->config && d->config->FileInfoShowsMissingNames() != 0;
         return RunFileInfoDlg(*d, names ? kFileInfoWithNames : kFileInfoPlain, parent);
     });

@@ -53,7 +53,8 @@ private:
 int RunFileInfoDlg(CTabulorDoc& doc, int templateId, QWidget* parent);
 
 // Connects the frame's File Settings and File Notes commands to their dialogs; File Settings
-// chooses its form by the configuration.
+// opens the full form for a survey/test master, otherwise the information form the
+// configuration chooses.
 void InstallFileSettingsDialogs(CMainFrame& frame, CTabulorDoc& doc);
 
 }  // namespace tb

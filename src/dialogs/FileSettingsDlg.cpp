@@ -35,6 +35,13 @@ QLabel* Text(const char* text) {
     return new QLabel(QString::fromLatin1(text));
 }
 
+// The settings keep a folder with a closing separator, a path gives it without.
+std::string_view WithoutEndSeparator(std::string_view folder) {
+    while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\'))
+        folder.remove_suffix(1);
+    return folder;
+}
+
 }  // namespace
 
 FileSettingsDlg::FileSettingsDlg(CTabulorDoc& doc, bool newFileMode, QWidget* parent)
@@ -149,11 +156,23 @@ void FileSettingsDlg::Fill() {
     if (survey_) {
         for (int id : {kIdSpecialTasks, kIdCategoryGroup}) Control(id)->setVisible(false);
         for (int id : {kIdWeightCheck, kIdEnhanced}) Control(id)->setEnabled(false);
-        const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
-        Control<QLabel>(kIdLocation)->setText(FromCp1252(NotesForDisplay(LocationText(path))));
-        const std::string folder = path.parent_path().string();
-        if (doc_.surveySettings && !EqualsIgnoreCase(folder, doc_.surveySettings->SurveyFolder()))
-            surveyFolder_ = folder;
+        if (f_.needsNewName) {
+            // Not saved yet: its path is the private working file, so the folder recorded for
+            // it (the project folder the wizard made) stays, and is what the form shows.
+            const fs::path recorded =
+                doc_.surveySettings ? fs::path(doc_.surveySettings->SurveyFolder()) : fs::path();
+            Control<QLabel>(kIdLocation)
+                ->setText(FromCp1252(NotesForDisplay(LocationText(recorded / doc_.title))));
+        } else {
+            const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
+            Control<QLabel>(kIdLocation)
+                ->setText(FromCp1252(NotesForDisplay(LocationText(path))));
+            const std::string folder = path.parent_path().string();
+            if (doc_.surveySettings &&
+                !EqualsIgnoreCase(WithoutEndSeparator(folder),
+                                  WithoutEndSeparator(doc_.surveySettings->SurveyFolder())))
+                surveyFolder_ = folder;
+        }
     }
     if (newFileMode_) Button(kIdCancel)->setVisible(false);
     Control<QLineEdit>(kIdFileDescription)->setText(FromCp1252(edited_.description));

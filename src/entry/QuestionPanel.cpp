@@ -39,10 +39,10 @@ std::vector<CategoryItem> BuildCategoryItems(DataSetFile& f, const VarInfo& info
     if (high - low + 1 > 100 || Decimals(info) != 0) return items;
     std::vector<std::string> labels;
     std::vector<float> values;
-    if (shortLabels)
-        GetCategoryLabelList(f, info, labels, values);
-    else
-        GetLongCategoryLabels(f, info, labels, values);
+    // A category labelled on one side only (a question given only enhanced descriptions, or
+    // only names) still shows its label.
+    GetCategoryLabelTexts(f, info, labels, values, shortLabels ? kShortElseLongLabels
+                                                               : kLongElseShortLabels);
     items.push_back({firstItem, static_cast<double>(low) - 1.0});
     for (int v = low; v <= high; ++v) {
         std::string label;

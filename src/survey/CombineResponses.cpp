@@ -185,7 +185,7 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
         out.note =
             "Pretest Mode: responses were saved to the temporary directory.  Use Survey/Test "
             "Options to set the final save directory.";
-        out.pattern = folder + "Temp" + sep + code + "*.tbo";
+        out.pattern = folder + kSurveyTempFolder + sep + code + "*.tbo";
         out.filled = true;
     } else if (block.responseDestination == 0) {
         if (block.networkGiven != 0 && !block.networkDirectory.empty()) {

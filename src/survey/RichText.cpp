@@ -233,10 +233,13 @@ RichText ReadRichText(std::string_view rtf) {
 }
 
 std::string WriteRichText(const RichText& runs) {
+    const RichText normal = NormalizeRuns(runs);
+    // The start words carry the first run's size, so no size word follows them at once.
+    RichRun cur;
+    if (!normal.empty()) cur.halfPoints = normal.front().halfPoints;
     std::string out = kRtfHeader;
-    out += kPlainWrapStart;
-    RichRun cur;  // \plain\fs17 as the start words set it
-    for (const RichRun& r : NormalizeRuns(runs)) {
+    out += "\\deflang1033\\pard\\plain\\f0\\fs" + std::to_string(cur.halfPoints) + ' ';
+    for (const RichRun& r : normal) {
         std::string words;
         if (r.bold != cur.bold) words += r.bold ? "\\b" : "\\b0";
         if (r.italic != cur.italic) words += r.italic ? "\\i" : "\\i0";

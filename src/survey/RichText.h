@@ -60,8 +60,8 @@ std::string RunsText(const RichText& runs);
 // ignored; a trailing paragraph mark closes the last paragraph and is not kept.
 RichText ReadRichText(std::string_view rtf);
 
-// The whole document the editor writes: header, "\deflang1033\pard\plain\f0\fs17 ", the runs,
-// "\par }". Line breaks after "\par" are for readers only and remain as CR LF in the plain
+// The whole document the editor writes: header, "\deflang1033\pard\plain\f0\fsN " (N the first
+// run's size, 17 when there is none), the runs, "\par }". Line breaks after "\par" are for readers only and remain as CR LF in the plain
 // text of the body.
 std::string WriteRichText(const RichText& runs);
 

@@ -128,6 +128,10 @@ bool EncodeSurveySettings(const SurveySettingsData& data, std::vector<std::uint8
 // separator at the end (an empty folder stays empty).
 std::string NormalizeSurveyFolder(std::string_view folder);
 
+// The survey folder's subfolder for pretest responses, as it is made. Folders made before
+// with another case ("temp") are found too: the readers look for it ignoring case.
+inline constexpr char kSurveyTempFolder[] = "Temp";
+
 class SurveySettings final : public SurveySettingsStore, public SurveySettingsData {
 public:
     SurveySettings() = default;

@@ -288,6 +288,120 @@ TEST_F(CodebookUiTest, SavingThroughThePrintDialog) {
               std::vector<std::string>{"Codebook Saved to File\r\n" + target.string()});
 }
 
+// A number typed into the bar's box and confirmed goes to that variable (its place in a list
+// when one is in use); a number the codebook does not run over is refused with a message and
+// the box shows the variable on screen again.
+TEST_F(CodebookUiTest, ATypedVariableNumberGoesToThatVariable) {
+    Open("STATES.tb4");
+    CodebookView* view = StartAll();
+    ASSERT_NE(view, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(Bar()->Control(kIdCodebookNumber));
+    ASSERT_NE(box, nullptr);
+    EXPECT_FALSE(box->isReadOnly());
+    auto& task = dynamic_cast<CodebookTask&>(*doc.CurrentTask());
+    auto type = [&](const char* text) {
+        box->setFocus();
+        box->selectAll();
+        QTest::keyClicks(box, QString::fromLatin1(text));
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    struct Case {
+        const char* typed;
+        int variable;         // shown after it
+        const char* message;  // or empty
+        const char* head;     // the entry's first line
+    };
+    const std::vector<Case> all = {
+        {"12", 12, "", "12) LIFE_EXP"},
+        {"0", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
+        {"19", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
+        {"x3", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
+        {" 3 ", 3, "", "3) REGION"},
+    };
+    for (const Case& c : all) {
+        SCOPED_TRACE(c.typed);
+        reporter.Clear();
+        type(c.typed);
+        EXPECT_EQ(task.currentVariable, c.variable);
+        EXPECT_EQ(Number(), QString::number(c.variable));
+        EXPECT_EQ(Spin()->value(), c.variable);
+        EXPECT_EQ(view->text.rfind(std::string(c.head) + "\r\n", 0), 0u) << view->text;
+        EXPECT_EQ(reporter.Texts(), *c.message ? std::vector<std::string>{c.message}
+                                               : std::vector<std::string>{});
+    }
+    // The spin goes on from the typed variable.
+    Spin()->stepBy(1);
+    EXPECT_EQ(Number(), "4");
+
+    // Over a list of 7 and 9: 9 is its second place, 5 is not in it.
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* dlg = dynamic_cast<CodebookDlg*>(&d);
+        if (!dlg) return 0;
+        dlg->runSelectList = [&](SelectVariablesDlg&) {
+            task.selection.numbers->push_back(7);
+            task.selection.numbers->push_back(9);
+            task.selection.numbersCount = 2;
+            return static_cast<int>(QDialog::Accepted);
+        };
+        dlg->Control<QRadioButton>(kIdCodebookSelectList)->click();
+        dlg->Button(1)->click();
+        return dlg->result();
+    });
+    frame->OnCommand(32778, 0);
+    ASSERT_EQ(task.listInUse, 1);
+    reporter.Clear();
+    type("9");
+    EXPECT_EQ(task.currentVariable, 9);
+    EXPECT_EQ(Spin()->value(), 2);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    type("5");
+    EXPECT_EQ(task.currentVariable, 9);
+    EXPECT_EQ(Number(), "9");
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{"Variable 5 is not in the selected list."});
+}
+
+// A name chosen without an extension is saved with ".txt"; one with its own keeps it.
+TEST_F(CodebookUiTest, ASavedCodebookGetsTxtWhenNoExtensionIsGiven) {
+    struct Case {
+        const char* chosen;
+        const char* written;
+    };
+    for (const Case c : {Case{"plain", "plain.txt"}, Case{"notes.text", "notes.text"},
+                         Case{"dotted.dir/book", "dotted.dir/book.txt"}}) {
+        SCOPED_TRACE(c.chosen);
+        fs::create_directories(dir / "dotted.dir");
+        CodebookPrintDlg dlg(18, false, dir.Path().string());
+        dlg.chooseFile = [&] { return (dir / c.chosen).string(); };
+        dlg.Control<QRadioButton>(kIdCbPrintDisk)->setChecked(true);
+        dlg.Button(1)->click();
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.fileName, (dir / c.written).string());
+    }
+}
+
+// Return in the Codebook dialog is its OK, wherever the focus is but on another button.
+TEST_F(CodebookUiTest, ReturnAcceptsTheCodebookDialog) {
+    Open("STATES.tb4");
+    std::vector<int> results;
+    for (const int focus : {-1, kIdCodebookAll, kIdCodebookStratify, kIdCodebookSubset}) {
+        SCOPED_TRACE(focus);
+        ScopedModalRunner runner([&](QDialog& d) {
+            d.show();
+            QApplication::setActiveWindow(&d);
+            if (focus > 0) dynamic_cast<CodebookDlg&>(d).Control(focus)->setFocus();
+            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : &d;
+            QTest::keyClick(target, Qt::Key_Return);
+            results.push_back(d.result());
+            return d.result();
+        });
+        QAction* item = MenuItem(32834);
+        ASSERT_NE(item, nullptr);
+        frame->UpdateCommandUI();
+        item->trigger();
+    }
+    EXPECT_EQ(results, std::vector<int>(4, QDialog::Accepted));
+}
+
 std::string PdfText(const fs::path& pdf) {
     const std::string command = "pdftotext -layout '" + pdf.string() + "' -";
     std::string out;

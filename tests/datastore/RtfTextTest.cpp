@@ -24,8 +24,14 @@ TEST(RtfText, RichBodiesBecomePlainText) {
         {"\\deflang1033\\pard\\plain\\f2\\fs20 H\\dn6 2\\up0 O levels\\par ", "H2O levels"},
         // The prefix of an attached graphic goes with the characters it counts.
         {"\\{9}photo.bmp\\pard\\plain\\f2\\fs20 Which picture?\\par ", "Which picture?"},
-        // Unknown words go up to the next space, which stays.
-        {"\\lang1033\\f0\\fs17 Hello", " Hello"},
+        // Every control word goes with the space that ends it, known or not.
+        {"\\lang1033\\f0\\fs17 Hello", "Hello"},
+        {"\\deflang1033\\pard\\plain\\f0\\fs17 \\fs19 Which class are you in?\\par ",
+         "Which class are you in?"},
+        {"\\deflang1033\\pard\\plain\\f0\\fs17 \\fs19\\b Rate\\b0  this\\par ", "Rate this"},
+        {"\\cf1\\highlight2 Red\\cf0  text\\line next", "Red text next"},
+        {"\\fs19.5 and \\li-360 minus", ".5 and minus"},
+        {"hard\\~space, hard\\_hyphen, soft\\-hyphen", "hard space, hard-hyphen, softhyphen"},
         // Escaped characters: backslash, braces and a Windows-1252 byte.
         {"C:\\\\data\\\\{x\\} costs \\'80 5", "C:\\data\\{x} costs \x80 5"},
         {"{Braces} stay", "{Braces} stay"},

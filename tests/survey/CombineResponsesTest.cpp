@@ -11,7 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "analyses/vova/AnalyzerData.h"
 #include "datastore/Bytes.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/StoreIo.h"
@@ -22,6 +24,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "entry/QuestionPanel.h"
 #include "platform/ReplaceFile.h"
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
@@ -755,6 +758,96 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
     EXPECT_TRUE(CombineNameMatches("k3a7q*.TBO", "K3A7Q12.tbo"));
     EXPECT_FALSE(CombineNameMatches("K3A7Q*.tbo", "K3A7.tbo"));
     EXPECT_TRUE(CombineNameMatches("*.*", "README"));
+}
+
+// Category names typed only as enhanced descriptions (or only as names) are labels wherever a
+// category is shown: the cross-tab headings of the combined file and its slot readers, and
+// question entry's list on the master in either label setting.
+TEST_F(CombineTest, LabelsGivenOnOneSideOnlyAreShownEverywhere) {
+    struct Shape {
+        const char* what;
+        std::vector<std::pair<std::string, std::string>> labels;  // (short, long) for 1..3
+        std::vector<std::string> slots;     // what a 10-character slot shows
+        std::vector<std::string> longList;  // question entry with enhanced labels
+    };
+    const std::vector<Shape> shapes = {
+        {"enhanced only",
+         {{"", "Agree"}, {"", "Not sure"}, {"", "Disagree strongly"}},
+         {"Agree", "Not sure", "Disagree s"},
+         {"Agree", "Not sure", "Disagree strongly"}},
+        {"names only",
+         {{"Agree", ""}, {"Not sure", ""}, {"Disagree", ""}},
+         {"Agree", "Not sure", "Disagree"},
+         {"Agree", "Not sure", "Disagree"}},
+        {"both",
+         {{"Yes", "Agree"}, {"Maybe", "Not sure"}, {"No", "Disagree strongly"}},
+         {"Yes", "Maybe", "No"},
+         {"Agree", "Not sure", "Disagree strongly"}},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.what);
+        const fs::path folder = dir / shape.what;
+        fs::create_directories(folder / "resp");
+        DataSetFile made;
+        made.Init();
+        made.header.SetCaseCapacity(10);
+        made.header.SetVarCapacity(20);
+        ASSERT_EQ(made.CreateWorkFile(), 0);
+        ASSERT_EQ(made.LayOutNewFile(), 0);
+        VarSpec id;
+        id.name = "ID";
+        id.record.number = 1;
+        id.record.kind = static_cast<int>(StorageKind::FixedText);
+        id.record.width = 8;
+        ASSERT_EQ(PutVariable(made, id), 1);
+        VarSpec agree;
+        agree.name = "AGREE";
+        agree.description = "Do you agree?";
+        agree.record.number = 2;
+        agree.record.kind = static_cast<int>(StorageKind::Code8);
+        agree.record.minimum = 1, agree.record.maximum = 3, agree.record.numCategories = 3;
+        for (int v = 1; v <= 3; ++v)
+            agree.AddLabel(static_cast<float>(v), shape.labels[v - 1].first,
+                           shape.labels[v - 1].second);
+        ASSERT_EQ(PutVariable(made, agree), 1);
+        made.header.SetLabelSetting(12);
+        made.header.SetVersion(104);
+        ASSERT_EQ(made.WriteHeader(), 0);
+        ASSERT_TRUE(ReplaceFileFrom(folder / "POLL.tb4", made.file));
+        const fs::path work = made.workFileName;
+        made.file.Close();
+        fs::remove(work);
+
+        DataSetFile master;
+        OpenDataSet(folder / "POLL.tb4", master);
+        WriteResponse(folder / "resp" / "a.tbo", "\"A\",1", 2);
+        WriteResponse(folder / "resp" / "b.tbo", "\"B\",3", 2);
+        CombineEngine e(master, 0);
+        e.namePattern = (folder / "resp").string() + "/*.tbo";
+        ASSERT_EQ(e.Run(), 1) << rep.Last();
+        VarInfo combinedAgree;
+        ASSERT_EQ(GetVarInfo(e.combined, combinedAgree, FindVarInNameCache(e.combined, "AGREE", false)), 0);
+        // Cross-tab and Vova-Zozorazo headings.
+        EXPECT_EQ(ReadTableLabels(e.combined, combinedAgree).labels, shape.slots);
+        // Univariate, covariance and the subset forms.
+        std::vector<std::string> slots;
+        EXPECT_EQ(GetCategoryLabelsOrLong(e.combined, combinedAgree, slots, 10, false), 0);
+        EXPECT_EQ(std::vector<std::string>(slots.begin() + 1, slots.begin() + 4), shape.slots);
+
+        // Question entry's list on the master: names, and enhanced descriptions.
+        VarInfo masterAgree;
+        ASSERT_EQ(GetVarInfo(master, masterAgree, 2), 0);
+        for (const bool names : {true, false}) {
+            SCOPED_TRACE(names ? "names" : "enhanced");
+            const std::vector<CategoryItem> items =
+                BuildCategoryItems(master, masterAgree, names, "(none)");
+            ASSERT_EQ(items.size(), 4u);
+            for (int v = 1; v <= 3; ++v)
+                EXPECT_EQ(items[static_cast<std::size_t>(v)].text,
+                          std::to_string(v) + ") " +
+                              (names ? shape.slots : shape.longList)[static_cast<std::size_t>(v - 1)]);
+        }
+    }
 }
 
 }  // namespace

@@ -37,7 +37,7 @@ std::vector<CodecCase> Cases() {
          "\\deflang1033\\pard\\plain\\f0\\fs17 Rate \\b this\\b0  item\\par ", "Rate this item"},
         {"italic underline large",
          {MakeRun("A", false, true, true, 25), MakeRun("b")},
-         "\\deflang1033\\pard\\plain\\f0\\fs17 \\i\\ul\\fs25 A\\i0\\ul0\\fs17 b\\par ", "Ab"},
+         "\\deflang1033\\pard\\plain\\f0\\fs25 \\i\\ul A\\i0\\ul0\\fs17 b\\par ", "Ab"},
         {"tab and paragraphs",
          {MakeRun("1\tYes\nNo")},
          "\\deflang1033\\pard\\plain\\f0\\fs17 1\\tab Yes\\par\r\nNo\\par ", "1Yes\r\nNo"},
@@ -49,7 +49,12 @@ std::vector<CodecCase> Cases() {
          "\\deflang1033\\pard\\plain\\f0\\fs17 caf\\'e9 \\'80 \\'ff\\par ", "caf\xe9 \x80 \xff"},
         {"medium bold digit after size",
          {MakeRun("5 points", true, false, false, 19)},
-         "\\deflang1033\\pard\\plain\\f0\\fs17 \\b\\fs19 5 points\\par ", "5 points"},
+         "\\deflang1033\\pard\\plain\\f0\\fs19 \\b 5 points\\par ", "5 points"},
+        // The form's own size: the start words carry it, no size word follows them.
+        {"medium plain",
+         {MakeRun("Which class are you in?", false, false, false, 19)},
+         "\\deflang1033\\pard\\plain\\f0\\fs19 Which class are you in?\\par ",
+         "Which class are you in?"},
     };
 }
 

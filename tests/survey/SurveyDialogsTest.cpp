@@ -12,7 +12,21 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <fstream>
+
 #include "DataSetMaker.h"
+#include "codebook/CodebookEntry.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarAreaRead.h"
+#include "datastore/StoreCaseSource.h"
+#include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
+#include "datastore/VarWriterDetail.h"
+#include "platform/Text.h"
+#include "settings/CodebookSettings.h"
+#include "shell/VarSelection.h"
+#include "survey/CombineCodec.h"
+#include "survey/CombineResponses.h"
 #include "DocumentFixture.h"
 #include "shell/ModalRunner.h"
 #include "support/SurveyMaster.h"
@@ -297,6 +311,87 @@ TEST_F(SurveyDialogsTest, CombineRespondentsOpensTheWizardOutsideStudyMode) {
             EXPECT_EQ(reporter.Last(),
                       "File is set in Study mode -- will not generate cases in this mode.");
     }
+}
+
+// A description as the editor's first writer stored it (the start words and a size word at
+// once: "\fs17 \fs19 ") reads as its text wherever the program shows or writes it: the store's
+// reader, the variable description of the Variables dialog and the bank picker, the skip
+// dialog's heading, the codebook's screen and saved text, and the combined file.
+TEST_F(SurveyDialogsTest, AnOldRichDescriptionReadsAsItsTextEverywhere) {
+    const std::string body =
+        "\\deflang1033\\pard\\plain\\f0\\fs17 \\fs19 Which \\b region\\b0  are you in?\\par ";
+    const std::string plain = "Which region are you in?";
+    doc.CloseDataSet();
+    {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(master.tb4, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(PutVarEntry(f, kDescriptionArea, 1, StoredDescription(body), true), 1);
+        ASSERT_EQ(f.WriteHeader(), 0);
+    }
+    Open(master.tb4);
+    DataSetFile& f = doc.dataSet;
+    VarInfo region;
+    ASSERT_EQ(GetVarInfo(f, region, 1), 0);
+    std::string raw;
+    ASSERT_EQ(GetVarDescriptionRaw(f, 1, raw), 0);
+    ASSERT_EQ(raw, std::string(TrimRight(body))) << "the file keeps the old writer's body";
+
+    std::vector<std::pair<std::string, std::string>> shown;  // (place, text)
+    std::string text;
+    GetVarDescription(f, region, text, 4096);
+    shown.emplace_back("description reader", text);
+    GetVarLabel(f, region, text, 4096);
+    shown.emplace_back("label reader", text);
+    shown.emplace_back("Variables dialog and bank picker", BuildVarDescription(f, 1));
+
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (auto* view = dynamic_cast<SkipsFiltersDlg*>(&d)) {
+            Find<QLineEdit>(d, 1016)->setText("REGION");
+            view->OnSkips();
+            return QDialog::Rejected;
+        }
+        if (dynamic_cast<AddSkipsDlg*>(&d))
+            shown.emplace_back("skip dialog", Find<QLabel>(d, 1194)->text().toStdString());
+        return QDialog::Rejected;
+    });
+    SurveyOptionsDlg options(doc);
+    options.OnSkipsFilters();
+
+    StoreCaseSource source(f);
+    CaseMatrix setup;
+    CodebookSettings codebook;
+    CodebookBuilder builder(f, source, setup, codebook, &Settings());
+    CodebookEntry entry;
+    builder.BuildEntry(1, false, entry);
+    shown.emplace_back("codebook screen", entry.text);
+    builder.BuildEntry(1, true, entry);
+    shown.emplace_back("codebook print", entry.text);
+    shown.emplace_back("codebook saved text",
+                       BuildCodebookFileText(builder, f, master.tb4.string(), {1}, codebook));
+
+    fs::create_directories(dir / "Temp");
+    std::ofstream(dir / "Temp" / "P1A2B01.tbo", std::ios::binary)
+        << MakeResponseFileText(8, "2,4,3615,3624,2.1,69.05,41.3,20");
+    CombineEngine combine(f, 0);
+    combine.namePattern = (dir / "Temp").string() + "/P1A2B*.tbo";
+    ASSERT_EQ(combine.Run(), 1) << reporter.Last();
+    const int combinedRegion = FindVarInNameCache(combine.combined, "REGION", false);
+    ASSERT_GT(combinedRegion, 0);
+    ASSERT_EQ(GetVarDescriptionRaw(combine.combined, combinedRegion, text), 0);
+    shown.emplace_back("combined file", text);
+
+    ASSERT_EQ(shown.size(), 9u);
+    for (const auto& [place, t] : shown) {
+        SCOPED_TRACE(place);
+        EXPECT_NE(t.find(plain), std::string::npos) << t;
+        EXPECT_EQ(t.find("s19"), std::string::npos) << t;
+        EXPECT_EQ(t.find("fs1"), std::string::npos) << t;
+        EXPECT_EQ(t.find('\\'), std::string::npos) << t;
+    }
+    EXPECT_EQ(shown[0].second, plain);
+    EXPECT_EQ(shown[3].second, "1) REGION -- " + plain);
+    EXPECT_EQ(shown[8].second, plain);
 }
 
 }  // namespace tb::test

@@ -15,7 +15,7 @@ int ComputeAnovaTask(DataSetFile& f, CaseBlockSource& source, const CaseMatrix& 
     GetVarName(f, dep.number, c.dependentName);
     GetVarName(f, grp.number, c.independentName);
     c.groupLabels.assign(kAnovaGroups + 1, std::string());
-    c.labelsPresent = GetCategoryLabels(f, grp, c.groupLabels, kAnovaGroups, true) == 0;
+    c.labelsPresent = GetCategoryLabelsOrLong(f, grp, c.groupLabels, kAnovaGroups, true) == 0;
     c.results.upToDate = 0;
     return ComputeAnova(c.results, source, setup);
 }

@@ -61,7 +61,7 @@ void AnovaGraphView::OnUpdate() {
     plot.categoryLabels.assign(kAnovaGroups + 1, std::string());
     const VarInfo& grp = task_.setup.vars[2];
     plot.categoricalX =
-        GetCategoryLabels(Document().dataSet, grp, plot.categoryLabels, kAnovaGroups, false) == 0;
+        GetCategoryLabelsOrLong(Document().dataSet, grp, plot.categoryLabels, kAnovaGroups, false) == 0;
     if (!task_.caseSelected) selectedCase = 0;
     viewport()->update();
 }

@@ -31,7 +31,7 @@ void ReadLabels(DataSetFile& f, const VarInfo& dependent, LogisticResult& r) {
     VarInfo two = dependent;
     two.numCategories = 2;
     std::vector<std::string> slots(3);
-    GetCategoryLabels(f, two, slots, 2, true);
+    GetCategoryLabelsOrLong(f, two, slots, 2, true);
     r.labels = {slots[1], slots[2]};
 }
 

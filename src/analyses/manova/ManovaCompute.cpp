@@ -39,7 +39,7 @@ bool ComputeManova(DataSetFile& f, CaseBlockSource& source, const CaseMatrix& se
         const VarInfo& v = setup.vars[std::size_t(i)];
         const int k = std::max(1, NumericCategoryCount(v.minimum, v.maximum));
         std::vector<std::string> slots(kLabelSlots + 1);
-        if (k > kLabelSlots || GetCategoryLabels(f, v, slots, kLabelSlots, true) < 0)
+        if (k > kLabelSlots || GetCategoryLabelsOrLong(f, v, slots, kLabelSlots, true) < 0)
             slots = NumberedLabels(v, k);
         slots.resize(std::size_t(std::max(k, kLabelSlots)) + 1);
         for (int c = 1; c <= k; ++c)

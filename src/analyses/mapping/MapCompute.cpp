@@ -26,7 +26,7 @@ MapLabels ReadMapLabels(DataSetFile& f, const VarInfo& var) {
         NumericCategoryCount(var.minimum, var.maximum) > kLabelSlots)
         return labels;
     std::vector<std::string> slots(kLabelSlots + 1);
-    if (GetCategoryLabels(f, var, slots, kLabelSlots, false) == 0) labels.labels = std::move(slots);
+    if (GetCategoryLabelsOrLong(f, var, slots, kLabelSlots, false) == 0) labels.labels = std::move(slots);
     return labels;
 }
 

@@ -71,7 +71,7 @@ VarLabels ReadTableLabels(DataSetFile& f, const VarInfo& info) {
     VarLabels out;
     GetVarName(f, info.number, out.name);
     std::vector<std::string> slots;
-    if (GetCategoryLabels(f, info, slots, kMaxTableCategories, false) >= 0)
+    if (GetCategoryLabelsOrLong(f, info, slots, kMaxTableCategories, false) >= 0)
         for (int k = 1; k <= std::min(info.numCategories, kMaxTableCategories); ++k)
             out.labels.push_back(static_cast<std::size_t>(k) < slots.size() ? slots[k] : "");
     return out;

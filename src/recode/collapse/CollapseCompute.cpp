@@ -136,7 +136,7 @@ int ComputeCollapse(DataSetFile& f, CaseBlockSource& source, const CaseMatrix& s
     state.sourceLabels.assign(kCollapseSourceLabels + 1, std::string());
     if (t.n <= kCollapseSourceLabels) {
         std::vector<std::string> slots(kCollapseSourceLabels + 1);
-        if (GetCategoryLabels(f, var, slots, kCollapseSourceLabels, false) >= 0) {
+        if (GetCategoryLabelsOrLong(f, var, slots, kCollapseSourceLabels, false) >= 0) {
             slots.resize(kCollapseSourceLabels + 1);
             state.sourceLabels = std::move(slots);
             state.labelsAvailable = 1;

@@ -85,7 +85,7 @@ bool LeaveSurveyPage(const fs::path& dataFolder, SurveyWizardChoice& c, Reporter
         reporter.Message(surveywiz::kFolderExists);
         return false;
     }
-    if (!fs::create_directory(folder / "temp", ec) || ec) reporter.Message(surveywiz::kNoTemp);
+    if (!fs::create_directory(folder / kSurveyTempFolder, ec) || ec) reporter.Message(surveywiz::kNoTemp);
     c.projectFolder = folder;
     return true;
 }

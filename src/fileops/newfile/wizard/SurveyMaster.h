@@ -36,7 +36,7 @@ struct SurveyWizardChoice {
 };
 
 // Next on the survey page: the folder name checked, the project folder (the data folder and
-// the name) and its "temp" subfolder created. False after a message (the page stays).
+// the name) and its "Temp" subfolder created. False after a message (the page stays).
 bool LeaveSurveyPage(const std::filesystem::path& dataFolder, SurveyWizardChoice& c,
                      Reporter& reporter);
 

@@ -99,7 +99,7 @@ TEST_F(FileSurveyPagesTest, FolderNamesThatCannotBeMadeKeepThePage) {
 TEST_F(FileSurveyPagesTest, TestMasterWithPasswordsSavesOpensAgainAndTakesQuestions) {
     ToMaster("Quiz", 1, 1);
     const fs::path project = doc.dataFolder / "Quiz";
-    EXPECT_TRUE(fs::is_directory(project / "temp"));
+    EXPECT_TRUE(fs::is_directory(project / "Temp"));
     EXPECT_TRUE(fs::exists(project / kPasswordFile));
     EXPECT_TRUE(fs::exists(project / kPasswordNotes));
     DataSetFile& f = doc.dataSet;
