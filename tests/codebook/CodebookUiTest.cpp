@@ -312,10 +312,10 @@ TEST_F(CodebookUiTest, ATypedVariableNumberGoesToThatVariable) {
         const char* head;     // the entry's first line
     };
     const std::vector<Case> all = {
-        {"12", 12, "", "12) LIFE_EXP"},
-        {"0", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
-        {"19", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
-        {"x3", 12, "Please enter a variable number between 1 and 18.", "12) LIFE_EXP"},
+        {"12", 12, "", "12) AREA"},
+        {"0", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
+        {"19", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
+        {"x3", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
         {" 3 ", 3, "", "3) REGION"},
     };
     for (const Case& c : all) {

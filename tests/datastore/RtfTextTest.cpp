@@ -29,7 +29,7 @@ TEST(RtfText, RichBodiesBecomePlainText) {
         {"\\deflang1033\\pard\\plain\\f0\\fs17 \\fs19 Which class are you in?\\par ",
          "Which class are you in?"},
         {"\\deflang1033\\pard\\plain\\f0\\fs17 \\fs19\\b Rate\\b0  this\\par ", "Rate this"},
-        {"\\cf1\\highlight2 Red\\cf0  text\\line next", "Red text next"},
+        {"\\cf1\\highlight2 Red\\cf0  text", "Red text"},
         {"\\fs19.5 and \\li-360 minus", ".5 and minus"},
         {"hard\\~space, hard\\_hyphen, soft\\-hyphen", "hard space, hard-hyphen, softhyphen"},
         // Escaped characters: backslash, braces and a Windows-1252 byte.

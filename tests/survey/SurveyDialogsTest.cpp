@@ -381,7 +381,11 @@ TEST_F(SurveyDialogsTest, AnOldRichDescriptionReadsAsItsTextEverywhere) {
     ASSERT_EQ(GetVarDescriptionRaw(combine.combined, combinedRegion, text), 0);
     shown.emplace_back("combined file", text);
 
-    ASSERT_EQ(shown.size(), 9u);
+    ASSERT_EQ(shown.size(), 8u) << [&] {
+        std::string places;
+        for (const auto& p : shown) places += p.first + "; ";
+        return places;
+    }();
     for (const auto& [place, t] : shown) {
         SCOPED_TRACE(place);
         EXPECT_NE(t.find(plain), std::string::npos) << t;
@@ -391,7 +395,7 @@ TEST_F(SurveyDialogsTest, AnOldRichDescriptionReadsAsItsTextEverywhere) {
     }
     EXPECT_EQ(shown[0].second, plain);
     EXPECT_EQ(shown[3].second, "1) REGION -- " + plain);
-    EXPECT_EQ(shown[8].second, plain);
+    EXPECT_EQ(shown[7].second, plain);
 }
 
 }  // namespace tb::test

@@ -95,6 +95,7 @@ TEST_F(SurveyFileSettingsTest, FileSettingsSetsTheCaseNameThatDuplicatesAndPassw
     ASSERT_TRUE(Start({"--no-splash", QString::fromStdString(MakePoll().string())}))
         << reporter.Last();
     ASSERT_EQ(Doc().dataSet.header.CaseNameVar(), 0);
+    Doc().dataSet.header.SetAllowedTasks(kNewFileTaskMask);  // as the wizard makes masters
     // A and B answer; A answers again later. The pretest folder on disk is "temp".
     WriteResponse(dir / "temp" / "K3A7Q01.tbo", Record("A", "1"));
     WriteResponse(dir / "temp" / "K3A7Q02.tbo", Record("B", "2"));
@@ -125,7 +126,9 @@ TEST_F(SurveyFileSettingsTest, FileSettingsSetsTheCaseNameThatDuplicatesAndPassw
             dialog->Button(kIdOk)->click();
             return d.result();
         });
+        reporter.Clear();
         EXPECT_TRUE(app->Frame()->ExecuteCommand(kCmdFileSettings));
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     }
     EXPECT_EQ(opened, std::vector<std::string>{"tb::FileSettingsDlg"});
     EXPECT_EQ(Doc().dataSet.header.CaseNameVar(), 1);
