@@ -1,5 +1,7 @@
 #include "grid/LabelGridRules.h"
 
+#include <algorithm>
+
 #include "datastore/Dates.h"
 #include "platform/Reporter.h"
 
@@ -67,6 +69,16 @@ void AdjustNextEditColumn(int kind, int col, bool rejected, int& nextCol) {
     } else if (kind == labelkind::kCategories) {
         if (nextCol == 0) nextCol = 1;
     }
+}
+
+std::vector<int> CategoryGridColumnWidths(int width, int scrollWidth, bool enhanced) {
+    const int b = std::max(width - scrollWidth, 0);
+    if (!enhanced) return {b - b * 3 / 4, b * 3 / 4};
+    constexpr int kLeast[3] = {40, 100, 80};
+    const int value = std::max(b / 8, kLeast[0]);
+    const int category = std::max(b * 3 / 8, kLeast[2]);
+    const int description = std::max(b - value - category, kLeast[1]);
+    return {value, description, category};
 }
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -46,6 +47,13 @@ bool EndsBeforeStart(int dateForm, std::string_view start, std::string_view end)
 // Where editing goes after a cell of `col` was finished, for a grid of `kind`: the proposed
 // next column may be changed. `rejected` tells that the edit was refused or cut.
 void AdjustNextEditColumn(int kind, int col, bool rejected, int& nextCol);
+
+// Column widths of the category-label grid for a grid `width` pixels wide with a vertical
+// scroll bar of `scrollWidth`: without enhanced descriptions b = width - scrollWidth goes a
+// quarter to "Value" and three quarters to "Category Name". With them the three columns share
+// b as 1 : 4 : 3 (Value, Enhanced Description, Category Name), each kept at least wide enough
+// for its text (40, 100 and 80 pixels); only a grid narrower than that scrolls sideways.
+std::vector<int> CategoryGridColumnWidths(int width, int scrollWidth, bool enhanced);
 
 // Whether a grid of `kind` lets a cell be edited (typed or pasted into) at all.
 inline bool KindEdits(int kind) {

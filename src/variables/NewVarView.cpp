@@ -253,10 +253,8 @@ void NewVarView::BuildForm() {
     grid_->SetSideHeadingWidth(0);
     grid_->EnableMultiSelect(1);
     grid_->SetVScrollWidth(14);
-    const int w0 = 70, w1 = 150, b = w0 + w1 - 14;
-    grid_->SetColWidth(0, b - b * 3 / 4);
-    grid_->SetColWidth(enhanced ? 2 : 1, b * 3 / 4);
-    if (enhanced) grid_->SetColWidth(1, b);
+    FitGridColumns();
+    grid_->installEventFilter(this);
     for (int c = 0; c < grid_->GetNumberCols(); ++c) {
         GridCell limit;
         limit.SetLimitMode(1);
@@ -389,7 +387,16 @@ void NewVarView::OnInitialUpdate() {
     ShowDefinition();
 }
 
+void NewVarView::FitGridColumns() {
+    const std::vector<int> widths =
+        CategoryGridColumnWidths(grid_->width(), 14, grid_->GetNumberCols() == 3);
+    for (std::size_t c = 0; c < widths.size(); ++c)
+        grid_->SetColWidth(static_cast<int>(c), widths[c]);
+}
+
 bool NewVarView::eventFilter(QObject* watched, QEvent* e) {
+    // The label columns follow the grid's width, so a small window does not cut them off.
+    if (watched == grid_ && e->type() == QEvent::Resize) FitGridColumns();
     // The placeholder "undefined" is selected whole, so typing replaces it.
     if (watched == name_ && e->type() == QEvent::FocusIn && editor_->current.name.empty())
         QTimer::singleShot(0, name_, [this] {

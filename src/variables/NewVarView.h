@@ -87,6 +87,8 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // The label grid's columns fitted to its width (CategoryGridColumnWidths).
+    void FitGridColumns();
 
 private:
     template <class T>

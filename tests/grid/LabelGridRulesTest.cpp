@@ -91,5 +91,31 @@ TEST(EventCellCheck, NextColumn) {
     }
 }
 
+// The category grid's columns always add up to the room beside the scroll bar, so none is cut
+// off, until the smallest widths that show their texts no longer fit (then it scrolls).
+TEST(CategoryGridColumns, FillTheGridAndKeepTheirLeastWidths) {
+    struct Case {
+        int width;
+        bool enhanced;
+        std::vector<int> widths;  // Value, [Enhanced Description,] Category Name
+    };
+    const std::vector<Case> cases = {
+        // b = 220 - 14 = 206: a quarter (rounded up) and three quarters (rounded down).
+        {220, false, {52, 154}},
+        {357, false, {86, 257}},
+        // b = 343: 1/8 = 42, 3/8 = 128, the rest 173.
+        {357, true, {42, 173, 128}},
+        // b = 586: 73, 219, 294.
+        {600, true, {73, 294, 219}},
+        // b = 186: 1/8 = 23 -> 40; 3/8 = 69 -> 80; the rest 66 -> 100 (220 in all: scrolls).
+        {200, true, {40, 100, 80}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.width);
+        const std::vector<int> w = CategoryGridColumnWidths(c.width, 14, c.enhanced);
+        EXPECT_EQ(w, c.widths);
+    }
+}
+
 }  // namespace
 }  // namespace tb
