@@ -79,6 +79,7 @@ protected:
     void Copy(const fs::path& sourceTb4, const fs::path& destTb4, const fs::path& pictures,
               std::initializer_list<int> vars, AskGraphicName ask) {
         doc.DeleteContents();
+        reporter.Clear();
         Open(destTb4);
         ASSERT_EQ(doc.MakeWorkingCopy(), 1);
         MoveSheet sheet;
@@ -241,7 +242,9 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
         EXPECT_EQ(ref.text.rfind("\\deflang1033", 0), 0u);
         EXPECT_EQ(Bytes(to / "pics" / "a.bmp"), r.kept);
         EXPECT_EQ(fs::exists(to / "pics" / "b.bmp"), r.renamed != nullptr);
-        if (r.renamed) EXPECT_EQ(Bytes(to / "pics" / "b.bmp"), r.renamed);
+        if (r.renamed) {
+            EXPECT_EQ(Bytes(to / "pics" / "b.bmp"), r.renamed);
+        }
         EXPECT_EQ(Bytes(from / "pics" / "a.bmp"), "new picture");
         EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
     }

@@ -444,7 +444,9 @@ TEST_F(VarEditorTest, PastedAnalyzerVariablesKeepTheirTextsAndTheListStopsAtThir
         const auto said = reporter.Texts();
         EXPECT_EQ(std::count(said.begin(), said.end(), kAnalyzerListFullMessage), full ? 1 : 0);
         EXPECT_EQ(f.header.VzCount(), full ? 14 : 5 + i);
-        if (!full) EXPECT_EQ(f.header.VzVar(4 + i), n);
+        if (!full) {
+            EXPECT_EQ(f.header.VzVar(4 + i), n);
+        }
     }
     EXPECT_THAT(Violations(), ::testing::IsEmpty());
     const int last = f.header.NumVars();

@@ -356,6 +356,7 @@ TEST_F(FileSurveyPagesTest, TheMasterPageTakesQuestionsOfABankMadeByTheForm) {
     ui.answers = {project / "QUIZ.tb4"};
     doc.OnFileSaveAs();
     doc.DeleteContents();
+    reporter.Clear();
     Open(project / "QUIZ.tb4");
     EXPECT_EQ(doc.dataSet.header.NumVars(), 2);
     EXPECT_EQ(GetVarShortPhrases(doc.dataSet, 1, phrases), 2);
