@@ -62,15 +62,15 @@ bool PrepareTarget(DataSetFile& f, std::int32_t n, const PhraseKind& kind) {
     return true;
 }
 
-bool CopyList(DataSetFile& source, std::int32_t sourceVar, DataSetFile& target, std::int32_t n,
-              const PhraseKind& kind) {
-    std::vector<std::string> texts;
-    PublicPhrases(source, sourceVar, kind, texts);
+// Variable n's list of `kind` becomes `texts` (at most 7, each cut to its record), its old
+// texts deleted.
+bool WriteList(DataSetFile& target, std::int32_t n, const std::vector<std::string>& texts,
+               const PhraseKind& kind) {
     if (!PrepareTarget(target, n, kind) ||
         !DeleteListTexts(target, n, kind.listArea, kind.textArea, INT_MAX / kPairBytes))
         return false;
     std::vector<AreaPair> pairs;
-    for (std::size_t k = 0; k < texts.size(); ++k) {
+    for (std::size_t k = 0; k < texts.size() && k < static_cast<std::size_t>(kMaxPhrases); ++k) {
         std::vector<std::uint8_t> record(static_cast<std::size_t>(kind.bytes), 0);
         std::copy_n(texts[k].begin(), std::min<std::size_t>(texts[k].size(), record.size() - 1),
                     record.begin());
@@ -79,6 +79,13 @@ bool CopyList(DataSetFile& source, std::int32_t sourceVar, DataSetFile& target, 
         pairs.push_back({static_cast<float>(k + 1), entry});
     }
     return PutVarEntry(target, kind.listArea, n, EncodePairs(pairs), true) == 1;
+}
+
+bool CopyList(DataSetFile& source, std::int32_t sourceVar, DataSetFile& target, std::int32_t n,
+              const PhraseKind& kind) {
+    std::vector<std::string> texts;
+    PublicPhrases(source, sourceVar, kind, texts);
+    return WriteList(target, n, texts, kind);
 }
 
 void JoinVzList(DataSetHeader& h, std::int32_t n) {
@@ -142,6 +149,16 @@ int CopyVarPhrases(DataSetFile& source, std::int32_t sourceVar, DataSetFile& tar
         JoinVzList(target.header, n);
     }
     return 1;
+}
+
+int PutVarPhrases(DataSetFile& f, std::int32_t n, const std::vector<std::string>& texts) {
+    if (n < 1 || f.header.Version() < 4) return 0;
+    return WriteList(f, n, texts, kPhrases) ? 1 : 0;
+}
+
+int PutVarShortPhrases(DataSetFile& f, std::int32_t n, const std::vector<std::string>& texts) {
+    if (n < 1 || f.header.Version() < 4) return 0;
+    return WriteList(f, n, texts, kShortPhrases) ? 1 : 0;
 }
 
 int ShiftVarTextKeys(DataSetFile& f, std::int32_t firstVar, std::int32_t delta) {

@@ -66,6 +66,13 @@ int GetVarShortPhrases(DataSetFile& f, std::int32_t n, std::vector<std::string>&
 int CopyVarPhrases(DataSetFile& source, std::int32_t sourceVar, DataSetFile& target,
                    const VarRecord& targetRecord);
 
+// Variable n's phrases (areas 12 and 21) or short phrases (areas 13 and 22) become `texts`,
+// at most 7, each cut to 119 or 47 characters; the areas are made when missing and the old
+// texts deleted. The descriptor and the Vova-Zozorazo list are the caller's. 1, or 0 on
+// failure.
+int PutVarPhrases(DataSetFile& f, std::int32_t n, const std::vector<std::string>& texts);
+int PutVarShortPhrases(DataSetFile& f, std::int32_t n, const std::vector<std::string>& texts);
+
 // Adds delta to the key of every live record of areas 20, 21 and 22 whose key (the variable
 // the text belongs to) is at or above firstVar: +1 before a variable is inserted at firstVar,
 // -1 after the variable before firstVar was deleted. 1 on success, 0 on failure.

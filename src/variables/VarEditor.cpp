@@ -414,6 +414,10 @@ int VarEditor::CommitNewVariable() {
     if (InsertVariableAt(f_, w, o, survey) != 1) return 0;
     f_.LoadNameCache();
     insert_pending_ = false;
+    if (current.analyzerMarker == 2 && !WriteAnalyzerTexts(o, rec, w.record)) {
+        ReportMessage(kAnalyzerTextsFailedMessage);
+        f_.damaged = 1;
+    }
     if (pasting_ && clipboard.dataState == 2) {
         WriteClipboardValues(o);
         clipboard.dataState = 1;
@@ -428,6 +432,32 @@ int VarEditor::CommitNewVariable() {
     formatChanged = false;
     new_number_ = std::min(f_.header.NumVars() + 1, MostNumber());
     return 1;
+}
+
+bool VarEditor::WriteAnalyzerTexts(int o, const VarRecord& carried, VarRecord& rec) {
+    // The descriptor names only the texts written.
+    const bool longs = carried.hasPhrases != 0 && !def.phrases.empty();
+    const bool shorts = carried.hasShortPhrases != 0 && !def.shortPhrases.empty();
+    if (!longs && !shorts) return true;
+    if (longs) {
+        if (PutVarPhrases(f_, o, def.phrases) != 1) return false;
+        rec.hasPhrases = carried.hasPhrases;
+    }
+    if (shorts) {
+        DataSetHeader& h = f_.header;
+        std::int32_t counter = h.VzCount();
+        if (counter > kAnalyzerListedMost) ReportMessage(kAnalyzerListFullMessage);
+        if (PutVarShortPhrases(f_, o, def.shortPhrases) != 1) return false;
+        rec.hasShortPhrases = carried.hasShortPhrases;
+        if (counter < 1) counter = 1;
+        if (counter <= kAnalyzerListedMost) {
+            h.SetVzVar(counter, o);
+            h.SetVzCount(counter + 1);
+        } else {
+            h.SetVzCount(counter);
+        }
+    }
+    return PutFixedRecord(f_, kDescriptorArea, EncodeRecord(rec), o) == 1;
 }
 
 int VarEditor::CommitRedefinition() {
@@ -598,6 +628,8 @@ int VarEditor::OnCopy() {
     clip.source = c;
     clip.definition = current;
     clip.definition.recodeKind = 0;
+    // A paste into a new place writes the analyzer's texts again.
+    if (clip.definition.analyzerMarker == 1) clip.definition.analyzerMarker = 2;
     clip.def = def;
     VarInfo info;
     VarRecord rec;
@@ -690,6 +722,8 @@ int VarEditor::OnPaste() {
         current.name = name;
         def.record = clipboard.def.record;
         def.record.number = d;
+        def.phrases = clipboard.def.phrases;
+        def.shortPhrases = clipboard.def.shortPhrases;
         labelsChanged = true;
         const bool inserting = insert_pending_;
         done = CommitNewVariable();

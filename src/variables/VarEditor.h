@@ -36,6 +36,12 @@ inline constexpr char kDateEraseMessage[] =
     "Changing the date format will erase any existing data.";
 inline constexpr char kAnalyzerQuestion[] =
     "After this edit, this variable can no longer be used in the analyzer task.  Continue?";
+// The header lists at most 13 demographic variables of the analyzer.
+inline constexpr char kAnalyzerListFullMessage[] =
+    "Already have identified 14 independent variable for vovazozorazo.";
+inline constexpr int kAnalyzerListedMost = 13;
+inline constexpr char kAnalyzerTextsFailedMessage[] =
+    "The Vova-Zozorazo texts of this variable could not be written.";
 inline constexpr char kNoMemoryMessage[] = "Not enough memory";
 // Values that a narrower range turns into missing.
 inline constexpr char kValuesOutsideFormat[] =
@@ -193,6 +199,9 @@ private:
     void ApplyDescriptionOnly();
     // Frees n's block and makes it a multiple-response item with a fresh block.
     int MakeMultipleResponse(int n, VarRecord& rec);
+    // The analyzer's texts the definition carries (marker 2) written for new variable o, whose
+    // descriptor `rec` then names them. False when a write failed.
+    bool WriteAnalyzerTexts(int o, const VarRecord& carried, VarRecord& rec);
     bool survey_mode_ = false;
     void WriteHeader();
 

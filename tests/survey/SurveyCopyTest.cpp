@@ -3,7 +3,9 @@
 // the destination's survey folder (never over a file there).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "DataSetMaker.h"
 #include "DocumentFixture.h"
@@ -19,6 +21,7 @@
 #include "fileops/copy/MoveSheet.h"
 #include "platform/Progress.h"
 #include "support/SurveyMaster.h"
+#include "survey/QuestionBank.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +73,58 @@ void AddSurveyItems(const fs::path& tb4) {
 class SurveyCopyTest : public DocumentTest {
 protected:
     SurveyCopyTest() { doc.SetSurveySettingsFactory(SurveySettingsMaker()); }
+
+    // Copies the source's variables `vars` into the destination master opened as the document,
+    // its pictures going to `pictures`, the taken-name question answered by `ask`.
+    void Copy(const fs::path& sourceTb4, const fs::path& destTb4, const fs::path& pictures,
+              std::initializer_list<int> vars, AskGraphicName ask) {
+        doc.DeleteContents();
+        reporter.Clear();
+        Open(destTb4);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        MoveSheet sheet;
+        sheet.destination = &doc.dataSet;
+        sheet.destinationEmpty = false;
+        sheet.graphicFolder = pictures;
+        sheet.askGraphic = std::move(ask);
+        ASSERT_TRUE(sheet.source.file.Open(sourceTb4, BinFile::Mode::Read));
+        ASSERT_EQ(sheet.source.ReadHeader(), 0);
+        ASSERT_EQ(sheet.source.LoadNameCache(), 0);
+        sheet.source.sourcePath = sourceTb4;
+        sheet.source.open = 1;
+        for (int v : vars) {
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(sheet.source, info, v), 0);
+            sheet.chosen.push_back(info);
+        }
+        sheet.mode = CopyMode::Standard;
+        sheet.caseMap = BuildCaseMap(CopyMode::Standard, 1, 1, {1.0f}, {});
+        ASSERT_EQ(sheet.CopyVariables(NoProgress()), 1) << reporter.Last();
+    }
 };
+
+std::string Bytes(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// Adds to the master at `tb4` one question per picture name, named G1, G2, ...
+void AddPictureQuestions(const fs::path& tb4, const std::vector<std::string>& pictures) {
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(tb4, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    f.open = 1;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        tb::VarSpec q;
+        q.record.number = f.header.NumVars() + 1;
+        q.record.kind = static_cast<int>(StorageKind::Float32);
+        q.name = "G" + std::to_string(i + 1);
+        q.description = "\\{" + std::to_string(pictures[i].size()) + "}" + pictures[i] + "Look";
+        ASSERT_EQ(PutVariable(f, q), 1);
+    }
+    ASSERT_EQ(f.WriteHeader(), 0);
+}
 
 }  // namespace
 
@@ -149,6 +203,105 @@ TEST_F(SurveyCopyTest, AnExistingPictureIsNeverOverwritten) {
     std::ifstream kept(to / "pics" / "a.bmp");
     std::string bytes((std::istreambuf_iterator<char>(kept)), {});
     EXPECT_EQ(bytes, "their picture");
+}
+
+// A picture whose name the destination's folder holds: the question is asked, and the answer
+// decides what the folder and the copied question's reference hold.
+TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
+    struct Row {
+        const char* what;
+        std::optional<GraphicChoice> answer;
+        const char* reference;  // the copied question's picture, "" for none
+        const char* kept;       // what pics/a.bmp holds afterwards
+        const char* renamed;    // what pics/b.bmp holds, nullptr when absent
+    };
+    const Row rows[] = {
+        {"rename", GraphicChoice{false, "pics/b.bmp"}, "pics/b.bmp", "their picture",
+         "new picture"},
+        {"replace", GraphicChoice{true, ""}, "pics/a.bmp", "new picture", nullptr},
+        {"given up", std::nullopt, "", "their picture", nullptr},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const fs::path root = dir / r.what, from = root / "from", to = root / "to";
+        fs::create_directories(from / "pics");
+        fs::create_directories(to / "pics");
+        const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
+        const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
+        AddSurveyItems(source.tb4);
+        std::ofstream(from / "pics" / "a.bmp") << "new picture";
+        std::ofstream(to / "pics" / "a.bmp") << "their picture";
+        std::vector<std::string> asked;
+        Copy(source.tb4, dest.tb4, to, {10}, [&](const std::string& taken) {
+            asked.push_back(taken);
+            return r.answer;
+        });
+        EXPECT_EQ(asked, std::vector<std::string>{"pics/a.bmp"});
+        const GraphicReference ref = SplitGraphicReference(StoredDescription(doc.dataSet, 9));
+        EXPECT_EQ(ref.graphic, r.reference);
+        EXPECT_EQ(ref.text.rfind("\\deflang1033", 0), 0u);
+        EXPECT_EQ(Bytes(to / "pics" / "a.bmp"), r.kept);
+        EXPECT_EQ(fs::exists(to / "pics" / "b.bmp"), r.renamed != nullptr);
+        if (r.renamed) {
+            EXPECT_EQ(Bytes(to / "pics" / "b.bmp"), r.renamed);
+        }
+        EXPECT_EQ(Bytes(from / "pics" / "a.bmp"), "new picture");
+        EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
+    }
+}
+
+// Picture names from the source file that would reach outside the source's folder or the
+// destination's are refused as the bank moves refuse them: the question is copied without its
+// picture and nothing is written outside the two folders.
+TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
+    const fs::path from = dir / "a" / "from", to = dir / "b" / "to";
+    fs::create_directories(from / "pics");
+    fs::create_directories(to);
+    std::ofstream(dir / "a" / "up.bmp") << "outside the source";
+    std::ofstream(dir / "abs.bmp") << "absolute";
+    std::ofstream(from / "pics" / "ok.bmp") << "inside";
+    const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
+    const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
+    const std::vector<std::string> names = {"../up.bmp", (dir / "abs.bmp").string(),
+                                            "pics/../../up.bmp", "..\\up.bmp",
+                                            "pics/deeper/../../../up.bmp"};
+    std::vector<std::string> all = names;
+    all.push_back("pics/ok.bmp");
+    AddPictureQuestions(source.tb4, all);
+    const int first = 9;  // the master's eight questions come first
+    int asked = 0;
+    Copy(source.tb4, dest.tb4, to, {9, 10, 11, 12, 13, 14}, [&](const std::string&) {
+        ++asked;
+        return std::optional<GraphicChoice>{};
+    });
+    EXPECT_EQ(asked, 0);
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 8 + static_cast<int>(all.size()));
+    const auto said = reporter.Texts();
+    EXPECT_EQ(std::count(said.begin(), said.end(), std::string(kGraphicNameRuleMessage)),
+              static_cast<long>(names.size()));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        SCOPED_TRACE(names[i]);
+        const GraphicReference ref =
+            SplitGraphicReference(StoredDescription(doc.dataSet, first + static_cast<int>(i)));
+        EXPECT_EQ(ref.graphic, "");
+        EXPECT_EQ(ref.text, "Look");
+    }
+    // The sound name is copied; nothing else appears beside either folder.
+    EXPECT_EQ(SplitGraphicReference(StoredDescription(doc.dataSet, first + 5)).graphic,
+              "pics/ok.bmp");
+    EXPECT_EQ(Bytes(to / "pics" / "ok.bmp"), "inside");
+    EXPECT_FALSE(fs::exists(dir / "b" / "up.bmp"));
+    EXPECT_FALSE(fs::exists(to / "up.bmp"));
+    std::vector<std::string> top;
+    for (const auto& e : fs::directory_iterator(dir.Path()))
+        if (e.path().filename() != "tmp") top.push_back(e.path().filename().string());
+    std::sort(top.begin(), top.end());
+    EXPECT_EQ(top, (std::vector<std::string>{"a", "abs.bmp", "b"}));
+    std::vector<std::string> besideTo;
+    for (const auto& e : fs::directory_iterator(dir / "b"))
+        besideTo.push_back(e.path().filename().string());
+    EXPECT_EQ(besideTo, std::vector<std::string>{"to"});
+    EXPECT_EQ(Bytes(dir / "a" / "up.bmp"), "outside the source");
 }
 
 }  // namespace tb::test

@@ -329,6 +329,55 @@ TEST_F(QuestionBankMovesTest, ABankGrowsPastItsFirstCapacityThroughTheForm) {
     EXPECT_THAT(CheckInvariants(titanic.f), ::testing::IsEmpty());
 }
 
+// The analyzer's texts go into the bank with TITANIC's SURVIVED and SEX and come out into
+// STATES, SEX joining its list. The texts are those the sample is built with
+// (tools/CMakeLists.txt).
+TEST_F(QuestionBankMovesTest, AnalyzerTextsTravelIntoTheBankAndOutAgain) {
+    Opened titanic;
+    titanic.Open(CopyOf("TITANIC", "TITANIC"));
+    VarRecord sexRecord, survivedRecord;
+    {
+        VarInfo info;
+        ASSERT_EQ(GetVarRecord(titanic.f, info, sexRecord, titanic.Var("SEX")), 0);
+        ASSERT_EQ(GetVarRecord(titanic.f, info, survivedRecord, titanic.Var("SURVIVED")), 0);
+    }
+    ASSERT_NE(sexRecord.hasShortPhrases, 0);
+    ASSERT_NE(survivedRecord.hasPhrases, 0);
+    Add(titanic, "SURVIVED");
+    Add(titanic, "SEX");
+
+    // Each side as its file holds it: the texts, the descriptor's forms, SEX listed.
+    auto check = [&](Opened& o, int outcome, int sex, int listedAt) {
+        std::vector<std::string> texts;
+        EXPECT_EQ(GetVarPhrases(o.f, outcome, texts), 2);
+        EXPECT_THAT(texts, ::testing::ElementsAre("lost their lives", "survived"));
+        EXPECT_EQ(GetVarShortPhrases(o.f, sex, texts), 2);
+        EXPECT_THAT(texts, ::testing::ElementsAre("men", "women"));
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(o.f, info, rec, outcome), 0);
+        EXPECT_EQ(rec.hasPhrases, survivedRecord.hasPhrases);
+        EXPECT_EQ(rec.bytes52, survivedRecord.bytes52);  // row step and verb form
+        ASSERT_EQ(GetVarRecord(o.f, info, rec, sex), 0);
+        EXPECT_EQ(rec.hasShortPhrases, sexRecord.hasShortPhrases);
+        EXPECT_EQ(o.f.header.VzCount(), listedAt + 1);
+        EXPECT_EQ(o.f.header.VzVar(listedAt), sex);
+        EXPECT_THAT(CheckInvariants(o.f), ::testing::IsEmpty());
+    };
+    {
+        Opened b;
+        BankAsFile(b);
+        SCOPED_TRACE("bank");
+        check(b, 1, 2, 1);
+    }
+    Opened states;
+    states.Open(CopyOf("STATES", "STATES"));
+    const int before = states.f.header.NumVars();
+    EXPECT_EQ(TakeQuestionsFromBank(*states.editor, bank, {1, 2}, asks), 2) << rep.Last();
+    SCOPED_TRACE("states");
+    check(states, before + 1, before + 2, 1);
+}
+
 // --- Survey questions ----------------------------------------------------------------------
 
 class SurveyBankMovesTest : public QuestionBankMovesTest {

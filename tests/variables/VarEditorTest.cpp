@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -398,6 +399,60 @@ TEST_F(VarEditorTest, ANewMaximumForAnAnalyzerVariableAsksFirst) {
     EXPECT_THAT(labels, ElementsAre("1st", "2nd", "3rd", "Crew"));
     EXPECT_EQ(rec.hasLabels, 1);
     EXPECT_THAT(Violations(), ::testing::IsEmpty());
+}
+
+// The analyzer's texts travel with a variable pasted into a new place: SURVIVED keeps its
+// phrases, and SEX its short phrases while joining the header's list up to 13 listed; the
+// fourteenth is said and not listed, its texts written all the same. The texts are those the
+// sample is built with (tools/CMakeLists.txt).
+TEST_F(VarEditorTest, PastedAnalyzerVariablesKeepTheirTextsAndTheListStopsAtThirteen) {
+    Open("TITANIC");
+    const int sex = Var("SEX"), survived = Var("SURVIVED");
+    ASSERT_EQ(f.header.VzCount(), 4);
+    int pasted = 0;
+    editor->askName = [&](const std::string&) {
+        return std::optional<std::string>("P" + std::to_string(++pasted));
+    };
+    auto pasteNew = [&] {
+        reporter.Clear();
+        Show(editor->NewNumber());
+        reporter.Script({MsgAnswer::No});  // no values
+        ASSERT_EQ(editor->OnPaste(), 1) << reporter.Last();
+    };
+    std::vector<std::string> texts;
+
+    Show(survived);
+    ASSERT_EQ(editor->OnCopy(), 1);
+    pasteNew();
+    const int outcome = f.header.NumVars();
+    ASSERT_NE(Record(survived).hasPhrases, 0);
+    EXPECT_EQ(Record(outcome).hasPhrases, Record(survived).hasPhrases);
+    EXPECT_EQ(GetVarPhrases(f, outcome, texts), 2);
+    EXPECT_THAT(texts, ElementsAre("lost their lives", "survived"));
+    EXPECT_EQ(f.header.VzCount(), 4);  // an outcome is not listed
+
+    Show(sex);
+    ASSERT_EQ(editor->OnCopy(), 1);
+    for (int i = 0; i < 11; ++i) {
+        SCOPED_TRACE(i);
+        pasteNew();
+        const int n = f.header.NumVars();
+        EXPECT_EQ(Record(n).hasShortPhrases, Record(sex).hasShortPhrases);
+        EXPECT_EQ(GetVarShortPhrases(f, n, texts), 2);
+        EXPECT_THAT(texts, ElementsAre("men", "women"));
+        const bool full = i == 10;  // 3 listed before, 13 after the tenth
+        const auto said = reporter.Texts();
+        EXPECT_EQ(std::count(said.begin(), said.end(), kAnalyzerListFullMessage), full ? 1 : 0);
+        EXPECT_EQ(f.header.VzCount(), full ? 14 : 5 + i);
+        if (!full) {
+            EXPECT_EQ(f.header.VzVar(4 + i), n);
+        }
+    }
+    EXPECT_THAT(Violations(), ::testing::IsEmpty());
+    const int last = f.header.NumVars();
+    Reopen();
+    EXPECT_EQ(GetVarShortPhrases(f, last, texts), 2);
+    EXPECT_EQ(f.header.VzVar(13), last - 1);
 }
 
 // Killed after two committed variables: the original, never written, is as it was and opens;

@@ -101,23 +101,23 @@ int MoveSheet::WriteCopiedDefinitions(ProgressSink& progress) {
     return dest.WriteHeader() == 0 && dest.LoadNameCache() == 0 ? 1 : 0;
 }
 
-bool MoveSheet::CopyGraphicFile(const std::string& graphic) {
+std::optional<std::string> MoveSheet::CopyGraphicFile(const std::string& graphic) {
     namespace fs = std::filesystem;
-    const fs::path from = source.sourcePath.parent_path() / graphic;
-    const fs::path folder =
+    const fs::path fromFolder = source.sourcePath.parent_path();
+    const fs::path toFolder =
         graphicFolder.empty() ? destination->sourcePath.parent_path() : graphicFolder;
-    const fs::path to = folder / graphic;
+    // The name comes from the source file: it may name no file outside its folder.
+    const auto from = GraphicPathIn(fromFolder, graphic);
+    if (!from) {
+        ReportMessage(kGraphicNameRuleMessage);
+        return std::nullopt;
+    }
     std::error_code ec;
-    if (!fs::is_regular_file(from, ec)) return false;
-    if (fs::exists(fs::symlink_status(to, ec))) return true;  // never over an existing file
-    fs::create_directories(to.parent_path(), ec);
-    const fs::path tmp = to.parent_path() / (to.filename().string() + ".tabulor-new");
-    fs::remove(tmp, ec);
-    if (!fs::copy_file(from, tmp, ec)) return false;
-    fs::create_hard_link(tmp, to, ec);
-    const bool ok = fs::exists(fs::symlink_status(to, ec));
-    fs::remove(tmp, ec);
-    return ok;
+    if (!fs::is_regular_file(*from, ec)) return std::nullopt;
+    // Two files of one folder share their pictures: nothing to copy or ask.
+    const auto there = GraphicPathIn(toFolder, graphic);
+    if (there && fs::equivalent(*from, *there, ec)) return CleanGraphicName(graphic);
+    return TransferGraphic(fromFolder, toFolder, graphic, askGraphic);
 }
 
 bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
@@ -146,9 +146,9 @@ bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
         GetVarDescriptionN(source, u, stored, 4096);
         SplitPrefixedText(stored, graphic, description);
         // Between survey files the picture goes along and keeps its reference.
-        if (!graphic.empty() && sourceVersion >= kSurveyVersion && destVersion >= kSurveyVersion &&
-            CopyGraphicFile(graphic))
-            description = "\\{" + std::to_string(graphic.size()) + "}" + graphic + description;
+        if (!graphic.empty() && sourceVersion >= kSurveyVersion && destVersion >= kSurveyVersion)
+            if (const auto used = CopyGraphicFile(graphic))
+                description = JoinGraphicReference(*used, description);
     }
     std::vector<float> values;
     std::vector<std::string> shorts, longs;

@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 #include "fileops/copy/CaseAlignment.h"
+#include "survey/QuestionBank.h"
 
 namespace tb {
 
@@ -61,6 +63,9 @@ public:
     // Where a copied question's picture goes (a survey destination's folder); when empty, the
     // destination data set's own folder.
     std::filesystem::path graphicFolder;
+    // Asked while a copied picture's name is taken in that folder: replace it or use another
+    // name. Without one (or when the user gives up) the question is copied without its picture.
+    AskGraphicName askGraphic;
 
     // Definitions, then values; reports success. 1 always (the wizard then closes).
     int CopyVariables(ProgressSink& progress);
@@ -78,9 +83,10 @@ public:
 
 private:
     bool WriteOne(std::size_t i, const std::string& name);
-    // Copies a question's picture beside the source into the destination's folder under the
-    // same relative name, never over a file; true when the picture is there afterwards.
-    bool CopyGraphicFile(const std::string& graphic);
+    // Copies a question's picture beside the source into the destination's folder, asking
+    // while its name is taken there. The name it has there, or nullopt when it is not copied
+    // (a name that would leave either folder is refused and said).
+    std::optional<std::string> CopyGraphicFile(const std::string& graphic);
     bool CopyValues(std::size_t i, const std::vector<float>& order, int capacity);
     bool CopyOneRecode(std::size_t i);
     void RenameQuotedNames(const RecodeInfo& from, RecodeInfo& to);

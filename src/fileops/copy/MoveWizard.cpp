@@ -25,6 +25,7 @@
 #include "dialogs/FileOpenDlg.h"
 #include "shell/ModalRunner.h"
 #include "shell/ProgressDlg.h"
+#include "survey/QuestionBankDlg.h"
 #include "dialogs/RoleLists.h"
 #include "dialogs/SelectListRules.h"
 #include "dialogs/SelectVariableCheck.h"
@@ -132,6 +133,7 @@ MoveWizard::MoveWizard(CTabulorDoc& doc, ProgressSink& progress, QWidget* parent
         engine_.graphicFolder = doc.surveySettings->SurveyFolder();
     else if (!doc.filePath.empty())
         engine_.graphicFolder = doc.filePath.parent_path();
+    engine_.askGraphic = GraphicNameAsker(this);
     chooseFile = [this] {
         const fs::path folder =
             doc_.filePath.empty() ? doc_.dataFolder : doc_.filePath.parent_path();

@@ -14,10 +14,14 @@
 #include "dialogs/WizardRules.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
+#include "shell/VarSelection.h"
+#include "survey/QuestionBank.h"
+#include "survey/QuestionBankDlg.h"
 
 namespace tb {
 
@@ -129,9 +133,9 @@ FileSurvey2::FileSurvey2(FileNewSheet& sheet, SurveyWizardChoice& choice)
     grid->addWidget(select_, 4, 0);
     grid->addWidget(view_, 4, 1);
     grid->setRowStretch(2, 1);
-    // Taking questions from a bank needs the question banks, which this program does not
-    // have yet.
     select_->setEnabled(false);
+    connect(banks_, &QListWidget::currentRowChanged, this, [this] { OnBankChanged(); });
+    connect(select_, &QPushButton::clicked, this, [this] { OnSelectVariables(); });
     connect(view_, &QPushButton::clicked, this, [this] { OnViewVariables(); });
 }
 
@@ -143,11 +147,54 @@ void FileSurvey2::OnSetActive() {
     if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) return;
     sheet_.MarkFileMade();
     view_->setEnabled(sheet_.Document().dataSet.header.NumVars() > 0);
-    if (!listed_) {
-        listed_ = true;
-        banks_->clear();
+    ListBanksOnce();
+}
+
+void FileSurvey2::ListBanksOnce() {
+    // A list with a highlighted bank is kept as it is.
+    if (banks_->currentRow() >= 0) return;
+    banks_->clear();
+    bankText_->clear();
+    const std::vector<BankEntry> found = ListBanks(BankFolder());
+    for (const BankEntry& e : found) banks_->addItem(FromCp1252(e.name));
+    select_->setEnabled(!found.empty());
+    if (found.empty()) {
         ReportMessage(surveywiz::kNoBanks);
+        return;
     }
+    int row = 0;
+    for (std::size_t i = 0; i < found.size(); ++i)
+        if (EqualsIgnoreCase(found[i].name, currentBank_)) row = static_cast<int>(i);
+    banks_->setCurrentRow(row);
+}
+
+void FileSurvey2::OnBankChanged() {
+    QListWidgetItem* item = banks_->currentItem();
+    if (!item) return;
+    currentBank_ = ToCp1252(item->text());
+    const auto file = FindBank(BankFolder(), currentBank_);
+    bankText_->setText(
+        FromCp1252(file ? BankDescriptionText(*file) : std::string(surveywiz::kBankProblem)));
+    bankText_->setCursorPosition(0);
+}
+
+void FileSurvey2::OnSelectVariables() {
+    QListWidgetItem* item = banks_->currentItem();
+    if (!item) return;
+    currentBank_ = ToCp1252(item->text());
+    // The bank is open only while its questions are chosen and taken.
+    QuestionBank bank(BankFolder());
+    if (bank.Open(currentBank_) != 1) return;
+    CTabulorDoc& doc = sheet_.Document();
+    VarSelection block;
+    block.dataSet = &bank.File();
+    QuestionBankDlg dlg(block, AsciiUpper(currentBank_), this);
+    if (RunModal(dlg) == QDialog::Accepted &&
+        TakeBankQuestions(doc.dataSet, bank, dlg.Chosen(), c_.projectFolder,
+                          GraphicNameAsker(this)) > 0)
+        doc.SetModifiedFlag(true);
+    bank.Close();
+    view_->setEnabled(doc.dataSet.header.NumVars() > 0);
 }
 
 void FileSurvey2::OnViewVariables() {

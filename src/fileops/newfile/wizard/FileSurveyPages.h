@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include "dialogs/WizardSheet.h"
 #include "fileops/newfile/wizard/SurveyMaster.h"
@@ -53,15 +54,18 @@ public:
     int OnWizardNext() override;
     int OnWizardBack() override;
     void OnViewVariables();
+    void OnSelectVariables();
 
 private:
+    void ListBanksOnce();
+    void OnBankChanged();
     FileNewSheet& sheet_;
     SurveyWizardChoice& c_;
     QListWidget* banks_ = nullptr;
     QLineEdit* bankText_ = nullptr;
     QPushButton* select_ = nullptr;
     QPushButton* view_ = nullptr;
-    bool listed_ = false;
+    std::string currentBank_;  // the bank last highlighted or taken from
 };
 
 class FileSurvey3 : public WizardPage {

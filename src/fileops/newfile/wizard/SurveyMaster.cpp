@@ -1,10 +1,15 @@
 #include "fileops/newfile/wizard/SurveyMaster.h"
 
 #include <memory>
+#include <set>
 #include <system_error>
 
+#include "datastore/CategoryLabels.h"
 #include "datastore/DataSetFile.h"
+#include "datastore/NameCache.h"
+#include "datastore/VarInfo.h"
 #include "datastore/VarSpec.h"
+#include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "fileops/newfile/NewFileWizard.h"
@@ -123,6 +128,76 @@ bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
         return false;
     }
     return true;
+}
+
+std::string BankDescriptionText(const fs::path& bankFile) {
+    const auto text = ReadBankDescription(bankFile);
+    return text ? *text : std::string(surveywiz::kBankProblem);
+}
+
+namespace {
+
+// Question q of the bank written as the master's next variable. False when a write failed.
+bool TakeOne(DataSetFile& f, QuestionBank& bank, int q, const std::string& name,
+             const fs::path& projectFolder, const AskGraphicName& ask) {
+    DataSetFile& b = bank.File();
+    VarInfo info;
+    VarRecord rec;
+    if (GetVarRecord(b, info, rec, q) != 0) return false;
+    std::string stored;
+    if (GetVarDescriptionN(b, q, stored, kDescriptionReadMax) != 0) stored.clear();
+    const GraphicReference ref = SplitGraphicReference(stored);
+    std::string description = ref.text;
+    if (!ref.graphic.empty())
+        if (const auto used = TransferGraphic(bank.Folder(), projectFolder, ref.graphic, ask))
+            description = JoinGraphicReference(*used, ref.text);
+    std::vector<std::string> shorts, longs;
+    std::vector<float> values;
+    const int count = GetMergedCategoryLabels(b, info, shorts, longs, values);
+
+    const std::int32_t t = f.header.NumVars() + 1;
+    rec.number = t;
+    rec.labelsTouched = 0;
+    rec.recodeKind = 0;
+    rec.bytes64 = {};
+    const auto range = LabelRange::Every;
+    if (PutVariable(f, rec, name, description, count, values, shorts, longs, range) != 1)
+        return false;
+    if ((rec.hasPhrases != 0 || rec.hasShortPhrases != 0) && CopyVarPhrases(b, q, f, rec) != 1)
+        return false;
+    return CopyCaseOneValue(b, q, f, t) >= 0;
+}
+
+}  // namespace
+
+int TakeBankQuestions(DataSetFile& f, QuestionBank& bank, const std::vector<int>& chosen,
+                      const fs::path& projectFolder, const AskGraphicName& ask) {
+    if (!bank.IsOpen() || f.LoadNameCache() != 0) return 0;
+    DataSetFile& b = bank.File();
+    // Names the master holds, and those taken on the way, are not taken again.
+    std::set<std::string> held;
+    for (std::int32_t v = 1; v <= f.header.NumVars(); ++v) {
+        std::string name;
+        GetVarName(f, v, name);
+        held.insert(AsciiUpper(TrimRight(name)));
+    }
+    int taken = 0;
+    for (int q : chosen) {
+        if (q < 1 || q > b.header.NumVars()) continue;
+        std::string name;
+        GetVarName(b, q, name);
+        name = std::string(TrimRight(name));
+        if (name.empty() || !held.insert(AsciiUpper(name)).second) continue;
+        if (!TakeOne(f, bank, q, name, projectFolder, ask)) {
+            CurrentReporter().Message(surveywiz::kQuestionNotTaken);
+            break;
+        }
+        ++taken;
+    }
+    f.modified = 1;
+    if (f.WriteHeader() != 0) f.damaged = 1;
+    f.LoadNameCache();
+    return taken;
 }
 
 }  // namespace tb

@@ -4,6 +4,9 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "survey/QuestionBank.h"
 
 namespace tb {
 
@@ -20,6 +23,9 @@ inline constexpr const char* kNoPasswordFile =
     "Cannot set up password file.  Check that the files 'password.tbx' and 'password.rdm' "
     "exists in the Tabulor directory.";
 inline constexpr const char* kNoBanks = "There are no existing question banks";
+inline constexpr const char* kBankProblem = "Problem with file.";
+inline constexpr const char* kQuestionNotTaken =
+    "A question could not be added to the new file (disk full or read-only).";
 inline constexpr const char* kNotReady =
     "Before this file can be used in Vantrel, you must define variables using the Define and "
     "Edit Variables task.";
@@ -44,5 +50,19 @@ bool LeaveSurveyPage(const std::filesystem::path& dataFolder, SurveyWizardChoice
 // message; then nothing is left behind.
 bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
                         const SurveyWizardChoice& c);
+
+// What the master page shows for a bank: its description, or "Problem with file." when the
+// bank cannot be read.
+std::string BankDescriptionText(const std::filesystem::path& bankFile);
+
+// Takes the chosen questions of the open `bank` (1-based, in the order chosen) into the survey
+// master `f` as new variables after its last: a question whose name the master holds already
+// (letter case ignored) is dropped. Each keeps its descriptor (not recoded), name, description,
+// short and long category labels, analyzer texts and the value of case 1; its picture is
+// copied from the bank folder into `projectFolder`, asking while the name is taken there (given
+// up: the question comes without it). The number of questions taken; a write failure is said
+// and ends the taking.
+int TakeBankQuestions(DataSetFile& f, QuestionBank& bank, const std::vector<int>& chosen,
+                      const std::filesystem::path& projectFolder, const AskGraphicName& ask);
 
 }  // namespace tb

@@ -1,20 +1,38 @@
 // The Survey/Test pages of the new-file wizard offscreen: the project folder refusals, a test
 // master with password checking (PASSWORD first, the password files copied) and a survey
 // master without, each saved, opened again with its settings, and taking a question.
+#include <gmock/gmock.h>
+
 #include <QAbstractButton>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTest>
+#include <fstream>
 
 #include "../../../shell/DocumentFixture.h"
+#include "datastore/CaseOrder.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
+#include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/newfile/wizard/FileSurveyPages.h"
+#include "platform/Text.h"
 #include "settings/Folders.h"
 #include "shell/DlgControlIds.h"
+#include "shell/ModalRunner.h"
+#include "shell/StandardIds.h"
+#include "support/SurveyMaster.h"
+#include "survey/QuestionBank.h"
+#include "survey/QuestionBankDlg.h"
 #include "survey/SurveyOptions.h"
 #include "survey/SurveySettings.h"
+#include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
 
 namespace fs = std::filesystem;
@@ -120,6 +138,9 @@ TEST_F(FileSurveyPagesTest, TestMasterWithPasswordsSavesOpensAgainAndTakesQuesti
     EXPECT_EQ(Settings().block.pretestMode, 1);
     EXPECT_EQ(Settings().block.surveyFolder, NormalizeSurveyFolder(project.string()));
     EXPECT_TRUE(Control(kViewVariables)->isEnabled());
+    // No bank in the bank folder: said, and nothing to select from.
+    EXPECT_THAT(reporter.Texts(), ::testing::Contains(surveywiz::kNoBanks));
+    EXPECT_EQ(Control<QListWidget>(kBankList)->count(), 0);
     EXPECT_FALSE(Control(kSelectVariables)->isEnabled());
     sheet->Next();
     ASSERT_EQ(PageId(), kSurvey3Page);
@@ -184,6 +205,163 @@ TEST_F(FileSurveyPagesTest, SurveyMasterWithoutPasswordsAndBackMakesItAgain) {
     sheet->reject();
     EXPECT_EQ(doc.dataSet.open, 0);
     EXPECT_FALSE(doc.IsModified());
+}
+
+namespace {
+
+// A data set opened in place with the form's editor over it, as Define & Edit Variables has it.
+struct FormOn {
+    DataSetFile f;
+    std::unique_ptr<VarEditor> editor;
+    explicit FormOn(const fs::path& path) {
+        EXPECT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite)) << path;
+        EXPECT_EQ(f.ReadHeader(), 0);
+        EXPECT_EQ(f.LoadNameCache(), 0);
+        f.open = 1;
+        f.workingCopy = 1;
+        editor = std::make_unique<VarEditor>(f);
+    }
+    int Var(const std::string& name) { return FindVarInNameCache(f, name, false); }
+};
+
+std::vector<std::string> ShortLabels(DataSetFile& f, int n) {
+    VarInfo info;
+    EXPECT_EQ(GetVarInfo(f, info, n), 0);
+    std::vector<std::string> shorts, longs, out;
+    std::vector<float> values;
+    GetMergedCategoryLabels(f, info, shorts, longs, values);
+    for (std::size_t i = 0; i < shorts.size() && i < values.size(); ++i)
+        out.push_back(std::to_string(static_cast<int>(values[i])) + "=" +
+                      std::string(TrimRight(shorts[i])));
+    return out;
+}
+
+float CaseOne(DataSetFile& f, int n) {
+    VarInfo info;
+    EXPECT_EQ(GetVarInfo(f, info, n), 0);
+    std::vector<float> order;
+    EXPECT_TRUE(ReadCaseOrder(f, 1, 1, order));
+    double v = 0;
+    GetCaseValue(f, info, SlotFromEntry(order.at(0), f.header.CaseCapacity()), v);
+    return static_cast<float>(v);
+}
+
+}  // namespace
+
+// A bank made through Define & Edit Variables' bank move holds REGION of a survey master (with
+// a picture and its one answer) and SEX of TITANIC (with the analyzer's short phrases). The
+// master page lists it beside a damaged bank, shows each description, and takes the two
+// questions, in the order chosen, with labels, picture, phrases and answer; a name the master
+// holds is not taken again. Labels as the samples' dictionaries give them, the phrases as the
+// sample is built with (tools/CMakeLists.txt).
+TEST_F(FileSurveyPagesTest, TheMasterPageTakesQuestionsOfABankMadeByTheForm) {
+    QuestionBank bank(BankFolder());
+    ASSERT_EQ(bank.Create("class", "Questions for the May quiz"), 1) << reporter.Last();
+    const fs::path poll = dir / "poll";
+    fs::create_directories(poll);
+    const SurveyMasterFiles master = MakeSurveyMaster(poll);
+    std::ofstream(poll / "map.bmp") << "map bytes";
+    float answer = 0;
+    {
+        FormOn form(master.tb4);
+        const int region = form.Var("REGION");
+        ASSERT_GT(region, 0);
+        answer = CaseOne(form.f, region);
+        ASSERT_EQ(form.editor->MoveTo(region), 1);
+        form.editor->item.graphic = "map.bmp";
+        ASSERT_EQ(form.editor->OnContinue(), 1) << reporter.Last();
+        ASSERT_EQ(form.editor->MoveTo(region), 1);
+        BankMoveAsks asks;
+        asks.surveyFolder = poll;
+        ASSERT_EQ(AddQuestionToBank(*form.editor, bank, asks), 1) << reporter.Last();
+    }
+    {
+        const fs::path titanic = dir / "TITANIC.tb4";
+        fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", titanic);
+        FormOn form(titanic);
+        ASSERT_EQ(form.editor->MoveTo(form.Var("SEX")), 1);
+        ASSERT_EQ(AddQuestionToBank(*form.editor, bank, {}), 1) << reporter.Last();
+    }
+    bank.Close();
+    std::ofstream(BankFolder() / "broken.qb") << "not a data set";
+
+    reporter.Clear();
+    ToMaster("Quiz", 0, 0);
+    const fs::path project = doc.dataFolder / "Quiz";
+    auto* list = Control<QListWidget>(kBankList);
+    auto* text = Control<QLineEdit>(kBankDescription);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(0)->text(), "BROKEN");
+    EXPECT_EQ(list->item(1)->text(), "CLASS");
+    EXPECT_EQ(text->text(), surveywiz::kBankProblem);
+    list->setCurrentRow(1);
+    EXPECT_EQ(text->text(), "Questions for the May quiz");
+    ASSERT_TRUE(Control(kSelectVariables)->isEnabled());
+    EXPECT_FALSE(Control(kViewVariables)->isEnabled());
+
+    // Picked as "2,1": SEX first.
+    auto pick = [&](const char* typed) {
+        int shown = 0;
+        ScopedModalRunner runner([&](QDialog& dlg) {
+            ++shown;
+            auto* picker = dynamic_cast<QuestionBankDlg*>(&dlg);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return static_cast<int>(QDialog::Rejected);
+            EXPECT_EQ(dlg.windowTitle(), "Select from Question Bank: CLASS");
+            dlg.show();
+            auto* entry = picker->Control<QLineEdit>(kIdBankEntry);
+            entry->setFocus();
+            QTest::keyClicks(entry, typed);
+            QTest::mouseClick(picker->Control<QPushButton>(kIdOk), Qt::LeftButton);
+            return dlg.result();
+        });
+        QTest::mouseClick(Control(kSelectVariables), Qt::LeftButton);
+        EXPECT_EQ(shown, 1);
+    };
+    pick("2,1");
+    DataSetFile& f = doc.dataSet;
+    ASSERT_EQ(f.header.NumVars(), 2) << reporter.Last();
+    EXPECT_EQ(FindVarInNameCache(f, "SEX", false), 1);
+    EXPECT_EQ(FindVarInNameCache(f, "REGION", false), 2);
+    EXPECT_THAT(ShortLabels(f, 1), ::testing::ElementsAre("1=Male", "2=Female"));
+    EXPECT_THAT(ShortLabels(f, 2),
+                ::testing::ElementsAre("1=Northeast", "2=South", "3=N Central", "4=West"));
+    std::vector<std::string> phrases;
+    EXPECT_EQ(GetVarShortPhrases(f, 1, phrases), 2);
+    EXPECT_THAT(phrases, ::testing::ElementsAre("men", "women"));
+    VarInfo info;
+    VarRecord rec;
+    ASSERT_EQ(GetVarRecord(f, info, rec, 1), 0);
+    EXPECT_NE(rec.hasShortPhrases, 0);
+    EXPECT_EQ(rec.recodeKind, 0);
+    EXPECT_EQ(f.header.VzCount(), 2);
+    EXPECT_EQ(f.header.VzVar(1), 1);
+    std::string stored;
+    GetVarDescriptionN(f, 2, stored, kDescriptionReadMax);
+    EXPECT_EQ(SplitGraphicReference(stored).graphic, "map.bmp");
+    std::ifstream picture(project / "map.bmp");
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(picture)), {}), "map bytes");
+    EXPECT_EQ(CaseOne(f, 2), answer);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_TRUE(Control(kViewVariables)->isEnabled());
+    EXPECT_THAT(CheckInvariants(f), ::testing::IsEmpty());
+
+    // REGION again: the master has it, so nothing is taken.
+    pick("1");
+    EXPECT_EQ(f.header.NumVars(), 2);
+
+    sheet->Next();
+    EXPECT_EQ(ControlAs<QLabel>(sheet->ActivePage(), kProjectFolder)->text(), surveywiz::kReady);
+    sheet->accept();
+    ui.answers = {project / "QUIZ.tb4"};
+    doc.OnFileSaveAs();
+    doc.DeleteContents();
+    reporter.Clear();
+    Open(project / "QUIZ.tb4");
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 2);
+    EXPECT_EQ(GetVarShortPhrases(doc.dataSet, 1, phrases), 2);
+    EXPECT_THAT(ShortLabels(doc.dataSet, 2),
+                ::testing::ElementsAre("1=Northeast", "2=South", "3=N Central", "4=West"));
 }
 
 }  // namespace tb::test
