@@ -79,11 +79,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "the statement reads back as written");
 
     std::string marked = statement, renumbered = statement;
-    tb::RecodeEngine::RenumberRecodeText(oldVar, newVar, marked, renumbered);
+    tb::RecodeEngine::RenumberVariableInStatement(oldVar, newVar, marked, renumbered);
     if (!Names(statement, newVar) && statement.find('"') == std::string::npos &&
         !Padded(statement)) {
         std::string m2 = renumbered, again = renumbered;
-        tb::RecodeEngine::RenumberRecodeText(newVar, oldVar, m2, again);
+        tb::RecodeEngine::RenumberVariableInStatement(newVar, oldVar, m2, again);
         tb::fuzz::Expect(again == statement, "renumbering back restores the statement");
     }
     int before = 0, after = 0;

@@ -487,7 +487,8 @@ bool SubsetSheet::CopyOneRecode(DataSetFile& made, std::int32_t s, std::int32_t 
         auto& custom = std::get<CustomRecodeInfo>(to.payload);
         std::string marked = custom.statement, result = custom.statement;
         for (std::size_t j = 0; j < from.wizardVars.size() && j < to.wizardVars.size(); ++j)
-            RecodeEngine::RenumberRecodeText(from.wizardVars[j], to.wizardVars[j], marked, result);
+            RecodeEngine::RenumberVariableInStatement(from.wizardVars[j], to.wizardVars[j], marked,
+                                                      result);
         custom.statement = result;
         if (runner.ParseRecode(made, selection, to) != 0) return true;
         if (static_cast<std::size_t>(selection.listed) != to.wizardVars.size()) {
