@@ -14,6 +14,7 @@
 #include "datastore/VarInfo.h"
 #include "fileops/FileOpsFixture.h"
 #include "fileops/export/ExportTestData.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
 #include "fileops/subset/SubsetFile.h"
 #include "analyses/mapping/MapData.h"
@@ -241,6 +242,31 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
             EXPECT_EQ(rec.numCategories, 1);
         }
     }
+}
+
+// What the progress dialog shows: the variable being tested every 25 variables, and the
+// subset's caption over the making of the file.
+TEST_F(SubsetTest, ProgressNamesTheTestedVariableAndTheSubsetFile) {
+    OpenStates();
+    const int n = doc.dataSet.header.NumVars();
+    ASSERT_GE(n, 50);
+    SubsetSheet sheet(doc.dataSet);
+    StatesConditions(sheet);
+    sheet.includeAll = true;
+    sheet.dropAllMissing = true;
+    ASSERT_EQ(sheet.CountCases(), 10);
+    RecordingProgress testing;
+    ASSERT_EQ(sheet.TestSubsetVariables(testing), 1);
+    std::vector<std::string> want = {"Testing Variable 1"};
+    for (int k = 25; k <= n; k += 25) want.push_back(CFormat("Testing Variable %d of %d", k, n));
+    EXPECT_EQ(testing.captions, std::vector<std::string>{"Testing For All Missing Data"});
+    EXPECT_EQ(testing.texts, want);
+    RecordingProgress creating;
+    ASSERT_EQ(sheet.CreateSubsetFile(doc, creating), 1) << reporter.Last();
+    ASSERT_FALSE(creating.captions.empty());
+    EXPECT_EQ(creating.captions.front(), "Create Subset File");
+    ASSERT_FALSE(creating.texts.empty());
+    EXPECT_EQ(creating.texts.front(), "Creating Empty File");
 }
 
 // A write failure at each step and a cancel in each phase: the document keeps its data set,
