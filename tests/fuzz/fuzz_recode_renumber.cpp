@@ -53,8 +53,7 @@ bool Plain(const std::string& text) {
 tb::RecodeProgram Compile(const std::string& text, int& result) {
     const tb::fuzz::FuzzCatalogue catalogue(40, {});
     tb::RecodeProgram p;
-    result = tb::ParseRecode(catalogue, FixedClock(), text, {0, 3}, tb::CountRecodeLines(text),
-                             false, p);
+    result = tb::ParseRecode(catalogue, FixedClock(), text, {0, 3}, false, p);
     tb::fuzz::CheckProgram(p, result, text.size(), {0, 3});
     return p;
 }

@@ -520,7 +520,7 @@ TEST_F(FrameCommands, PaneKeysMoveTheFocusBetweenTheBarAndTheView) {
     ASSERT_EQ(QApplication::focusWidget(), typing);
     const auto inBar = [&] {
         QWidget* f = QApplication::focusWidget();
-        return f && bar->isAncestorOf(f);
+        return f && (f == bar || bar->isAncestorOf(f));
     };
     const struct {
         Qt::KeyboardModifiers modifiers;
@@ -548,9 +548,10 @@ TEST(FramePanes, StepGoesRoundAtEitherEnd) {
         int want;
     } cases[] = {{3, 0, true, 1},  {3, 2, true, 0},   {3, 0, false, 2}, {3, 2, false, 1},
                  {3, -1, true, 0}, {3, -1, false, 2}, {1, 0, true, 0},  {0, -1, true, -1}};
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(StepPane(c.count, c.current, c.forward), c.want)
             << c.count << " " << c.current << " " << c.forward;
+    }
 }
 
 // Collapse Variable says what it does in the status bar while its item is highlighted.
