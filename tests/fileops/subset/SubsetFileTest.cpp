@@ -247,14 +247,17 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
 // What the progress dialog shows: the variable being tested every 25 variables, and the
 // subset's caption over the making of the file.
 TEST_F(SubsetTest, ProgressNamesTheTestedVariableAndTheSubsetFile) {
-    OpenStates();
-    const int n = doc.dataSet.header.NumVars();
-    ASSERT_GE(n, 50);
+    // 26 variables: the 25th is the first the dialog names.
+    constexpr int n = 26;
+    std::vector<test::Var> vars;
+    for (int v = 1; v <= n; ++v) vars.push_back({"X" + std::to_string(v), Coded(1, 9), {1, 1}});
+    MakeFile(data, 2, vars);
+    Open(data);
     SubsetSheet sheet(doc.dataSet);
-    StatesConditions(sheet);
+    Range(sheet.conditions, 1, 1, 1, 1);
     sheet.includeAll = true;
     sheet.dropAllMissing = true;
-    ASSERT_EQ(sheet.CountCases(), 10);
+    ASSERT_EQ(sheet.CountCases(), 2);
     RecordingProgress testing;
     ASSERT_EQ(sheet.TestSubsetVariables(testing), 1);
     std::vector<std::string> want = {"Testing Variable 1"};
