@@ -1,8 +1,11 @@
 #include "dialogs/CVSpell1.h"
 
+#include <QAbstractButton>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -11,10 +14,12 @@
 #include <QPushButton>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
+#include <functional>
 #include <map>
 #include <mutex>
 
 #include "platform/qt/QtText.h"
+#include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 
@@ -45,6 +50,47 @@ Loaded& LoadedFor(const fs::path& path) {
         it = cache.emplace(path, std::move(l)).first;
     }
     return it->second;
+}
+
+QTextCharFormat UnknownWordFormat() {
+    QTextCharFormat wrong;
+    wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
+    wrong.setUnderlineColor(Qt::red);
+    return wrong;
+}
+
+// The suggestions for the unknown word of `line` that holds `offset`, with where it lies.
+QStringList SuggestionsIn(const SpellChecker& checker, const QString& line, int offset,
+                          int* start, int* length) {
+    const std::string bytes = ToCp1252(line);
+    for (const SpellWord& w : UnknownWords(checker, bytes)) {
+        if (offset < static_cast<int>(w.start) || offset > static_cast<int>(w.start + w.length))
+            continue;
+        if (start) *start = static_cast<int>(w.start);
+        if (length) *length = static_cast<int>(w.length);
+        QStringList out;
+        for (const std::string& s : checker.Suggest(bytes.substr(w.start, w.length)))
+            out << FromCp1252(s);
+        return out;
+    }
+    return {};
+}
+
+// The editor's context menu with up to six suggestions on top; `replace` puts one in.
+void ShowMenuWithSuggestions(QMenu* menu, const QStringList& suggestions, QPoint at,
+                             const std::function<void(const QString&)>& replace) {
+    if (!suggestions.isEmpty()) {
+        QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
+        for (int i = 0; i < std::min<qsizetype>(suggestions.size(), 6); ++i) {
+            auto* a = new QAction(suggestions[i], menu);
+            QObject::connect(a, &QAction::triggered, menu,
+                             [replace, s = suggestions[i]] { replace(s); });
+            menu->insertAction(first, a);
+        }
+        menu->insertSeparator(first);
+    }
+    menu->exec(at);
+    delete menu;
 }
 
 }  // namespace
@@ -151,29 +197,26 @@ std::vector<SpellWord> SpellMarker::UnknownIn(const QString& line) const {
     return UnknownWords(*checker_, ToCp1252(line));
 }
 
+void SpellMarker::SetActive(bool active) {
+    if (active == active_) return;
+    active_ = active;
+    rehighlight();
+}
+
 void SpellMarker::highlightBlock(const QString& text) {
-    QTextCharFormat wrong;
-    wrong.setUnderlineStyle(QTextCharFormat::SpellCheckUnderline);
-    wrong.setUnderlineColor(Qt::red);
+    if (!active_) return;
+    const QTextCharFormat wrong = UnknownWordFormat();
     for (const SpellWord& w : UnknownIn(text))
         setFormat(static_cast<int>(w.start), static_cast<int>(w.length), wrong);
 }
 
 QStringList SpellMarker::SuggestionsAt(int position, int* start, int* length) const {
     const QTextBlock block = editor_->document()->findBlock(position);
-    if (!block.isValid()) return {};
-    const int offset = position - block.position();
-    for (const SpellWord& w : UnknownIn(block.text())) {
-        if (offset < static_cast<int>(w.start) || offset > static_cast<int>(w.start + w.length))
-            continue;
-        if (start) *start = block.position() + static_cast<int>(w.start);
-        if (length) *length = static_cast<int>(w.length);
-        QStringList out;
-        const std::string word = ToCp1252(block.text()).substr(w.start, w.length);
-        for (const std::string& s : checker_->Suggest(word)) out << FromCp1252(s);
-        return out;
-    }
-    return {};
+    if (!active_ || !block.isValid()) return {};
+    const QStringList out =
+        SuggestionsIn(*checker_, block.text(), position - block.position(), start, length);
+    if (start && !out.isEmpty()) *start += block.position();
+    return out;
 }
 
 bool SpellMarker::eventFilter(QObject* watched, QEvent* event) {
@@ -182,30 +225,107 @@ bool SpellMarker::eventFilter(QObject* watched, QEvent* event) {
     auto* e = static_cast<QContextMenuEvent*>(event);
     const QTextCursor at = editor_->cursorForPosition(editor_->viewport()->mapFrom(editor_, e->pos()));
     int start = 0, length = 0;
-    const QStringList suggestions = SuggestionsAt(at.position(), &start, &length);
-    QMenu* menu = editor_->createStandardContextMenu(e->globalPos());
-    if (!suggestions.isEmpty() && !editor_->isReadOnly()) {
-        QAction* first = menu->actions().isEmpty() ? nullptr : menu->actions().first();
-        for (int i = 0; i < std::min<qsizetype>(suggestions.size(), 6); ++i) {
-            auto* a = new QAction(suggestions[i], menu);
-            connect(a, &QAction::triggered, editor_, [this, start, length, s = suggestions[i]] {
-                QTextCursor c(editor_->document());
-                c.setPosition(start);
-                c.setPosition(start + length, QTextCursor::KeepAnchor);
-                c.insertText(s);
-            });
-            menu->insertAction(first, a);
-        }
-        menu->insertSeparator(first);
-    }
-    menu->exec(e->globalPos());
-    delete menu;
+    const QStringList suggestions =
+        editor_->isReadOnly() ? QStringList() : SuggestionsAt(at.position(), &start, &length);
+    ShowMenuWithSuggestions(editor_->createStandardContextMenu(e->globalPos()), suggestions,
+                            e->globalPos(), [this, start, length](const QString& s) {
+                                QTextCursor c(editor_->document());
+                                c.setPosition(start);
+                                c.setPosition(start + length, QTextCursor::KeepAnchor);
+                                c.insertText(s);
+                            });
+    return true;
+}
+
+SpellLineMarker::SpellLineMarker(QLineEdit* editor, std::shared_ptr<const SpellChecker> checker)
+    : QObject(editor), editor_(editor), checker_(std::move(checker)) {
+    editor_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    editor_->installEventFilter(this);
+    connect(editor_, &QLineEdit::textChanged, this, &SpellLineMarker::Mark);
+    Mark();
+}
+
+void SpellLineMarker::SetActive(bool active) {
+    active_ = active;
+    Mark();
+}
+
+// A line edit takes text formats only through an input-method event; its positions count
+// from the cursor.
+void SpellLineMarker::Mark() {
+    marked_ = active_ ? UnknownWords(*checker_, ToCp1252(editor_->text())) : std::vector<SpellWord>{};
+    QList<QInputMethodEvent::Attribute> formats;
+    const int cursor = editor_->cursorPosition();
+    for (const SpellWord& w : marked_)
+        formats << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat,
+                                                static_cast<int>(w.start) - cursor,
+                                                static_cast<int>(w.length), UnknownWordFormat());
+    QInputMethodEvent event(QString(), formats);
+    QCoreApplication::sendEvent(editor_, &event);
+}
+
+QStringList SpellLineMarker::SuggestionsAt(int position, int* start, int* length) const {
+    if (!active_) return {};
+    return SuggestionsIn(*checker_, editor_->text(), position, start, length);
+}
+
+bool SpellLineMarker::eventFilter(QObject* watched, QEvent* event) {
+    if (watched != editor_ || event->type() != QEvent::ContextMenu)
+        return QObject::eventFilter(watched, event);
+    auto* e = static_cast<QContextMenuEvent*>(event);
+    int start = 0, length = 0;
+    const QStringList suggestions =
+        editor_->isReadOnly() ? QStringList()
+                              : SuggestionsAt(editor_->cursorPositionAt(e->pos()), &start, &length);
+    ShowMenuWithSuggestions(editor_->createStandardContextMenu(), suggestions, e->globalPos(),
+                            [this, start, length](const QString& s) {
+                                editor_->setSelection(start, length);
+                                editor_->insert(s);
+                            });
     return true;
 }
 
 SpellMarker* MarkSpelling(QPlainTextEdit* editor, const fs::path& spellingPath) {
     auto checker = SharedSpellChecker(spellingPath);
     return checker ? new SpellMarker(editor, std::move(checker)) : nullptr;
+}
+
+namespace {
+
+template <class Editor, class Marker>
+CVSpell1* Hook(QWidget* host, QAbstractButton* toggle, Editor* editor, const fs::path& path,
+               bool on) {
+    CVSpell1* control = CVSpell1::Create(host, path);
+    if (!control) {
+        toggle->setChecked(false);
+        toggle->setEnabled(false);
+        toggle->setToolTip(FromCp1252(CVSpell1::SpellingOffReason(path)));
+        return nullptr;
+    }
+    control->SetSpellPath(true, QString::fromStdString(path.string()));
+    control->SetOptions(CVSpell1::kOptions);
+    auto* marker = new Marker(editor, SharedSpellChecker(path));
+    toggle->setEnabled(true);
+    toggle->setChecked(on);
+    marker->SetActive(on);
+    QObject::connect(toggle, &QAbstractButton::toggled, marker, &Marker::SetActive);
+    return control;
+}
+
+}  // namespace
+
+std::filesystem::path SpellingPathOf(const CTabulorDoc* doc) {
+    return doc ? doc->spellingPath : fs::path();
+}
+
+CVSpell1* HookSpelling(QWidget* host, QAbstractButton* toggle, QPlainTextEdit* editor,
+                       const fs::path& spellingPath, bool on) {
+    return Hook<QPlainTextEdit, SpellMarker>(host, toggle, editor, spellingPath, on);
+}
+
+CVSpell1* HookSpelling(QWidget* host, QAbstractButton* toggle, QLineEdit* editor,
+                       const fs::path& spellingPath, bool on) {
+    return Hook<QLineEdit, SpellLineMarker>(host, toggle, editor, spellingPath, on);
 }
 
 }  // namespace tb

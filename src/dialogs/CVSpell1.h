@@ -13,9 +13,13 @@
 
 #include "platform/SpellChecker.h"
 
+class QAbstractButton;
+class QLineEdit;
 class QPlainTextEdit;
 
 namespace tb {
+
+class CTabulorDoc;
 
 class CVSpell1 : public QWidget {
     Q_OBJECT
@@ -63,6 +67,9 @@ public:
     // known or there is none.
     QStringList SuggestionsAt(int position, int* start = nullptr, int* length = nullptr) const;
 
+    // Off: no underlines and no suggestions, until it is switched on again.
+    void SetActive(bool active);
+
 protected:
     void highlightBlock(const QString& text) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -70,11 +77,48 @@ protected:
 private:
     QPlainTextEdit* editor_;
     std::shared_ptr<const SpellChecker> checker_;
+    bool active_ = true;
+};
+
+// The same for a one-line editor (the answer boxes of data entry): the underlines are the
+// editor's own text formats, set again at every change of its text. Owned by the editor.
+class SpellLineMarker : public QObject {
+    Q_OBJECT
+public:
+    SpellLineMarker(QLineEdit* editor, std::shared_ptr<const SpellChecker> checker);
+
+    // The unknown words now underlined (none while off).
+    const std::vector<SpellWord>& Marked() const { return marked_; }
+    QStringList SuggestionsAt(int position, int* start = nullptr, int* length = nullptr) const;
+    void SetActive(bool active);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void Mark();
+
+    QLineEdit* editor_;
+    std::shared_ptr<const SpellChecker> checker_;
+    std::vector<SpellWord> marked_;
+    bool active_ = true;
 };
 
 // Marks `editor` with a SpellMarker when the dictionary at `spellingPath` can be used; returns
 // it, or null.
 SpellMarker* MarkSpelling(QPlainTextEdit* editor, const std::filesystem::path& spellingPath);
+
+// A host's spelling switch over its text box. With a usable dictionary: the check control
+// (a child of `host`, with the path and kOptions), the box's unknown words underlined while
+// the switch is on, and the switch set to `on`. Without one: the switch unchecked and
+// disabled, its tool tip saying why. Returns the control, or null.
+CVSpell1* HookSpelling(QWidget* host, QAbstractButton* toggle, QPlainTextEdit* editor,
+                       const std::filesystem::path& spellingPath, bool on);
+CVSpell1* HookSpelling(QWidget* host, QAbstractButton* toggle, QLineEdit* editor,
+                       const std::filesystem::path& spellingPath, bool on);
+
+// The document's spelling path; empty without a document.
+std::filesystem::path SpellingPathOf(const CTabulorDoc* doc);
 
 // The checker of a dictionary, loaded once per path for the whole program; null when it
 // cannot be used (`problem` then says why).

@@ -9,6 +9,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include "dialogs/CVSpell1.h"
 #include "entry/DataEntryTask.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryEdit.h"
@@ -76,11 +77,11 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
         run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
         CommitAndMove(true);
     });
-    // No spelling path is configured: the check stays off.
     spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), this);
     spell_->setProperty("tbId", 1279);
-    spell_->setEnabled(false);
     layout->addWidget(spell_);
+    // Open-ended answers are typed in the long edit: its unknown words are underlined.
+    spellControl_ = HookSpelling(this, spell_, long_, task_.Document().spellingPath, true);
     layout->addStretch(0);
 }
 
@@ -206,6 +207,15 @@ bool QuestionEntry::event(QEvent* e) {
 
 bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
     if (id != kMsgEntryNextField) return false;
+    if (spellControl_ && spell_->isChecked() && shown_.info.kind == 9 && !task_.state.listing) {
+        // The open-ended answer is checked before it is written, corrections and all.
+        spellControl_->CheckText(long_->text());
+        const QString checked = spellControl_->GetCheckedText();
+        if (checked != long_->text()) {
+            long_->setText(checked);
+            if (run_.Type(checked.toStdString())) lastGood_ = checked.toStdString();
+        }
+    }
     CommitAndMove(true);
     return true;
 }

@@ -15,6 +15,7 @@ class QPlainTextEdit;
 
 namespace tb {
 
+class CVSpell1;
 class DataEntryTask;
 class DialogBar;
 class EntryEdit;
@@ -69,6 +70,7 @@ private:
     EntryEdit* long_ = nullptr;
     EntryListBox* list_ = nullptr;
     QCheckBox* spell_ = nullptr;
+    CVSpell1* spellControl_ = nullptr;  // null without a usable dictionary
     std::string lastGood_;
     bool filling_ = false;
     bool started_ = false;

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "datastore/VarTexts.h"
+#include "dialogs/CVSpell1.h"
 #include "entry/DataEntryTask.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryEdit.h"
@@ -73,12 +74,11 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(t
             if (CommitPanel()) CommitAndMove(0);
         });
     }
-    // No spelling path is configured: the check stays off.
     spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), answer);
     spell_->setProperty("tbId", kIdSpellChecking);
-    spell_->setChecked(false);
-    spell_->setEnabled(false);
     down->addWidget(spell_);
+    // Open-ended answers are typed in the long edit: its unknown words are underlined.
+    spellControl_ = HookSpelling(this, spell_, edits_[2], task.Document().spellingPath, true);
     down->addStretch(1);
     across->addWidget(answer, 2);
     bar_->Contents()->addWidget(row);
@@ -98,6 +98,7 @@ EntryEdit* CUGQuesView::AnswerEdit() const { return edit_ >= 0 ? edits_[edit_] :
 EntryListBox* CUGQuesView::CategoryList() const { return list_ >= 0 ? lists_[list_] : nullptr; }
 
 void CUGQuesView::OnInitialUpdate() {
+    if (spellControl_) spell_->setChecked(!Task().state.listing);
     bar_->hide();
     trackedCol_ = trackedRow_ = -1;
     pending_ = listTouched_ = false;
@@ -271,6 +272,16 @@ bool CUGQuesView::CommitPanel() {
 void CUGQuesView::CommitAndMove(int direction) {
     EntryState& s = Task().state;
     DataSetFile& f = Task().Document().dataSet;
+    if (spellControl_ && spell_->isChecked() && info_.kind == 9 && edit_ == 2) {
+        // The open-ended answer is checked before it is written, corrections and all.
+        EntryEdit* e = edits_[2];
+        spellControl_->CheckText(e->text());
+        const QString checked = spellControl_->GetCheckedText();
+        if (checked != e->text()) {
+            e->setText(checked);
+            OnTyping(checked);
+        }
+    }
     if (!CommitPanel()) {
         // The refused answer stays in the panel for the user to mend; the cell keeps its value.
         if (EntryEdit* e = AnswerEdit()) e->setFocus();

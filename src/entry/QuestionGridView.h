@@ -17,6 +17,7 @@ class QPlainTextEdit;
 
 namespace tb {
 
+class CVSpell1;
 class DialogBar;
 class EntryEdit;
 class EntryListBox;
@@ -72,6 +73,7 @@ private:
     EntryEdit* edits_[3] = {};
     EntryListBox* lists_[2] = {};
     QCheckBox* spell_ = nullptr;
+    CVSpell1* spellControl_ = nullptr;  // null without a usable dictionary
     int edit_ = -1;  // the edit in use, -1 none
     int list_ = -1;  // the list in use, -1 none
     std::vector<CategoryItem> items_;

@@ -40,9 +40,10 @@ int Decimals(const std::string& fixed) {
     return point == std::string::npos ? 0 : static_cast<int>(fixed.size() - point - 1);
 }
 
-// The exponent form keeps at least four significant digits, more as the width allows.
-std::string Exponent(double value, int width) {
-    return FormatExponent(value, std::clamp(width - 7, kMinSignificant - 1, 6));
+// The exponent form takes the decimals the width leaves beside "e+00" and the sign (the C
+// library writes at least two exponent digits), between `fewest` and 6.
+std::string Exponent(double value, int width, int fewest) {
+    return FormatExponent(value, std::clamp(width - 7, fewest, 6));
 }
 }  // namespace
 
@@ -53,26 +54,18 @@ std::string FormatNumber(double value, int decimals, int width) {
 
     std::string fixed = Fixed(value, std::clamp(decimals, 0, kMaxDecimals));
     if (width >= 0 && fixed.size() <= static_cast<std::size_t>(width)) return fixed;
-
-    // The C library writes the exponent with a sign and at least two digits (three above 99).
-    const int exponentDecimals = width < 8 ? 1 : std::min(width - 7, 6);
-    return FormatExponent(value, exponentDecimals);
+    return Exponent(value, width, 1);
 }
 
 std::string FormatResult(double value, int decimals, int width) {
-    if (std::isnan(value)) return "nan";
-    if (std::isinf(value)) return value < 0 ? "-inf" : "inf";
-    if (value == 0) value = 0.0;  // drops the sign of -0.0
+    // Zero and the non-finite values have no digits to keep: they show as data values do.
+    if (value == 0 || !std::isfinite(value)) return FormatNumber(value, decimals, width);
     decimals = std::clamp(decimals, 0, kMaxDecimals);
     const auto fits = [width](const std::string& s) {
         return width >= 0 && s.size() <= static_cast<std::size_t>(width);
     };
 
     std::string fixed = Fixed(value, decimals);
-    if (value == 0) {
-        if (fits(fixed)) return fixed;
-        return FormatExponent(value, width < 8 ? 1 : std::min(width - 7, 6));
-    }
     if (SignificantDigits(fixed) < kMinSignificant) {
         // Rounding to `decimals` lost the value: more decimals, then the added zeros go again.
         const int needed =
@@ -80,7 +73,8 @@ std::string FormatResult(double value, int decimals, int width) {
         // log10 may land one off near a power of ten: one decimal more then.
         for (int extra = 0; extra < 2 && SignificantDigits(fixed) < kMinSignificant; ++extra)
             fixed = Fixed(value, std::clamp(needed + extra, decimals, kMaxDecimals));
-        if (SignificantDigits(fixed) < kMinSignificant) return Exponent(value, width);
+        if (SignificantDigits(fixed) < kMinSignificant)
+            return Exponent(value, width, kMinSignificant - 1);
         while (Decimals(fixed) > decimals && fixed.back() == '0') fixed.pop_back();
         if (fixed.back() == '.') fixed.pop_back();
     }
@@ -91,7 +85,7 @@ std::string FormatResult(double value, int decimals, int width) {
         if (SignificantDigits(shorter) < kMinSignificant) break;
         if (fits(shorter)) return shorter;
     }
-    return Exponent(value, width);
+    return Exponent(value, width, kMinSignificant - 1);
 }
 
 std::string TextToRtf(std::string_view text) {

@@ -88,11 +88,9 @@ int CompileCustomRecode(DataSetFile& f, RecodeInfo& r, CaseMatrix& selection, bo
     RecodeProgram& p = custom->program;
     p.missingAsValue = custom->missingAsValue;
     p.missingValue = custom->missingValue;
-    const int lines = CountRecodeLines(custom->statement);  // the stored count is not trusted
     const DataSetCatalogue catalogue(f);
     const RecodeTargetInfo target{r.targetVar, r.target.record.kind};
-    const int result =
-        ParseRecode(catalogue, clock, custom->statement, target, lines, showMessages, p);
+    const int result = ParseRecode(catalogue, clock, custom->statement, target, showMessages, p);
     if (result != 0) return result;
     const std::size_t n = std::min<std::size_t>(p.columns.size(), kMatrixVarSlots - 1);
     selection.listed = static_cast<std::int16_t>(n);

@@ -89,8 +89,8 @@ public:
     // table cannot be read.
     int LoadCaseTables(RecodeOutputBlock& out, DataSetFile& f, RecodeCaseTables& tables);
     // Rewrites references to variable oldVar as newVar in result (see RecodeText.h).
-    static void RenumberRecodeText(std::int32_t oldVar, std::int32_t newVar, std::string& marked,
-                                   std::string& result);
+    static void RenumberVariableInStatement(std::int32_t oldVar, std::int32_t newVar,
+                                            std::string& marked, std::string& result);
 
     // --- Descriptions ----------------------------------------------------------------------
     // The English description of v's recode into text ("Recode: ..."); text is left alone

@@ -107,13 +107,13 @@ struct RecodeDiagnosis {
 };
 
 // Checks and compiles every line of `text` for the target into program (its options are kept,
-// the rest rebuilt). `lineCount`, a count stored beside the text, is not trusted: the lines are
-// counted. 0 when accepted; 1 when a statement-level check failed;
+// the rest rebuilt). The lines are counted from the text: a count stored beside it is never
+// trusted. 0 when accepted; 1 when a statement-level check failed;
 // otherwise the 1-based position in `text` of the character the compiler stopped at. With
 // showMessages the message is shown; some are shown always.
 int ParseRecode(const RecodeCatalogue& catalogue, const RecodeClock& clock, std::string_view text,
-                const RecodeTargetInfo& target, int lineCount, bool showMessages,
-                RecodeProgram& program, RecodeDiagnosis* why = nullptr);
+                const RecodeTargetInfo& target, bool showMessages, RecodeProgram& program,
+                RecodeDiagnosis* why = nullptr);
 
 // The lines of a statement as the wizard counts them (CR LF separated).
 int CountRecodeLines(std::string_view text);

@@ -350,8 +350,8 @@ int CountRecodeLines(std::string_view text) {
 }
 
 int ParseRecode(const RecodeCatalogue& catalogue, const RecodeClock& clock, std::string_view text,
-                const RecodeTargetInfo& target, int /*lineCount*/, bool showMessages,
-                RecodeProgram& program, RecodeDiagnosis* why) {
+                const RecodeTargetInfo& target, bool showMessages, RecodeProgram& program,
+                RecodeDiagnosis* why) {
     RecodeProgram fresh;
     fresh.missingAsValue = program.missingAsValue;
     fresh.missingValue = program.missingValue;

@@ -7,8 +7,8 @@
 
 namespace tb {
 
-void RecodeEngine::RenumberRecodeText(std::int32_t oldVar, std::int32_t newVar, std::string& marked,
-                                      std::string& result) {
+void RecodeEngine::RenumberVariableInStatement(std::int32_t oldVar, std::int32_t newVar,
+                                               std::string& marked, std::string& result) {
     if (marked.size() != result.size()) return;
     const std::string o = std::to_string(oldVar);
     const std::string n = std::to_string(newVar);

@@ -1,8 +1,8 @@
 // Variable references inside custom statements. A statement names variables as V<n> or as a
 // name in quotation marks (quotes enclose nothing else).
 //
-// RenumberRecodeText(old, new, marked, result): the caller starts with marked and result both
-// equal to the statement and calls once per moved variable. Each V<old> (V or v, not followed
+// RenumberVariableInStatement(old, new, marked, result): the caller starts with marked and result
+// both equal to the statement and calls once per moved variable. Each V<old> (V or v, not followed
 // by a further digit, not inside quotation marks) becomes V<new> in result and s<new> in
 // marked, so that a later call does not match it again. An unclosed quotation mark ends the
 // scan. Texts of different lengths are left alone.

@@ -136,6 +136,9 @@ private:
     void UseMenu(int menuId);
     void CreateAccelerators();
     void OnAccelerator(int id);
+    // F6 and Shift+F6: the focus goes to the next or previous pane of the frame (the shown
+    // dialog bars, then the current view).
+    void MoveToPane(bool forward);
     bool CommandAvailable(int id) const;
     bool RunFrameCommand(const FrameCommand& command);
     int RunDialog(FrameDialog dialog);

@@ -1,6 +1,8 @@
 // Command routing and availability, and the posted commands and messages of the views.
 #include <QAction>
+#include <QApplication>
 #include <QMenu>
+#include <QStackedWidget>
 #include <QStatusBar>
 
 #include "platform/Reporter.h"
@@ -9,7 +11,9 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
 #include "shell/HelpContext.h"
+#include "shell/MainMenus.h"
 #include "shell/PanelView.h"
 #include "shell/PostedEvent.h"
 
@@ -113,9 +117,46 @@ bool CMainFrame::OnCommand(int id, std::intptr_t arg) {
         case kCmdHelpCurrentTask:
             OnHelpCurrentTask();
             return true;
+        case kCmdNextPane:
+        case kCmdPreviousPane:
+            MoveToPane(id == kCmdNextPane);
+            return true;
         default:
             return false;
     }
+}
+
+namespace {
+
+// The first widget of `pane` that takes the focus by Tab, or the pane itself.
+QWidget* FocusTargetIn(QWidget* pane) {
+    QWidget* w = pane;
+    do {
+        if ((w == pane || pane->isAncestorOf(w)) && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus))
+            return w;
+        w = w->nextInFocusChain();
+    } while (w && w != pane);
+    return pane;
+}
+
+}  // namespace
+
+void CMainFrame::MoveToPane(bool forward) {
+    std::vector<QWidget*> panes;
+    for (DialogBar* bar : bars_)
+        if (bar->isVisible()) panes.push_back(bar);
+    if (QWidget* view = panels_->currentWidget(); view && view->isVisible()) panes.push_back(view);
+    int current = -1;
+    if (QWidget* focus = QApplication::focusWidget()) {
+        for (int i = 0; i < static_cast<int>(panes.size()); ++i)
+            if (panes[static_cast<std::size_t>(i)] == focus ||
+                panes[static_cast<std::size_t>(i)]->isAncestorOf(focus))
+                current = i;
+    }
+    const int next = StepPane(static_cast<int>(panes.size()), current, forward);
+    if (next >= 0)
+        FocusTargetIn(panes[static_cast<std::size_t>(next)])->setFocus(Qt::ShortcutFocusReason);
 }
 
 // The frame claims every command of its own: the ones whose task or dialog is not there yet
@@ -144,6 +185,8 @@ bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {
             return true;
         case kCmdReturnToMenu:
         case kCmdPrintSetup:
+        case kCmdNextPane:
+        case kCmdPreviousPane:
             return true;
         case kCmdChangeVariables:
             state.enabled = changeVariablesEnabled_ && doc_.CurrentTask();

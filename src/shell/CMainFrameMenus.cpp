@@ -69,6 +69,7 @@ QMenu* CMainFrame::BuildMenuBar(int menuId) {
             continue;
         }
         const int id = e.id;
+        if (const char* tip = CommandStatusText(id)) action->setStatusTip(QString::fromLatin1(tip));
         connect(action, &QAction::triggered, this, [this, id] { ExecuteCommand(id); });
         menuActions_.push_back({id, action});
     }

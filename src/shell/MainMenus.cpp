@@ -119,4 +119,17 @@ std::span<const Accelerator> FrameAccelerators() {
     return kAccelerators;
 }
 
+const char* CommandStatusText(int id) {
+    switch (id) {
+        case 32805: return "Collapse (combine) or remove categories in a variable";
+        default: return nullptr;
+    }
+}
+
+int StepPane(int count, int current, bool forward) {
+    if (count <= 0) return -1;
+    if (current < 0 || current >= count) return forward ? 0 : count - 1;
+    return (current + (forward ? 1 : count - 1)) % count;
+}
+
 }  // namespace tb

@@ -31,4 +31,11 @@ struct Accelerator {
 
 std::span<const Accelerator> FrameAccelerators();
 
+// The status-bar text of a menu command; null for one that shows its own item text.
+const char* CommandStatusText(int id);
+
+// The pane that F6 (forward) or Shift+F6 moves to among `count` panes from pane `current`
+// (-1: none holds the focus), going round at either end; -1 when there is none.
+int StepPane(int count, int current, bool forward);
+
 }  // namespace tb

@@ -66,6 +66,26 @@ void TaskBase::Forget(int slot) {
     windows_[slot] = nullptr;
 }
 
+void TaskBase::ForgetChoiceOfOtherVariables() {
+    const int count = Document().dataSet.header.NumVars();
+    if (SpareCount() == count) return;
+    SetSpareCount(count);
+    selection.shownCount = -1;
+    selection.searchActive = 0;
+    selectionMade = 0;
+}
+
+int TaskBase::StartOnChoice(const std::function<int(bool restore)>& chooseAndCompute,
+                            const std::function<void()>& showFirst) {
+    ForgetChoiceOfOtherVariables();
+    const bool restore = reopened && selectionMade;
+    if (!restore) setup.CopySelectionFrom(CaseMatrix{});
+    if (!chooseAndCompute(restore)) return 0;
+    Document().UpdateAllViews();
+    showFirst();
+    return 1;
+}
+
 TaskWindow* TaskBase::AdoptView(int slot, TaskWindow* view) {
     if (!view) {
         ReportMessage("Invalid task view", {}, MsgIcon::Warning);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 
 #include "datastore/CaseMatrix.h"
@@ -55,6 +56,16 @@ public:
     void SetSpareCount(int count) { selection.spareCount = count; }
 
     CTabulorDoc& Document() const { return *doc_; }
+
+    // Another variable count than at the task's last set-up means other variables: the last
+    // choice is forgotten and the dialog's list rebuilt, its search ended.
+    void ForgetChoiceOfOtherVariables();
+    // The start of a task that computes on its dialog's choice: `chooseAndCompute` runs the
+    // dialog, on the last choice when the task is shown again over the same variables (else
+    // on an empty one), until it computes or is cancelled (0); then the views are updated and
+    // `showFirst` shows the first panel. 1 when shown.
+    int StartOnChoice(const std::function<int(bool restore)>& chooseAndCompute,
+                      const std::function<void()>& showFirst);
 
     int selectionMade = 0;      // 1 after a confirmed variable dialog since last made current
     int reopened = 0;           // 1 when ShowTask showed an existing object again

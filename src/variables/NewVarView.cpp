@@ -16,6 +16,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "dialogs/CVSpell1.h"
 #include "dialogs/NewVarNameDlg.h"
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
@@ -40,6 +41,7 @@
 #include "variables/VarSurveyTexts.h"
 #include "variables/VarEditor.h"
 #include "platform/Reporter.h"
+#include "recode/collapse/CollapseRangeSheet.h"
 #include "recode/RecodeEngine.h"
 #include "recode/wizards/CustomSheet.h"
 #include "recode/wizards/GuidedSheets.h"
@@ -145,7 +147,6 @@ void NewVarView::BuildForm() {
     descLayout->addWidget(description_, 1);
     auto* descSide = new QVBoxLayout;
     auto* spell = Bind(new QCheckBox(QStringLiteral("Spell Checking Enabled")), kSpell);
-    spell->setEnabled(false);  // no spelling path is configured
     auto* editRecode = Bind(new QPushButton(QStringLiteral("Edit Recode")), kEditRecode);
     editRecode->setEnabled(false);
     descSide->addWidget(spell);
@@ -160,6 +161,9 @@ void NewVarView::BuildForm() {
         spell->hide();
         editRecode->hide();
         BuildSurveyControls(descLayout);
+    } else {
+        // Unknown words of the description are underlined while the switch is on.
+        HookSpelling(this, spell, description_, task_.Document().spellingPath, true);
     }
 
     types_ = new QButtonGroup(this);
@@ -638,7 +642,7 @@ void NewVarView::OnEditRecode() {
     const RecodeWizardLauncher launcher = RecodeWizardOf(kind);
     EditRecodeDlg dlg(kind, this);
     if (!launcher) {
-        // A macro recode opens nothing, and a collapse keeps no record to edit: removal only.
+        // A macro recode opens nothing: removal only.
         if (auto* edit = dlg.Control<QRadioButton>(1161)) {
             edit->setEnabled(false);
             edit->setToolTip(Q(kWizardNotHereMessage));
@@ -696,6 +700,7 @@ RecodeWizardLauncher RecodeWizardOf(int kind) {
         case kRecodeTransform: return RunTransformWizard;
         case kRecodeCustom: return RunCustomWizard;
         case kRecodeTime: return RunTimeWizard;
+        case kRecodeCollapse: return RunCollapseRangeWizard;
         default: return nullptr;
     }
 }

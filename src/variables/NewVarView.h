@@ -40,7 +40,7 @@ struct RecodeOutputBlock;
 using RecodeWizardLauncher = int (*)(DataSetFile&, RecodeInfo&, const RecodeOutputBlock&,
                                      CaseMatrix&, std::int32_t, CTabulorDoc*, QWidget*, bool*);
 // The wizard "Edit recode information" reopens for a recode kind; null for a kind that has
-// none (a macro recode, and a collapse, which keeps no record).
+// none (a macro recode).
 RecodeWizardLauncher RecodeWizardOf(int kind);
 
 class NewVarView : public QWidget, public PanelView {

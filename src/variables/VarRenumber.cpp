@@ -85,7 +85,7 @@ int MoveRecord(DataSetFile& f, RecodeEngine& engine, std::int32_t v, std::int32_
             std::sort(order.begin(), order.end());
         for (std::int16_t s : order)
             if (const std::int32_t m = Moved(s, at, delta); m != 0 && m != s)
-                RecodeEngine::RenumberRecodeText(s, m, marked, result);
+                RecodeEngine::RenumberVariableInStatement(s, m, marked, result);
         c->statement = result;
         full.sources = r.sources;
         full.dependents = r.dependents;

@@ -3,12 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QImage>
 #include <QDialog>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <QTest>
+#include <QVBoxLayout>
 
 #include "dialogs/CVSpell1.h"
 #include "shell/DlgControlIds.h"
@@ -110,6 +114,56 @@ TEST(Spelling, WithoutADictionaryThereIsNoControlAndTheSwitchSaysWhy) {
         EXPECT_EQ(why.rfind("Spell checking is off: ", 0), 0u) << why;
     }
     EXPECT_TRUE(host.findChildren<CVSpell1*>().isEmpty());
+}
+
+// Pixels of the spelling underline's red in a widget as drawn.
+int RedPixels(QWidget& w) {
+    const QImage image = w.grab().toImage();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+        }
+    return n;
+}
+
+// A one-line answer box draws its unknown words underlined in red, keeps its selection while
+// it is marked, offers suggestions, and its switch turns all of it off and on.
+TEST(Spelling, AnAnswerBoxUnderlinesTehInRedWhileItsSwitchIsOn) {
+    const auto dictionary = Dictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    QWidget host;
+    auto* layout = new QVBoxLayout(&host);
+    auto* toggle = new QCheckBox("Spell Checking Enabled");
+    auto* editor = new QLineEdit;
+    layout->addWidget(toggle);
+    layout->addWidget(editor);
+    host.resize(300, 80);
+    host.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_NE(HookSpelling(&host, toggle, editor, dictionary, true), nullptr);
+    EXPECT_TRUE(toggle->isChecked());
+    editor->setText("the cat");
+    const int clean = RedPixels(*editor);
+    EXPECT_EQ(clean, 0);
+    QTest::keyClicks(editor, " teh");
+    editor->setSelection(0, 3);
+    editor->setText(editor->text());  // marked again on a change
+    auto* marker = editor->findChild<SpellLineMarker*>();
+    ASSERT_NE(marker, nullptr);
+    ASSERT_EQ(marker->Marked().size(), 1u);
+    EXPECT_EQ(marker->Marked()[0].start, 8u);
+    EXPECT_GT(RedPixels(*editor), 5);
+    EXPECT_TRUE(marker->SuggestionsAt(9).contains("the"));
+    editor->setSelection(0, 3);
+    toggle->click();
+    EXPECT_EQ(editor->selectedText(), "the");
+    EXPECT_TRUE(marker->Marked().empty());
+    EXPECT_EQ(RedPixels(*editor), 0);
+    EXPECT_TRUE(marker->SuggestionsAt(9).isEmpty());
+    toggle->click();
+    EXPECT_GT(RedPixels(*editor), 5);
 }
 
 }  // namespace

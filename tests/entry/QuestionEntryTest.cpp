@@ -3,6 +3,7 @@
 // (the sample sources, resources/samples/*.csv); what is stored is read back through the store.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -33,8 +34,10 @@
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
+#include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 #include "variables/VarConvert.h"
+#include "support/SpellingProbe.h"
 
 namespace tb::test {
 namespace {
@@ -493,6 +496,100 @@ TEST_F(QuestionEntryTest, KilledFormLeavesTheSavedFile) {
     Open(data);
     EXPECT_EQ(Stored(region, 0), Csv(0, 2));
     EXPECT_EQ(ValidateCaseOrder(doc.dataSet), 1);
+}
+
+// With a dictionary, an open-ended answer is spell-checked in both forms: its unknown words
+// are underlined with suggestions, and Enter asks about each before the answer is written,
+// the chosen correction being what is stored. The switch turns the underlines off.
+TEST_F(QuestionEntryTest, OpenEndedAnswersAreSpellChecked) {
+    const std::filesystem::path dictionary = InstalledDictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    doc.spellingPath = dictionary;
+    const std::int32_t name = VarNamed("ABBREV");
+    Redefine(name, 9, kMissing, kMissing, false);
+    // Each question about a word takes the suggestion "the".
+    int asked = 0;
+    ScopedModalRunner runner([&](QDialog& d) {
+        if (!ChangeSpellingTo(d, "the")) return int(QDialog::Rejected);
+        ++asked;
+        return d.result();
+    });
+    // The switch of a form: its check box 1279.
+    const auto switchOf = [](QWidget* form) -> QCheckBox* {
+        for (QCheckBox* box : form->findChildren<QCheckBox*>())
+            if (box->property("tbId").toInt() == 1279) return box;
+        return nullptr;
+    };
+    struct Form {
+        const char* name;
+        std::function<QWidget*()> show;  // the form, its open-ended question shown
+        int row;                         // the case answered
+    };
+    const Form forms[] = {
+        {"with grid",
+         [&] {
+             Start(2, "All Cases");
+             ShowGrid();
+             grid->Grid()->GotoCell(GridCol(name), 1);
+             QApplication::processEvents();
+             return static_cast<QWidget*>(grid);
+         },
+         1},
+        {"by case",
+         [&] {
+             Start(1, "All Cases");
+             task->state.variables = {name};
+             ShowForm();
+             return static_cast<QWidget*>(form);
+         },
+         0},
+    };
+    for (const Form& f : forms) {
+        SCOPED_TRACE(f.name);
+        asked = 0;
+        QWidget* shown = f.show();
+        EntryEdit* edit = grid ? grid->AnswerEdit() : form->LongEdit();
+        ASSERT_NE(edit, nullptr);
+        QCheckBox* spelling = switchOf(shown);
+        ASSERT_NE(spelling, nullptr);
+        EXPECT_TRUE(spelling->isEnabled());
+        EXPECT_TRUE(spelling->isVisible());
+        edit->selectAll();
+        QTest::keyClicks(edit, "teh state");
+        EXPECT_TRUE(SuggestionsFor(edit, 1).contains("the"));
+        ExpectSwitchTurnsMarking(spelling, edit, "teh", 1);
+        Key(edit, Qt::Key_Return);
+        EXPECT_EQ(asked, 1);
+        EXPECT_EQ(Stored(name, f.row), "the state");
+        delete grid;
+        grid = nullptr;
+        delete form;
+        form = nullptr;
+        task.reset();
+    }
+}
+
+// Without a dictionary the switch is off and disabled, and Enter stores the answer as typed.
+TEST_F(QuestionEntryTest, WithoutADictionaryAnswersAreStoredAsTyped) {
+    doc.spellingPath = "/nonexistent/en_XX";
+    const std::int32_t name = VarNamed("ABBREV");
+    Redefine(name, 9, kMissing, kMissing, false);
+    Start(1, "All Cases");
+    task->state.variables = {name};
+    ShowForm();
+    QCheckBox* spelling = nullptr;
+    for (QCheckBox* box : form->findChildren<QCheckBox*>())
+        if (box->property("tbId").toInt() == 1279) spelling = box;
+    ASSERT_NE(spelling, nullptr);
+    EXPECT_FALSE(spelling->isEnabled());
+    EXPECT_FALSE(spelling->isChecked());
+    EXPECT_FALSE(spelling->toolTip().isEmpty());
+    EntryEdit* edit = form->LongEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, "teh state");
+    EXPECT_TRUE(UnderlinedWords(edit).empty());
+    Key(edit, Qt::Key_Return);
+    EXPECT_EQ(Stored(name, 0), "teh state");
 }
 
 }  // namespace

@@ -53,8 +53,7 @@ bool Plain(const std::string& text) {
 tb::RecodeProgram Compile(const std::string& text, int& result) {
     const tb::fuzz::FuzzCatalogue catalogue(40, {});
     tb::RecodeProgram p;
-    result = tb::ParseRecode(catalogue, FixedClock(), text, {0, 3}, tb::CountRecodeLines(text),
-                             false, p);
+    result = tb::ParseRecode(catalogue, FixedClock(), text, {0, 3}, false, p);
     tb::fuzz::CheckProgram(p, result, text.size(), {0, 3});
     return p;
 }
@@ -79,11 +78,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                      "the statement reads back as written");
 
     std::string marked = statement, renumbered = statement;
-    tb::RecodeEngine::RenumberRecodeText(oldVar, newVar, marked, renumbered);
+    tb::RecodeEngine::RenumberVariableInStatement(oldVar, newVar, marked, renumbered);
     if (!Names(statement, newVar) && statement.find('"') == std::string::npos &&
         !Padded(statement)) {
         std::string m2 = renumbered, again = renumbered;
-        tb::RecodeEngine::RenumberRecodeText(newVar, oldVar, m2, again);
+        tb::RecodeEngine::RenumberVariableInStatement(newVar, oldVar, m2, again);
         tb::fuzz::Expect(again == statement, "renumbering back restores the statement");
     }
     int before = 0, after = 0;

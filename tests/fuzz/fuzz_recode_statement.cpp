@@ -28,12 +28,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                       kKinds[(data[0] >> 5) % 8]};
     const std::string text(reinterpret_cast<const char*>(data) + 2,
                            std::min<std::size_t>(size - 2, tb::kMaxStatementChars));
-    const int lines = tb::CountRecodeLines(text) + data[1] % 3;
     tb::RecodeProgram program;
     program.missingAsValue = data[1] & 0x80 ? 1 : 0;
     program.missingValue = (data[1] >> 3) & 7;
     tb::fuzz::Silent().recent.clear();
-    const int result = tb::ParseRecode(catalogue, FixedClock(), text, target, lines, true, program);
+    const int result = tb::ParseRecode(catalogue, FixedClock(), text, target, true, program);
     tb::fuzz::Expect(tb::fuzz::Silent().recent.size() <= 1, "at most one message per check");
     tb::fuzz::Expect((result == 0) == tb::fuzz::Silent().recent.empty(),
                      "a refusal says why, an acceptance says nothing");

@@ -36,14 +36,14 @@ std::string FixtureCases::Text(std::int32_t v, std::int32_t) {
     return it == texts.end() ? std::string() : it->second;
 }
 
-Compiled CompileStatement(const std::string& text, RecodeTargetInfo target, int lineCount,
-                          bool show, const RecodeCatalogue* catalogue, std::int64_t seconds) {
+Compiled CompileStatement(const std::string& text, RecodeTargetInfo target,
+                          [[maybe_unused]] int lineCount, bool show,
+                          const RecodeCatalogue* catalogue, std::int64_t seconds) {
     static const FixtureCatalogue fixture;
     const FixedClock clock(seconds);
     Compiled out;
-    out.result = ParseRecode(catalogue ? *catalogue : fixture, clock, text, target,
-                             lineCount > 0 ? lineCount : CountRecodeLines(text), show, out.program,
-                             &out.why);
+    out.result = ParseRecode(catalogue ? *catalogue : fixture, clock, text, target, show,
+                             out.program, &out.why);
     return out;
 }
 

@@ -49,6 +49,8 @@ public:
 };
 
 // ParseRecode with the fixture: numeric new target 11 unless given, messages shown.
+// `lineCount` stands for the count a stored custom recode keeps beside its text; the compiler
+// counts the lines itself, so no count given here may change the result.
 struct Compiled {
     int result = 0;
     RecodeProgram program;

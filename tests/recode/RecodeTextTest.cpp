@@ -35,7 +35,7 @@ TEST(RecodeTextTest, RenumberRewritesReferencesOutsideQuotes) {
         SCOPED_TRACE(c.name);
         std::string marked = c.statement, result = c.statement;
         for (auto [from, to] : c.moves) {
-            RecodeEngine::RenumberRecodeText(from, to, marked, result);
+            RecodeEngine::RenumberVariableInStatement(from, to, marked, result);
             EXPECT_EQ(marked.size(), result.size());
         }
         EXPECT_EQ(result, c.expected);

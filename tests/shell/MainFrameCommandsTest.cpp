@@ -1,16 +1,21 @@
 // The frame's menu bars, shortcut keys, command checks, Exhibra mode and help, driven the way
 // a user reaches them: menu items and keys.
 #include <QAction>
+#include <QApplication>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QShortcut>
 #include <QStatusBar>
+#include <QTest>
 #include <QToolBar>
 
 #include "DataSetMaker.h"
 #include "FrameTestSupport.h"
 #include "shell/AvailabilityChecks.h"
 #include "shell/CommandIds.h"
+#include "shell/DialogBar.h"
+#include "shell/MainMenus.h"
 #include "shell/HelpContext.h"
 #include "app/TaskFactory.h"
 #include "platform/qt/PrintSetup.h"
@@ -496,6 +501,67 @@ TEST_F(FrameCommands, StatusBarAndRecentFilesInBothMenus) {
               (QStringList{"&Open...\tCtrl+O", "&1 /d/a.tb4", "&2 /d/b.tb4", "E&xit"}));
     frame->SetRecentFiles({});
     EXPECT_EQ(FileMenuTexts(*frame), (QStringList{"&Open...\tCtrl+O", "Recent File", "E&xit"}));
+}
+
+// F6 and Shift+F6 move the focus from the view to the task's dialog bar and back, whichever
+// control of a pane holds it.
+TEST_F(FrameCommands, PaneKeysMoveTheFocusBetweenTheBarAndTheView) {
+    doc.ShowTask(1);
+    doc.ShowTask(2);
+    ASSERT_EQ(frame->CurrentPanel(), 4);
+    DialogBar* bar = frame->DialogBarByTemplate(155);
+    ASSERT_TRUE(bar->isVisible());
+    QWidget* view = frame->CurrentView()->Widget();
+    auto* typing = new QLineEdit(view);
+    typing->show();
+    frame->activateWindow();
+    QApplication::setActiveWindow(frame.get());
+    typing->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), typing);
+    const auto inBar = [&] {
+        QWidget* f = QApplication::focusWidget();
+        return f && (f == bar || bar->isAncestorOf(f));
+    };
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        bool barAfter;
+    } steps[] = {{Qt::NoModifier, true},
+                 {Qt::NoModifier, false},
+                 {Qt::ShiftModifier, true},
+                 {Qt::ShiftModifier, false}};
+    int n = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(++n);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);
+        EXPECT_EQ(inBar(), step.barAfter);
+        if (!step.barAfter) EXPECT_EQ(QApplication::focusWidget(), typing);
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Going round the panes: forward past the last is the first, back past the first the last,
+// and with no pane focused forward starts at the first and back at the last.
+TEST(FramePanes, StepGoesRoundAtEitherEnd) {
+    const struct {
+        int count, current;
+        bool forward;
+        int want;
+    } cases[] = {{3, 0, true, 1},  {3, 2, true, 0},   {3, 0, false, 2}, {3, 2, false, 1},
+                 {3, -1, true, 0}, {3, -1, false, 2}, {1, 0, true, 0},  {0, -1, true, -1}};
+    for (const auto& c : cases) {
+        EXPECT_EQ(StepPane(c.count, c.current, c.forward), c.want)
+            << c.count << " " << c.current << " " << c.forward;
+    }
+}
+
+// Collapse Variable says what it does in the status bar while its item is highlighted.
+TEST_F(FrameCommands, CollapseVariableShowsItsStatusText) {
+    doc.ShowTask(1);
+    QAction* item = MenuItem(*frame, 32805);
+    ASSERT_NE(item, nullptr);
+    item->showStatusText(frame.get());
+    EXPECT_EQ(frame->statusBar()->currentMessage(),
+              QStringLiteral("Collapse (combine) or remove categories in a variable"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <QRadioButton>
 #include <QComboBox>
 #include <QListWidget>
+#include <QTableWidget>
 #include <QTest>
 #include <filesystem>
 #include <fstream>
@@ -29,6 +30,7 @@
 #include "recode/RecodeCustom.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLanguage.h"
+#include "recode/collapse/CollapseRangeSheet.h"
 #include "recode/wizards/CustomSheet.h"
 #include "recode/wizards/RecodeCommit.h"
 #include "recode/wizards/RecodeDialogs.h"
@@ -49,7 +51,7 @@ namespace {
 using ::testing::ElementsAre;
 
 constexpr int kEditRecode = 1302;
-constexpr int kCustomVar = 19, kSumVar = 20, kCodedVar = 21;
+constexpr int kCustomVar = 19, kSumVar = 20, kCodedVar = 21, kCollapseVar = 22;
 
 // CRIMES = V13 + V14, one decimal, as the custom wizard stores it.
 void PutCustomCrimes(DataSetFile& f) {
@@ -115,6 +117,37 @@ void PutSumCrime(DataSetFile& f) {
     ASSERT_TRUE(committed);
 }
 
+// MURDCAT: MURDER73 collapsed into 1 "low" = 0-4.9, 2 = 5-9.9, 3 "high" = 10-15, its recode
+// kept as a converted old-version file keeps it.
+void PutCollapsedMurder(DataSetFile& f) {
+    CaseMatrix selection;
+    selection.Clear();
+    ASSERT_EQ(GetVarInfo(f, selection.vars[1], 13), 0);
+    selection.listed = 1;
+    RecodeInfo r;
+    r.SetKind(kRecodeCollapse);
+    r.Payload<CollapseRecodeInfo>()->ranges = {{1, 0, 4.9f}, {2, 5, 9.9f}, {3, 10, 15}};
+    VarRecord& rec = r.target.record;
+    rec.kind = static_cast<int>(StorageKind::Code4);
+    rec.minimum = 1;
+    rec.maximum = 3;
+    rec.numCategories = 3;
+    rec.rangeCheck = 1;
+    rec.hasLabels = 1;
+    r.target.name = "MURDCAT";
+    r.target.description = "Murders in three classes";
+    r.target.AddLabel(1, "low       ");
+    r.target.AddLabel(3, "high      ");
+    r.targetVar = f.header.NumVars() + 1;
+    rec.number = r.targetVar;
+    r.insertVariable = 1;
+    r.saveRecode = 1;
+    r.sources = {13};
+    r.wizardVars = {13};
+    r.selection = &selection;
+    ASSERT_EQ(CommitRecode(f, r, selection), 1);
+}
+
 class EditRecodeFormTest : public NewVarFormTest {
 protected:
     void SetUp() override {
@@ -128,9 +161,11 @@ protected:
             PutCustomCrimes(f);
             PutSumCrime(f);
             ASSERT_EQ(AddFourBitCopy(f, "DIVISION", "DIV4", 1, 9), kCodedVar);
+            MoreVariables(f);
         }
         OpenForm(data);
     }
+    virtual void MoreVariables(DataSetFile&) {}
     std::vector<std::uint8_t> Bytes() {
         std::ifstream in(doc.dataSet.workFileName, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -309,6 +344,94 @@ TEST_F(EditRecodeFormTest, ALabelTypedBeforeEditRecodeIsKept) {
         EXPECT_EQ(view->Editor()->saved.recodeKind, choice == 1161 ? kRecodeCustom : 0);
     }
     EXPECT_EQ(wizards, 1);
+}
+
+// A stored collapse reopens the Collapse By Range sheet on its ranges and labels; Cancel leaves
+// the working copy byte-identical; an edited table is stored with its record kept for the next
+// edit, and the values follow it. Expected values: data/collapse_edit_reference.py.
+class EditCollapseFormTest : public EditRecodeFormTest {
+protected:
+    void MoreVariables(DataSetFile& f) override { PutCollapsedMurder(f); }
+    void ExpectValues(const std::string& column) {
+        const ReferenceCsv expected("variables", "collapse_edit_reference.csv");
+        const std::vector<float> want = expected.CaseColumn(column);
+        const std::vector<double> got = Values(kCollapseVar);
+        ASSERT_EQ(got.size(), want.size());
+        for (std::size_t c = 0; c < got.size(); ++c)
+            EXPECT_EQ(static_cast<float>(got[c]), want[c]) << c + 1;
+    }
+};
+
+using GridRows = std::vector<std::vector<std::string>>;
+
+GridRows FirstRows(QTableWidget* grid, int rows) {
+    GridRows out;
+    for (int r = 0; r < rows; ++r) {
+        out.emplace_back();
+        for (int c = 0; c < grid->columnCount(); ++c)
+            out.back().push_back(grid->item(r, c) ? grid->item(r, c)->text().toStdString() : "");
+    }
+    return out;
+}
+
+TEST_F(EditCollapseFormTest, EditRecodeReopensTheCollapseByRangeSheetOnItsRanges) {
+    view->OnVariableNumber(kCollapseVar);
+    ASSERT_EQ(Name(), "MURDCAT");
+    ASSERT_EQ(view->Editor()->saved.recodeKind, kRecodeCollapse);
+    ExpectValues("stored");
+    const std::vector<std::uint8_t> before = Bytes();
+    GridRows shown;
+    std::string name;
+    EditRecode<CollapseRangeSheet>(1161, [&](CollapseRangeSheet& sheet) {
+        ASSERT_EQ(sheet.ActivePage(), sheet.page1);
+        shown = FirstRows(sheet.page1->grid, 4);
+        name = sheet.page1->name->text().toStdString();
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+    EXPECT_EQ(wizards, 1);
+    EXPECT_EQ(shown, (GridRows{{"1", "low", "0", "4.9"},
+                               {"2", "", "5", "9.9"},
+                               {"3", "high", "10", "15"},
+                               {"", "", "", ""}}));
+    EXPECT_EQ(name, "MURDCAT");
+    EXPECT_EQ(Bytes(), before);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_TRUE(view->Control(kEditRecode)->isEnabled());
+
+    // Row 2 narrowed to 5-7.9 and a fourth category "mid high" for 8-9.9.
+    EditRecode<CollapseRangeSheet>(1161, [&](CollapseRangeSheet& sheet) {
+        QTableWidget* grid = sheet.page1->grid;
+        grid->item(1, 3)->setText("7.9");
+        const char* fourth[] = {"4", "mid high", "8", "9.9"};
+        for (int c = 0; c < 4; ++c) grid->setItem(3, c, new QTableWidgetItem(fourth[c]));
+        sheet.Next();
+        ASSERT_EQ(sheet.ActivePage(), sheet.page2);
+        sheet.Next();
+        ASSERT_EQ(sheet.ActivePage(), sheet.endPage);
+        sheet.Finish();
+    });
+    EXPECT_EQ(wizards, 2);
+    EXPECT_EQ(doc.dataSet.header.NumVars(), kCollapseVar);
+    EXPECT_EQ(Name(), "MURDCAT");
+    ExpectValues("edited");
+    const RecodeInfo stored = Stored(kCollapseVar);
+    EXPECT_EQ(stored.Kind(), kRecodeCollapse);
+    ASSERT_NE(stored.Payload<CollapseRecodeInfo>(), nullptr);
+    EXPECT_EQ(stored.Payload<CollapseRecodeInfo>()->ranges,
+              (std::vector<CollapseRange>{{1, 0, 4.9f}, {2, 5, 7.9f}, {3, 10, 15}, {4, 8, 9.9f}}));
+    EXPECT_THAT(stored.sources, ElementsAre(13));
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, info, kCollapseVar), 0);
+    EXPECT_EQ(info.maximum, 4);
+    std::vector<std::string> labels;
+    std::vector<float> values;
+    GetCategoryLabelListV4(doc.dataSet, info, labels, values);
+    EXPECT_THAT(values, ElementsAre(1, 3, 4));
+    ASSERT_EQ(labels.size(), 3u);
+    EXPECT_EQ(labels[2].substr(0, 8), "mid high");
+    EXPECT_EQ(view->Editor()->saved.recodeKind, kRecodeCollapse);
+    EXPECT_TRUE(view->Control(kEditRecode)->isEnabled());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace

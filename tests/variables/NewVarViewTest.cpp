@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QCheckBox>
 #include <QTest>
 #include <filesystem>
 
@@ -24,6 +25,7 @@
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
 #include "NewVarFormFixture.h"
+#include "support/SpellingProbe.h"
 
 namespace tb::test {
 namespace {
@@ -237,6 +239,30 @@ TEST_F(NewVarViewTest, InsertDeleteCopyPasteButtonsFollowTheShownVariable) {
     EXPECT_EQ(reporter.Entries().size(), 1u);
     EXPECT_EQ(Var("REGION"), 3);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 18);
+}
+
+// The description's spelling: without a dictionary the switch is off, disabled and says why;
+// with one it starts on, unknown words are underlined with suggestions, and the switch turns
+// the underlining off and on.
+TEST_F(NewVarViewTest, TheDescriptionIsSpellCheckedWhenADictionaryIsInstalled) {
+    auto* toggle = qobject_cast<QCheckBox*>(view->Control(1279));
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_FALSE(toggle->isEnabled());
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(toggle->toolTip().isEmpty());
+    const std::filesystem::path dictionary = InstalledDictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    delete view;
+    view = nullptr;
+    doc.spellingPath = dictionary;
+    ShowForm();
+    toggle = qobject_cast<QCheckBox*>(view->Control(1279));
+    auto* text = qobject_cast<QPlainTextEdit*>(view->Control(1117));
+    ASSERT_NE(text, nullptr);
+    EXPECT_TRUE(toggle->isEnabled());
+    text->setPlainText("Teh state name");
+    EXPECT_TRUE(SuggestionsFor(text, 1).contains("The"));
+    ExpectSwitchTurnsMarking(toggle, text, "Teh", 1);
 }
 
 }  // namespace

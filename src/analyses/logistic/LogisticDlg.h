@@ -4,18 +4,11 @@
 // then the independents, then the conditions.
 #pragma once
 
-#include <memory>
-
-#include "dialogs/VarListDialog.h"
+#include "dialogs/RegressionRolesDlg.h"
 
 namespace tb {
 
 class ConfigRecord;
-class LineEditText;
-class SubsetConditions;
-class SubsetDialogs;
-class VarEntryEdit;
-class VarListCombo;
 
 inline constexpr char kLogisticDlgCaption[] = "Logistic Regression";
 inline constexpr char kLogisticNoIndependent[] =
@@ -23,7 +16,7 @@ inline constexpr char kLogisticNoIndependent[] =
 inline constexpr char kLogisticIndependentLimit[] = "Can't add any more Independent variables.";
 inline constexpr int kLogisticSettingsButton = 1044;
 
-class LogisticDlg : public VarListDialog {
+class LogisticDlg : public RegressionRolesDlg {
     Q_OBJECT
 public:
     // restore: the previous dependent, independents and conditions; otherwise every role
@@ -31,38 +24,15 @@ public:
     LogisticDlg(VarSelection& block, bool restore, ConfigRecord* config, QWidget* parent = nullptr);
     ~LogisticDlg() override;
 
-    VarEntryEdit* Dependent() const { return dependent_; }
-    VarListCombo* Independents() const { return independents_; }
-    VarListCombo* Subsets() const { return subsets_; }
-    int ActiveRole() const;
-
-    void OnDependentArrow();
-    void OnIndependentArrow();
-    void OnSubsetArrow();
-    void OnClearAll();
     void OnSettings();
 
 protected:
-    void FocusRoleField() override;
-    void OnListDoubleClick() override;
     void OnOk() override;
-    bool OnPostedCommand(int id, std::intptr_t arg) override;
 
 private:
-    void BuildLayout();
-    void BindRoles(VarSelection& block);
-    bool AddIndependent(int n);
     bool TakeTypedIndependent();
-    void Activate(int role);
-    void Advance();
 
     ConfigRecord* config_;
-    std::unique_ptr<SubsetDialogs> dialogs_;
-    std::unique_ptr<SubsetConditions> conditions_;
-    std::unique_ptr<LineEditText> dependentText_;
-    VarEntryEdit* dependent_ = nullptr;
-    VarListCombo* independents_ = nullptr;
-    VarListCombo* subsets_ = nullptr;
 };
 
 }  // namespace tb

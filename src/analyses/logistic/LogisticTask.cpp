@@ -112,19 +112,8 @@ int LogisticTask::ChooseAndCompute(bool restore) {
 }
 
 int LogisticTask::Start() {
-    const int count = Document().dataSet.header.NumVars();
-    if (SpareCount() != count) {
-        SetSpareCount(count);
-        selection.shownCount = -1;
-        selection.searchActive = 0;
-        selectionMade = 0;
-    }
-    const bool restore = reopened && selectionMade;
-    if (!restore) setup.CopySelectionFrom(CaseMatrix{});
-    if (!ChooseAndCompute(restore)) return 0;
-    Document().UpdateAllViews();
-    ShowFirstPanel();
-    return 1;
+    return StartOnChoice([this](bool restore) { return ChooseAndCompute(restore); },
+                         [this] { ShowFirstPanel(); });
 }
 
 void LogisticTask::ChangeVariables() {

@@ -1,9 +1,12 @@
 #include "analyses/scatter/ScatterLines.h"
 
 #include <algorithm>
+#include <new>
 
 #include "datastore/DataSetFile.h"
 #include "platform/CNumber.h"
+#include "platform/Progress.h"
+#include "platform/Reporter.h"
 #include "dialogs/CaseNameTables.h"
 #include "stats/CorrelationStars.h"
 #include "stats/Probability.h"
@@ -95,6 +98,23 @@ bool LoadScatterCaseNames(DataSetFile& f, std::vector<std::string>& names) {
         const std::int32_t slot = current ? order[std::size_t(n - 1)] : n;
         if (slot >= 1 && std::size_t(slot) <= bySlot.size())
             names[std::size_t(n)] = bySlot[std::size_t(slot - 1)];
+    }
+    return true;
+}
+
+bool PrepareScatterCases(DataSetFile& f, CaseMatrix& setup, std::vector<std::string>& names,
+                         const char* noMemory, const char* caption) {
+    if (EnsureCaseBuffer(f.header.NumCases(), setup, 2, 0) != 0) {
+        ReportMessage(noMemory, caption, MsgIcon::Warning);
+        return false;
+    }
+    names.clear();
+    try {
+        BusyScope busy;
+        LoadScatterCaseNames(f, names);
+    } catch (const std::bad_alloc&) {
+        names.clear();
+        ReportMessage(kScatterNoNameMemory, caption);
     }
     return true;
 }

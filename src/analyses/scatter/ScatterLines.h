@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "analyses/scatter/ScatterStats.h"
+#include "datastore/CaseMatrix.h"
 
 namespace tb {
 
@@ -82,6 +83,11 @@ std::string ScatterCaseName(const std::vector<std::string>* names, std::int32_t 
 // variable. False, and no names, when the file has none or its case order cannot be read
 // or does not match its case count.
 bool LoadScatterCaseNames(DataSetFile& f, std::vector<std::string>& names);
+// What the tasks over a scatterplot's cases do first: room in `setup` for two columns of every
+// case, then the case names. Without room: the warning `noMemory` (caption `caption`) and
+// false. Names that do not fit in memory are told and left out.
+bool PrepareScatterCases(DataSetFile& f, CaseMatrix& setup, std::vector<std::string>& names,
+                         const char* noMemory, const char* caption);
 // The record's outlier name: its case's name when the outlier is one of the `cases` cases,
 // else "(no data)"; cut to the field.
 void NameOutlier(ScatterStats& s, const std::vector<std::string>* names, std::int32_t cases);

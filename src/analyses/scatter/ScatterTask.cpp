@@ -65,14 +65,7 @@ bool ScatterTask::ChooseVariables(bool restore) {
     CTabulorDoc& doc = Document();
     selection.dataSet = &doc.dataSet;
     selection.document = &doc;
-    // Another variable count means other variables: the earlier choice is forgotten.
-    const int count = doc.dataSet.header.NumVars();
-    if (SpareCount() != count) {
-        SetSpareCount(count);
-        selection.shownCount = -1;
-        selection.searchActive = 0;
-        selectionMade = 0;
-    }
+    ForgetChoiceOfOtherVariables();
     const bool saved = restore || (reopened && selectionMade);
     if (saved) selection.matrix.CopySelectionFrom(setup);
     const bool exhibra = doc.presentationMode != 0;
@@ -97,19 +90,9 @@ void ScatterTask::TakeChoice() {
 }
 
 int ScatterTask::Start() {
-    DataSetFile& f = Document().dataSet;
-    if (EnsureCaseBuffer(f.header.NumCases(), setup, 2, 0) != 0) {
-        ReportMessage(kScatterNoMemory, kScatterCaption, MsgIcon::Warning);
+    if (!PrepareScatterCases(Document().dataSet, setup, caseNames, kScatterNoMemory,
+                             kScatterCaption))
         return 0;
-    }
-    caseNames.clear();
-    try {
-        BusyScope busy;
-        LoadScatterCaseNames(f, caseNames);
-    } catch (const std::bad_alloc&) {
-        caseNames.clear();
-        ReportMessage(kScatterNoNameMemory, kScatterCaption);
-    }
     lastChosen = 0;
     stats.pass = 0;
     stats.singleBlock = 0;

@@ -443,7 +443,8 @@ bool MoveSheet::CopyOneRecode(std::size_t i) {
         auto& custom = std::get<CustomRecodeInfo>(to.payload);
         std::string marked = custom.statement, result = custom.statement;
         for (std::size_t j = 0; j < from.wizardVars.size() && j < to.wizardVars.size(); ++j)
-            RecodeEngine::RenumberRecodeText(from.wizardVars[j], to.wizardVars[j], marked, result);
+            RecodeEngine::RenumberVariableInStatement(from.wizardVars[j], to.wizardVars[j], marked,
+                                                      result);
         custom.statement = result;
         RenameQuotedNames(from, to);
         // A statement that does not compile in the destination leaves the values as copied.

@@ -18,7 +18,9 @@ inline constexpr const char* kAsciiCaption = "Export ASCII Text File";
 inline constexpr const char* kAsciiCreateMessage = "Unable to create ASCII Text file.";
 inline constexpr const char* kAsciiColumnMessage =
     "Unable to create column information (.col) file.";
-inline constexpr const char* kAsciiCsvSavedMessage = "ASCII Text comma-separated values saved.";
+inline constexpr const char* kAsciiCsvSavedMessage =
+    "ASCII Text comma-separated values saved.\r\nIf you want to also create a file with variable "
+    "names and label information, go to the Codebook task then choose print, send to disk file.";
 
 class AsciiExport {
 public:

@@ -403,7 +403,8 @@ int MergeSheet::MakeMergedFile(DataSetFile& merged, ProgressSink& progress) {
     h.SetVarCapacity(static_cast<std::int16_t>(std::min(variablesKept + 10, 32767)));
     // Every task a file can allow, as for a new file: the merged cases are ordinary data.
     h.SetAllowedTasks(kNewFileAllowedTasks);
-    progress.Start(1000, "Creating New File");
+    progress.Start(1000, "Merge Tabulor Files");
+    progress.ShowText("Creating New File");
     if (merged.CreateWorkFile() != 0) {
         ReportMessage(mergemsg::kCannotCreate);
         return 0;

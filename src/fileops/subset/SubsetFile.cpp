@@ -24,6 +24,7 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "fileops/copy/CopiedVariable.h"
+#include "platform/CNumber.h"
 #include "platform/Text.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
@@ -207,6 +208,7 @@ int SubsetSheet::TestSubsetVariables(ProgressSink& progress) {
         progress.Start(static_cast<long>(candidates.size()),
                        dropNoVariance ? "Testing For Missing & No Variance"
                                       : "Testing For All Missing Data");
+    if (dropMissing) progress.ShowText("Testing Variable 1");
     kept = 0;
     textWidth = 10;
     long half = 0;
@@ -214,7 +216,10 @@ int SubsetSheet::TestSubsetVariables(ProgressSink& progress) {
     for (int i = 0; i < total; ++i) {
         const std::int32_t v = candidates[static_cast<std::size_t>(i)];
         if (oldToNew[static_cast<std::size_t>(v)] != 0) continue;  // chosen twice
-        if (dropMissing && (i + 1) % 25 == 0 && progress.Step(i + 1)) return 0;
+        if (dropMissing && (i + 1) % 25 == 0) {
+            progress.ShowText(CFormat("Testing Variable %d of %d", i + 1, total));
+            if (progress.Step(i + 1)) return 0;
+        }
         VarInfo info;
         if (GetVarInfo(source_, info, v) != 0) continue;
         bool keep = true;
@@ -487,7 +492,8 @@ bool SubsetSheet::CopyOneRecode(DataSetFile& made, std::int32_t s, std::int32_t 
         auto& custom = std::get<CustomRecodeInfo>(to.payload);
         std::string marked = custom.statement, result = custom.statement;
         for (std::size_t j = 0; j < from.wizardVars.size() && j < to.wizardVars.size(); ++j)
-            RecodeEngine::RenumberRecodeText(from.wizardVars[j], to.wizardVars[j], marked, result);
+            RecodeEngine::RenumberVariableInStatement(from.wizardVars[j], to.wizardVars[j], marked,
+                                                      result);
         custom.statement = result;
         if (runner.ParseRecode(made, selection, to) != 0) return true;
         if (static_cast<std::size_t>(selection.listed) != to.wizardVars.size()) {
@@ -552,7 +558,8 @@ int SubsetSheet::MakeSubsetFile(DataSetFile& made, ProgressSink& progress) {
     const std::int32_t caseName = renumbered(src.CaseNameVar());
     h.SetCaseNameVar(static_cast<std::int16_t>(caseName));
     h.SetWeightVar(static_cast<std::int16_t>(renumbered(src.WeightVar())));
-    progress.Start(1000, "Creating Empty File");
+    progress.Start(1000, "Create Subset File");
+    progress.ShowText("Creating Empty File");
     if (made.CreateWorkFile() != 0) {
         ReportMessage(subsetmsg::kCannotCreate);
         return 0;

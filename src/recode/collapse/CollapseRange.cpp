@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/VarNames.h"
@@ -122,10 +123,69 @@ int ValidateCollapseRanges(std::span<const CollapseRangeRow> rows, CollapseRange
     return 0;
 }
 
-bool RefuseCollapseName(DataSetFile& f, const std::string& name) {
-    if (ValidateVarName(f, name) == 0) return false;
+bool RefuseCollapseName(DataSetFile& f, const std::string& name, int self) {
+    const int owner = ValidateVarName(f, name);
+    if (owner == 0 || (self > 0 && owner == self)) return false;
     ReportMessage(kCollapseNameMessage, kCollapseNameCaption);
     return true;
+}
+
+std::vector<CollapseRangeRow> CollapseRowsOf(const CollapseRecodeInfo& payload,
+                                             const VarSpec& target) {
+    const auto labelOf = [&](int category) {
+        for (std::size_t i = 0; i < target.values.size() && i < target.shortLabels.size(); ++i)
+            if (target.values[i] == static_cast<float>(category)) {
+                std::string l = target.shortLabels[i];
+                while (!l.empty() && l.back() == ' ') l.pop_back();
+                return l;
+            }
+        return std::string();
+    };
+    const auto number = [](float x) {
+        char text[32];
+        const auto end = std::to_chars(text, text + sizeof text, x).ptr;
+        return std::string(text, end);
+    };
+    std::vector<CollapseRangeRow> rows;
+    std::array<bool, kCollapseCategories> shown{};
+    for (const CollapseRange& r : payload.ranges) {
+        const bool first = r.category >= 0 && r.category < kCollapseCategories &&
+                           !shown[static_cast<std::size_t>(r.category)];
+        if (first) shown[static_cast<std::size_t>(r.category)] = true;
+        rows.push_back({std::to_string(r.category), first ? labelOf(r.category) : std::string(),
+                        number(r.low), number(r.high)});
+    }
+    for (std::size_t i = 0; i < target.values.size(); ++i) {
+        const float v = target.values[i];
+        const int category = static_cast<int>(v);
+        if (static_cast<float>(category) != v || category < 0 || category >= kCollapseCategories ||
+            shown[static_cast<std::size_t>(category)])
+            continue;
+        const std::string label = labelOf(category);
+        if (label.empty()) continue;
+        shown[static_cast<std::size_t>(category)] = true;
+        rows.push_back({std::to_string(category), label, {}, {}});
+    }
+    return rows;
+}
+
+void TakeCollapseTarget(VarSpec& stored, const VarSpec& made) {
+    VarRecord& rec = stored.record;
+    const VarRecord& m = made.record;
+    rec.kind = m.kind;
+    rec.width = m.width;
+    rec.minimum = m.minimum;
+    rec.maximum = m.maximum;
+    rec.foundMin = m.foundMin;
+    rec.foundMax = m.foundMax;
+    rec.rangeCheck = m.rangeCheck;
+    rec.numCategories = m.numCategories;
+    rec.hasLabels = m.hasLabels;
+    stored.name = made.name;
+    stored.description = made.description;
+    stored.values = made.values;
+    stored.shortLabels = made.shortLabels;
+    stored.longLabels = made.longLabels;
 }
 
 VarSpec CollapseRangeTarget(const CollapseRanges& r, const std::string& name,

@@ -21,6 +21,8 @@ inline constexpr char kCollapseRangeCaption[] = "Collapse By Range";
 inline constexpr char kCollapseNameMessage[] = "Please correct variable name";
 inline constexpr char kCollapseNameCaption[] = "Invalid Name";
 inline constexpr char kCollapseNoRangeMessage[] = "Please select ranges for the new variable first";
+inline constexpr char kCollapseNoSourceMessage[] =
+    "The variable this collapse was made from is not recorded: the collapse cannot be edited.";
 inline constexpr char kCollapseFinishedText[] =
     "When you have finished the collapse, click on the 'Finish' button to add the variable to "
     "the data file.";
@@ -47,9 +49,19 @@ struct CollapseRanges {
 // table is valid. The notice of a label cut to 10 characters goes on checking.
 int ValidateCollapseRanges(std::span<const CollapseRangeRow> rows, CollapseRanges& out);
 
-// A name ValidateVarName refuses (its own message first) or that a variable has: the wizard's
-// message. True when refused.
-bool RefuseCollapseName(DataSetFile& f, const std::string& name);
+// A name ValidateVarName refuses (its own message first) or that a variable other than `self`
+// has: the wizard's message. True when refused.
+bool RefuseCollapseName(DataSetFile& f, const std::string& name, int self = 0);
+
+// The grid rows of a stored collapse: one per range in stored order, the first range of a
+// category carrying its label, then a row for each labelled category without a range. The
+// bounds are written so that they read back as the same numbers.
+std::vector<CollapseRangeRow> CollapseRowsOf(const CollapseRecodeInfo& payload,
+                                             const VarSpec& target);
+
+// A stored collapse takes what its edited ranges give: name, description, labels, bounds,
+// storage and range checking; the rest of its descriptor stays.
+void TakeCollapseTarget(VarSpec& stored, const VarSpec& made);
 
 // The new variable of valid ranges: range minCategory..maxCategory, 4-bit codes below 16
 // categories, else 8-bit; range checking on; the labels of the categories that have one.

@@ -15,9 +15,13 @@
 #include "dialogs/CVSpell1.h"
 #include "dialogs/WizardRules.h"
 #include "platform/CNumber.h"
+#include "platform/Reporter.h"
 #include "platform/qt/QtText.h"
 #include "recode/collapse/CollapseCommit.h"
 #include "recode/collapse/CollapseCompute.h"
+#include "recode/wizards/RecodeLaunch.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/ModalRunner.h"
 
 namespace tb {
 namespace {
@@ -107,6 +111,11 @@ void CollapseRangeP1::OnInitDialog() {
     description->setPlainText(FromCp1252(sheet_.description.substr(0, kDescriptionMax)));
     sourceRange->setText(FromCp1252(CollapseSourceRangeText(sheet_.source)));
     MakeSpellControl();
+    for (int r = 0; r < static_cast<int>(sheet_.startRows.size()) && r < grid->rowCount(); ++r) {
+        const CollapseRangeRow& row = sheet_.startRows[static_cast<std::size_t>(r)];
+        const std::string cells[] = {row.category, row.label, row.low, row.high};
+        for (int c = 0; c < 4; ++c) grid->setItem(r, c, new QTableWidgetItem(FromCp1252(cells[c])));
+    }
     grid->setFocus();
     grid->setCurrentCell(0, 0);
     if (!grid->item(0, 0)) grid->setItem(0, 0, new QTableWidgetItem);
@@ -141,7 +150,7 @@ int CollapseRangeP1::OnWizardNext() {
     }
     sheet_.description = ToCp1252(typed).substr(0, kDescriptionMax);
     sheet_.name = ToCp1252(name->text()).substr(0, 10);
-    if (RefuseCollapseName(sheet_.file, sheet_.name)) {
+    if (RefuseCollapseName(sheet_.file, sheet_.name, sheet_.editing ? sheet_.newVar : 0)) {
         name->setFocus();
         return -1;
     }
@@ -217,9 +226,41 @@ void CollapseRangeEnd::OnSetActive() {
 
 bool CollapseRangeEnd::OnWizardFinish() {
     const VarSpec target = CollapseRangeTarget(sheet_.ranges, sheet_.name, sheet_.description);
+    if (RecodeInfo* r = sheet_.editing) {
+        *r->Payload<CollapseRecodeInfo>() = sheet_.ranges.payload;
+        TakeCollapseTarget(r->target, target);
+        sheet_.created = sheet_.newVar;
+        return true;
+    }
     sheet_.created = CommitCollapse(sheet_.file, target, sheet_.source, sheet_.ranges.payload);
     // A failed run was reported and its variable taken out again: the wizard stays open.
     return sheet_.created > 0;
+}
+
+void CollapseRangeSheet::EditStored(RecodeInfo& r) {
+    editing = &r;
+    if (const auto* payload = r.Payload<CollapseRecodeInfo>())
+        startRows = CollapseRowsOf(*payload, r.target);
+}
+
+int RunCollapseRangeWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& /*tables*/,
+                           CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc,
+                           QWidget* parent, bool* committed) {
+    if (!r.Payload<CollapseRecodeInfo>()) r.SetKind(kRecodeCollapse);
+    return LaunchRecodeWizard(
+        f, r, selection, v, false,
+        [&](int& save) {
+            if (selection.listed < 1) {
+                ReportMessage(kCollapseNoSourceMessage);
+                return kSheetCancelled;
+            }
+            CollapseRangeSheet sheet(f, selection.vars[1], v, r.target.name, r.target.description,
+                                     doc ? doc->spellingPath : std::filesystem::path(), parent);
+            sheet.EditStored(r);
+            save = 1;
+            return RunModal(sheet) == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
+        },
+        {}, committed);
 }
 
 }  // namespace tb

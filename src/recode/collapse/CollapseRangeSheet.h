@@ -4,10 +4,14 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
+#include "datastore/CaseMatrix.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 #include "dialogs/WizardSheet.h"
+#include "recode/RecodeEngine.h"
+#include "recode/RecodeInfo.h"
 #include "recode/collapse/CollapseRange.h"
 
 class QCheckBox;
@@ -18,6 +22,7 @@ class QTableWidget;
 
 namespace tb {
 
+class CTabulorDoc;
 class CVSpell1;
 class CollapseRangeSheet;
 
@@ -92,6 +97,19 @@ public:
     // The variable Finish wrote, 0 before.
     int created = 0;
     bool Created() const { return created > 0; }
+
+    // Editing stored collapse `r` (variable newVar): page 1 starts from its ranges and labels,
+    // and Finish hands the new ranges and definition back in `r` for the caller to commit.
+    void EditStored(RecodeInfo& r);
+    RecodeInfo* editing = nullptr;
+    std::vector<CollapseRangeRow> startRows;
 };
+
+// Edit Recode's launcher for a stored collapse: the sheet on the recode's ranges; Finish
+// redefines variable v in place, keeping its record. The source is the selection's first
+// variable. Returns kSheetFinished or kSheetCancelled.
+int RunCollapseRangeWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
+                           CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc,
+                           QWidget* parent, bool* committed);
 
 }  // namespace tb

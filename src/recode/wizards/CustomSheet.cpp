@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -17,6 +18,7 @@
 #include "datastore/Dates.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarNames.h"
+#include "dialogs/CVSpell1.h"
 #include "dialogs/VariableListDlg.h"
 #include "dialogs/WizardRules.h"
 #include "grid/GridCell.h"
@@ -88,11 +90,13 @@ CCustomP0::CCustomP0(RecodeWizardContext& c, QWidget* parent)
     name_->setMaxLength(10);
     grid->addWidget(name_, 0, 1);
     spelling_ = WithControlId(new QCheckBox(QStringLiteral("Spell Checking Enabled")), 1279);
-    spelling_->setEnabled(false);  // no spelling control in this program
     grid->addWidget(spelling_, 0, 2);
     grid->addWidget(new QLabel(QStringLiteral("Variable Description:")), 1, 0, 1, 3);
     description_ = WithControlId(new QPlainTextEdit, 1117);
     description_->setMinimumHeight(70);
+    // Spelling starts switched off: the user turns it on.
+    spell_ = HookSpelling(this, spelling_, description_, SpellingPathOf(c_.doc), false);
+    description_->installEventFilter(this);
     grid->addWidget(description_, 2, 0, 1, 3);
 
     auto* typeBox = new QGroupBox(QStringLiteral("Type of Variable"));
@@ -156,6 +160,22 @@ void CCustomP0::OnSetActive() {
     missingValue_->setEnabled(custom.missingAsValue == 1);
     missingValue_->setText(custom.missingAsValue == 1 ? QString::number(custom.missingValue)
                                                       : QString());
+}
+
+bool CCustomP0::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == description_ && event->type() == QEvent::FocusOut && spell_ &&
+        spelling_->isChecked() && !checking_) {
+        // A context menu or another window taking the focus is not leaving the box.
+        const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+        if (why != Qt::PopupFocusReason && why != Qt::ActiveWindowFocusReason) {
+            checking_ = true;
+            spell_->CheckText(description_->toPlainText());
+            if (spell_->GetCheckedText() != description_->toPlainText())
+                description_->setPlainText(spell_->GetCheckedText());
+            checking_ = false;
+        }
+    }
+    return WizardPage::eventFilter(watched, event);
 }
 
 void CCustomP0::OnMissingRule() {

@@ -26,6 +26,7 @@ class QRadioButton;
 namespace tb {
 
 class CTabulorDoc;
+class CVSpell1;
 class LabelGrid;
 class RecodeGridSource;
 
@@ -50,6 +51,10 @@ public:
     void OnSetActive() override;
     int OnWizardNext() override;
 
+protected:
+    // Leaving the description with spelling on checks it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void OnMissingRule();
     void OnAssignMissing();
@@ -58,6 +63,8 @@ private:
     QLineEdit* name_;
     QPlainTextEdit* description_;
     QCheckBox* spelling_;
+    CVSpell1* spell_ = nullptr;  // null without a usable dictionary
+    bool checking_ = false;
     std::array<QRadioButton*, 3> types_{};
     QRadioButton* missingAsMissing_;
     QRadioButton* missingAsValue_;

@@ -38,6 +38,11 @@ TEST_F(AsciiExportTest, CommaSeparatedLinesFollowTheCases) {
               " ,0.00,7,\"\",\"\", ,,1, \r\n"
               "3, ,0,\"Dee\",\"12/31/1899\",12.500,,0,99999.99\r\n");
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage});
+    // The closing message sends the user to the codebook for the names and labels.
+    EXPECT_EQ(std::string(kAsciiCsvSavedMessage),
+              "ASCII Text comma-separated values saved.\r\nIf you want to also create a file "
+              "with variable names and label information, go to the Codebook task then choose "
+              "print, send to disk file.");
     EXPECT_FALSE(fs::exists(dir / "out.col"));
     // The data set is read, never written.
     EXPECT_EQ(test::FileBytes(f.workFileName), before);

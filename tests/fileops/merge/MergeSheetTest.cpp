@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "shell/DocumentFixture.h"
+#include "fileops/export/ExportTestData.h"
 #include "fileops/FileOpsFixture.h"
 #include "datastore/Bytes.h"
 #include "datastore/CaseReaders.h"
@@ -168,6 +169,21 @@ TEST_F(MergeTest, ValuesBeyondTheFirstFilesCodesSurvive) {
     Merge({"A", "B"}, MergeKeep::AllFiles, MergeRanges::Close);
     EXPECT_EQ(Record(1).kind, static_cast<int>(StorageKind::Code8));
     EXPECT_EQ(Values(1), (std::vector<float>{1, 9, 18, 12}));
+}
+
+// The progress dialog carries the merge's caption from its first step on.
+TEST_F(MergeTest, TheProgressDialogIsCaptionedMergeTabulorFiles) {
+    RecordingProgress shown;
+    MakeFile(Path("A"), 2, {{"Q", Coded(1, 9), {1, 9}}});
+    MakeFile(Path("B"), 2, {{"Q", Coded(1, 9), {2, 3}}});
+    sheet.files = {Path("A"), Path("B")};
+    sheet.keep = MergeKeep::AllFiles;
+    ASSERT_EQ(sheet.BuildVariableUnion(), 1) << reporter.Last();
+    ASSERT_EQ(sheet.MakeMergedFile(merged, shown), 1) << reporter.Last();
+    ASSERT_FALSE(shown.captions.empty());
+    EXPECT_EQ(shown.captions.front(), "Merge Tabulor Files");
+    ASSERT_FALSE(shown.texts.empty());
+    EXPECT_EQ(shown.texts.front(), "Creating New File");
 }
 
 TEST_F(MergeTest, NamesByExactCaseAndAllFilesOfThree) {

@@ -14,6 +14,7 @@
 #include "datastore/VarInfo.h"
 #include "fileops/FileOpsFixture.h"
 #include "fileops/export/ExportTestData.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
 #include "fileops/subset/SubsetFile.h"
 #include "analyses/mapping/MapData.h"
@@ -241,6 +242,34 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
             EXPECT_EQ(rec.numCategories, 1);
         }
     }
+}
+
+// What the progress dialog shows: the variable being tested every 25 variables, and the
+// subset's caption over the making of the file.
+TEST_F(SubsetTest, ProgressNamesTheTestedVariableAndTheSubsetFile) {
+    // 26 variables: the 25th is the first the dialog names.
+    constexpr int n = 26;
+    std::vector<test::Var> vars;
+    for (int v = 1; v <= n; ++v) vars.push_back({"X" + std::to_string(v), Coded(1, 9), {1, 1}});
+    MakeFile(data, 2, vars);
+    Open(data);
+    SubsetSheet sheet(doc.dataSet);
+    Range(sheet.conditions, 1, 1, 1, 1);
+    sheet.includeAll = true;
+    sheet.dropAllMissing = true;
+    ASSERT_EQ(sheet.CountCases(), 2);
+    RecordingProgress testing;
+    ASSERT_EQ(sheet.TestSubsetVariables(testing), 1);
+    std::vector<std::string> want = {"Testing Variable 1"};
+    for (int k = 25; k <= n; k += 25) want.push_back(CFormat("Testing Variable %d of %d", k, n));
+    EXPECT_EQ(testing.captions, std::vector<std::string>{"Testing For All Missing Data"});
+    EXPECT_EQ(testing.texts, want);
+    RecordingProgress creating;
+    ASSERT_EQ(sheet.CreateSubsetFile(doc, creating), 1) << reporter.Last();
+    ASSERT_FALSE(creating.captions.empty());
+    EXPECT_EQ(creating.captions.front(), "Create Subset File");
+    ASSERT_FALSE(creating.texts.empty());
+    EXPECT_EQ(creating.texts.front(), "Creating Empty File");
 }
 
 // A write failure at each step and a cancel in each phase: the document keeps its data set,

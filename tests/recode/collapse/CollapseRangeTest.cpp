@@ -83,6 +83,35 @@ TEST(CollapseRangeValidationTest, LabelOnlyRowWidensTheCategoriesAndStorageFollo
     EXPECT_FLOAT_EQ(t.record.maximum, 20);
 }
 
+// A stored collapse comes back as the rows that typed it: ranges in stored order, a label on
+// the first row of its category, a label-only row for a labelled category without a range,
+// and bounds such as 0.1 written so that checking the rows again gives the same ranges.
+TEST(CollapseStoredRowsTest, RowsOfAStoredCollapseCheckBackToItsRanges) {
+    CollapseRecodeInfo stored;
+    stored.ranges = {{1, 0.0f, 0.1f}, {2, 5.0f, 9.95f}, {1, 20.0f, 30.0f}, {3, -2.5f, -1.0f}};
+    VarSpec target;
+    target.AddLabel(1, "low       ");
+    target.AddLabel(3, "negative  ");
+    target.AddLabel(7, "unused    ");
+    const Rows rows = CollapseRowsOf(stored, target);
+    const Rows want = {{"1", "low", "0", "0.1"},        {"2", "", "5", "9.95"},
+                       {"1", "", "20", "30"},           {"3", "negative", "-2.5", "-1"},
+                       {"7", "unused", "", ""}};
+    ASSERT_EQ(rows.size(), want.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(rows[i].category, want[i].category);
+        EXPECT_EQ(rows[i].label, want[i].label);
+        EXPECT_EQ(rows[i].low, want[i].low);
+        EXPECT_EQ(rows[i].high, want[i].high);
+    }
+    CollapseRanges again;
+    ASSERT_EQ(ValidateCollapseRanges(rows, again), 0);
+    EXPECT_EQ(again.payload, stored);
+    EXPECT_EQ(again.categoryLabels[7], "unused");
+    EXPECT_EQ(again.maxCategory, 7);
+}
+
 TEST(CollapsePreviewTest, CountsCasesAndConvertsValuesOutsideTheSourceRange) {
     VarInfo source;
     source.minimum = 1;

@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -38,6 +40,7 @@
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 #include "shell/TaskTable.h"
+#include "support/SpellingProbe.h"
 
 namespace tb::test {
 namespace {
@@ -98,9 +101,10 @@ protected:
             return other ? other(d) : QDialog::Accepted;
         });
         recode.insertVariable = 1;
-        return RunCustomWizard(f, recode, block, selection, f.header.NumVars() + 1, nullptr,
+        return RunCustomWizard(f, recode, block, selection, f.header.NumVars() + 1, wizardDoc,
                                nullptr, &committed);
     }
+    CTabulorDoc* wizardDoc = nullptr;  // the document's spelling, when a test gives one
     RecodeInfo recode;
     bool committed = false;
 };
@@ -338,6 +342,50 @@ TEST_F(CustomWizardTest, ReopeningStoredRecodesKeepsTheirSideAndFormat) {
         EXPECT_EQ(RunCustomWizard(f, recode, block, selection, v), 2);
         EXPECT_EQ(FileBytes(), before);
     }
+}
+
+// The description's spelling: the switch starts off; on, unknown words are underlined with
+// suggestions, and leaving the description asks about each, the correction going back into
+// it. A context menu taking the focus is not leaving. Without a dictionary it is disabled.
+TEST_F(CustomWizardTest, TheDescriptionIsSpellCheckedWhenTheSwitchIsOn) {
+    Run([&](CCustomSheet& sheet) {
+        EXPECT_FALSE(On<QCheckBox>(sheet.step1, 1279)->isEnabled());
+        sheet.reject();
+    });
+    const std::filesystem::path dictionary = InstalledDictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    CTabulorDoc doc;
+    doc.spellingPath = dictionary;
+    wizardDoc = &doc;
+    int asked = 0;
+    std::string description;
+    Run(
+        [&](CCustomSheet& sheet) {
+            auto* toggle = On<QCheckBox>(sheet.step1, 1279);
+            auto* text = On<QPlainTextEdit>(sheet.step1, 1117);
+            EXPECT_TRUE(toggle->isEnabled());
+            EXPECT_FALSE(toggle->isChecked());
+            text->setPlainText("Teh income flag");
+            EXPECT_TRUE(UnderlinedWords(text).empty());
+            toggle->click();
+            EXPECT_EQ(UnderlinedWords(text), std::vector<std::string>{"Teh"});
+            EXPECT_TRUE(SuggestionsFor(text, 1).contains("The"));
+            QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+            QApplication::sendEvent(text, &popup);
+            EXPECT_EQ(asked, 0);
+            QApplication::setActiveWindow(&sheet);
+            text->setFocus();
+            QTest::mouseClick(On<QLineEdit>(sheet.step1, 1209), Qt::LeftButton);
+            EXPECT_EQ(asked, 1);
+            description = text->toPlainText().toStdString();
+            sheet.reject();
+        },
+        [&](QDialog& d) {
+            if (!ChangeSpellingTo(d, "The")) return int(QDialog::Rejected);
+            ++asked;
+            return d.result();
+        });
+    EXPECT_EQ(description, "The income flag");
 }
 
 TEST(RecodeDialogsTest, FunctionLinesAndEditRecodeWordForWord) {
