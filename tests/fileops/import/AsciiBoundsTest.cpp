@@ -76,7 +76,7 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
     };
     std::string fields;
     for (int i = 0; i < 100000; ++i) fields += "1,";
-    const AsciiLimits small{1000, 500, 32000};
+    const AsciiLimits small{1000000, 500, 32000};
     const AsciiLimits defaults;
     const std::vector<Case> cases = {
         {"one row of 100000 fields", [&](const fs::path& p) { WriteText(p, fields + "1\r\n"); },
@@ -94,7 +94,8 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
                  123),
          defaults.maxRowBytes + kPiece},
         {"larger than the file limit",
-         [&](const fs::path& p) { WriteText(p, std::string(999, 'x') + "\r\n1\r\n"); }, small,
+         [&](const fs::path& p) { WriteText(p, std::string(999, 'x') + "\r\n1\r\n"); },
+         AsciiLimits{1000, 500, 32000},
          CFormat(asciimsg::kTooLarge, 1004LL, 1000LL), 0},
     };
     for (const Case& c : cases) {
@@ -141,17 +142,17 @@ TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
         std::string text, verdict;
         double rangeValue = 0;
     };
-    std::vector<Row> rows;
-    {
-        std::ifstream in(SourceDir() / "tests/fileops/import/data/float_range_reference.txt");
-        std::string line;
-        while (std::getline(in, line)) {
-            const auto t1 = line.find('\t'), t2 = line.find('\t', t1 + 1);
-            const std::string v = line.substr(t2 + 1);
-            rows.push_back({line.substr(0, t1), line.substr(t1 + 1, t2 - t1 - 1),
-                            v == "-" ? 0 : std::stod(v)});
-        }
-    }
+    // data/float_range_reference.txt, the output of data/float_range_reference.py.
+    const std::vector<Row> rows = {
+        {"1234.5", "fits", 1234.5},
+        {"3.4e38", "fits", 3.3999999521443642e+38},
+        {"-3.4e38", "fits", -3.3999999521443642e+38},
+        {"3.4028235e38", "fits", 3.4028234663852886e+38},
+        {"3.5e38", "too-large"},
+        {"1e39", "too-large"},
+        {"-1e39", "too-large"},
+        {"1e300", "too-large"},
+    };
     ASSERT_EQ(rows.size(), 8u);
     std::string text;
     for (const Row& r : rows) text += r.text + "\r\n";
@@ -214,10 +215,11 @@ TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
         ASSERT_EQ(made.header.NumVars(), static_cast<int>(c.values.size()));
         for (std::size_t v = 0; v < c.values.size(); ++v)
             EXPECT_EQ(Values(static_cast<int>(v) + 1), c.values[v]);
-        if (c.told.empty())
+        if (c.told.empty()) {
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        else
+        } else {
             EXPECT_EQ(reporter.Last(), c.told);
+        }
         EXPECT_TRUE(CheckInvariants(made).empty());
     }
 }
