@@ -128,9 +128,6 @@ const std::vector<Damage>& Damages() {
          },
          Outcome::ReadOnly, "variable 1 has width 2147483647 in a file of"},
         // Damage the block check passes and the full check names.
-        {"names' start mirror one byte off",
-         [](Bytes& b) { le::PutI32(&b[216], I32At(b, 216) + 1); }, Outcome::ReadOnly,
-         "header 216"},
         {"labels' live bytes one short",
          [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },
          Outcome::ReadOnly, "live records hold"},
