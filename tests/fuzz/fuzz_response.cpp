@@ -92,6 +92,17 @@ Survey& SurveyOf(bool test) {
     return test ? testFile : survey;
 }
 
+// A temporary folder of this process alone: other targets running beside it count the files of
+// the shared one.
+struct OwnTempDir {
+    fs::path dir = fs::temp_directory_path() / ("tabulor-fuzz-response-" + std::to_string(::getpid()));
+    OwnTempDir() { tb::SetPrivateTempDirForTesting(dir); }
+    ~OwnTempDir() {
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+};
+
 void WriteBytes(const fs::path& path, std::string_view bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
@@ -116,6 +127,7 @@ void CheckCodec(std::string_view body) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const OwnTempDir own;
     if (size < 1) return 0;
     tb::ScopedReporter quiet(tb::fuzz::Silent());
     const std::uint8_t mode = data[0];
@@ -125,28 +137,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Survey& survey = SurveyOf((mode & 4) != 0);
-    const fs::path dir = tb::PrivateTempDir();
-    if (!survey.ready || dir.empty()) return 0;
-    const fs::path path = dir / ("fuzz-response-" + std::to_string(::getpid()) + ".tbo");
+    const fs::path temp = tb::PrivateTempDir();
+    if (!survey.ready || temp.empty()) return 0;
+    // The file twice, so that the second meets the first as a duplicate or a second case.
+    const fs::path folder = temp / ("fuzz-response-" + std::to_string(::getpid()));
+    std::error_code ec;
+    fs::create_directories(folder, ec);
     std::string file(rest);
     if ((mode & 3) == 1) {
         // A record: a NUL ends it, as the decoder would.
         file = tb::MakeResponseFileText(survey.file.header.NumVars(),
                                         std::string_view(file.c_str()));
     }
-    WriteBytes(path, file);
+    WriteBytes(folder / "r1.tbo", file);
+    WriteBytes(folder / "r2.tbo", file);
     {
         tb::CombineEngine engine(survey.file, (mode & 4) != 0 ? 1 : 0);
         engine.duplicateMode = (mode >> 3) % 3;
+        engine.namePattern = (folder / "*.tbo").string();
         if (engine.CombineCreateFile() == 1) {
-            // Twice, so that the second meets the first as a duplicate or a second case.
-            for (int round = 0; round < 2; ++round) {
-                const std::size_t rejectedBefore = engine.rejected.size();
-                const int stored = engine.CombineAddResponses(path, round);
-                tb::fuzz::Expect(stored == 1 || engine.rejected.size() > rejectedBefore ||
-                                     engine.stopFlag != 0,
-                                 "a response file neither stored nor refused with a reason");
-            }
+            engine.CombineFindResponses();
+            tb::fuzz::Expect(engine.stopFlag != 0 ||
+                                 engine.storedCount + static_cast<int>(engine.rejected.size()) ==
+                                     2,
+                             "a response file neither stored nor refused with a reason");
+            for (const tb::RejectedResponse& r : engine.rejected)
+                tb::fuzz::Expect(!r.why.empty(), "a response file refused without a reason");
             tb::fuzz::Expect(engine.combined.WriteHeader() == 0, "combined header not written");
             if (const auto problems = tb::CheckInvariants(engine.combined); !problems.empty()) {
                 std::fprintf(stderr, "combined data set is damaged: %s\n",
@@ -155,7 +171,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             }
         }
     }
-    std::error_code ec;
-    fs::remove(path, ec);
+    fs::remove_all(folder, ec);
     return 0;
 }
