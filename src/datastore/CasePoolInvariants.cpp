@@ -161,7 +161,7 @@ void CheckCaseOrder(DataSetFile& f, std::int64_t C, Violations& out) {
 
 }  // namespace
 
-void CheckCasePool(DataSetFile& f, Violations& out) {
+void CheckCasePool(DataSetFile& f, Violations& out, bool caseOrder) {
     const DataSetHeader& h = f.header;
     const PoolView p{h.PoolStart(), h.FillMark(), h.CaseCapacity()};
     if (p.C < 3 || h.HalfCapacity() != (p.C + 1) / 2) {
@@ -177,7 +177,7 @@ void CheckCasePool(DataSetFile& f, Violations& out) {
     CollectVariableBlocks(f, p, blocks, out);
     CollectFreeBlocks(f, p, blocks, out);
     CheckBlocks(blocks, p, out);
-    CheckCaseOrder(f, p.C, out);
+    if (caseOrder) CheckCaseOrder(f, p.C, out);
 }
 
 }  // namespace tb

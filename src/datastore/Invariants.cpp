@@ -158,9 +158,7 @@ void CheckRecords(DataSetFile& f, const RecordArea& a, Violations& out) {
                           ") has no entry");
 }
 
-}  // namespace
-
-std::vector<std::string> CheckInvariants(DataSetFile& f) {
+std::vector<std::string> Check(DataSetFile& f, bool caseOrder) {
     Violations out;
     const DataSetHeader& h = f.header;
     const std::int64_t size = StoreFileSize(f);
@@ -176,7 +174,7 @@ std::vector<std::string> CheckInvariants(DataSetFile& f) {
     CheckMirrorsAndIds(h, out);
     CheckFixedAreas(h, out);
     CheckOverlaps(h, out);
-    if (out.empty()) CheckCasePool(f, out);
+    if (out.empty()) CheckCasePool(f, out, caseOrder);
     for (int id : kRecordAreaIds) {
         const RecordArea a = h.Record(id);
         if (!a.Exists()) continue;
@@ -185,6 +183,16 @@ std::vector<std::string> CheckInvariants(DataSetFile& f) {
         if (out.size() == before) CheckRecords(f, a, out);
     }
     return out;
+}
+
+}  // namespace
+
+std::vector<std::string> CheckInvariants(DataSetFile& f) {
+    return Check(f, true);
+}
+
+std::vector<std::string> CheckLayoutInvariants(DataSetFile& f) {
+    return Check(f, false);
 }
 
 }  // namespace tb

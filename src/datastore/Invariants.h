@@ -20,5 +20,7 @@
 namespace tb {
 
 std::vector<std::string> CheckInvariants(DataSetFile& f);
+// Every rule but the contents of the case-order tables, which opening a file repairs.
+std::vector<std::string> CheckLayoutInvariants(DataSetFile& f);
 
 }  // namespace tb

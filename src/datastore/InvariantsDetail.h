@@ -10,7 +10,8 @@ namespace tb {
 
 using Violations = std::vector<std::string>;
 
-// Blocks of the case-data pool, its free lists and the two case-order tables.
-void CheckCasePool(DataSetFile& f, Violations& out);
+// Blocks of the case-data pool, its free lists and (with `caseOrder`) the contents of the two
+// case-order tables.
+void CheckCasePool(DataSetFile& f, Violations& out, bool caseOrder = true);
 
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "datastore/CasePool.h"
+#include "datastore/Invariants.h"
 #include "datastore/StoreIo.h"
 #include "datastore/VarAreaRead.h"
 
@@ -136,7 +137,14 @@ std::string LabelProblem(DataSetFile& f) {
 
 struct Pool {
     I64 start, fill, cases;
+    I64 fileSize = 0;
 };
+
+bool HasWidth(int kind) {
+    return kind == static_cast<int>(StorageKind::MultiResponse) ||
+           kind == static_cast<int>(StorageKind::DateText) ||
+           kind == static_cast<int>(StorageKind::FixedText);
+}
 
 std::string PoolProblem(const DataSetHeader& h, Pool& p) {
     const FixedArea area = h.Fixed(kCaseDataArea);
@@ -181,6 +189,11 @@ std::string ReadVariableChunk(DataSetFile& f, const Pool& p, I64 v0, I64 v1,
             kind = static_cast<std::int16_t>(rec.kind);
             width = static_cast<std::int16_t>(rec.width);
             if (!IsValidKind(kind)) return "variable " + N(v) + " has storage kind " + N(kind);
+            // Values are read with the width's low 16 bits; a width no file could hold, or one
+            // those bits do not carry, leaves the values unreadable.
+            if (HasWidth(kind) && (rec.width < 0 || rec.width > p.fileSize || rec.width != width))
+                return "variable " + N(v) + " has width " + N(rec.width) + " in a file of " +
+                       N(p.fileSize) + " bytes";
             // A variable without a block has nothing to write into.
             if (L == kNoRecord) continue;
         } else if (L == kNoRecord) {
@@ -246,6 +259,7 @@ std::string StructureProblem(DataSetFile& f) {
     if (std::string why = CountProblem(h); !why.empty()) return why;
     Pool p{};
     if (std::string why = PoolProblem(h, p); !why.empty()) return why;
+    p.fileSize = size;
     try {
         std::vector<Extent> ext;
         if (std::string why = CollectVariableBlocks(f, p, ext); !why.empty()) return why;
@@ -253,6 +267,16 @@ std::string StructureProblem(DataSetFile& f) {
         if (std::string why = CollectFreeBlocks(f, p, ext); !why.empty()) return why;
         if (std::string why = FirstOverlap(ext, "the blocks"); !why.empty()) return why;
         return LabelProblem(f);
+    } catch (const std::bad_alloc&) {
+        return "its tables are too large to check";
+    }
+}
+
+std::string OpenProblem(DataSetFile& f) {
+    if (std::string why = StructureProblem(f); !why.empty()) return why;
+    try {
+        const std::vector<std::string> broken = CheckLayoutInvariants(f);
+        return broken.empty() ? std::string() : broken.front();
     } catch (const std::bad_alloc&) {
         return "its tables are too large to check";
     }

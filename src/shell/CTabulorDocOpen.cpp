@@ -172,7 +172,7 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     // An old-version file is only read by its conversion, which gives up when it is damaged.
     if (dataSet.versionOnDisk == kConvertedVersion) {
         if (!MakeWorkingCopy()) return OpenFailed();
-    } else if (std::string problem = StructureProblem(dataSet); !problem.empty()) {
+    } else if (std::string problem = OpenProblem(dataSet); !problem.empty()) {
         ReportMessage(docmsg::kDamagedReadOnly + problem + docmsg::kDamagedReadOnlyEnd);
         dataSet.ownerFlag = 1;
     } else {

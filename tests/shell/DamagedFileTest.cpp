@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <functional>
@@ -65,6 +66,16 @@ std::pair<int, int> FirstVarWithFreeList(const Bytes& b) {
     return {0, -1};
 }
 
+// Changes record area `id`'s descriptor in the header's bytes.
+void EditRecordArea(Bytes& b, int id, const std::function<void(RecordArea&)>& change) {
+    DataSetHeader h;
+    std::copy_n(b.begin(), kHeaderSize, h.bytes.begin());
+    RecordArea a = h.Record(id);
+    change(a);
+    h.SetRecord(a);
+    std::copy(h.bytes.begin(), h.bytes.end(), b.begin());
+}
+
 long MaxRssKb() {
     rusage use{};
     getrusage(RUSAGE_SELF, &use);
@@ -109,6 +120,17 @@ const std::vector<Damage>& Damages() {
          [](Bytes& b) { SetEntry(b, 2, Entry(b, 1) + 3); }, Outcome::ReadOnly, "overlap"},
         {"two case-location entries alike", [](Bytes& b) { SetEntry(b, 3, Entry(b, 2)); },
          Outcome::ReadOnly, "blocks of variable 2 and variable 3 overlap"},
+        // Values are read with the width's low 16 bits: these would read with width -1.
+        {"text variable of width 2^31 - 1",
+         [](Bytes& b) {
+             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
+             le::PutI32(&b[DescriptorPos(b, 1) + 8], std::numeric_limits<std::int32_t>::max());
+         },
+         Outcome::ReadOnly, "variable 1 has width 2147483647 in a file of"},
+        // Damage the block check passes and the full check names.
+        {"labels' live bytes one short",
+         [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },
+         Outcome::ReadOnly, "live records hold"},
     };
     return damages;
 }

@@ -23,7 +23,9 @@ constexpr int kDateXf = 22;
 constexpr int kMaxColumnChars = 255;
 
 double MaxMagnitude(const VarInfo& v) {
-    return IsMissing(v.maximum) ? 0.0 : std::fabs(static_cast<double>(v.maximum));
+    // A damaged (infinite or NaN) maximum gives no width either.
+    return IsMissing(v.maximum) || !std::isfinite(v.maximum) ? 0.0
+                                                              : std::fabs(static_cast<double>(v.maximum));
 }
 
 int Digit2(const char* t, int at) {

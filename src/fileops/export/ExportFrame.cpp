@@ -20,9 +20,11 @@ bool IsTextKind(int kind) {
            kind == static_cast<int>(StorageKind::FixedText);
 }
 
-// Digits before the point of a range end: 1 for a missing end or one within -1 ... 1.
+// Digits before the point of a range end: 1 for a missing end or one within -1 ... 1; an
+// infinite or NaN end (a damaged range) counts as the widest float, 39 digits.
 int RangeDigits(float x, float missingMark) {
     if (x == missingMark || IsMissing(x) || std::fabs(x) <= 1.0f) return 1;
+    if (!std::isfinite(x)) return 39;
     return static_cast<int>(std::log10(std::fabs(static_cast<double>(x))) + 1.0);
 }
 
@@ -73,7 +75,10 @@ int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
 }
 
 int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
-    const auto missing = [&](float x) { return x == rangeMissing || IsMissing(x); };
+    // A range end that is missing or not finite says nothing of the values' width.
+    const auto missing = [&](float x) {
+        return x == rangeMissing || IsMissing(x) || !std::isfinite(x);
+    };
     if (cap > 0 && (missing(v.minimum) || missing(v.maximum))) return cap;
     return ExportWidth(v, decimals, rangeMissing, cap);
 }

@@ -110,7 +110,10 @@ int FormatDigits(const VarInfo& v, float missingCode) {
     bool any = false;
     for (float x : {v.minimum, v.maximum}) {
         if (x == 0.0f) continue;
-        const int d = static_cast<int>(std::trunc(std::log10(std::fabs(static_cast<double>(x)))));
+        // An infinite end (a damaged range) counts as the widest float.
+        const int d = std::isfinite(x) ? static_cast<int>(std::trunc(std::log10(std::fabs(
+                                             static_cast<double>(x)))))
+                                       : 38;
         w = any ? std::max(w, d) : d;
         any = true;
     }

@@ -55,6 +55,12 @@ bool IsSpace(char c) {
     return c == ' ' || c == '\t';
 }
 
+// A variable's range is kept in floats: a number that rounds beyond the largest float would
+// make it infinite. Below half a float step above the largest, it rounds down to it.
+bool RangeHolds(double v) {
+    return std::fabs(v) < 0x1.ffffffp+127;
+}
+
 }  // namespace
 
 std::string_view AsciiSheet::DataRegion() const {
@@ -69,10 +75,11 @@ std::int64_t AsciiSheet::DataFirstLine() const {
     return rowsBefore + 1;
 }
 
-std::vector<AsciiLine> AsciiSheet::DataLines() const {
-    std::vector<AsciiLine> lines = ScanAsciiLines(DataRegion(), 0);
-    for (AsciiLine& l : lines) l.start += dataStart;
-    return lines;
+CsvReader AsciiSheet::CommaReader() const {
+    // One field more than the variables tells a long row; the rest is only counted. In a file
+    // of one variable a line of blanks is a missing value (as the comma export writes it).
+    return CsvReader(DataRegion(), DataFirstLine(),
+                     static_cast<std::size_t>(std::max(variables, 0)) + 1, variables == 1);
 }
 
 bool AsciiSheet::Step(long done, long total) {
@@ -88,7 +95,7 @@ int AsciiSheet::DefineCommaVariables() {
         return 0;
     }
     // The first record gives a first idea of the types; the first pass decides over all rows.
-    CsvReader reader(DataRegion(), DataFirstLine());
+    CsvReader reader(DataRegion(), DataFirstLine(), vars.size());
     std::vector<CsvField> fields;
     reader.Next(fields);
     for (int i = 0; i < variables; ++i) {
@@ -220,6 +227,11 @@ void AsciiSheet::NoteNumber(ImportVariable& v, const FieldNumber& n, std::int64_
         return;
     }
     if (n.value == missingCode) return;
+    if (!RangeHolds(n.value)) {
+        ++v.tooLarge;
+        Remember(v.tooLargeLines, line);
+        return;
+    }
     if (!v.anyNumber) {
         v.low = v.high = n.value;
         v.anyNumber = true;
@@ -233,7 +245,7 @@ int AsciiSheet::ReadCommaCases() {
     ResetFirstPass();
     const long limit = cases > 0 ? cases : kMaxCases;
     const auto region = DataRegion();
-    CsvReader reader(region, DataFirstLine());
+    CsvReader reader = CommaReader();
     std::vector<CsvField> fields;
     while (readCases_ < limit && reader.Next(fields)) {
         ++readCases_;
@@ -241,10 +253,10 @@ int AsciiSheet::ReadCommaCases() {
             Step(static_cast<long>(reader.Position()), static_cast<long>(region.size())))
             return 0;
         const std::int64_t line = reader.RecordLine();
-        const int n = static_cast<int>(fields.size());
+        const std::int64_t n = static_cast<std::int64_t>(fields.size()) + reader.DroppedFields();
         if (n < variables) ++shortRows_, Remember(shortFirst_, line);
         if (n > variables) ++longRows_, Remember(longFirst_, line);
-        for (int i = 0; i < std::min(n, variables); ++i) {
+        for (int i = 0; i < std::min<std::int64_t>(n, variables); ++i) {
             const CsvField& f = fields[static_cast<std::size_t>(i)];
             ImportVariable& v = vars[static_cast<std::size_t>(i)];
             v.textWidth = std::max(v.textWidth,
@@ -265,21 +277,21 @@ int AsciiSheet::ReadCommaCases() {
 int AsciiSheet::ReadFixedCases() {
     ResetFirstPass();
     const long limit = cases > 0 ? cases : kMaxCases;
-    const std::vector<AsciiLine> lines = DataLines();
-    const std::string_view text = source.text;
-    for (std::size_t k = 0; k < lines.size() && readCases_ < limit; ++k) {
-        const AsciiLine& l = lines[k];
-        const std::int64_t lineNumber = DataFirstLine() + static_cast<std::int64_t>(k);
+    const std::string_view region = DataRegion();
+    std::int64_t pos = 0;
+    AsciiLine l;
+    for (std::int64_t k = 0; readCases_ < limit && NextAsciiLine(region, pos, l); ++k) {
+        const std::int64_t lineNumber = DataFirstLine() + k;
         if (l.textLength == 0) {
             ++blankRows_;
             Remember(blankFirst_, lineNumber);
             continue;
         }
         ++readCases_;
-        if (readCases_ % 50 == 0 && Step(static_cast<long>(k), static_cast<long>(lines.size())))
+        if (readCases_ % 50 == 0 && Step(static_cast<long>(pos), static_cast<long>(region.size())))
             return 0;
-        const std::string_view row =
-            text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength));
+        const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
+                                                   static_cast<std::size_t>(l.textLength));
         for (ImportVariable& v : vars) {
             if (v.text) continue;
             const auto from = static_cast<std::size_t>(v.column);
@@ -364,20 +376,25 @@ void AsciiSheet::TellNotes() {
     if (commaFlag && longRows_ > 0)
         add(CFormat(asciimsg::kLongRows, static_cast<long long>(longRows_), variables,
                     LineList(longFirst_).c_str()));
-    long long count = 0;
-    std::string first;
-    int listed = 0;
-    for (const ImportVariable& v : vars) {
-        if (v.text) continue;
-        count += v.notNumbers;
-        for (std::int64_t line : v.notNumberLines) {
-            if (listed == kFirstRowsTold) break;
-            if (!first.empty()) first += ", ";
-            first += v.name + " in row " + std::to_string(line);
-            ++listed;
+    const auto fields = [&](const char* format, std::int64_t ImportVariable::*counted,
+                            std::vector<std::int64_t> ImportVariable::*lines) {
+        long long count = 0;
+        std::string first;
+        int listed = 0;
+        for (const ImportVariable& v : vars) {
+            if (v.text) continue;
+            count += v.*counted;
+            for (std::int64_t line : v.*lines) {
+                if (listed == kFirstRowsTold) break;
+                if (!first.empty()) first += ", ";
+                first += v.name + " in row " + std::to_string(line);
+                ++listed;
+            }
         }
-    }
-    if (count > 0) add(CFormat(asciimsg::kNotNumbers, count, first.c_str()));
+        if (count > 0) add(CFormat(format, count, first.c_str()));
+    };
+    fields(asciimsg::kNotNumbers, &ImportVariable::notNumbers, &ImportVariable::notNumberLines);
+    fields(asciimsg::kTooLargeNumbers, &ImportVariable::tooLarge, &ImportVariable::tooLargeLines);
     if (!notes.empty()) Tell(notes);
 }
 
@@ -473,23 +490,27 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
         else
             m.Col(column[i])[0] = static_cast<float>(i);
     }
-    const std::string_view all = source.text;
     const auto number = [this](std::string_view field) {
         const FieldNumber n = ReadFieldNumber(field);
-        return n.kind == FieldNumber::Kind::Number && n.value != missingCode ? n.value : kMissingD;
+        return n.kind == FieldNumber::Kind::Number && n.value != missingCode &&
+                       RangeHolds(n.value)
+                   ? n.value
+                   : kMissingD;
     };
     // The rows, one by one, in the order of the first pass.
-    CsvReader reader(DataRegion(), DataFirstLine());
+    CsvReader reader = CommaReader();
     std::vector<CsvField> fields;
-    const std::vector<AsciiLine> lines = commaFlag ? std::vector<AsciiLine>() : DataLines();
-    std::size_t nextLine = 0;
+    const std::string_view region = DataRegion();
+    std::int64_t linePos = 0;
     std::string_view row;
     const auto nextRow = [&]() {
         if (commaFlag) return reader.Next(fields);
-        while (nextLine < lines.size() && lines[nextLine].textLength == 0) ++nextLine;
-        if (nextLine >= lines.size()) return false;
-        const AsciiLine& l = lines[nextLine++];
-        row = all.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength));
+        AsciiLine l;
+        do {
+            if (!NextAsciiLine(region, linePos, l)) return false;
+        } while (l.textLength == 0);
+        row = region.substr(static_cast<std::size_t>(l.start),
+                            static_cast<std::size_t>(l.textLength));
         return true;
     };
     const auto field = [&](std::size_t i) -> std::string_view {

@@ -25,6 +25,17 @@ namespace asciimsg {
 inline constexpr const char* kCaption = "Import ASCII Text File";
 inline constexpr const char* kCannotOpen = "Unable to open ASCII text file.";
 inline constexpr const char* kEmptyFile = "The ASCII text file is empty.";
+inline constexpr const char* kTooLarge =
+    "The ASCII text file is too large to import: it holds %lld bytes, and a data set can take "
+    "the data of at most %lld.";
+inline constexpr const char* kNoMemoryFile =
+    "Not enough memory to read the ASCII text file (%lld bytes).";
+inline constexpr const char* kRowTooLong =
+    "Row %lld of the ASCII text file is longer than %lld characters, more than one case of a "
+    "data set can hold (%d variables of at most %d characters).  The file was not read "
+    "further: it is probably not a data file, or its rows do not end in line breaks.";
+inline constexpr const char* kTooManyVariables =
+    "Number of Variables must be at most %d: a data set holds no more.";
 inline constexpr const char* kNotText =
     "Warning!  The file is probably NOT an ASCII text file -- it contains non-alphabetic "
     "characters (i.e. not '0-9', 'a-z', 'A-Z', or punctuation).  The file is probably some "
@@ -93,6 +104,9 @@ inline constexpr const char* kShortRows =
 inline constexpr const char* kLongRows =
     "%lld rows had more than %d fields; the extra fields were not imported (first rows: %s).";
 inline constexpr const char* kBlankRows = "%lld blank rows were skipped (first rows: %s).";
+inline constexpr const char* kTooLargeNumbers =
+    "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
+    "missing (first: %s).";
 inline constexpr const char* kNotNumbers =
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
     "(first: %s).";
@@ -111,6 +125,8 @@ struct ImportVariable {
     bool anyNotNumber = false;
     std::int64_t notNumbers = 0;               // fields neither numbers nor blank
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
+    std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
+    std::vector<std::int64_t> tooLargeLines;
     int decimals = -1;
     int textWidth = 0;
     double low = 0, high = 0;
@@ -136,9 +152,10 @@ public:
     int importResult = 0;
     std::vector<ImportVariable> vars;
     ProgressSink* progress = nullptr;  // null: no progress shown
+    AsciiLimits limits;
 
     // Step 1's view of the file.
-    std::vector<AsciiLine> allLines;
+    std::int64_t lineCount = 0;
     std::vector<AsciiLine> firstLines;  // up to 10
     std::vector<AsciiLine> lastLines;   // up to 10; none for a short file
     std::string preview;                // "\r\n" between lines
@@ -190,7 +207,8 @@ private:
     void NoteNumber(ImportVariable& v, const FieldNumber& n, std::int64_t line);
     std::string_view DataRegion() const;
     std::int64_t DataFirstLine() const;
-    std::vector<AsciiLine> DataLines() const;
+    // A reader of the data rows as the first pass and the writing read them.
+    CsvReader CommaReader() const;
     bool Step(long done, long total);
 
     std::int64_t readCases_ = 0;

@@ -1,5 +1,6 @@
 // The checks and texts of the import wizard's pages, on the sheet's state.
 #include <algorithm>
+#include <limits>
 #include <optional>
 
 #include "fileops/import/AsciiSheet.h"
@@ -35,9 +36,22 @@ double MissingCode(const std::string& text) {
 }  // namespace
 
 int AsciiSheet::ExamineSource() {
-    if (!LoadAsciiSource(sourcePath, source)) {
-        Tell(asciimsg::kCannotOpen);
-        return 0;
+    switch (LoadAsciiSource(sourcePath, source, limits)) {
+        case AsciiLoad::Ok: break;
+        case AsciiLoad::CannotOpen: Tell(asciimsg::kCannotOpen); return 0;
+        case AsciiLoad::TooLarge:
+            Tell(CFormat(asciimsg::kTooLarge, static_cast<long long>(source.fileBytes),
+                         static_cast<long long>(limits.maxSourceBytes)));
+            return 0;
+        case AsciiLoad::NoMemory:
+            Tell(CFormat(asciimsg::kNoMemoryFile, static_cast<long long>(source.fileBytes)));
+            return 0;
+        case AsciiLoad::RowTooLong:
+            Tell(CFormat(asciimsg::kRowTooLong, static_cast<long long>(source.longRow),
+                         static_cast<long long>(limits.maxRowBytes), limits.maxVariables,
+                         static_cast<int>(AsciiLimits::kWidestField)));
+            source = AsciiSource{};
+            return 0;
     }
     if (source.text.empty()) {
         Tell(asciimsg::kEmptyFile);
@@ -45,9 +59,27 @@ int AsciiSheet::ExamineSource() {
     }
     if (source.unmappable > 0) Tell(CFormat(asciimsg::kUnmappable, source.unmappable));
     commaFlag = nonTextFlag = 0;
-    allLines = ScanAsciiLines(source.text, 0);
-    firstLines.assign(allLines.begin(), allLines.begin() + static_cast<std::ptrdiff_t>(std::min(
-                                                               allLines.size(), kPreviewLines)));
+    // The first and the last lines are kept, the others only counted.
+    firstLines.clear();
+    lastLines.clear();
+    lineCount = 0;
+    {
+        std::int64_t pos = 0;
+        AsciiLine line;
+        std::size_t ring = 0;
+        while (NextAsciiLine(source.text, pos, line)) {
+            ++lineCount;
+            if (firstLines.size() < kPreviewLines) firstLines.push_back(line);
+            if (lastLines.size() < kPreviewLines) {
+                lastLines.push_back(line);
+            } else {
+                lastLines[ring] = line;
+                ring = (ring + 1) % kPreviewLines;
+            }
+        }
+        std::rotate(lastLines.begin(), lastLines.begin() + static_cast<std::ptrdiff_t>(ring),
+                    lastLines.end());
+    }
     const AsciiLine& tenth = firstLines.back();
     const std::int64_t scanned = std::max<std::int64_t>(tenth.start + tenth.length, 4096);
     for (std::int64_t i = 0;
@@ -77,13 +109,12 @@ int AsciiSheet::ExamineSource() {
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;
     // A short file shows no last lines, and rows after are not offered.
-    lastLines.clear();
     const std::int64_t firstTen = tenth.start + tenth.length;
     const bool shortFile = firstLines.size() < kPreviewLines ||
                            static_cast<std::int64_t>(source.text.size()) < 2 * firstTen;
-    if (!shortFile) {
-        lastLines.assign(allLines.end() - static_cast<std::ptrdiff_t>(kPreviewLines),
-                         allLines.end());
+    if (shortFile) {
+        lastLines.clear();
+    } else {
         if (!nonTextFlag) {
             preview += "(last 10 lines)\r\n";
             for (std::size_t k = 0; k < lastLines.size(); ++k) {
@@ -109,11 +140,11 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
     }
     rowsBefore = static_cast<int>(*b);
     // Rows after never reach into the first data row.
-    const long long room = static_cast<long long>(allLines.size()) - rowsBefore - 1;
+    const long long room = static_cast<long long>(lineCount) - rowsBefore - 1;
     rowsAfter = static_cast<int>(std::min({*a, static_cast<long long>(lastLines.size()), room}));
-    const AsciiLine& first = allLines[static_cast<std::size_t>(rowsBefore)];
+    const AsciiLine& first = firstLines[static_cast<std::size_t>(rowsBefore)];
     dataStart = first.start;
-    dataEnd = rowsAfter > 0 ? allLines[allLines.size() - static_cast<std::size_t>(rowsAfter)].start
+    dataEnd = rowsAfter > 0 ? lastLines[lastLines.size() - static_cast<std::size_t>(rowsAfter)].start
                             : static_cast<std::int64_t>(source.text.size());
     recordLength = static_cast<int>(std::min<std::int64_t>(first.length, 1 << 30));
     columns = static_cast<int>(std::min<std::int64_t>(first.textLength, 1 << 30));
@@ -130,16 +161,22 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
 
 void AsciiSheet::PrepareCommaCounts() {
     if (variables == 0) {
-        const int n = CountCommaFields(DataRegion());
-        if (n > 0) variables = n;
+        // More fields than a data set holds show as one more than it holds, and Next says so.
+        const std::int64_t n = CountCommaFields(DataRegion());
+        if (n > 0) variables = static_cast<int>(std::min<std::int64_t>(n, limits.maxVariables + 1));
     }
 }
 
 int AsciiSheet::TakeCommaCounts(const std::string& variablesText, const std::string& casesText,
                                 const std::string& missingText) {
     const std::optional<long long> v = Whole(variablesText);
-    if (!v || *v < 1 || *v > 32000) {
+    if (!v || *v < 1) {
         Tell(asciimsg::kBadVariables, asciimsg::kBadVariablesCaption);
+        return -1;
+    }
+    if (*v > limits.maxVariables) {
+        Tell(CFormat(asciimsg::kTooManyVariables, limits.maxVariables),
+             asciimsg::kBadVariablesCaption);
         return -1;
     }
     const std::optional<long long> c = Whole(casesText);
@@ -154,7 +191,9 @@ int AsciiSheet::TakeCommaCounts(const std::string& variablesText, const std::str
 }
 
 int AsciiSheet::EstimatedCases() const {
-    return recordLength > 0 ? static_cast<int>((dataEnd - dataStart + 3) / recordLength) : 0;
+    if (recordLength <= 0) return 0;
+    return static_cast<int>(std::min<std::int64_t>((dataEnd - dataStart + 3) / recordLength,
+                                                   std::numeric_limits<int>::max()));
 }
 
 void AsciiSheet::PrepareFixedCounts() {

@@ -1,5 +1,6 @@
 #include "fileops/import/AsciiText.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <new>
@@ -76,43 +77,79 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out) {
     return true;
 }
 
-bool LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out) {
+AsciiLoad LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out,
+                          const AsciiLimits& limits) {
     out = AsciiSource{};
     BinFile file;
-    if (!file.Open(path, BinFile::Mode::Read)) return false;
+    if (!file.Open(path, BinFile::Mode::Read)) return AsciiLoad::CannotOpen;
     const std::int64_t size = file.Size();
-    if (size < 0) return false;
+    if (size < 0) return AsciiLoad::CannotOpen;
+    out.fileBytes = size;
+    if (size > limits.maxSourceBytes) return AsciiLoad::TooLarge;
+    // Read in pieces so that a row no case can hold stops the reading early, whatever the
+    // file's size: a file of one endless line is refused after a few megabytes.
+    constexpr std::size_t kPiece = 64 * 1024;
+    std::int64_t rowLength = 0, line = 1;
     try {
-        std::string bytes(static_cast<std::size_t>(size), '\0');
-        if (size > 0 && !file.ReadAt(0, bytes.data(), bytes.size())) return false;
+        std::string bytes;
+        while (static_cast<std::int64_t>(bytes.size()) < size) {
+            const std::size_t at = bytes.size();
+            const auto n = static_cast<std::size_t>(
+                std::min<std::int64_t>(kPiece, size - static_cast<std::int64_t>(at)));
+            bytes.resize(at + n);
+            if (!file.ReadAt(static_cast<std::int64_t>(at), bytes.data() + at, n)) {
+                out.bytesRead = static_cast<std::int64_t>(at);
+                return AsciiLoad::CannotOpen;
+            }
+            out.bytesRead = static_cast<std::int64_t>(at + n);
+            for (std::size_t i = at; i < at + n; ++i) {
+                const char c = bytes[i];
+                if (c == '\n' || c == '\r') {
+                    // CR LF ends one line.
+                    if (!(c == '\n' && i > 0 && bytes[i - 1] == '\r')) ++line;
+                    rowLength = 0;
+                } else if (++rowLength > limits.maxRowBytes) {
+                    out.longRow = line;
+                    return AsciiLoad::RowTooLong;
+                }
+            }
+        }
         if (!ConvertUtf8Source(bytes, out)) out.text = std::move(bytes);
     } catch (const std::bad_alloc&) {
+        const std::int64_t read = out.bytesRead;
         out = AsciiSource{};
-        return false;
+        out.fileBytes = size;
+        out.bytesRead = read;
+        return AsciiLoad::NoMemory;
     }
+    return AsciiLoad::Ok;
+}
+
+bool NextAsciiLine(std::string_view text, std::int64_t& pos, AsciiLine& line) {
+    auto i = static_cast<std::size_t>(std::max<std::int64_t>(pos, 0));
+    if (i >= text.size()) return false;
+    line.start = static_cast<std::int64_t>(i);
+    std::size_t j = i;
+    while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
+    line.textLength = static_cast<std::int64_t>(j - i);
+    if (j < text.size()) {
+        if (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n')
+            j += 2;
+        else
+            ++j;
+    }
+    line.length = static_cast<std::int64_t>(j - i);
+    pos = static_cast<std::int64_t>(j);
     return true;
 }
 
 std::vector<AsciiLine> ScanAsciiLines(std::string_view text, std::int64_t start,
                                       std::size_t maxLines) {
     std::vector<AsciiLine> lines;
-    auto i = static_cast<std::size_t>(std::max<std::int64_t>(start, 0));
-    while (i < text.size() && (maxLines == 0 || lines.size() < maxLines)) {
-        AsciiLine line;
-        line.start = static_cast<std::int64_t>(i);
-        std::size_t j = i;
-        while (j < text.size() && text[j] != '\r' && text[j] != '\n') ++j;
-        line.textLength = static_cast<std::int64_t>(j - i);
-        if (j < text.size()) {
-            if (text[j] == '\r' && j + 1 < text.size() && text[j + 1] == '\n')
-                j += 2;
-            else
-                ++j;
-        }
-        line.length = static_cast<std::int64_t>(j - i);
+    std::int64_t pos = start;
+    AsciiLine line;
+    while ((maxLines == 0 || lines.size() < maxLines) && NextAsciiLine(text, pos, line))
         lines.push_back(line);
-        i = j;
-    }
     return lines;
 }
 
@@ -131,8 +168,24 @@ int HasCommaOutsideQuotes(std::string_view text) {
     return 0;
 }
 
-CsvReader::CsvReader(std::string_view region, std::int64_t firstLine)
-    : s_(region), line_(firstLine) {}
+CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_t maxFields,
+                     bool blankIsRecord)
+    : s_(region), maxFields_(maxFields), blankIsRecord_(blankIsRecord), line_(firstLine) {}
+
+bool CsvReader::OnlyBlanksFrom(std::size_t j) {
+    if (nextText_ <= j) {
+        nextText_ = j;
+        while (nextText_ < s_.size() && (Blank(s_[nextText_]) || s_[nextText_] == '\r' ||
+                                         s_[nextText_] == '\n'))
+            ++nextText_;
+    }
+    return nextText_ >= s_.size();
+}
+
+void CsvReader::SkipField() {
+    CsvField f;
+    ReadField(f);
+}
 
 bool CsvReader::AtLineEnd() const {
     return pos_ < s_.size() && (s_[pos_] == '\r' || s_[pos_] == '\n');
@@ -189,6 +242,15 @@ bool CsvReader::Next(std::vector<CsvField>& fields) {
             return false;
         }
         if (s_[j] != '\r' && s_[j] != '\n') break;
+        if (blankIsRecord_ && !OnlyBlanksFrom(j)) {
+            // A line of blanks is a record of one empty field: a case of missing values.
+            recordLine_ = line_;
+            dropped_ = 0;
+            fields.emplace_back();
+            pos_ = j;
+            SkipLineEnd();
+            return true;
+        }
         ++blankLines_;
         if (blanks_.size() < 3) blanks_.push_back(line_);
         if (firstBlank_ == 0) firstBlank_ = line_;
@@ -196,9 +258,15 @@ bool CsvReader::Next(std::vector<CsvField>& fields) {
         SkipLineEnd();
     }
     recordLine_ = line_;
+    dropped_ = 0;
     while (true) {
-        fields.emplace_back();
-        ReadField(fields.back());
+        if (maxFields_ == 0 || fields.size() < maxFields_) {
+            fields.emplace_back();
+            ReadField(fields.back());
+        } else {
+            SkipField();
+            ++dropped_;
+        }
         if (pos_ < s_.size() && s_[pos_] == ',') {
             ++pos_;
             continue;
@@ -208,10 +276,11 @@ bool CsvReader::Next(std::vector<CsvField>& fields) {
     }
 }
 
-int CountCommaFields(std::string_view region) {
-    CsvReader reader(region, 1);
+std::int64_t CountCommaFields(std::string_view region) {
+    CsvReader reader(region, 1, 1);
     std::vector<CsvField> fields;
-    return reader.Next(fields) ? static_cast<int>(fields.size()) : 0;
+    return reader.Next(fields) ? static_cast<std::int64_t>(fields.size()) + reader.DroppedFields()
+                               : 0;
 }
 
 FieldNumber ReadFieldNumber(std::string_view field) {

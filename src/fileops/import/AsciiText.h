@@ -24,15 +24,34 @@ struct AsciiSource {
     std::string text;      // Windows-1252 bytes
     bool wasUtf8 = false;  // converted from UTF-8 (a byte-order mark dropped)
     int unmappable = 0;    // characters without a Windows-1252 form, read as "?"
+    std::int64_t fileBytes = 0;  // the file's size
+    std::int64_t bytesRead = 0;  // bytes read before the load ended
+    std::int64_t longRow = 0;    // the 1-based line that was too long (RowTooLong)
 };
 
-// Reads the file whole. A file that is valid UTF-8 and holds a byte-order mark or a byte of
-// 128 or more is converted to Windows-1252; any other file is taken as Windows-1252. False
-// when the file cannot be read (or memory runs out).
-bool LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out);
+// What the import can take: no more than a data set can hold. Rows longer than any case
+// (every variable a widest field) and files larger than a data set are refused before they
+// are read whole.
+struct AsciiLimits {
+    static constexpr int kMaxVariables = 32000;
+    static constexpr std::int64_t kWidestField = 123;  // a 120-character text, quotes, comma
+    std::int64_t maxSourceBytes = 2147483639;            // the largest data set's offsets
+    std::int64_t maxRowBytes = kMaxVariables * kWidestField;
+    int maxVariables = kMaxVariables;
+};
+
+enum class AsciiLoad { Ok, CannotOpen, TooLarge, RowTooLong, NoMemory };
+
+// Reads the file in pieces, stopping at the first line longer than the limits allow. A file
+// that is valid UTF-8 and holds a byte-order mark or a byte of 128 or more is converted to
+// Windows-1252; any other file is taken as Windows-1252.
+AsciiLoad LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out,
+                          const AsciiLimits& limits = {});
 // The conversion alone (exposed for tests): false when `bytes` is not valid UTF-8.
 bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out);
 
+// The line at `pos`, moving `pos` past its line end; false at the end of the text.
+bool NextAsciiLine(std::string_view text, std::int64_t& pos, AsciiLine& line);
 // Lines from `start`: CR LF, LF and CR each end a line; a last line without a line end counts.
 // At most `maxLines` (0: all).
 std::vector<AsciiLine> ScanAsciiLines(std::string_view text, std::int64_t start,
@@ -53,10 +72,15 @@ struct CsvField {
 // commas and line ends inside quotes belong to the text) out of a region of the text.
 class CsvReader {
 public:
-    // `firstLine` is the 1-based line number of the region's first byte.
-    CsvReader(std::string_view region, std::int64_t firstLine);
-    // The next record that is not blank; false at the end. Blank lines are counted.
+    // `firstLine` is the 1-based line number of the region's first byte. A record keeps at
+    // most `maxFields` fields (0: all); the others are only counted. With `blankIsRecord` a
+    // blank line before the last record is a record of one empty field.
+    CsvReader(std::string_view region, std::int64_t firstLine, std::size_t maxFields = 0,
+              bool blankIsRecord = false);
+    // The next record; false at the end. Blank lines that are no records are counted.
     bool Next(std::vector<CsvField>& fields);
+    // Fields of the last record beyond `maxFields`.
+    std::int64_t DroppedFields() const { return dropped_; }
     std::int64_t RecordLine() const { return recordLine_; }  // line where the record began
     std::int64_t BlankLines() const { return blankLines_; }
     std::int64_t FirstBlankLine() const { return firstBlank_; }
@@ -67,8 +91,14 @@ private:
     bool AtLineEnd() const;
     void SkipLineEnd();
     void ReadField(CsvField& f);
+    void SkipField();
+    bool OnlyBlanksFrom(std::size_t j);
 
     std::string_view s_;
+    std::size_t maxFields_ = 0;
+    bool blankIsRecord_ = false;
+    std::int64_t dropped_ = 0;
+    std::size_t nextText_ = 0;  // a byte at or after which text stands (OnlyBlanksFrom)
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
     std::int64_t recordLine_ = 0;
@@ -78,8 +108,8 @@ private:
 };
 
 // Fields of the first record in `region` (1 + commas outside quotation marks); 0 when the
-// region holds no record.
-int CountCommaFields(std::string_view region);
+// region holds no record. The fields are counted, not kept.
+std::int64_t CountCommaFields(std::string_view region);
 
 // A number as the import reads it: leading and trailing blanks, an optional sign, digits with
 // an optional full stop, an optional exponent. Nothing else is a number ("inf", "1,5", "12a").

@@ -1,0 +1,248 @@
+// What the text import takes and refuses at its bounds: rows and files larger than any data set
+// holds are refused early (the bytes read are counted, never the time), numbers beyond what a
+// variable's range holds are set to missing with a note (data/float_range_reference.py says
+// which), and a line of blanks in a file of one variable is a missing case, so the comma
+// export of such a file imports back as it was.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <functional>
+#include <fstream>
+
+#include "datastore/CaseReaders.h"
+#include "datastore/Invariants.h"
+#include "datastore/VarInfo.h"
+#include "fileops/export/ExportDispatch.h"
+#include "fileops/import/AsciiSheet.h"
+#include "platform/CNumber.h"
+#include "shell/DocumentFixture.h"
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+namespace tb::test {
+namespace {
+
+void WriteText(const fs::path& path, const std::string& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class AsciiBoundsTest : public DocumentTest {
+protected:
+    // Step 1 to Finish of a comma-separated file with the fields of its first row.
+    int ImportComma(const fs::path& path) {
+        made.Init();
+        sheet.sourcePath = path;
+        if (!sheet.ExamineSource() || sheet.TakeRows("0", "0", true) != 0) return 0;
+        sheet.PrepareCommaCounts();
+        if (sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", "") != 0) return 0;
+        return sheet.RunAsciiImport(made);
+    }
+    // Every value of variable v: "M" for missing, else the number.
+    std::vector<std::string> Values(int v) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(made, info, v), 0);
+        const int n = made.header.NumCases();
+        std::vector<double> x(static_cast<std::size_t>(n));
+        EXPECT_EQ(GetCase(made, info, 1, n, x), 1);
+        std::vector<std::string> out;
+        for (double d : x) out.push_back(IsMissing(d) ? "M" : FormatShortest(d));
+        return out;
+    }
+
+    AsciiSheet sheet;
+    DataSetFile made;
+};
+
+// A row longer than any case, or a file larger than the limit, is refused while it is read:
+// what was read stays within the row limit and one piece, nothing is kept, and the message
+// says why. The 400 MB file of NUL bytes is sparse, so it costs no disk; it meets the
+// default limits.
+TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
+    constexpr std::int64_t kPiece = 64 * 1024;
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        AsciiLimits limits;
+        std::string told;
+        std::int64_t mostRead;
+    };
+    std::string fields;
+    for (int i = 0; i < 100000; ++i) fields += "1,";
+    const AsciiLimits small{1000000, 500, 32000};
+    const AsciiLimits defaults;
+    const std::vector<Case> cases = {
+        {"one row of 100000 fields", [&](const fs::path& p) { WriteText(p, fields + "1\r\n"); },
+         small, CFormat(asciimsg::kRowTooLong, 1LL, 500LL, 32000, 123), 500 + kPiece},
+        {"a long third row",
+         [&](const fs::path& p) { WriteText(p, "1\r\n2\r\n" + fields + "\r\n"); }, small,
+         CFormat(asciimsg::kRowTooLong, 3LL, 500LL, 32000, 123), 500 + kPiece},
+        {"400 MB of NUL bytes",
+         [](const fs::path& p) {
+             WriteText(p, "");
+             ASSERT_EQ(::truncate(p.c_str(), 400LL * 1024 * 1024), 0);
+         },
+         defaults,
+         CFormat(asciimsg::kRowTooLong, 1LL, static_cast<long long>(defaults.maxRowBytes), 32000,
+                 123),
+         defaults.maxRowBytes + kPiece},
+        {"larger than the file limit",
+         [&](const fs::path& p) { WriteText(p, std::string(999, 'x') + "\r\n1\r\n"); },
+         AsciiLimits{1000, 500, 32000},
+         CFormat(asciimsg::kTooLarge, 1004LL, 1000LL), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "big.txt";
+        c.make(path);
+        AsciiSheet s;
+        s.sourcePath = path;
+        s.limits = c.limits;
+        EXPECT_EQ(s.ExamineSource(), 0);
+        EXPECT_EQ(reporter.Last(), c.told);
+        EXPECT_LE(s.source.bytesRead, c.mostRead);
+        EXPECT_EQ(s.source.text.size(), 0u);
+        EXPECT_TRUE(s.firstLines.empty());
+        EXPECT_TRUE(TempFiles().empty());
+        fs::remove(path);
+    }
+}
+
+// A record of more fields than a data set has variables (within the row limit) is counted
+// without keeping its fields, and Step 2 refuses the count with the data set's limit.
+TEST_F(AsciiBoundsTest, MoreFieldsThanVariablesAreRefusedAtStepTwo) {
+    std::string row;
+    for (int i = 0; i < 40000; ++i) row += "7,";
+    const fs::path path = dir / "wide.csv";
+    WriteText(path, row + "7\r\n");
+    EXPECT_EQ(CountCommaFields(row + "7\r\n"), 40001);
+    sheet.sourcePath = path;
+    ASSERT_EQ(sheet.ExamineSource(), 1);
+    ASSERT_EQ(sheet.TakeRows("0", "0", true), 0);
+    sheet.PrepareCommaCounts();
+    EXPECT_EQ(sheet.variables, 32001);
+    EXPECT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), -1);
+    EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kTooManyVariables, 32000));
+    EXPECT_TRUE(sheet.vars.empty());
+}
+
+// Numbers whose 32-bit float does not exist (by the reference script) are missing and told;
+// the others are kept whole; the recorded range stays finite and the comma export writes
+// every kept value as it was.
+TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
+    struct Row {
+        std::string text, verdict;
+        double rangeValue = 0;
+    };
+    // data/float_range_reference.txt, the output of data/float_range_reference.py.
+    const std::vector<Row> rows = {
+        {"1234.5", "fits", 1234.5},
+        {"3.4e38", "fits", 3.3999999521443642e+38},
+        {"-3.4e38", "fits", -3.3999999521443642e+38},
+        {"3.4028235e38", "fits", 3.4028234663852886e+38},
+        {"3.5e38", "too-large"},
+        {"1e39", "too-large"},
+        {"-1e39", "too-large"},
+        {"1e300", "too-large"},
+    };
+    ASSERT_EQ(rows.size(), 8u);
+    std::string text;
+    for (const Row& r : rows) text += r.text + "\r\n";
+    const fs::path path = dir / "big.csv";
+    WriteText(path, text);
+    ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+    EXPECT_TRUE(CheckInvariants(made).empty());
+    const auto values = Values(1);
+    ASSERT_EQ(values.size(), rows.size());
+    int tooLarge = 0;
+    double low = 0, high = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].text);
+        if (rows[i].verdict == "too-large") {
+            ++tooLarge;
+            EXPECT_EQ(values[i], "M");
+        } else {
+            ASSERT_NE(values[i], "M");
+            EXPECT_EQ(std::stod(values[i]), std::stod(rows[i].text));
+            low = std::min(low, rows[i].rangeValue);
+            high = std::max(high, rows[i].rangeValue);
+        }
+    }
+    EXPECT_EQ(tooLarge, 4);
+    EXPECT_EQ(reporter.Last(),
+              CFormat(asciimsg::kTooLargeNumbers, 4LL, "V1 in row 5, V1 in row 6, V1 in row 7"));
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(made, info, 1), 0);
+    EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Float64));
+    EXPECT_EQ(static_cast<double>(info.minimum), low);
+    EXPECT_EQ(static_cast<double>(info.maximum), high);
+    ASSERT_EQ(RunExport(ExportFormatOf("csv"), made, dir / "out.csv", nullptr), 1);
+    EXPECT_THAT(ReadText(dir / "out.csv"), ::testing::StartsWith("1234.5\r\n"));
+}
+
+// Lines of blanks in a file of one variable are missing cases where they stand; blank lines
+// at the end are not cases; in a file of more variables a blank line is still skipped.
+TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::vector<std::string>> values;  // per variable
+        std::string told;                              // "" for no message
+    };
+    const std::vector<Case> cases = {
+        {"a line of blanks and an empty line inside", "1\r\n \r\n\r\n4\r\n", {{"1", "M", "M", "4"}},
+         ""},
+        {"first line blank", " \r\n2\r\n3\n", {{"M", "2", "3"}}, ""},
+        {"blank lines at the end", "1\r\n \r\n2\r\n\r\n  \r\n", {{"1", "M", "2"}},
+         CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
+        {"two variables", "1,2\r\n \r\n3,4\r\n", {{"1", "3"}, {"2", "4"}},
+         CFormat(asciimsg::kBlankRows, 1LL, "2")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "blank.csv";
+        WriteText(path, c.bytes);
+        ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+        ASSERT_EQ(made.header.NumVars(), static_cast<int>(c.values.size()));
+        for (std::size_t v = 0; v < c.values.size(); ++v)
+            EXPECT_EQ(Values(static_cast<int>(v) + 1), c.values[v]);
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            EXPECT_EQ(reporter.Last(), c.told);
+        }
+        EXPECT_TRUE(CheckInvariants(made).empty());
+    }
+}
+
+// A one-variable data set with missing cases, saved as ".csv" by the export and imported
+// back, has the same values in the same cases.
+TEST_F(AsciiBoundsTest, CommaExportOfOneVariableWithMissingCasesImportsBackEqual) {
+    DataSetShape shape;
+    shape.cases = 5;
+    shape.vars = {{"SCORE"}};
+    MakeDataSet(data, shape);
+    Open(data);
+    for (int p : {1, 3}) WriteFloat(doc.dataSet, 1, p, kMissing);
+    const fs::path out = dir / "one.csv";
+    ASSERT_EQ(RunExport(ExportFormatOf("csv"), doc.dataSet, out, nullptr), 1);
+    reporter.Clear();
+    ASSERT_EQ(ImportComma(out), 1) << reporter.Last();
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    const std::vector<std::string> want = {"M", FormatShortest(ValueOf(1, 2)), "M",
+                                           FormatShortest(ValueOf(1, 4)),
+                                           FormatShortest(ValueOf(1, 5))};
+    EXPECT_EQ(Values(1), want);
+}
+
+}  // namespace
+}  // namespace tb::test
