@@ -37,9 +37,12 @@ inline constexpr char kDateEraseMessage[] =
 inline constexpr char kAnalyzerQuestion[] =
     "After this edit, this variable can no longer be used in the analyzer task.  Continue?";
 inline constexpr char kNoMemoryMessage[] = "Not enough memory";
-// Values that a narrower range turns into missing.
+// Values that a narrower range turns into missing (ValuesOutsideText picks the form).
 inline constexpr char kValuesOutsideFormat[] =
     "%d stored values lie outside the new range and will become missing.";
+inline constexpr char kValueOutsideMessage[] =
+    "1 stored value lies outside the new range and will become missing.";
+std::string ValuesOutsideText(int count);
 // A close-time commit that was refused.
 inline constexpr char kLeaveRefusedQuestion[] =
     "The changes to this variable could not be saved.  Discard them and leave?";
