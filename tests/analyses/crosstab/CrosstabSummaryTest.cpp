@@ -124,7 +124,7 @@ TEST(CrosstabSummaryLines, NormalAndPresentationLayouts) {
 // measured at 100 twips a character, the gap (one character) is 100 twips. Worked by hand:
 // column 0: labels to 700 ("Lambda:"), values 700 ("0.00002") -> values end at 1500,
 //   column 1 starts 200 later at 1700; labels 700, values 1000 ("(DV=GROUP)") -> 3500;
-// column 2 starts at 3700; labels 700, values 500 ("0.125") -> 4900.
+// column 2 starts at 3700; labels 700, values 500 ("0.125") -> 5000.
 TEST(CrosstabSummaryLines, ColumnsAreAsWideAsTheirTexts) {
     using L = SummaryLine;
     const auto chars = [](const std::string& t) { return 100 * static_cast<int>(t.size()); };
@@ -142,8 +142,8 @@ TEST(CrosstabSummaryLines, ColumnsAreAsWideAsTheirTexts) {
           {L::kValues, {"", "(DV=Q1)", "", "(DV=GROUP)"}},
           {L::kMarkers, {"[Subset]", "[Control]", "[Weight]"}}},
          {0, 1700, 3700},
-         {1500, 3500, 4900},
-         4900},
+         {1500, 3500, 5000},
+         5000},
         {"a text line wider than the columns ends the rules",
          {{L::kText, {"Chi-Square: 18.000    (DF = 8;  Prob. = 0.0212)"}},
           {L::kValues, {"Prob. =", "0.0000002552"}}},
