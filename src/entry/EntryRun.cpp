@@ -4,6 +4,7 @@
 
 #include "datastore/CaseConditions.h"
 #include "datastore/CaseReaders.h"
+#include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryLists.h"
@@ -94,10 +95,17 @@ bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables
                       bool listing, ColumnPlan& plan) {
     plan = ColumnPlan{};
     RecodeEngine engine;
-    bool saidSource = false, saidRecoded = false, saidDeferred = false;
-    auto sayOnce = [&plan](bool& said, const char* message) {
-        if (!said) plan.messages.push_back(message);
-        said = true;
+    bool saidRecoded = false;
+    std::vector<std::string> sources, recodes;
+    auto nameOf = [&f](std::int32_t v) {
+        std::string name;
+        if (GetVarName(f, v, name) != 0 || name.empty()) name = CFormat("VAR%d", v);
+        return name;
+    };
+    // Said once, before the layout goes on or stops.
+    auto sayLeftOut = [&] {
+        const std::string text = LeftOutMessage(sources, recodes);
+        if (!text.empty()) plan.messages.push_back(text);
     };
     for (std::int32_t v : variables) {
         VarInfo info;
@@ -114,16 +122,18 @@ bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables
                 continue;
             }
             if (rekey && recoded) {
-                sayOnce(saidRecoded, kRecodedRekeyMessage);
+                if (!saidRecoded) plan.messages.push_back(kRecodedRekeyMessage);
+                saidRecoded = true;
                 continue;
             }
             if (!rekey && known && !engine.CanUpdatePerCase(f, v)) {
-                sayOnce(saidSource, kDeferredSourceMessage);
+                sources.push_back(nameOf(v));
                 continue;
             }
             if (!rekey && recoded && NeedsAllCases(rec.recodeKind)) {
-                sayOnce(saidDeferred, kDeferredRecodeMessage);
+                recodes.push_back(nameOf(v));
                 if (plan.deferred.size() >= kMaxDeferred) {
+                    sayLeftOut();
                     plan.messages.push_back(kTooManyDeferredMessage);
                     return false;
                 }
@@ -141,7 +151,24 @@ bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables
         plan.readOnly.push_back(readOnly ? 1 : 0);
         plan.rescan.push_back(recoded ? 1 : 0);
     }
+    sayLeftOut();
     return true;
+}
+
+std::string LeftOutMessage(const std::vector<std::string>& sources,
+                           const std::vector<std::string>& recodes) {
+    if (sources.empty() && recodes.empty()) return {};
+    auto group = [](const std::vector<std::string>& names, const char* reason) {
+        std::string line;
+        const std::size_t shown = std::min(names.size(), kLeftOutNamesShown);
+        for (std::size_t i = 0; i < shown; ++i) line += (i ? ", " : "") + names[i];
+        if (names.size() > shown) line += CFormat(" and %d more", int(names.size() - shown));
+        return "\n" + line + " - " + reason;
+    };
+    std::string text = kLeftOutHeading;
+    if (!sources.empty()) text += group(sources, kLeftOutSourcesReason);
+    if (!recodes.empty()) text += group(recodes, kLeftOutRecodesReason);
+    return text;
 }
 
 bool EntryColumnEditable(DataSetFile& f, std::int32_t v) {

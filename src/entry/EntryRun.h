@@ -37,11 +37,15 @@ inline constexpr char kCaseNameRekeyMessage[] =
 inline constexpr char kWeightRekeyMessage[] =
     "The weighting variable cannot be edited.  Use File Settings task to remove the weighting "
     "tag.";
-inline constexpr char kDeferredSourceMessage[] =
-    "Variables based on rank, z-score, or time recodes will be updated after data entry.";
 inline constexpr char kRecodedRekeyMessage[] = "Recoded variables may not be rekeyed.";
-inline constexpr char kDeferredRecodeMessage[] =
-    "Rank, z-score and time recodes will be updated after data entry, if appropriate.";
+// The one message of a run without rekey that leaves columns out: which, and why.
+inline constexpr char kLeftOutHeading[] = "Columns left out of data entry:";
+inline constexpr char kLeftOutSourcesReason[] =
+    "rank, z-score or time recodes are based on these variables and are worked out from all "
+    "cases, so their values cannot be typed here.";
+inline constexpr char kLeftOutRecodesReason[] =
+    "rank, z-score and time recodes will be updated after data entry, if appropriate.";
+inline constexpr std::size_t kLeftOutNamesShown = 20;
 inline constexpr char kTooManyDeferredMessage[] = "Too many variables to be updated.";
 inline constexpr char kSevenDigitsFormat[] =
     "Variable %d has not been saved as a precision variable, but uses more than 7 digits.  Only "
@@ -50,8 +54,8 @@ inline constexpr std::size_t kMaxDeferred = 100;
 
 // The columns an entry run offers, from its variables: with rekey the case-name and weight
 // variables and every recoded variable leave; without, the variables whose values feed a rank,
-// z-score or time recode and those recodes themselves leave (the recodes wait in `deferred`).
-// Each kind of removal says its message once. `readOnly` marks the columns left that take no
+// z-score or time recode and those recodes themselves leave (the recodes wait in `deferred`),
+// named together in one LeftOutMessage. With rekey each kind of removal says its message once. `readOnly` marks the columns left that take no
 // typed values (recoded, case name, more than 7 digits without precision, no values). False
 // when more than kMaxDeferred recodes would wait (after kTooManyDeferredMessage).
 struct ColumnPlan {
@@ -63,5 +67,11 @@ struct ColumnPlan {
 };
 bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables, bool rekey,
                       bool listing, ColumnPlan& plan);
+
+// The message naming the columns a run leaves out: the sources of rank, z-score and time
+// recodes, then those recodes, each group with its reason. Past kLeftOutNamesShown names a
+// group ends in "and N more". Empty when both lists are.
+std::string LeftOutMessage(const std::vector<std::string>& sources,
+                           const std::vector<std::string>& recodes);
 
 }  // namespace tb

@@ -140,12 +140,16 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
         change.effect = ValueEffect::Numeric;
         if (!ConvertValues(f, old, rec, change)) return false;
         if (change.dropped > 0 &&
-            !CurrentReporter().AskOkCancel(CFormat(kValuesOutsideFormat, change.dropped)))
+            !CurrentReporter().AskOkCancel(ValuesOutsideText(change.dropped)))
             return false;
         return true;
     }
     if (old.kind != rec.kind) change.effect = ValueEffect::Fresh;
     return true;
+}
+
+std::string ValuesOutsideText(int count) {
+    return count == 1 ? std::string(kValueOutsideMessage) : CFormat(kValuesOutsideFormat, count);
 }
 
 bool ApplyValueChange(DataSetFile& f, std::int32_t n, const VarRecord& old, const VarRecord& rec,

@@ -43,9 +43,12 @@ inline constexpr int kAnalyzerListedMost = 13;
 inline constexpr char kAnalyzerTextsFailedMessage[] =
     "The Vova-Zozorazo texts of this variable could not be written.";
 inline constexpr char kNoMemoryMessage[] = "Not enough memory";
-// Values that a narrower range turns into missing.
+// Values that a narrower range turns into missing (ValuesOutsideText picks the form).
 inline constexpr char kValuesOutsideFormat[] =
     "%d stored values lie outside the new range and will become missing.";
+inline constexpr char kValueOutsideMessage[] =
+    "1 stored value lies outside the new range and will become missing.";
+std::string ValuesOutsideText(int count);
 // A close-time commit that was refused.
 inline constexpr char kLeaveRefusedQuestion[] =
     "The changes to this variable could not be saved.  Discard them and leave?";

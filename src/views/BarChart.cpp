@@ -5,6 +5,7 @@
 
 #include "platform/CNumber.h"
 #include "platform/qt/DrawContext.h"
+#include "views/PlotScales.h"
 
 namespace tb {
 
@@ -112,9 +113,9 @@ void BarChart::DrawValueAxis(DrawContext& dc, const Frame& f) {
         const double value = k * static_cast<double>(unit);
         const int y = f.area.top + f.hb - f.s / 2 - static_cast<int>(std::trunc(value * f.scale));
         if (percentLabels) {
-            if (ticks < 10 || k == 0 || k == 10) dc.TextOut(textX, y, CFormat("%.0f%%", value));
+            if (ticks < 10 || k == 0 || k == 10) dc.TextOut(textX, y, TickLabel(value, unit) + "%");
         } else {
-            dc.TextOut(textX, y, CFormat("%.0f", value));
+            dc.TextOut(textX, y, TickLabel(value, unit));
         }
         dc.Line(xa + d / 5, y + f.s / 2, xa + d, y + f.s / 2);
     }

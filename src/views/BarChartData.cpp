@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "views/PlotScales.h"
+
 namespace tb {
 
 LabelRule ChooseLabelRule(int barWidth, int labelWidth, int n, int total) {
@@ -77,8 +79,12 @@ int BarChartData::ValueAxisWidth() const {
     switch (valueAxisMode) {
         case 1:
             return 9 * digitWidth;
-        case 2:
-            return (PrintedDigits(DrawingAxisMaximum()) + 1) * digitWidth;
+        case 2: {
+            // The point and decimals of a fractional unit take room too.
+            const int decimals = TickDecimals(unit);
+            return (PrintedDigits(DrawingAxisMaximum()) + 1 + (decimals > 0 ? decimals + 1 : 0)) *
+                   digitWidth;
+        }
         default:
             return 0;
     }

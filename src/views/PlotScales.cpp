@@ -1,6 +1,9 @@
 #include "views/PlotScales.h"
 
+#include <algorithm>
 #include <cmath>
+
+#include "platform/CNumber.h"
 
 namespace tb {
 
@@ -59,6 +62,23 @@ void SetScales(PlotScales& s, float xMin, float xMax, float yMin, float yMax, in
     }
     s.yRange = s.yMax - s.yMin;
     s.xRange = s.xMax - s.xMin;
+}
+
+int TickDecimals(double step) {
+    step = std::fabs(step);
+    if (!(step > 0) || !std::isfinite(step)) return 0;
+    double scaled = step;
+    for (int d = 0; d < 6; ++d, scaled *= 10)
+        if (std::fabs(scaled - std::round(scaled)) <= 1e-6 * std::max(1.0, scaled)) return d;
+    return 6;
+}
+
+std::string TickLabel(double value, double step) {
+    const int d = TickDecimals(step);
+    std::string text = CFormat("%.*f", d, value);
+    // A tick that rounds to zero is 0, never -0.
+    if (text.front() == '-' && text.find_first_not_of("-0.") == std::string::npos) text.erase(0, 1);
+    return text;
 }
 
 int MapX(const PlotScales& s, const PlotRect& r, double v) {

@@ -3,6 +3,8 @@
 // them, then whole numbers; steps of a power of ten dividing the range.
 #pragma once
 
+#include <string>
+
 namespace tb {
 
 // Plot kinds: the task index of the task that owns the view.
@@ -53,6 +55,14 @@ void SetScales(PlotScales& s, float xMin, float xMax, float yMin, float yMax, in
 // low edge instead of dividing by zero.
 int MapX(const PlotScales& s, const PlotRect& r, double v);
 int MapY(const PlotScales& s, const PlotRect& r, double v);
+
+// Decimals that show every multiple of `step` as its own value: 0 for whole steps, 1 for
+// tenths, 2 for steps such as 0.25 (at most 6). Steps are often floats (0.1f), so a step
+// counts as whole at 10^d when it lies within a millionth of a whole number there.
+int TickDecimals(double step);
+// The label of tick `value` on an axis of ticks `step` apart: every tick of an axis gets
+// the same decimals, so 0.1 apart reads 0.0, 0.1 ... 1.0.
+std::string TickLabel(double value, double step);
 
 // The tick values of an axis: 0, step, 2 step ... up to high and 0, -step ... down to low,
 // those within [low, high] (0 twice when it is inside).

@@ -150,8 +150,14 @@ TEST_F(EntryRecodesTest, ColumnsOfARun) {
     EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
     EXPECT_EQ(plan.rescan, (std::vector<std::int32_t>{0, 1}));
     EXPECT_EQ(plan.deferred, (std::vector<std::int32_t>{rank}));
+    // One message names both columns left out, each with its reason.
     EXPECT_EQ(plan.messages,
-              (std::vector<std::string>{kDeferredSourceMessage, kDeferredRecodeMessage}));
+              (std::vector<std::string>{
+                  "Columns left out of data entry:\n"
+                  "A1 - rank, z-score or time recodes are based on these variables and are "
+                  "worked out from all cases, so their values cannot be typed here.\n"
+                  "R - rank, z-score and time recodes will be updated after data entry, if "
+                  "appropriate."}));
 
     f.header.SetWeightVar(1);
     f.header.SetCaseNameVar(2);
@@ -181,6 +187,56 @@ TEST_F(EntryRecodesTest, ColumnsOfARun) {
     EXPECT_EQ(plan.variables, all);
     EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{1, 1, 1, 1}));
     EXPECT_TRUE(plan.messages.empty());
+}
+
+// Every source of a rank recode is named, in column order; a recode whose sources are all
+// left out waits with the others; past 20 names the rest are counted.
+TEST_F(EntryRecodesTest, LeftOutColumnsAreNamed) {
+    VarRecord fl;
+    fl.kind = static_cast<int>(StorageKind::Float32);
+    fl.rangeCheck = -1;
+    const int rank = AddVar("RANKA2", fl);
+    RecodeInfo r = MakeRecode(kRecodeRank, {2}, {}, {2});
+    ASSERT_EQ(engine.PutRecode(f, r, rank, false), 1);
+    ASSERT_EQ(engine.AddDependent(f, 2, rank), 1);
+    SetDescriptorKind(rank, kRecodeRank);
+    const int z = AddVar("ZSUM", fl);
+    RecodeInfo zr = MakeRecode(kRecodeZScore, {sum}, {}, {sum});
+    ASSERT_EQ(engine.PutRecode(f, zr, z, false), 1);
+    ASSERT_EQ(engine.AddDependent(f, sum, z), 1);
+    SetDescriptorKind(z, kRecodeZScore);
+    f.LoadNameCache();
+
+    // A1 and A2 feed the sum, which feeds the z-score: all three leave; A2 also feeds the rank.
+    ColumnPlan plan;
+    ASSERT_TRUE(PlanEntryColumns(f, {1, 2, sum, rank, z}, false, false, plan));
+    EXPECT_TRUE(plan.variables.empty());
+    EXPECT_EQ(plan.deferred, (std::vector<std::int32_t>{rank, z}));
+    ASSERT_EQ(plan.messages.size(), 1u);
+    EXPECT_EQ(plan.messages[0],
+              "Columns left out of data entry:\n"
+              "A1, A2, S - rank, z-score or time recodes are based on these variables and are "
+              "worked out from all cases, so their values cannot be typed here.\n"
+              "RANKA2, ZSUM - rank, z-score and time recodes will be updated after data entry, "
+              "if appropriate.");
+
+    struct Case {
+        std::vector<std::string> sources, recodes;
+        std::string text;
+    };
+    std::vector<std::string> many;
+    for (int i = 1; i <= 23; ++i) many.push_back("V" + std::to_string(i));
+    const std::string reason =
+        " - rank, z-score or time recodes are based on these variables and are worked out from "
+        "all cases, so their values cannot be typed here.";
+    const std::vector<Case> cases = {
+        {{}, {}, ""},
+        {{}, {"R"}, "Columns left out of data entry:\nR - rank, z-score and time recodes will "
+                    "be updated after data entry, if appropriate."},
+        {many, {}, "Columns left out of data entry:\nV1, V2, V3, V4, V5, V6, V7, V8, V9, V10, "
+                   "V11, V12, V13, V14, V15, V16, V17, V18, V19, V20 and 3 more" + reason},
+    };
+    for (const Case& c : cases) EXPECT_EQ(LeftOutMessage(c.sources, c.recodes), c.text);
 }
 
 // A case inserted before row 1 is a new case (the sum counts missing items as 0) and the

@@ -156,6 +156,9 @@ TEST_F(VarEditorTest, RefusedChangesLeaveTheWorkingCopyByteIdentical) {
              e.current.description = "renamed too";
          },
          {MsgAnswer::Cancel}, "12 stored values lie outside the new range and will become missing."},
+        {"one value outside, cancelled", "POP75",
+         [](VarEditor& e) { e.minText = e.OnBoundChange(0, "370"); }, {MsgAnswer::Cancel},
+         "1 stored value lies outside the new range and will become missing."},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.name);
@@ -173,6 +176,21 @@ TEST_F(VarEditorTest, RefusedChangesLeaveTheWorkingCopyByteIdentical) {
     }
     // The case-name variable shows its stored definition again.
     EXPECT_EQ(Var("INCOME"), 6);
+}
+
+// A single value outside is told in the singular; it alone becomes missing.
+TEST_F(VarEditorTest, ANarrowerRangeThatDropsOneValueSaysSo) {
+    Open("STATES");
+    const int n = Var("POP75");
+    Show(n);
+    editor->minText = editor->OnBoundChange(0, "370");
+    reporter.Script({MsgAnswer::Ok});
+    ASSERT_EQ(editor->OnContinue(), 1);
+    EXPECT_EQ(reporter.Last(), "1 stored value lies outside the new range and will become missing.");
+    EXPECT_EQ(facts.Quantity("pop75_below_370"), 1);
+    const std::vector<float> values = Numbers(n);
+    EXPECT_EQ(std::count(values.begin(), values.end(), kMissing), 1);
+    EXPECT_EQ(Record(n).minimum, 370);
 }
 
 TEST_F(VarEditorTest, ANarrowerRangeGivesTheNumberOfValuesItTurnsMissing) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "platform/qt/RecordingContext.h"
+#include "support/TestSupport.h"
 #include "views/BarChart.h"
 
 namespace tb {
@@ -108,6 +111,48 @@ TEST(BarChartTest, PercentAxisIsLabelledZeroAndHundredOnly) {
         if (s.find('%') != std::string::npos) percent.push_back(s);
     EXPECT_EQ(percent, (std::vector<std::string>{"0%", "100%"}));
     EXPECT_EQ(OpsOf(dc, DrawOpKind::Line).size(), 11u + 2u);  // 11 axis ticks, 2 label ticks
+}
+
+// Every tick of the value axis is labelled with its own value, with the decimals the unit
+// needs: a largest count of 1 has ticks 0.1 apart, read 0.0 ... 1.0, not 0 0 0 0 0 1 ...
+// Expected labels from tests/views/data/axis_labels.py, bottom to top.
+TEST(BarChartTest, ValueAxisLabelsEveryTickWithItsValue) {
+    std::ifstream in(test::SourceDir() / "tests/views/data/axis_labels.txt");
+    ASSERT_TRUE(in) << "axis_labels.txt";
+    Tools t;
+    int cases = 0;
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t bar = line.find('|');
+        ASSERT_NE(bar, std::string::npos) << line;
+        const float maximum = std::stof(line.substr(0, bar));
+        std::vector<std::string> want;
+        std::istringstream words(line.substr(bar + 1));
+        for (std::string w; words >> w;) want.push_back(w);
+        SCOPED_TRACE(line);
+        for (int mode : {1, 2}) {
+            BarChart c = Chart({maximum, maximum / 2});
+            c.categoryLabelMode = 0;
+            c.valueAxisMode = mode;
+            c.ComputeScale();
+            RecordingContext dc;
+            dc.SetMapMode(MapMode::Twips);
+            c.Draw(dc, t.brushes, t.pens, kArea);
+            const auto labels = OpsOf(dc, DrawOpKind::TextOut);
+            std::vector<std::string> got;
+            for (std::size_t i = 0; i < labels.size(); ++i) {
+                got.push_back(labels[i].text);
+                if (i > 0) EXPECT_GT(labels[i].points[0].y, labels[i - 1].points[0].y);
+            }
+            EXPECT_EQ(got, want) << "mode " << mode;
+            // The labels stand right of the area's left edge: the axis is wide enough.
+            if (!labels.empty())
+                EXPECT_GE(labels.back().points[0].x -
+                              static_cast<int>(labels.back().text.size()) * c.digitWidth,
+                          kArea.left);
+        }
+        ++cases;
+    }
+    EXPECT_GE(cases, 10);
 }
 
 TEST(BarChartTest, CategoryLabelsByBarCountAndWidth) {

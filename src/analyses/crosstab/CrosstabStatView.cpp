@@ -57,26 +57,29 @@ void CrosstabStatView::OnDraw(DrawContext& dc) {
     const std::vector<SummaryLine> lines = CrosstabSummaryLines(
         task_.Names(), task_.Results(), presentation != 0, task_.ResultDecimals());
     const int left = layout.marginX;
-    const int labelWidth = 11 * charWidth;
-    const int valueWidth = 9 * digitWidth;
-    const int column = labelWidth + valueWidth + 2 * charWidth;
+    const SummaryColumns columns = LayOutSummaryColumns(
+        lines, [&dc](const std::string& text) { return dc.TextExtent(text).cx; }, left,
+        charWidth);
     const DcColor normal = dc.TextColor();
     int y = -layout.marginY;
     for (const SummaryLine& line : lines) {
         if (line.kind == SummaryLine::kHeading) y -= lineHeight / 2;
         dc.SetTextColor(line.kind == SummaryLine::kWarning ? kWarningColor : normal);
         for (std::size_t i = 0; i < line.cells.size(); ++i) {
-            const int x = left + static_cast<int>(i / 2) * column;
-            const bool value = line.kind == SummaryLine::kValues && i % 2 == 1;
+            const bool values = line.kind == SummaryLine::kValues;
+            const bool value = values && i % 2 == 1;
             dc.SetTextAlign(value ? (align::kRight | align::kTop) : (align::kLeft | align::kTop));
             if (line.kind == SummaryLine::kMarkers)
                 dc.TextOut(left + static_cast<int>(i) * 10 * charWidth, y, line.cells[i]);
-            else
-                dc.TextOut(value ? x + labelWidth + valueWidth : x, y, line.cells[i]);
+            else if (!values)
+                dc.TextOut(left, y, line.cells[i]);
+            else if (i / 2 < columns.labelX.size())
+                dc.TextOut(value ? columns.valueRight[i / 2] : columns.labelX[i / 2], y,
+                           line.cells[i]);
         }
         y -= lineHeight;
         if (line.kind == SummaryLine::kHeading) {
-            dc.Line(left, y + lineHeight / 8, left + 3 * column, y + lineHeight / 8);
+            dc.Line(left, y + lineHeight / 8, columns.right, y + lineHeight / 8);
             y -= lineHeight / 4;
         }
     }

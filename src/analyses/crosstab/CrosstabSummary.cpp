@@ -1,5 +1,7 @@
 #include "analyses/crosstab/CrosstabSummary.h"
 
+#include <algorithm>
+
 #include "datastore/DataSetFile.h"
 #include "datastore/DescriptionTexts.h"
 #include "datastore/NameCache.h"
@@ -129,6 +131,38 @@ std::vector<SummaryLine> CrosstabSummaryLines(const CrosstabNames& names,
     }
     if (auto markers = CrosstabMarkers(names, res); !markers.empty())
         out.push_back({L::kMarkers, markers});
+    return out;
+}
+
+SummaryColumns LayOutSummaryColumns(const std::vector<SummaryLine>& lines,
+                                    const std::function<int(const std::string&)>& textWidth,
+                                    int left, int charWidth) {
+    std::vector<int> labels, values;
+    int widestLine = 0;
+    for (const SummaryLine& line : lines) {
+        if (line.kind != SummaryLine::kValues) {
+            if (line.kind != SummaryLine::kMarkers && !line.cells.empty())
+                widestLine = std::max(widestLine, textWidth(line.cells[0]));
+            continue;
+        }
+        const std::size_t columns = (line.cells.size() + 1) / 2;
+        if (labels.size() < columns) {
+            labels.resize(columns, 0);
+            values.resize(columns, 0);
+        }
+        for (std::size_t i = 0; i < line.cells.size(); ++i) {
+            int& widest = i % 2 == 0 ? labels[i / 2] : values[i / 2];
+            widest = std::max(widest, textWidth(line.cells[i]));
+        }
+    }
+    SummaryColumns out;
+    int x = left;
+    for (std::size_t c = 0; c < labels.size(); ++c) {
+        out.labelX.push_back(x);
+        out.valueRight.push_back(x + labels[c] + charWidth + values[c]);
+        x = out.valueRight.back() + 2 * charWidth;
+    }
+    out.right = std::max(out.valueRight.empty() ? left : out.valueRight.back(), left + widestLine);
     return out;
 }
 

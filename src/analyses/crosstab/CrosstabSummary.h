@@ -2,6 +2,7 @@
 // its plain-text copy, built from the results and the names the data set gives them.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,19 @@ struct SummaryLine {
 std::vector<SummaryLine> CrosstabSummaryLines(const CrosstabNames& names,
                                               const CrosstabResults& res, bool presentation,
                                               int decimals);
+
+// Where the statistics panel draws its cells, from the widths of the texts as drawn: each
+// column as wide as its widest label, a gap of one character, its widest value (right-
+// aligned), then two characters to the next column. A fixed width per column would be wider
+// than the page and cut the third column off at large fonts. `right` ends the heading rules.
+struct SummaryColumns {
+    std::vector<int> labelX;      // left edge of column c's labels
+    std::vector<int> valueRight;  // right edge of column c's values
+    int right = 0;
+};
+SummaryColumns LayOutSummaryColumns(const std::vector<SummaryLine>& lines,
+                                    const std::function<int(const std::string&)>& textWidth,
+                                    int left, int charWidth);
 
 // The statistics panel's Copy, as plain text.
 std::string CrosstabSummaryCopy(const CrosstabNames& names, const CrosstabResults& res,

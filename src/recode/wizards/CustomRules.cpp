@@ -188,4 +188,11 @@ int StoreMissingCategories(RecodeHeader& header, const std::array<std::string, 3
     return count;
 }
 
+std::vector<std::int32_t> PreviewSourceColumns(const std::vector<std::int32_t>& sources) {
+    std::vector<std::int32_t> out;
+    for (std::int32_t v : sources)
+        if (std::find(out.begin(), out.end(), v) == out.end()) out.push_back(v);
+    return out;
+}
+
 }  // namespace tb

@@ -82,6 +82,10 @@ std::string RecodeKindName(std::int32_t kind);
 // The lines of "Recode functions", in order (tabs included).
 const std::vector<std::string>& RecodeFunctionLines();
 
+// The preview's source columns: each variable of the statement once, in the order it first
+// appears. The compiled program lists every use, so INCOME used twice would show twice.
+std::vector<std::int32_t> PreviewSourceColumns(const std::vector<std::int32_t>& sources);
+
 // MISSING DATA CATEGORIES: the three labels (cut to 10 characters) into the header; returns
 // the number of non-empty ones.
 int StoreMissingCategories(RecodeHeader& header, const std::array<std::string, 3>& labels);

@@ -360,7 +360,7 @@ int CustomStepPage::CheckStatement() {
         preview_->ShadeColumns(1);
         return result;
     }
-    const std::vector<std::int32_t>& sources = custom.program.sources;
+    const std::vector<std::int32_t> sources = PreviewSourceColumns(custom.program.sources);
     preview_->SetNumberCols(static_cast<int>(sources.size()) + 1);
     preview_->SetCellText(0, -1, r.target.name);
     for (std::size_t i = 0; i < sources.size(); ++i) {

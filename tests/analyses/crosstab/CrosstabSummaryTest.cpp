@@ -120,6 +120,58 @@ TEST(CrosstabSummaryLines, NormalAndPresentationLayouts) {
     EXPECT_EQ(plain.size(), 13u) << "no warning, no partial gamma";
 }
 
+// Each column is as wide as its widest label and value; no cell runs into the next. Texts are
+// measured at 100 twips a character, the gap (one character) is 100 twips. Worked by hand:
+// column 0: labels to 700 ("Lambda:"), values 700 ("0.00002") -> values end at 1500,
+//   column 1 starts 200 later at 1700; labels 700, values 1000 ("(DV=GROUP)") -> 3500;
+// column 2 starts at 3700; labels 700, values 500 ("0.125") -> 5000.
+TEST(CrosstabSummaryLines, ColumnsAreAsWideAsTheirTexts) {
+    using L = SummaryLine;
+    const auto chars = [](const std::string& t) { return 100 * static_cast<int>(t.size()); };
+    struct Case {
+        const char* name;
+        std::vector<SummaryLine> lines;
+        std::vector<int> labelX, valueRight;
+        int right;
+    };
+    const std::vector<Case> cases = {
+        {"three columns",
+         {{L::kHeading, {"Nominal Statistics"}},
+          {L::kValues, {"V:", "0.866", "C:", "0.7746"}},
+          {L::kValues, {"Lambda:", "0.00002", "Lambda:", "0.750", "Lambda:", "0.125"}},
+          {L::kValues, {"", "(DV=Q1)", "", "(DV=GROUP)"}},
+          {L::kMarkers, {"[Subset]", "[Control]", "[Weight]"}}},
+         {0, 1700, 3700},
+         {1500, 3500, 5000},
+         5000},
+        {"a text line wider than the columns ends the rules",
+         {{L::kText, {"Chi-Square: 18.000    (DF = 8;  Prob. = 0.0212)"}},
+          {L::kValues, {"Prob. =", "0.0000002552"}}},
+         {0},
+         {2000},
+         4700},
+        {"no values", {{L::kText, {"GROUP by Q1"}}}, {}, {}, 1100},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const SummaryColumns cols = LayOutSummaryColumns(c.lines, chars, 0, 100);
+        EXPECT_EQ(cols.labelX, c.labelX);
+        EXPECT_EQ(cols.valueRight, c.valueRight);
+        EXPECT_EQ(cols.right, c.right);
+        // Every value starts a gap after its label ends, and ends two gaps before the next.
+        for (const SummaryLine& line : c.lines) {
+            if (line.kind != L::kValues) continue;
+            for (std::size_t i = 1; i < line.cells.size(); i += 2) {
+                const std::size_t col = i / 2;
+                EXPECT_LE(cols.labelX[col] + chars(line.cells[i - 1]) + 100,
+                          cols.valueRight[col] - chars(line.cells[i]));
+                if (col + 1 < cols.labelX.size())
+                    EXPECT_LE(cols.valueRight[col] + 200, cols.labelX[col + 1]);
+            }
+        }
+    }
+}
+
 TEST(CrosstabTableText, HeadLinesAndNotes) {
     CrosstabRecord rec;
     CrosstabResults res = Filled(rec);

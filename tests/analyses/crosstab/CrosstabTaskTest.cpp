@@ -27,6 +27,7 @@
 #include "datastore/StoreCaseSource.h"
 #include "grid/OutputGrid.h"
 #include "platform/qt/PrintSetup.h"
+#include "platform/qt/RecordingContext.h"
 #include "dialogs/CollapseCategoriesDlg.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
@@ -299,6 +300,33 @@ TEST_F(CrosstabTaskTest, CollapseAndDeleteSurviveAPageChange) {
     // Collapse without a selection says how to select.
     Button(kCollapseButton)->click();
     EXPECT_EQ(reporter.Last(), kSelectFirstMessage);
+}
+
+// Every text of the statistics panel, the third column's values too, ends within the page
+// the view lays out, so nothing is cut at the window's edge.
+TEST_F(CrosstabTaskTest, SummaryTextsStayOnThePage) {
+    StartClassBySurvived();
+    Button(kCrosstabSummaryButton)->click();
+    auto* stats = dynamic_cast<CrosstabStatView*>(frame->CurrentView());
+    ASSERT_NE(stats, nullptr);
+    for (int points : {11, 16}) {
+        SCOPED_TRACE(points);
+        doc.screenTextSize = points;
+        stats->RefreshLayout();
+        RecordingContext dc;
+        dc.SetMapMode(MapMode::Twips);
+        stats->OnDraw(dc);
+        int texts = 0;
+        for (const DrawOp& op : dc.Ops()) {
+            if (op.kind != DrawOpKind::TextOut) continue;
+            ++texts;
+            dc.SelectFont(op.font);
+            const int width = dc.TextExtent(op.text).cx;
+            const int right = (op.flags & align::kRight) ? op.points[0].x : op.points[0].x + width;
+            EXPECT_LE(right, stats->layout.pageWidth - stats->layout.marginX) << op.text;
+        }
+        EXPECT_GE(texts, 25);
+    }
 }
 
 TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {

@@ -54,6 +54,22 @@ TEST(CustomRulesTest, NumericTargetsGetTheStorageTheirBoundsAllow) {
     }
 }
 
+// The program lists a variable at every use; the preview shows it once, where it first
+// appears (V0, the case number, too).
+TEST(CustomRulesTest, PreviewShowsEachSourceOnce) {
+    struct Case {
+        std::vector<std::int32_t> sources, columns;
+    };
+    const std::vector<Case> cases = {
+        {{4, 4}, {4}},
+        {{1, 3, 2}, {1, 3, 2}},
+        {{0, 4, 0, 4, 2}, {0, 4, 2}},
+        {{5, 2, 5, 2, 5}, {5, 2}},
+        {{}, {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PreviewSourceColumns(c.sources), c.columns);
+}
+
 TEST(CustomRulesTest, StatementsAreEditedWithLfAndStoredWithCrLf) {
     const std::string edited = "IF V1 GT 2 THEN 1\nIF V1 LE 2 THEN 0\n";
     const std::string stored = StatementForStore(edited);

@@ -176,6 +176,21 @@ TEST_F(CustomWizardTest, NextRightAfterAnEditChecksAgainAndStays) {
     EXPECT_EQ(engine.GetRecode(f, stored, 19, false), 1);
 }
 
+// A statement naming INCOME twice previews it in one column beside the result.
+TEST_F(CustomWizardTest, AVariableUsedTwiceIsPreviewedOnce) {
+    Run([&](CCustomSheet& sheet) {
+        Step1(sheet, "RICHFLAG", 0);
+        QWidget* page = sheet.numeric;
+        SetStatement(page, kIncomeFlag);
+        On<QPushButton>(page, 1401)->click();
+        LabelGrid* preview = sheet.numeric->Preview();
+        EXPECT_EQ(preview->GetNumberCols(), 2);
+        EXPECT_EQ(CellText(preview, 1, -1), "6) INCOME");
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+    EXPECT_FALSE(committed);
+}
+
 TEST_F(CustomWizardTest, CasePositionGivesTheNewDataTextAndNoRecord) {
     Run([&](CCustomSheet& sheet) {
         Step1(sheet, "CASENO", 0);

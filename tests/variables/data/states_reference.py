@@ -29,4 +29,5 @@ with open(os.path.join(here, "states_facts.csv"), "w", newline="") as out:
     w.writerow(["cases", len(rows)])
     w.writerow(["variables", len(rows[0])])
     w.writerow(["pop75_below_1000", sum(1 for r in rows if float(r["POP75"]) < 1000)])
+    w.writerow(["pop75_below_370", sum(1 for r in rows if float(r["POP75"]) < 370)])
     w.writerow(["division_labels", len(labels.split(";"))])
