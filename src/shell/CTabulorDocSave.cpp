@@ -89,7 +89,9 @@ bool CTabulorDoc::SaveSurveyFileSet(const fs::path& realPath, LinkRule links) {
     set[2].target = CompanionPath(realPath, "tbr");
     set[2].write = [this, blank](BinFile& out, FileError* why) {
         if (!CopyContents(dataSet.file, out, -1, why)) return false;
-        return !blank || BlankRemoteEntryCopy(out) == 0;
+        if (!blank || BlankRemoteEntryCopy(out) == 0) return true;
+        if (out.LastError() != 0) *why = {out.LastError(), out.LastErrorText()};
+        return false;
     };
     surveySettings->CloseFile();
     const bool ok = ReplaceTogetherReporting(set);

@@ -715,7 +715,8 @@ TEST_F(CombineTest, SavingIsWholeOrNotAtAllAndRefusesAPlantedLink) {
         }
     }
     EXPECT_GE(killed, 4);
-    EXPECT_GE(finished, 1);
+    EXPECT_EQ(finished, 0);   // the rename is the last file-changing call
+    EXPECT_TRUE(savedWhole());  // as the save that went to its end left it
 
     test::WriteBytes(dir / "victim", older);
     fs::create_symlink(dir / "victim", dir / "linked.tb4");

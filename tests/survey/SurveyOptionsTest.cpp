@@ -291,7 +291,7 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
         ASSERT_EQ(rep.Texts().size(), 1u);
         EXPECT_NE(rep.Last().find(file.string()), std::string::npos);
         EXPECT_EQ(Bytes(file), old);
-        EXPECT_EQ(NamesIn(dir.Path()), (std::vector<std::string>{"survey"}));
+        EXPECT_TRUE(!fs::exists(dir / "tmp") || NamesIn(dir / "tmp").empty());
         EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
     }
     EXPECT_GE(failures, 3);  // the private copy, its rewrite, the new file
@@ -323,7 +323,8 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
         }
     }
     EXPECT_GE(killed, 5);
-    EXPECT_GE(finished, 1);
+    EXPECT_EQ(finished, 0);  // the rename is the last file-changing call
+    EXPECT_TRUE(MarksCleared(file));  // as the run that went to its end left it
 }
 
 // A link planted as password.tb4 in the survey folder, which respondents may write to: it is

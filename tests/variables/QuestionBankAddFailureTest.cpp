@@ -157,7 +157,9 @@ TEST_F(BankAddFailureTest, AnAddKilledAtAnyCallLeavesTheOldBankOrTheWholeNewOne)
         ASSERT_EQ(bank.Open("test"), 1);
     }
     EXPECT_GE(killed, 10);
-    EXPECT_GE(finished, 1);  // killed after the rename: the new bank stands
+    EXPECT_EQ(finished, 0);  // the rename is the add's last file-changing call
+    // The add that ran to its end left the whole new bank.
+    EXPECT_EQ(QuestionsOnDisk(), 4);
 }
 
 // A link put at the bank's name after the bank was opened: the add refuses it by name, writes
