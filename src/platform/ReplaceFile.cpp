@@ -18,7 +18,22 @@ namespace tb {
 
 namespace {
 
-int g_failCreate = 0, g_failPermissions = 0, g_failRename = 0;
+// An injected failure: the error number, and how many more uses go through first.
+struct Injected {
+    int code = 0;
+    int after = 0;
+};
+Injected g_create, g_permissions, g_rename;
+
+// The injected error for one more use of the step, or 0.
+int Injection(Injected& step) {
+    if (step.code == 0) return 0;
+    if (step.after > 0) {
+        --step.after;
+        return 0;
+    }
+    return step.code;
+}
 
 bool Fail(FileError* error, int code, std::string text = {}) {
     if (error) *error = {code, text.empty() ? std::strerror(code) : std::move(text)};
@@ -86,10 +101,11 @@ bool ResolveTarget(const fs::path& target, LinkRule links, fs::path& resolved,
 // A new locked file beside the target. Another program's sweep may take a new file before it
 // is locked; then another name is tried.
 int CreateLockedTemp(const fs::path& folder, fs::path& temp, FileError* error) {
+    const int injected = Injection(g_create);
     const int dirFd =
-        g_failCreate != 0 ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        injected != 0 ? -1 : ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) {
-        Fail(error, g_failCreate != 0 ? g_failCreate : errno);
+        Fail(error, injected != 0 ? injected : errno);
         return -1;
     }
     int fd = -1;
@@ -121,25 +137,32 @@ void KeepPermissions(int fd, const struct stat& old, ReplaceOutcome& out) {
     struct stat now {};
     if (::fstat(fd, &now) == 0 && now.st_gid != old.st_gid) (void)::fchown(fd, -1, old.st_gid);
     BinFile::FileChanging();
-    if (g_failPermissions == 0) (void)::fchmod(fd, out.oldMode);
+    if (Injection(g_permissions) == 0) (void)::fchmod(fd, out.oldMode);
     out.newMode = ::fstat(fd, &now) == 0 ? now.st_mode & 07777 : 0;
     out.permissionsKept = (out.newMode & 0777) == (out.oldMode & 0777);
 }
 
+// Renames (flags 0), swaps (RENAME_EXCHANGE) or places without replacing (RENAME_NOREPLACE);
+// 0 or the error number. A file system without the flags gets a plain rename.
+int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool injectable = true) {
+    BinFile::FileChanging();
+    if (injectable)
+        if (const int code = Injection(g_rename); code != 0) return code;
+    if (flags != 0) {
+        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return 0;
+        if (errno != EINVAL && errno != ENOSYS) return errno;
+        if (flags == RENAME_EXCHANGE) return EINVAL;  // the caller falls back knowingly
+    }
+    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
-void InjectReplaceFailure(ReplaceStep step, int code) {
-    switch (step) {
-        case ReplaceStep::Create:
-            g_failCreate = code;
-            break;
-        case ReplaceStep::Permissions:
-            g_failPermissions = code;
-            break;
-        case ReplaceStep::Rename:
-            g_failRename = code;
-            break;
-    }
+void InjectReplaceFailure(ReplaceStep step, int code, int after) {
+    Injected& target = step == ReplaceStep::Create        ? g_create
+                       : step == ReplaceStep::Permissions ? g_permissions
+                                                          : g_rename;
+    target = {code, code == 0 ? 0 : after};
 }
 
 Refusal CheckReplaceable(const fs::path& target, LinkRule links) {
@@ -188,11 +211,7 @@ bool ReplaceFileWith(const fs::path& target, const FileWriter& write, ReplaceOut
     if (ok && !file.Sync()) ok = Fail(&out.error, file.LastError());
     if (ok) {
         // Renamed while still locked, so that no sweep can take it first.
-        BinFile::FileChanging();
-        if (g_failRename != 0)
-            ok = Fail(&out.error, g_failRename);
-        else if (std::rename(temp.c_str(), resolved.c_str()) != 0)
-            ok = Fail(&out.error, errno);
+        if (const int code = RenameStep(temp, resolved, 0); code != 0) ok = Fail(&out.error, code);
     }
     if (!ok) {
         BinFile::FileChanging();
@@ -237,11 +256,264 @@ bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error
     return ok;
 }
 
+
+namespace {
+
+// One member of a set on its way: the file it replaces and the new file beside it.
+struct SetFile {
+    fs::path resolved, temp;
+    BinFile file;          // the new file, locked while it lives
+    bool existed = false;  // a file stood at `resolved`
+    int oldFd = -1;        // the old file, held so that no sweep takes it from the new file's name
+    unsigned long long dev = 0, ino = 0;
+    enum class Put { No, Swapped, Placed, Renamed } put = Put::No;
+};
+
+// A record line per member: device, inode, the lengths of the two paths, then the paths.
+std::string SetRecordText(const std::vector<SetFile>& files) {
+    std::string s = "tabulor-set 1\n";
+    for (const SetFile& f : files) {
+        const std::string t = f.temp.string(), r = f.resolved.string();
+        s += std::to_string(f.dev) + " " + std::to_string(f.ino) + " " + std::to_string(t.size()) +
+             " " + std::to_string(r.size()) + "\n" + t + r + "\n";
+    }
+    return s;
+}
+
+struct RecordEntry {
+    unsigned long long dev = 0, ino = 0;
+    fs::path temp, target;
+};
+
+bool ParseSetRecord(const std::string& s, std::vector<RecordEntry>& out) {
+    const std::string head = "tabulor-set 1\n";
+    if (s.rfind(head, 0) != 0) return false;
+    std::size_t at = head.size();
+    while (at < s.size()) {
+        const std::size_t eol = s.find('\n', at);
+        if (eol == std::string::npos) return false;
+        RecordEntry e;
+        std::size_t tn = 0, rn = 0;
+        if (std::sscanf(s.substr(at, eol - at).c_str(), "%llu %llu %zu %zu", &e.dev, &e.ino, &tn,
+                        &rn) != 4 ||
+            tn > s.size() || rn > s.size() || eol + 1 + tn + rn + 1 > s.size() ||
+            s[eol + 1 + tn + rn] != '\n')
+            return false;
+        e.temp = s.substr(eol + 1, tn);
+        e.target = s.substr(eol + 1 + tn, rn);
+        // Only a new file beside its own target, as a set makes them.
+        if (!e.temp.is_absolute() || e.temp.parent_path() != e.target.parent_path() ||
+            !IsLeftoverName(e.temp.filename().string()))
+            return false;
+        out.push_back(std::move(e));
+        at = eol + 1 + tn + rn + 1;
+    }
+    return !out.empty();
+}
+
+bool IsSetRecordName(const std::string& name) {
+    if (name.rfind(kSaveSetPrefix, 0) != 0) return false;
+    return IsLeftoverName(std::string(kSaveTempPrefix) + name.substr(kSaveSetPrefix.size()));
+}
+
+// This user's regular file with that identity stands at the path.
+bool HasIdentity(const fs::path& path, unsigned long long dev, unsigned long long ino) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+           static_cast<unsigned long long>(st.st_dev) == dev &&
+           static_cast<unsigned long long>(st.st_ino) == ino;
+}
+
+// A record whose program ended while its set was swapped in: the set is finished, or, when a
+// new file is gone and none was swapped in yet, the old set stays. The record goes either way.
+void FinishSetRecord(int dirFd, const std::string& name) {
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        st.st_size > (1 << 20) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
+        !SameFile(fd, dirFd, name.c_str())) {
+        ::close(fd);
+        return;
+    }
+    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    std::vector<RecordEntry> entries;
+    const bool read =
+        text.empty() || ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    if (read && ParseSetRecord(text, entries)) {
+        bool anyIn = false, anyGone = false;
+        std::vector<bool> pending(entries.size(), false);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const RecordEntry& e = entries[i];
+            if (HasIdentity(e.target, e.dev, e.ino))
+                anyIn = true;
+            else if (HasIdentity(e.temp, e.dev, e.ino))
+                pending[i] = true;
+            else
+                anyGone = true;
+        }
+        if (anyIn || !anyGone) {
+            for (std::size_t i = 0; i < entries.size(); ++i)
+                if (pending[i]) RenameStep(entries[i].temp, entries[i].target, 0, false);
+            for (const RecordEntry& e : entries) SyncFolder(e.target.parent_path());
+        }
+    }
+    BinFile::FileChanging();
+    ::unlinkat(dirFd, name.c_str(), 0);
+    ::close(fd);
+}
+
+// The new files of a set that is given up, and what they held.
+void DropSetFiles(std::vector<SetFile>& files) {
+    for (SetFile& f : files) {
+        if (!f.temp.empty()) {
+            BinFile::FileChanging();
+            ::unlink(f.temp.c_str());
+        }
+        f.file.Close();
+        if (f.oldFd >= 0) ::close(f.oldFd);
+        f.oldFd = -1;
+    }
+}
+
+}  // namespace
+
+bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
+    if (failed) *failed = 0;
+    std::vector<SetFile> files(set.size());
+    std::vector<BinFile> records;
+    std::vector<fs::path> recordPaths;
+    const auto giveUp = [&](std::size_t i) {
+        for (std::size_t r = 0; r < recordPaths.size(); ++r) {
+            BinFile::FileChanging();
+            ::unlink(recordPaths[r].c_str());
+            records[r].Close();
+        }
+        DropSetFiles(files);
+        if (failed) *failed = i;
+        if (set[i].outcome.error.text.empty())
+            set[i].outcome.error = {EIO, "the file could not be written"};
+        return false;
+    };
+
+    // Every new file whole and flushed before anything is replaced.
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        SetMember& m = set[i];
+        SetFile& f = files[i];
+        m.outcome = ReplaceOutcome{};
+        if (!ResolveTarget(m.target, m.links, f.resolved, m.outcome)) return giveUp(i);
+        f.resolved = fs::absolute(f.resolved);
+        const fs::path folder = FolderOf(f.resolved);
+        SweepSaveLeftovers(folder);
+        const int fd = CreateLockedTemp(folder, f.temp, &m.outcome.error);
+        if (fd < 0) return giveUp(i);
+        f.file = BinFile::Adopt(fd, f.temp);
+        struct stat old {};
+        if (::stat(f.resolved.c_str(), &old) == 0) {
+            f.existed = true;
+            KeepPermissions(fd, old, m.outcome);
+        } else if (m.mode == NewFileMode::Shared) {
+            BinFile::FileChanging();
+            (void)::fchmod(fd, 0666 & ~CurrentUmask());
+        }
+        bool ok = m.write(f.file, &m.outcome.error);
+        if (ok && !f.file.Sync()) ok = Fail(&m.outcome.error, f.file.LastError());
+        struct stat made {};
+        if (ok && ::fstat(fd, &made) != 0) ok = Fail(&m.outcome.error, errno);
+        if (!ok) return giveUp(i);
+        f.dev = made.st_dev;
+        f.ino = made.st_ino;
+    }
+
+    // The record of the set beside every target, so that a kill while swapping is finished.
+    const std::string text = SetRecordText(files);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const fs::path folder = FolderOf(files[i].resolved);
+        bool seen = false;
+        for (const fs::path& r : recordPaths) seen = seen || r.parent_path() == folder;
+        if (seen) continue;
+        fs::path temp;
+        const int fd = CreateLockedTemp(folder, temp, &set[i].outcome.error);
+        if (fd < 0) return giveUp(i);
+        BinFile record = BinFile::Adopt(fd, temp);
+        const fs::path named = folder / (std::string(kSaveSetPrefix) +
+                                         temp.filename().string().substr(kSaveTempPrefix.size()));
+        int code = 0;
+        if (!record.WriteAt(0, text.data(), text.size()) || !record.Sync())
+            code = record.LastError() != 0 ? record.LastError() : EIO;
+        else
+            code = RenameStep(temp, named, RENAME_NOREPLACE);
+        if (code != 0) {
+            BinFile::FileChanging();
+            ::unlink(temp.c_str());
+            Fail(&set[i].outcome.error, code);
+            return giveUp(i);
+        }
+        records.push_back(std::move(record));
+        recordPaths.push_back(named);
+    }
+
+    // The targets swapped in; the old files stay under the new files' names until the end.
+    std::size_t k = 0;
+    for (; k < files.size(); ++k) {
+        SetFile& f = files[k];
+        int code = 0;
+        if (f.existed) {
+            f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (f.oldFd >= 0) (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
+            code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
+            if (code == 0) {
+                f.put = SetFile::Put::Swapped;
+            } else if (code == EINVAL) {
+                // Without swaps the old file cannot come back; it is replaced as a single file is.
+                code = RenameStep(f.temp, f.resolved, 0, false);
+                if (code == 0) f.put = SetFile::Put::Renamed;
+            }
+        } else {
+            code = RenameStep(f.temp, f.resolved, RENAME_NOREPLACE);
+            if (code == 0) f.put = SetFile::Put::Placed;
+        }
+        if (code != 0) {
+            Fail(&set[k].outcome.error, code);
+            break;
+        }
+    }
+    if (k < files.size()) {
+        for (std::size_t j = k; j-- > 0;) {
+            SetFile& f = files[j];
+            if (f.put == SetFile::Put::Swapped)
+                RenameStep(f.temp, f.resolved, RENAME_EXCHANGE, false);
+            else if (f.put == SetFile::Put::Placed)
+                RenameStep(f.resolved, f.temp, RENAME_NOREPLACE, false);
+            else if (f.put == SetFile::Put::Renamed)
+                f.temp.clear();  // already gone from its own name
+        }
+        return giveUp(k);
+    }
+    for (const fs::path& r : recordPaths) SyncFolder(r.parent_path());
+    for (std::size_t r = 0; r < recordPaths.size(); ++r) {
+        BinFile::FileChanging();
+        ::unlink(recordPaths[r].c_str());
+        records[r].Close();
+    }
+    for (SetFile& f : files) {
+        if (f.put != SetFile::Put::Swapped) f.temp.clear();  // nothing stands at its name
+    }
+    DropSetFiles(files);  // the old files, now under the new files' names
+    return true;
+}
+
 int SweepSaveLeftovers(const fs::path& folder) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return 0;
     int removed = 0;
     std::error_code ec;
+    // Sets first: their new files must not be swept before they are swapped in.
+    std::vector<std::string> records;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (IsSetRecordName(entry.path().filename().string()))
+            records.push_back(entry.path().filename().string());
+    for (const std::string& name : records) FinishSetRecord(dirFd, name);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
         if (!IsLeftoverName(name)) continue;

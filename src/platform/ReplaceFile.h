@@ -68,6 +68,27 @@ bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8
 bool ReplaceFileFrom(const std::filesystem::path& target, BinFile& source, ReplaceOutcome& outcome,
                      LinkRule links);
 
+// One file of a set replaced together: its target, how it is filled and checked, and what
+// became of it.
+struct SetMember {
+    std::filesystem::path target;
+    FileWriter write;
+    LinkRule links = LinkRule::Refuse;
+    NewFileMode mode = NewFileMode::Private;
+    ReplaceOutcome outcome;
+};
+
+// Replaces several files as one save: every new file is written whole and flushed before any
+// target is touched; then a record of the set (".tabulor-set-XXXXXX", locked while it lives)
+// goes beside each target and the targets are swapped in one by one. A failure swaps back
+// those already in, so the old files stay together; a kill while swapping is finished from the
+// record by the next sweep of a target's folder. False with the index of the member that
+// failed in *failed (its outcome says why).
+bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
+
+// The prefix of the records of sets being replaced.
+inline constexpr std::string_view kSaveSetPrefix = ".tabulor-set-";
+
 // Shorter forms for the program's own files (settings): links are followed.
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
                  std::string* error = nullptr);
@@ -78,7 +99,9 @@ bool ReplaceFileFrom(const std::filesystem::path& target, BinFile& source,
 unsigned CurrentUmask();
 
 // Removes the new files that replaces left in a folder: names made by ReplaceFileWith, regular
-// files of this user that nobody holds locked. Returns the number removed.
+// files of this user that nobody holds locked. A set record of this user that nobody holds is
+// finished first (or dropped when its new files are gone before any was swapped in). Returns
+// the number of new files removed.
 int SweepSaveLeftovers(const std::filesystem::path& folder);
 
 // Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
@@ -91,9 +114,9 @@ bool CopyContents(BinFile& from, BinFile& to, std::string* error = nullptr);
 bool ReadWholeFile(const std::filesystem::path& path, std::int64_t maxSize,
                    std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 
-// Test hook: the named step of the next replaces fails with the error number, until reset
-// with code 0.
+// Test hook: the named step of the next replaces fails with the error number, after `after`
+// more of them went through, until reset with code 0. Rename counts every rename and swap.
 enum class ReplaceStep { Create, Permissions, Rename };
-void InjectReplaceFailure(ReplaceStep step, int code);
+void InjectReplaceFailure(ReplaceStep step, int code, int after = 0);
 
 }  // namespace tb

@@ -15,6 +15,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "platform/BinFile.h"
+#include "platform/ReplaceFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/SurveySettingsStore.h"
@@ -172,7 +173,7 @@ private:
     int MakeConvertedCopy();
     void SaveAsOldVersion(const std::filesystem::path& path);
     // Save.
-    bool SaveSurveyCompanions(const std::filesystem::path& realPath);
+    bool SaveSurveyFileSet(const std::filesystem::path& realPath, LinkRule links);
     bool ConfirmReplacingSurveyFile(const std::filesystem::path& target);
     void ExportWorkingCopy(ExportFormat format, const std::filesystem::path& target);
     bool WriteNotesFile(const std::filesystem::path& dataSetPath);

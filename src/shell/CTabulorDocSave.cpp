@@ -48,7 +48,9 @@ int CTabulorDoc::SaveDataSet() {
         return 0;
     }
     bool ok = false;
-    {
+    if (survey) {
+        ok = SaveSurveyFileSet(target, links);
+    } else {
         BusyScope busy;
         ok = ReplaceReporting(
             target,
@@ -57,39 +59,46 @@ int CTabulorDoc::SaveDataSet() {
             },
             links);
     }
-    if (!ok || (survey && !SaveSurveyCompanions(target))) return 0;
+    if (!ok) return 0;
     // The data set now lives at the target; without a working copy it is read from there.
     if (!dataSet.workingCopy) dataSet.file.Open(target, BinFile::Mode::Read);
     return 1;
 }
 
-// The survey settings beside the data set, and the response master: a copy of the data set,
-// blanked unless the file is a study. False after a message.
-bool CTabulorDoc::SaveSurveyCompanions(const fs::path& realPath) {
+// A survey/test file is the data set, its settings (".ss4") and the response master (".tbr": a
+// copy of the data set, blanked unless the file is a study), saved as one: all three new files
+// are whole before any old one is replaced, and a failure leaves the old three together. False
+// after a message.
+bool CTabulorDoc::SaveSurveyFileSet(const fs::path& realPath, LinkRule links) {
     if (!surveySettings || !surveyWorkFile_.IsOpen()) {
         ReportMessage(docmsg::kSaveFailed);
         return false;
     }
     BusyScope busy;
-    surveySettings->CloseFile();
-    bool ok = ReplaceReporting(
-        CompanionPath(realPath, "ss4"),
-        [this](BinFile& out, FileError* why) {
-            return CopyContents(surveyWorkFile_, out, -1, why);
-        },
-        LinkRule::Refuse);
-    if (!surveySettings->UseFile(surveyWorkPath_) && ok) {
-        ReportMessage(docmsg::kSaveFailed);
-        ok = false;
-    }
     const bool blank = surveySettings->EntryType() != kStudyEntry;
-    return ok && ReplaceReporting(
-                     CompanionPath(realPath, "tbr"),
-                     [&](BinFile& out, FileError* why) {
-                         if (!CopyContents(dataSet.file, out, -1, why)) return false;
-                         return !blank || BlankRemoteEntryCopy(out) == 0;
-                     },
-                     LinkRule::Refuse);
+    std::vector<SetMember> set(3);
+    set[0].target = realPath;
+    set[0].links = links;
+    set[0].write = [this](BinFile& out, FileError* why) {
+        return CopyContents(dataSet.file, out, -1, why);
+    };
+    set[1].target = CompanionPath(realPath, "ss4");
+    set[1].write = [this](BinFile& out, FileError* why) {
+        return CopyContents(surveyWorkFile_, out, -1, why);
+    };
+    set[2].target = CompanionPath(realPath, "tbr");
+    set[2].write = [this, blank](BinFile& out, FileError* why) {
+        if (!CopyContents(dataSet.file, out, -1, why)) return false;
+        if (!blank || BlankRemoteEntryCopy(out) == 0) return true;
+        if (out.LastError() != 0) *why = {out.LastError(), out.LastErrorText()};
+        return false;
+    };
+    surveySettings->CloseFile();
+    const bool ok = ReplaceTogetherReporting(set);
+    // The settings go on in their working copy whatever became of the save.
+    if (!surveySettings->UseFile(surveyWorkPath_))
+        ReportMessage(ok ? docmsg::kSurveySettingsReopenFailed : docmsg::kSaveFailed);
+    return ok;
 }
 
 void CTabulorDoc::OnFileSave() {

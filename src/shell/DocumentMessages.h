@@ -61,6 +61,9 @@ inline constexpr const char* kSurveyCodeNotWritten =
 inline constexpr const char* kSurveySettingsNotWritten =
     "Save operation failed -- the survey settings could not be written to their temporary "
     "working copy.  The files on disk have been left as they were.";
+inline constexpr const char* kSurveySettingsReopenFailed =
+    "The files were saved, but the survey settings can no longer be changed.  Close the file and "
+    "open it again before you change them.";
 inline constexpr const char* kAlreadyOpen = "File is already open.";
 inline constexpr const char* kUntitled = "Untitled";
 

@@ -79,6 +79,21 @@ bool ReplaceReporting(const fs::path& target, const FileWriter& write, LinkRule 
     return true;
 }
 
+bool ReplaceTogetherReporting(std::vector<SetMember>& set) {
+    std::size_t failed = 0;
+    if (!ReplaceFilesTogether(set, &failed)) {
+        const SetMember& m = set[failed];
+        ReportMessage(m.outcome.refused != Refusal::None
+                          ? RefusedTargetText(m.target, m.outcome.refused)
+                          : SaveFailedText(m.outcome.error));
+        return false;
+    }
+    for (const SetMember& m : set)
+        if (!m.outcome.permissionsKept)
+            ReportMessage(PermissionsLostText(m.target, m.outcome.oldMode, m.outcome.newMode));
+    return true;
+}
+
 bool ConfirmReplacingReadOnly(const fs::path& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;

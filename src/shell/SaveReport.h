@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/ReplaceFile.h"
 
@@ -29,6 +30,11 @@ bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);
 // Replaces a file through the writer. False after a message naming the cause; on success, a
 // message when the file could not keep its permission bits.
 bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& write, LinkRule links);
+
+// Replaces the files of a set together (ReplaceFilesTogether). False after a message naming
+// the cause; every target is then as it was. On success, a message for each file that could
+// not keep its permission bits.
+bool ReplaceTogetherReporting(std::vector<SetMember>& set);
 
 // True when the target is absent or writable, or when the user agreed to replace the
 // read-only file.

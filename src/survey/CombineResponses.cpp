@@ -22,6 +22,7 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
+#include "shell/SaveReport.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
 #include "survey/SurveySettings.h"
@@ -920,15 +921,23 @@ int CombineEngine::SaveCombined(const fs::path& target) {
         ReportMessage(combinemsg::kSurveyFile, combinemsg::kSurveyFileCaption);
         return 0;
     }
+    // A link planted at the chosen name is refused, never written through.
+    if (const Refusal r = CheckReplaceable(target, LinkRule::Refuse); r != Refusal::None) {
+        ReportMessage(RefusedTargetText(target, r));
+        return 0;
+    }
     if (fs::exists(target, ec) && IsSurveyDataFile(target) &&
         !CurrentReporter().AskYesNo(combinemsg::kReplaceSurvey, "Survey/Test File"))
         return 0;
-    std::string error;
+    ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
-        !ReplaceFileFrom(target, combined.file, &error)) {
-        ReportMessage(combinemsg::kSaveFailed);
+        !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse)) {
+        ReportMessage(outcome.refused != Refusal::None ? RefusedTargetText(target, outcome.refused)
+                                                       : std::string(combinemsg::kSaveFailed));
         return 0;
     }
+    if (!outcome.permissionsKept)
+        ReportMessage(PermissionsLostText(target, outcome.oldMode, outcome.newMode));
     ReportMessage(combinemsg::kSaved, {}, MsgIcon::Information);
     return 1;
 }

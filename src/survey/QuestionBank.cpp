@@ -315,13 +315,7 @@ int FinishQuestionAdded(DataSetFile& open, int var, const fs::path* surveyFolder
              CopyLongLabels(open, var, f, record, true) >= 0;
     }
     if (ok && surveyFolder) ok = CopyCaseOneValue(open, var, f, q) >= 0;
-    ok = f.WriteHeader() == 0 && ok;
-    if (!ok) {
-        CurrentReporter().Message(kBankWriteFailedMessage);
-        return 0;
-    }
-    if (q == f.header.NumVars()) CurrentReporter().Message(kSavedToBankMessage);
-    return 1;
+    return f.WriteHeader() == 0 && ok ? 1 : 0;
 }
 
 QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) {
@@ -330,6 +324,7 @@ QuestionBank::QuestionBank(fs::path folder) : folder_(std::move(folder)) {
 
 void QuestionBank::Close() {
     file_.Init();
+    DropWorkCopy();
     open_ = false;
 }
 

@@ -31,6 +31,8 @@ inline constexpr char kBankNotAvailableMessage[] = "Question banks are not avail
 inline constexpr char kBankExistsMessage[] = "Unable to create new file--file may already exist.";
 inline constexpr char kBankDiskMessage[] = "Unable to create new file (disk full or read-only)";
 inline constexpr char kBankWriteFailedMessage[] = "The question bank could not be written.";
+inline constexpr char kBankLeftAsItWasMessage[] =
+    "The question could not be added: the question bank has been left as it was.";
 inline constexpr char kNoBanksMessage[] = "There are no existing question banks";
 inline constexpr char kBankProblemText[] = "Problem with file.";
 inline constexpr char kBankNeedsNameMessage[] = "New file must be given name.";
@@ -140,8 +142,22 @@ public:
     // 0, or -1 when the write failed.
     int TakeDonorVersion(std::int16_t version);
 
+    // A change of the bank (an added question) is written into a private copy of it; Commit
+    // replaces the bank file with the copy whole, Abandon drops the copy. Either way the bank
+    // is open on its own file again afterwards. Begin: 1, or 0 after a message. Commit: 1, or
+    // 0 after a message, the bank file as it was. Abandon says so when `say` or when a write
+    // into the copy failed (other failures have said their reason).
+    int BeginChange();
+    int CommitChange();
+    void AbandonChange(bool say);
+    bool Changing() const { return !workPath_.empty(); }
+
 private:
+    void DropWorkCopy();
+
     std::filesystem::path folder_;
+    std::filesystem::path bankPath_;  // the bank file while a change is written elsewhere
+    std::filesystem::path workPath_;  // the private copy a change is written into
     std::string name_;  // as given to Open
     bool open_ = false;
     DataSetFile file_;
@@ -150,9 +166,8 @@ private:
 // After variable `var` of `open` was appended to the bank as question q: the question's
 // description (for a survey file, `surveyFolder` not null, with its graphic copied into the
 // bank folder, asking while the name is taken; otherwise the text alone), the long labels when
-// `open` keeps no enhanced labels, and for a survey file the value of case 1. Says
-// "Variable has been saved to Question Bank." when q is the bank's last question. 1 done, 0
-// when a write failed.
+// `open` keeps no enhanced labels, and for a survey file the value of case 1. 1 done, 0 when a
+// write failed (the caller says so once the bank is known to be as it was).
 int FinishQuestionAdded(DataSetFile& open, int var, const std::filesystem::path* surveyFolder,
                         QuestionBank& bank, int q, const AskGraphicName& ask);
 

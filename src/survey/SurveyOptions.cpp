@@ -180,36 +180,52 @@ int CopyPasswordTemplates(const fs::path& programFolder, const fs::path& surveyF
 
 int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     const fs::path target = surveyFolder / kPasswordFile;
+    TempFile work;
     auto fail = [&](const std::string& why) {
+        work.file.Close();
+        std::error_code ec;
+        if (!work.path.empty()) fs::remove(work.path, ec);
         reporter.Message("The used marks of \"" + target.string() +
                          "\" were not cleared: " + why + ".");
         return 0;
     };
+    // The survey folder is shared with respondents: a link planted there is never followed.
+    if (CheckReplaceable(target, LinkRule::Refuse) != Refusal::None)
+        return fail("it is a link or not a regular file, and Tabulor does not write through it");
     BinFile in;
     if (!in.Open(target, BinFile::Mode::Read)) return fail("the file cannot be opened");
-    TempFile work = MakeTempFile("TB");
+    work = MakeTempFile("TB");
     if (work.path.empty()) return fail(work.error);
     FileError err;
     if (!CopyContents(in, work.file, -1, &err)) return fail(err.text);
     in.Close();
     DataSetFile f;
     f.file = std::move(work.file);
+    const auto failWith = [&](const std::string& why) {
+        work.file = std::move(f.file);
+        return fail(why);
+    };
     if (f.ReadHeader() != 0 || f.LoadNameCache() != 0 || f.header.NumVars() < 2)
-        return fail("it is not a password file");
+        return failWith("it is not a password file");
     VarInfo info;
     VarRecord rec;
     if (GetVarRecord(f, info, rec, 2) != 0 ||
         rec.kind != static_cast<int>(StorageKind::Float32))
-        return fail("it is not a password file");
+        return failWith("it is not a password file");
     f.open = 1;
     f.workingCopy = 1;
     if (FreeCaseBlock(f, 2, StorageKind::Float32, 0) != 1 ||
         AllocCaseBlock(f, 2, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||
         f.WriteHeader() != 0)
-        return fail("the file could not be rewritten");
-    std::string why;
-    if (!ReplaceFileFrom(target, f.file, &why)) return fail(why);
-    f.file.Close();
+        return failWith("the file could not be rewritten");
+    ReplaceOutcome outcome;
+    if (!ReplaceFileFrom(target, f.file, outcome, LinkRule::Refuse))
+        return failWith(outcome.refused != Refusal::None
+                            ? "it is a link or not a regular file, and Tabulor does not write "
+                              "through it"
+                            : outcome.error.text);
+    work.file = std::move(f.file);
+    work.file.Close();
     std::error_code ec;
     fs::remove(work.path, ec);
     return 1;

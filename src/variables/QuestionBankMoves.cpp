@@ -185,28 +185,42 @@ int AddQuestionToBank(VarEditor& form, QuestionBank& bank, const BankMoveAsks& a
     if (!form.ExistingShown()) return 0;
     const int var = form.CurrentNumber();
 
+    // Everything the add writes goes into a copy of the bank, which then replaces it whole.
+    if (!bank.BeginChange()) return 0;
     if (bank.TakeDonorVersion(open.header.Version()) != 0) {
-        CurrentReporter().Message(kBankWriteFailedMessage);
+        bank.AbandonChange(true);
         return 0;
     }
     // The bank's own editor appends the question as the form appends a new variable.
-    VarEditor toBank(bank.File());
-    toBank.saved = form.saved;
-    toBank.current = form.current;
-    toBank.current.name = std::string(TrimRight(form.current.name));
-    if (toBank.current.analyzerMarker == 1) toBank.current.analyzerMarker = 2;
-    toBank.current.recodeKind = 0;
-    toBank.def = form.def;
-    toBank.def.record.recodeKind = 0;
-    toBank.def.record.number = bank.NumQuestions() + 1;
-    if (form.SurveyMode() && toBank.SurveyMode()) toBank.item = form.item;
-    toBank.labelsChanged = true;
-    toBank.ShowBoundsText();
-    if (toBank.CommitNewVariable() != 1) return 0;
-    const int q = bank.NumQuestions();
+    int q = 0;
+    {
+        VarEditor toBank(bank.File());
+        toBank.saved = form.saved;
+        toBank.current = form.current;
+        toBank.current.name = std::string(TrimRight(form.current.name));
+        if (toBank.current.analyzerMarker == 1) toBank.current.analyzerMarker = 2;
+        toBank.current.recodeKind = 0;
+        toBank.def = form.def;
+        toBank.def.record.recodeKind = 0;
+        toBank.def.record.number = bank.NumQuestions() + 1;
+        if (form.SurveyMode() && toBank.SurveyMode()) toBank.item = form.item;
+        toBank.labelsChanged = true;
+        toBank.ShowBoundsText();
+        if (toBank.CommitNewVariable() != 1) {
+            bank.AbandonChange(false);
+            return 0;
+        }
+        q = bank.NumQuestions();
+    }
 
     const std::filesystem::path* folder = form.SurveyMode() ? &asks.surveyFolder : nullptr;
-    if (!FinishQuestionAdded(open, var, folder, bank, q, asks.askGraphic)) return 0;
+    if (!FinishQuestionAdded(open, var, folder, bank, q, asks.askGraphic)) {
+        bank.AbandonChange(true);
+        return 0;
+    }
+    const bool last = q == bank.NumQuestions();
+    if (!bank.CommitChange()) return 0;
+    if (last) CurrentReporter().Message(kSavedToBankMessage);
 
     if (var == open.header.NumVars())
         form.MoveTo(form.NewNumber());

@@ -10,6 +10,7 @@
 #include <fstream>
 
 #include "platform/ReplaceFile.h"
+#include "support/CrashRun.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -40,6 +41,22 @@ std::vector<std::string> Names(const fs::path& folder) {
 unsigned ModeOf(const fs::path& path) {
     struct stat st {};
     return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// A set of three files replaced together: two that exist and one that is new.
+std::vector<SetMember> ThreeFiles(const fs::path& folder) {
+    std::vector<SetMember> set(3);
+    const char* names[] = {"data.tb4", "data.ss4", "data.tbr"};
+    for (int i = 0; i < 3; ++i) {
+        set[i].target = folder / names[i];
+        const std::string text = std::string("new ") + names[i];
+        set[i].write = [text](BinFile& out, FileError* why) {
+            if (out.WriteAt(0, text.data(), text.size())) return true;
+            *why = {out.LastError(), out.LastErrorText()};
+            return false;
+        };
+    }
+    return set;
 }
 
 class ReplaceFileTest : public ::testing::Test {
@@ -185,6 +202,108 @@ TEST_F(ReplaceFileTest, CopyContentsStopsAtTheGivenLength) {
     EXPECT_EQ(TextOf(dir / "to"), "0123");
     EXPECT_FALSE(CopyContents(from, to, 11, &why));  // the source is shorter
     EXPECT_FALSE(why.text.empty());
+}
+
+// A failure at any step of a set, before or while the files are swapped in: every old file
+// stays as it was, the new one is not made, nothing is left beside them, and the member that
+// failed tells the error number.
+TEST_F(ReplaceFileTest, ASetThatFailsAtAnyStepLeavesTheOldFilesTogether) {
+    struct Case {
+        const char* name;
+        ReplaceStep step;  // Create or Rename; a write failure otherwise
+        bool write;
+        int code;
+    };
+    const std::vector<Case> cases = {
+        {"write", ReplaceStep::Create, true, ENOSPC},
+        {"create", ReplaceStep::Create, false, EROFS},
+        {"rename or swap", ReplaceStep::Rename, false, EIO},
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (int after = 0; after < 20; ++after) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(after));
+            WriteText(dir / "data.tb4", "old tb4");
+            WriteText(dir / "data.ss4", "old ss4");
+            if (c.write)
+                BinFile::InjectWriteFailureAfter(after, c.code);
+            else
+                InjectReplaceFailure(c.step, c.code, after);
+            std::vector<SetMember> set = ThreeFiles(dir.Path());
+            std::size_t failed = 99;
+            const bool ok = ReplaceFilesTogether(set, &failed);
+            TearDown();
+            if (ok) break;
+            ++failures;
+            ASSERT_LT(failed, 3u);
+            EXPECT_EQ(set[failed].outcome.error.code, c.code);
+            EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
+            EXPECT_EQ(TextOf(dir / "data.ss4"), "old ss4");
+            EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"data.ss4", "data.tb4"}));
+        }
+        // Three new files and their record, or the record's rename and the three swaps.
+        EXPECT_GE(failures, 4) << c.name;
+        EXPECT_EQ(TextOf(dir / "data.tb4"), "new data.tb4");
+        EXPECT_EQ(TextOf(dir / "data.ss4"), "new data.ss4");
+        EXPECT_EQ(TextOf(dir / "data.tbr"), "new data.tbr");
+        EXPECT_EQ(Names(dir.Path()),
+                  (std::vector<std::string>{"data.ss4", "data.tb4", "data.tbr"}));
+        fs::remove(dir / "data.tbr");
+    }
+}
+
+// A set killed at any file-changing call: once the folder is swept (as opening a file there
+// does), either all the old files or all the new ones are there, and nothing else.
+TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep) {
+    int killed = 0, sawNew = 0;
+    for (long call = 0; call < 200; ++call) {
+        SCOPED_TRACE(call);
+        WriteText(dir / "data.tb4", "old tb4");
+        WriteText(dir / "data.ss4", "old ss4");
+        fs::remove(dir / "data.tbr");
+        const int status = test::RunEndedAt(call, [this] {
+            std::vector<SetMember> set = ThreeFiles(dir.Path());
+            ReplaceFilesTogether(set);
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        SweepSaveLeftovers(dir.Path());
+        const std::vector<std::string> names = Names(dir.Path());
+        if (names.size() == 2) {
+            EXPECT_EQ(names, (std::vector<std::string>{"data.ss4", "data.tb4"}));
+            EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
+            EXPECT_EQ(TextOf(dir / "data.ss4"), "old ss4");
+        } else {
+            ++sawNew;
+            EXPECT_EQ(names, (std::vector<std::string>{"data.ss4", "data.tb4", "data.tbr"}));
+            EXPECT_EQ(TextOf(dir / "data.tb4"), "new data.tb4");
+            EXPECT_EQ(TextOf(dir / "data.ss4"), "new data.ss4");
+            EXPECT_EQ(TextOf(dir / "data.tbr"), "new data.tbr");
+        }
+    }
+    EXPECT_GE(killed, 12);
+    EXPECT_GE(sawNew, 3);  // killed while swapping: the sweep finished the set
+}
+
+// A record whose new files were swept away before any was swapped in (only possible when the
+// program ended while it was still writing records) leaves the old files; a record of another
+// user's kind of name, or one held by a running program, is not touched.
+TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsWait) {
+    WriteText(dir / "data.tb4", "old tb4");
+    const fs::path gone = dir / ".tabulor-save-Gone12";
+    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) +
+                               " " + std::to_string((dir / "data.tb4").string().size()) + "\n" +
+                               gone.string() + (dir / "data.tb4").string() + "\n";
+    WriteText(dir / ".tabulor-set-Abc123", record);
+    WriteText(dir / ".tabulor-set-Held99", record);
+    const int held = ::open((dir / ".tabulor-set-Held99").c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    SweepSaveLeftovers(dir.Path());
+    EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
+    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tabulor-set-Held99", "data.tb4"}));
+    ::close(held);
 }
 
 }  // namespace

@@ -2,13 +2,16 @@
 // settings and the blanked response master ".tbr" beside the data set.
 #include <gmock/gmock.h>
 
+#include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "DocumentFixture.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
 #include "shell/SaveReport.h"
+#include "support/CrashRun.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -105,6 +108,119 @@ TEST_F(SurveyTest, SaveRefusesALinkAtACompanion) {
     EXPECT_EQ(TextOf(dir / "victim"), "precious");
     EXPECT_FALSE(fs::exists(dir / "Poll7.tb4"));
     for (const std::string& call : surveyLog.calls) EXPECT_THAT(call, Not(StartsWith("code")));
+}
+
+// A saved survey/test file whose three files stand on disk, and edits of the data set and of
+// the settings waiting to be saved over them.
+class SurveySaveTest : public SurveyTest {
+protected:
+    struct Three {
+        std::vector<std::uint8_t> tb4, ss4, tbr;
+        bool operator==(const Three&) const = default;
+    };
+    Three OnDisk() {
+        return {ReadBytes(data), ReadBytes(CompanionPath(data, "ss4")),
+                ReadBytes(CompanionPath(data, "tbr"))};
+    }
+    void SetUp() override {
+        OpenSurvey();
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        ASSERT_EQ(reporter.Last(), docmsg::kFileSaved);
+        fs::remove(dir / "STATES.SS4");
+        old = OnDisk();
+        WriteFloat(doc.dataSet, 1, 2, 77.0f);
+        ASSERT_EQ(doc.dataSet.WriteHeader(), 0);
+        edited = WorkBytes();
+        ASSERT_NE(edited, old.tb4);
+        const std::vector<std::string> temps = TempFiles();
+        ASSERT_THAT(temps[0], StartsWith("ss4"));
+        std::ofstream(dir / "tmp" / temps[0], std::ios::binary) << "SETTINGS, CHANGED";
+        doc.SetModifiedFlag(true);
+        reporter.Clear();
+    }
+    void PutBackTheOldFiles() {
+        WriteBytes(data, old.tb4);
+        WriteBytes(CompanionPath(data, "ss4"), old.ss4);
+        WriteBytes(CompanionPath(data, "tbr"), old.tbr);
+        doc.SetModifiedFlag(true);
+    }
+    // The three new files: the edited data set, the changed settings, and a response master
+    // that has the edit and a blank first case.
+    void ExpectTheNewFiles() {
+        EXPECT_EQ(ReadBytes(data), edited);
+        EXPECT_EQ(TextOf(CompanionPath(data, "ss4")), "SETTINGS, CHANGED");
+        EXPECT_EQ(MasterValue(1, 2), 77.0f);
+        EXPECT_TRUE(IsMissing(MasterValue(1, 1)));
+    }
+    Three old;
+    std::vector<std::uint8_t> edited;
+};
+
+// A full disk, a read-only folder or a failed rename at any step of the save, the last file's
+// swap included: the three old files stay together, nothing is left beside them, the message
+// names the cause, and once the fault is gone the save writes all three.
+TEST_F(SurveySaveTest, SaveFailingAtAnyStepLeavesTheThreeOldFilesAndSaysWhy) {
+    struct Case {
+        const char* name;
+        int code;
+        std::function<void(int after)> inject;
+    };
+    const std::vector<Case> cases = {
+        // The first write is the header into the working copy, which is not the save's.
+        {"full disk", ENOSPC, [](int after) { BinFile::InjectWriteFailureAfter(after + 1); }},
+        {"read-only file system", EROFS,
+         [](int after) { InjectReplaceFailure(ReplaceStep::Create, EROFS, after); }},
+        {"failed rename", EIO,
+         [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (int after = 0; after < 40; ++after) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(after));
+            reporter.Clear();
+            c.inject(after);
+            doc.OnFileSave();
+            BinFile::InjectWriteFailureAfter(-1);
+            InjectReplaceFailure(ReplaceStep::Create, 0);
+            InjectReplaceFailure(ReplaceStep::Rename, 0);
+            if (reporter.Last() == docmsg::kFileSaved) break;
+            ++failures;
+            EXPECT_THAT(reporter.Texts(), ElementsAre(SaveFailedText({c.code, std::strerror(c.code)})));
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_TRUE(OnDisk() == old);
+            EXPECT_THAT(FilesIn(dir.Path()),
+                        ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+        }
+        // Three new files and the set's record, or the record and the three swaps.
+        EXPECT_GE(failures, 4) << c.name;
+        EXPECT_FALSE(doc.IsModified());
+        ExpectTheNewFiles();
+        PutBackTheOldFiles();
+    }
+}
+
+// Save killed at any file-changing call: once the folder is swept, as opening a file there
+// does, the three files are all old or all new, and nothing else is left.
+TEST_F(SurveySaveTest, SaveKilledAtAnyCallLeavesTheOldThreeOrTheNewThree) {
+    int killed = 0, finished = 0;
+    for (long call = 0; call < 200; ++call) {
+        SCOPED_TRACE(call);
+        const int status = RunEndedAt(call, [this] { doc.OnFileSave(); });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_THAT(FilesIn(dir.Path()),
+                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+        if (!(OnDisk() == old)) {
+            ++finished;
+            ExpectTheNewFiles();
+        }
+        PutBackTheOldFiles();
+    }
+    EXPECT_GE(killed, 15);
+    EXPECT_GE(finished, 3);  // killed while swapping: the sweep finished the save
 }
 
 TEST_F(SurveyTest, SaveAsOfARepairedSurveyFileOffersTheSurveyFolderAndNewCode) {

@@ -29,6 +29,8 @@
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
 #include "survey/SurveySettings.h"
+#include "shell/SaveReport.h"
+#include "support/CrashRun.h"
 #include "support/TestSupport.h"
 #include "DataSetMaker.h"
 #include "CombineFixture.h"
@@ -654,6 +656,78 @@ TEST_F(CombineTest, AnExistingFileWithTooFewVariablesIsRefused) {
 
 // ---------------------------------------------------------------------------------------
 // Saving.
+
+// The combined file saved over an older one with a write failing at any point, a failed
+// rename, or the program killed at any file-changing call: the older file keeps its bytes
+// (and the failure is said) or the combined data set stands whole. A link planted at the
+// chosen name is refused and the file it leads to kept.
+TEST_F(CombineTest, SavingIsWholeOrNotAtAllAndRefusesAPlantedLink) {
+    Survey();
+    WriteResponse(dir / "resp" / "a.tbo", Record("A", "1"));
+    WriteResponse(dir / "resp" / "b.tbo", Record("B", "2", "0,1,1,2"));
+    CombineEngine e(survey, 0);
+    e.namePattern = Pattern();
+    ASSERT_EQ(e.Run(), 1);
+    const fs::path target = dir / "combined.tb4";
+    const std::vector<std::uint8_t> older = {'o', 'l', 'd', 'e', 'r'};
+    test::WriteBytes(target, older);
+    const auto names = test::FilesIn(dir.Path());
+    const auto savedWhole = [&] {
+        DataSetFile saved;
+        OpenDataSet(target, saved);
+        return CheckInvariants(saved).empty() && saved.header.NumCases() == 2;
+    };
+
+    int failures = 0;
+    for (long after = 0; after < 100; ++after) {
+        SCOPED_TRACE(after);
+        rep.Clear();
+        BinFile::InjectWriteFailureAfter(after);
+        const int done = e.SaveCombined(target);
+        BinFile::InjectWriteFailureAfter(-1);
+        if (done == 1) break;
+        ++failures;
+        EXPECT_EQ(rep.Last(), combinemsg::kSaveFailed);
+        EXPECT_EQ(test::ReadBytes(target), older);
+        EXPECT_EQ(test::FilesIn(dir.Path()), names);
+    }
+    EXPECT_GE(failures, 2);  // the header, the new file
+    EXPECT_TRUE(savedWhole());
+
+    test::WriteBytes(target, older);
+    rep.Clear();
+    InjectReplaceFailure(ReplaceStep::Rename, EIO);
+    EXPECT_EQ(e.SaveCombined(target), 0);
+    InjectReplaceFailure(ReplaceStep::Rename, 0);
+    EXPECT_EQ(rep.Last(), combinemsg::kSaveFailed);
+    EXPECT_EQ(test::ReadBytes(target), older);
+
+    int killed = 0, finished = 0;
+    for (long call = 0; call < 100; ++call) {
+        SCOPED_TRACE(call);
+        test::WriteBytes(target, older);
+        const int status = test::RunEndedAt(call, [&] { e.SaveCombined(target); });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_EQ(test::FilesIn(dir.Path()), names);
+        if (test::ReadBytes(target) != older) {
+            ++finished;
+            EXPECT_TRUE(savedWhole());
+        }
+    }
+    EXPECT_GE(killed, 4);
+    EXPECT_EQ(finished, 0);   // the rename is the last file-changing call
+    EXPECT_TRUE(savedWhole());  // as the save that went to its end left it
+
+    test::WriteBytes(dir / "victim", older);
+    fs::create_symlink(dir / "victim", dir / "linked.tb4");
+    rep.Clear();
+    EXPECT_EQ(e.SaveCombined(dir / "linked.tb4"), 0);
+    EXPECT_EQ(rep.Last(), RefusedTargetText(dir / "linked.tb4", Refusal::Link));
+    EXPECT_EQ(test::ReadBytes(dir / "victim"), older);
+}
 
 TEST_F(CombineTest, SavingRefusesTheSurveyFileAndAsksBeforeAnotherSurveyFile) {
     Survey();

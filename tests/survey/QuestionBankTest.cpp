@@ -394,7 +394,7 @@ TEST_F(QuestionAddedTest, ASurveyQuestionTakesItsGraphicAndCaseOneValue) {
     EXPECT_EQ(Bytes(dir / "QBank" / "pic2.bmp"), "survey picture");
     EXPECT_EQ(Stored(bank.File(), q), "\\{8}pic2.bmpHow old are you?");
     EXPECT_EQ(ReadFloat(bank.File(), q, 1), ValueOf(1, 1));
-    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kSavedToBankMessage));
+    EXPECT_THAT(rep.Texts(), ::testing::IsEmpty());  // said once the bank is replaced
     EXPECT_THAT(CheckInvariants(bank.File()), ::testing::IsEmpty());
 
     // Back into the survey file as its variable 2's place would be: the value travels unless
@@ -428,7 +428,7 @@ TEST_F(QuestionAddedTest, AnOrdinaryFileGivesTheTextAloneAndABadGraphicNameStays
     rep.Clear();
     ASSERT_EQ(FinishQuestionAdded(open, 1, &survey, bank, q2, {}), 1);
     EXPECT_EQ(Stored(bank.File(), q2), "Where?");
-    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage, kSavedToBankMessage));
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage));
     EXPECT_THAT(FilesIn(dir / "QBank"), ::testing::ElementsAre("poll.qb"));
 }
 

@@ -3,6 +3,8 @@
 // template named, and clearing the used marks through a whole-file replace.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 
 #include "datastore/CaseReaders.h"
@@ -16,6 +18,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
+#include "support/CrashRun.h"
 #include "support/TestSupport.h"
 #include "survey/SurveyOptions.h"
 
@@ -247,6 +250,97 @@ TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
     rep.Clear();
     EXPECT_EQ(ClearPasswordUsedMarks(dir / "elsewhere", rep), 0);
     EXPECT_NE(rep.Last().find((dir / "elsewhere" / kPasswordFile).string()), std::string::npos);
+}
+
+// The folder's names, sorted.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Every used mark of the password file at `path` is missing and the file is sound.
+bool MarksCleared(const fs::path& path) {
+    OpenedFile f(path);
+    for (float v : f.Values(2))
+        if (!IsMissing(v)) return false;
+    return CheckInvariants(f.f).empty();
+}
+
+// Clearing the marks with a write failing at any point, a rename that fails, or the program
+// killed at any file-changing call: the password file keeps its bytes (and the failure is
+// said) or has all its marks cleared; nothing is left in the survey folder or the temporary one.
+TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
+    ScratchDir dir;
+    const fs::path survey = dir / "survey";
+    fs::create_directories(survey);
+    const fs::path file = survey / kPasswordFile;
+    MakePasswordFile(file);
+    const auto old = Bytes(file);
+    RecordingReporter rep;
+    int failures = 0;
+    for (long after = 0; after < 200; ++after) {
+        SCOPED_TRACE(after);
+        rep.Clear();
+        BinFile::InjectWriteFailureAfter(after);
+        const int done = ClearPasswordUsedMarks(survey, rep);
+        BinFile::InjectWriteFailureAfter(-1);
+        if (done == 1) break;
+        ++failures;
+        ASSERT_EQ(rep.Texts().size(), 1u);
+        EXPECT_NE(rep.Last().find(file.string()), std::string::npos);
+        EXPECT_EQ(Bytes(file), old);
+        EXPECT_TRUE(!fs::exists(dir / "tmp") || NamesIn(dir / "tmp").empty());
+        EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+    }
+    EXPECT_GE(failures, 3);  // the private copy, its rewrite, the new file
+    EXPECT_TRUE(MarksCleared(file));
+
+    const auto putBack = [&] { std::ofstream(file, std::ios::binary).write(reinterpret_cast<const char*>(old.data()), static_cast<std::streamsize>(old.size())); };
+    putBack();
+    rep.Clear();
+    InjectReplaceFailure(ReplaceStep::Rename, EIO);
+    EXPECT_EQ(ClearPasswordUsedMarks(survey, rep), 0);
+    InjectReplaceFailure(ReplaceStep::Rename, 0);
+    EXPECT_NE(rep.Last().find(std::strerror(EIO)), std::string::npos);
+    EXPECT_EQ(Bytes(file), old);
+    EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+
+    int killed = 0, finished = 0;
+    for (long call = 0; call < 200; ++call) {
+        SCOPED_TRACE(call);
+        putBack();
+        const int status = RunEndedAt(call, [&] { ClearPasswordUsedMarks(survey, rep); });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        SweepSaveLeftovers(survey);
+        EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+        if (Bytes(file) != old) {
+            ++finished;
+            EXPECT_TRUE(MarksCleared(file));
+        }
+    }
+    EXPECT_GE(killed, 5);
+    EXPECT_EQ(finished, 0);  // the rename is the last file-changing call
+    EXPECT_TRUE(MarksCleared(file));  // as the run that went to its end left it
+}
+
+// A link planted as password.tb4 in the survey folder, which respondents may write to: it is
+// refused by name and the file it leads to keeps its bytes.
+TEST(SurveyOptions, ClearingUsedMarksRefusesAPlantedLink) {
+    ScratchDir dir;
+    const fs::path survey = dir / "survey";
+    fs::create_directories(survey);
+    MakePasswordFile(dir / "victim.tb4");
+    const auto victim = Bytes(dir / "victim.tb4");
+    fs::create_symlink(dir / "victim.tb4", survey / kPasswordFile);
+    RecordingReporter rep;
+    EXPECT_EQ(ClearPasswordUsedMarks(survey, rep), 0);
+    EXPECT_NE(rep.Last().find("link"), std::string::npos);
+    EXPECT_EQ(Bytes(dir / "victim.tb4"), victim);
+    EXPECT_TRUE(fs::is_symlink(survey / kPasswordFile));
 }
 
 }  // namespace tb::test

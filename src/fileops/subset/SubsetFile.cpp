@@ -34,6 +34,7 @@
 #include "recode/RecodeExecutor.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/NewDataSetHandOver.h"
+#include "shell/SaveReport.h"
 
 namespace tb {
 
@@ -595,32 +596,62 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
             return false;
         }
         if (!path.has_extension()) path += ".tb4";
-        std::string error;
-        if (ReplaceFileFrom(path, made.file, &error)) break;
-        Warn(subsetmsg::kSaveFailed);
-    }
-    std::string name;
-    for (;;) {
-        const std::optional<std::string> typed = ui.AskMapName(path);
-        if (!typed) return false;
-        name = *typed;
-        if (const std::string refused = CheckMapName(name); !refused.empty()) {
-            Warn(refused);
+        if (const Refusal r = CheckReplaceable(path, LinkRule::Refuse); r != Refusal::None) {
+            Warn(RefusedTargetText(path, r));
             continue;
         }
-        std::error_code ec;
-        std::filesystem::copy_file(map, path.parent_path() / ("Map" + name + ".mtb"),
-                                   std::filesystem::copy_options::overwrite_existing, ec);
-        if (!ec) break;
-        Warn(subsetmsg::kMapSaveFailed);
-    }
-    made.header.SetMapAttached(1);
-    made.header.SetMapName(("Map" + name + "        ").substr(0, 8));
-    made.header.SetAllowedTasks(made.header.AllowedTasks() | kMappingTaskBit);
-    std::string error;
-    if (made.WriteHeader() != 0 || !ReplaceFileFrom(path, made.file, &error)) {
-        Warn(subsetmsg::kSaveFailed);
-        return false;
+        std::string name;
+        std::filesystem::path mapPath;
+        for (;;) {
+            const std::optional<std::string> typed = ui.AskMapName(path);
+            if (!typed) return false;
+            name = *typed;
+            if (const std::string refused = CheckMapName(name); !refused.empty()) {
+                Warn(refused);
+                continue;
+            }
+            mapPath = path.parent_path() / ("Map" + name + ".mtb");
+            if (const Refusal r = CheckReplaceable(mapPath, LinkRule::Refuse);
+                r != Refusal::None) {
+                Warn(RefusedTargetText(mapPath, r));
+                continue;
+            }
+            // Another subset's map may have this name.
+            std::error_code ec;
+            if (std::filesystem::exists(std::filesystem::symlink_status(mapPath, ec)) &&
+                !CurrentReporter().AskYesNo(Formatted(subsetmsg::kReplaceMap, mapPath.filename().string())))
+                continue;
+            break;
+        }
+        // Only the saved file names the map: a save given up leaves the subset without one.
+        DataSetHeader withMap = made.header;
+        withMap.SetMapAttached(1);
+        withMap.SetMapName(("Map" + name + "        ").substr(0, 8));
+        withMap.SetAllowedTasks(withMap.AllowedTasks() | kMappingTaskBit);
+        // The data set and its map are replaced as one: both new or both as they were.
+        std::vector<SetMember> set(2);
+        set[0].target = path;
+        set[0].write = [&made, &withMap](BinFile& out, FileError* why) {
+            if (!CopyContents(made.file, out, -1, why)) return false;
+            if (out.WriteAt(0, withMap.bytes.data(), withMap.bytes.size())) return true;
+            if (why) *why = {out.LastError(), out.LastErrorText()};
+            return false;
+        };
+        set[1].target = mapPath;
+        set[1].mode = NewFileMode::Shared;
+        set[1].write = [&map](BinFile& out, FileError* why) {
+            BinFile in;
+            if (!in.Open(map, BinFile::Mode::Read)) {
+                if (why) *why = {in.LastError(), in.LastErrorText()};
+                return false;
+            }
+            return CopyContents(in, out, -1, why);
+        };
+        std::size_t failed = 0;
+        if (ReplaceFilesTogether(set, &failed)) break;
+        Warn(set[failed].outcome.refused != Refusal::None
+                 ? RefusedTargetText(set[failed].target, set[failed].outcome.refused)
+                 : std::string(failed == 1 ? subsetmsg::kMapSaveFailed : subsetmsg::kSaveFailed));
     }
     DiscardNewDataSet(made);
     doc.SetModifiedFlag(false);

@@ -43,6 +43,8 @@ inline constexpr const char* kSaveFailed =
     "Save operation failed -- file or directory folder may be set to read-only.  Please try again.";
 inline constexpr const char* kMapSaveFailed =
     "Save operation failed -- disk may be full.  Please try again.";
+inline constexpr const char* kReplaceMap =
+    "A map named %s is already there, and another subset may use it.  Replace it?";
 inline constexpr const char* kNoMapName = "Please type in a map name";
 inline constexpr const char* kIllegalMapName =
     "Map name contains an illegal character--use letters and numbers";

@@ -25,7 +25,9 @@
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLinkCheck.h"
 #include "shell/DocumentFixture.h"
+#include "support/CrashRun.h"
 #include "support/ReferenceCsv.h"
+#include "shell/SaveReport.h"
 #include "analyses/univariate/UnivarResult.h"
 #include "datastore/StoreCaseSource.h"
 #include "shell/AvailabilityChecks.h"
@@ -530,6 +532,150 @@ TEST_F(SubsetMapTest, TheMapSurvivesASweepWhileSaveAsIsOpen) {
     EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
     EXPECT_EQ(doc.dataSet.header.MapAttached(), 1);
     EXPECT_EQ(TempFiles().size(), 1u);  // the subset's working copy only
+}
+
+// A subset of STATES with a map, saved through `ui`.
+class SubsetMapSaveTest : public SubsetMapTest {
+protected:
+    void SetUp() override {
+        SubsetMapTest::SetUp();
+        WriteBytes(south, olderData);
+        WriteBytes(map, olderMap);
+    }
+    int Save(ScriptedSaveUi& ui) {
+        doc.SetModifiedFlag(false);
+        OpenStatesNamingMap("");
+        SubsetSheet sheet(doc.dataSet);
+        StatesConditions(sheet);
+        sheet.includeAll = true;
+        sheet.createMap = true;
+        sheet.CheckSourceMap();
+        EXPECT_EQ(sheet.CountCases(), 10);
+        EXPECT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+        return sheet.CreateSubsetFile(doc, NoProgress(), &ui);
+    }
+    bool OlderFilesKept() { return ReadBytes(south) == olderData && ReadBytes(map) == olderMap; }
+    // The new data set names the new map, and the map is a current one.
+    void ExpectNewFiles() {
+        DataSetFile saved;
+        ASSERT_TRUE(saved.file.Open(south, BinFile::Mode::Read));
+        ASSERT_EQ(saved.ReadHeader(), 0);
+        EXPECT_EQ(saved.header.MapAttached(), 1);
+        EXPECT_EQ(saved.header.MapName(), "MapSth  ");
+        EXPECT_EQ(saved.header.NumCases(), 10);
+        const auto bytes = ReadBytes(map);
+        ASSERT_GE(bytes.size(), 3u);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 3), "TB4");
+    }
+    bool NoLeftovers() {
+        for (const std::string& name : FilesIn(dir.Path()))
+            if (name.rfind(".tabulor-", 0) == 0) return false;
+        return true;
+    }
+    const fs::path south = dir / "SOUTH.tb4", map = dir / "MapSth.mtb";
+    const std::vector<std::uint8_t> olderData = {'d', 'a', 't', 'a'}, olderMap = {'m', 'a', 'p'};
+};
+
+// The map name of another subset is replaced only after asking; No asks for a name again.
+// Links planted at the chosen names are refused by name and asked again.
+TEST_F(SubsetMapSaveTest, AsksBeforeReplacingAMapAndRefusesLinks) {
+    WriteBytes(dir / "victim", {'v'});
+    fs::create_symlink(dir / "victim", dir / "linked.tb4");
+    fs::create_symlink(dir / "victim", dir / "MapLnk.mtb");
+    ScriptedSaveUi ui;
+    ui.paths = {dir / "linked.tb4", south};
+    ui.names = {"Lnk", "Sth", "Sth"};
+    reporter.Script({MsgAnswer::No, MsgAnswer::Yes});
+    ASSERT_EQ(Save(ui), 1) << reporter.Last();
+    EXPECT_TRUE(Saw(RefusedTargetText(dir / "linked.tb4", Refusal::Link)));
+    EXPECT_TRUE(Saw(RefusedTargetText(dir / "MapLnk.mtb", Refusal::Link)));
+    EXPECT_TRUE(Saw(
+        "A map named MapSth.mtb is already there, and another subset may use it.  Replace it?"));
+    EXPECT_EQ(ui.asked.size(), 3u);
+    EXPECT_EQ(ReadBytes(dir / "victim"), (std::vector<std::uint8_t>{'v'}));
+    EXPECT_TRUE(fs::is_symlink(dir / "linked.tb4"));
+    EXPECT_TRUE(fs::is_symlink(dir / "MapLnk.mtb"));
+    ExpectNewFiles();
+    EXPECT_EQ(doc.dataSet.sourcePath, south);
+}
+
+// A write failing at any point of the save, or a failed swap: the older data set and map both
+// keep their bytes, the failure is said before the dialog comes back, and the subset goes on
+// unsaved and without a map.
+TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
+    struct Case {
+        const char* name;
+        std::function<void(int after)> inject;
+    };
+    const std::vector<Case> cases = {
+        {"full disk", [](int after) { BinFile::InjectWriteFailureAfter(after); }},
+        {"failed swap", [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+    };
+    const auto reset = [] {
+        BinFile::InjectWriteFailureAfter(-1);
+        InjectReplaceFailure(ReplaceStep::Rename, 0);
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (int after = 0; after < 30; ++after) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(after));
+            WriteBytes(south, olderData);
+            WriteBytes(map, olderMap);
+            reporter.Clear();
+            ScriptedSaveUi ui;
+            ui.paths = {south};
+            ui.names = {"Sth"};
+            int asked = 0;
+            ui.whileAsked = [&] {
+                if (asked++ == 0)
+                    c.inject(after);
+                else
+                    reset();
+            };
+            Save(ui);
+            reset();
+            if (!OlderFilesKept()) {
+                ExpectNewFiles();
+                break;
+            }
+            ++failures;
+            EXPECT_TRUE(Saw(subsetmsg::kSaveFailed) || Saw(subsetmsg::kMapSaveFailed));
+            EXPECT_EQ(reporter.Last(), subsetmsg::kMustSave);
+            EXPECT_EQ(doc.dataSet.header.MapAttached(), 0);
+            EXPECT_TRUE(doc.IsModified());
+            EXPECT_TRUE(NoLeftovers());
+        }
+        EXPECT_GE(failures, 3) << c.name;  // two new files and the record, or three renames
+    }
+}
+
+// The save killed at any file-changing call from the Save As dialog on: once the folder is
+// swept, the older data set and map are both there, or both new ones.
+TEST_F(SubsetMapSaveTest, AKilledSaveLeavesBothOlderFilesOrBothNewOnes) {
+    int killed = 0, finished = 0;
+    for (long call = 0; call < 100; ++call) {
+        SCOPED_TRACE(call);
+        WriteBytes(south, olderData);
+        WriteBytes(map, olderMap);
+        const int status = RunEndedAt(-1, [&] {
+            ScriptedSaveUi ui;
+            ui.paths = {south};
+            ui.names = {"Sth"};
+            ui.whileAsked = [call] { BinFile::InjectCrashAt(call); };
+            Save(ui);
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_TRUE(NoLeftovers());
+        if (!OlderFilesKept()) {
+            ++finished;
+            ExpectNewFiles();
+        }
+    }
+    EXPECT_GE(killed, 10);
+    EXPECT_GE(finished, 3);
 }
 
 // A missing map, an old map and Cancel in Save As: the warning, then a subset without a map.

@@ -1,0 +1,94 @@
+// Changing a bank: the change goes into a private copy, and the copy replaces the bank whole,
+// so a failure or a kill part-way never leaves a bank that cannot be opened.
+#include <system_error>
+
+#include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/TempFiles.h"
+#include "shell/SaveReport.h"
+#include "survey/QuestionBank.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+void SayLeftAsItWas(const std::string& cause) {
+    std::string text = kBankLeftAsItWasMessage;
+    if (!cause.empty()) text += "\r\n\r\nCause: " + cause;
+    CurrentReporter().Message(text);
+}
+
+}  // namespace
+
+void QuestionBank::DropWorkCopy() {
+    if (workPath_.empty()) return;
+    std::error_code ec;
+    fs::remove(workPath_, ec);
+    workPath_.clear();
+    bankPath_.clear();
+}
+
+int QuestionBank::BeginChange() {
+    if (!open_) {
+        CurrentReporter().Message(kBankNotAvailableMessage);
+        return 0;
+    }
+    if (Changing()) return 1;
+    // The bank is never written through a link planted in its folder.
+    if (const Refusal r = CheckReplaceable(file_.sourcePath, LinkRule::Refuse);
+        r != Refusal::None) {
+        CurrentReporter().Message(RefusedTargetText(file_.sourcePath, r));
+        return 0;
+    }
+    TempFile work = MakeTempFile("tb4");
+    FileError error{0, work.error};
+    if (work.path.empty() || !CopyContents(file_.file, work.file, -1, &error)) {
+        std::error_code ec;
+        if (!work.path.empty()) fs::remove(work.path, ec);
+        SayLeftAsItWas(error.text);
+        return 0;
+    }
+    // The header and the names read from the bank stay valid: the copy has the same bytes.
+    bankPath_ = file_.sourcePath;
+    workPath_ = work.path;
+    file_.file = std::move(work.file);
+    return 1;
+}
+
+int QuestionBank::CommitChange() {
+    if (!Changing()) return open_ ? 1 : 0;
+    const std::string name = name_;
+    ReplaceOutcome outcome;
+    const bool ok = file_.file.Sync() &&
+                    ReplaceFileFrom(bankPath_, file_.file, outcome, LinkRule::Refuse);
+    if (!ok) {
+        const FileError why = outcome.error.text.empty()
+                                  ? FileError{file_.file.LastError(), file_.file.LastErrorText()}
+                                  : outcome.error;
+        const fs::path bankPath = bankPath_;
+        Close();
+        if (outcome.refused != Refusal::None)
+            CurrentReporter().Message(RefusedTargetText(bankPath, outcome.refused));
+        else
+            SayLeftAsItWas(why.text);
+        Open(name);
+        return 0;
+    }
+    Close();
+    return Open(name);
+}
+
+void QuestionBank::AbandonChange(bool say) {
+    if (!Changing()) return;
+    const std::string name = name_;
+    // A failed write is always said; other refusals said their own reason.
+    const int code = file_.file.LastError();
+    const std::string cause = code != 0 ? file_.file.LastErrorText() : std::string();
+    Close();
+    if (say || code != 0) SayLeftAsItWas(cause);
+    Open(name);
+}
+
+}  // namespace tb
