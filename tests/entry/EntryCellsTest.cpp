@@ -167,6 +167,32 @@ TEST_F(EntryCellsTest, RefusalsLeaveTheFileAlone) {
     EXPECT_EQ(Shown(date, 3), "05/06/2000");
 }
 
+// A value equal to a bound of a checked range is inside it: each is written and reads back.
+TEST_F(EntryCellsTest, ValuesOnTheBoundsAreAccepted) {
+    const int code4 = Var(StorageKind::Code4, 0, 1, 15, 1, 15);
+    const int code8 = Var(StorageKind::Code8, 0, 0, 254, 1, 255);
+    const int checked = Var(StorageKind::Float32, 1, 0, 10, 1);
+    const int dbl = Var(StorageKind::Float64, 2, -5, 2.5f, 1);
+    struct Case {
+        int v;
+        std::string text;
+        std::string shown;
+    };
+    const std::vector<Case> cases = {
+        {code4, "15", "15"},      {code4, "1", "1"},       {code8, "254", "254"},
+        {code8, "0", "0"},        {checked, "10", "10.0"}, {checked, "10.0", "10.0"},
+        {checked, "0", "0.0"},    {dbl, "2.5", "2.50"},    {dbl, "-5", "-5.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.v) + " " + c.text);
+        reporter.Clear();
+        EXPECT_EQ(StoreEntryText(f, c.v, 4, c.text), EntryStore::Written);
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        EXPECT_EQ(Shown(c.v, 4), c.shown);
+    }
+    ExpectSound();
+}
+
 TEST_F(EntryCellsTest, RangesFollowTheValues) {
     // Without range checking the declared range widens; with it, it stays.
     const int open = Var(StorageKind::Float32, 1, 0, 10, -1);

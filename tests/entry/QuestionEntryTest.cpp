@@ -464,6 +464,57 @@ TEST_F(QuestionEntryTest, FormRekeyBothWaysAndCategoryZero) {
     EXPECT_EQ(Stored(4, zero), "0");
 }
 
+// Rekey by case of typed questions: a number and a fixed text. The answer box stays empty
+// until the question is verified; the stored answer is only compared, never shown.
+TEST_F(QuestionEntryTest, FormRekeyOfTypedAnswersIsBlind) {
+    const std::int32_t illiteracy = VarNamed("ILLITERACY");
+    const std::int32_t abbrev = VarNamed("ABBREV");
+    Start(1, "All Cases", true);
+    task->state.variables = {illiteracy, abbrev};
+    ShowForm();
+    std::vector<std::pair<std::string, std::string>> asked;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
+        if (!mismatch) return int(QDialog::Rejected);
+        const QList<QLabel*> labels = mismatch->findChildren<QLabel*>();
+        if (labels.size() < 2) return int(QDialog::Rejected);
+        asked.emplace_back(labels[0]->text().toStdString(), labels[1]->text().toStdString());
+        mismatch->ExistingRadio()->setChecked(true);
+        mismatch->Button(kIdOk)->click();
+        return d.result();
+    });
+    struct Answer {
+        int row;            // of states.csv
+        int question;       // 0 ILLITERACY, 1 ABBREV
+        std::string typed;  // "" : the stored answer typed again
+    };
+    const std::vector<Answer> answers = {
+        {0, 0, ""}, {0, 1, ""}, {1, 0, "9.9"}, {1, 1, "ZZ"},
+    };
+    for (const Answer& a : answers) {
+        SCOPED_TRACE(std::to_string(a.row) + "/" + std::to_string(a.question));
+        ASSERT_EQ(form->Run().CurrentCase(), a.row);
+        ASSERT_EQ(form->Run().CurrentQuestion(), a.question);
+        const std::int32_t v = a.question == 0 ? illiteracy : abbrev;
+        const std::string stored = Csv(a.row, a.question == 0 ? 6 : 1);
+        ASSERT_EQ(Stored(v, a.row), stored);
+        EntryEdit* edit = form->ShortEdit();
+        EXPECT_TRUE(edit->isVisible());
+        EXPECT_FALSE(form->List()->isVisible());
+        EXPECT_EQ(edit->text().toStdString(), "");
+        QTest::keyClicks(edit, QString::fromStdString(a.typed.empty() ? stored : a.typed));
+        Key(edit, Qt::Key_Return);
+        // A different answer asks, and the stored one is kept.
+        if (!a.typed.empty()) {
+            ASSERT_FALSE(asked.empty());
+            EXPECT_EQ(asked.back(), std::make_pair(stored, a.typed));
+        }
+        EXPECT_EQ(Stored(v, a.row), stored);
+        EXPECT_TRUE(task->state.Verified(a.row, a.question));
+    }
+    EXPECT_EQ(asked.size(), 2u);
+}
+
 // A run killed after answers were committed leaves the saved file as it was.
 TEST_F(QuestionEntryTest, KilledFormLeavesTheSavedFile) {
     auto fileBytes = [this] {

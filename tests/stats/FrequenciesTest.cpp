@@ -84,6 +84,37 @@ TEST(Frequencies, ExactModeCountsPercentsAndStatistics) {
     }
 }
 
+// A case of weight 0 counts nowhere: not in its class, not in N, not among the missing; exact
+// and grouped layouts, with weights of 0 and 1 only and with other weights.
+TEST(Frequencies, ZeroWeightCasesCountNowhere) {
+    struct Case {
+        const char* name;
+        VarInfo var;
+        std::vector<float> values, weights;
+        int grouped;
+        std::vector<std::pair<int, float>> counts;  // entry, count; entry 0 the missing
+        double N, mean;
+    };
+    const std::vector<Case> cases = {
+        {"exact, weights 0 and 1", NumVar(kVar, 1, 5), {1, 2, 5, kMissing, 3}, {1, 0, 1, 0, 1},
+         0, {{0, 0}, {1, 1}, {2, 0}, {3, 1}, {5, 1}}, 3, 3},
+        {"grouped, weights 0 and 1", NumVar(kVar, 0, 9.9f, 1), {0.5f, 2.5f, 9.5f, kMissing, 2.5f},
+         {1, 0, 0, 0, 1}, 1, {{0, 0}, {6, 1}, {26, 1}, {96, 0}}, 2, 1.5},
+        {"grouped, other weights", NumVar(kVar, 0, 9.9f, 1), {0.5f, 2.5f, 9.5f, kMissing, 2.5f},
+         {2, 0, 0.5f, 0, 1.5f}, 1, {{0, 0}, {6, 2}, {26, 1.5f}, {96, 0.5f}}, 4, 2.375},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FreqRun run(c.var, c.values, c.weights);
+        const FreqTable& t = run.table;
+        ASSERT_EQ(run.rc, 0);
+        EXPECT_EQ(t.grouped, c.grouped);
+        for (const auto& [entry, count] : c.counts) EXPECT_FLOAT_EQ(t.counts[entry], count) << entry;
+        EXPECT_DOUBLE_EQ(t.N, c.N);
+        EXPECT_NEAR(t.mean, c.mean, 1e-6);
+    }
+}
+
 TEST(Frequencies, ZScoresUseTheMeanAndStandardDeviation) {
     FreqRun run(NumVar(kVar, 1, 5), {1, 1, 2, 5});
     const FreqTable& t = run.table;

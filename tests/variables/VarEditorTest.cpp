@@ -19,6 +19,7 @@
 #include "datastore/StoreIo.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
+#include "platform/CNumber.h"
 #include "support/ReferenceCsv.h"
 
 namespace tb::test {
@@ -159,6 +160,15 @@ TEST_F(VarEditorTest, RefusedChangesLeaveTheWorkingCopyByteIdentical) {
         {"one value outside, cancelled", "POP75",
          [](VarEditor& e) { e.minText = e.OnBoundChange(0, "370"); }, {MsgAnswer::Cancel},
          "1 stored value lies outside the new range and will become missing."},
+        {"fractions to codes cancelled", "ILLITERACY",
+         [](VarEditor& e) {
+             e.OnDecimalsChange("0");
+             e.minText = e.OnBoundChange(0, "0");
+             e.maxText = e.OnBoundChange(1, "3");
+         },
+         {MsgAnswer::Cancel},
+         CFormat(kValuesOutsideFormat,
+                 static_cast<int>(facts.Quantity("illiteracy_fractional")))},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.name);
@@ -205,6 +215,27 @@ TEST_F(VarEditorTest, ANarrowerRangeGivesTheNumberOfValuesItTurnsMissing) {
     EXPECT_EQ(Numbers(n), cases.CaseColumn("POP75_GE_1000"));
     EXPECT_EQ(Record(n).minimum, 1000);
     EXPECT_EQ(Record(n).rangeCheck, 1);
+}
+
+// Whole-number codes hold no fractions: turning ILLITERACY (one decimal) into codes 0-3 asks
+// first, then keeps its whole values and makes every fractional one missing.
+TEST_F(VarEditorTest, FractionalValuesTurnedIntoCodesAskFirstAndBecomeMissing) {
+    Open("STATES");
+    const int n = Var("ILLITERACY");
+    Show(n);
+    editor->OnDecimalsChange("0");
+    Bounds("0", "3");
+    reporter.Script({MsgAnswer::Ok});
+    ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+    EXPECT_EQ(reporter.Last(),
+              CFormat(kValuesOutsideFormat,
+                      static_cast<int>(facts.Quantity("illiteracy_fractional"))));
+    const VarRecord rec = Record(n);
+    EXPECT_EQ(rec.kind, static_cast<int>(StorageKind::Code4));
+    EXPECT_EQ(rec.width, 0);
+    EXPECT_EQ(rec.rangeCheck, 1);
+    EXPECT_EQ(Numbers(n), cases.CaseColumn("ILLITERACY_WHOLE"));
+    EXPECT_THAT(Violations(), ::testing::IsEmpty());
 }
 
 TEST_F(VarEditorTest, ADescriptionAloneRewritesOnlyItsRecord) {

@@ -3,6 +3,7 @@
 // data/subset_expected.py over states.csv.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -180,7 +181,8 @@ TEST_F(SubsetTest, ChosenVariablesPutTheCaseNamesFirst) {
 
 // A fixture of five cases: the condition X passes cases 1, 2, 3 and 5; case 4 holds X
 // missing. ALLM is missing in every passing case, CONST is 7 in every passing case (but not
-// in case 4), VARIES differs, T is text.
+// in case 4), VARIES differs, ONE has a single valid value among the passing cases (and
+// another in case 4), T is text.
 class SubsetDropTest : public SubsetTest {
 protected:
     void SetUp() override {
@@ -189,6 +191,7 @@ protected:
                   {"ALLM", Coded(M, M, StorageKind::Float32, -1), {M, M, M, 4, M}},
                   {"CONST", Coded(M, M, StorageKind::Float32, -1), {7, 7, 7, 1, 7}},
                   {"VARIES", Coded(M, M, StorageKind::Float32, -1), {1, 2, 3, 4, 5}},
+                  {"ONE", Coded(M, M, StorageKind::Float32, -1), {M, M, 6, 4, M}},
                   {"T", Text(StorageKind::FixedText, 4), {}, {"a", "b", "c", "d", "e"}}});
         Open(data);
     }
@@ -203,11 +206,13 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
         int cases;
     };
     const std::vector<Case> cases = {
-        {"keep all", false, false, M, 9, {"X", "ALLM", "CONST", "VARIES", "T"}, 4},
-        {"drop all-missing", true, false, M, 9, {"X", "CONST", "VARIES", "T"}, 4},
+        {"keep all", false, false, M, 9, {"X", "ALLM", "CONST", "VARIES", "ONE", "T"}, 4},
+        // One valid value among the kept cases is not all missing data.
+        {"drop all-missing", true, false, M, 9, {"X", "CONST", "VARIES", "ONE", "T"}, 4},
         {"drop no variance", false, true, M, 9, {"X", "VARIES", "T"}, 4},
         {"both", true, true, M, 9, {"X", "VARIES", "T"}, 4},
-        {"no case passes, kept", false, false, 20, 30, {"X", "ALLM", "CONST", "VARIES", "T"}, 0},
+        {"no case passes, kept", false, false, 20, 30,
+         {"X", "ALLM", "CONST", "VARIES", "ONE", "T"}, 0},
         {"no case passes, dropped", true, false, 20, 30, {"T"}, 0},
     };
     for (const Case& c : cases) {
@@ -233,8 +238,12 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
             EXPECT_EQ(Values(made, 1), (std::vector<double>{1, 2, 3, 5}));
             EXPECT_EQ(Texts(made, made.header.NumVars()),
                       (std::vector<std::string>{"a", "b", "c", "e"}));
+            const auto one = std::find(c.kept.begin(), c.kept.end(), "ONE");
+            if (one != c.kept.end())
+                EXPECT_EQ(Values(made, static_cast<int>(one - c.kept.begin()) + 1),
+                          (std::vector<double>{kMissingD, kMissingD, 6, kMissingD}));
         }
-        if (c.cases == 0 && c.kept.size() == 5) {
+        if (c.cases == 0 && c.kept.size() == 6) {
             // Open-range numeric variables get missing bounds and one category.
             VarInfo info;
             VarRecord rec;

@@ -152,6 +152,34 @@ TEST_F(CollapseDistModelTest, UsedRangeValueListsAndPayloadInCategoryOrder) {
     EXPECT_EQ(p.ranges[1], (CollapseRange{0, 5, 5}));
 }
 
+// New labels are kept whole up to the label width of 10 characters, cut beyond, and go to
+// the new variable's labels so.
+TEST_F(CollapseDistModelTest, LabelsAreKeptWholeUpToTheLabelWidth) {
+    struct Case {
+        int category;
+        const char* typed;
+        const char* kept;
+    };
+    const std::vector<Case> cases = {
+        {1, "Nine char", "Nine char"},
+        {2, "TenLetters", "TenLetters"},
+        {3, "ElevenChars", "ElevenChar"},
+    };
+    for (const Case& c : cases) {
+        m.SetNewLabel(c.category + 1, c.typed);
+        EXPECT_EQ(m.NewLabel(c.category + 1), c.kept) << c.typed;
+    }
+    const VarSpec target = CollapseDistTarget(m, 1, 3, "NEW", "d");
+    ASSERT_EQ(target.LabelCount(), 3);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].typed);
+        EXPECT_EQ(target.values[k], static_cast<float>(cases[k].category));
+        std::string want = cases[k].kept;
+        want.resize(10, ' ');
+        EXPECT_EQ(target.shortLabels[k], want);
+    }
+}
+
 class CollapseTitanicTest : public CollapseSampleTest {};
 
 TEST_F(CollapseTitanicTest, PaintedClassBecomesVariableFiveEqualToTheReference) {

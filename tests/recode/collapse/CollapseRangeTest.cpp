@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "CollapseSampleFixture.h"
+#include "datastore/CategoryLabels.h"
+#include "platform/Text.h"
 #include "datastore/FileLayout.h"
 #include "recode/collapse/CollapseCommit.h"
 #include "recode/collapse/CollapseRange.h"
@@ -206,6 +208,42 @@ TEST_F(CollapseStatesTest, ThePreviewCountsCasesUnderAWeightVariable) {
                   ExpectedCount("states_income_count", std::to_string(c)))
             << c;
     EXPECT_EQ(p.n, 50 - ExpectedCount("states_income_count", "NA"));
+}
+
+// Labels are stored whole up to the label width of 10 characters; only a longer one gives
+// the notice and is cut.
+TEST_F(CollapseStatesTest, LabelsAreStoredWholeUpToTheLabelWidth) {
+    Open("STATES.tb4");
+    const int v = Var("INCOME");
+    struct Case {
+        CollapseRangeRow row;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {{"1", "Nine char", "3000", "3999"}, "Nine char"},
+        {{"2", "TenLetters", "4000", "4999"}, "TenLetters"},
+        {{"3", "ElevenChars", "5000", "6999"}, "ElevenChar"},
+    };
+    Rows rows;
+    for (const Case& c : cases) rows.push_back(c.row);
+    CollapseRanges r;
+    ASSERT_EQ(ValidateCollapseRanges(rows, r), 0);
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{
+                                    "Category Label will be truncated to first 10 characters: "
+                                    "ElevenChars"});
+    ASSERT_EQ(CommitCollapse(f, CollapseRangeTarget(r, "INCOME2", "Collapsed"), Info(v),
+                             r.payload),
+              19);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, 19), 0);
+    std::vector<std::string> labels;
+    std::vector<float> values;
+    ASSERT_EQ(GetCategoryLabelList(f, info, labels, values), 3);
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].row.label);
+        EXPECT_EQ(values[k], static_cast<float>(k + 1));
+        EXPECT_EQ(TrimRight(labels[k]), cases[k].stored);
+    }
 }
 
 TEST_F(CollapseStatesTest, TakenOrInvalidNamesAreRefused) {

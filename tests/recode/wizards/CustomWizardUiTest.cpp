@@ -20,6 +20,7 @@
 
 #include "StatesRecodeFixture.h"
 #include "app/TaskFactory.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/Dates.h"
 #include "datastore/VarInfo.h"
 #include "grid/GridCell.h"
@@ -317,6 +318,51 @@ TEST_F(CustomWizardTest, TheStorageTableThroughTheNumericPage) {
         VarRecord rec;
         ASSERT_EQ(GetVarRecord(f, info, rec, f.header.NumVars()), 0);
         EXPECT_EQ(rec.kind, c.kind);
+    }
+}
+
+// Category names typed on the numeric page are stored whole up to the label width of 10
+// characters and cut to it beyond.
+TEST_F(CustomWizardTest, CategoryNamesAreStoredWholeUpToTheLabelWidth) {
+    struct Case {
+        const char* value;
+        const char* typed;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"1", "Nine char", "Nine char"},
+        {"2", "TenLetters", "TenLetters"},
+        {"3", "ElevenChars", "ElevenChar"},
+        {"4", "A", "A"},
+    };
+    Run([&](CCustomSheet& sheet) {
+        Step1(sheet, "REGNAME", 0);
+        QWidget* page = sheet.numeric;
+        ASSERT_EQ(sheet.ActivePage(), page);
+        SetStatement(page, "\"REGION\"");
+        Type(page, 1139, "1");
+        Type(page, 1138, "4");
+        auto* grid = dynamic_cast<LabelGrid*>(ControlById(page, 1301));
+        ASSERT_NE(grid, nullptr);
+        for (std::size_t k = 0; k < cases.size(); ++k) {
+            grid->SetCellText(0, static_cast<int>(k), cases[k].value);
+            grid->SetCellText(1, static_cast<int>(k), cases[k].typed);
+        }
+        sheet.Next();
+        ASSERT_EQ(sheet.ActivePage(), sheet.end);
+        sheet.Finish();
+    });
+    ASSERT_TRUE(committed);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, f.header.NumVars()), 0);
+    std::vector<std::string> labels;
+    std::vector<float> values;
+    GetCategoryLabelListV4(f, info, labels, values);
+    ASSERT_EQ(labels.size(), cases.size());
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        SCOPED_TRACE(cases[k].typed);
+        EXPECT_EQ(values[k], std::stof(cases[k].value));
+        EXPECT_EQ(TrimRight(labels[k]), cases[k].stored);
     }
 }
 

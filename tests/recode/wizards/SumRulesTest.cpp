@@ -11,6 +11,7 @@
 #include "datastore/NameCache.h"
 #include "datastore/StoreCaseSource.h"
 #include "datastore/VarInfo.h"
+#include "platform/CNumber.h"
 #include "platform/RecordingReporter.h"
 #include "recode/RecodeEngine.h"
 #include "recode/wizards/RecodeCommit.h"
@@ -147,7 +148,9 @@ TEST(SumCorrelationsTest, HistoryListwiseReportsItsFiftyTwoMissingCases) {
               "Cronbach's alpha is 0.18 (listwise deletion). There are 52 missing cases.");
 }
 
-// The fixture of sum_expected.R: weights, a subset condition on SUB (1 kept) and missing items.
+// The fixture of sum_expected.R: weights, a subset condition on SUB (1 kept) and missing items,
+// also in a case of weight 0 and in cases outside the subset, which listwise deletion must
+// not count as missing cases.
 TEST(SumCorrelationsTest, WeightsAndTheSubsetCountAsTheReferenceUnderEveryRule) {
     ReferenceCsv cases("recode/wizards", "sum_weighted_cases.csv");
     MemoryCaseSource source(cases.Rows());
@@ -174,6 +177,18 @@ TEST(SumCorrelationsTest, WeightsAndTheSubsetCountAsTheReferenceUnderEveryRule) 
         ASSERT_EQ(ComputeSumCorrelations(work, items, source, rule), 1);
         ExpectReference(work, "weighted", rule, 3, {{"plain", {}, {}}, {"rev3", {3}, {}}});
         if (rule != 2) EXPECT_EQ(work.matrix->n[1][2], Quantity("weighted", rule, "N"));
+        if (rule == 0) {
+            // The sentence shown on the correlation page and written into the description.
+            const double alpha = ComputeCronbachAlpha(work, Flags(3, {}, {}));
+            const std::string sentence =
+                CFormat("Cronbach's alpha is %.2f (listwise deletion). There are %.0f missing "
+                        "cases.",
+                        Quantity("weighted", 0, "alpha_plain"), Quantity("weighted", 0, "deleted"));
+            EXPECT_EQ(SumAlphaText(alpha, 0, work.listwiseDeleted), sentence);
+            SumRecodeInfo p = Flags(3, {}, {});
+            EXPECT_EQ(SumDescription(p, {"X1", "X2", "X3"}, alpha, work.listwiseDeleted, {}),
+                      "Sum of the following variables: X1,  X2,  X3 -- " + sentence);
+        }
     }
 }
 

@@ -16,6 +16,8 @@ Lines (tab-separated):
 """
 import csv
 import io
+import math
+from decimal import Decimal
 
 M = None
 
@@ -63,6 +65,35 @@ fixed("fixed", b"  12.5abc  +0\r\n 12 -0de   .0\r\n  3  4fgh -12\r\n",
       [(0, 0), (3, 1), (8, 3), (3, 1)])
 fixed("fixed_wide", b"A" * 150 + b"    7\r\n" + b"B" * 150 + b"    8\r\n",
       [(1, 150, True), (151, 155, False)], [(9, 0), (0, 0)])
+
+def storage_kinds(rows):
+    """(kind, decimals) of numeric columns by the storage rule, the decimals a number needs
+    in full: the digits after its point less its exponent (2.5e-1 needs 2, 1.25e2 none)."""
+    kinds = []
+    for column in zip(*rows):
+        numbers = [Decimal(f.strip()) for f in column if f.strip()]
+        decimals = max(max(0, -n.as_tuple().exponent) for n in numbers)
+        low, high = min(numbers), max(numbers)
+        categories = high - low + 1
+        top = max(abs(low), abs(high))
+        digits = decimals + 1 if top <= 1 else int(math.floor(math.log10(top))) + decimals + 1
+        if digits > 7 or decimals > 5:
+            kinds.append((4, min(decimals, 13)))
+        elif categories > 254 or decimals > 0:
+            kinds.append((3, decimals))
+        elif categories > 15:
+            kinds.append((1, 0))
+        else:
+            kinds.append((0, 0))
+    return kinds
+
+# Numbers with an exponent, in the first row and in a later one.
+EXPONENT_ROWS = [["2.5e-1", "1.25e2", "1.25E1", "4"], ["1", "3", "2", "2.5E-1"]]
+comma("exponents", "".join(",".join(r) + "\r\n" for r in EXPONENT_ROWS).encode(),
+      storage_kinds(EXPONENT_ROWS))
+FIXED_EXPONENT_ROWS = [["1.25E1", "2.5e-1"], ["     7", "     1"]]
+fixed("fixed_exponents", "".join(" ".join(r) + "\r\n" for r in FIXED_EXPONENT_ROWS).encode(),
+      [(1, 6, False), (8, 13, False)], storage_kinds(FIXED_EXPONENT_ROWS))
 
 def text_bytes(data):
     try:

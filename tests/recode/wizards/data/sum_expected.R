@@ -104,13 +104,14 @@ hi <- as.data.frame(lapply(history[, c("HURON", "NHTEMP", "DISCOVER")], f32))
 flags3 <- list(plain = list(rev = c(), drop = c()), rev2 = list(rev = 2, drop = c()))
 report("history", hi, rep(1, nrow(hi)), 0:2, flags3)
 
-# A weighted fixture with a subset condition (SUB = 1 kept) and missing items.
+# A weighted fixture with a subset condition (SUB = 1 kept) and missing items, some of them in
+# cases that count nowhere (case 6 weighs 0, cases 4 and 11 are outside the subset).
 fx <- data.frame(
   W   = c(1, 2, 0.5, 1.5, 3, 0, 1, 2, 1, 2.5, 1, 0.5),
   SUB = c(1, 1, 1, 0, 1, 1, 1, 1, 1, 1, 0, 1),
-  X1  = c(3, 5, NA, 2, 4, 9, 1, 2, 5, 3, 7, 4),
-  X2  = c(2, 6, 3, 1, NA, 8, 2, 1, 4, 4, 6, 5),
-  X3  = c(7, 2, 4, 9, 3, 1, NA, 8, 3, 6, 2, NA))
+  X1  = c(3, 5, NA, 2, 4, 9, 1, 2, 5, 3, NA, 4),
+  X2  = c(2, 6, 3, NA, NA, 8, 2, 1, 4, 4, 6, 5),
+  X3  = c(7, 2, 4, 9, 3, NA, NA, 8, 3, 6, 2, NA))
 write.csv(fx, "sum_weighted_cases.csv", row.names = FALSE, na = "NA", quote = FALSE)
 wx <- ifelse(fx$SUB == 1, fx$W, 0)
 report("weighted", fx[, c("X1", "X2", "X3")], wx, 0:2,
