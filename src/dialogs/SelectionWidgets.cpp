@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "dialogs/VarListCombo.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {

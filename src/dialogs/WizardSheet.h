@@ -46,10 +46,6 @@ public:
 
 private:
     friend class WizardSheet;
-
-// Asked before Cancel leaves a wizard whose work is ready to finish.
-inline constexpr const char* kWizardDiscardQuestion =
-    "Cancel without finishing?  What you set up in this wizard will be lost.";
     int templateId_;
     QString caption_;
     WizardSheet* sheet_ = nullptr;
