@@ -201,6 +201,20 @@ TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) 
     EXPECT_EQ(engine.GetRecode(f, kept, 5, false), 0);
 }
 
+// The sample's CLASS is a code with a fixed range: it goes to the distribution view as it
+// stands, nothing fixed first. Counts from titanic.csv (python3 collections.Counter).
+TEST_F(CollapseUiTest, TheSamplesClassShowsItsDistributionAsItStands) {
+    Open("TITANIC.tb4");
+    ScopedModalRunner runner([&](QDialog& d) -> int { return Choose(d, "CLASS"); });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    view->viewport()->grab();
+    ASSERT_EQ(view->model.BarCount(), 4);
+    const float counts[] = {325, 285, 706, 885};
+    for (int b = 1; b <= 4; ++b) EXPECT_EQ(view->model.BarCount(b), counts[b - 1]) << b;
+}
+
 TEST_F(CollapseUiTest, FinishThenCancelKeepsThePaintingAndWritesNothing) {
     Open("TITANIC.tb4", {"CLASS"});
     ScopedModalRunner runner([&](QDialog& d) -> int {
