@@ -233,7 +233,16 @@ TEST_F(CollapseUiTest, FinishThenCancelKeepsThePaintingAndWritesNothing) {
 }
 
 TEST_F(CollapseUiTest, ChangeVariablesRefusalsKeepThePreviousSource) {
-    Open("TITANIC.tb4", {"CLASS"});
+    // SEX is given an open range, which no distribution can be drawn for.
+    Open("TITANIC.tb4", {"CLASS"}, [](DataSetFile& f) {
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, FindVarInNameCache(f, "SEX", false)), 0);
+        rec.rangeCheck = -1;
+        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+        rec.Encode(bytes.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, rec.number), 1);
+    });
     std::vector<const char*> choices = {"CLASS", "SEX", nullptr};
     std::size_t next = 0;
     ScopedModalRunner runner([&](QDialog& d) -> int {
