@@ -9,6 +9,7 @@
 #include <QTextCursor>
 #include <algorithm>
 
+#include "dialogs/VarListCombo.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {
@@ -108,6 +109,19 @@ int ComboBoxControl::Selected() const {
 
 void ComboBoxControl::ClearEditText() {
     combo_->clearEditText();
+}
+
+std::string ComboBoxControl::TypedText() const {
+    if (!combo_->isEditable()) return {};
+    const QString text = combo_->currentText().trimmed();
+    const int selected = combo_->currentIndex();
+    if (selected >= 0 && text == combo_->itemText(selected).trimmed()) return {};
+    return ToCp1252(text);
+}
+
+std::string ComboBoxControl::RoleName() const {
+    const auto* role = qobject_cast<const VarListCombo*>(combo_);
+    return role && !role->roleName.empty() ? role->roleName : ComboControl::RoleName();
 }
 
 std::string LineEditText::Text() const {

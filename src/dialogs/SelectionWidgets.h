@@ -44,6 +44,8 @@ public:
     void RemoveAll() override;
     int Selected() const override;
     void ClearEditText() override;
+    std::string TypedText() const override;
+    std::string RoleName() const override;
 
 private:
     QComboBox* combo_;

@@ -128,6 +128,12 @@ void SubsetConditions::RemoveSubsetCondition(ComboControl& combo) {
 }
 
 int SubsetConditions::AddHighlightedSubsets(ComboControl& combo) {
+    // A name typed beside the list is what the user means, whatever the list highlights.
+    if (const int typed = s_.TypedVariable(combo); typed != 0) {
+        if (typed < 0 || !AddSubsetCondition(combo, typed)) return 0;
+        combo.ClearEditText();
+        return 1;
+    }
     ListBoxControl* list = s_.listBox;
     const std::vector<int> highlighted =
         list && list->Count() > 0 ? list->Highlighted() : std::vector<int>{};

@@ -7,7 +7,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "platform/Reporter.h"
+#include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
+#include "shell/PostedEvent.h"
 #include "dialogs/WizardRules.h"
 
 namespace tb {
@@ -50,11 +53,14 @@ WizardSheet::WizardSheet(const QString& caption, QWidget* parent)
     SetControlId(next_, kNextId);
     SetControlId(finish_, kFinishId);
     SetControlId(cancel, kIdCancel);
+    // Return goes to the default button (Next or Finish) wherever the focus is: no button takes
+    // it for having the focus, so Cancel never does after a message box hands the focus back.
+    for (QPushButton* b : {back_, next_, finish_, cancel}) b->setAutoDefault(false);
     // Finish closes the wizard only when the page's handler agrees.
     connect(back_, &QPushButton::clicked, this, &WizardSheet::Back);
     connect(next_, &QPushButton::clicked, this, &WizardSheet::Next);
     connect(finish_, &QPushButton::clicked, this, &WizardSheet::Finish);
-    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    connect(cancel, &QPushButton::clicked, this, &WizardSheet::reject);
     layout->addLayout(buttons);
     SetWizardButtons(kWizNext);
 }
@@ -67,11 +73,19 @@ void WizardSheet::AddPage(WizardPage* page) {
 }
 
 void WizardSheet::SetWizardButtons(int buttons) {
+    const bool finishing = (buttons & kWizFinish) != 0;
+    QPushButton* shown = finishing ? finish_ : next_;
+    QPushButton* hidden = finishing ? next_ : finish_;
     back_->setEnabled((buttons & kWizBack) != 0);
     next_->setEnabled((buttons & kWizNext) != 0);
-    next_->setVisible((buttons & kWizFinish) == 0);
-    finish_->setVisible((buttons & kWizFinish) != 0);
-    (buttons & kWizFinish ? finish_ : next_)->setDefault(true);
+    // The focus on the button that goes passes to the one that takes its place, never on to
+    // Cancel.
+    const bool handOver = hidden->hasFocus();
+    shown->setVisible(true);
+    if (handOver) shown->setFocus(Qt::OtherFocusReason);
+    hidden->setVisible(false);
+    hidden->setDefault(false);
+    shown->setDefault(true);
 }
 
 WizardPage* WizardSheet::ActivePage() const {
@@ -117,6 +131,29 @@ void WizardSheet::Back() {
 void WizardSheet::Finish() {
     WizardPage* page = ActivePage();
     if (page && page->OnWizardFinish()) accept();
+}
+
+bool WizardSheet::ConfirmLeaving() {
+    // On the finishing page the work stands ready; leaving loses it, so the user says so first.
+    return finish_->isHidden() ||
+           CurrentReporter().AskYesNo(kWizardDiscardQuestion, windowTitle().toStdString());
+}
+
+void WizardSheet::reject() {
+    if (ConfirmLeaving()) QDialog::reject();
+}
+
+bool WizardSheet::event(QEvent* e) {
+    // An entry box that took its variable hands Return on to Next or Finish.
+    if (e->type() == PostedEvent::EventType()) {
+        const auto* posted = static_cast<const PostedEvent*>(e);
+        if (posted->kind() == PostedEvent::Kind::Command && posted->id() == kCmdNextRoleField) {
+            QPushButton* go = finish_->isHidden() ? next_ : finish_;
+            if (go->isEnabled()) go->setFocus(Qt::OtherFocusReason);
+            return true;
+        }
+    }
+    return QDialog::event(e);
 }
 
 int WizardSheet::exec() {

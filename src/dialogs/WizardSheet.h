@@ -21,6 +21,10 @@ QPushButton* PageButton(const char* text, int id, QWidget* parent);
 
 class WizardSheet;
 
+// Asked before Cancel leaves a wizard whose work is ready to finish.
+inline constexpr const char* kWizardDiscardQuestion =
+    "Cancel without finishing?  What you set up in this wizard will be lost.";
+
 class WizardPage : public QWidget {
     Q_OBJECT
 public:
@@ -71,6 +75,13 @@ public:
     void Finish();
 
     int exec() override;
+    // Cancel, Escape and closing the window; asks first on the finishing page.
+    void reject() override;
+
+protected:
+    // False when the user would rather stay: asked on the finishing page only.
+    bool ConfirmLeaving();
+    bool event(QEvent* e) override;
 
 private:
     void Activate(int index);

@@ -42,6 +42,11 @@ public:
     // The selected item, or -1.
     virtual int Selected() const = 0;
     virtual void ClearEditText() = 0;
+    // A name or number typed into the entry and not yet added; "" when the entry is empty or
+    // shows the selected item.
+    virtual std::string TypedText() const { return {}; }
+    // The role's name in the entry messages.
+    virtual std::string RoleName() const { return "Variable"; }
 };
 
 // An entry box, a caption or the description box.

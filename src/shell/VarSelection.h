@@ -88,7 +88,11 @@ struct VarSelection {
 
     // Role lists. Each refusal shows its message; 1 added (or removed), 0 not.
     int AddVariable(ComboControl& combo, int n, int slot, int flags, int limit);
+    // The arrow's add: the variable typed into the combo's entry when there is one (the
+    // entry is then emptied), else the highlighted variables of the list.
     int AddHighlighted(ComboControl& combo, int firstSlot, int& count, int flags, int limit);
+    // The variable typed into the combo's entry: 0 when nothing is typed, -1 after a message.
+    int TypedVariable(ComboControl& combo);
     int AddControlVariable(ComboControl& combo, int n);
     int AddHighlightedControls(ComboControl& combo);
     int RemoveSelected(ComboControl& combo, int first, int count);

@@ -66,8 +66,35 @@ int VarSelection::AddVariable(ComboControl& combo, int n, int slot, int flags, i
     return 1;
 }
 
+namespace {
+
+// The combo's typed text as an entry field; the entry is emptied once the variable is added.
+class TypedEntry final : public TextControl {
+public:
+    explicit TypedEntry(const ComboControl& combo) : text_(combo.TypedText()) {}
+    std::string Text() const override { return text_; }
+    void SetText(std::string_view) override {}
+
+private:
+    std::string text_;
+};
+
+}  // namespace
+
+int VarSelection::TypedVariable(ComboControl& combo) {
+    TypedEntry entry(combo);
+    return ParseVariableEntry(entry, combo.RoleName(), 0, false);
+}
+
 int VarSelection::AddHighlighted(ComboControl& combo, int firstSlot, int& count, int flags,
                                  int limit) {
+    // A name typed beside the list is what the user means, whatever the list highlights.
+    if (const int typed = TypedVariable(combo); typed != 0) {
+        if (typed < 0 || !AddVariable(combo, typed, firstSlot, flags, limit)) return 0;
+        combo.ClearEditText();
+        ++count;
+        return 1;
+    }
     const std::vector<int> highlighted =
         listBox && listBox->Count() > 0 ? listBox->Highlighted() : std::vector<int>{};
     if (highlighted.empty()) {

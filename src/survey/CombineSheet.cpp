@@ -124,7 +124,8 @@ fs::path CombineSheet::SaveFolder() const {
 void CombineSheet::reject() {
     auto* finished = dynamic_cast<CombinePage2*>(ActivePage());
     if (finished != nullptr && !finished->Saved() && !finished->OnWizardFinish()) return;
-    WizardSheet::reject();
+    // Cancel on the last page has kept the work: nothing to ask.
+    QDialog::reject();
 }
 
 const SurveySettingsBlock* CombineSheet::Settings() const {

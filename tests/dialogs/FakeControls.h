@@ -53,6 +53,7 @@ public:
 
     int Selected() const override { return selected; }
     void ClearEditText() override { editText.clear(); }
+    std::string TypedText() const override { return editText; }
     void RemoveAt(int pos) override {
         FakeItems<ComboControl>::RemoveAt(pos);
         selected = -1;

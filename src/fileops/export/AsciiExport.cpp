@@ -73,7 +73,13 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
                 {}, MsgIcon::Information);
         return 1;
     }
-    if (!created || written || writeFailed_) ReportMessage(kAsciiCreateMessage);
+    if (!created || written || writeFailed_) {
+        // The reason goes with it: the user must know what to change before trying again.
+        std::string text = kAsciiCreateMessage;
+        if (!outcome.error.text.empty())
+            text += "\r\n" + Utf8ToCp1252(path.string()) + ": " + outcome.error.text + ".";
+        ReportMessage(text);
+    }
     if (columnWritten_) {
         std::error_code ec;
         fs::remove(columnPath_, ec);

@@ -123,7 +123,12 @@ TEST_F(AsciiExportTest, CancelAndFailureLeaveNoFiles) {
         left.push_back(e.path().filename().string());
     EXPECT_EQ(left.size(), 2u) << "out.dat and the private folder only";
     EXPECT_EQ(Export(dir / "missing" / "out.csv", 1), 0);
-    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCreateMessage});
+    ASSERT_EQ(reporter.Texts().size(), 1u);
+    // The message says why: the folder is not there.
+    EXPECT_EQ(reporter.Last().rfind(kAsciiCreateMessage, 0), 0u) << reporter.Last();
+    EXPECT_NE(reporter.Last().find("No such file or directory"), std::string::npos)
+        << reporter.Last();
+    EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
 }  // namespace

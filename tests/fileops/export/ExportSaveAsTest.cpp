@@ -8,6 +8,9 @@
 #include "shell/DocumentFixture.h"
 #include "ExportTestData.h"
 #include "fileops/export/AsciiExport.h"
+#include "fileops/export/ExportDispatch.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/VarInfo.h"
 #include "fileops/export/DbaseExport.h"
 #include "fileops/export/ExcelExport.h"
 #include "fileops/export/SpssPortableExport.h"
@@ -124,6 +127,76 @@ TEST_F(ExportSaveAsTest, NeverOverTheDataSetItselfNorThroughALink) {
     EXPECT_FALSE(reporter.Empty());
     EXPECT_EQ(test::FileText(victim), "key");
     EXPECT_TRUE(fs::is_symlink(dir / "out.csv"));
+}
+
+// A hand-made file of a text, entered variables and recoded and collapsed ones (a class of 12):
+// Save As ".csv" and ".dat" through the document write what the writers write for the file
+// opened on its own, and its values read back from the comma-separated file.
+TEST_F(ExportSaveAsTest, AHandMadeRecodedFileExportsThroughTheDocument) {
+    const fs::path fixture = fs::path(TABULOR_SOURCE_DIR) / "tests/fileops/export/data/class.tb4";
+    struct Case {
+        const char* name;
+        bool workingCopy;
+    };
+    const Case cases[] = {{"opened", false}, {"edited", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path own = dir / c.name / "class.tb4";
+        fs::create_directories(own.parent_path());
+        fs::copy_file(fixture, own);
+        // What the writers make of the file opened read-only.
+        {
+            DataSetFile alone;
+            ASSERT_TRUE(alone.file.Open(own, BinFile::Mode::Read));
+            ASSERT_EQ(alone.ReadHeader(), 0);
+            ASSERT_EQ(alone.LoadNameCache(), 0);
+            ASSERT_EQ(RunExport(ExportFormat::CommaSeparated, alone, dir / c.name / "alone.csv", nullptr), 1);
+            ASSERT_EQ(RunExport(ExportFormat::FixedField, alone, dir / c.name / "alone.dat", nullptr), 1);
+        }
+        reporter.Clear();
+        Open(own);
+        if (c.workingCopy) ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        for (const char* ext : {"csv", "dat"}) {
+            SCOPED_TRACE(ext);
+            reporter.Clear();
+            const fs::path target = dir / c.name / (std::string("out.") + ext);
+            ui.answers = {target};
+            doc.OnFileSaveAs();
+            ASSERT_FALSE(reporter.Empty());
+            EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Information) << reporter.Last();
+            ASSERT_TRUE(fs::exists(target)) << reporter.Last();
+            EXPECT_EQ(test::FileText(target),
+                      test::FileText(dir / c.name / (std::string("alone.") + ext)));
+        }
+        // 12 cases of 16 fields; the numbers are the data set's.
+        const std::vector<std::string> lines = test::CrLfLines(test::FileText(dir / c.name / "out.csv"));
+        ASSERT_GE(lines.size(), 12u);
+        const DataSetFile& f = doc.dataSet;
+        ASSERT_EQ(f.header.NumCases(), 12);
+        for (int v = 2; v <= f.header.NumVars(); ++v) {
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(doc.dataSet, info, v), 0);
+            std::vector<double> values(12);
+            ASSERT_EQ(GetCase(doc.dataSet, info, 1, 12, values), 1);
+            for (int k = 0; k < 12; ++k) {
+                std::vector<std::string> fields;
+                std::string field;
+                for (char ch : lines[static_cast<std::size_t>(k)]) {
+                    if (ch == ',') fields.push_back(field), field.clear();
+                    else field += ch;
+                }
+                fields.push_back(field);
+                ASSERT_EQ(fields.size(), 16u) << lines[static_cast<std::size_t>(k)];
+                const std::string& text = fields[static_cast<std::size_t>(v - 1)];
+                if (values[static_cast<std::size_t>(k)] == kMissingD)
+                    EXPECT_EQ(text, " ") << v << " case " << k + 1;
+                else
+                    EXPECT_NEAR(std::stod(text), values[static_cast<std::size_t>(k)], 0.006)
+                        << v << " case " << k + 1;
+            }
+        }
+        doc.CloseDataSet();
+    }
 }
 
 }  // namespace

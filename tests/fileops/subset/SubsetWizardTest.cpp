@@ -10,6 +10,7 @@
 #include <QRadioButton>
 #include <QTest>
 #include <array>
+#include <functional>
 
 #include "analyses/mapping/MapData.h"
 #include "datastore/Bytes.h"
@@ -186,6 +187,69 @@ TEST_F(SubsetWizardTest, ConditionsAndChosenVariablesMakeTheExpectedSubset) {
     for (int k = 0; k < expected.Rows(); ++k)
         EXPECT_EQ(std::string(texts.data() + k * (name.width + 1)), expected.Text(k, "NAME"));
     EXPECT_TRUE(doc.IsModified());
+}
+
+// A name typed into the combo is the one "->" adds, whatever the list highlights; a name that
+// matches nothing adds nothing and stays typed.
+TEST_F(SubsetWizardTest, TheArrowTakesTheTypedNameBeforeTheHighlightedVariable) {
+    OpenStates();
+    MakeWizard();
+    struct Case {
+        const char* typed;
+        const char* highlighted;
+        const char* asked;    // the variable whose condition is asked, "" for none
+        int categories;       // its categories on the form (4 regions, 9 divisions)
+        const char* message;  // "" for none
+    };
+    const Case cases[] = {
+        {"REGION", "DIVISION", "REGION", 4, ""},
+        {"division", "INCOME", "DIVISION", 9, ""},
+        {"NOSUCHVAR", "INCOME", "", 0, "Can't match name for Subset variable"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        reporter.Clear();
+        auto* combo = Control<QComboBox>(SubsetPage0::kComboId);
+        const int before = combo->count();
+        Highlight({c.highlighted});
+        combo->setFocus();
+        combo->lineEdit()->clear();
+        QTest::keyClicks(combo->lineEdit(), c.typed);
+        std::string asked;
+        int categories = 0;
+        struct Recording final : ConditionDialogs {
+            std::function<bool(VarSelection&, int, const std::string&)> ask;
+            bool AskCategories(VarSelection& s, int k, bool, const std::string& n) override {
+                return ask(s, k, n);
+            }
+            bool AskRange(VarSelection&, int, bool, const std::string&) override { return false; }
+        } recording;
+        recording.ask = [&](VarSelection& s, int k, const std::string& name) {
+            asked = name;
+            categories = static_cast<int>(ConditionVar(s.matrix, k).numCategories);
+            std::vector<bool> ticks(static_cast<std::size_t>(categories), false);
+            ticks[0] = true;
+            return StoreCategories(s.matrix, k, false, true, ticks) == 1;
+        };
+        wizard->conditionDialogs = &recording;
+        QTest::mouseClick(Control<QPushButton>(SubsetPage0::kArrowId), Qt::LeftButton);
+        wizard->conditionDialogs = &answers;
+        EXPECT_EQ(asked, c.asked);
+        EXPECT_EQ(categories, c.categories);
+        EXPECT_EQ(reporter.Last(), c.message);
+        const VarSelection& block = wizard->conditionsBlock;
+        if (*c.asked) {
+            ASSERT_EQ(combo->count(), before + 1);
+            EXPECT_EQ(combo->itemData(before).toInt(), Var(c.asked));
+            EXPECT_EQ(block.matrix.conditions, before + 1);
+            EXPECT_EQ(ConditionVar(block.matrix, before + 1).number, Var(c.asked));
+            EXPECT_TRUE(combo->lineEdit()->text().isEmpty());
+        } else {
+            EXPECT_EQ(combo->count(), before);
+            EXPECT_EQ(block.matrix.conditions, before);
+            EXPECT_EQ(combo->lineEdit()->text().toStdString(), c.typed);
+        }
+    }
 }
 
 // Every case fails: the note; dropping all-missing variables leaves only the text variables,

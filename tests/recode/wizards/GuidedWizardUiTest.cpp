@@ -23,6 +23,7 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
+#include "dialogs/WizardSheet.h"
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
 #include "platform/RecordingReporter.h"
@@ -712,6 +713,82 @@ TEST_F(GuidedWizardTest, RefusalsKeepThePageAndSayWhy) {
 
 // ---------------------------------------------------------------------------------------------
 // Editing stored recodes
+
+// Keys go where the focus is, as a keyboard user's do; posted focus moves are delivered.
+void Key(QDialog& d, Qt::Key key) {
+    QWidget* w = d.focusWidget();
+    QTest::keyClick(w ? w : &d, key);
+    QCoreApplication::processEvents();
+}
+void Keys(QDialog& d, const char* text) {
+    QWidget* w = d.focusWidget();
+    QTest::keyClicks(w ? w : &d, QString::fromLatin1(text));
+}
+
+// A z-score made with the keyboard alone: Return takes the typed source and goes on, a refused
+// name keeps the page, and Return on the last page finishes, wherever the focus was left; Cancel
+// there asks before the finished recode is lost.
+TEST_F(GuidedWizardTest, TheKeyboardAloneFinishesAWizardAndCancelAsksFirst) {
+    OpenSample("STATES.tb4");
+    struct Case {
+        const char* name;
+        bool focusCancel;  // the focus left on Cancel before the last Return
+        bool answerNo;     // Escape first, the question answered No
+    };
+    const Case cases[] = {{"ZAREA", false, false}, {"ZAREA2", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int v = F().header.NumVars() + 1;
+        reporter.Clear();
+        FromTask<ZscoreSheet>(RecodeTaskDlg::kTransform, [&](ZscoreSheet& s) {
+            s.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&s));
+            Keys(s, "AREA");
+            Key(s, Qt::Key_Return);  // the source is taken ...
+            Key(s, Qt::Key_Return);  // ... and Next pressed
+            ASSERT_EQ(s.ActivePage(), s.step2) << reporter.Last();
+            Key(s, Qt::Key_Return);  // no name yet: refused, the page stays
+            EXPECT_EQ(reporter.Last(), kMustNameMessage);
+            ASSERT_EQ(s.ActivePage(), s.step2);
+            Keys(s, c.name);
+            Key(s, Qt::Key_Return);
+            ASSERT_EQ(s.ActivePage(), s.end);
+            if (c.answerNo) {
+                reporter.Script({MsgAnswer::No});
+                Key(s, Qt::Key_Escape);
+                EXPECT_EQ(reporter.Last(), kWizardDiscardQuestion);
+                ASSERT_EQ(s.ActivePage(), s.end);
+                EXPECT_TRUE(s.isVisible());
+            }
+            if (c.focusCancel) {
+                auto* cancel = ControlAs<QPushButton>(&s, kIdCancel);
+                ASSERT_NE(cancel, nullptr);
+                cancel->setFocus();
+            }
+            Key(s, Qt::Key_Return);
+            EXPECT_EQ(s.result(), QDialog::Accepted);
+        });
+        ASSERT_EQ(F().header.NumVars(), v) << reporter.Last();
+        EXPECT_EQ(Var(c.name), v);
+        EXPECT_EQ(Record(v).recodeKind, 6);
+    }
+    // Cancel on the last page answered Yes: nothing is added.
+    const int vars = F().header.NumVars();
+    const std::vector<std::uint8_t> before = Bytes();
+    FromTask<ZscoreSheet>(RecodeTaskDlg::kTransform, [&](ZscoreSheet& s) {
+        Type(s.step1, 1016, "AREA");
+        s.Next();
+        Type(s.step2, 1209, "ZGONE");
+        s.Next();
+        ASSERT_EQ(s.ActivePage(), s.end);
+        reporter.Script({MsgAnswer::Yes});
+        ControlAs<QPushButton>(&s, kIdCancel)->click();
+        EXPECT_EQ(reporter.Last(), kWizardDiscardQuestion);
+        EXPECT_EQ(s.result(), QDialog::Rejected);
+    });
+    EXPECT_EQ(F().header.NumVars(), vars);
+    EXPECT_EQ(Bytes(), before);
+}
 
 TEST_F(GuidedWizardTest, EditingShowsTheStoredRecodeAndCancelChangesNothing) {
     OpenSample("STATES.tb4");

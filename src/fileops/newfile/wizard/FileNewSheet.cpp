@@ -101,8 +101,9 @@ void FileNewSheet::DiscardFile() {
 }
 
 void FileNewSheet::reject() {
+    if (!ConfirmLeaving()) return;
     DiscardFile();
-    WizardSheet::reject();
+    QDialog::reject();
 }
 
 // ---- kind ----
