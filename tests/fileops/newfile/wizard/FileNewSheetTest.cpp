@@ -142,11 +142,12 @@ TEST_F(FileNewSheetTest, StandardFileBackMakesItAgainAndCancelLeavesNothing) {
     ASSERT_EQ(PageId(), kFinishPage);
     EXPECT_TRUE(fs::exists(doc.dataSet.workFileName));
 
+    // Leaving the finishing page asks first; the answer given here lets it go.
     sheet->reject();
+    EXPECT_EQ(reporter.Last(), "Cancel without finishing?  What you set up in this wizard will be lost.");
     EXPECT_EQ(doc.dataSet.open, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(TempFiles().empty());
-    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 TEST_F(FileNewSheetTest, TimePageRefusesAndStaysWithNothingMade) {
