@@ -1,5 +1,6 @@
 // The spell-check control and the marking of a description editor, on the system's English
 // dictionary; without a dictionary the control is not made and the switch says why.
+#include <algorithm>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -123,7 +124,8 @@ int RedPixels(QWidget& w) {
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x) {
             const QColor c = image.pixelColor(x, y);
-            n += c.red() > 180 && c.green() < 90 && c.blue() < 90;
+            // The wavy underline is drawn smoothed, so its pixels are red-dominant, not pure red.
+            n += c.red() - std::max(c.green(), c.blue()) > 60;
         }
     return n;
 }

@@ -111,11 +111,7 @@ void CollapseRangeP1::OnInitDialog() {
     description->setPlainText(FromCp1252(sheet_.description.substr(0, kDescriptionMax)));
     sourceRange->setText(FromCp1252(CollapseSourceRangeText(sheet_.source)));
     MakeSpellControl();
-    for (int r = 0; r < static_cast<int>(sheet_.startRows.size()) && r < grid->rowCount(); ++r) {
-        const CollapseRangeRow& row = sheet_.startRows[static_cast<std::size_t>(r)];
-        const std::string cells[] = {row.category, row.label, row.low, row.high};
-        for (int c = 0; c < 4; ++c) grid->setItem(r, c, new QTableWidgetItem(FromCp1252(cells[c])));
-    }
+    ShowStartRows();
     grid->setFocus();
     grid->setCurrentCell(0, 0);
     if (!grid->item(0, 0)) grid->setItem(0, 0, new QTableWidgetItem);
@@ -137,6 +133,14 @@ void CollapseRangeP1::MakeSpellControl() {
         spellCheck->setChecked(false);
         spellCheck->setEnabled(false);
         spellCheck->setToolTip(FromCp1252(CVSpell1::SpellingOffReason(sheet_.spellingPath)));
+    }
+}
+
+void CollapseRangeP1::ShowStartRows() {
+    for (int r = 0; r < static_cast<int>(sheet_.startRows.size()) && r < grid->rowCount(); ++r) {
+        const CollapseRangeRow& row = sheet_.startRows[static_cast<std::size_t>(r)];
+        const std::string cells[] = {row.category, row.label, row.low, row.high};
+        for (int c = 0; c < 4; ++c) grid->setItem(r, c, new QTableWidgetItem(FromCp1252(cells[c])));
     }
 }
 
@@ -241,6 +245,8 @@ void CollapseRangeSheet::EditStored(RecodeInfo& r) {
     editing = &r;
     if (const auto* payload = r.Payload<CollapseRecodeInfo>())
         startRows = CollapseRowsOf(*payload, r.target);
+    // The first page was set up when the sheet was made, before the stored rows were known.
+    page1->ShowStartRows();
 }
 
 int RunCollapseRangeWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& /*tables*/,

@@ -31,6 +31,8 @@ class CollapseRangeP1 : public WizardPage {
 public:
     explicit CollapseRangeP1(CollapseRangeSheet& sheet);
     void OnInitDialog() override;
+    // Puts the sheet's starting rows (a stored collapse's ranges) into the grid.
+    void ShowStartRows();
     void OnSetActive() override;
     int OnWizardNext() override;
 
