@@ -465,6 +465,19 @@ public:
 
 class SubsetMapTest : public SubsetTest {
 protected:
+    // The southern states with a map, saved through `ui`.
+    int Save(ScriptedSaveUi& ui) {
+        doc.SetModifiedFlag(false);
+        OpenStatesNamingMap("");
+        SubsetSheet sheet(doc.dataSet);
+        StatesConditions(sheet);
+        sheet.includeAll = true;
+        sheet.createMap = true;
+        sheet.CheckSourceMap();
+        EXPECT_EQ(sheet.CountCases(), 10);
+        EXPECT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+        return sheet.CreateSubsetFile(doc, NoProgress(), &ui);
+    }
     bool Saw(const std::string& text) const {
         const auto texts = reporter.Texts();
         return std::find(texts.begin(), texts.end(), text) != texts.end();
@@ -524,19 +537,11 @@ TEST_F(SubsetMapTest, ARescaledMapIsSavedBesideTheChosenDataSet) {
 // Another instance starting while Save As is open sweeps the private folder's unlocked files:
 // the subset's map is still there to be copied.
 TEST_F(SubsetMapTest, TheMapSurvivesASweepWhileSaveAsIsOpen) {
-    OpenStatesNamingMap("");
-    SubsetSheet sheet(doc.dataSet);
-    StatesConditions(sheet);
-    sheet.includeAll = true;
-    sheet.createMap = true;
-    sheet.CheckSourceMap();
-    ASSERT_EQ(sheet.CountCases(), 10);
-    ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
     ScriptedSaveUi ui;
     ui.paths = {dir / "SOUTH.tb4"};
     ui.names = {"Sth"};
     ui.whileAsked = [] { SweepTempFiles({"TB", "SS4"}); };
-    ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress(), &ui), 1) << reporter.Last();
+    ASSERT_EQ(Save(ui), 1) << reporter.Last();
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
     EXPECT_EQ(doc.dataSet.header.MapAttached(), 1);
@@ -550,18 +555,6 @@ protected:
         SubsetMapTest::SetUp();
         WriteBytes(south, olderData);
         WriteBytes(map, olderMap);
-    }
-    int Save(ScriptedSaveUi& ui) {
-        doc.SetModifiedFlag(false);
-        OpenStatesNamingMap("");
-        SubsetSheet sheet(doc.dataSet);
-        StatesConditions(sheet);
-        sheet.includeAll = true;
-        sheet.createMap = true;
-        sheet.CheckSourceMap();
-        EXPECT_EQ(sheet.CountCases(), 10);
-        EXPECT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
-        return sheet.CreateSubsetFile(doc, NoProgress(), &ui);
     }
     bool OlderFilesKept() { return ReadBytes(south) == olderData && ReadBytes(map) == olderMap; }
     // The new data set names the new map, and the map is a current one.
