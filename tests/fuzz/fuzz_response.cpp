@@ -50,25 +50,25 @@ struct Survey {
             made.push_back(def.record);
             return true;
         };
-        const auto spec = [](const char* name, tb::StorageKind kind, int width) {
+        const auto makeVar = [](const char* name, tb::StorageKind kind, int width) {
             tb::VarSpec s;
             s.name = name;
             s.record.kind = static_cast<int>(kind);
             s.record.width = width;
             return s;
         };
-        tb::VarSpec score = spec("SCORE", tb::StorageKind::Code8, 0);
+        tb::VarSpec score = makeVar("SCORE", tb::StorageKind::Code8, 0);
         score.record.minimum = 1, score.record.maximum = 5, score.record.numCategories = 5;
         score.AddLabel(1, "Poor");
-        tb::VarSpec color = spec("COLOR", tb::StorageKind::MultiResponse, 3);
+        tb::VarSpec color = makeVar("COLOR", tb::StorageKind::MultiResponse, 3);
         color.record.minimum = 1, color.record.maximum = 3, color.record.numCategories = 3;
         tb::VarSpec empty;
         empty.name = "EMPTYV";
         tb::InitEmptyVarRecord(empty.record);
-        if (!add(spec("ID", tb::StorageKind::FixedText, 8)) || !add(score) || !add(color) ||
-            !add(spec("HEIGHT", tb::StorageKind::Float32, 1)) || !add(empty) ||
-            !add(spec("WORD", tb::StorageKind::FixedText, 6)) ||
-            !add(spec("NOTE", tb::StorageKind::OpenText, 0)))
+        if (!add(makeVar("ID", tb::StorageKind::FixedText, 8)) || !add(score) || !add(color) ||
+            !add(makeVar("HEIGHT", tb::StorageKind::Float32, 1)) || !add(empty) ||
+            !add(makeVar("WORD", tb::StorageKind::FixedText, 6)) ||
+            !add(makeVar("NOTE", tb::StorageKind::OpenText, 0)))
             return;
         if (test) {
             tb::VarInfo info;
