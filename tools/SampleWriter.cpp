@@ -34,20 +34,37 @@ std::vector<float> Numbers(const SampleData& data, int var) {
     return out;
 }
 
-// Numbers are f32 (kind 3) with their decimals; the range spans the data and the labels, so
-// every label is kept, and is left open.
+// The range spans the data and the labels, so every label is kept. A labelled whole-number
+// variable whose range holds fewer than 255 values is a categorical one: it is stored as codes
+// (4-bit below 16 values, else 8-bit) with that range fixed and checked, as the define form
+// stores such a variable, so the tasks that want categories take it. Any other number is an
+// f32 (kind 3) with its decimals and an open range.
 VarSpec NumericSpec(const SampleVar& v, const std::vector<float>& values) {
     VarSpec s;
     s.record.kind = static_cast<std::int32_t>(StorageKind::Float32);
     s.record.width = v.decimals;
     s.record.rangeCheck = -1;
     float lo = INFINITY, hi = -INFINITY;
+    bool whole = true;
     for (float x : values)
-        if (!IsMissing(x)) lo = std::min(lo, x), hi = std::max(hi, x);
-    for (const auto& [value, label] : v.labels) lo = std::min(lo, value), hi = std::max(hi, value);
+        if (!IsMissing(x)) {
+            lo = std::min(lo, x), hi = std::max(hi, x);
+            whole = whole && x == std::floor(x);
+        }
+    for (const auto& [value, label] : v.labels) {
+        lo = std::min(lo, value), hi = std::max(hi, value);
+        whole = whole && value == std::floor(value);
+    }
     if (lo <= hi) {
         s.record.minimum = s.record.foundMin = lo;
         s.record.maximum = s.record.foundMax = hi;
+        const double count = static_cast<double>(hi) - lo + 1;
+        if (!v.labels.empty() && v.decimals == 0 && whole && count < 255) {
+            s.record.kind = static_cast<std::int32_t>(count < 16 ? StorageKind::Code4
+                                                                 : StorageKind::Code8);
+            s.record.rangeCheck = 1;
+            s.record.numCategories = static_cast<float>(count);
+        }
     }
     for (const auto& [value, label] : v.labels) s.AddLabel(value, label);
     return s;

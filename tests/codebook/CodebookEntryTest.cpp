@@ -303,7 +303,7 @@ TEST_F(CodebookEntryTest, PlainEntriesWhenNoDistributionIsWanted) {
         BuildCodebookFileText(builder, f, "", {Var("REGION"), Var("INCOME")}, settings);
     EXPECT_EQ(text,
               "Data File:  (new file)\r\n\r\n"
-              "3) REGION\r\nCensus region\r\nRANGE: 1 to 4  (open)\r\n\r\n"
+              "3) REGION\r\nCensus region\r\nRANGE: 1 to 4\r\n\r\n"
               "1) Northeast\r\n2) South\r\n3) N Central\r\n4) West\r\n\r\n\r\n\r\n"
               "6) INCOME\r\nPer capita income, 1974 (dollars)\r\nRANGE: 3098 to 6315  (open)\r\n");
 }

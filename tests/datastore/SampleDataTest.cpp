@@ -54,7 +54,7 @@ protected:
     void ExpectNumbers(const VarInfo& info, const SampleVar& v, int n) {
         std::vector<float> got(static_cast<std::size_t>(data.NumCases()));
         ASSERT_EQ(GetCaseFloats(f, info, 1, data.NumCases(), got), 1);
-        EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Float32));
+        ExpectStorage(info, v.name);
         EXPECT_EQ(info.width, v.decimals);
         for (int c = 0; c < data.NumCases(); ++c) {
             float want = 0;
@@ -78,6 +78,28 @@ protected:
         for (int c = 0; c < data.NumCases(); ++c)
             EXPECT_EQ(std::string(&got[static_cast<std::size_t>(c) * (v.width + 1)]),
                       data.cells[c][n - 1]);
+    }
+
+    // The categorical variables (labelled whole numbers) are codes with their dictionary's
+    // range fixed; every other number is a float with an open range.
+    void ExpectStorage(const VarInfo& info, const std::string& name) {
+        struct Coded {
+            const char* name;
+            float minimum, maximum;
+        };
+        static const Coded kCoded[] = {{"CLASS", 1, 4},  {"SEX", 1, 2},    {"AGE", 1, 2},
+                                       {"SURVIVED", 0, 1}, {"REGION", 1, 4}, {"DIVISION", 1, 9}};
+        for (const Coded& c : kCoded) {
+            if (name != c.name) continue;
+            EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Code4));
+            EXPECT_EQ(info.minimum, c.minimum);
+            EXPECT_EQ(info.maximum, c.maximum);
+            EXPECT_EQ(info.rangeCheck, 1);
+            EXPECT_EQ(info.numCategories, static_cast<int>(c.maximum - c.minimum) + 1);
+            return;
+        }
+        EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Float32));
+        EXPECT_EQ(info.rangeCheck, -1);
     }
 
     SampleData data;

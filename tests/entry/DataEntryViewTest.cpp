@@ -173,21 +173,24 @@ TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
     EXPECT_EQ(Cell(0, 3), CsvRow(3)[0]);
 }
 
-// The samples keep open ranges: a float without decimals takes 7 characters, whatever its
-// values so far; an eighth keystroke is refused and nothing is written.
+constexpr int kPop75Col = 4;  // NAME, ABBREV, REGION, DIVISION come first
+
+// STATES' POP75 keeps an open range: a float without decimals takes 7 characters, whatever
+// its values so far; an eighth keystroke is refused and nothing is written.
 TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
+    UseSample("STATES.tb4");
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     DataGrid* g = view->Grid();
-    g->GotoCell(0, 5);
-    ASSERT_EQ(g->StartEditAt(0, 5, 0), 0);
+    g->GotoCell(kPop75Col, 5);
+    ASSERT_EQ(g->StartEditAt(kPop75Col, 5, 0), 0);
     ASSERT_NE(g->Editor(), nullptr);
     g->Editor()->selectAll();
     QTest::keyClicks(g->Editor(), "12345678");
     EXPECT_EQ(g->Editor()->text().toStdString(), "1234567");
     EXPECT_EQ(WorkBytes(), before);
     g->EndEdit(true);
-    EXPECT_EQ(Cell(0, 5), "1234567");
+    EXPECT_EQ(Cell(kPop75Col, 5), "1234567");
 }
 
 // Typing on a cell opens its edit with the key; Return writes it.

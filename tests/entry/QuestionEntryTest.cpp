@@ -299,9 +299,12 @@ TEST_F(QuestionEntryTest, NextCaseGrowsAndEnterOnTheLastCellAppends) {
     EXPECT_TRUE(grid->QuestionBar()->isVisible());
     g->GotoCell(3, cases);
     QApplication::processEvents();
-    ASSERT_NE(grid->AnswerEdit(), nullptr);
-    QTest::keyClicks(grid->AnswerEdit(), "1");
-    Key(grid->AnswerEdit(), Qt::Key_Return);
+    // SURVIVED is stored as codes: its answer is chosen from "[blank]", "0) No", "1) Yes".
+    QListWidget* list = grid->CategoryList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->count(), 3);
+    list->setCurrentRow(2);
+    Key(list, Qt::Key_Return);
     EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
     EXPECT_EQ(Stored(4, cases), "1");
     EXPECT_EQ(g->GetCurrentRow(), cases + 1);

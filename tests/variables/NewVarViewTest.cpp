@@ -88,12 +88,15 @@ TEST_F(NewVarViewTest, BoundsTypedFillTheRowsAndContinueStoresCodes) {
     view->OnVariableNumber(n);
     ASSERT_EQ(Box(1050)->text(), "DIVISION");
     const std::vector<std::string> labels = Labels(n);
-    Type(1139, "1");
+    // The sample stores the nine divisions as codes 1 to 9: a code 0 below them is a change.
+    Type(1139, "0");
     Type(1138, "9");
-    ASSERT_EQ(view->Grid()->GetNumberRows(), 9);
-    for (int r = 0; r < 9; ++r) {
-        EXPECT_EQ(Cell(0, r), std::to_string(r + 1));
-        EXPECT_EQ(Cell(1, r), labels[static_cast<std::size_t>(r)]);
+    ASSERT_EQ(view->Grid()->GetNumberRows(), 10);
+    EXPECT_EQ(Cell(0, 0), "0");
+    EXPECT_EQ(Cell(1, 0), "");
+    for (int r = 1; r < 10; ++r) {
+        EXPECT_EQ(Cell(0, r), std::to_string(r));
+        EXPECT_EQ(Cell(1, r), labels[static_cast<std::size_t>(r - 1)]);
     }
     EXPECT_TRUE(view->Control(1255)->isEnabled());
     ASSERT_FALSE(doc.IsModified());

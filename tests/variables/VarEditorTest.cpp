@@ -424,7 +424,7 @@ TEST_F(VarEditorTest, ANewMaximumForAnAnalyzerVariableAsksFirst) {
     EXPECT_EQ(editor->OnContinue(), 0);
     EXPECT_EQ(reporter.Last(), kAnalyzerQuestion);
     EXPECT_FALSE(editor->Changed());
-    EXPECT_TRUE(IsMissing(editor->current.maximum));
+    EXPECT_EQ(editor->current.maximum, 4);  // the dictionary's last class, as stored
     EXPECT_EQ(FileBytes(), before);
 
     editor->maxText = editor->OnBoundChange(1, "5");

@@ -97,7 +97,8 @@ def golden():
     income = [float(r["INCOME"]) for r in states]
     text = "Data File:  STATES.tb4\r\n\r\n"
     text += "3) REGION\r\n" + dictionary["REGION"]["description"] + "\r\n"
-    text += "RANGE: %d to %d  (open)\r\n" % (min(region), max(region))
+    # A coded variable: its range is fixed, so no "(open)".
+    text += "RANGE: %d to %d\r\n" % (min(region), max(region))
     text += "\tFreq.\t%\r\n"
     for c in (1, 2, 3, 4):
         k = region.count(c)

@@ -101,9 +101,7 @@ TEST_F(CollapseComputeTest, TitanicClassCountsNameDescriptionAndLabels) {
     EXPECT_EQ(s.labelsAvailable, 1);
     EXPECT_EQ(s.sourceLabels[1], "1st");
     EXPECT_EQ(s.sourceLabels[4], "Crew");
-    EXPECT_FALSE(FitsCollapseByDistribution(Info(v)));  // open, as the sample leaves it
-    FixRange(v);
-    EXPECT_TRUE(FitsCollapseByDistribution(Info(v)));
+    EXPECT_TRUE(FitsCollapseByDistribution(Info(v)));  // codes with a fixed range, as stored
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 

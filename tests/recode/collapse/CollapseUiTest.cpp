@@ -201,6 +201,20 @@ TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) 
     EXPECT_EQ(engine.GetRecode(f, kept, 5, false), 0);
 }
 
+// The sample's CLASS is a code with a fixed range: it goes to the distribution view as it
+// stands, nothing fixed first. Counts from titanic.csv (python3 collections.Counter).
+TEST_F(CollapseUiTest, TheSamplesClassShowsItsDistributionAsItStands) {
+    Open("TITANIC.tb4");
+    ScopedModalRunner runner([&](QDialog& d) -> int { return Choose(d, "CLASS"); });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    view->viewport()->grab();
+    ASSERT_EQ(view->model.BarCount(), 4);
+    const float counts[] = {325, 285, 706, 885};
+    for (int b = 1; b <= 4; ++b) EXPECT_EQ(view->model.BarCount(b), counts[b - 1]) << b;
+}
+
 TEST_F(CollapseUiTest, FinishThenCancelKeepsThePaintingAndWritesNothing) {
     Open("TITANIC.tb4", {"CLASS"});
     ScopedModalRunner runner([&](QDialog& d) -> int {
@@ -219,7 +233,16 @@ TEST_F(CollapseUiTest, FinishThenCancelKeepsThePaintingAndWritesNothing) {
 }
 
 TEST_F(CollapseUiTest, ChangeVariablesRefusalsKeepThePreviousSource) {
-    Open("TITANIC.tb4", {"CLASS"});
+    // SEX is given an open range, which no distribution can be drawn for.
+    Open("TITANIC.tb4", {"CLASS"}, [](DataSetFile& f) {
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, FindVarInNameCache(f, "SEX", false)), 0);
+        rec.rangeCheck = -1;
+        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+        rec.Encode(bytes.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, rec.number), 1);
+    });
     std::vector<const char*> choices = {"CLASS", "SEX", nullptr};
     std::size_t next = 0;
     ScopedModalRunner runner([&](QDialog& d) -> int {

@@ -158,7 +158,7 @@ TEST_F(StatesRecodeTest, TypologySourcesAreCheckedWithThePartsTexts) {
         {{division, 0, 0}, kTwoOrMoreMessage, 0},
         {{division, division, 0}, kSameVariableMessage, 0},
         {{division, Var("POP75"), 0}, kUnsuitableMessage, 0},
-        {{division, Var("DIVISION"), 0}, kUnsuitableMessage, 0},  // a 32-bit float
+        {{division, Var("INCOME"), 0}, kUnsuitableMessage, 0},  // a 32-bit float
         {{division, Var("POP75"), division}, kSameVariableMessage, 0},
         {{0, division, oneVar}, "", 20},
         {{division, oneVar, 0}, kSourceAfterTargetMessage, 0},

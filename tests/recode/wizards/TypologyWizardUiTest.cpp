@@ -165,7 +165,27 @@ TEST_F(TypologyWizardTest, CodesTypedByKeysGiveTheCountsOfTheCsv) {
     EXPECT_EQ(stored.Payload<TypologyRecodeInfo>()->maxima[1], 2);
 }
 
+// The sample's own SEX and AGE are codes with fixed ranges: taken as they are.
+TEST_F(TypologyWizardTest, TheSamplesOwnSexAndAgeAreTaken) {
+    Run([&](TypeSheet& sheet) {
+        ToCodes(sheet, "SEX", "AGE");
+        EXPECT_EQ(reporter.Last(), "");
+        TypologyGrid* grid = sheet.step3->grid;
+        ASSERT_EQ(grid->GetNumberRows(), 9);
+        const std::vector<std::vector<std::string>> rows = {
+            {"Male", "Child"}, {"", "Adult"}, {"", "Missing"}, {"Female", "Child"}, {"", "Adult"},
+            {"", "Missing"}, {"Missing", "Child"}, {"", "Adult"}, {"", "Missing"}};
+        for (int r = 0; r < 9; ++r)
+            EXPECT_THAT((std::vector<std::string>{Cell(grid, 0, r), Cell(grid, 1, r)}),
+                        ::testing::ElementsAreArray(rows[static_cast<std::size_t>(r)])) << r;
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+    EXPECT_FALSE(committed);
+}
+
 TEST_F(TypologyWizardTest, RefusalsKeepThePageAndAnotherSecondVariableClearsTheCodes) {
+    // Codes over more than ten values are too many for a typology.
+    ASSERT_GT(AddFourBitCopy(f, "CLASS", "WIDE", 1, 15), 0);
     const std::vector<std::uint8_t> before = FileBytes();
     const int result = Run([&](TypeSheet& sheet) {
         sheet.Next();
@@ -181,7 +201,7 @@ TEST_F(TypologyWizardTest, RefusalsKeepThePageAndAnotherSecondVariableClearsTheC
         sheet.step2->entries[1]->setText("SEX4");
         sheet.Next();
         EXPECT_EQ(reporter.Last(), kSameVariableMessage);
-        sheet.step2->entries[1]->setText("SEX");
+        sheet.step2->entries[1]->setText("WIDE");
         sheet.Next();
         EXPECT_EQ(reporter.Last(), kUnsuitableMessage);
         sheet.step2->entries[1]->clear();
