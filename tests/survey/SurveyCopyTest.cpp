@@ -137,25 +137,7 @@ TEST_F(SurveyCopyTest, MultipleResponseAnswersAndPicturesGoAlong) {
     AddSurveyItems(source.tb4);
     std::ofstream(from / "pics" / "a.bmp") << "picture";
 
-    Open(dest.tb4);
-    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
-    MoveSheet sheet;
-    sheet.destination = &doc.dataSet;
-    sheet.destinationEmpty = false;
-    sheet.graphicFolder = doc.surveySettings->SurveyFolder();
-    ASSERT_TRUE(sheet.source.file.Open(source.tb4, BinFile::Mode::Read));
-    ASSERT_EQ(sheet.source.ReadHeader(), 0);
-    ASSERT_EQ(sheet.source.LoadNameCache(), 0);
-    sheet.source.sourcePath = source.tb4;
-    sheet.source.open = 1;
-    for (int v : {9, 10}) {
-        VarInfo info;
-        ASSERT_EQ(GetVarInfo(sheet.source, info, v), 0);
-        sheet.chosen.push_back(info);
-    }
-    sheet.mode = CopyMode::Standard;
-    sheet.caseMap = BuildCaseMap(CopyMode::Standard, 1, 1, {1.0f}, {});
-    ASSERT_EQ(sheet.CopyVariables(NoProgress()), 1) << reporter.Last();
+    Copy(source.tb4, dest.tb4, to, {9, 10}, {});
 
     DataSetFile& d = doc.dataSet;
     ASSERT_EQ(d.header.NumVars(), 10);
