@@ -97,6 +97,15 @@ protected:
     RecodeCaseTables tables;
     CaseMatrix selection;
     RecodeInfo recode;
+    // The nine rows of SEX by AGE, missing last in each.
+    void ExpectSexByAgeRows(TypologyGrid* grid) {
+        const std::vector<std::vector<std::string>> rows = {
+            {"Male", "Child"}, {"", "Adult"}, {"", "Missing"}, {"Female", "Child"}, {"", "Adult"},
+            {"", "Missing"}, {"Missing", "Child"}, {"", "Adult"}, {"", "Missing"}};
+        for (int r = 0; r < 9; ++r)
+            EXPECT_THAT((std::vector<std::string>{Cell(grid, 0, r), Cell(grid, 1, r)}),
+                        ::testing::ElementsAreArray(rows[static_cast<std::size_t>(r)])) << r;
+    }
     bool committed = false;
 };
 
@@ -107,12 +116,7 @@ TEST_F(TypologyWizardTest, CodesTypedByKeysGiveTheCountsOfTheCsv) {
         ToCodes(sheet, "SEX4", "AGE4");
         TypologyGrid* grid = sheet.step3->grid;
         ASSERT_EQ(grid->GetNumberRows(), 9);
-        const std::vector<std::vector<std::string>> rows = {
-            {"Male", "Child"}, {"", "Adult"}, {"", "Missing"}, {"Female", "Child"}, {"", "Adult"},
-            {"", "Missing"}, {"Missing", "Child"}, {"", "Adult"}, {"", "Missing"}};
-        for (int r = 0; r < 9; ++r)
-            EXPECT_THAT((std::vector<std::string>{Cell(grid, 0, r), Cell(grid, 1, r)}),
-                        ::testing::ElementsAreArray(rows[static_cast<std::size_t>(r)])) << r;
+        ExpectSexByAgeRows(grid);
         EXPECT_EQ(grid->GetCurrentCol(), 2);
         EXPECT_EQ(grid->GetCurrentRow(), 0);
         QTest::keyClick(grid, '3');
@@ -172,12 +176,7 @@ TEST_F(TypologyWizardTest, TheSamplesOwnSexAndAgeAreTaken) {
         EXPECT_EQ(reporter.Last(), "");
         TypologyGrid* grid = sheet.step3->grid;
         ASSERT_EQ(grid->GetNumberRows(), 9);
-        const std::vector<std::vector<std::string>> rows = {
-            {"Male", "Child"}, {"", "Adult"}, {"", "Missing"}, {"Female", "Child"}, {"", "Adult"},
-            {"", "Missing"}, {"Missing", "Child"}, {"", "Adult"}, {"", "Missing"}};
-        for (int r = 0; r < 9; ++r)
-            EXPECT_THAT((std::vector<std::string>{Cell(grid, 0, r), Cell(grid, 1, r)}),
-                        ::testing::ElementsAreArray(rows[static_cast<std::size_t>(r)])) << r;
+        ExpectSexByAgeRows(grid);
         ControlAs<QPushButton>(&sheet, kIdCancel)->click();
     });
     EXPECT_FALSE(committed);
