@@ -1,7 +1,7 @@
 #include "entry/DataEntryTask.h"
 
 #include "datastore/VarInfo.h"
-#include "entry/DataEntryView.h"
+#include "entry/CUGDataView.h"
 #include "entry/EntryDialogs.h"
 #include "entry/EntryRecodes.h"
 #include "entry/EntryRun.h"
@@ -19,7 +19,7 @@ TaskWindow* DataEntryTask::CreateView(int panelId) {
     // Each form keeps its own slot: a switch between forms never destroys the shown view.
     switch (panelId) {
         case kEntryGridPanel:
-            view = new DataEntryView(*this);
+            view = new CUGDataView(*this);
             return AdoptView(0, view);
         case kQuestionGridPanel:
             view = new CUGQuesView(*this);

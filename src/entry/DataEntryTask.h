@@ -18,7 +18,7 @@ inline constexpr char kVersion4Message[] = "Must be version 4";
 inline constexpr char kNoEntryColumnsMessage[] = "None of the variables allow data entry.";
 inline constexpr char kBadOrderMessage[] = "The case order of this file cannot be read.";
 
-class DataEntryView;
+class CUGDataView;
 class QuestionEntry;
 
 class DataEntryTask final : public TaskBase, public PendingEntryOwner {
@@ -48,7 +48,7 @@ public:
     EntryState state;
     EntryChoices choices;
     RecodeExecutor runner;
-    DataEntryView* view = nullptr;  // the grid panel shown last (44 or 51)
+    CUGDataView* view = nullptr;  // the grid panel shown last (44 or 51)
     QuestionEntry* questionView = nullptr;
 
 private:

@@ -31,7 +31,7 @@ std::string Trim(const std::string& s) {
 
 }  // namespace
 
-CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : DataEntryView(task, parent) {
+CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : CUGDataView(task, parent) {
     bar_ = new DialogBar(kQuestionBarTemplate, 59406, this);
     auto* row = new QWidget(bar_);
     auto* across = new QHBoxLayout(row);
@@ -102,13 +102,13 @@ void CUGQuesView::OnInitialUpdate() {
     bar_->hide();
     trackedCol_ = trackedRow_ = -1;
     pending_ = listTouched_ = false;
-    DataEntryView::OnInitialUpdate();
+    CUGDataView::OnInitialUpdate();
     bar_->show();
     OnSelChange(1);
 }
 
 void CUGQuesView::OnUpdate() {
-    DataEntryView::OnUpdate();
+    CUGDataView::OnUpdate();
     // A typed answer waiting for its move stays in the panel.
     if (!pending_ && !listTouched_) Fill(Grid()->SelectionKind());
 }
@@ -118,7 +118,7 @@ bool CUGQuesView::event(QEvent* e) {
         OnPrivateMessage(message->id(), message->arg());
         return true;
     }
-    return DataEntryView::event(e);
+    return CUGDataView::event(e);
 }
 
 bool CUGQuesView::OnUpdateCommand(int id, CommandState& state) {
@@ -127,7 +127,7 @@ bool CUGQuesView::OnUpdateCommand(int id, CommandState& state) {
         state.enabled = false;
         return true;
     }
-    return DataEntryView::OnUpdateCommand(id, state);
+    return CUGDataView::OnUpdateCommand(id, state);
 }
 
 bool CUGQuesView::OnPrivateMessage(int id, std::intptr_t arg) {
@@ -138,7 +138,7 @@ bool CUGQuesView::OnPrivateMessage(int id, std::intptr_t arg) {
 
 void CUGQuesView::FinishEdit() {
     CommitPanel();
-    DataEntryView::FinishEdit();
+    CUGDataView::FinishEdit();
 }
 
 void CUGQuesView::OnSelChange(int kind) {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "datastore/VarInfo.h"
-#include "entry/DataEntryView.h"
+#include "entry/CUGDataView.h"
 #include "entry/QuestionPanel.h"
 
 class QCheckBox;
@@ -34,7 +34,7 @@ inline constexpr int kIdLongCategoryList = 1274;
 inline constexpr int kIdSpellChecking = 1279;
 inline constexpr int kIdLongAnswer = 1358;
 
-class CUGQuesView final : public DataEntryView {
+class CUGQuesView final : public CUGDataView {
 public:
     explicit CUGQuesView(DataEntryTask& task, QWidget* parent = nullptr);
 

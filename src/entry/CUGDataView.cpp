@@ -1,4 +1,4 @@
-#include "entry/DataEntryView.h"
+#include "entry/CUGDataView.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -454,7 +454,7 @@ void DataGrid::MenuCommand(int /*col*/, int row, int /*section*/, int commandId)
     Clipboard(commandId % 10, kind);
 }
 
-DataEntryView::DataEntryView(DataEntryTask& task, QWidget* parent)
+CUGDataView::CUGDataView(DataEntryTask& task, QWidget* parent)
     : QWidget(parent), task_(task) {
     source_ = std::make_unique<DataEntrySource>(task.Document().dataSet, task.state, task.runner);
     source_->onWrite = [&task] { task.Document().SetModifiedFlag(true); };
@@ -471,20 +471,20 @@ DataEntryView::DataEntryView(DataEntryTask& task, QWidget* parent)
     grid_->SetDataSource(grid_->AddDataSource(source_.get()));
 }
 
-DataEntryView::~DataEntryView() {
+CUGDataView::~CUGDataView() {
     // The source goes before the grid: an edit still open must not reach it afterwards.
     grid_->EndEdit(false);
     if (task_.view == this) task_.view = nullptr;
 }
 
-int DataEntryView::GridRows() const {
+int CUGDataView::GridRows() const {
     const EntryState& s = task_.state;
     if (s.listing || s.caseMode != 0) return std::max(0, s.rows);
     // A next-case run shows the store's empty slots too, so a click can reach them.
     return std::max(s.rows + 1, task_.Document().dataSet.header.CaseCapacity());
 }
 
-void DataEntryView::LayOut() {
+void CUGDataView::LayOut() {
     EntryState& s = task_.state;
     DataSetFile& f = task_.Document().dataSet;
     laidOut_ = s.built;
@@ -546,13 +546,13 @@ void DataEntryView::LayOut() {
     grid_->RedrawAll();
 }
 
-void DataEntryView::OnInitialUpdate() {
+void CUGDataView::OnInitialUpdate() {
     left_ = false;
     task_.view = this;
     LayOut();
 }
 
-void DataEntryView::OnUpdate() {
+void CUGDataView::OnUpdate() {
     const EntryState& s = task_.state;
     // New lists (Change Variables): the grid is laid out afresh.
     if (s.built != laidOut_ && s.rows >= 0 && s.ready) {
@@ -564,12 +564,12 @@ void DataEntryView::OnUpdate() {
     grid_->RedrawAll();
 }
 
-void DataEntryView::FinishEdit() {
+void CUGDataView::FinishEdit() {
     if (grid_->Editor()) grid_->EndEdit(true);
     OnUpdate();
 }
 
-bool DataEntryView::LeavePanel() {
+bool CUGDataView::LeavePanel() {
     FinishEdit();
     if (left_) return true;
     left_ = true;
@@ -577,7 +577,7 @@ bool DataEntryView::LeavePanel() {
     return true;
 }
 
-int DataEntryView::Print() {
+int CUGDataView::Print() {
     FinishEdit();
     const EntryState& s = task_.state;
     int c1 = 0, r1 = 0, c2 = grid_->GetNumberCols() - 1, r2 = s.rows - 1;
@@ -594,7 +594,7 @@ int DataEntryView::Print() {
     return job.PrintPages(gridprint::kColumnHeadings | gridprint::kRowHeadings, c1, r1, c2, r2);
 }
 
-bool DataEntryView::OnCommand(int id, std::intptr_t /*arg*/) {
+bool CUGDataView::OnCommand(int id, std::intptr_t /*arg*/) {
     switch (id) {
         case kCmdCopy:
             FinishEdit();
@@ -631,7 +631,7 @@ bool DataEntryView::OnCommand(int id, std::intptr_t /*arg*/) {
     }
 }
 
-bool DataEntryView::OnUpdateCommand(int id, CommandState& state) {
+bool CUGDataView::OnUpdateCommand(int id, CommandState& state) {
     const EntryState& s = task_.state;
     switch (id) {
         case kCmdCopy:

@@ -23,7 +23,7 @@
 #include "datastore/CaseReaders.h"
 #include "datastore/VarInfo.h"
 #include "entry/DataEntryTask.h"
-#include "entry/DataEntryView.h"
+#include "entry/CUGDataView.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "shell/CommandIds.h"
@@ -46,7 +46,7 @@
 namespace tb::test {
 namespace {
 
-class DataEntryViewTest : public DocumentTest {
+class CUGDataViewTest : public DocumentTest {
 protected:
     void SetUp() override {
         data = dir / "TITANIC.tb4";
@@ -73,7 +73,7 @@ protected:
         });
         task = std::make_unique<DataEntryTask>(doc, index);
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
-        view = new DataEntryView(*task);
+        view = new CUGDataView(*task);
         task->view = view;
         view->resize(900, 600);
         view->show();
@@ -140,11 +140,11 @@ protected:
     }
 
     std::unique_ptr<DataEntryTask> task;
-    DataEntryView* view = nullptr;
+    CUGDataView* view = nullptr;
     std::vector<std::string> shownOptions;
 };
 
-TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
+TEST_F(CUGDataViewTest, ShowsTheCasesAndHeadings) {
     StartTask(14, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberCols(), 4);
     EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
@@ -157,7 +157,7 @@ TEST_F(DataEntryViewTest, ShowsTheCasesAndHeadings) {
     EXPECT_EQ(Cell(-1, 4), "5");
 }
 
-TEST_F(DataEntryViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
+TEST_F(CUGDataViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     for (const char* bad : {"x", "1e99", "--3"}) {
@@ -177,7 +177,7 @@ constexpr int kPop75Col = 4;  // NAME, ABBREV, REGION, DIVISION come first
 
 // STATES' POP75 keeps an open range: a float without decimals takes 7 characters, whatever
 // its values so far; an eighth keystroke is refused and nothing is written.
-TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
+TEST_F(CUGDataViewTest, TooLongNumberRefusedAtTheKey) {
     UseSample("STATES.tb4");
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
@@ -194,7 +194,7 @@ TEST_F(DataEntryViewTest, TooLongNumberRefusedAtTheKey) {
 }
 
 // Typing on a cell opens its edit with the key; Return writes it.
-TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
+TEST_F(CUGDataViewTest, TypingOnACellWritesIt) {
     StartTask(14, "All Cases");
     DataGrid* g = view->Grid();
     g->GotoCell(2, 7);
@@ -214,7 +214,7 @@ TEST_F(DataEntryViewTest, TypingOnACellWritesIt) {
     EXPECT_EQ(Cell(2, 7), "2");
 }
 
-TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
+TEST_F(CUGDataViewTest, NewCaseTypedSavedAndReopened) {
     auto fileBytes = [this] {
         std::ifstream in(data, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -266,7 +266,7 @@ TEST_F(DataEntryViewTest, NewCaseTypedSavedAndReopened) {
     EXPECT_EQ(ValidateCaseOrder(f), 1);
 }
 
-TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
+TEST_F(CUGDataViewTest, ListDataIsReadOnly) {
     StartTask(15, "All Cases");
     EXPECT_EQ(view->Grid()->GetNumberRows(), 2201);
     CommandState state;
@@ -287,7 +287,7 @@ TEST_F(DataEntryViewTest, ListDataIsReadOnly) {
 
 // A mapped file offers no "Next Case"; its rows are headed by the case names, 150 pixels wide.
 // Listing it shows 50 read-only rows with Cut and Paste off and no popup menu.
-TEST_F(DataEntryViewTest, StatesNamesRowsAndListsReadOnly) {
+TEST_F(CUGDataViewTest, StatesNamesRowsAndListsReadOnly) {
     UseSample("STATES.tb4");
     ASSERT_NE(doc.dataSet.header.MapAttached(), 0);
     StartTask(14, "All Cases");
@@ -315,7 +315,7 @@ TEST_F(DataEntryViewTest, StatesNamesRowsAndListsReadOnly) {
 
 // Cases picked by typed numbers show in their order, headed by their names; numbers past the
 // last case are lowered to it.
-TEST_F(DataEntryViewTest, SelectedCasesByTypedNumbers) {
+TEST_F(CUGDataViewTest, SelectedCasesByTypedNumbers) {
     UseSample("STATES.tb4");
     task = std::make_unique<DataEntryTask>(doc, 14);
     {
@@ -338,7 +338,7 @@ TEST_F(DataEntryViewTest, SelectedCasesByTypedNumbers) {
         });
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
     }
-    view = new DataEntryView(*task);
+    view = new CUGDataView(*task);
     task->view = view;
     view->resize(900, 600);
     view->show();
@@ -353,7 +353,7 @@ TEST_F(DataEntryViewTest, SelectedCasesByTypedNumbers) {
 }
 
 // Ordered by INCOME: the largest first, the smallest last (states.csv read here).
-TEST_F(DataEntryViewTest, CasesOrderedByAVariable) {
+TEST_F(CUGDataViewTest, CasesOrderedByAVariable) {
     UseSample("STATES.tb4");
     task = std::make_unique<DataEntryTask>(doc, 15);
     task->choices.orderVariable = 6;
@@ -367,7 +367,7 @@ TEST_F(DataEntryViewTest, CasesOrderedByAVariable) {
         });
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
     }
-    view = new DataEntryView(*task);
+    view = new CUGDataView(*task);
     task->view = view;
     view->OnInitialUpdate();
     std::vector<std::pair<double, std::string>> incomes;
@@ -382,7 +382,7 @@ TEST_F(DataEntryViewTest, CasesOrderedByAVariable) {
 }
 
 // A time-series file refuses Edit Name; a mapped one cuts a long name to its width.
-TEST_F(DataEntryViewTest, EditCaseName) {
+TEST_F(CUGDataViewTest, EditCaseName) {
     UseSample("HISTORY.tb4");
     StartTask(14, "All Cases");
     EXPECT_TRUE(task->state.timeSeries);
@@ -416,7 +416,7 @@ TEST_F(DataEntryViewTest, EditCaseName) {
 }
 
 // Three rows below the new case asks first; No adds nothing, Yes adds the rows as cases.
-TEST_F(DataEntryViewTest, ClickingBelowTheCasesAsks) {
+TEST_F(CUGDataViewTest, ClickingBelowTheCasesAsks) {
     StartTask(14);
     DataGrid* g = view->Grid();
     ASSERT_EQ(task->state.rows, 2202);
@@ -439,7 +439,7 @@ TEST_F(DataEntryViewTest, ClickingBelowTheCasesAsks) {
 
 // Tab past the last case of a full store grows the store as the arrow key does, and the
 // cursor goes on to the new case.
-TEST_F(DataEntryViewTest, TabPastTheLastCaseOfAFullStoreGrows) {
+TEST_F(CUGDataViewTest, TabPastTheLastCaseOfAFullStoreGrows) {
     StartTask(14);
     DataSetFile& f = doc.dataSet;
     const std::int32_t capacity = f.header.CaseCapacity();
@@ -461,7 +461,7 @@ TEST_F(DataEntryViewTest, TabPastTheLastCaseOfAFullStoreGrows) {
 
 // A 3 x 2 paste from the last case asks before adding cases; a time-series file refuses it;
 // the case-name column is never pasted over. Refusals leave every byte.
-TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
+TEST_F(CUGDataViewTest, PastePastTheEndAndOverNames) {
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     reporter.Script({MsgAnswer::No});
@@ -500,7 +500,7 @@ TEST_F(DataEntryViewTest, PastePastTheEndAndOverNames) {
 
 // Pasted fields a variable refuses are not written: one message, their cells as they were,
 // no edit left open; the other fields are written.
-TEST_F(DataEntryViewTest, RefusedPastedFieldsWriteNothing) {
+TEST_F(CUGDataViewTest, RefusedPastedFieldsWriteNothing) {
     StartTask(14, "All Cases");
     const std::string kept0 = Cell(0, 0), kept2 = Cell(0, 2);
     reporter.Clear();
@@ -515,7 +515,7 @@ TEST_F(DataEntryViewTest, RefusedPastedFieldsWriteNothing) {
 
 // Cut empties the block; Undo brings the bytes back; Redo cuts again; a second Undo is not
 // offered. A paste of 2001 cells may skip saving for undo.
-TEST_F(DataEntryViewTest, CutUndoRedoAndLargePaste) {
+TEST_F(CUGDataViewTest, CutUndoRedoAndLargePaste) {
     StartTask(14, "All Cases");
     DataGrid* g = view->Grid();
     const std::vector<std::uint8_t> before = WorkBytes();
@@ -551,7 +551,7 @@ TEST_F(DataEntryViewTest, CutUndoRedoAndLargePaste) {
 
 // Rekey: the stored value is typed again unseen. "3.0" over 3 matches and writes nothing; a
 // different value asks which to keep.
-TEST_F(DataEntryViewTest, RekeyVerification) {
+TEST_F(CUGDataViewTest, RekeyVerification) {
     StartTask(14, "All Cases", true);
     ASSERT_EQ(task->state.rekey, 1);
     const std::string stored = CsvRow(0)[0];
@@ -596,7 +596,7 @@ TEST_F(DataEntryViewTest, RekeyVerification) {
 }
 
 // File > Print prints the selected block with its headings, or every case of the run.
-TEST_F(DataEntryViewTest, PrintsTheSelectionOrEverything) {
+TEST_F(CUGDataViewTest, PrintsTheSelectionOrEverything) {
     UseSample("STATES.tb4");
     StartTask(15, "All Cases");
     auto pages = [this](const char* name) {
@@ -629,7 +629,7 @@ TEST_F(DataEntryViewTest, PrintsTheSelectionOrEverything) {
 }
 
 // Values typed into the grid and saved read back through the text export as typed.
-TEST_F(DataEntryViewTest, TypedValuesReadBackThroughTheCsvExport) {
+TEST_F(CUGDataViewTest, TypedValuesReadBackThroughTheCsvExport) {
     StartTask(14, "All Cases");
     TypeInto(0, 0, "2");
     TypeInto(1, 0, "2");
@@ -667,7 +667,7 @@ TEST_F(DataEntryViewTest, TypedValuesReadBackThroughTheCsvExport) {
 
 // A run killed after typing, and once in the middle of growing the store, leaves the saved
 // file as it was; it opens and shows its cases.
-TEST_F(DataEntryViewTest, KilledRunLeavesTheSavedFile) {
+TEST_F(CUGDataViewTest, KilledRunLeavesTheSavedFile) {
     auto fileBytes = [this] {
         std::ifstream in(data, std::ios::binary);
         return std::vector<char>(std::istreambuf_iterator<char>(in), {});
@@ -712,7 +712,7 @@ TEST_F(DataEntryViewTest, KilledRunLeavesTheSavedFile) {
 
 // In a survey/test master every case and variable shows without a setup dialog; a click on a
 // multiple-response column opens its answers, and "No Grading" stores "***".
-TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
+TEST_F(CUGDataViewTest, MasterGradesMultipleResponse) {
     doc.CloseDataSet();
     reporter.Clear();
     data = dir / "POLL.tb4";
@@ -744,7 +744,7 @@ TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
         });
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
     }
-    view = new DataEntryView(*task);
+    view = new CUGDataView(*task);
     task->view = view;
     view->OnInitialUpdate();
     EXPECT_EQ(task->state.caseMode, 1);
@@ -769,7 +769,7 @@ TEST_F(DataEntryViewTest, MasterGradesMultipleResponse) {
 }
 
 // A subset by a range of CLASS lists exactly the first-class cases (counted in titanic.csv).
-TEST_F(DataEntryViewTest, SubsetListsTheCasesThatPass) {
+TEST_F(CUGDataViewTest, SubsetListsTheCasesThatPass) {
     CaseMatrix setup;
     setup.listed = 0;
     setup.conditions = 1;
@@ -793,7 +793,7 @@ TEST_F(DataEntryViewTest, SubsetListsTheCasesThatPass) {
 }
 
 // Change Variables reopens the dialog: Cancel keeps the run; typed cases list those cases.
-TEST_F(DataEntryViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
+TEST_F(CUGDataViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
     StartTask(14, "All Cases");
     {
         ScopedModalRunner cancel([](QDialog&) { return int(QDialog::Rejected); });

@@ -90,10 +90,10 @@ private:
     bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)  // a paste or undo writes: refused fields open no edit
 };
 
-class DataEntryView : public QWidget, public PanelView {
+class CUGDataView : public QWidget, public PanelView {
 public:
-    explicit DataEntryView(DataEntryTask& task, QWidget* parent = nullptr);
-    ~DataEntryView() override;
+    explicit CUGDataView(DataEntryTask& task, QWidget* parent = nullptr);
+    ~CUGDataView() override;
 
     QWidget* Widget() override { return this; }
     void OnInitialUpdate() override;
