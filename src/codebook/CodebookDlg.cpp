@@ -20,7 +20,6 @@
 #include "settings/ConfigRecord.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/ModalRunner.h"
-#include "shell/StandardIds.h"
 
 namespace tb {
 
@@ -80,10 +79,6 @@ CodebookDlg::CodebookDlg(CodebookTask& task, bool hasChoices, QWidget* parent)
         list_.insert(list_.begin(), 0);
         listInUse_ = 1;
     }
-    // OK was made the default before it had a dialog; said again here, or the dialog takes its
-    // first button, the hidden "Edit list", and Return does nothing.
-    for (int id : {kIdCodebookEditList, kIdCodebookDlgSettings}) Button(id)->setAutoDefault(false);
-    Button(kIdOk)->setDefault(true);
     (listInUse_ ? select_ : all_)->setChecked(true);
     connect(select_, &QRadioButton::clicked, this, [this] { OnSelectList(); });
     connect(stratify_, &QCheckBox::clicked, this, [this] { OnStratify(); });

@@ -30,15 +30,17 @@ void IdDialog::MakeDefault(int id) {
 }
 
 QWidget* IdDialog::MakeOkCancel() {
-    auto* row = new QWidget;
+    // The row belongs to the dialog from the start: a button only becomes its dialog's default
+    // when it already has the dialog above it, or the dialog later takes its first button.
+    auto* row = new QWidget(this);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addStretch();
     auto* ok = Bind(new QPushButton(QStringLiteral("OK")), kIdOk);
     auto* cancel = Bind(new QPushButton(QStringLiteral("Cancel")), kIdCancel);
-    ok->setDefault(true);
     layout->addWidget(ok);
     layout->addWidget(cancel);
+    ok->setDefault(true);
     connect(ok, &QPushButton::clicked, this, [this] { OnOk(); });
     connect(cancel, &QPushButton::clicked, this, [this] { reject(); });
     return row;
