@@ -56,10 +56,14 @@ void QuestionBankDlg::FocusRoleField() {
 }
 
 void QuestionBankDlg::ShowChosen(bool entryToo) {
-    chosen_->clear();
-    for (int n : picks_.chosen) chosen_->addItem(FromCp1252(Block().VarName(n)), n);
+    ListChosen();
     if (entryToo) entry_->setText(FromCp1252(picks_.Text()));
     FocusRoleField();
+}
+
+void QuestionBankDlg::ListChosen() {
+    chosen_->clear();
+    for (int n : picks_.chosen) chosen_->addItem(FromCp1252(Block().VarName(n)), n);
 }
 
 void QuestionBankDlg::OnArrow() {
@@ -83,8 +87,9 @@ void QuestionBankDlg::OnClearAll() {
 }
 
 void QuestionBankDlg::OnEntryEdited() {
+    // The focus stays in the box while the list is typed ("1,3" is three keys).
     picks_.SetFromText(ToCp1252(entry_->text()), Block().NumVars());
-    ShowChosen(false);
+    ListChosen();
 }
 
 void QuestionBankDlg::OnOk() {

@@ -43,6 +43,7 @@ private:
     void OnClearAll();
     void OnEntryEdited();
     void ShowChosen(bool entryToo);
+    void ListChosen();
 
     QuestionPicks picks_;
     QLineEdit* entry_ = nullptr;

@@ -193,6 +193,43 @@ TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyL
     EXPECT_THAT(dlg.Chosen(), ::testing::ElementsAre(3));
 }
 
+// Typed as a user types: each key goes where the focus is, so the box must keep it while the
+// list is typed; Return then takes the whole list.
+TEST_F(ChangeQuestionBankDlgTest, ATypedListTakesEveryNumberAndReturnAcceptsIt) {
+    DataSetShape shape;
+    shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
+    fs::create_directories(folder);
+    MakeDataSet(folder / "poll.qb", shape);
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Open("POLL"), 1) << rep.Last();
+    VarSelection block;
+    block.dataSet = &bank.File();
+    struct Case {
+        const char* typed;
+        std::vector<int> chosen;
+    };
+    for (const Case& c : {Case{"1,3", {1, 3}}, Case{"4,1-2", {4, 1, 2}},
+                          Case{"3-1,2,4", {3, 2, 1, 4}}, Case{"2, 2,9", {2, 4}}}) {
+        SCOPED_TRACE(c.typed);
+        QuestionBankDlg dlg(block, "POLL");
+        dlg.show();
+        QApplication::setActiveWindow(&dlg);
+        auto* entry = dlg.Control<QLineEdit>(kIdBankEntry);
+        entry->setFocus(Qt::MouseFocusReason);
+        for (const char key : std::string(c.typed)) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_EQ(at, entry);
+            QTest::keyClick(at, key);
+        }
+        EXPECT_EQ(entry->text().toStdString(), c.typed);
+        auto* chosen = dlg.Control<QComboBox>(kIdBankChosen);
+        EXPECT_EQ(chosen->count(), static_cast<int>(c.chosen.size()));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(dlg.result(), QDialog::Accepted);
+        EXPECT_EQ(dlg.Chosen(), c.chosen);
+    }
+}
+
 // Answers the next modal dialog once it shows.
 void AnswerModal(std::function<void(QWidget*)> answer) {
     QTimer::singleShot(0, [answer] {
