@@ -1,5 +1,5 @@
 // A graphic is saved under a name that exists: replace it (choice 0) or save under the name
-// typed (choice 1). The choice is -1 until one is made.
+// typed (choice 1). The choice is -1, and OK grey, until one is made.
 #pragma once
 
 #include "dialogs/NameChoiceDlg.h"

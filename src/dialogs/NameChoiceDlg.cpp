@@ -42,7 +42,10 @@ NameChoiceDlg::NameChoiceDlg(const QString& text, const QString& first, const QS
     auto buttonSet =
         cancel ? QDialogButtonBox::Ok | QDialogButtonBox::Cancel : QDialogButtonBox::Ok;
     auto* buttons = new QDialogButtonBox(buttonSet, this);
-    SetControlId(buttons->button(QDialogButtonBox::Ok), kIdOk);
+    ok_ = buttons->button(QDialogButtonBox::Ok);
+    SetControlId(ok_, kIdOk);
+    // OK waits for a choice: Return before one is made must not pass for either answer.
+    ok_->setEnabled(first.isEmpty());
     if ((cancel_ = buttons->button(QDialogButtonBox::Cancel))) SetControlId(cancel_, kIdCancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &NameChoiceDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &NameChoiceDlg::reject);
@@ -55,6 +58,7 @@ std::string NameChoiceDlg::Name() const {
 
 void NameChoiceDlg::Choose(int choice) {
     choice_ = choice;
+    ok_->setEnabled(true);
     name_->setReadOnly(choice != 1);
     if (choice == 1) {
         name_->setFocus();

@@ -1,6 +1,6 @@
 // The common frame of the name-conflict dialogs: a text, then optionally two radio buttons
 // (1161, 1162) of which the second makes the name box (1067) editable, then OK and, when
-// asked, Cancel. The choice is -1 until a button is checked.
+// asked, Cancel. The choice is -1 until a button is checked; OK is grey until then.
 #pragma once
 
 #include <QDialog>
@@ -40,6 +40,7 @@ private:
 
     QLabel* text_ = nullptr;
     QLineEdit* name_ = nullptr;
+    QPushButton* ok_ = nullptr;
     QPushButton* cancel_ = nullptr;
     int maxChars_;
     int choice_ = -1;

@@ -51,8 +51,8 @@ private:
 };
 
 // The questions the moves ask, as the shared dialogs: "Name of Graphic" when a graphic name is
-// taken (closed without a choice: the graphic is given up) and the taken-name dialog of a
-// question (drop: nullopt).
+// taken (closed by Escape: the graphic is given up) and the taken-name dialog of a question
+// (drop or Escape: nullopt).
 AskGraphicName GraphicNameAsker(QWidget* parent);
 AskQuestionName QuestionNameAsker(DataSetFile& f, QWidget* parent);
 

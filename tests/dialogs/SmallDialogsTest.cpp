@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "FakeControls.h"
@@ -195,8 +196,6 @@ TEST(SmallDialogs, GraphicNameAnswersMinusOneBeforeAChoice) {
         EXPECT_EQ(dlg.windowTitle(), "Name of Graphic");
         EXPECT_EQ(TextOf(&dlg, 1260), "A graphic with this name already exists.");
         EXPECT_EQ(ControlById(&dlg, kIdCancel), nullptr);
-        Click(&dlg, kIdOk);
-        EXPECT_EQ(dlg.result(), QDialog::Accepted);
         EXPECT_EQ(dlg.Choice(), -1);
     }
     GraphicNameDlg dlg("flag.png");
@@ -213,6 +212,48 @@ TEST(SmallDialogs, GraphicNameAnswersMinusOneBeforeAChoice) {
     EXPECT_EQ(dlg.Choice(), 1);
     EXPECT_EQ(dlg.Name(), "flag2.png");
     EXPECT_TRUE(reporter.Empty());
+}
+
+// Both questions with two answers: before a choice OK is grey and neither a click nor Return
+// answers for the user; Escape still closes; a choice makes OK answer.
+TEST_F(StatesTest, NameDialogsWaitForAChoiceBeforeOk) {
+    OpenStates();
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<NameChoiceDlg>()> make;
+    };
+    const Case cases[] = {
+        {"graphic", [] { return std::make_unique<GraphicNameDlg>("flag.png"); }},
+        {"variable", [&] { return std::make_unique<DupVarNameDlg>(doc.dataSet, 6, "INCOME"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int choice : {-1, 1161, 1162}) {
+            SCOPED_TRACE(choice);
+            std::unique_ptr<NameChoiceDlg> dlg = c.make();
+            dlg->show();
+            QApplication::setActiveWindow(dlg.get());
+            auto* ok = ControlAs<QPushButton>(dlg.get(), kIdOk);
+            EXPECT_FALSE(ok->isEnabled());
+            Click(dlg.get(), kIdOk);
+            QTest::keyClick(dlg.get(), Qt::Key_Return);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_EQ(dlg->Choice(), -1);
+            if (choice < 0) {
+                QTest::keyClick(dlg.get(), Qt::Key_Escape);
+                EXPECT_FALSE(dlg->isVisible());
+                EXPECT_EQ(dlg->result(), QDialog::Rejected);
+                continue;
+            }
+            Click(dlg.get(), choice);
+            EXPECT_TRUE(ok->isEnabled());
+            if (choice == 1162) ControlAs<QLineEdit>(dlg.get(), 1067)->setText("OTHER2");
+            QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : dlg.get(),
+                            Qt::Key_Return);
+            EXPECT_EQ(dlg->result(), QDialog::Accepted);
+            EXPECT_EQ(dlg->Choice(), choice - 1161);
+        }
+    }
 }
 
 TEST(SmallDialogs, CollapseCategoriesDropGivesABlankLabel) {

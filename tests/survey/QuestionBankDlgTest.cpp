@@ -265,8 +265,12 @@ TEST_F(ChangeQuestionBankDlgTest, TheMovesAskThroughTheSharedNameDialogs) {
     std::string got;
     std::getline(in, got);
     EXPECT_EQ(got, "survey picture");
-    // Closed without a choice: given up, nothing written.
-    AnswerModal([](QWidget* w) { ClickId(w, kIdOk); });
+    // OK waits for a choice; Escape then gives the graphic up, nothing written.
+    AnswerModal([](QWidget* w) {
+        ClickId(w, kIdOk);
+        EXPECT_TRUE(w->isVisible());
+        QTest::keyClick(w, Qt::Key_Escape);
+    });
     EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", askGraphic), std::nullopt);
 
     DataSetShape shape;
