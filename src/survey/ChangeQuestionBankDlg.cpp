@@ -1,9 +1,12 @@
 #include "survey/ChangeQuestionBankDlg.h"
 
+#include <algorithm>
+
 #include <QDialogButtonBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
@@ -33,7 +36,8 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
         WithControlId(new QLabel(QStringLiteral("and description:"), this), kAndDescription));
     description_ = WithControlId(new QLineEdit(this), kDescriptionBox);
     description_->setMaxLength(kBankDescriptionLength);
-    description_->setMinimumWidth(description_->fontMetrics().averageCharWidth() * 60);
+    description_->setMinimumWidth(description_->fontMetrics().averageCharWidth() *
+                                  kBankDescriptionLength);
     layout->addWidget(description_);
 
     change_ = WithControlId(
@@ -71,10 +75,16 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
         return;
     }
     int row = 0;
+    int widest = 0;
     for (std::size_t i = 0; i < banks_.size(); ++i) {
         list_->addItem(FromCp1252(banks_[i].name));
         if (banks_[i].name == result_.highlighted) row = static_cast<int>(i);
+        if (const auto text = ReadBankDescription(banks_[i].path))
+            widest = std::max(widest, shown_->fontMetrics().horizontalAdvance(FromCp1252(*text)));
     }
+    // Every listed bank's description shows whole, without scrolling the box.
+    const int frame = 2 * shown_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, shown_);
+    shown_->setMinimumWidth(std::max(description_->minimumWidth(), widest + frame + 8));
     Choose(1);
     list_->setCurrentRow(row);
     Highlight(row);

@@ -138,6 +138,29 @@ TEST_F(ChangeQuestionBankDlgTest, ListsBanksWithDescriptionsAndFallsBackToThePre
     EXPECT_FALSE(bank.IsOpen());
 }
 
+// The longest description a bank holds (80 characters) shows whole in the dialog's box.
+TEST_F(ChangeQuestionBankDlgTest, AnEightyCharacterDescriptionShowsWhole) {
+    const std::string longest =
+        "Class questions kept for the next term: grade, team and favourite class in schoo";
+    ASSERT_EQ(longest.size(), 80u);
+    {
+        QuestionBank made(folder);
+        ASSERT_EQ(made.Create("short", "Few words"), 1);
+        ASSERT_EQ(made.Create("wide", longest + "l and more"), 1);
+    }
+    for (const char* current : {"short", "wide"}) {
+        SCOPED_TRACE(current);
+        ChangeQuestionBankDlg dlg(folder, current);
+        dlg.show();
+        auto* list = Control<QListWidget>(&dlg, ChangeQuestionBankDlg::kBankList);
+        auto* shown = Control<QLineEdit>(&dlg, ChangeQuestionBankDlg::kDescriptionShown);
+        list->setCurrentRow(list->item(0)->text() == "WIDE" ? 0 : 1);
+        EXPECT_EQ(shown->text().toStdString(), longest);
+        EXPECT_GE(shown->contentsRect().width(),
+                  shown->fontMetrics().horizontalAdvance(shown->text()));
+    }
+}
+
 TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyList) {
     DataSetShape shape;
     shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
