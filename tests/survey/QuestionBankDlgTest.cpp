@@ -13,6 +13,7 @@
 #include <QTimer>
 #include <fstream>
 #include <functional>
+#include <memory>
 
 #include "DataSetMaker.h"
 #include "platform/RecordingReporter.h"
@@ -40,10 +41,22 @@ protected:
     void ClickOk(ChangeQuestionBankDlg& dlg) {
         QTest::mouseClick(Control<QPushButton>(&dlg, kIdOk), Qt::LeftButton);
     }
+    // The bank POLL of four questions, open, with a selection block over it.
+    void OpenPoll() {
+        DataSetShape shape;
+        shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
+        fs::create_directories(folder);
+        MakeDataSet(folder / "poll.qb", shape);
+        poll = std::make_unique<QuestionBank>(folder);
+        ASSERT_EQ(poll->Open("POLL"), 1) << rep.Last();
+        block.dataSet = &poll->File();
+    }
     ScratchDir dir;
     RecordingReporter rep;
     ScopedReporter scoped{rep};
     fs::path folder = dir / "QBank";
+    std::unique_ptr<QuestionBank> poll;
+    VarSelection block;
 };
 
 TEST_F(ChangeQuestionBankDlgTest, NoBanksThenANewBankKeeps80OfA100CharacterDescription) {
@@ -162,14 +175,8 @@ TEST_F(ChangeQuestionBankDlgTest, AnEightyCharacterDescriptionShowsWhole) {
 }
 
 TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyList) {
-    DataSetShape shape;
-    shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
-    fs::create_directories(folder);
-    MakeDataSet(folder / "poll.qb", shape);
-    QuestionBank bank(folder);
-    ASSERT_EQ(bank.Open("POLL"), 1) << rep.Last();
-    VarSelection block;
-    block.dataSet = &bank.File();
+    OpenPoll();
+    ASSERT_FALSE(HasFatalFailure());
 
     QuestionBankDlg dlg(block, "POLL");
     dlg.show();
@@ -219,14 +226,8 @@ TEST_F(ChangeQuestionBankDlgTest, ThePickerKeepsTheOrderChosenAndRefusesAnEmptyL
 // Typed as a user types: each key goes where the focus is, so the box must keep it while the
 // list is typed; Return then takes the whole list.
 TEST_F(ChangeQuestionBankDlgTest, ATypedListTakesEveryNumberAndReturnAcceptsIt) {
-    DataSetShape shape;
-    shape.vars = {{"AGE"}, {"REGION"}, {"INCOME"}, {"SEX"}};
-    fs::create_directories(folder);
-    MakeDataSet(folder / "poll.qb", shape);
-    QuestionBank bank(folder);
-    ASSERT_EQ(bank.Open("POLL"), 1) << rep.Last();
-    VarSelection block;
-    block.dataSet = &bank.File();
+    OpenPoll();
+    ASSERT_FALSE(HasFatalFailure());
     struct Case {
         const char* typed;
         std::vector<int> chosen;
