@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <optional>
 
 #include "DataSetMaker.h"
@@ -77,7 +78,7 @@ protected:
     // Copies the source's variables `vars` into the destination master opened as the document,
     // its pictures going to `pictures`, the taken-name question answered by `ask`.
     void Copy(const fs::path& sourceTb4, const fs::path& destTb4, const fs::path& pictures,
-              std::initializer_list<int> vars, AskGraphicName ask) {
+              const std::vector<int>& vars, AskGraphicName ask) {
         doc.DeleteContents();
         reporter.Clear();
         Open(destTb4);
@@ -232,58 +233,105 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
     }
 }
 
-// Picture names from the source file that would reach outside the source's folder or the
-// destination's are refused as the bank moves refuse them: the question is copied without its
-// picture and nothing is written outside the two folders.
+// Every regular file below `root` (links not followed), as paths relative to it, with its bytes.
+std::map<std::string, std::string> FilesBelow(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->is_symlink() || !it->is_regular_file()) continue;
+        out[fs::relative(it->path(), root).generic_string()] = Bytes(it->path());
+    }
+    return out;
+}
+
+// Picture names from the source file are refused when they would reach outside the source's
+// folder or the destination's, by their spelling or through a linked subfolder, or hold more
+// than one subfolder; the question is copied without its picture. A name with one subfolder,
+// written with either separator, is copied. Nothing is written anywhere but the destination's
+// folder, and there only the sound pictures.
 TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
     const fs::path from = dir / "a" / "from", to = dir / "b" / "to";
-    fs::create_directories(from / "pics");
+    fs::create_directories(from / "pics" / "deeper");
+    fs::create_directories(from / "pics2");
     fs::create_directories(to);
+    fs::create_directories(dir / "b" / "elsewhere");
     std::ofstream(dir / "a" / "up.bmp") << "outside the source";
     std::ofstream(dir / "abs.bmp") << "absolute";
     std::ofstream(from / "pics" / "ok.bmp") << "inside";
+    std::ofstream(from / "pics" / "bs.bmp") << "stored with a backslash";
+    std::ofstream(from / "pics" / "deeper" / "a.bmp") << "two folders down";
+    std::ofstream(from / "pics2" / "x.bmp") << "inside, its folder linked out of the destination";
+    std::ofstream(from / "C:up.bmp") << "a drive";
+    // A subfolder of the source that leads out of it, and one of the destination that does.
+    fs::create_directory_symlink(dir / "a", from / "out");
+    fs::create_directory_symlink(dir / "b" / "elsewhere", to / "pics2");
     const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
     const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
-    const std::vector<std::string> names = {"../up.bmp", (dir / "abs.bmp").string(),
-                                            "pics/../../up.bmp", "..\\up.bmp",
-                                            "pics/deeper/../../../up.bmp"};
-    std::vector<std::string> all = names;
-    all.push_back("pics/ok.bmp");
-    AddPictureQuestions(source.tb4, all);
+
+    struct Row {
+        std::string name;
+        const char* reference;  // the copied question's picture; "" when refused
+    };
+    const std::vector<Row> rows = {
+        {"../up.bmp", ""},
+        {(dir / "abs.bmp").string(), ""},
+        {"/up.bmp", ""},
+        {"\\up.bmp", ""},
+        {"pics/../../up.bmp", ""},
+        {"..\\up.bmp", ""},
+        {"pics\\..\\..\\up.bmp", ""},
+        {"pics/deeper/../../../up.bmp", ""},
+        {"pics/deeper/a.bmp", ""},
+        {"C:up.bmp", ""},
+        {"out/up.bmp", ""},
+        {"pics2/x.bmp", ""},
+        {"pics/ok.bmp", "pics/ok.bmp"},
+        {"pics\\bs.bmp", "pics/bs.bmp"},
+    };
+    std::vector<std::string> names;
+    for (const Row& r : rows) names.push_back(r.name);
+    AddPictureQuestions(source.tb4, names);
+    const auto before = FilesBelow(dir.Path());
+
     const int first = 9;  // the master's eight questions come first
+    std::vector<int> vars;
+    for (std::size_t i = 0; i < rows.size(); ++i) vars.push_back(first + static_cast<int>(i));
     int asked = 0;
-    Copy(source.tb4, dest.tb4, to, {9, 10, 11, 12, 13, 14}, [&](const std::string&) {
+    Copy(source.tb4, dest.tb4, to, vars, [&](const std::string&) {
         ++asked;
         return std::optional<GraphicChoice>{};
     });
+
     EXPECT_EQ(asked, 0);
-    ASSERT_EQ(doc.dataSet.header.NumVars(), 8 + static_cast<int>(all.size()));
-    const auto said = reporter.Texts();
-    EXPECT_EQ(std::count(said.begin(), said.end(), std::string(kGraphicNameRuleMessage)),
-              static_cast<long>(names.size()));
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        SCOPED_TRACE(names[i]);
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 8 + static_cast<int>(rows.size()));
+    long refused = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].name);
         const GraphicReference ref =
             SplitGraphicReference(StoredDescription(doc.dataSet, first + static_cast<int>(i)));
-        EXPECT_EQ(ref.graphic, "");
+        EXPECT_EQ(ref.graphic, rows[i].reference);
         EXPECT_EQ(ref.text, "Look");
+        if (*rows[i].reference == '\0') ++refused;
     }
-    // The sound name is copied; nothing else appears beside either folder.
-    EXPECT_EQ(SplitGraphicReference(StoredDescription(doc.dataSet, first + 5)).graphic,
-              "pics/ok.bmp");
+    const auto said = reporter.Texts();
+    EXPECT_EQ(std::count(said.begin(), said.end(), std::string(kGraphicNameRuleMessage)), refused);
+
+    // Every file that was there is unchanged; the only new ones are the two sound pictures in
+    // the destination's folder (beside the destination's own working files).
+    auto after = FilesBelow(dir.Path());
+    for (const auto& [path, bytes] : before) {
+        SCOPED_TRACE(path);
+        ASSERT_EQ(after.count(path), 1u);
+        EXPECT_EQ(after[path], bytes);
+    }
+    std::vector<std::string> added;
+    for (const auto& [path, bytes] : after)
+        if (!before.count(path) && path.rfind("tmp/", 0) != 0) added.push_back(path);
+    EXPECT_EQ(added, (std::vector<std::string>{"b/to/pics/bs.bmp", "b/to/pics/ok.bmp"}));
     EXPECT_EQ(Bytes(to / "pics" / "ok.bmp"), "inside");
-    EXPECT_FALSE(fs::exists(dir / "b" / "up.bmp"));
-    EXPECT_FALSE(fs::exists(to / "up.bmp"));
-    std::vector<std::string> top;
-    for (const auto& e : fs::directory_iterator(dir.Path()))
-        if (e.path().filename() != "tmp") top.push_back(e.path().filename().string());
-    std::sort(top.begin(), top.end());
-    EXPECT_EQ(top, (std::vector<std::string>{"a", "abs.bmp", "b"}));
-    std::vector<std::string> besideTo;
-    for (const auto& e : fs::directory_iterator(dir / "b"))
-        besideTo.push_back(e.path().filename().string());
-    EXPECT_EQ(besideTo, std::vector<std::string>{"to"});
-    EXPECT_EQ(Bytes(dir / "a" / "up.bmp"), "outside the source");
+    EXPECT_EQ(Bytes(to / "pics" / "bs.bmp"), "stored with a backslash");
+    EXPECT_TRUE(fs::is_empty(dir / "b" / "elsewhere"));
+    EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
 }
 
 }  // namespace tb::test
