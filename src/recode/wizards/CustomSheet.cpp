@@ -367,10 +367,7 @@ int CustomStepPage::CheckStatement() {
         const int col = static_cast<int>(i) + 1;
         std::string heading = "Case #";
         if (sources[i] != 0) {
-            std::string name;
-            GetVarName(c_.f, sources[i], name);
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            heading = CFormat("%d) %s", sources[i], name.c_str());
+            heading = CFormat("%d) %s", sources[i], VarNameOf(c_.f, sources[i]).c_str());
         }
         preview_->SetCellText(col, -1, heading);
         preview_->SetColWidth(col, 110);

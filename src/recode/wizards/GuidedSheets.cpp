@@ -213,10 +213,7 @@ void GuidedPreviewPage::SetupGrid(const std::vector<std::int32_t>& columns,
 }
 
 std::string GuidedPreviewPage::SelectionName(std::int32_t v) const {
-    std::string name;
-    GetVarName(c_.f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return VarNameOf(c_.f, v);
 }
 
 void GuidedPreviewPage::Redraw() {

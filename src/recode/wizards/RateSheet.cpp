@@ -281,11 +281,8 @@ void RateP3::OnSetActive() {
     if (r.editMode != 0 && r.wizardStep < 4) name_->setText(FromCp1252(r.target.name));
     r.wizardStep = std::max(r.wizardStep, 4);
     const RateRecodeInfo& rate = Rate(r);
-    std::string den;
-    if (c_.selection.listed >= 2) {
-        GetVarName(c_.f, c_.selection.vars[2].number, den);
-        while (!den.empty() && den.back() == ' ') den.pop_back();
-    }
+    const std::string den =
+        c_.selection.listed >= 2 ? VarNameOf(c_.f, c_.selection.vars[2].number) : std::string();
     equation_->setText(FromCp1252(RateEquation(rate.exponent, r.sourceName, den)));
     description_->setPlainText(FromCp1252(r.target.description));
     name_->setFocus();

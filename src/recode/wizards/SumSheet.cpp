@@ -51,21 +51,9 @@ SumRecodeInfo& Sum(RecodeInfo& r) {
     return *r.Payload<SumRecodeInfo>();
 }
 
-std::string Name(DataSetFile& f, int v) {
-    std::string name;
-    GetVarName(f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-bool Flagged(const std::vector<std::int32_t>& flags, int item) {
-    return item >= 1 && item <= static_cast<int>(flags.size()) &&
-           flags[static_cast<std::size_t>(item - 1)] != 0;
-}
-
 GridColor ItemColor(const SumRecodeInfo& p, int item) {
-    if (Flagged(p.exclude, item)) return kWhite;
-    if (Flagged(p.reverse, item)) return kDarkGreen;
+    if (p.Excluded(item)) return kWhite;
+    if (p.Reversed(item)) return kDarkGreen;
     return kBlack;
 }
 
@@ -183,7 +171,7 @@ void SumP0::ShowItems() {
     items->clear();
     for (int i = 1; i <= c_.selection.listed; ++i) {
         const int v = c_.selection.vars[static_cast<std::size_t>(i)].number;
-        items->addItem(QString::fromStdString(CFormat("%2d) ", v)) + FromCp1252(Name(c_.f, v)));
+        items->addItem(QString::fromStdString(CFormat("%2d) ", v)) + FromCp1252(VarNameOf(c_.f, v)));
     }
     items->setCurrentIndex(-1);
     items->setEditText(QString());
@@ -347,7 +335,7 @@ void SumP2::OnSetActive() {
     matrix->SetGridDefault(cell);
     list->clear();
     for (int i = 1; i <= k; ++i) {
-        const std::string name = Name(c_.f, now[static_cast<std::size_t>(i - 1)]);
+        const std::string name = VarNameOf(c_.f, now[static_cast<std::size_t>(i - 1)]);
         auto* item = new QListWidgetItem(FromCp1252(name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         list->addItem(item);
@@ -369,7 +357,7 @@ void SumP2::RefreshItemDisplay() {
     for (int i = 1; i <= k; ++i) {
         QListWidgetItem* item = list->item(i - 1);
         if (!item) continue;
-        const bool reversed = Flagged(p.reverse, i), dropped = Flagged(p.exclude, i);
+        const bool reversed = p.Reversed(i), dropped = p.Excluded(i);
         item->setData(Qt::CheckStateRole, reversed  ? Qt::PartiallyChecked
                                           : dropped ? Qt::Unchecked
                                                     : Qt::Checked);
@@ -383,8 +371,8 @@ void SumP2::RefreshItemDisplay() {
                 matrix->SetCellText(j - 1, i - 1, "");
                 continue;
             }
-            const GridColor color = Flagged(p.exclude, i) || Flagged(p.exclude, j) ? kWhite
-                                    : Flagged(p.reverse, i) || Flagged(p.reverse, j) ? kDarkGreen
+            const GridColor color = p.Excluded(i) || p.Excluded(j) ? kWhite
+                                    : p.Reversed(i) || p.Reversed(j) ? kDarkGreen
                                                                                      : kBlack;
             matrix->SetCellText(j - 1, i - 1,
                                 FormatFixed(ShownCorrelation(work_, p, i, j), std::max(2, c_.r.target.record.width)));
@@ -482,7 +470,7 @@ void SumP3::OnSetActive() {
     if (first) r.wizardStep = 4;
     // The description.
     std::vector<std::string> names;
-    for (std::int32_t v : SumItemVars(c_.selection)) names.push_back(Name(c_.f, v));
+    for (std::int32_t v : SumItemVars(c_.selection)) names.push_back(VarNameOf(c_.f, v));
     std::vector<std::string> missing;
     for (int i = 0; i < r.missingAssigned && i < RecodeHeader::kLabels; ++i)
         missing.push_back(r.header.Label(i));
@@ -522,7 +510,7 @@ void SumP3::OnSetActive() {
     preview->SetColDefault(0, first0);
     for (std::size_t i = 0; i < vars.size(); ++i) {
         const int col = static_cast<int>(i) + 1;
-        preview->SetCellText(col, -1, Name(c_.f, vars[i]));
+        preview->SetCellText(col, -1, VarNameOf(c_.f, vars[i]));
         preview->SetCellTextColor(col, -1, ItemColor(p, col));
         preview->SetColWidth(col, 90);
     }

@@ -14,6 +14,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarNames.h"
 #include "datastore/VarTexts.h"
+#include "platform/Text.h"
 #include "dialogs/VariableListDlg.h"
 #include "dialogs/WizardRules.h"
 #include "grid/GridCell.h"
@@ -39,19 +40,10 @@ TypologyRecodeInfo& Typology(RecodeInfo& r) {
     return *r.Payload<TypologyRecodeInfo>();
 }
 
-std::string Name(DataSetFile& f, int v) {
-    std::string name;
-    GetVarName(f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 std::string Text(LabelGrid* grid, int col, int row) {
     GridCell cell;
     grid->GetCell(col, row, cell);
-    std::string t = cell.GetText();
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    return std::string(TrimRight(cell.GetText()));
 }
 
 }  // namespace
@@ -235,7 +227,7 @@ void TypeP1::OnSetActive() {
         r.wizardStep = 2;
         if (r.editMode == 1) {
             for (std::size_t k = 0; k < r.wizardVars.size() && k < 3; ++k) {
-                entries[k]->setText(FromCp1252(Name(c_.f, r.wizardVars[k])));
+                entries[k]->setText(FromCp1252(VarNameOf(c_.f, r.wizardVars[k])));
                 last_.push_back(r.wizardVars[k]);
             }
             sheet_.codesValid = true;
@@ -248,7 +240,7 @@ void TypeP1::OnSetActive() {
 void TypeP1::Fill(int slot) {
     const int v = variables->CurrentVariable();
     if (slot < 0 || slot > 2) return;
-    if (v > 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(Name(c_.f, v)));
+    if (v > 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(VarNameOf(c_.f, v)));
     current_ = std::min(slot + 1, 2);
     entries[static_cast<std::size_t>(current_)]->setFocus();
 }
@@ -349,7 +341,7 @@ void TypeP2a::OnSetActive() {
     grid->SetSideHeadingWidth(0);
     std::vector<int> widths;
     for (int v = 0; v < k; ++v) {
-        grid->SetCellText(v, -1, Name(c_.f, sources[static_cast<std::size_t>(v)].number));
+        grid->SetCellText(v, -1, VarNameOf(c_.f, sources[static_cast<std::size_t>(v)].number));
         widths.push_back(100);
     }
     grid->SetCellText(k, -1, "#");
@@ -451,7 +443,7 @@ void TypeP3::OnSetActive() {
     preview->SetColWidth(0, 200);
     preview->SetCellText(0, -1, r.target.name);
     for (std::size_t i = 0; i < columns.size(); ++i) {
-        preview->SetCellText(static_cast<int>(i) + 1, -1, Name(c_.f, columns[i]));
+        preview->SetCellText(static_cast<int>(i) + 1, -1, VarNameOf(c_.f, columns[i]));
         preview->SetColWidth(static_cast<int>(i) + 1, 100);
     }
     source_->SetColumns(columns);
