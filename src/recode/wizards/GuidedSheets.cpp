@@ -24,6 +24,7 @@
 #include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/GuidedSheets.h"
 #include "shell/DlgControlIds.h"
+#include "shell/ModalRunner.h"
 
 namespace tb {
 namespace {
@@ -204,7 +205,7 @@ void GuidedPreviewPage::SetupGrid(const std::vector<std::int32_t>& columns,
         grid_->SetColWidth(col, 110);
         grid_->SetCellText(col, -1, columns[i] > 0 ? SelectionName(columns[i]) : std::string());
     }
-    grid_->SetCellText(-1, -1, "Case");
+    grid_->SetCellText(-1, -1, kCaseHeading);
     OnNameEdited();
     source_->SetColumns(columns);
     const int slot = grid_->AddDataSource(source_.get());
@@ -250,6 +251,29 @@ void GuidedPreviewPage::OnDecimalsEdited() {
     if (d.refused) ReportMessage(kTooManyDecimalsMessage);
     decimals_->setText(QString::number(t.width));
     grid_->RedrawAll();
+}
+
+void GuidedPreviewPage::Steps(int back, int next, const char* takenCaption) {
+    back_ = back;
+    next_ = next;
+    takenCaption_ = takenCaption;
+}
+
+int GuidedPreviewPage::OnWizardBack() {
+    ReleaseLabels();
+    return back_;
+}
+
+int GuidedPreviewPage::OnWizardNext() {
+    OnDecimalsEdited();
+    ReleaseLabels();
+    if (!AcceptName(takenCaption_)) {
+        HoldLabels();
+        return -1;
+    }
+    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
+    c_.selection.listed = 1;
+    return next_;
 }
 
 bool GuidedPreviewPage::AcceptName(const char* takenCaption) {
@@ -322,6 +346,13 @@ void GuidedEnd::OnSetActive() {
 
 // ---------------------------------------------------------------------------------------------
 // Sheet
+
+int RunGuidedSheet(GuidedSheet& sheet, int& saveChoice) {
+    sheet.saveChoice = 1;
+    const int result = RunModal(sheet);
+    saveChoice = sheet.saveChoice;
+    return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
+}
 
 GuidedSheet::GuidedSheet(RecodeWizardContext& c, QWidget* parent)
     : WizardSheet(QStringLiteral("THIS"), parent), context_(c) {}

@@ -17,7 +17,9 @@
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeInfo.h"
 #include "recode/wizards/CustomSheet.h"
+#include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/RecodeGridSource.h"
+#include "recode/wizards/RecodeLaunch.h"
 #include "shell/VarSelection.h"
 
 class QCheckBox;
@@ -90,7 +92,15 @@ public:
     LabelGrid* Preview() const { return grid_; }
     RecodeGridSource* Source() const { return source_.get(); }
 
+    // Back releases the labels and goes to the page set by Steps. Next, for a page of one
+    // source: the typed decimals taken, the name checked, and the target a float of those
+    // decimals with the source alone listed before the page set by Steps follows.
+    int OnWizardBack() override;
+    int OnWizardNext() override;
+
 protected:
+    // The pages Back and Next go to, and the caption of the message for a name taken.
+    void Steps(int back, int next, const char* takenCaption);
     void HoldLabels();
     // Lays the grid out: one row per case, the result in column 0 under the name box's text
     // (or "New Variable"), `columns` (variable numbers) after it under their names.
@@ -117,6 +127,9 @@ protected:
     bool textsLoaded_ = false;
     std::vector<QWidget*> naming_;
     std::string fixedHeading_;
+    int back_ = 0;
+    int next_ = 0;
+    const char* takenCaption_ = "";
 };
 
 // The last page: the (possibly hidden) question whether to keep the recode.
@@ -153,6 +166,30 @@ protected:
     std::vector<GuidedPreviewPage*> previews_;
 };
 
+// The sheets of one variable: its page, the preview and the End page (captioned `finished`,
+// asking whether to keep the recode when `ask`).
+template <class First, class Preview, int EndTemplate>
+class TwoStepSheet : public GuidedSheet {
+public:
+    static constexpr int kEndTemplate = EndTemplate;
+    First* step1;
+    Preview* step2;
+    GuidedEnd* end;
+
+protected:
+    TwoStepSheet(RecodeWizardContext& c, const char* finished, bool ask, int width, QWidget* parent)
+        : GuidedSheet(c, parent),
+          step1(new First(context_)),
+          step2(new Preview(context_)),
+          end(new GuidedEnd(context_, EndTemplate, QString::fromLatin1(finished), &saveChoice, ask)) {
+        AddPage(step1);
+        AddPage(step2);
+        AddPage(end);
+        previews_.push_back(step2);
+        resize(width, 620);
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Transformation
 
@@ -177,18 +214,10 @@ public:
     static constexpr int kTemplate = 242;
     ZSCOREP1(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
 };
 
-class ZscoreSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 300;
-    ZscoreSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    ZSCOREP0* step1;
-    ZSCOREP1* step2;
-    GuidedEnd* end;
+struct ZscoreSheet : TwoStepSheet<ZSCOREP0, ZSCOREP1, 300> {
+    explicit ZscoreSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -216,18 +245,10 @@ public:
     static constexpr int kTemplate = 232;
     RankP1(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
 };
 
-class RankSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 298;
-    RankSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    RankP0* step1;
-    RankP1* step2;
-    GuidedEnd* end;
+struct RankSheet : TwoStepSheet<RankP0, RankP1, 298> {
+    explicit RankSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 // ---------------------------------------------------------------------------------------------
@@ -330,19 +351,31 @@ public:
     static constexpr int kTemplate = 372;
     TIMEP1(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
+    // Next checks the name alone: the target keeps its storage and sources.
     int OnWizardNext() override;
-    int OnWizardBack() override;
 };
 
-class TimeRecodeSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 371;
-    TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    TIMEP0* step1;
-    TIMEP1* step2;
-    GuidedEnd* end;
+struct TimeRecodeSheet : TwoStepSheet<TIMEP0, TIMEP1, 371> {
+    explicit TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
+
+// The launchers' common run: the recode prepared as a guided recode of `kind`, sheet S run
+// modally with its save choice preset to 1, and the recode committed on Finish after
+// `beforeCommit`.
+int RunGuidedSheet(GuidedSheet& sheet, int& saveChoice);
+template <class S>
+int LaunchGuidedWizard(std::int32_t kind, DataSetFile& f, RecodeInfo& r,
+                       const RecodeOutputBlock& tables, CaseMatrix& selection, std::int32_t v,
+                       CTabulorDoc* doc, QWidget* parent, const BeforeCommit& beforeCommit,
+                       bool* committed) {
+    PrepareGuidedRecode(r, kind);
+    const auto run = [&](int& save) {
+        RecodeWizardContext context{f, r, selection, tables, doc};
+        S sheet(context, parent);
+        return RunGuidedSheet(sheet, save);
+    };
+    return LaunchRecodeWizard(f, r, selection, v, false, run, beforeCommit, committed);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Launchers: each prepares the recode (a new one, or r as LoadRecodeForEdit left it), runs its

@@ -131,7 +131,9 @@ int RankP0::OnWizardNext() {
 }
 
 RankP1::RankP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), true, parent) {}
+    : GuidedPreviewPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), true, parent) {
+    Steps(RankP0::kTemplate, RankSheet::kEndTemplate, kRankCaption);
+}
 
 void RankP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
@@ -151,49 +153,14 @@ void RankP1::OnSetActive() {
     SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
 }
 
-int RankP1::OnWizardBack() {
-    ReleaseLabels();
-    return RankP0::kTemplate;
-}
-
-int RankP1::OnWizardNext() {
-    OnDecimalsEdited();
-    ReleaseLabels();
-    if (!AcceptName(kRankCaption)) {
-        HoldLabels();
-        return -1;
-    }
-    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
-    c_.selection.listed = 1;
-    return RankSheet::kEndTemplate;
-}
-
-RankSheet::RankSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new RankP0(context_);
-    step2 = new RankP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("RANK RECODE: FINISHED"),
-                        &saveChoice, false);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(760, 620);
-}
+RankSheet::RankSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "RANK RECODE: FINISHED", false, 760, parent) {}
 
 int RunRankWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeRank);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            RankSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<RankSheet>(
+        kRecodeRank, f, r, tables, selection, v, doc, parent,
         [&f](RecodeInfo& rec) {
             // The ranks of every case, by logical case, for the executor.
             if (rec.selection && rec.selection->listed >= 1)

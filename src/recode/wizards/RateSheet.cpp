@@ -327,18 +327,8 @@ RateSheet::RateSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, p
 int RunRateWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeRate);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            RateSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
-        {}, committed);
+    return LaunchGuidedWizard<RateSheet>(
+        kRecodeRate, f, r, tables, selection, v, doc, parent, {}, committed);
 }
 
 }  // namespace tb

@@ -424,7 +424,7 @@ int SumP2::OnWizardNext() {
 // Step 4
 
 SumP3::SumP3(RecodeWizardContext& c, SumCorrelationWork& work, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("SUM RECODE: Step 4"), parent), c_(c), work_(work) {
+    : RecodePreviewPage(c, kTemplate, QStringLiteral("SUM RECODE: Step 4"), parent), work_(work) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
     name = WithControlId(new QLineEdit, 1209);
@@ -448,21 +448,21 @@ SumP3::SumP3(RecodeWizardContext& c, SumCorrelationWork& work, QWidget* parent)
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
     connect(name, &QLineEdit::textEdited, this, [this] {
-        preview->SetCellText(0, -1, name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text()));
+        preview->SetCellText(0, -1, Heading());
         preview->RedrawAll();
     });
     connect(decimals, &QLineEdit::editingFinished, this, &SumP3::OnDecimals);
 }
 
-SumP3::~SumP3() {
-    labels_.reset();
+std::string SumP3::Heading() const {
+    return name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text());
 }
 
 void SumP3::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     RecodeInfo& r = c_.r;
     SumRecodeInfo& p = Sum(r);
-    if (!labels_) labels_.emplace(c_.f, r.header);
+    HoldLabels();
     const bool first = r.wizardStep < 4;
     if (first && r.editMode == 1) {
         name->setText(FromCp1252(r.target.name));
@@ -486,36 +486,17 @@ void SumP3::OnSetActive() {
     d.rangeCheck = -1;
     d.width = SumStyleDecimals(p.style);
     decimals->setText(QString::number(d.width));
-    // The preview.
-    if (!previewReady_) {
-        previewReady_ = true;
-        source_ = std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables);
-        preview->SetupForRecode(c_.f);
-        // The area right of the last column shows the page's white, not an unset colour.
-        GridCell base;
-        preview->GetGridDefault(base);
-        base.SetBackColor(0xFFFFFF);
-        preview->SetGridDefault(base);
-        const int slot = preview->AddDataSource(source_.get());
-        preview->SetDataSource(slot);
-    }
+    // The preview: the new values in red, the items coloured as they count.
     const std::vector<std::int32_t> vars = SumItemVars(c_.selection);
-    preview->SetNumberCols(static_cast<int>(vars.size()) + 1);
-    preview->SetColWidth(0, 120);
-    preview->SetCellText(0, -1, name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text()));
+    ShowPreview(Heading(), 120, vars, 90);
     preview->SetCellTextColor(0, -1, kResultRed);
     GridCell first0;
     preview->GetColDefault(0, first0);
     first0.SetTextColor(kResultRed);
     preview->SetColDefault(0, first0);
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        const int col = static_cast<int>(i) + 1;
-        preview->SetCellText(col, -1, VarNameOf(c_.f, vars[i]));
+    for (int col = 1; col <= static_cast<int>(vars.size()); ++col)
         preview->SetCellTextColor(col, -1, ItemColor(p, col));
-        preview->SetColWidth(col, 90);
-    }
     FitSumFlags(r, c_.selection);
-    source_->SetColumns(vars);
     preview->RedrawAll();
     name->setFocus();
 }
@@ -536,7 +517,7 @@ void SumP3::OnDecimals() {
 }
 
 int SumP3::OnWizardBack() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
 }
 
@@ -550,7 +531,7 @@ int SumP3::OnWizardNext() {
     }
     const int owner = ValidateVarName(c_.f, typed);
     if (owner == 0 || owner == c_.r.targetVar) {
-        labels_.reset();
+        ReleaseLabels();
         c_.r.target.name = typed;
         std::string text = ToCp1252(description->toPlainText());
         if (text.size() > 256) text.resize(256);
@@ -565,25 +546,13 @@ int SumP3::OnWizardNext() {
 // ---------------------------------------------------------------------------------------------
 // Finish, sheet and launcher
 
-SumEnd::SumEnd(QWidget* parent) : WizardPage(kTemplate, QStringLiteral("SUM RECODE: FINISHED"), parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* text = WithControlId(new QLabel(QString::fromLatin1(kSumFinishText)), 1260);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    layout->addStretch(1);
-}
-
-void SumEnd::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizFinish);
-}
-
 SumSheet::SumSheet(RecodeWizardContext& c, QWidget* parent)
     : WizardSheet(QStringLiteral("THIS"), parent), context_(c) {
     itemsPage = new SumP0(context_);
     style = new SumP1(context_);
     correlations = new SumP2(context_, work);
     naming = new SumP3(context_, work);
-    end = new SumEnd;
+    end = new RecodeFinishPage(301, QStringLiteral("SUM RECODE: FINISHED"), kSumFinishText);
     for (WizardPage* p : std::initializer_list<WizardPage*>{style, itemsPage, correlations, naming, end})
         AddPage(p);
     resize(760, 620);

@@ -143,7 +143,9 @@ int TIMEP0::OnWizardNext() {
 }
 
 TIMEP1::TIMEP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 2"), false, parent) {}
+    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 2"), false, parent) {
+    Steps(TIMEP0::kTemplate, TimeRecodeSheet::kEndTemplate, kTimeCaption);
+}
 
 void TIMEP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
@@ -167,11 +169,6 @@ void TIMEP1::OnSetActive() {
     SetupGrid(columns, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
 }
 
-int TIMEP1::OnWizardBack() {
-    ReleaseLabels();
-    return TIMEP0::kTemplate;
-}
-
 int TIMEP1::OnWizardNext() {
     ReleaseLabels();
     if (!AcceptName(kTimeCaption)) {
@@ -181,32 +178,14 @@ int TIMEP1::OnWizardNext() {
     return TimeRecodeSheet::kEndTemplate;
 }
 
-TimeRecodeSheet::TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new TIMEP0(context_);
-    step2 = new TIMEP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("TIME SERIES RECODE: FINISHED"),
-                        &saveChoice, true);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(820, 620);
-}
+TimeRecodeSheet::TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "TIME SERIES RECODE: FINISHED", true, 820, parent) {}
 
 int RunTimeWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeTime);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            TimeRecodeSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<TimeRecodeSheet>(
+        kRecodeTime, f, r, tables, selection, v, doc, parent,
         [](RecodeInfo& rec) { rec.missingAssigned = 0; }, committed);
 }
 

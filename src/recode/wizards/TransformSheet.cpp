@@ -98,7 +98,9 @@ int ZSCOREP0::OnWizardNext() {
 }
 
 ZSCOREP1::ZSCOREP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), true, parent) {}
+    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), true, parent) {
+    Steps(ZSCOREP0::kTemplate, ZscoreSheet::kEndTemplate, kZScoreCaption);
+}
 
 void ZSCOREP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
@@ -118,49 +120,14 @@ void ZSCOREP1::OnSetActive() {
     SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
 }
 
-int ZSCOREP1::OnWizardBack() {
-    ReleaseLabels();
-    return ZSCOREP0::kTemplate;
-}
-
-int ZSCOREP1::OnWizardNext() {
-    OnDecimalsEdited();
-    ReleaseLabels();
-    if (!AcceptName(kZScoreCaption)) {
-        HoldLabels();
-        return -1;
-    }
-    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
-    c_.selection.listed = 1;
-    return ZscoreSheet::kEndTemplate;
-}
-
-ZscoreSheet::ZscoreSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new ZSCOREP0(context_);
-    step2 = new ZSCOREP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("TRANSFORM VARIABLE: FINISHED"),
-                        &saveChoice, false);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(760, 620);
-}
+ZscoreSheet::ZscoreSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "TRANSFORM VARIABLE: FINISHED", false, 760, parent) {}
 
 int RunTransformWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                        CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                        bool* committed) {
-    PrepareGuidedRecode(r, kRecodeTransform);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            ZscoreSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<ZscoreSheet>(
+        kRecodeTransform, f, r, tables, selection, v, doc, parent,
         [](RecodeInfo& rec) {
             if (const auto* t = rec.Payload<TransformRecodeInfo>())
                 rec.header.SetKind(TransformKind(t->type));

@@ -399,7 +399,8 @@ int TypeP2a::OnWizardBack() {
 // Step 4
 
 TypeP3::TypeP3(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TYPOLOGY RECODE: Step 4"), parent), c_(c), sheet_(sheet) {
+    : RecodePreviewPage(c, kTemplate, QStringLiteral("TYPOLOGY RECODE: Step 4"), parent),
+      sheet_(sheet) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral(
         "Results of the recode may be examined case by case (blanks indicate missing data):")));
@@ -416,60 +417,26 @@ TypeP3::TypeP3(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
     });
 }
 
-TypeP3::~TypeP3() {
-    labels_.reset();
-}
-
 void TypeP3::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     RecodeInfo& r = c_.r;
-    if (!labels_) labels_.emplace(c_.f, r.header);
+    HoldLabels();
     if (r.wizardStep < 4) r.wizardStep = 4;
     ApplyTypologyTarget(r, sheet_.categories);
-    if (!ready_) {
-        ready_ = true;
-        source_ = std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables);
-        preview->SetupForRecode(c_.f);
-        GridCell base;
-        preview->GetGridDefault(base);
-        base.SetBackColor(0xFFFFFF);
-        preview->SetGridDefault(base);
-        const int slot = preview->AddDataSource(source_.get());
-        preview->SetDataSource(slot);
-    }
     std::vector<std::int32_t> columns;
     for (const VarInfo& v : sheet_.chosen) columns.push_back(v.number);
-    preview->SetNumberCols(static_cast<int>(columns.size()) + 1);
-    preview->SetColWidth(0, 200);
-    preview->SetCellText(0, -1, r.target.name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        preview->SetCellText(static_cast<int>(i) + 1, -1, VarNameOf(c_.f, columns[i]));
-        preview->SetColWidth(static_cast<int>(i) + 1, 100);
-    }
-    source_->SetColumns(columns);
+    ShowPreview(r.target.name, 200, columns, 100);
     preview->RedrawAll();
 }
 
 int TypeP3::OnWizardBack() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
 }
 
 int TypeP3::OnWizardNext() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
-}
-
-TypeEnd::TypeEnd(QWidget* parent) : WizardPage(kTemplate, QStringLiteral("TYPOLOGY RECODE: FINISHED"), parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* text = WithControlId(new QLabel(QString::fromLatin1(kFinishEndText)), 1260);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    layout->addStretch(1);
-}
-
-void TypeEnd::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizFinish);
 }
 
 TypeSheet::TypeSheet(RecodeWizardContext& c, QWidget* parent)
@@ -478,7 +445,7 @@ TypeSheet::TypeSheet(RecodeWizardContext& c, QWidget* parent)
     step2 = new TypeP1(context_, *this);
     step3 = new TypeP2a(context_, *this);
     step4 = new TypeP3(context_, *this);
-    end = new TypeEnd;
+    end = new RecodeFinishPage(302, QStringLiteral("TYPOLOGY RECODE: FINISHED"), kFinishEndText);
     for (WizardPage* p : std::initializer_list<WizardPage*>{step1, step2, step3, step4, end}) AddPage(p);
     resize(720, 600);
 }
