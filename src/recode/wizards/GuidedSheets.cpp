@@ -132,6 +132,12 @@ int RecodeVarPicker::Resolve(VarInfo& info) {
     return 0;
 }
 
+GuidedVarPage::GuidedVarPage(RecodeWizardContext& c, int templateId, const QString& caption,
+                             const QString& prompt, const char* role, QWidget* parent)
+    : WizardPage(templateId, caption, parent),
+      c_(c),
+      picker_(new RecodeVarPicker(c, prompt, role)) {}
+
 // ---------------------------------------------------------------------------------------------
 // Preview page
 
@@ -253,18 +259,32 @@ void GuidedPreviewPage::OnDecimalsEdited() {
     grid_->RedrawAll();
 }
 
-void GuidedPreviewPage::Steps(int back, int next, const char* takenCaption) {
-    back_ = back;
-    next_ = next;
-    takenCaption_ = takenCaption;
-}
-
 int GuidedPreviewPage::OnWizardBack() {
     ReleaseLabels();
-    return back_;
+    return 0;
 }
 
-int GuidedPreviewPage::OnWizardNext() {
+OneSourcePreview::OneSourcePreview(RecodeWizardContext& c, int templateId, const QString& caption,
+                                   const char* takenCaption, Describe describe, QWidget* parent)
+    : GuidedPreviewPage(c, templateId, caption, true, parent),
+      takenCaption_(takenCaption),
+      describe_(std::move(describe)) {}
+
+void OneSourcePreview::OnSetActive() {
+    Sheet()->SetWizardButtons(kWizBack | kWizNext);
+    RecodeInfo& r = c_.r;
+    HoldLabels();
+    ShowTexts();
+    const std::int32_t source = c_.selection.vars[1].number;
+    SetFloatTarget(r.target.record, r.target.record.width);
+    const std::string text = describe_(r, SelectionName(source)) +
+                             MissingWarning(r.header, r.missingAssigned);
+    description_->setPlainText(FromCp1252(text));
+    decimals_->setText(QString::number(r.target.record.width));
+    SetupGrid({source}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
+}
+
+int OneSourcePreview::OnWizardNext() {
     OnDecimalsEdited();
     ReleaseLabels();
     if (!AcceptName(takenCaption_)) {
@@ -273,7 +293,7 @@ int GuidedPreviewPage::OnWizardNext() {
     }
     SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
     c_.selection.listed = 1;
-    return next_;
+    return 0;
 }
 
 bool GuidedPreviewPage::AcceptName(const char* takenCaption) {

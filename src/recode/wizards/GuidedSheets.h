@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,6 +79,21 @@ private:
     std::unique_ptr<LabelText> captionControl_;
 };
 
+// A first page: the source variable picked (role `role`) beside the page's own choices, which
+// the page lays out with the picker.
+class GuidedVarPage : public WizardPage {
+    Q_OBJECT
+public:
+    RecodeVarPicker* Picker() const { return picker_; }
+
+protected:
+    GuidedVarPage(RecodeWizardContext& c, int templateId, const QString& caption,
+                  const QString& prompt, const char* role, QWidget* parent);
+
+    RecodeWizardContext& c_;
+    RecodeVarPicker* picker_;
+};
+
 // Name (1209), decimals (1303), description (1027) and the preview grid (1208). The page keeps
 // the recode's missing labels in force while it shows.
 class GuidedPreviewPage : public WizardPage {
@@ -92,15 +108,10 @@ public:
     LabelGrid* Preview() const { return grid_; }
     RecodeGridSource* Source() const { return source_.get(); }
 
-    // Back releases the labels and goes to the page set by Steps. Next, for a page of one
-    // source: the typed decimals taken, the name checked, and the target a float of those
-    // decimals with the source alone listed before the page set by Steps follows.
+    // Back releases the labels.
     int OnWizardBack() override;
-    int OnWizardNext() override;
 
 protected:
-    // The pages Back and Next go to, and the caption of the message for a name taken.
-    void Steps(int back, int next, const char* takenCaption);
     void HoldLabels();
     // Lays the grid out: one row per case, the result in column 0 under the name box's text
     // (or "New Variable"), `columns` (variable numbers) after it under their names.
@@ -127,9 +138,25 @@ protected:
     bool textsLoaded_ = false;
     std::vector<QWidget*> naming_;
     std::string fixedHeading_;
-    int back_ = 0;
-    int next_ = 0;
-    const char* takenCaption_ = "";
+};
+
+// The preview of a recode of one source (the transformation and the rank): on activation the
+// target becomes a float, the description is made by `describe` from the source's name (the
+// settings it needs are checked or computed there), and the grid shows the source. Next takes
+// the typed decimals, checks the name (a taken one said under `takenCaption`) and lists the
+// source alone.
+class OneSourcePreview : public GuidedPreviewPage {
+    Q_OBJECT
+public:
+    using Describe = std::function<std::string(RecodeInfo& r, const std::string& sourceName)>;
+    OneSourcePreview(RecodeWizardContext& c, int templateId, const QString& caption,
+                     const char* takenCaption, Describe describe, QWidget* parent = nullptr);
+    void OnSetActive() override;
+    int OnWizardNext() override;
+
+private:
+    const char* takenCaption_;
+    Describe describe_;
 };
 
 // The last page: the (possibly hidden) question whether to keep the recode.
@@ -193,27 +220,21 @@ protected:
 // ---------------------------------------------------------------------------------------------
 // Transformation
 
-class ZSCOREP0 : public WizardPage {
+class ZSCOREP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 241;
     ZSCOREP0(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
     int OnWizardNext() override;
-    RecodeVarPicker* Picker() const { return picker_; }
 
 private:
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 7> types_{};
 };
 
-class ZSCOREP1 : public GuidedPreviewPage {
-    Q_OBJECT
-public:
+struct ZSCOREP1 : OneSourcePreview {
     static constexpr int kTemplate = 242;
-    ZSCOREP1(RecodeWizardContext& c, QWidget* parent = nullptr);
-    void OnSetActive() override;
+    explicit ZSCOREP1(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 struct ZscoreSheet : TwoStepSheet<ZSCOREP0, ZSCOREP1, 300> {
@@ -223,7 +244,7 @@ struct ZscoreSheet : TwoStepSheet<ZSCOREP0, ZSCOREP1, 300> {
 // ---------------------------------------------------------------------------------------------
 // Rank
 
-class RankP0 : public WizardPage {
+class RankP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 231;
@@ -233,18 +254,13 @@ public:
 
 private:
     void OnStyle();
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 4> styles_{};
     std::array<QRadioButton*, 2> ties_{};
 };
 
-class RankP1 : public GuidedPreviewPage {
-    Q_OBJECT
-public:
+struct RankP1 : OneSourcePreview {
     static constexpr int kTemplate = 232;
-    RankP1(RecodeWizardContext& c, QWidget* parent = nullptr);
-    void OnSetActive() override;
+    explicit RankP1(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 struct RankSheet : TwoStepSheet<RankP0, RankP1, 298> {
@@ -255,7 +271,7 @@ struct RankSheet : TwoStepSheet<RankP0, RankP1, 298> {
 // Rate
 
 // Numerator (slot 0) or denominator (slot 1) with its unit.
-class RateVarPage : public WizardPage {
+class RateVarPage : public GuidedVarPage {
     Q_OBJECT
 public:
     RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* parent = nullptr);
@@ -264,14 +280,11 @@ public:
     int OnWizardBack() override;
     // The chosen variable (0 before one was accepted).
     std::int32_t chosen = 0;
-    RecodeVarPicker* Picker() const { return picker_; }
 
 private:
     int CheckedBase() const;
     std::int32_t& Base();
-    RecodeWizardContext& c_;
     bool denominator_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 7> bases_{};
 };
 
@@ -326,7 +339,7 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Time series
 
-class TIMEP0 : public WizardPage {
+class TIMEP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 370;
@@ -339,8 +352,6 @@ public:
 private:
     int CheckedStyle() const;
     void OnStyle();
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 8> styles_{};
     QSpinBox* lag_;
 };

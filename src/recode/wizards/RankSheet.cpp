@@ -32,9 +32,9 @@ RankRecodeInfo& Rank(RecodeInfo& r) {
 }  // namespace
 
 RankP0::RankP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("RANK RECODE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 1"),
+                    QStringLiteral("Select Variable:"), kRankRole, parent) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), kRankRole);
     layout->addWidget(picker_, 1);
     auto* row = new QHBoxLayout;
     auto* styleBox = new QGroupBox(QStringLiteral("Ranking"));
@@ -62,16 +62,7 @@ RankP0::RankP0(RecodeWizardContext& c, QWidget* parent)
     row->addWidget(styleBox);
     row->addWidget(tieBox);
     layout->addLayout(row);
-    auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-    SetControlId(assign, 1401);
-    assign->setAutoDefault(false);
-    layout->addWidget(assign, 0, Qt::AlignLeft);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
+    layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
 }
 
 void RankP0::OnStyle() {
@@ -131,27 +122,16 @@ int RankP0::OnWizardNext() {
 }
 
 RankP1::RankP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), true, parent) {
-    Steps(RankP0::kTemplate, RankSheet::kEndTemplate, kRankCaption);
-}
-
-void RankP1::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizNext);
-    RecodeInfo& r = c_.r;
-    HoldLabels();
-    if (r.wizardStep < 2) r.wizardStep = 2;
-    ShowTexts();
-    const VarInfo& source = c_.selection.vars[1];
-    SetFloatTarget(r.target.record, r.target.record.width);
-    const RankRecodeInfo& rank = Rank(r);
-    if (rank.style < 0 || rank.style > 3) ReportMessage(kRankStyleMissing);
-    const std::string text = RankDescription(rank.style, rank.ties, SelectionName(source.number)) +
-                             MissingWarning(r.header, r.missingAssigned);
-    r.target.description = text;
-    description_->setPlainText(FromCp1252(text));
-    decimals_->setText(QString::number(r.target.record.width));
-    SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
-}
+    : OneSourcePreview(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), kRankCaption,
+                       [](RecodeInfo& r, const std::string& name) {
+                           if (r.wizardStep < 2) r.wizardStep = 2;
+                           const RankRecodeInfo& rank = Rank(r);
+                           if (rank.style < 0 || rank.style > 3) ReportMessage(kRankStyleMissing);
+                           std::string text = RankDescription(rank.style, rank.ties, name);
+                           r.target.description = text + MissingWarning(r.header, r.missingAssigned);
+                           return text;
+                       },
+                       parent) {}
 
 RankSheet::RankSheet(RecodeWizardContext& c, QWidget* parent)
     : TwoStepSheet(c, "RANK RECODE: FINISHED", false, 760, parent) {}

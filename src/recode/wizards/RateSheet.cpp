@@ -78,15 +78,12 @@ public:
 // Numerator and denominator
 
 RateVarPage::RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* parent)
-    : WizardPage(denominator ? kDenominatorTemplate : kNumeratorTemplate,
-                 denominator ? QStringLiteral("RATE RECODE: Step 2") : QStringLiteral("RATE RECODE: Step 1"),
-                 parent),
-      c_(c),
+    : GuidedVarPage(c, denominator ? kDenominatorTemplate : kNumeratorTemplate,
+                    denominator ? QStringLiteral("RATE RECODE: Step 2") : QStringLiteral("RATE RECODE: Step 1"),
+                    denominator ? QStringLiteral("Select Denominator:") : QStringLiteral("Select Numerator:"),
+                    denominator ? "Denominator" : "Numerator", parent),
       denominator_(denominator) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(
-        c, denominator ? QStringLiteral("Select Denominator:") : QStringLiteral("Select Numerator:"),
-        denominator ? "Denominator" : "Numerator");
     layout->addWidget(picker_, 1);
     auto* box = new QGroupBox(denominator ? QStringLiteral("The denominator is counted")
                                           : QStringLiteral("The numerator is counted"));
@@ -101,16 +98,7 @@ RateVarPage::RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* pare
     }
     layout->addWidget(box);
     if (!denominator) {
-        auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-        SetControlId(assign, 1401);
-        assign->setAutoDefault(false);
-        layout->addWidget(assign, 0, Qt::AlignLeft);
-        connect(assign, &QPushButton::clicked, this, [this] {
-            MissingCategoriesDlg dlg(c_.r.header, this);
-            if (RunModal(dlg) != QDialog::Accepted) return;
-            c_.r.header = dlg.header;
-            c_.r.missingAssigned = dlg.entered;
-        });
+        layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
     }
 }
 

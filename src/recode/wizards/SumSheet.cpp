@@ -122,7 +122,7 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     numbers = WithControlId(new QLineEdit, 1050);
     grid->addWidget(numbers, 4, 2, Qt::AlignTop);
     auto* clear = WithControlId(new QPushButton(QStringLiteral("Clear &All")), 1042);
-    auto* assign = WithControlId(new QPushButton(QStringLiteral("Assign Missing Categories")), 1401);
+    QPushButton* assign = AssignMissingButton(c_.r, this);
     auto* list = WithControlId(new QPushButton(QStringLiteral("Variable List")), 1047);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {clear, assign, list}) {
@@ -145,12 +145,6 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     connect(variables, &WizardVarList::FocusEntry, this, [this] { items->setFocus(); });
     connect(clear, &QPushButton::clicked, this, &SumP0::ClearAll);
     connect(numbers, &QLineEdit::textEdited, this, &SumP0::OnNumbersEdited);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
     connect(list, &QPushButton::clicked, this, [this] {
         VariableListDlg dlg(c_.f, c_.doc, this);
         RunModal(dlg);

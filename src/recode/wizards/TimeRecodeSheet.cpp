@@ -44,7 +44,8 @@ int CaseNameDateFormat(DataSetFile& f) {
 }  // namespace
 
 TIMEP0::TIMEP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TIME SERIES RECODE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 1"),
+                    QStringLiteral("Select Variable:"), kTimeRole, parent) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("These recodes are designed for use with time series analysis.")));
@@ -76,7 +77,6 @@ TIMEP0::TIMEP0(RecodeWizardContext& c, QWidget* parent)
     left->addWidget(based);
     left->addStretch(1);
     layout->addLayout(left);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), kTimeRole);
     layout->addWidget(picker_, 1);
 }
 
@@ -143,9 +143,7 @@ int TIMEP0::OnWizardNext() {
 }
 
 TIMEP1::TIMEP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 2"), false, parent) {
-    Steps(TIMEP0::kTemplate, TimeRecodeSheet::kEndTemplate, kTimeCaption);
-}
+    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 2"), false, parent) {}
 
 void TIMEP1::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);

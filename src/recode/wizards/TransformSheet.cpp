@@ -36,9 +36,9 @@ TransformRecodeInfo& Transform(RecodeInfo& r) {
 }  // namespace
 
 ZSCOREP0::ZSCOREP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 1"),
+                    QStringLiteral("Select Variable:"), "Variable", parent) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), "Variable");
     layout->addWidget(picker_, 1);
     auto* box = new QGroupBox(QStringLiteral("Transformation"));
     auto* grid = new QGridLayout(box);
@@ -52,16 +52,7 @@ ZSCOREP0::ZSCOREP0(RecodeWizardContext& c, QWidget* parent)
     }
     types_[0]->setEnabled(false);
     layout->addWidget(box);
-    auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-    SetControlId(assign, 1401);
-    assign->setAutoDefault(false);
-    layout->addWidget(assign, 0, Qt::AlignLeft);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
+    layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
 }
 
 void ZSCOREP0::OnSetActive() {
@@ -98,27 +89,15 @@ int ZSCOREP0::OnWizardNext() {
 }
 
 ZSCOREP1::ZSCOREP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), true, parent) {
-    Steps(ZSCOREP0::kTemplate, ZscoreSheet::kEndTemplate, kZScoreCaption);
-}
-
-void ZSCOREP1::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizNext);
-    RecodeInfo& r = c_.r;
-    HoldLabels();
-    r.wizardStep |= kPreviewReady;
-    ShowTexts();
-    const VarInfo& source = c_.selection.vars[1];
-    SetFloatTarget(r.target.record, r.target.record.width);
-    TransformRecodeInfo& t = Transform(r);
-    const std::string name = SelectionName(source.number);
-    if (t.type == kTransformZScore) ComputeTransformStats(c_.f, r, source.number);
-    const std::string text = TransformDescription(t.type, name, t.mean, t.deviation) +
-                             MissingWarning(r.header, r.missingAssigned);
-    description_->setPlainText(FromCp1252(text));
-    decimals_->setText(QString::number(r.target.record.width));
-    SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
-}
+    : OneSourcePreview(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), kZScoreCaption,
+                       [&c](RecodeInfo& r, const std::string& name) {
+                           r.wizardStep |= kPreviewReady;
+                           TransformRecodeInfo& t = Transform(r);
+                           if (t.type == kTransformZScore)
+                               ComputeTransformStats(c.f, r, c.selection.vars[1].number);
+                           return TransformDescription(t.type, name, t.mean, t.deviation);
+                       },
+                       parent) {}
 
 ZscoreSheet::ZscoreSheet(RecodeWizardContext& c, QWidget* parent)
     : TwoStepSheet(c, "TRANSFORM VARIABLE: FINISHED", false, 760, parent) {}
