@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "dialogs/RoleLists.h"
 #include "dialogs/VarListDialog.h"
 
 class QPushButton;
@@ -37,9 +38,6 @@ protected:
     static constexpr int kDependentRole = 1;
     static constexpr int kIndependentRole = 2;
     static constexpr int kSubsetRole = 3;
-    static constexpr char kDependentName[] = "Dependent variable";
-    static constexpr char kIndependentName[] = "Independent variable";
-    static constexpr char kSubsetName[] = "Subset variable";
 
     // `limitMessage` is shown when an independent more than `maxIndependents` is added.
     RegressionRolesDlg(VarSelection& block, int maxIndependents, const char* limitMessage,
@@ -66,8 +64,6 @@ protected:
     VarListCombo* subsets_ = nullptr;
 
 private:
-    bool AddIndependent(int n);
-
     int maxIndependents_;
     const char* limitMessage_;
 };
