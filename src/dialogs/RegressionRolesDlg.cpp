@@ -61,12 +61,12 @@ void RegressionRolesDlg::BuildRoles(const QString& caption, QPushButton* extra) 
 
     VarSelection& block = Block();
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->SetRole(block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = maxIndependents_;  // also for a name typed and entered in the combo
-    independents_->SetRole(block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
-                           kIndependentRole);
+    SetRole(*independents_, block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
     independents_->required = 1;
-    subsets_->SetRole(block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
 }
 
 void RegressionRolesDlg::OpenRoles(bool restore) {

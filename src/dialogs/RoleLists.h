@@ -52,6 +52,17 @@ int RemoveFromRole(VarSelection& s, ComboControl& combo, int kind);
 // the combo.
 void ClearRole(VarSelection& s, ComboControl& combo, int kind);
 
+// The role a box (a VarListCombo or a VarEntryEdit) takes in its dialog: kind, the name its
+// messages use, its arrow and its 1-based field, on the dialog's selection block.
+template <class Box>
+void SetRole(Box& box, VarSelection& block, int kind, const char* name, int arrow, int field) {
+    box.block = &block;
+    box.kind = kind;
+    box.roleName = name;
+    box.arrowId = arrow;
+    box.fieldNumber = field;
+}
+
 // How many variables the role list of `kind` holds.
 int RoleCount(const VarSelection& s, int kind);
 

@@ -15,15 +15,6 @@ class VarEntryEdit : public QLineEdit {
     Q_OBJECT
 public:
     explicit VarEntryEdit(QWidget* parent = nullptr);
-    // The role the box takes in its dialog: kind, the name its messages use, its arrow and
-    // its 1-based field, on the dialog's selection block.
-    void SetRole(VarSelection& on, int roleKind, const char* name, int arrow, int field) {
-        block = &on;
-        kind = roleKind;
-        roleName = name;
-        arrowId = arrow;
-        fieldNumber = field;
-    }
 
     VarListCombo* combo = nullptr;  // linked combo, or none
     int kind = 0;

@@ -19,14 +19,6 @@ class VarListCombo : public QComboBox {
     Q_OBJECT
 public:
     explicit VarListCombo(QWidget* parent = nullptr);
-    // The role the combo takes in its dialog, as VarEntryEdit::SetRole.
-    void SetRole(VarSelection& on, int roleKind, const char* name, int arrow, int field) {
-        block = &on;
-        kind = roleKind;
-        roleName = name;
-        arrowId = arrow;
-        fieldNumber = field;
-    }
 
     // Configuration, set by the dialog before use.
     int kind = 0;          // role kind (RoleLists.h); 0 = not configured

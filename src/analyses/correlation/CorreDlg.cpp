@@ -60,9 +60,9 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
     Build(caption, area);
 
     block.mainLimit = limit_;
-    chosen_->SetRole(block, kRoleMain, kIndependentName, kChosenArrow, kChosenRole);
+    SetRole(*chosen_, block, kRoleMain, kIndependentName, kChosenArrow, kChosenRole);
     chosen_->required = 1;
-    subsets_->SetRole(block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
     // The conditions wait above every entry the list can reach while the dialog is open.
     OpenChosenList(block, chosen_->Control(), restore);
     if (!restore) block.matrix.conditions = 0;

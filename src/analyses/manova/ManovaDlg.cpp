@@ -97,12 +97,12 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
     Build(QStringLiteral("Manova"), area);
 
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->SetRole(block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = kListLimit;  // also for a name typed and entered in a role box
-    independents_->SetRole(block, kRoleAfterFirst, kIndependentName, kIdRoleIndependentArrow,
-                           kIndependentRole);
-    covariates_->SetRole(block, kRoleSecond, kCovariateName, kCovariateArrow, kCovariateRole);
-    subsets_->SetRole(block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRole(*independents_, block, kRoleAfterFirst, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
+    SetRole(*covariates_, block, kRoleSecond, kCovariateName, kCovariateArrow, kCovariateRole);
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
     for (VarListCombo* c : {independents_, covariates_, subsets_}) c->setMinimumWidth(180);
 
     CaseMatrix& m = block.matrix;

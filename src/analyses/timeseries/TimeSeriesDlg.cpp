@@ -67,10 +67,10 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     Build(QStringLiteral("Time Series"), area);
 
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->SetRole(block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = kTsMaxIndependents;
-    independents_->SetRole(block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
-                           kIndependentRole);
+    SetRole(*independents_, block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
     independents_->required = 1;
 
     first_->setText(FromCp1252(record.CaseName(record.sampleFirst)));
