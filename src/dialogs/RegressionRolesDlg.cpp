@@ -67,6 +67,7 @@ void RegressionRolesDlg::BuildRoles(const QString& caption, QPushButton* extra) 
             kIndependentRole);
     independents_->required = 1;
     SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRoleBoxes({dependent_, independents_, subsets_});
 }
 
 void RegressionRolesDlg::OpenRoles(bool restore) {
@@ -83,29 +84,6 @@ void RegressionRolesDlg::OpenRoles(bool restore) {
     connect(Button(kIdRoleSubsetArrow), &QPushButton::clicked, this, &RegressionRolesDlg::OnSubsetArrow);
     connect(Button(kIdRoleClearAll), &QPushButton::clicked, this, &RegressionRolesDlg::OnClearAll);
     Activate(kDependentRole);
-}
-
-int RegressionRolesDlg::ActiveRole() const {
-    const int f = Block().focusField;
-    return f == kIndependentRole || f == kSubsetRole ? f : kDependentRole;
-}
-
-void RegressionRolesDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void RegressionRolesDlg::FocusRoleField() {
-    switch (ActiveRole()) {
-        case kIndependentRole:
-            independents_->setFocus(Qt::OtherFocusReason);
-            break;
-        case kSubsetRole:
-            subsets_->setFocus(Qt::OtherFocusReason);
-            break;
-        default:
-            dependent_->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 // The dependent leads on to the independents; after the independents OK becomes the default.

@@ -27,7 +27,6 @@ public:
     VarEntryEdit* Dependent() const { return dependent_; }
     VarListCombo* Independents() const { return independents_; }
     VarListCombo* Subsets() const { return subsets_; }
-    int ActiveRole() const;
 
     void OnDependentArrow();
     void OnIndependentArrow();
@@ -50,10 +49,8 @@ protected:
     // buttons' handlers, and the dependent's box active.
     void OpenRoles(bool restore);
 
-    void FocusRoleField() override;
     void OnListDoubleClick() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
-    void Activate(int role);
     void Advance();
 
     std::unique_ptr<SubsetDialogs> dialogs_;

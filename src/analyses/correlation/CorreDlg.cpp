@@ -63,6 +63,7 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
     SetRole(*chosen_, block, kRoleMain, kIndependentName, kChosenArrow, kChosenRole);
     chosen_->required = 1;
     SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRoleBoxes({chosen_, subsets_});
     // The conditions wait above every entry the list can reach while the dialog is open.
     OpenChosenList(block, chosen_->Control(), restore);
     if (!restore) block.matrix.conditions = 0;
@@ -76,22 +77,6 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
 }
 
 CorreDlg::~CorreDlg() = default;
-
-int CorreDlg::ActiveRole() const {
-    return Block().focusField == kSubsetRole ? kSubsetRole : kChosenRole;
-}
-
-void CorreDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void CorreDlg::FocusRoleField() {
-    if (ActiveRole() == kSubsetRole)
-        subsets_->setFocus(Qt::OtherFocusReason);
-    else
-        chosen_->setFocus(Qt::OtherFocusReason);
-}
 
 void CorreDlg::OnChosenArrow() {
     VarSelection& s = Block();

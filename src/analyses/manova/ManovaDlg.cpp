@@ -104,6 +104,7 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
     SetRole(*covariates_, block, kRoleSecond, kCovariateName, kCovariateArrow, kCovariateRole);
     SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
     for (VarListCombo* c : {independents_, covariates_, subsets_}) c->setMinimumWidth(180);
+    SetRoleBoxes({dependent_, independents_, covariates_, subsets_});
 
     CaseMatrix& m = block.matrix;
     if (!restore) ResetManovaSetup(m);
@@ -131,21 +132,6 @@ ManovaDlg::~ManovaDlg() {
     subsets_->block = nullptr;
     conditions_.reset();
     Unbind();
-}
-
-int ManovaDlg::ActiveRole() const {
-    const int f = Block().focusField;
-    return f >= kIndependentRole && f <= kSubsetRole ? f : kDependentRole;
-}
-
-void ManovaDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void ManovaDlg::FocusRoleField() {
-    QWidget* boxes[] = {dependent_, independents_, covariates_, subsets_};
-    boxes[ActiveRole() - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 // From the dependent on to the independent variables; after those OK becomes the default.

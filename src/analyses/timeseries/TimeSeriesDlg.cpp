@@ -72,6 +72,7 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     SetRole(*independents_, block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
             kIndependentRole);
     independents_->required = 1;
+    SetRoleBoxes({dependent_, independents_});
 
     first_->setText(FromCp1252(record.CaseName(record.sampleFirst)));
     last_->setText(FromCp1252(record.CaseName(record.sampleLast)));
@@ -94,22 +95,6 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
 }
 
 TimeSeriesDlg::~TimeSeriesDlg() = default;
-
-int TimeSeriesDlg::ActiveRole() const {
-    return Block().focusField == kIndependentRole ? kIndependentRole : kDependentRole;
-}
-
-void TimeSeriesDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void TimeSeriesDlg::FocusRoleField() {
-    if (ActiveRole() == kIndependentRole)
-        independents_->setFocus(Qt::OtherFocusReason);
-    else
-        dependent_->setFocus(Qt::OtherFocusReason);
-}
 
 void TimeSeriesDlg::Advance() {
     if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
