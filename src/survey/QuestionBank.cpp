@@ -62,6 +62,16 @@ bool ReadWhole(const fs::path& p, std::vector<std::uint8_t>& bytes) {
     return n == 0 || in.ReadAt(0, bytes.data(), bytes.size());
 }
 
+// A file written whole under the name `temp` takes the name `target`, unless a file has that
+// name already (the link fails rather than replace it); `temp` goes either way. The link's
+// error, none when it took the name.
+std::error_code LinkWrittenFile(const std::string& temp, const fs::path& target) {
+    std::error_code ec, removed;
+    fs::create_hard_link(temp, target, ec);
+    fs::remove(temp, removed);
+    return ec;
+}
+
 // The physical slot of case 1, or 0 when the file has no case or its table is not sound.
 std::int32_t CaseOneSlot(DataSetFile& f) {
     if (f.header.NumCases() < 1) return 0;
@@ -171,16 +181,13 @@ GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
     const bool written =
         (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size())) && out.Sync();
     out.Close();
-    GraphicCopy result = GraphicCopy::Failed;
-    if (written) {
-        fs::create_hard_link(pattern, target, ec);
-        if (!ec)
-            result = GraphicCopy::Copied;
-        else if (ec == std::errc::file_exists)
-            result = GraphicCopy::Exists;
+    if (!written) {
+        fs::remove(pattern, ec);
+        return GraphicCopy::Failed;
     }
-    fs::remove(pattern, ec);
-    return result;
+    const std::error_code linked = LinkWrittenFile(pattern, target);
+    if (!linked) return GraphicCopy::Copied;
+    return linked == std::errc::file_exists ? GraphicCopy::Exists : GraphicCopy::Failed;
 }
 
 std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs::path& toFolder,
@@ -378,10 +385,7 @@ int QuestionBank::Create(std::string_view name, std::string_view description) {
         CurrentReporter().Message(kBankDiskMessage);
         return 0;
     }
-    fs::create_hard_link(pattern, target, ec);
-    const bool linked = !ec;
-    fs::remove(pattern, ec);
-    if (!linked) {
+    if (LinkWrittenFile(pattern, target)) {
         CurrentReporter().Message(kBankExistsMessage);
         return 0;
     }
