@@ -68,6 +68,12 @@ int GetVarName(DataSetFile& f, std::int32_t n, std::string& out) {
     return 0;
 }
 
+std::string VarNameOf(DataSetFile& f, std::int32_t n) {
+    std::string name;
+    GetVarName(f, n, name);
+    return name;
+}
+
 std::int32_t FindVarInNameCache(const DataSetFile& f, std::string_view text, bool ignoreCase) {
     if (f.firstCached < 1) return 0;
     const std::int32_t last = std::min<std::int64_t>(

@@ -23,6 +23,8 @@ int ReadVarNames(DataSetFile& f, std::int32_t first, std::int32_t last, std::spa
 // The name of variable n, trailing spaces cut: from the cache when n lies in the cached range,
 // otherwise from the file. Returns 0, or -1 (with an empty name) when it cannot be read.
 int GetVarName(DataSetFile& f, std::int32_t n, std::string& out);
+// The same name returned; empty when it cannot be read.
+std::string VarNameOf(DataSetFile& f, std::int32_t n);
 
 // The number of the cached variable whose name equals text, exactly or ignoring the case of
 // ASCII letters; the highest such number when several match, 0 when none does.

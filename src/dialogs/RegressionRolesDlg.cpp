@@ -19,18 +19,6 @@
 
 namespace tb {
 
-namespace {
-
-constexpr int kDependentEntry = 1016;
-constexpr int kDependentArrow = 1028;
-constexpr int kIndependentCombo = 1022;
-constexpr int kIndependentArrow = 1029;
-constexpr int kSubsetCombo = 1021;
-constexpr int kSubsetArrow = 1031;
-constexpr int kClearAll = 1042;
-
-}  // namespace
-
 RegressionRolesDlg::RegressionRolesDlg(VarSelection& block, int maxIndependents,
                                        const char* limitMessage, QWidget* parent)
     : VarListDialog(block, parent),
@@ -44,21 +32,21 @@ RegressionRolesDlg::~RegressionRolesDlg() = default;
 void RegressionRolesDlg::BuildRoles(const QString& caption, QPushButton* extra) {
     auto* area = new QWidget;
     auto* grid = new QGridLayout(area);
-    dependent_ = Bind(new VarEntryEdit, kDependentEntry);
-    independents_ = Bind(new VarListCombo, kIndependentCombo);
-    subsets_ = Bind(new VarListCombo, kSubsetCombo);
+    dependent_ = Bind(new VarEntryEdit, kIdRoleDependent);
+    independents_ = Bind(new VarListCombo, kIdRoleIndependents);
+    subsets_ = Bind(new VarListCombo, kIdRoleSubsets);
     auto* optional = new QGroupBox(QStringLiteral("Optional"));
     auto* optionalGrid = new QGridLayout(optional);
-    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
+    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kIdRoleClearAll);
     clearAll->setAutoDefault(false);
     grid->addWidget(new QLabel(QStringLiteral("Dependent Variable")), 0, 1);
-    grid->addWidget(MakeArrow(kDependentArrow), 1, 0);
+    grid->addWidget(MakeArrow(kIdRoleDependentArrow), 1, 0);
     grid->addWidget(dependent_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Independent Variables")), 2, 1);
-    grid->addWidget(MakeArrow(kIndependentArrow), 3, 0);
+    grid->addWidget(MakeArrow(kIdRoleIndependentArrow), 3, 0);
     grid->addWidget(independents_, 3, 1);
     optionalGrid->addWidget(new QLabel(QStringLiteral("Subset Variables")), 0, 1);
-    optionalGrid->addWidget(MakeArrow(kSubsetArrow), 1, 0);
+    optionalGrid->addWidget(MakeArrow(kIdRoleSubsetArrow), 1, 0);
     optionalGrid->addWidget(subsets_, 1, 1);
     grid->addWidget(optional, 4, 0, 1, 2);
     grid->addWidget(clearAll, 5, 1);
@@ -73,24 +61,13 @@ void RegressionRolesDlg::BuildRoles(const QString& caption, QPushButton* extra) 
 
     VarSelection& block = Block();
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->block = &block;
-    dependent_->roleName = kDependentName;
-    dependent_->arrowId = kDependentArrow;
-    dependent_->fieldNumber = kDependentRole;
-    dependent_->required = 1;
-    dependent_->kind = 10;
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = maxIndependents_;  // also for a name typed and entered in the combo
-    independents_->kind = kRoleMain;
-    independents_->roleName = kIndependentName;
+    SetRole(*independents_, block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
     independents_->required = 1;
-    independents_->block = &block;
-    independents_->arrowId = kIndependentArrow;
-    independents_->fieldNumber = kIndependentRole;
-    subsets_->kind = kRoleSubset;
-    subsets_->roleName = kSubsetName;
-    subsets_->block = &block;
-    subsets_->arrowId = kSubsetArrow;
-    subsets_->fieldNumber = kSubsetRole;
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRoleBoxes({dependent_, independents_, subsets_});
 }
 
 void RegressionRolesDlg::OpenRoles(bool restore) {
@@ -100,36 +77,13 @@ void RegressionRolesDlg::OpenRoles(bool restore) {
     if (!restore) m.conditions = 0;
     BindBlock();
     block.FillComboFromSlots(subsets_->Control(), ConditionEntry(m, 1), m.conditions);
-    connect(Button(kDependentArrow), &QPushButton::clicked, this,
+    connect(Button(kIdRoleDependentArrow), &QPushButton::clicked, this,
             &RegressionRolesDlg::OnDependentArrow);
-    connect(Button(kIndependentArrow), &QPushButton::clicked, this,
+    connect(Button(kIdRoleIndependentArrow), &QPushButton::clicked, this,
             &RegressionRolesDlg::OnIndependentArrow);
-    connect(Button(kSubsetArrow), &QPushButton::clicked, this, &RegressionRolesDlg::OnSubsetArrow);
-    connect(Button(kClearAll), &QPushButton::clicked, this, &RegressionRolesDlg::OnClearAll);
+    connect(Button(kIdRoleSubsetArrow), &QPushButton::clicked, this, &RegressionRolesDlg::OnSubsetArrow);
+    connect(Button(kIdRoleClearAll), &QPushButton::clicked, this, &RegressionRolesDlg::OnClearAll);
     Activate(kDependentRole);
-}
-
-int RegressionRolesDlg::ActiveRole() const {
-    const int f = Block().focusField;
-    return f == kIndependentRole || f == kSubsetRole ? f : kDependentRole;
-}
-
-void RegressionRolesDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void RegressionRolesDlg::FocusRoleField() {
-    switch (ActiveRole()) {
-        case kIndependentRole:
-            independents_->setFocus(Qt::OtherFocusReason);
-            break;
-        case kSubsetRole:
-            subsets_->setFocus(Qt::OtherFocusReason);
-            break;
-        default:
-            dependent_->setFocus(Qt::OtherFocusReason);
-    }
 }
 
 // The dependent leads on to the independents; after the independents OK becomes the default.
@@ -142,37 +96,21 @@ void RegressionRolesDlg::Advance() {
 
 void RegressionRolesDlg::OnDependentArrow() {
     Block().ShowHighlightedName(*dependentText_);
-    Button(kDependentArrow)->setDefault(false);
+    Button(kIdRoleDependentArrow)->setDefault(false);
     Block().focusField = kDependentRole;
     Advance();
 }
 
-bool RegressionRolesDlg::AddIndependent(int n) {
-    VarSelection& s = Block();
-    if (s.matrix.listed >= maxIndependents_) {
-        ReportMessage(limitMessage_);
-        return false;
-    }
-    if (!s.AddVariable(independents_->Control(), n, s.matrix.listed + 1, kTypeNumeric, 0))
-        return false;
-    s.matrix.listed++;
-    return true;
-}
-
 void RegressionRolesDlg::OnIndependentArrow() {
-    VarSelection& s = Block();
-    const std::vector<int> rows = s.listBox ? s.listBox->Highlighted() : std::vector<int>{};
-    if (rows.empty()) ReportMessage("Please highlight variable(s) first.", "No Selection");
-    for (int row : rows)
-        if (!AddIndependent(s.listBox->ItemData(row))) break;
-    Button(kIndependentArrow)->setDefault(false);
-    s.focusField = kIndependentRole;
+    AddHighlightedIndependents(Block(), independents_->Control(), maxIndependents_, limitMessage_);
+    Button(kIdRoleIndependentArrow)->setDefault(false);
+    Block().focusField = kIndependentRole;
     Advance();
 }
 
 void RegressionRolesDlg::OnSubsetArrow() {
     conditions_->AddHighlightedSubsets(subsets_->Control());
-    Button(kSubsetArrow)->setDefault(false);
+    Button(kIdRoleSubsetArrow)->setDefault(false);
     Activate(kSubsetRole);
 }
 

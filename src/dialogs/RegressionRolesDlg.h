@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "dialogs/RoleLists.h"
 #include "dialogs/VarListDialog.h"
 
 class QPushButton;
@@ -26,7 +27,6 @@ public:
     VarEntryEdit* Dependent() const { return dependent_; }
     VarListCombo* Independents() const { return independents_; }
     VarListCombo* Subsets() const { return subsets_; }
-    int ActiveRole() const;
 
     void OnDependentArrow();
     void OnIndependentArrow();
@@ -37,9 +37,6 @@ protected:
     static constexpr int kDependentRole = 1;
     static constexpr int kIndependentRole = 2;
     static constexpr int kSubsetRole = 3;
-    static constexpr char kDependentName[] = "Dependent variable";
-    static constexpr char kIndependentName[] = "Independent variable";
-    static constexpr char kSubsetName[] = "Subset variable";
 
     // `limitMessage` is shown when an independent more than `maxIndependents` is added.
     RegressionRolesDlg(VarSelection& block, int maxIndependents, const char* limitMessage,
@@ -52,10 +49,8 @@ protected:
     // buttons' handlers, and the dependent's box active.
     void OpenRoles(bool restore);
 
-    void FocusRoleField() override;
     void OnListDoubleClick() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
-    void Activate(int role);
     void Advance();
 
     std::unique_ptr<SubsetDialogs> dialogs_;
@@ -66,8 +61,6 @@ protected:
     VarListCombo* subsets_ = nullptr;
 
 private:
-    bool AddIndependent(int n);
-
     int maxIndependents_;
     const char* limitMessage_;
 };

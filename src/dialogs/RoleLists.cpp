@@ -1,5 +1,9 @@
 #include "dialogs/RoleLists.h"
 
+#include <vector>
+
+#include "platform/Reporter.h"
+
 namespace tb {
 
 namespace {
@@ -135,6 +139,19 @@ int RoleCount(const VarSelection& s, int kind) {
             return m.conditions;
         default:
             return 0;
+    }
+}
+
+void AddHighlightedIndependents(VarSelection& s, ComboControl& combo, int most,
+                                const char* fullMessage) {
+    const std::vector<int> rows = s.listBox ? s.listBox->Highlighted() : std::vector<int>{};
+    if (rows.empty()) ReportMessage("Please highlight variable(s) first.", "No Selection");
+    for (int row : rows) {
+        if (s.matrix.listed >= most) {
+            ReportMessage(fullMessage);
+            return;
+        }
+        if (!AddToMain(s, combo, s.listBox->ItemData(row), kTypeNumeric, 0)) return;
     }
 }
 

@@ -24,6 +24,21 @@ inline constexpr int kRoleNumbered = 15;
 inline constexpr int kRoleSecond = 16;
 inline constexpr int kRoleNumberedLong = 17;
 inline constexpr int kRoleNumbers = 21;
+// The dependent's entry box: a single variable resolved as typed.
+inline constexpr int kRoleEntry = 10;
+
+// The boxes of the dialogs with a dependent, independents and subset conditions, and the
+// names their messages give the roles.
+inline constexpr int kIdRoleDependent = 1016;
+inline constexpr int kIdRoleSubsets = 1021;
+inline constexpr int kIdRoleIndependents = 1022;
+inline constexpr int kIdRoleDependentArrow = 1028;
+inline constexpr int kIdRoleIndependentArrow = 1029;
+inline constexpr int kIdRoleSubsetArrow = 1031;
+inline constexpr int kIdRoleClearAll = 1042;
+inline constexpr char kDependentName[] = "Dependent variable";
+inline constexpr char kIndependentName[] = "Independent variable";
+inline constexpr char kSubsetName[] = "Subset variable";
 
 // Adds variable n to the role list of `kind` and raises its count when added. Kinds 15 and
 // 17 then tell the dialog (message 1029), also after a refusal. 1 added, 0 not.
@@ -37,7 +52,24 @@ int RemoveFromRole(VarSelection& s, ComboControl& combo, int kind);
 // the combo.
 void ClearRole(VarSelection& s, ComboControl& combo, int kind);
 
+// The role a box (a VarListCombo or a VarEntryEdit) takes in its dialog: kind, the name its
+// messages use, its arrow and its 1-based field, on the dialog's selection block.
+template <class Box>
+void SetRole(Box& box, VarSelection& block, int kind, const char* name, int arrow, int field) {
+    box.block = &block;
+    box.kind = kind;
+    box.roleName = name;
+    box.arrowId = arrow;
+    box.fieldNumber = field;
+}
+
 // How many variables the role list of `kind` holds.
 int RoleCount(const VarSelection& s, int kind);
+
+// The arrow of a list of numeric independents: the highlighted variables appended to the main
+// list while it holds fewer than `most` ("Please highlight variable(s) first." when none is
+// highlighted, `fullMessage` when the list is full; a refused variable ends the run).
+void AddHighlightedIndependents(VarSelection& s, ComboControl& combo, int most,
+                                const char* fullMessage);
 
 }  // namespace tb

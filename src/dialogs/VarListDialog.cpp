@@ -81,8 +81,21 @@ void VarListDialog::Unbind() {
     block_.notifyDialog = nullptr;
 }
 
+int VarListDialog::ActiveRole() const {
+    const int f = block_.focusField;
+    return f >= 1 && f <= static_cast<int>(roleBoxes_.size()) ? f : 1;
+}
+
+void VarListDialog::Activate(int role) {
+    block_.focusField = role;
+    FocusRoleField();
+}
+
 void VarListDialog::FocusRoleField() {
-    list_->setFocus(Qt::OtherFocusReason);
+    if (roleBoxes_.empty())
+        list_->setFocus(Qt::OtherFocusReason);
+    else
+        roleBoxes_[static_cast<std::size_t>(ActiveRole() - 1)]->setFocus(Qt::OtherFocusReason);
 }
 
 void VarListDialog::UpdateSearchButtons() {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "shell/IdDialog.h"
 #include "dialogs/SelectionWidgets.h"
@@ -31,6 +32,9 @@ public:
 
     VarSelection& Block() const { return block_; }
     QListWidget* List() const { return list_; }
+    // The role field the focus is in: the block's focus field when it names one of the role
+    // boxes, else the first.
+    int ActiveRole() const;
 
 protected:
     // Lays the dialog out: the list on the left, `roleArea` (may be null) beside it, the
@@ -38,6 +42,11 @@ protected:
     void Build(const QString& title, QWidget* roleArea, bool cancel = true);
     // Binds the block to the list, the description and this dialog and fills the list.
     void BindBlock();
+    // The role boxes in field order, field 1 first: FocusRoleField then puts the focus in the
+    // active one.
+    void SetRoleBoxes(std::vector<QWidget*> boxes) { roleBoxes_ = std::move(boxes); }
+    // Makes `role` the active role field and gives it the focus.
+    void Activate(int role);
     // Puts the focus in the dialog's current role field (the list when it has none).
     virtual void FocusRoleField();
     // A double click in the list.
@@ -63,6 +72,7 @@ private:
     std::unique_ptr<DescriptionText> descriptionControl_;
     std::unique_ptr<LabelText> captionControl_;
     bool unbound_ = false;
+    std::vector<QWidget*> roleBoxes_;
 };
 
 }  // namespace tb

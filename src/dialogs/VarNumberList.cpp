@@ -13,23 +13,22 @@ namespace tb {
 
 namespace {
 
-// Keeps digits, ',' and '-', and drops a separator that follows another one.
-std::string CleanNumberList(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        const bool separator = c == ',' || c == '-';
-        if (!separator && (c < '0' || c > '9')) continue;
-        if (separator && !out.empty() && (out.back() == ',' || out.back() == '-')) continue;
-        out += c;
-    }
-    return out;
-}
-
 std::string Run(int first, int last) {
     return first == last ? CFormat("%d", first) : CFormat("%d-%d", first, last);
 }
 
 }  // namespace
+
+std::string CleanNumberList(std::string_view text) {
+    const auto separator = [](char c) { return c == ',' || c == '-'; };
+    std::string out;
+    for (char c : text) {
+        if (!separator(c) && (c < '0' || c > '9')) continue;
+        if (separator(c) && !out.empty() && separator(out.back())) continue;
+        out += c;
+    }
+    return out;
+}
 
 std::string FormatNumberRuns(const std::vector<int>& numbers) {
     std::string out;

@@ -7,6 +7,9 @@
 
 namespace tb {
 
+// Keeps only digits, ',' and '-', and drops a separator that follows another one.
+std::string CleanNumberList(std::string_view text);
+
 // The numbers as comma-separated runs of consecutive ascending numbers.
 std::string FormatNumberRuns(const std::vector<int>& numbers);
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 
+#include "dialogs/CVSpell1.h"
 #include "dialogs/EntryKeys.h"
 #include "shell/PostedEvent.h"
 
@@ -77,6 +78,14 @@ void EntryListBox::keyPressEvent(QKeyEvent* e) {
         return;
     }
     QListWidget::keyPressEvent(e);
+}
+
+std::optional<QString> CheckAnswerSpelling(CVSpell1& spell, QLineEdit& edit) {
+    spell.CheckText(edit.text());
+    const QString checked = spell.GetCheckedText();
+    if (checked == edit.text()) return std::nullopt;
+    edit.setText(checked);
+    return checked;
 }
 
 }  // namespace tb

@@ -5,12 +5,13 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <optional>
 
 #include "shell/CommandIds.h"
 
 namespace tb {
 
-
+class CVSpell1;
 
 class EntryEdit : public QLineEdit {
     Q_OBJECT
@@ -34,5 +35,9 @@ protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
+
+// Checks the spelling of the answer typed in `edit`, corrections and all, before it is
+// written. The checked text when the check changed it (the edit then shows it), else none.
+std::optional<QString> CheckAnswerSpelling(CVSpell1& spell, QLineEdit& edit);
 
 }  // namespace tb

@@ -9,8 +9,6 @@
 namespace tb {
 namespace {
 
-bool IsSeparator(char c) { return c == ',' || c == '-'; }
-
 // One item "a" or "a-b" as numbers; false for an item without a number.
 bool ReadItem(std::string_view item, std::int64_t& a, std::int64_t& b) {
     auto number = [](std::string_view s, std::int64_t& out) {
@@ -36,7 +34,7 @@ bool ReadItem(std::string_view item, std::int64_t& a, std::int64_t& b) {
 
 template <class Add>
 void ForEachItem(std::string_view text, Add add) {
-    std::string clean = FilterCaseListText(text);
+    const std::string clean = CleanNumberList(text);
     std::size_t start = 0;
     while (start <= clean.size()) {
         std::size_t comma = clean.find(',', start);
@@ -49,17 +47,6 @@ void ForEachItem(std::string_view text, Add add) {
 }
 
 }  // namespace
-
-std::string FilterCaseListText(std::string_view text) {
-    std::string out;
-    for (char c : text) {
-        bool digit = c >= '0' && c <= '9';
-        if (!digit && !IsSeparator(c)) continue;
-        if (IsSeparator(c) && !out.empty() && IsSeparator(out.back())) continue;
-        out.push_back(c);
-    }
-    return out;
-}
 
 std::vector<std::int32_t> ParsePickedCases(std::string_view text, std::int32_t numCases) {
     std::vector<std::int32_t> cases;

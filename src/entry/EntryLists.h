@@ -16,9 +16,6 @@ inline constexpr char kTooManyCasesMessage[] =
     "May not select more than 1000 individual cases -- select option to view all cases.";
 inline constexpr char kDuplicateCasesMessage[] = "Duplicate cases have been eliminated.";
 
-// Keeps only ",", "-" and digits, and drops a separator that follows another separator.
-std::string FilterCaseListText(std::string_view text);
-
 // The list as typed in the case picker: ranges may run down ("5-3" gives 5, 4, 3), numbers
 // above numCases are lowered to it, 0 adds nothing, a case already chosen is not added again,
 // and adding stops at kMaxChosenCases.

@@ -37,16 +37,22 @@ struct Loaded {
     std::unique_ptr<CaseMatrix> sel = std::make_unique<CaseMatrix>();
 };
 
-bool Load(DataSetFile& f, std::int32_t d, Loaded& out) {
+// `record` is variable d's record, as its caller has read it.
+bool Load(DataSetFile& f, std::int32_t d, const VarRecord& record, Loaded& out) {
     RecodeEngine engine;
-    VarInfo info;
-    if (GetVarRecord(f, info, out.r.target.record, d) != 0) return false;
+    out.r.target.record = record;
     out.r.targetVar = d;
     out.r.editMode = 1;
     RecodeHeader header;
     engine.GetRecodeVarList(f, header, *out.sel, d);
     out.r.selection = out.sel.get();
     return engine.GetRecode(f, out.r, d, false) == 1;
+}
+
+bool Load(DataSetFile& f, std::int32_t d, Loaded& out) {
+    VarInfo info;
+    VarRecord record;
+    return GetVarRecord(f, info, record, d) == 0 && Load(f, d, record, out);
 }
 
 // One case (slot p), or every case when p is 0.
@@ -97,7 +103,7 @@ int UpdateDependents(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t
             continue;
         }
         Loaded l;
-        if (!Load(f, d, l) || Run(f, l, p, runner) != 1) ok = 0;
+        if (!Load(f, d, rec, l) || Run(f, l, p, runner) != 1) ok = 0;
     }
     return ok;
 }
@@ -129,7 +135,7 @@ int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& run
         if (rec.recodeKind == kRecodeSum || rec.recodeKind == kRecodeTypology ||
             rec.recodeKind == kRecodeCustom) {
             Loaded l;
-            if (Load(f, v, l)) {
+            if (Load(f, v, rec, l)) {
                 if (auto* sum = l.r.Payload<SumRecodeInfo>(); sum && sum->missingRule == 1) {
                     value = 0.0;
                     computed.push_back(v);

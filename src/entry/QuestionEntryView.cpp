@@ -54,28 +54,19 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
         e->nextFieldTarget = this;
         layout->addWidget(e, 0, Qt::AlignLeft);
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& typed) {
-            if (filling_) return;
-            if (run_.Type(typed.toStdString())) {
+            if (run_.Type(typed.toStdString()))
                 lastGood_ = typed.toStdString();
-                return;
-            }
-            // Refused (too long for its field): the edit keeps what it had.
-            filling_ = true;
-            e->setText(QString::fromLatin1(lastGood_.c_str()));
-            filling_ = false;
+            else  // refused (too long for its field): the edit keeps what it had
+                e->setText(QString::fromLatin1(lastGood_.c_str()));
         });
     }
     list_->nextFieldTarget = this;
     layout->addWidget(list_, 1, Qt::AlignLeft);
     connect(list_, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (filling_ || row < 0 || row >= static_cast<int>(shown_.items.size())) return;
-        run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
+        if (!filling_) ChooseRow(row);
     });
     connect(list_, &QListWidget::itemDoubleClicked, this, [this] {
-        const int row = list_->currentRow();
-        if (row < 0 || row >= static_cast<int>(shown_.items.size()) || task_.state.listing) return;
-        run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
-        CommitAndMove(true);
+        if (!task_.state.listing && ChooseRow(list_->currentRow())) CommitAndMove(true);
     });
     spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), this);
     spell_->setProperty("tbId", 1279);
@@ -118,6 +109,12 @@ void QuestionEntry::OnUpdate() {
     update();
 }
 
+bool QuestionEntry::ChooseRow(int row) {
+    if (row < 0 || row >= static_cast<int>(shown_.items.size())) return false;
+    run_.Choose(shown_.items[static_cast<std::size_t>(row)].data);
+    return true;
+}
+
 void QuestionEntry::ShowQuestion() {
     if (run_.CurrentCase() < 0) {
         Finish();
@@ -147,9 +144,8 @@ void QuestionEntry::ShowQuestion() {
         EntryEdit* e = shown_.longEdit ? long_ : short_;
         e->setMaxLength(shown_.limit);
         e->setText(QString::fromLatin1(shown_.answer.c_str()));
-        int width = shown_.info.kind == 7 ? 80 : 15 * std::max(1, shown_.limit);
-        if (shown_.longEdit) width = 600;
-        e->setFixedWidth(std::clamp(width, 40, shown_.longEdit ? 600 : 400));
+        const int width = shown_.info.kind == 7 ? 80 : 15 * std::max(1, shown_.limit);
+        e->setFixedWidth(shown_.longEdit ? 600 : std::clamp(width, 40, 400));
         e->setEnabled(!shown_.readOnly);
         e->show();
         e->setFocus();
@@ -175,8 +171,7 @@ void QuestionEntry::Finish() {
 }
 
 bool QuestionEntry::CommitPending() {
-    if (!started_) return true;
-    return run_.CommitOnly();
+    return !started_ || run_.CommitOnly();
 }
 
 void QuestionEntry::CommitAndMove(bool forward) {
@@ -208,12 +203,8 @@ bool QuestionEntry::event(QEvent* e) {
 bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
     if (id != kMsgEntryNextField) return false;
     if (spellControl_ && spell_->isChecked() && shown_.info.kind == 9 && !task_.state.listing) {
-        // The open-ended answer is checked before it is written, corrections and all.
-        spellControl_->CheckText(long_->text());
-        const QString checked = spellControl_->GetCheckedText();
-        if (checked != long_->text()) {
-            long_->setText(checked);
-            if (run_.Type(checked.toStdString())) lastGood_ = checked.toStdString();
+        if (const auto checked = CheckAnswerSpelling(*spellControl_, *long_)) {
+            if (run_.Type(checked->toStdString())) lastGood_ = checked->toStdString();
         }
     }
     CommitAndMove(true);
@@ -227,9 +218,7 @@ void QuestionEntry::OnBarNotify(int controlId, BarNotify code, int value) {
 }
 
 bool QuestionEntry::LeavePanel() {
-    if (started_ && !run_.CommitOnly()) {
-        // The refused answer is not written; the stored value stays.
-    }
+    if (started_) run_.CommitOnly();  // a refused answer is not written: the stored value stays
     if (left_) return true;
     left_ = true;
     task_.UpdateDependentRecodes();

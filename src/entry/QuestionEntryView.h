@@ -58,6 +58,8 @@ protected:
 
 private:
     void ShowQuestion();
+    // The list's item of `row` chosen as the answer; false when there is no such item.
+    bool ChooseRow(int row);
     void Finish();
     DialogBar* Bar() const;
 

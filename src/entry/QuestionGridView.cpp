@@ -4,6 +4,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QVBoxLayout>
 #include <algorithm>
 
@@ -16,20 +17,12 @@
 #include "grid/GridCell.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/PostedEvent.h"
 
 namespace tb {
-namespace {
-
-std::string Trim(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos) return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
-}  // namespace
 
 CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : CUGDataView(task, parent) {
     bar_ = new DialogBar(kQuestionBarTemplate, 59406, this);
@@ -149,7 +142,7 @@ void CUGQuesView::OnSelChange(int kind) {
 }
 
 void CUGQuesView::Fill(int kind) {
-    filling_ = true;
+    const QScopedValueRollback<bool> filling(filling_, true);
     EntryState& s = Task().state;
     DataGrid* g = Grid();
     const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
@@ -171,22 +164,18 @@ void CUGQuesView::Fill(int kind) {
     question_->setVisible(kind != 3);
     if (kind == 3 || !known) {
         question_->setPlainText({});
-        filling_ = false;
         return;
     }
     std::string text;
     GetVarLabel(f, info_, text, 2000);
     question_->setPlainText(QString::fromLatin1(text.c_str()));
-    if (kind != 1 || col < 0 || row < 0) {
-        filling_ = false;
-        return;
-    }
+    if (kind != 1 || col < 0 || row < 0) return;
     spell_->setVisible(info_.kind == 9 && !s.listing);
     const bool editable = !s.listing && !Source().ReadOnlyColumn(col) &&
                           (row < s.rows || (s.caseMode == 0 && row == s.rows));
     GridCell cell;
     g->GetCell(col, row, cell);
-    cellText_ = Trim(cell.GetText());
+    cellText_ = std::string(TrimBlanks(cell.GetText()));
     if (UsesCategoryList(info_, rec.hasLabels != 0))
         items_ = BuildCategoryItems(f, info_, f.header.LabelSetting() == 10, kBlankItem);
     if (!items_.empty()) {
@@ -200,7 +189,6 @@ void CUGQuesView::Fill(int kind) {
         list->show();
         categoryPrompt_->show();
         list->setFocus();
-        filling_ = false;
         return;
     }
     edit_ = PanelEditSize(info_);
@@ -216,7 +204,6 @@ void CUGQuesView::Fill(int kind) {
     }
     edit->setFocus();
     if (!s.listing) edit->selectAll();
-    filling_ = false;
 }
 
 void CUGQuesView::OnTyping(const QString& typed) {
@@ -226,13 +213,11 @@ void CUGQuesView::OnTyping(const QString& typed) {
     const std::string tooLong = TooLongNumberMessage(info_, text);
     if (!tooLong.empty()) {
         CurrentReporter().Message(tooLong);
-        filling_ = true;
         edits_[edit_]->setText(QString::fromLatin1(lastGood_.c_str()));
-        filling_ = false;
         return;
     }
     lastGood_ = text;
-    pending_ = Trim(text) != cellText_ || pending_;
+    pending_ = pending_ || TrimBlanks(text) != cellText_;
 }
 
 bool CUGQuesView::WriteTracked(const std::string& text) {
@@ -254,7 +239,7 @@ bool CUGQuesView::CommitPanel() {
     if (pending_ && edit_ >= 0) {
         if (!WriteTracked(lastGood_)) return false;
         pending_ = false;
-        cellText_ = Trim(lastGood_);
+        cellText_ = std::string(TrimBlanks(lastGood_));
         return true;
     }
     if (listTouched_ && list_ >= 0) {
@@ -273,14 +258,7 @@ void CUGQuesView::CommitAndMove(int direction) {
     EntryState& s = Task().state;
     DataSetFile& f = Task().Document().dataSet;
     if (spellControl_ && spell_->isChecked() && info_.kind == 9 && edit_ == 2) {
-        // The open-ended answer is checked before it is written, corrections and all.
-        EntryEdit* e = edits_[2];
-        spellControl_->CheckText(e->text());
-        const QString checked = spellControl_->GetCheckedText();
-        if (checked != e->text()) {
-            e->setText(checked);
-            OnTyping(checked);
-        }
+        if (const auto checked = CheckAnswerSpelling(*spellControl_, *edits_[2])) OnTyping(*checked);
     }
     if (!CommitPanel()) {
         // The refused answer stays in the panel for the user to mend; the cell keeps its value.
@@ -291,19 +269,11 @@ void CUGQuesView::CommitAndMove(int direction) {
     DataGrid* g = Grid();
     const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
     if (col < 0 || row < 0) return;
-    PanelRoom room;
-    const int columns = static_cast<int>(s.variables.size());
-    room.readOnly.assign(static_cast<std::size_t>(columns), false);
-    for (int c = 0; c < columns; ++c) room.readOnly[static_cast<std::size_t>(c)] = Source().ReadOnlyColumn(c);
-    room.firstEditable = 0;
-    while (room.firstEditable < columns - 1 && room.readOnly[static_cast<std::size_t>(room.firstEditable)])
-        ++room.firstEditable;
-    room.lastEditable = columns - 1;
-    while (room.lastEditable > room.firstEditable && room.readOnly[static_cast<std::size_t>(room.lastEditable)])
-        --room.lastEditable;
-    room.rows = s.rows;
-    room.caseMode = s.listing ? 1 : s.caseMode;
-    const PanelMove move = NextPanelCell(col, row, direction, room);
+    std::vector<bool> readOnly(s.variables.size());
+    for (std::size_t c = 0; c < readOnly.size(); ++c)
+        readOnly[c] = Source().ReadOnlyColumn(static_cast<int>(c));
+    const PanelMove move = NextPanelCell(
+        col, row, direction, MakePanelRoom(std::move(readOnly), s.rows, s.listing ? 1 : s.caseMode));
     if (move.appendCase) {
         // The case left behind is kept, empty or not, and the next one follows it.
         if (s.rows > f.header.NumCases() && row == s.rows - 1) {

@@ -119,6 +119,20 @@ std::string TooLongNumberMessage(const VarInfo& info, std::string_view text) {
     return std::string(kTooLongNumberMessage) + " " + printed;
 }
 
+PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode) {
+    PanelRoom room;
+    const int columns = static_cast<int>(readOnly.size());
+    while (room.firstEditable < columns - 1 && readOnly[static_cast<std::size_t>(room.firstEditable)])
+        ++room.firstEditable;
+    room.lastEditable = columns - 1;
+    while (room.lastEditable > room.firstEditable && readOnly[static_cast<std::size_t>(room.lastEditable)])
+        --room.lastEditable;
+    room.rows = rows;
+    room.caseMode = caseMode;
+    room.readOnly = std::move(readOnly);
+    return room;
+}
+
 PanelMove NextPanelCell(int col, int row, int direction, const PanelRoom& room) {
     auto readOnly = [&room](int c) {
         return c >= 0 && c < static_cast<int>(room.readOnly.size()) && room.readOnly[c];

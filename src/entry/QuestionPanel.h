@@ -73,6 +73,9 @@ struct PanelMove {
     int row = 0;
     bool appendCase = false;  // a new case is to be added; the cursor goes to its first column
 };
+// The room of a grid with these read-only columns: its first and last editable columns (the
+// first editable is the last column, and the last the first editable, when none is).
+PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode);
 // direction -1 back, 0 forward.
 PanelMove NextPanelCell(int col, int row, int direction, const PanelRoom& room);
 

@@ -29,6 +29,11 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b);
 std::string_view TrimRight(std::string_view s);
 std::string_view Trim(std::string_view s);
 
+// A blank of typed or imported text: a space or a tab.
+bool IsBlank(char c);
+// Blanks removed at both ends.
+std::string_view TrimBlanks(std::string_view s);
+
 // s cut or padded with spaces to exactly `width` bytes.
 std::string PadTo(std::string_view s, std::size_t width);
 

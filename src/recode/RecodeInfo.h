@@ -69,7 +69,16 @@ struct SumRecodeInfo {
     std::int32_t missingRule = 0;  // 0 any missing -> missing, 1 missing counts 0, 2 ignored
     float alpha = 0;               // Cronbach's alpha as the wizard computed it
     int ItemCount() const { return static_cast<int>(reverse.size()); }
+    // Item k (from 1) is reversed, or left out; an item beyond the flags is neither.
+    bool Reversed(int item) const { return Flagged(reverse, item); }
+    bool Excluded(int item) const { return Flagged(exclude, item); }
     bool operator==(const SumRecodeInfo&) const = default;
+
+private:
+    static bool Flagged(const std::vector<std::int32_t>& flags, int item) {
+        return item >= 1 && item <= static_cast<int>(flags.size()) &&
+               flags[static_cast<std::size_t>(item - 1)] != 0;
+    }
 };
 
 struct TypologyRecodeInfo {

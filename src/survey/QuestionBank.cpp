@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <system_error>
 
 #include "datastore/CaseOrder.h"
@@ -17,6 +16,7 @@
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
@@ -62,17 +62,27 @@ bool ReadWhole(const fs::path& p, std::vector<std::uint8_t>& bytes) {
     return n == 0 || in.ReadAt(0, bytes.data(), bytes.size());
 }
 
-std::string Formatted(const char* format, int n) {
-    char buf[256];
-    std::snprintf(buf, sizeof buf, format, n);
-    return buf;
+// A file written whole under the name `temp` takes the name `target`, unless a file has that
+// name already (the link fails rather than replace it); `temp` goes either way. The link's
+// error, none when it took the name.
+std::error_code LinkWrittenFile(const std::string& temp, const fs::path& target) {
+    std::error_code ec, removed;
+    fs::create_hard_link(temp, target, ec);
+    fs::remove(temp, removed);
+    return ec;
 }
 
-std::string Formatted(const char* format, const std::string& s) {
-    const std::string_view f = format;
-    const auto at = f.find("%s");
-    if (at == std::string_view::npos) return std::string(f);
-    return std::string(f.substr(0, at)) + s + std::string(f.substr(at + 2));
+// The physical slot of case 1, or 0 when the file has no case or its table is not sound.
+std::int32_t CaseOneSlot(DataSetFile& f) {
+    if (f.header.NumCases() < 1) return 0;
+    if (!DataSetHeader::IsCurrentVersion(f.header.Version())) return 1;
+    std::vector<float> order;
+    if (!ReadCaseOrder(f, 1, 1, order) || order.size() != 1) return 0;
+    return SlotFromEntry(order[0], f.header.CaseCapacity());
+}
+
+bool IsText(const VarInfo& info) {
+    return info.kind >= 6 && info.kind <= 9;
 }
 
 }  // namespace
@@ -124,13 +134,11 @@ std::optional<std::string> CleanGraphicName(std::string_view name) {
     std::string s(name);
     std::replace(s.begin(), s.end(), '\\', '/');
     if (s.empty() || s.front() == '/') return std::nullopt;
-    const auto slash = s.find('/');
-    if (slash == std::string::npos) {
-        if (!PlainPart(s)) return std::nullopt;
-    } else if (!PlainPart(std::string_view(s).substr(0, slash)) ||
-               !PlainPart(std::string_view(s).substr(slash + 1))) {
-        return std::nullopt;
-    }
+    // At most one subfolder: the part after the first separator may hold no other.
+    const std::string_view clean(s);
+    const auto slash = clean.find('/');
+    if (!PlainPart(clean.substr(0, slash))) return std::nullopt;
+    if (slash != std::string_view::npos && !PlainPart(clean.substr(slash + 1))) return std::nullopt;
     return s;
 }
 
@@ -173,16 +181,13 @@ GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
     const bool written =
         (bytes.empty() || out.WriteAt(0, bytes.data(), bytes.size())) && out.Sync();
     out.Close();
-    GraphicCopy result = GraphicCopy::Failed;
-    if (written) {
-        fs::create_hard_link(pattern, target, ec);
-        if (!ec)
-            result = GraphicCopy::Copied;
-        else if (ec == std::errc::file_exists)
-            result = GraphicCopy::Exists;
+    if (!written) {
+        fs::remove(pattern, ec);
+        return GraphicCopy::Failed;
     }
-    fs::remove(pattern, ec);
-    return result;
+    const std::error_code linked = LinkWrittenFile(pattern, target);
+    if (!linked) return GraphicCopy::Copied;
+    return linked == std::errc::file_exists ? GraphicCopy::Exists : GraphicCopy::Failed;
 }
 
 std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs::path& toFolder,
@@ -199,7 +204,7 @@ std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs:
             case GraphicCopy::Copied:
                 return target;
             case GraphicCopy::SourceMissing:
-                CurrentReporter().Message(Formatted(kGraphicMissingMessage, *clean));
+                CurrentReporter().Message(CFormat(kGraphicMissingMessage, clean->c_str()));
                 return std::nullopt;
             case GraphicCopy::Refused:
                 CurrentReporter().Message(kGraphicNameRuleMessage);
@@ -224,23 +229,6 @@ std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs:
         }
     }
 }
-
-namespace {
-
-// The physical slot of case 1, or 0 when the file has no case or its table is not sound.
-std::int32_t CaseOneSlot(DataSetFile& f) {
-    if (f.header.NumCases() < 1) return 0;
-    if (!DataSetHeader::IsCurrentVersion(f.header.Version())) return 1;
-    std::vector<float> order;
-    if (!ReadCaseOrder(f, 1, 1, order) || order.size() != 1) return 0;
-    return SlotFromEntry(order[0], f.header.CaseCapacity());
-}
-
-bool IsText(const VarInfo& info) {
-    return info.kind >= 6 && info.kind <= 9;
-}
-
-}  // namespace
 
 int CopyCaseOneValue(DataSetFile& from, int fromVar, DataSetFile& to, int toVar) {
     VarInfo a, b;
@@ -382,9 +370,8 @@ int QuestionBank::Create(std::string_view name, std::string_view description) {
     h.SetCaseCapacity(kBankCaseCapacity);
     bool ok = made.LayOutNewFile() == 0;
     if (ok) {
-        std::string text(description.substr(0, kBankDescriptionLength));
         h.SetLabelSetting(kBankLabelSetting);
-        h.SetDescription(text);
+        h.SetDescription(description.substr(0, kBankDescriptionLength));
         h.StampTime();
         h.SetEventAttached(0);
         h.SetVersion(kBankNewVersion);
@@ -398,10 +385,7 @@ int QuestionBank::Create(std::string_view name, std::string_view description) {
         CurrentReporter().Message(kBankDiskMessage);
         return 0;
     }
-    fs::create_hard_link(pattern, target, ec);
-    const bool linked = !ec;
-    fs::remove(pattern, ec);
-    if (!linked) {
+    if (LinkWrittenFile(pattern, target)) {
         CurrentReporter().Message(kBankExistsMessage);
         return 0;
     }
@@ -416,7 +400,7 @@ int QuestionBank::HasRoom() {
     // The store grows a bank's areas as questions are appended; only the variable count,
     // an i16, bounds it.
     if (file_.header.NumVars() < kMostBankQuestions) return 1;
-    CurrentReporter().Message(Formatted(kBankFullMessage, file_.header.NumVars()));
+    CurrentReporter().Message(CFormat(kBankFullMessage, static_cast<int>(file_.header.NumVars())));
     return 0;
 }
 

@@ -13,6 +13,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <deque>
 #include <filesystem>
 #include <functional>
@@ -33,6 +34,7 @@
 #include "dialogs/SubsetRangeDlg.h"
 #include "dialogs/VarEntryEdit.h"
 #include "dialogs/VarListCombo.h"
+#include "dialogs/VarListDialog.h"
 #include "dialogs/VarSearchHook.h"
 #include "dialogs/VariableListDlg.h"
 #include "dialogs/VariablesUsedDlg.h"
@@ -195,6 +197,49 @@ TEST_F(SelectionDialogsTest, SelectVariablesAddsRemovesAndCopiesBack) {
     EXPECT_EQ(setup.conditions, 1);
     EXPECT_EQ(ConditionVar(setup, 1).number, region);
     EXPECT_EQ(setup.categoryFlags[1][2], 1);
+}
+
+// Three role boxes laid out as the dialogs of a dependent, independents and subsets lay
+// theirs out.
+class ThreeRolesDlg : public VarListDialog {
+public:
+    explicit ThreeRolesDlg(VarSelection& block) : VarListDialog(block, nullptr) {
+        auto* area = new QWidget;
+        auto* column = new QVBoxLayout(area);
+        for (QLineEdit*& box : boxes) {
+            box = new QLineEdit;
+            column->addWidget(box);
+        }
+        Build(QStringLiteral("Roles"), area);
+        SetRoleBoxes({boxes[0], boxes[1], boxes[2]});
+        BindBlock();
+    }
+    using VarListDialog::Activate;
+    using VarListDialog::FocusRoleField;
+    QLineEdit* boxes[3] = {};
+};
+
+// The block's focus field names the active role box; a field no box has falls back to the first.
+TEST_F(SelectionDialogsTest, RoleBoxesTakeTheFocusOfTheirField) {
+    ThreeRolesDlg d(block);
+    Show(d);
+    struct FieldCase {
+        int field;
+        int active;
+    };
+    const FieldCase cases[] = {{1, 1}, {2, 2}, {3, 3}, {0, 1}, {4, 1}, {-1, 1}};
+    for (const FieldCase& c : cases) {
+        SCOPED_TRACE(c.field);
+        block.focusField = c.field;
+        EXPECT_EQ(d.ActiveRole(), c.active);
+        d.FocusRoleField();
+        Process();
+        EXPECT_TRUE(d.boxes[c.active - 1]->hasFocus());
+    }
+    d.Activate(3);
+    Process();
+    EXPECT_EQ(block.focusField, 3);
+    EXPECT_TRUE(d.boxes[2]->hasFocus());
 }
 
 TEST_F(SelectionDialogsTest, SelectVariablesCancelLeavesTheSetupUnchanged) {

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "datastore/FileLayout.h"
+#include "dialogs/VarNumberList.h"
 #include "entry/EntryLists.h"
 
 namespace tb {
@@ -28,7 +29,7 @@ TEST(EntryLists, TypedCaseLists) {
         EXPECT_EQ(ParsePickedCases(c.text, c.numCases), c.picked);
         EXPECT_EQ(ParseTypedCases(c.text, c.numCases).cases, c.typed);
     }
-    EXPECT_EQ(FilterCaseListText("1,,2--3"), "1,2-3");
+    EXPECT_EQ(CleanNumberList("1,,2--3"), "1,2-3");
 }
 
 TEST(EntryLists, OneLimitOfThousandAndDuplicates) {

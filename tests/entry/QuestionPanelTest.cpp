@@ -43,6 +43,31 @@ TEST(QuestionPanelTest, CursorMovesOverEditableCells) {
     }
 }
 
+// The editable span of a grid's columns: read-only columns at either end are left out.
+TEST(QuestionPanelTest, RoomSpansTheEditableColumns) {
+    struct RoomCase {
+        const char* name;
+        std::vector<bool> readOnly;
+        int wantFirst, wantLast;
+    };
+    const RoomCase cases[] = {
+        {"read-only ends", {true, false, false, true, false, true}, 1, 4},
+        {"all editable", {false, false, false}, 0, 2},
+        {"none editable", {true, true, true}, 2, 2},
+        {"one column", {false}, 0, 0},
+        {"no column", {}, 0, -1},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PanelRoom room = MakePanelRoom(c.readOnly, 7, 2);
+        EXPECT_EQ(room.firstEditable, c.wantFirst);
+        EXPECT_EQ(room.lastEditable, c.wantLast);
+        EXPECT_EQ(room.readOnly, c.readOnly);
+        EXPECT_EQ(room.rows, 7);
+        EXPECT_EQ(room.caseMode, 2);
+    }
+}
+
 TEST(QuestionPanelTest, PromptsAndLimits) {
     VarInfo codes;
     codes.kind = 1;

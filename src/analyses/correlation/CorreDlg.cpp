@@ -21,15 +21,9 @@ namespace tb {
 
 namespace {
 
-constexpr int kChosenCombo = 1022;
 constexpr int kChosenArrow = 1028;
-constexpr int kSubsetCombo = 1021;
-constexpr int kSubsetArrow = 1031;
-constexpr int kClearAll = 1042;
 constexpr int kChosenRole = 1;
 constexpr int kSubsetRole = 2;
-constexpr char kChosenRoleName[] = "Independent variable";
-constexpr char kSubsetRoleName[] = "Subset variable";
 
 }  // namespace
 
@@ -46,12 +40,12 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
     auto* grid = new QGridLayout(area);
     grid_ = grid;
     QPushButton* arrow = MakeArrow(kChosenArrow);
-    chosen_ = Bind(new VarListCombo, kChosenCombo);
+    chosen_ = Bind(new VarListCombo, kIdRoleIndependents);
     auto* optional = new QGroupBox(QStringLiteral("Optional"));
     auto* optionalGrid = new QGridLayout(optional);
-    QPushButton* subsetArrow = MakeArrow(kSubsetArrow);
-    subsets_ = Bind(new VarListCombo, kSubsetCombo);
-    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
+    QPushButton* subsetArrow = MakeArrow(kIdRoleSubsetArrow);
+    subsets_ = Bind(new VarListCombo, kIdRoleSubsets);
+    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kIdRoleClearAll);
     clearAll->setAutoDefault(false);
     grid->addWidget(new QLabel(QStringLiteral("Select Variables")), 0, 1);
     grid->addWidget(arrow, 1, 0);
@@ -66,17 +60,10 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
     Build(caption, area);
 
     block.mainLimit = limit_;
-    chosen_->kind = kRoleMain;
-    chosen_->roleName = kChosenRoleName;
+    SetRole(*chosen_, block, kRoleMain, kIndependentName, kChosenArrow, kChosenRole);
     chosen_->required = 1;
-    chosen_->block = &block;
-    chosen_->arrowId = kChosenArrow;
-    chosen_->fieldNumber = kChosenRole;
-    subsets_->kind = kRoleSubset;
-    subsets_->roleName = kSubsetRoleName;
-    subsets_->block = &block;
-    subsets_->arrowId = kSubsetArrow;
-    subsets_->fieldNumber = kSubsetRole;
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    SetRoleBoxes({chosen_, subsets_});
     // The conditions wait above every entry the list can reach while the dialog is open.
     OpenChosenList(block, chosen_->Control(), restore);
     if (!restore) block.matrix.conditions = 0;
@@ -91,22 +78,6 @@ CorreDlg::CorreDlg(VarSelection& block, bool restore, const QString& caption, in
 
 CorreDlg::~CorreDlg() = default;
 
-int CorreDlg::ActiveRole() const {
-    return Block().focusField == kSubsetRole ? kSubsetRole : kChosenRole;
-}
-
-void CorreDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void CorreDlg::FocusRoleField() {
-    if (ActiveRole() == kSubsetRole)
-        subsets_->setFocus(Qt::OtherFocusReason);
-    else
-        chosen_->setFocus(Qt::OtherFocusReason);
-}
-
 void CorreDlg::OnChosenArrow() {
     VarSelection& s = Block();
     int count = s.matrix.listed;
@@ -118,7 +89,7 @@ void CorreDlg::OnChosenArrow() {
 
 void CorreDlg::OnSubsetArrow() {
     conditions_->AddHighlightedSubsets(subsets_->Control());
-    Button(kSubsetArrow)->setDefault(false);
+    Button(kIdRoleSubsetArrow)->setDefault(false);
     Activate(kSubsetRole);
 }
 
@@ -157,7 +128,7 @@ bool CorreDlg::TakeTypedVariable() {
         return false;
     }
     VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kChosenRoleName))
+    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kIndependentName))
         return false;
     s.matrix.listed++;
     s.matrix.vars[std::size_t(s.matrix.listed)] = info;
@@ -169,7 +140,7 @@ bool CorreDlg::TakeTypedVariable() {
 bool CorreDlg::TakeTypedSubset() {
     VarSelection& s = Block();
     LineEditText entry(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(entry, kSubsetRoleName, 0, false);
+    const int n = s.ParseVariableEntry(entry, kSubsetName, 0, false);
     if (n < 0) return false;
     if (n > 0) {
         conditions_->AddSubsetCondition(subsets_->Control(), n);

@@ -24,7 +24,6 @@ public:
 
     VarListCombo* Chosen() const { return chosen_; }
     VarListCombo* Subsets() const { return subsets_; }
-    int ActiveRole() const;
 
     // The arrows and Clear All, as their buttons do them.
     void OnChosenArrow();
@@ -38,7 +37,6 @@ protected:
     // The grid of the roles: a further button goes in row 4, below Clear All.
     QGridLayout* RoleGrid() const { return grid_; }
 
-    void FocusRoleField() override;
     void OnListDoubleClick() override;
     void OnOk() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
@@ -46,7 +44,6 @@ protected:
 private:
     bool TakeTypedVariable();
     bool TakeTypedSubset();
-    void Activate(int role);
 
     std::unique_ptr<SubsetDialogs> dialogs_;
     std::unique_ptr<SubsetConditions> conditions_;

@@ -27,35 +27,15 @@ namespace tb {
 
 namespace {
 
-constexpr int kDependentEntry = 1016;
-constexpr int kIndependentCombo = 1022;
 constexpr int kCovariateCombo = 1023;
-constexpr int kSubsetCombo = 1021;
-constexpr int kDependentArrow = 1028;
-constexpr int kIndependentArrow = 1029;
 constexpr int kCovariateArrow = 1030;
-constexpr int kSubsetArrow = 1031;
-constexpr int kClearAll = 1042;
 constexpr int kSettings = 1043;
 constexpr int kDependentRole = 1;
 constexpr int kIndependentRole = 2;
 constexpr int kCovariateRole = 3;
 constexpr int kSubsetRole = 4;
 constexpr int kListLimit = 50;
-constexpr char kDependentName[] = "Dependent variable";
-constexpr char kIndependentName[] = "Independent variable";
 constexpr char kCovariateName[] = "Covariates";
-constexpr char kSubsetName[] = "Subset variable";
-
-void SetUpCombo(VarListCombo* c, VarSelection& block, int kind, const char* role, int arrow,
-                int field) {
-    c->kind = kind;
-    c->roleName = role;
-    c->block = &block;
-    c->arrowId = arrow;
-    c->fieldNumber = field;
-    c->setMinimumWidth(180);
-}
 
 }  // namespace
 
@@ -85,19 +65,19 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
       conditions_(std::make_unique<SubsetConditions>(block, *dialogs_)) {
     auto* area = new QWidget;
     auto* grid = new QGridLayout(area);
-    dependent_ = Bind(new VarEntryEdit, kDependentEntry);
-    independents_ = Bind(new VarListCombo, kIndependentCombo);
+    dependent_ = Bind(new VarEntryEdit, kIdRoleDependent);
+    independents_ = Bind(new VarListCombo, kIdRoleIndependents);
     covariates_ = Bind(new VarListCombo, kCovariateCombo);
-    subsets_ = Bind(new VarListCombo, kSubsetCombo);
+    subsets_ = Bind(new VarListCombo, kIdRoleSubsets);
     auto* optional = new QGroupBox(QStringLiteral("Optional"));
     auto* optionalGrid = new QGridLayout(optional);
-    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
+    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kIdRoleClearAll);
     auto* settings = Bind(new QPushButton(QStringLiteral("Settings")), kSettings);
     clearAll->setAutoDefault(false);
     settings->setAutoDefault(false);
     const std::pair<const char*, std::pair<int, QWidget*>> roles[] = {
-        {"Dependent Variable", {kDependentArrow, dependent_}},
-        {"Independent Variables", {kIndependentArrow, independents_}},
+        {"Dependent Variable", {kIdRoleDependentArrow, dependent_}},
+        {"Independent Variables", {kIdRoleIndependentArrow, independents_}},
         {"Covariates", {kCovariateArrow, covariates_}}};
     int row = 0;
     for (const auto& [caption, arrowAndBox] : roles) {
@@ -106,7 +86,7 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
         grid->addWidget(arrowAndBox.second, row++, 1);
     }
     optionalGrid->addWidget(new QLabel(QStringLiteral("Subset Variables")), 0, 1);
-    optionalGrid->addWidget(MakeArrow(kSubsetArrow), 1, 0);
+    optionalGrid->addWidget(MakeArrow(kIdRoleSubsetArrow), 1, 0);
     optionalGrid->addWidget(subsets_, 1, 1);
     grid->addWidget(optional, row++, 0, 1, 2);
     auto* buttons = new QHBoxLayout;
@@ -117,17 +97,14 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
     Build(QStringLiteral("Manova"), area);
 
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->block = &block;
-    dependent_->roleName = kDependentName;
-    dependent_->arrowId = kDependentArrow;
-    dependent_->fieldNumber = kDependentRole;
-    dependent_->required = 1;
-    dependent_->kind = 10;
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = kListLimit;  // also for a name typed and entered in a role box
-    SetUpCombo(independents_, block, kRoleAfterFirst, kIndependentName, kIndependentArrow,
-               kIndependentRole);
-    SetUpCombo(covariates_, block, kRoleSecond, kCovariateName, kCovariateArrow, kCovariateRole);
-    SetUpCombo(subsets_, block, kRoleSubset, kSubsetName, kSubsetArrow, kSubsetRole);
+    SetRole(*independents_, block, kRoleAfterFirst, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
+    SetRole(*covariates_, block, kRoleSecond, kCovariateName, kCovariateArrow, kCovariateRole);
+    SetRole(*subsets_, block, kRoleSubset, kSubsetName, kIdRoleSubsetArrow, kSubsetRole);
+    for (VarListCombo* c : {independents_, covariates_, subsets_}) c->setMinimumWidth(180);
+    SetRoleBoxes({dependent_, independents_, covariates_, subsets_});
 
     CaseMatrix& m = block.matrix;
     if (!restore) ResetManovaSetup(m);
@@ -136,10 +113,10 @@ ManovaDlg::ManovaDlg(VarSelection& block, ConfigRecord* config, bool restore, QW
     block.FillComboFromSlots(independents_->Control(), 2, m.listed - 1);
     block.FillComboFromSlots(covariates_->Control(), m.firstControl, m.controls);
     block.FillComboFromSlots(subsets_->Control(), ConditionEntry(m, 1), m.conditions);
-    connect(Button(kDependentArrow), &QPushButton::clicked, this, &ManovaDlg::OnDependentArrow);
-    connect(Button(kIndependentArrow), &QPushButton::clicked, this, &ManovaDlg::OnIndependentArrow);
+    connect(Button(kIdRoleDependentArrow), &QPushButton::clicked, this, &ManovaDlg::OnDependentArrow);
+    connect(Button(kIdRoleIndependentArrow), &QPushButton::clicked, this, &ManovaDlg::OnIndependentArrow);
     connect(Button(kCovariateArrow), &QPushButton::clicked, this, &ManovaDlg::OnCovariateArrow);
-    connect(Button(kSubsetArrow), &QPushButton::clicked, this, &ManovaDlg::OnSubsetArrow);
+    connect(Button(kIdRoleSubsetArrow), &QPushButton::clicked, this, &ManovaDlg::OnSubsetArrow);
     connect(clearAll, &QPushButton::clicked, this, &ManovaDlg::OnClearAll);
     connect(settings, &QPushButton::clicked, this, &ManovaDlg::OnSettings);
     runSettings = [this] {
@@ -155,21 +132,6 @@ ManovaDlg::~ManovaDlg() {
     subsets_->block = nullptr;
     conditions_.reset();
     Unbind();
-}
-
-int ManovaDlg::ActiveRole() const {
-    const int f = Block().focusField;
-    return f >= kIndependentRole && f <= kSubsetRole ? f : kDependentRole;
-}
-
-void ManovaDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void ManovaDlg::FocusRoleField() {
-    QWidget* boxes[] = {dependent_, independents_, covariates_, subsets_};
-    boxes[ActiveRole() - 1]->setFocus(Qt::OtherFocusReason);
 }
 
 // From the dependent on to the independent variables; after those OK becomes the default.

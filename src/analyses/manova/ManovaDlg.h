@@ -47,7 +47,6 @@ public:
     VarListCombo* Independents() const { return independents_; }
     VarListCombo* Covariates() const { return covariates_; }
     VarListCombo* Subsets() const { return subsets_; }
-    int ActiveRole() const;
 
     void OnDependentArrow();
     void OnIndependentArrow();
@@ -61,7 +60,6 @@ public:
     std::function<void()> runSettings;
 
 protected:
-    void FocusRoleField() override;
     void OnListDoubleClick() override;
     void OnCancel() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
@@ -69,7 +67,6 @@ protected:
 private:
     bool TakeTyped(VarListCombo* box, const char* role, int code, bool independent);
     void WriteCombinedList();
-    void Activate(int role);
     void Advance();
 
     ConfigRecord* config_;

@@ -25,18 +25,11 @@ namespace tb {
 
 namespace {
 
-constexpr int kDependentEntry = 1016;
-constexpr int kDependentArrow = 1028;
-constexpr int kIndependentCombo = 1022;
-constexpr int kIndependentArrow = 1029;
 constexpr int kFirstDate = 1067;
 constexpr int kLastDate = 1068;
 constexpr int kSettings = 1449;
-constexpr int kClearAll = 1042;
 constexpr int kDependentRole = 1;
 constexpr int kIndependentRole = 2;
-constexpr char kDependentName[] = "Dependent variable";
-constexpr char kIndependentName[] = "Independent variable";
 constexpr char kLimit[] = "Can't add any more Independent variables.";
 
 }  // namespace
@@ -46,8 +39,8 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     : VarListDialog(block, parent), record_(record), config_(config) {
     auto* area = new QWidget;
     auto* grid = new QGridLayout(area);
-    dependent_ = Bind(new VarEntryEdit, kDependentEntry);
-    independents_ = Bind(new VarListCombo, kIndependentCombo);
+    dependent_ = Bind(new VarEntryEdit, kIdRoleDependent);
+    independents_ = Bind(new VarListCombo, kIdRoleIndependents);
     auto* range = new QGroupBox(QStringLiteral("Date Range (Optional)"));
     auto* rangeGrid = new QGridLayout(range);
     first_ = Bind(new QLineEdit, kFirstDate);
@@ -57,14 +50,14 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     rangeGrid->addWidget(new QLabel(QStringLiteral("Last:")), 1, 0);
     rangeGrid->addWidget(last_, 1, 1);
     auto* settings = Bind(new QPushButton(QStringLiteral("Settings")), kSettings);
-    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kClearAll);
+    auto* clearAll = Bind(new QPushButton(QStringLiteral("Clear &All")), kIdRoleClearAll);
     settings->setAutoDefault(false);
     clearAll->setAutoDefault(false);
     grid->addWidget(new QLabel(QStringLiteral("Dependent Variable")), 0, 1);
-    grid->addWidget(MakeArrow(kDependentArrow), 1, 0);
+    grid->addWidget(MakeArrow(kIdRoleDependentArrow), 1, 0);
     grid->addWidget(dependent_, 1, 1);
     grid->addWidget(new QLabel(QStringLiteral("Independent Variables")), 2, 1);
-    grid->addWidget(MakeArrow(kIndependentArrow), 3, 0);
+    grid->addWidget(MakeArrow(kIdRoleIndependentArrow), 3, 0);
     grid->addWidget(independents_, 3, 1);
     grid->addWidget(range, 4, 0, 1, 2);
     grid->addWidget(settings, 5, 1);
@@ -74,19 +67,12 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     Build(QStringLiteral("Time Series"), area);
 
     dependentText_ = std::make_unique<LineEditText>(dependent_);
-    dependent_->block = &block;
-    dependent_->roleName = kDependentName;
-    dependent_->arrowId = kDependentArrow;
-    dependent_->fieldNumber = kDependentRole;
-    dependent_->required = 1;
-    dependent_->kind = 10;
+    SetRole(*dependent_, block, kRoleEntry, kDependentName, kIdRoleDependentArrow, kDependentRole);
     block.mainLimit = kTsMaxIndependents;
-    independents_->kind = kRoleMain;
-    independents_->roleName = kIndependentName;
+    SetRole(*independents_, block, kRoleMain, kIndependentName, kIdRoleIndependentArrow,
+            kIndependentRole);
     independents_->required = 1;
-    independents_->block = &block;
-    independents_->arrowId = kIndependentArrow;
-    independents_->fieldNumber = kIndependentRole;
+    SetRoleBoxes({dependent_, independents_});
 
     first_->setText(FromCp1252(record.CaseName(record.sampleFirst)));
     last_->setText(FromCp1252(record.CaseName(record.sampleLast)));
@@ -100,8 +86,8 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
     m.conditions = 0;
     OpenChosenList(block, independents_->Control(), restore);
     BindBlock();
-    connect(Button(kDependentArrow), &QPushButton::clicked, this, &TimeSeriesDlg::OnDependentArrow);
-    connect(Button(kIndependentArrow), &QPushButton::clicked, this,
+    connect(Button(kIdRoleDependentArrow), &QPushButton::clicked, this, &TimeSeriesDlg::OnDependentArrow);
+    connect(Button(kIdRoleIndependentArrow), &QPushButton::clicked, this,
             &TimeSeriesDlg::OnIndependentArrow);
     connect(clearAll, &QPushButton::clicked, this, &TimeSeriesDlg::OnClearAll);
     connect(settings, &QPushButton::clicked, this, &TimeSeriesDlg::OnSettings);
@@ -109,22 +95,6 @@ TimeSeriesDlg::TimeSeriesDlg(VarSelection& block, TimeSeriesRecord& record, bool
 }
 
 TimeSeriesDlg::~TimeSeriesDlg() = default;
-
-int TimeSeriesDlg::ActiveRole() const {
-    return Block().focusField == kIndependentRole ? kIndependentRole : kDependentRole;
-}
-
-void TimeSeriesDlg::Activate(int role) {
-    Block().focusField = role;
-    FocusRoleField();
-}
-
-void TimeSeriesDlg::FocusRoleField() {
-    if (ActiveRole() == kIndependentRole)
-        independents_->setFocus(Qt::OtherFocusReason);
-    else
-        dependent_->setFocus(Qt::OtherFocusReason);
-}
 
 void TimeSeriesDlg::Advance() {
     if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
@@ -134,27 +104,15 @@ void TimeSeriesDlg::Advance() {
 
 void TimeSeriesDlg::OnDependentArrow() {
     Block().ShowHighlightedName(*dependentText_);
-    Button(kDependentArrow)->setDefault(false);
+    Button(kIdRoleDependentArrow)->setDefault(false);
     Block().focusField = kDependentRole;
     Advance();
 }
 
 void TimeSeriesDlg::OnIndependentArrow() {
-    VarSelection& s = Block();
-    const std::vector<int> rows = s.listBox ? s.listBox->Highlighted() : std::vector<int>{};
-    if (rows.empty()) ReportMessage("Please highlight variable(s) first.", "No Selection");
-    for (int row : rows) {
-        if (s.matrix.listed >= kTsMaxIndependents) {
-            ReportMessage(kLimit);
-            break;
-        }
-        if (!s.AddVariable(independents_->Control(), s.listBox->ItemData(row), s.matrix.listed + 1,
-                           kTypeNumeric, 0))
-            break;
-        s.matrix.listed++;
-    }
-    Button(kIndependentArrow)->setDefault(false);
-    s.focusField = kIndependentRole;
+    AddHighlightedIndependents(Block(), independents_->Control(), kTsMaxIndependents, kLimit);
+    Button(kIdRoleIndependentArrow)->setDefault(false);
+    Block().focusField = kIndependentRole;
 }
 
 void TimeSeriesDlg::OnListDoubleClick() {

@@ -37,15 +37,12 @@ public:
     void OnSettings();
 
 protected:
-    void FocusRoleField() override;
     void OnListDoubleClick() override;
     void OnOk() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
 
 private:
-    int ActiveRole() const;
     bool TakeTypedIndependent();
-    void Activate(int role);
     void Advance();
 
     TimeSeriesRecord& record_;

@@ -15,6 +15,7 @@
 #include "platform/CNumber.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/NewDataSetHandOver.h"
 
 namespace tb {
@@ -49,10 +50,6 @@ std::string FixedName(int item, int column) {
     const int l = static_cast<int>(name.size());
     if (l > 10) name = name.substr(0, static_cast<std::size_t>(20 - l)) + name.substr(10);
     return name;
-}
-
-bool IsSpace(char c) {
-    return c == ' ' || c == '\t';
 }
 
 // A variable's range is kept in floats: a number that rounds beyond the largest float would
@@ -538,14 +535,13 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
                 } else if (kind == StorageKind::FixedText) {
                     const std::size_t w = static_cast<std::size_t>(vars[i].record.width);
                     const std::size_t at = textBase[i] + static_cast<std::size_t>(k) * (w + 1);
-                    if (!commaFlag)
-                        while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
+                    if (!commaFlag) f = TrimRight(f);
                     std::copy_n(f.data(), std::min(f.size(), w),
                                 m.texts.begin() + static_cast<std::ptrdiff_t>(at));
                     m.Col(column[i])[k + 1] = static_cast<float>(at);
                 } else if (kind == StorageKind::OpenText) {
                     if (!commaFlag)
-                        while (!f.empty() && IsSpace(f.back())) f.remove_suffix(1);
+                        while (!f.empty() && IsBlank(f.back())) f.remove_suffix(1);
                     if (!f.empty() && PutOpenText(made, infos[i], first + k, f) != 1) {
                         Tell(asciimsg::kCannotWriteCases);
                         return 0;

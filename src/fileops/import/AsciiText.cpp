@@ -12,10 +12,6 @@ namespace tb {
 
 namespace {
 
-bool Blank(char c) {
-    return c == ' ' || c == '\t';
-}
-
 // Decodes one UTF-8 sequence at s[i]; 0 when it is not a valid, shortest-form sequence.
 int Utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
     const auto b = static_cast<unsigned char>(s[i]);
@@ -175,7 +171,7 @@ CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_
 bool CsvReader::OnlyBlanksFrom(std::size_t j) {
     if (nextText_ <= j) {
         nextText_ = j;
-        while (nextText_ < s_.size() && (Blank(s_[nextText_]) || s_[nextText_] == '\r' ||
+        while (nextText_ < s_.size() && (IsBlank(s_[nextText_]) || s_[nextText_] == '\r' ||
                                          s_[nextText_] == '\n'))
             ++nextText_;
     }
@@ -201,7 +197,7 @@ void CsvReader::SkipLineEnd() {
 void CsvReader::ReadField(CsvField& f) {
     f.text.clear();
     f.quoted = false;
-    while (pos_ < s_.size() && Blank(s_[pos_])) ++pos_;
+    while (pos_ < s_.size() && IsBlank(s_[pos_])) ++pos_;
     std::size_t from = pos_;
     if (pos_ < s_.size() && s_[pos_] == '"') {
         f.quoted = true;
@@ -227,16 +223,14 @@ void CsvReader::ReadField(CsvField& f) {
     // Unquoted text, or what follows a closing quotation mark, up to the field's end.
     while (pos_ < s_.size() && s_[pos_] != ',' && s_[pos_] != '\r' && s_[pos_] != '\n') ++pos_;
     std::string_view rest = s_.substr(from, pos_ - from);
-    while (!rest.empty() && Blank(rest.back())) rest.remove_suffix(1);
-    while (!rest.empty() && Blank(rest.front())) rest.remove_prefix(1);
-    f.text.append(rest);
+    f.text.append(TrimBlanks(rest));
 }
 
 bool CsvReader::Next(std::vector<CsvField>& fields) {
     fields.clear();
     while (true) {
         std::size_t j = pos_;
-        while (j < s_.size() && Blank(s_[j])) ++j;
+        while (j < s_.size() && IsBlank(s_[j])) ++j;
         if (j >= s_.size()) {
             pos_ = s_.size();
             return false;
@@ -285,8 +279,7 @@ std::int64_t CountCommaFields(std::string_view region) {
 
 FieldNumber ReadFieldNumber(std::string_view field) {
     FieldNumber out;
-    while (!field.empty() && Blank(field.front())) field.remove_prefix(1);
-    while (!field.empty() && Blank(field.back())) field.remove_suffix(1);
+    field = TrimBlanks(field);
     if (field.empty()) return out;
     out.kind = FieldNumber::Kind::NotNumber;
     std::size_t i = 0;

@@ -123,14 +123,11 @@ CCustomP0::CCustomP0(RecodeWizardContext& c, QWidget* parent)
     missingLayout->addWidget(missingAsValue_, 1, 0);
     missingLayout->addWidget(missingValue_, 1, 1);
     grid->addWidget(missingBox, 4, 0, 1, 3);
-    auto* assign = WithControlId(new QPushButton(QStringLiteral("Assign Missing Categories")), 1401);
-    assign->setAutoDefault(false);
-    grid->addWidget(assign, 5, 0);
+    grid->addWidget(AssignMissingButton(c_.r, this), 5, 0);
     grid->setRowStretch(6, 1);
 
     connect(missingAsMissing_, &QRadioButton::clicked, this, &CCustomP0::OnMissingRule);
     connect(missingAsValue_, &QRadioButton::clicked, this, &CCustomP0::OnMissingRule);
-    connect(assign, &QPushButton::clicked, this, &CCustomP0::OnAssignMissing);
 }
 
 void CCustomP0::OnSetActive() {
@@ -182,13 +179,6 @@ void CCustomP0::OnMissingRule() {
     const bool value = missingAsValue_->isChecked();
     missingValue_->setEnabled(value);
     if (value) missingValue_->setFocus();
-}
-
-void CCustomP0::OnAssignMissing() {
-    MissingCategoriesDlg dlg(c_.r.header, this);
-    if (RunModal(dlg) != QDialog::Accepted) return;
-    c_.r.header = dlg.header;
-    c_.r.missingAssigned = dlg.entered;
 }
 
 int CCustomP0::OnWizardNext() {
@@ -367,10 +357,7 @@ int CustomStepPage::CheckStatement() {
         const int col = static_cast<int>(i) + 1;
         std::string heading = "Case #";
         if (sources[i] != 0) {
-            std::string name;
-            GetVarName(c_.f, sources[i], name);
-            while (!name.empty() && name.back() == ' ') name.pop_back();
-            heading = CFormat("%d) %s", sources[i], name.c_str());
+            heading = CFormat("%d) %s", sources[i], VarNameOf(c_.f, sources[i]).c_str());
         }
         preview_->SetCellText(col, -1, heading);
         preview_->SetColWidth(col, 110);

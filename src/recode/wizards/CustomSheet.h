@@ -57,7 +57,6 @@ protected:
 
 private:
     void OnMissingRule();
-    void OnAssignMissing();
 
     RecodeWizardContext& c_;
     QLineEdit* name_;

@@ -21,6 +21,8 @@ inline constexpr char kZScoreCaption[] = "Z-Score Recode";
 inline constexpr char kRankCaption[] = "Rank Recode";
 inline constexpr char kTimeCaption[] = "Time Series Recode";
 inline constexpr char kNewVariableHeading[] = "New Variable";
+// Over the row headings of every preview grid (case numbers, or case names).
+inline constexpr char kCaseHeading[] = "Case";
 inline constexpr char kMissingWarning[] = " WARNING: categories converted to missing: ";
 inline constexpr char kRankStyleMissing[] = "Rank style missing";
 inline constexpr char kTimeStyleMissing[] = "Time style missing";

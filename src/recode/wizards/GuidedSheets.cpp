@@ -24,6 +24,7 @@
 #include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/GuidedSheets.h"
 #include "shell/DlgControlIds.h"
+#include "shell/ModalRunner.h"
 
 namespace tb {
 namespace {
@@ -131,6 +132,12 @@ int RecodeVarPicker::Resolve(VarInfo& info) {
     return 0;
 }
 
+GuidedVarPage::GuidedVarPage(RecodeWizardContext& c, int templateId, const QString& caption,
+                             const QString& prompt, const char* role, QWidget* parent)
+    : WizardPage(templateId, caption, parent),
+      c_(c),
+      picker_(new RecodeVarPicker(c, prompt, role)) {}
+
 // ---------------------------------------------------------------------------------------------
 // Preview page
 
@@ -204,7 +211,7 @@ void GuidedPreviewPage::SetupGrid(const std::vector<std::int32_t>& columns,
         grid_->SetColWidth(col, 110);
         grid_->SetCellText(col, -1, columns[i] > 0 ? SelectionName(columns[i]) : std::string());
     }
-    grid_->SetCellText(-1, -1, "Case");
+    grid_->SetCellText(-1, -1, kCaseHeading);
     OnNameEdited();
     source_->SetColumns(columns);
     const int slot = grid_->AddDataSource(source_.get());
@@ -213,10 +220,7 @@ void GuidedPreviewPage::SetupGrid(const std::vector<std::int32_t>& columns,
 }
 
 std::string GuidedPreviewPage::SelectionName(std::int32_t v) const {
-    std::string name;
-    GetVarName(c_.f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
+    return VarNameOf(c_.f, v);
 }
 
 void GuidedPreviewPage::Redraw() {
@@ -253,6 +257,43 @@ void GuidedPreviewPage::OnDecimalsEdited() {
     if (d.refused) ReportMessage(kTooManyDecimalsMessage);
     decimals_->setText(QString::number(t.width));
     grid_->RedrawAll();
+}
+
+int GuidedPreviewPage::OnWizardBack() {
+    ReleaseLabels();
+    return 0;
+}
+
+OneSourcePreview::OneSourcePreview(RecodeWizardContext& c, int templateId, const QString& caption,
+                                   const char* takenCaption, Describe describe, QWidget* parent)
+    : GuidedPreviewPage(c, templateId, caption, true, parent),
+      takenCaption_(takenCaption),
+      describe_(std::move(describe)) {}
+
+void OneSourcePreview::OnSetActive() {
+    Sheet()->SetWizardButtons(kWizBack | kWizNext);
+    RecodeInfo& r = c_.r;
+    HoldLabels();
+    ShowTexts();
+    const std::int32_t source = c_.selection.vars[1].number;
+    SetFloatTarget(r.target.record, r.target.record.width);
+    const std::string text = describe_(r, SelectionName(source)) +
+                             MissingWarning(r.header, r.missingAssigned);
+    description_->setPlainText(FromCp1252(text));
+    decimals_->setText(QString::number(r.target.record.width));
+    SetupGrid({source}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
+}
+
+int OneSourcePreview::OnWizardNext() {
+    OnDecimalsEdited();
+    ReleaseLabels();
+    if (!AcceptName(takenCaption_)) {
+        HoldLabels();
+        return -1;
+    }
+    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
+    c_.selection.listed = 1;
+    return 0;
 }
 
 bool GuidedPreviewPage::AcceptName(const char* takenCaption) {
@@ -325,6 +366,13 @@ void GuidedEnd::OnSetActive() {
 
 // ---------------------------------------------------------------------------------------------
 // Sheet
+
+int RunGuidedSheet(GuidedSheet& sheet, int& saveChoice) {
+    sheet.saveChoice = 1;
+    const int result = RunModal(sheet);
+    saveChoice = sheet.saveChoice;
+    return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
+}
 
 GuidedSheet::GuidedSheet(RecodeWizardContext& c, QWidget* parent)
     : WizardSheet(QStringLiteral("THIS"), parent), context_(c) {}

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,7 +18,9 @@
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeInfo.h"
 #include "recode/wizards/CustomSheet.h"
+#include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/RecodeGridSource.h"
+#include "recode/wizards/RecodeLaunch.h"
 #include "shell/VarSelection.h"
 
 class QCheckBox;
@@ -76,6 +79,21 @@ private:
     std::unique_ptr<LabelText> captionControl_;
 };
 
+// A first page: the source variable picked (role `role`) beside the page's own choices, which
+// the page lays out with the picker.
+class GuidedVarPage : public WizardPage {
+    Q_OBJECT
+public:
+    RecodeVarPicker* Picker() const { return picker_; }
+
+protected:
+    GuidedVarPage(RecodeWizardContext& c, int templateId, const QString& caption,
+                  const QString& prompt, const char* role, QWidget* parent);
+
+    RecodeWizardContext& c_;
+    RecodeVarPicker* picker_;
+};
+
 // Name (1209), decimals (1303), description (1027) and the preview grid (1208). The page keeps
 // the recode's missing labels in force while it shows.
 class GuidedPreviewPage : public WizardPage {
@@ -89,6 +107,9 @@ public:
     bool HoldsLabels() const { return labels_.has_value(); }
     LabelGrid* Preview() const { return grid_; }
     RecodeGridSource* Source() const { return source_.get(); }
+
+    // Back releases the labels.
+    int OnWizardBack() override;
 
 protected:
     void HoldLabels();
@@ -117,6 +138,25 @@ protected:
     bool textsLoaded_ = false;
     std::vector<QWidget*> naming_;
     std::string fixedHeading_;
+};
+
+// The preview of a recode of one source (the transformation and the rank): on activation the
+// target becomes a float, the description is made by `describe` from the source's name (the
+// settings it needs are checked or computed there), and the grid shows the source. Next takes
+// the typed decimals, checks the name (a taken one said under `takenCaption`) and lists the
+// source alone.
+class OneSourcePreview : public GuidedPreviewPage {
+    Q_OBJECT
+public:
+    using Describe = std::function<std::string(RecodeInfo& r, const std::string& sourceName)>;
+    OneSourcePreview(RecodeWizardContext& c, int templateId, const QString& caption,
+                     const char* takenCaption, Describe describe, QWidget* parent = nullptr);
+    void OnSetActive() override;
+    int OnWizardNext() override;
+
+private:
+    const char* takenCaption_;
+    Describe describe_;
 };
 
 // The last page: the (possibly hidden) question whether to keep the recode.
@@ -153,48 +193,58 @@ protected:
     std::vector<GuidedPreviewPage*> previews_;
 };
 
+// The sheets of one variable: its page, the preview and the End page (captioned `finished`,
+// asking whether to keep the recode when `ask`).
+template <class First, class Preview, int EndTemplate>
+class TwoStepSheet : public GuidedSheet {
+public:
+    static constexpr int kEndTemplate = EndTemplate;
+    First* step1;
+    Preview* step2;
+    GuidedEnd* end;
+
+protected:
+    TwoStepSheet(RecodeWizardContext& c, const char* finished, bool ask, int width, QWidget* parent)
+        : GuidedSheet(c, parent),
+          step1(new First(context_)),
+          step2(new Preview(context_)),
+          end(new GuidedEnd(context_, EndTemplate, QString::fromLatin1(finished), &saveChoice, ask)) {
+        AddPage(step1);
+        AddPage(step2);
+        AddPage(end);
+        previews_.push_back(step2);
+        resize(width, 620);
+    }
+};
+
 // ---------------------------------------------------------------------------------------------
 // Transformation
 
-class ZSCOREP0 : public WizardPage {
+class ZSCOREP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 241;
     ZSCOREP0(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
     int OnWizardNext() override;
-    RecodeVarPicker* Picker() const { return picker_; }
 
 private:
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 7> types_{};
 };
 
-class ZSCOREP1 : public GuidedPreviewPage {
-    Q_OBJECT
-public:
+struct ZSCOREP1 : OneSourcePreview {
     static constexpr int kTemplate = 242;
-    ZSCOREP1(RecodeWizardContext& c, QWidget* parent = nullptr);
-    void OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
+    explicit ZSCOREP1(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
-class ZscoreSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 300;
-    ZscoreSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    ZSCOREP0* step1;
-    ZSCOREP1* step2;
-    GuidedEnd* end;
+struct ZscoreSheet : TwoStepSheet<ZSCOREP0, ZSCOREP1, 300> {
+    explicit ZscoreSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 // ---------------------------------------------------------------------------------------------
 // Rank
 
-class RankP0 : public WizardPage {
+class RankP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 231;
@@ -204,37 +254,24 @@ public:
 
 private:
     void OnStyle();
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 4> styles_{};
     std::array<QRadioButton*, 2> ties_{};
 };
 
-class RankP1 : public GuidedPreviewPage {
-    Q_OBJECT
-public:
+struct RankP1 : OneSourcePreview {
     static constexpr int kTemplate = 232;
-    RankP1(RecodeWizardContext& c, QWidget* parent = nullptr);
-    void OnSetActive() override;
-    int OnWizardNext() override;
-    int OnWizardBack() override;
+    explicit RankP1(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
-class RankSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 298;
-    RankSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    RankP0* step1;
-    RankP1* step2;
-    GuidedEnd* end;
+struct RankSheet : TwoStepSheet<RankP0, RankP1, 298> {
+    explicit RankSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
 
 // ---------------------------------------------------------------------------------------------
 // Rate
 
 // Numerator (slot 0) or denominator (slot 1) with its unit.
-class RateVarPage : public WizardPage {
+class RateVarPage : public GuidedVarPage {
     Q_OBJECT
 public:
     RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* parent = nullptr);
@@ -243,14 +280,11 @@ public:
     int OnWizardBack() override;
     // The chosen variable (0 before one was accepted).
     std::int32_t chosen = 0;
-    RecodeVarPicker* Picker() const { return picker_; }
 
 private:
     int CheckedBase() const;
     std::int32_t& Base();
-    RecodeWizardContext& c_;
     bool denominator_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 7> bases_{};
 };
 
@@ -305,7 +339,7 @@ public:
 // ---------------------------------------------------------------------------------------------
 // Time series
 
-class TIMEP0 : public WizardPage {
+class TIMEP0 : public GuidedVarPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 370;
@@ -318,8 +352,6 @@ public:
 private:
     int CheckedStyle() const;
     void OnStyle();
-    RecodeWizardContext& c_;
-    RecodeVarPicker* picker_;
     std::array<QRadioButton*, 8> styles_{};
     QSpinBox* lag_;
 };
@@ -330,19 +362,31 @@ public:
     static constexpr int kTemplate = 372;
     TIMEP1(RecodeWizardContext& c, QWidget* parent = nullptr);
     void OnSetActive() override;
+    // Next checks the name alone: the target keeps its storage and sources.
     int OnWizardNext() override;
-    int OnWizardBack() override;
 };
 
-class TimeRecodeSheet : public GuidedSheet {
-    Q_OBJECT
-public:
-    static constexpr int kEndTemplate = 371;
-    TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
-    TIMEP0* step1;
-    TIMEP1* step2;
-    GuidedEnd* end;
+struct TimeRecodeSheet : TwoStepSheet<TIMEP0, TIMEP1, 371> {
+    explicit TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent = nullptr);
 };
+
+// The launchers' common run: the recode prepared as a guided recode of `kind`, sheet S run
+// modally with its save choice preset to 1, and the recode committed on Finish after
+// `beforeCommit`.
+int RunGuidedSheet(GuidedSheet& sheet, int& saveChoice);
+template <class S>
+int LaunchGuidedWizard(std::int32_t kind, DataSetFile& f, RecodeInfo& r,
+                       const RecodeOutputBlock& tables, CaseMatrix& selection, std::int32_t v,
+                       CTabulorDoc* doc, QWidget* parent, const BeforeCommit& beforeCommit,
+                       bool* committed) {
+    PrepareGuidedRecode(r, kind);
+    const auto run = [&](int& save) {
+        RecodeWizardContext context{f, r, selection, tables, doc};
+        S sheet(context, parent);
+        return RunGuidedSheet(sheet, save);
+    };
+    return LaunchRecodeWizard(f, r, selection, v, false, run, beforeCommit, committed);
+}
 
 // ---------------------------------------------------------------------------------------------
 // Launchers: each prepares the recode (a new one, or r as LoadRecodeForEdit left it), runs its

@@ -32,9 +32,9 @@ RankRecodeInfo& Rank(RecodeInfo& r) {
 }  // namespace
 
 RankP0::RankP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("RANK RECODE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 1"),
+                    QStringLiteral("Select Variable:"), kRankRole, parent) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), kRankRole);
     layout->addWidget(picker_, 1);
     auto* row = new QHBoxLayout;
     auto* styleBox = new QGroupBox(QStringLiteral("Ranking"));
@@ -62,16 +62,7 @@ RankP0::RankP0(RecodeWizardContext& c, QWidget* parent)
     row->addWidget(styleBox);
     row->addWidget(tieBox);
     layout->addLayout(row);
-    auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-    SetControlId(assign, 1401);
-    assign->setAutoDefault(false);
-    layout->addWidget(assign, 0, Qt::AlignLeft);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
+    layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
 }
 
 void RankP0::OnStyle() {
@@ -131,69 +122,25 @@ int RankP0::OnWizardNext() {
 }
 
 RankP1::RankP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), true, parent) {}
+    : OneSourcePreview(c, kTemplate, QStringLiteral("RANK RECODE: Step 2"), kRankCaption,
+                       [](RecodeInfo& r, const std::string& name) {
+                           if (r.wizardStep < 2) r.wizardStep = 2;
+                           const RankRecodeInfo& rank = Rank(r);
+                           if (rank.style < 0 || rank.style > 3) ReportMessage(kRankStyleMissing);
+                           std::string text = RankDescription(rank.style, rank.ties, name);
+                           r.target.description = text + MissingWarning(r.header, r.missingAssigned);
+                           return text;
+                       },
+                       parent) {}
 
-void RankP1::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizNext);
-    RecodeInfo& r = c_.r;
-    HoldLabels();
-    if (r.wizardStep < 2) r.wizardStep = 2;
-    ShowTexts();
-    const VarInfo& source = c_.selection.vars[1];
-    SetFloatTarget(r.target.record, r.target.record.width);
-    const RankRecodeInfo& rank = Rank(r);
-    if (rank.style < 0 || rank.style > 3) ReportMessage(kRankStyleMissing);
-    const std::string text = RankDescription(rank.style, rank.ties, SelectionName(source.number)) +
-                             MissingWarning(r.header, r.missingAssigned);
-    r.target.description = text;
-    description_->setPlainText(FromCp1252(text));
-    decimals_->setText(QString::number(r.target.record.width));
-    SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
-}
-
-int RankP1::OnWizardBack() {
-    ReleaseLabels();
-    return RankP0::kTemplate;
-}
-
-int RankP1::OnWizardNext() {
-    OnDecimalsEdited();
-    ReleaseLabels();
-    if (!AcceptName(kRankCaption)) {
-        HoldLabels();
-        return -1;
-    }
-    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
-    c_.selection.listed = 1;
-    return RankSheet::kEndTemplate;
-}
-
-RankSheet::RankSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new RankP0(context_);
-    step2 = new RankP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("RANK RECODE: FINISHED"),
-                        &saveChoice, false);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(760, 620);
-}
+RankSheet::RankSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "RANK RECODE: FINISHED", false, 760, parent) {}
 
 int RunRankWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeRank);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            RankSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<RankSheet>(
+        kRecodeRank, f, r, tables, selection, v, doc, parent,
         [&f](RecodeInfo& rec) {
             // The ranks of every case, by logical case, for the executor.
             if (rec.selection && rec.selection->listed >= 1)

@@ -78,15 +78,12 @@ public:
 // Numerator and denominator
 
 RateVarPage::RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* parent)
-    : WizardPage(denominator ? kDenominatorTemplate : kNumeratorTemplate,
-                 denominator ? QStringLiteral("RATE RECODE: Step 2") : QStringLiteral("RATE RECODE: Step 1"),
-                 parent),
-      c_(c),
+    : GuidedVarPage(c, denominator ? kDenominatorTemplate : kNumeratorTemplate,
+                    denominator ? QStringLiteral("RATE RECODE: Step 2") : QStringLiteral("RATE RECODE: Step 1"),
+                    denominator ? QStringLiteral("Select Denominator:") : QStringLiteral("Select Numerator:"),
+                    denominator ? "Denominator" : "Numerator", parent),
       denominator_(denominator) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(
-        c, denominator ? QStringLiteral("Select Denominator:") : QStringLiteral("Select Numerator:"),
-        denominator ? "Denominator" : "Numerator");
     layout->addWidget(picker_, 1);
     auto* box = new QGroupBox(denominator ? QStringLiteral("The denominator is counted")
                                           : QStringLiteral("The numerator is counted"));
@@ -101,16 +98,7 @@ RateVarPage::RateVarPage(RecodeWizardContext& c, bool denominator, QWidget* pare
     }
     layout->addWidget(box);
     if (!denominator) {
-        auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-        SetControlId(assign, 1401);
-        assign->setAutoDefault(false);
-        layout->addWidget(assign, 0, Qt::AlignLeft);
-        connect(assign, &QPushButton::clicked, this, [this] {
-            MissingCategoriesDlg dlg(c_.r.header, this);
-            if (RunModal(dlg) != QDialog::Accepted) return;
-            c_.r.header = dlg.header;
-            c_.r.missingAssigned = dlg.entered;
-        });
+        layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
     }
 }
 
@@ -281,11 +269,8 @@ void RateP3::OnSetActive() {
     if (r.editMode != 0 && r.wizardStep < 4) name_->setText(FromCp1252(r.target.name));
     r.wizardStep = std::max(r.wizardStep, 4);
     const RateRecodeInfo& rate = Rate(r);
-    std::string den;
-    if (c_.selection.listed >= 2) {
-        GetVarName(c_.f, c_.selection.vars[2].number, den);
-        while (!den.empty() && den.back() == ' ') den.pop_back();
-    }
+    const std::string den =
+        c_.selection.listed >= 2 ? VarNameOf(c_.f, c_.selection.vars[2].number) : std::string();
     equation_->setText(FromCp1252(RateEquation(rate.exponent, r.sourceName, den)));
     description_->setPlainText(FromCp1252(r.target.description));
     name_->setFocus();
@@ -330,18 +315,8 @@ RateSheet::RateSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, p
 int RunRateWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeRate);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            RateSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
-        {}, committed);
+    return LaunchGuidedWizard<RateSheet>(
+        kRecodeRate, f, r, tables, selection, v, doc, parent, {}, committed);
 }
 
 }  // namespace tb

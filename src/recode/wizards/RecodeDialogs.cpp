@@ -4,11 +4,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
 #include "platform/qt/QtText.h"
 #include "recode/wizards/CustomRules.h"
+#include "shell/DlgControlIds.h"
+#include "shell/ModalRunner.h"
 
 namespace tb {
 
@@ -70,6 +73,19 @@ void MissingCategoriesDlg::OnOk() {
     for (std::size_t i = 0; i < 3; ++i) labels[i] = ToCp1252(edits_[i]->text());
     entered = StoreMissingCategories(header, labels);
     accept();
+}
+
+QPushButton* AssignMissingButton(RecodeInfo& r, QWidget* page) {
+    auto* button = new QPushButton(QStringLiteral("Assign Missing Categories"));
+    SetControlId(button, 1401);
+    button->setAutoDefault(false);
+    QObject::connect(button, &QPushButton::clicked, page, [&r, page] {
+        MissingCategoriesDlg dlg(r.header, page);
+        if (RunModal(dlg) != QDialog::Accepted) return;
+        r.header = dlg.header;
+        r.missingAssigned = dlg.entered;
+    });
+    return button;
 }
 
 }  // namespace tb

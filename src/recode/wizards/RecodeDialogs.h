@@ -8,9 +8,11 @@
 #include <string>
 
 #include "datastore/RecodeHeader.h"
+#include "recode/RecodeInfo.h"
 #include "shell/IdDialog.h"
 
 class QLineEdit;
+class QPushButton;
 class QRadioButton;
 
 namespace tb {
@@ -51,5 +53,9 @@ protected:
 private:
     std::array<QLineEdit*, 3> edits_{};
 };
+
+// Button 1401 "Assign Missing Categories" of a recode page: MissingCategoriesDlg on the
+// recode's header; on OK the header and the count of labels entered are stored in `r`.
+QPushButton* AssignMissingButton(RecodeInfo& r, QWidget* page);
 
 }  // namespace tb

@@ -176,9 +176,10 @@ void RecodeGridSource::SourceCell(int col, int row, GridCell& cell) {
     if (x == kMissingD || x == kNoTextValue) return;
     // A sum shows its items as they count: reversed in green, left out in grey.
     if (const auto* sum = r_.Payload<SumRecodeInfo>()) {
-        if (i < sum->exclude.size() && sum->exclude[i] != 0) {
+        const int item = static_cast<int>(i) + 1;
+        if (sum->Excluded(item)) {
             cell.SetTextColor(kExcludedItemColor);
-        } else if (i < sum->reverse.size() && sum->reverse[i] != 0) {
+        } else if (sum->Reversed(item)) {
             cell.SetTextColor(kReversedItemColor);
             x = static_cast<double>(info.minimum) + info.maximum - x;
         }

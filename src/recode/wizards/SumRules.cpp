@@ -75,13 +75,8 @@ private:
     CaseBlockSource& inner_;
 };
 
-bool Flag(const std::vector<std::int32_t>& flags, int item) {
-    return item >= 1 && item <= static_cast<int>(flags.size()) &&
-           flags[static_cast<std::size_t>(item - 1)] != 0;
-}
-
 double Sign(const SumRecodeInfo& p, int item) {
-    return Flag(p.reverse, item) ? -1.0 : 1.0;
+    return p.Reversed(item) ? -1.0 : 1.0;
 }
 
 }  // namespace
@@ -133,7 +128,7 @@ double ComputeCronbachAlpha(const SumCorrelationWork& work, const SumRecodeInfo&
     const CorrelationMatrix& cm = *work.matrix;
     std::vector<int> in;
     for (int i = 1; i <= work.items; ++i)
-        if (!Flag(flags.exclude, i)) in.push_back(i);
+        if (!flags.Excluded(i)) in.push_back(i);
     const int k = static_cast<int>(in.size());
     if (k < 2) return kAlphaNotAvailable;
     // Every covariance as r times the two spreads, in the record's own scale (listwise N times
@@ -178,9 +173,9 @@ std::string SumDescription(const SumRecodeInfo& p, const std::vector<std::string
     std::string text = p.style >= 0 && p.style <= 3 ? kPrefix[p.style] : "Sum style missing";
     const int k = static_cast<int>(names.size());
     for (int i = 1; i <= k; ++i) {
-        if (Flag(p.exclude, i)) continue;
+        if (p.Excluded(i)) continue;
         text += names[static_cast<std::size_t>(i - 1)];
-        if (Flag(p.reverse, i)) text += "(flipped)";
+        if (p.Reversed(i)) text += "(flipped)";
         if (i != k) text += ",  ";
     }
     if (alpha != kAlphaNotAvailable)

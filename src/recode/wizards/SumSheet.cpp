@@ -51,21 +51,9 @@ SumRecodeInfo& Sum(RecodeInfo& r) {
     return *r.Payload<SumRecodeInfo>();
 }
 
-std::string Name(DataSetFile& f, int v) {
-    std::string name;
-    GetVarName(f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
-bool Flagged(const std::vector<std::int32_t>& flags, int item) {
-    return item >= 1 && item <= static_cast<int>(flags.size()) &&
-           flags[static_cast<std::size_t>(item - 1)] != 0;
-}
-
 GridColor ItemColor(const SumRecodeInfo& p, int item) {
-    if (Flagged(p.exclude, item)) return kWhite;
-    if (Flagged(p.reverse, item)) return kDarkGreen;
+    if (p.Excluded(item)) return kWhite;
+    if (p.Reversed(item)) return kDarkGreen;
     return kBlack;
 }
 
@@ -134,7 +122,7 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     numbers = WithControlId(new QLineEdit, 1050);
     grid->addWidget(numbers, 4, 2, Qt::AlignTop);
     auto* clear = WithControlId(new QPushButton(QStringLiteral("Clear &All")), 1042);
-    auto* assign = WithControlId(new QPushButton(QStringLiteral("Assign Missing Categories")), 1401);
+    QPushButton* assign = AssignMissingButton(c_.r, this);
     auto* list = WithControlId(new QPushButton(QStringLiteral("Variable List")), 1047);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {clear, assign, list}) {
@@ -157,12 +145,6 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     connect(variables, &WizardVarList::FocusEntry, this, [this] { items->setFocus(); });
     connect(clear, &QPushButton::clicked, this, &SumP0::ClearAll);
     connect(numbers, &QLineEdit::textEdited, this, &SumP0::OnNumbersEdited);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
     connect(list, &QPushButton::clicked, this, [this] {
         VariableListDlg dlg(c_.f, c_.doc, this);
         RunModal(dlg);
@@ -183,7 +165,7 @@ void SumP0::ShowItems() {
     items->clear();
     for (int i = 1; i <= c_.selection.listed; ++i) {
         const int v = c_.selection.vars[static_cast<std::size_t>(i)].number;
-        items->addItem(QString::fromStdString(CFormat("%2d) ", v)) + FromCp1252(Name(c_.f, v)));
+        items->addItem(QString::fromStdString(CFormat("%2d) ", v)) + FromCp1252(VarNameOf(c_.f, v)));
     }
     items->setCurrentIndex(-1);
     items->setEditText(QString());
@@ -347,7 +329,7 @@ void SumP2::OnSetActive() {
     matrix->SetGridDefault(cell);
     list->clear();
     for (int i = 1; i <= k; ++i) {
-        const std::string name = Name(c_.f, now[static_cast<std::size_t>(i - 1)]);
+        const std::string name = VarNameOf(c_.f, now[static_cast<std::size_t>(i - 1)]);
         auto* item = new QListWidgetItem(FromCp1252(name));
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
         list->addItem(item);
@@ -369,7 +351,7 @@ void SumP2::RefreshItemDisplay() {
     for (int i = 1; i <= k; ++i) {
         QListWidgetItem* item = list->item(i - 1);
         if (!item) continue;
-        const bool reversed = Flagged(p.reverse, i), dropped = Flagged(p.exclude, i);
+        const bool reversed = p.Reversed(i), dropped = p.Excluded(i);
         item->setData(Qt::CheckStateRole, reversed  ? Qt::PartiallyChecked
                                           : dropped ? Qt::Unchecked
                                                     : Qt::Checked);
@@ -383,8 +365,8 @@ void SumP2::RefreshItemDisplay() {
                 matrix->SetCellText(j - 1, i - 1, "");
                 continue;
             }
-            const GridColor color = Flagged(p.exclude, i) || Flagged(p.exclude, j) ? kWhite
-                                    : Flagged(p.reverse, i) || Flagged(p.reverse, j) ? kDarkGreen
+            const GridColor color = p.Excluded(i) || p.Excluded(j) ? kWhite
+                                    : p.Reversed(i) || p.Reversed(j) ? kDarkGreen
                                                                                      : kBlack;
             matrix->SetCellText(j - 1, i - 1,
                                 FormatFixed(ShownCorrelation(work_, p, i, j), std::max(2, c_.r.target.record.width)));
@@ -436,7 +418,7 @@ int SumP2::OnWizardNext() {
 // Step 4
 
 SumP3::SumP3(RecodeWizardContext& c, SumCorrelationWork& work, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("SUM RECODE: Step 4"), parent), c_(c), work_(work) {
+    : RecodePreviewPage(c, kTemplate, QStringLiteral("SUM RECODE: Step 4"), parent), work_(work) {
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(QStringLiteral("Name:")), 0, 0);
     name = WithControlId(new QLineEdit, 1209);
@@ -460,21 +442,21 @@ SumP3::SumP3(RecodeWizardContext& c, SumCorrelationWork& work, QWidget* parent)
     grid->setRowStretch(4, 1);
     grid->setColumnStretch(1, 1);
     connect(name, &QLineEdit::textEdited, this, [this] {
-        preview->SetCellText(0, -1, name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text()));
+        preview->SetCellText(0, -1, Heading());
         preview->RedrawAll();
     });
     connect(decimals, &QLineEdit::editingFinished, this, &SumP3::OnDecimals);
 }
 
-SumP3::~SumP3() {
-    labels_.reset();
+std::string SumP3::Heading() const {
+    return name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text());
 }
 
 void SumP3::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     RecodeInfo& r = c_.r;
     SumRecodeInfo& p = Sum(r);
-    if (!labels_) labels_.emplace(c_.f, r.header);
+    HoldLabels();
     const bool first = r.wizardStep < 4;
     if (first && r.editMode == 1) {
         name->setText(FromCp1252(r.target.name));
@@ -482,7 +464,7 @@ void SumP3::OnSetActive() {
     if (first) r.wizardStep = 4;
     // The description.
     std::vector<std::string> names;
-    for (std::int32_t v : SumItemVars(c_.selection)) names.push_back(Name(c_.f, v));
+    for (std::int32_t v : SumItemVars(c_.selection)) names.push_back(VarNameOf(c_.f, v));
     std::vector<std::string> missing;
     for (int i = 0; i < r.missingAssigned && i < RecodeHeader::kLabels; ++i)
         missing.push_back(r.header.Label(i));
@@ -498,36 +480,17 @@ void SumP3::OnSetActive() {
     d.rangeCheck = -1;
     d.width = SumStyleDecimals(p.style);
     decimals->setText(QString::number(d.width));
-    // The preview.
-    if (!previewReady_) {
-        previewReady_ = true;
-        source_ = std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables);
-        preview->SetupForRecode(c_.f);
-        // The area right of the last column shows the page's white, not an unset colour.
-        GridCell base;
-        preview->GetGridDefault(base);
-        base.SetBackColor(0xFFFFFF);
-        preview->SetGridDefault(base);
-        const int slot = preview->AddDataSource(source_.get());
-        preview->SetDataSource(slot);
-    }
+    // The preview: the new values in red, the items coloured as they count.
     const std::vector<std::int32_t> vars = SumItemVars(c_.selection);
-    preview->SetNumberCols(static_cast<int>(vars.size()) + 1);
-    preview->SetColWidth(0, 120);
-    preview->SetCellText(0, -1, name->text().isEmpty() ? std::string("Recode") : ToCp1252(name->text()));
+    ShowPreview(Heading(), 120, vars, 90);
     preview->SetCellTextColor(0, -1, kResultRed);
     GridCell first0;
     preview->GetColDefault(0, first0);
     first0.SetTextColor(kResultRed);
     preview->SetColDefault(0, first0);
-    for (std::size_t i = 0; i < vars.size(); ++i) {
-        const int col = static_cast<int>(i) + 1;
-        preview->SetCellText(col, -1, Name(c_.f, vars[i]));
+    for (int col = 1; col <= static_cast<int>(vars.size()); ++col)
         preview->SetCellTextColor(col, -1, ItemColor(p, col));
-        preview->SetColWidth(col, 90);
-    }
     FitSumFlags(r, c_.selection);
-    source_->SetColumns(vars);
     preview->RedrawAll();
     name->setFocus();
 }
@@ -548,7 +511,7 @@ void SumP3::OnDecimals() {
 }
 
 int SumP3::OnWizardBack() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
 }
 
@@ -562,7 +525,7 @@ int SumP3::OnWizardNext() {
     }
     const int owner = ValidateVarName(c_.f, typed);
     if (owner == 0 || owner == c_.r.targetVar) {
-        labels_.reset();
+        ReleaseLabels();
         c_.r.target.name = typed;
         std::string text = ToCp1252(description->toPlainText());
         if (text.size() > 256) text.resize(256);
@@ -577,25 +540,13 @@ int SumP3::OnWizardNext() {
 // ---------------------------------------------------------------------------------------------
 // Finish, sheet and launcher
 
-SumEnd::SumEnd(QWidget* parent) : WizardPage(kTemplate, QStringLiteral("SUM RECODE: FINISHED"), parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* text = WithControlId(new QLabel(QString::fromLatin1(kSumFinishText)), 1260);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    layout->addStretch(1);
-}
-
-void SumEnd::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizFinish);
-}
-
 SumSheet::SumSheet(RecodeWizardContext& c, QWidget* parent)
     : WizardSheet(QStringLiteral("THIS"), parent), context_(c) {
     itemsPage = new SumP0(context_);
     style = new SumP1(context_);
     correlations = new SumP2(context_, work);
     naming = new SumP3(context_, work);
-    end = new SumEnd;
+    end = new RecodeFinishPage(301, QStringLiteral("SUM RECODE: FINISHED"), kSumFinishText);
     for (WizardPage* p : std::initializer_list<WizardPage*>{style, itemsPage, correlations, naming, end})
         AddPage(p);
     resize(760, 620);

@@ -12,6 +12,7 @@
 #include "dialogs/WizardSheet.h"
 #include "recode/MissingLabels.h"
 #include "recode/wizards/CustomSheet.h"
+#include "recode/wizards/RecodePages.h"
 #include "recode/wizards/SumRules.h"
 
 class QComboBox;
@@ -95,38 +96,24 @@ private:
 };
 
 // Step 4: name, decimals, description, preview.
-class SumP3 : public WizardPage {
+class SumP3 : public RecodePreviewPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 280;
     SumP3(RecodeWizardContext& c, SumCorrelationWork& work, QWidget* parent = nullptr);
-    ~SumP3() override;
     void OnSetActive() override;
     int OnWizardNext() override;
     int OnWizardBack() override;
-    void ReleaseLabels() { labels_.reset(); }
 
     QLineEdit* name;
     QLineEdit* decimals;
     QPlainTextEdit* description;
-    LabelGrid* preview;
 
 private:
     void OnDecimals();
+    std::string Heading() const;
 
-    RecodeWizardContext& c_;
     SumCorrelationWork& work_;
-    std::unique_ptr<RecodeGridSource> source_;
-    std::optional<MissingLabelScope> labels_;
-    bool previewReady_ = false;
-};
-
-class SumEnd : public WizardPage {
-    Q_OBJECT
-public:
-    static constexpr int kTemplate = 301;
-    explicit SumEnd(QWidget* parent = nullptr);
-    void OnSetActive() override;
 };
 
 class SumSheet : public WizardSheet {
@@ -140,7 +127,7 @@ public:
     SumP0* itemsPage;
     SumP2* correlations;
     SumP3* naming;
-    SumEnd* end;
+    RecodeFinishPage* end;
 
 private:
     RecodeWizardContext context_;

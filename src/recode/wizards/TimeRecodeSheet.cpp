@@ -44,7 +44,8 @@ int CaseNameDateFormat(DataSetFile& f) {
 }  // namespace
 
 TIMEP0::TIMEP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TIME SERIES RECODE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("TIME SERIES RECODE: Step 1"),
+                    QStringLiteral("Select Variable:"), kTimeRole, parent) {
     auto* layout = new QHBoxLayout(this);
     auto* left = new QVBoxLayout;
     left->addWidget(new QLabel(QStringLiteral("These recodes are designed for use with time series analysis.")));
@@ -76,7 +77,6 @@ TIMEP0::TIMEP0(RecodeWizardContext& c, QWidget* parent)
     left->addWidget(based);
     left->addStretch(1);
     layout->addLayout(left);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), kTimeRole);
     layout->addWidget(picker_, 1);
 }
 
@@ -167,11 +167,6 @@ void TIMEP1::OnSetActive() {
     SetupGrid(columns, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
 }
 
-int TIMEP1::OnWizardBack() {
-    ReleaseLabels();
-    return TIMEP0::kTemplate;
-}
-
 int TIMEP1::OnWizardNext() {
     ReleaseLabels();
     if (!AcceptName(kTimeCaption)) {
@@ -181,32 +176,14 @@ int TIMEP1::OnWizardNext() {
     return TimeRecodeSheet::kEndTemplate;
 }
 
-TimeRecodeSheet::TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new TIMEP0(context_);
-    step2 = new TIMEP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("TIME SERIES RECODE: FINISHED"),
-                        &saveChoice, true);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(820, 620);
-}
+TimeRecodeSheet::TimeRecodeSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "TIME SERIES RECODE: FINISHED", true, 820, parent) {}
 
 int RunTimeWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                   CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                   bool* committed) {
-    PrepareGuidedRecode(r, kRecodeTime);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            TimeRecodeSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<TimeRecodeSheet>(
+        kRecodeTime, f, r, tables, selection, v, doc, parent,
         [](RecodeInfo& rec) { rec.missingAssigned = 0; }, committed);
 }
 

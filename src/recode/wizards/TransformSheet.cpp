@@ -36,9 +36,9 @@ TransformRecodeInfo& Transform(RecodeInfo& r) {
 }  // namespace
 
 ZSCOREP0::ZSCOREP0(RecodeWizardContext& c, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 1"), parent), c_(c) {
+    : GuidedVarPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 1"),
+                    QStringLiteral("Select Variable:"), "Variable", parent) {
     auto* layout = new QVBoxLayout(this);
-    picker_ = new RecodeVarPicker(c, QStringLiteral("Select Variable:"), "Variable");
     layout->addWidget(picker_, 1);
     auto* box = new QGroupBox(QStringLiteral("Transformation"));
     auto* grid = new QGridLayout(box);
@@ -52,16 +52,7 @@ ZSCOREP0::ZSCOREP0(RecodeWizardContext& c, QWidget* parent)
     }
     types_[0]->setEnabled(false);
     layout->addWidget(box);
-    auto* assign = new QPushButton(QStringLiteral("Assign Missing Categories"));
-    SetControlId(assign, 1401);
-    assign->setAutoDefault(false);
-    layout->addWidget(assign, 0, Qt::AlignLeft);
-    connect(assign, &QPushButton::clicked, this, [this] {
-        MissingCategoriesDlg dlg(c_.r.header, this);
-        if (RunModal(dlg) != QDialog::Accepted) return;
-        c_.r.header = dlg.header;
-        c_.r.missingAssigned = dlg.entered;
-    });
+    layout->addWidget(AssignMissingButton(c_.r, this), 0, Qt::AlignLeft);
 }
 
 void ZSCOREP0::OnSetActive() {
@@ -98,69 +89,24 @@ int ZSCOREP0::OnWizardNext() {
 }
 
 ZSCOREP1::ZSCOREP1(RecodeWizardContext& c, QWidget* parent)
-    : GuidedPreviewPage(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), true, parent) {}
+    : OneSourcePreview(c, kTemplate, QStringLiteral("TRANSFORM VARIABLE: Step 2"), kZScoreCaption,
+                       [&c](RecodeInfo& r, const std::string& name) {
+                           r.wizardStep |= kPreviewReady;
+                           TransformRecodeInfo& t = Transform(r);
+                           if (t.type == kTransformZScore)
+                               ComputeTransformStats(c.f, r, c.selection.vars[1].number);
+                           return TransformDescription(t.type, name, t.mean, t.deviation);
+                       },
+                       parent) {}
 
-void ZSCOREP1::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizNext);
-    RecodeInfo& r = c_.r;
-    HoldLabels();
-    r.wizardStep |= kPreviewReady;
-    ShowTexts();
-    const VarInfo& source = c_.selection.vars[1];
-    SetFloatTarget(r.target.record, r.target.record.width);
-    TransformRecodeInfo& t = Transform(r);
-    const std::string name = SelectionName(source.number);
-    if (t.type == kTransformZScore) ComputeTransformStats(c_.f, r, source.number);
-    const std::string text = TransformDescription(t.type, name, t.mean, t.deviation) +
-                             MissingWarning(r.header, r.missingAssigned);
-    description_->setPlainText(FromCp1252(text));
-    decimals_->setText(QString::number(r.target.record.width));
-    SetupGrid({source.number}, std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables));
-}
-
-int ZSCOREP1::OnWizardBack() {
-    ReleaseLabels();
-    return ZSCOREP0::kTemplate;
-}
-
-int ZSCOREP1::OnWizardNext() {
-    OnDecimalsEdited();
-    ReleaseLabels();
-    if (!AcceptName(kZScoreCaption)) {
-        HoldLabels();
-        return -1;
-    }
-    SetFloatTarget(c_.r.target.record, c_.r.target.record.width);
-    c_.selection.listed = 1;
-    return ZscoreSheet::kEndTemplate;
-}
-
-ZscoreSheet::ZscoreSheet(RecodeWizardContext& c, QWidget* parent) : GuidedSheet(c, parent) {
-    step1 = new ZSCOREP0(context_);
-    step2 = new ZSCOREP1(context_);
-    end = new GuidedEnd(context_, kEndTemplate, QStringLiteral("TRANSFORM VARIABLE: FINISHED"),
-                        &saveChoice, false);
-    AddPage(step1);
-    AddPage(step2);
-    AddPage(end);
-    previews_.push_back(step2);
-    resize(760, 620);
-}
+ZscoreSheet::ZscoreSheet(RecodeWizardContext& c, QWidget* parent)
+    : TwoStepSheet(c, "TRANSFORM VARIABLE: FINISHED", false, 760, parent) {}
 
 int RunTransformWizard(DataSetFile& f, RecodeInfo& r, const RecodeOutputBlock& tables,
                        CaseMatrix& selection, std::int32_t v, CTabulorDoc* doc, QWidget* parent,
                        bool* committed) {
-    PrepareGuidedRecode(r, kRecodeTransform);
-    return LaunchRecodeWizard(
-        f, r, selection, v, false,
-        [&](int& save) {
-            RecodeWizardContext context{f, r, selection, tables, doc};
-            ZscoreSheet sheet(context, parent);
-            sheet.saveChoice = 1;
-            const int result = RunModal(sheet);
-            save = sheet.saveChoice;
-            return result == QDialog::Accepted ? kSheetFinished : kSheetCancelled;
-        },
+    return LaunchGuidedWizard<ZscoreSheet>(
+        kRecodeTransform, f, r, tables, selection, v, doc, parent,
         [](RecodeInfo& rec) {
             if (const auto* t = rec.Payload<TransformRecodeInfo>())
                 rec.header.SetKind(TransformKind(t->type));

@@ -14,6 +14,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarNames.h"
 #include "datastore/VarTexts.h"
+#include "platform/Text.h"
 #include "dialogs/VariableListDlg.h"
 #include "dialogs/WizardRules.h"
 #include "grid/GridCell.h"
@@ -39,19 +40,10 @@ TypologyRecodeInfo& Typology(RecodeInfo& r) {
     return *r.Payload<TypologyRecodeInfo>();
 }
 
-std::string Name(DataSetFile& f, int v) {
-    std::string name;
-    GetVarName(f, v, name);
-    while (!name.empty() && name.back() == ' ') name.pop_back();
-    return name;
-}
-
 std::string Text(LabelGrid* grid, int col, int row) {
     GridCell cell;
     grid->GetCell(col, row, cell);
-    std::string t = cell.GetText();
-    while (!t.empty() && t.back() == ' ') t.pop_back();
-    return t;
+    return std::string(TrimRight(cell.GetText()));
 }
 
 }  // namespace
@@ -235,7 +227,7 @@ void TypeP1::OnSetActive() {
         r.wizardStep = 2;
         if (r.editMode == 1) {
             for (std::size_t k = 0; k < r.wizardVars.size() && k < 3; ++k) {
-                entries[k]->setText(FromCp1252(Name(c_.f, r.wizardVars[k])));
+                entries[k]->setText(FromCp1252(VarNameOf(c_.f, r.wizardVars[k])));
                 last_.push_back(r.wizardVars[k]);
             }
             sheet_.codesValid = true;
@@ -248,7 +240,7 @@ void TypeP1::OnSetActive() {
 void TypeP1::Fill(int slot) {
     const int v = variables->CurrentVariable();
     if (slot < 0 || slot > 2) return;
-    if (v > 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(Name(c_.f, v)));
+    if (v > 0) entries[static_cast<std::size_t>(slot)]->setText(FromCp1252(VarNameOf(c_.f, v)));
     current_ = std::min(slot + 1, 2);
     entries[static_cast<std::size_t>(current_)]->setFocus();
 }
@@ -349,7 +341,7 @@ void TypeP2a::OnSetActive() {
     grid->SetSideHeadingWidth(0);
     std::vector<int> widths;
     for (int v = 0; v < k; ++v) {
-        grid->SetCellText(v, -1, Name(c_.f, sources[static_cast<std::size_t>(v)].number));
+        grid->SetCellText(v, -1, VarNameOf(c_.f, sources[static_cast<std::size_t>(v)].number));
         widths.push_back(100);
     }
     grid->SetCellText(k, -1, "#");
@@ -407,7 +399,8 @@ int TypeP2a::OnWizardBack() {
 // Step 4
 
 TypeP3::TypeP3(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
-    : WizardPage(kTemplate, QStringLiteral("TYPOLOGY RECODE: Step 4"), parent), c_(c), sheet_(sheet) {
+    : RecodePreviewPage(c, kTemplate, QStringLiteral("TYPOLOGY RECODE: Step 4"), parent),
+      sheet_(sheet) {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral(
         "Results of the recode may be examined case by case (blanks indicate missing data):")));
@@ -424,60 +417,26 @@ TypeP3::TypeP3(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
     });
 }
 
-TypeP3::~TypeP3() {
-    labels_.reset();
-}
-
 void TypeP3::OnSetActive() {
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     RecodeInfo& r = c_.r;
-    if (!labels_) labels_.emplace(c_.f, r.header);
+    HoldLabels();
     if (r.wizardStep < 4) r.wizardStep = 4;
     ApplyTypologyTarget(r, sheet_.categories);
-    if (!ready_) {
-        ready_ = true;
-        source_ = std::make_unique<RecodeGridSource>(c_.f, r, c_.selection, c_.tables);
-        preview->SetupForRecode(c_.f);
-        GridCell base;
-        preview->GetGridDefault(base);
-        base.SetBackColor(0xFFFFFF);
-        preview->SetGridDefault(base);
-        const int slot = preview->AddDataSource(source_.get());
-        preview->SetDataSource(slot);
-    }
     std::vector<std::int32_t> columns;
     for (const VarInfo& v : sheet_.chosen) columns.push_back(v.number);
-    preview->SetNumberCols(static_cast<int>(columns.size()) + 1);
-    preview->SetColWidth(0, 200);
-    preview->SetCellText(0, -1, r.target.name);
-    for (std::size_t i = 0; i < columns.size(); ++i) {
-        preview->SetCellText(static_cast<int>(i) + 1, -1, Name(c_.f, columns[i]));
-        preview->SetColWidth(static_cast<int>(i) + 1, 100);
-    }
-    source_->SetColumns(columns);
+    ShowPreview(r.target.name, 200, columns, 100);
     preview->RedrawAll();
 }
 
 int TypeP3::OnWizardBack() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
 }
 
 int TypeP3::OnWizardNext() {
-    labels_.reset();
+    ReleaseLabels();
     return 0;
-}
-
-TypeEnd::TypeEnd(QWidget* parent) : WizardPage(kTemplate, QStringLiteral("TYPOLOGY RECODE: FINISHED"), parent) {
-    auto* layout = new QVBoxLayout(this);
-    auto* text = WithControlId(new QLabel(QString::fromLatin1(kFinishEndText)), 1260);
-    text->setWordWrap(true);
-    layout->addWidget(text);
-    layout->addStretch(1);
-}
-
-void TypeEnd::OnSetActive() {
-    Sheet()->SetWizardButtons(kWizBack | kWizFinish);
 }
 
 TypeSheet::TypeSheet(RecodeWizardContext& c, QWidget* parent)
@@ -486,7 +445,7 @@ TypeSheet::TypeSheet(RecodeWizardContext& c, QWidget* parent)
     step2 = new TypeP1(context_, *this);
     step3 = new TypeP2a(context_, *this);
     step4 = new TypeP3(context_, *this);
-    end = new TypeEnd;
+    end = new RecodeFinishPage(302, QStringLiteral("TYPOLOGY RECODE: FINISHED"), kFinishEndText);
     for (WizardPage* p : std::initializer_list<WizardPage*>{step1, step2, step3, step4, end}) AddPage(p);
     resize(720, 600);
 }

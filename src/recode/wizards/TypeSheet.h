@@ -12,6 +12,7 @@
 #include "grid/GridCtrl.h"
 #include "recode/MissingLabels.h"
 #include "recode/wizards/CustomSheet.h"
+#include "recode/wizards/RecodePages.h"
 #include "recode/wizards/TypologyRules.h"
 
 class QLabel;
@@ -96,32 +97,17 @@ private:
     std::array<QLabel*, 9> lines_{};
 };
 
-class TypeP3 : public WizardPage {
+class TypeP3 : public RecodePreviewPage {
     Q_OBJECT
 public:
     static constexpr int kTemplate = 230;
     TypeP3(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent = nullptr);
-    ~TypeP3() override;
     void OnSetActive() override;
     int OnWizardBack() override;
     int OnWizardNext() override;
-    void ReleaseLabels() { labels_.reset(); }
-    LabelGrid* preview;
 
 private:
-    RecodeWizardContext& c_;
     TypeSheet& sheet_;
-    std::unique_ptr<RecodeGridSource> source_;
-    std::optional<MissingLabelScope> labels_;
-    bool ready_ = false;
-};
-
-class TypeEnd : public WizardPage {
-    Q_OBJECT
-public:
-    static constexpr int kTemplate = 302;
-    explicit TypeEnd(QWidget* parent = nullptr);
-    void OnSetActive() override;
 };
 
 class TypeSheet : public WizardSheet {
@@ -137,7 +123,7 @@ public:
     TypeP1* step2;
     TypeP2a* step3;
     TypeP3* step4;
-    TypeEnd* end;
+    RecodeFinishPage* end;
 
 private:
     RecodeWizardContext context_;

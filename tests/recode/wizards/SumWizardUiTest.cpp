@@ -156,6 +156,11 @@ TEST_F(SumWizardTest, CorrelationsFlipAndDropThenTheSumIsAdded) {
         On<QLineEdit>(sheet.naming, 1303)->editingFinished();
         Type(sheet.naming, 1209, "CRIME");
         EXPECT_EQ(CellText(sheet.naming->preview, 0, -1), "CRIME");
+        // The row headings are the states' names (the file's case names, in the order of
+        // states.csv) under "Case".
+        EXPECT_EQ(CellText(sheet.naming->preview, -1, -1), "Case");
+        EXPECT_EQ(CellText(sheet.naming->preview, -1, 0), "Alabama");
+        EXPECT_EQ(CellText(sheet.naming->preview, -1, 49), "Wyoming");
         for (int row = 0; row < 50; ++row) previewed.push_back(CellText(sheet.naming->preview, 0, row));
         sheet.Next();
         ASSERT_EQ(sheet.ActivePage(), sheet.end);

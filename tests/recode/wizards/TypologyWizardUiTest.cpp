@@ -137,6 +137,9 @@ TEST_F(TypologyWizardTest, CodesTypedByKeysGiveTheCountsOfTheCsv) {
         QTest::keyClick(grid, '2');
         sheet.Next();
         ASSERT_EQ(sheet.ActivePage(), sheet.step4);
+        // Without case names the rows are numbered under "Case".
+        EXPECT_EQ(Cell(sheet.step4->preview, -1, -1), "Case");
+        EXPECT_EQ(Cell(sheet.step4->preview, -1, 0), "1");
         for (int row = 0; row < f.header.NumCases(); ++row) previewed.push_back(Cell(sheet.step4->preview, 0, row));
         EXPECT_THAT(recode.Payload<TypologyRecodeInfo>()->codes,
                     ElementsAre(3, 1, -1, 3, 2, -1, -1, -1, -1));
