@@ -3,6 +3,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QVBoxLayout>
@@ -102,6 +103,22 @@ void WizardSheet::Activate(int index) {
     stack_->setCurrentWidget(page);
     setWindowTitle(page->Caption().isEmpty() ? caption_ : page->Caption());
     page->OnSetActive();
+    // Typing goes into the page: its first field, unless the page chose one itself. A page
+    // without fields leaves the focus with the buttons, where Return finds Next or Finish.
+    QWidget* focus = focusWidget();
+    if (!focus || !page->isAncestorOf(focus)) {
+        if (QWidget* first = FirstField(page)) first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget* WizardSheet::FirstField(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
+        if (!page->isAncestorOf(w)) continue;
+        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) &&
+            !qobject_cast<QAbstractButton*>(w) && !w->property("readOnly").toBool())
+            return w;
+    }
+    return nullptr;
 }
 
 namespace {

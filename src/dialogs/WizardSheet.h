@@ -85,6 +85,9 @@ protected:
 
 private:
     void Activate(int index);
+    // The first widget of the page that takes typing and the Tab key (no button, nothing
+    // read-only), or null.
+    static QWidget* FirstField(QWidget* page);
 
     QString caption_;
     QStackedWidget* stack_ = nullptr;

@@ -1,0 +1,99 @@
+// The shared wizard sheet by the keyboard: each page takes typing in its first field (or the
+// one it chose), Return presses Next and then Finish wherever the focus is, and a page without
+// fields leaves the focus where Return still finishes.
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <gtest/gtest.h>
+
+#include "dialogs/WizardRules.h"
+#include "dialogs/WizardSheet.h"
+
+namespace tb {
+namespace {
+
+// A page of the widgets a wizard page holds, in this order: a read-only description, a radio
+// button, then two entry boxes; `chooses` gives the focus to the second box itself.
+class FieldsPage : public WizardPage {
+public:
+    FieldsPage(int id, bool chooses, int buttons) : WizardPage(id, QString()), chooses_(chooses),
+                                                    buttons_(buttons) {
+        auto* layout = new QVBoxLayout(this);
+        auto* about = new QPlainTextEdit(QStringLiteral("what the page does"), this);
+        about->setReadOnly(true);
+        layout->addWidget(about);
+        layout->addWidget(new QRadioButton(QStringLiteral("a choice"), this));
+        first = new QLineEdit(this);
+        second = new QLineEdit(this);
+        layout->addWidget(first);
+        layout->addWidget(second);
+    }
+    void OnSetActive() override {
+        Sheet()->SetWizardButtons(buttons_);
+        if (chooses_) second->setFocus();
+    }
+    QLineEdit* first = nullptr;
+    QLineEdit* second = nullptr;
+
+private:
+    bool chooses_;
+    int buttons_;
+};
+
+class TextPage : public WizardPage {
+public:
+    TextPage() : WizardPage(3, QString()) {
+        (new QVBoxLayout(this))->addWidget(new QLabel(QStringLiteral("Click Finish."), this));
+    }
+    void OnSetActive() override { Sheet()->SetWizardButtons(kWizBack | kWizFinish); }
+};
+
+void Key(QDialog& d, Qt::Key key) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : &d, key);
+}
+
+TEST(WizardSheet, EachPageTakesTypingAndReturnGoesOnToFinish) {
+    WizardSheet sheet(QStringLiteral("Keys"));
+    auto* p1 = new FieldsPage(1, false, kWizNext);
+    auto* p2 = new FieldsPage(2, true, kWizBack | kWizNext);
+    sheet.AddPage(p1);
+    sheet.AddPage(p2);
+    sheet.AddPage(new TextPage);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+
+    struct Step {
+        QLineEdit* typedInto;  // where the typing must land
+        const char* text;
+    };
+    const Step steps[] = {{p1->first, "GROUP"}, {p2->second, "HOURS"}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.text);
+        EXPECT_EQ(QApplication::focusWidget(), s.typedInto);
+        QTest::keyClicks(QApplication::focusWidget(), QString::fromLatin1(s.text));
+        EXPECT_EQ(s.typedInto->text(), QString::fromLatin1(s.text));
+        Key(sheet, Qt::Key_Return);
+    }
+    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    // Back to a page that chooses nothing: its first field again, with what was typed.
+    sheet.Back();
+    sheet.Back();
+    ASSERT_EQ(sheet.ActiveIndex(), 0);
+    EXPECT_EQ(QApplication::focusWidget(), p1->first);
+    Key(sheet, Qt::Key_Return);
+    Key(sheet, Qt::Key_Return);
+    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    Key(sheet, Qt::Key_Return);
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
+}  // namespace
+}  // namespace tb
