@@ -3,9 +3,11 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "platform/Reporter.h"
@@ -99,6 +101,11 @@ void WizardSheet::Activate(int index) {
     if (!page->initialised_) {
         page->initialised_ = true;
         page->OnInitDialog();
+        // Tab leaves a description or statement box for the next field, as in every other
+        // field of the page; no stored text wants a tab character.
+        for (QPlainTextEdit* box : page->findChildren<QPlainTextEdit*>())
+            box->setTabChangesFocus(true);
+        for (QTextEdit* box : page->findChildren<QTextEdit*>()) box->setTabChangesFocus(true);
     }
     stack_->setCurrentWidget(page);
     setWindowTitle(page->Caption().isEmpty() ? caption_ : page->Caption());

@@ -1,6 +1,7 @@
 // The shared wizard sheet by the keyboard: each page takes typing in its first field (or the
-// one it chose), Return presses Next and then Finish wherever the focus is, and a page without
-// fields leaves the focus where Return still finishes.
+// one it chose), Tab leaves a description box for the next field, Return presses Next and then
+// Finish wherever the focus is, and a page without fields leaves the focus where Return still
+// finishes.
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,8 +18,9 @@
 namespace tb {
 namespace {
 
-// A page of the widgets a wizard page holds, in this order: a read-only description, a radio
-// button, then two entry boxes; `chooses` gives the focus to the second box itself.
+// A page of the widgets a wizard page holds, in this order: a read-only text, a radio button,
+// an entry box, a description box and another entry box; `chooses` gives the focus to the
+// last box itself.
 class FieldsPage : public WizardPage {
 public:
     FieldsPage(int id, bool chooses, int buttons) : WizardPage(id, QString()), chooses_(chooses),
@@ -29,8 +31,10 @@ public:
         layout->addWidget(about);
         layout->addWidget(new QRadioButton(QStringLiteral("a choice"), this));
         first = new QLineEdit(this);
+        description = new QPlainTextEdit(this);
         second = new QLineEdit(this);
         layout->addWidget(first);
+        layout->addWidget(description);
         layout->addWidget(second);
     }
     void OnSetActive() override {
@@ -38,6 +42,7 @@ public:
         if (chooses_) second->setFocus();
     }
     QLineEdit* first = nullptr;
+    QPlainTextEdit* description = nullptr;
     QLineEdit* second = nullptr;
 
 private:
@@ -82,11 +87,25 @@ TEST(WizardSheet, EachPageTakesTypingAndReturnGoesOnToFinish) {
         Key(sheet, Qt::Key_Return);
     }
     ASSERT_EQ(sheet.ActiveIndex(), 2);
-    // Back to a page that chooses nothing: its first field again, with what was typed.
+    // Tab goes from the name through the description to the next box; the description keeps
+    // no tab character.
     sheet.Back();
     sheet.Back();
     ASSERT_EQ(sheet.ActiveIndex(), 0);
-    EXPECT_EQ(QApplication::focusWidget(), p1->first);
+    Key(sheet, Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), p1->description);
+    QTest::keyClicks(p1->description, QStringLiteral("Class group"));
+    Key(sheet, Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), p1->second);
+    EXPECT_EQ(p1->description->toPlainText(), QStringLiteral("Class group"));
+    sheet.Next();
+    sheet.Next();
+    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    // Back on the first page, Return goes on from where the focus was left.
+    sheet.Back();
+    sheet.Back();
+    ASSERT_EQ(sheet.ActiveIndex(), 0);
+    EXPECT_TRUE(p1->isAncestorOf(QApplication::focusWidget()));
     Key(sheet, Qt::Key_Return);
     Key(sheet, Qt::Key_Return);
     ASSERT_EQ(sheet.ActiveIndex(), 2);
