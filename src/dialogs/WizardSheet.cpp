@@ -14,6 +14,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
 #include "shell/PostedEvent.h"
+#include "dialogs/VarEntryEdit.h"
 #include "dialogs/WizardRules.h"
 
 namespace tb {
@@ -118,6 +119,19 @@ void WizardSheet::Activate(int index) {
     }
 }
 
+QWidget* WizardSheet::NextEmptyRole(QWidget* from) const {
+    WizardPage* page = ActivePage();
+    if (!page || !from || !page->isAncestorOf(from)) return nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        auto* role = qobject_cast<VarEntryEdit*>(w);
+        if (role && page->isAncestorOf(role) && role->isEnabled() && role->isVisible() &&
+            role->text().trimmed().isEmpty())
+            return role;
+        if (w == page) break;  // the chain has left the page's widgets behind
+    }
+    return nullptr;
+}
+
 QWidget* WizardSheet::FirstField(QWidget* page) {
     for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
         if (!page->isAncestorOf(w)) continue;
@@ -172,6 +186,12 @@ bool WizardSheet::event(QEvent* e) {
     if (e->type() == PostedEvent::EventType()) {
         const auto* posted = static_cast<const PostedEvent*>(e);
         if (posted->kind() == PostedEvent::Kind::Command && posted->id() == kCmdNextRoleField) {
+            // A page of several roles goes on to its next empty one first, as the variable
+            // dialogs do.
+            if (QWidget* role = NextEmptyRole(focusWidget())) {
+                role->setFocus(Qt::TabFocusReason);
+                return true;
+            }
             QPushButton* go = finish_->isHidden() ? next_ : finish_;
             if (go->isEnabled()) go->setFocus(Qt::OtherFocusReason);
             return true;

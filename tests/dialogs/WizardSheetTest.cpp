@@ -8,12 +8,18 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QTest>
+#include <QPushButton>
 #include <QVBoxLayout>
+
+#include <vector>
 
 #include <gtest/gtest.h>
 
+#include "dialogs/VarEntryEdit.h"
 #include "dialogs/WizardRules.h"
 #include "dialogs/WizardSheet.h"
+#include "shell/CommandIds.h"
+#include "shell/PostedEvent.h"
 
 namespace tb {
 namespace {
@@ -112,6 +118,56 @@ TEST(WizardSheet, EachPageTakesTypingAndReturnGoesOnToFinish) {
     Key(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_FALSE(sheet.isVisible());
+}
+
+// A page of three variable roles (as the typology's): an entry box that took its variable
+// hands the focus to the next empty role, and after the last (or when none is empty) to Next,
+// so that Return goes on.
+class RolesPage : public WizardPage {
+public:
+    RolesPage() : WizardPage(1, QString()) {
+        auto* layout = new QVBoxLayout(this);
+        for (VarEntryEdit*& r : roles) layout->addWidget(r = new VarEntryEdit(this));
+    }
+    void OnSetActive() override { Sheet()->SetWizardButtons(kWizNext); }
+    VarEntryEdit* roles[3] = {};
+};
+
+TEST(WizardSheet, ATakenRoleGoesOnToTheNextEmptyRoleThenToNext) {
+    struct Case {
+        const char* name;
+        int from;                      // the role that took its variable
+        std::vector<int> filled;       // roles that hold a name
+        int want;                      // the role that gets the focus, -1 for Next
+    };
+    const Case cases[] = {
+        {"first to second", 0, {0}, 1},
+        {"over a filled one", 0, {0, 1}, 2},
+        {"last to Next", 2, {0, 1, 2}, -1},
+        {"never back to an earlier empty one", 1, {1}, 2},
+        {"all filled", 1, {0, 1, 2}, -1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WizardSheet sheet(QStringLiteral("Roles"));
+        auto* page = new RolesPage;
+        sheet.AddPage(page);
+        sheet.show();
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        for (int i : c.filled) page->roles[i]->setText(QStringLiteral("AGE"));
+        page->roles[c.from]->setFocus();
+        PostCommand(&sheet, kCmdNextRoleField);
+        QCoreApplication::processEvents();
+        if (c.want >= 0) {
+            EXPECT_EQ(QApplication::focusWidget(), page->roles[c.want]);
+        } else {
+            auto* next = qobject_cast<QPushButton*>(QApplication::focusWidget());
+            ASSERT_NE(next, nullptr);
+            EXPECT_EQ(next->text(), QStringLiteral("&Next >"));
+        }
+        sheet.hide();
+    }
 }
 
 }  // namespace
