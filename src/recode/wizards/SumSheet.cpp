@@ -362,10 +362,18 @@ void SumP2::OnSetActive() {
     matrix->SetNumberCols(k);
     matrix->SetNumberRows(k);
     matrix->SetSideHeadingWidth(100);
+    // Every column shows results only: its own default too, since a column takes the grid's
+    // default when it is made and keeps it.
     GridCell cell;
     matrix->GetGridDefault(cell);
     cell.SetReadOnly(1);
     matrix->SetGridDefault(cell);
+    for (int col = 0; col < k; ++col) {
+        GridCell column;
+        matrix->GetColDefault(col, column);
+        column.SetReadOnly(1);
+        matrix->SetColDefault(col, column);
+    }
     list->clear();
     for (int i = 1; i <= k; ++i) {
         const std::string name = Name(c_.f, now[static_cast<std::size_t>(i - 1)]);

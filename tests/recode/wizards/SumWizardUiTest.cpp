@@ -251,7 +251,8 @@ TEST_F(SumWizardTest, TheItemPageRefusesAndTakesWhatIsTyped) {
 }
 
 // By the keyboard: Return on a typed name adds it and keeps the combo for the next (an unknown
-// one is refused there), and Return on the empty combo goes on to the correlations.
+// one is refused there), and Return on the empty combo goes on to the correlations, which take
+// no typing.
 TEST_F(SumWizardTest, ReturnAddsEachTypedItemThenGoesOn) {
     Run([&](SumSheet& sheet) {
         sheet.activateWindow();
@@ -280,6 +281,16 @@ TEST_F(SumWizardTest, ReturnAddsEachTypedItemThenGoesOn) {
         typeAndReturn("");
         ASSERT_EQ(sheet.ActivePage(), sheet.correlations) << reporter.Last();
         EXPECT_EQ(selection.listed, 4);
+        // The correlations take no typing, on any cell the keys reach.
+        LabelGrid* matrix = sheet.correlations->matrix;
+        const std::string r12 = CellText(matrix, 1, 0);
+        for (int col : {0, 1}) {
+            matrix->GotoCell(col, 0);
+            QTest::keyClicks(matrix, "x");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(CellText(matrix, 0, 0), "");
+        EXPECT_EQ(CellText(matrix, 1, 0), r12);
         ControlAs<QPushButton>(&sheet, kIdCancel)->click();
     });
 }
