@@ -26,6 +26,21 @@ unsigned ModeOf(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
 }
 
+// Each export by a name whose extension's case varies: what it says when saved and when its
+// file cannot be made.
+struct ExportCase {
+    const char* file;
+    std::string saved;
+    const char* cannotCreate;
+};
+const ExportCase kExports[] = {
+    {"out.CSV", kAsciiCsvSavedMessage, kAsciiCreateMessage},
+    {"out.Dat", "ASCII Text fixed-field data file saved.", kAsciiCreateMessage},
+    {"out.POR", kPortableSavedMessage, kPortableCreateMessage},
+    {"out.dbf", kDbaseSavedMessage, kDbaseCreateMessage},
+    {"out.XLS", kExcelSavedMessage, kExcelCreateMessage},
+};
+
 class ExportSaveAsTest : public test::DocumentTest {
 protected:
     void OpenAndEdit(const fs::path& path) {
@@ -43,21 +58,12 @@ TEST_F(ExportSaveAsTest, ExtensionChoosesTheWriterAndTheDocumentStays) {
     const auto work = test::ReadBytes(doc.dataSet.workFileName);
     const std::string title = doc.title;
     const std::size_t pathChanges = ui.changes.size();
-    struct Case {
-        const char* file;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"out.CSV", kAsciiCsvSavedMessage}, {"out.Dat", "ASCII Text fixed-field data file saved."},
-        {"out.POR", kPortableSavedMessage}, {"out.dbf", kDbaseSavedMessage},
-        {"out.XLS", kExcelSavedMessage},
-    };
-    for (const Case& c : cases) {
+    for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.file);
         reporter.Clear();
         ui.answers = {dir / c.file};
         doc.OnFileSaveAs();
-        EXPECT_EQ(reporter.Last().substr(0, c.message.size()), c.message);
+        EXPECT_EQ(reporter.Last().substr(0, c.saved.size()), c.saved);
         EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Information);
         EXPECT_GT(fs::file_size(dir / c.file), 0u);
     }
@@ -256,16 +262,7 @@ TEST_F(ExportSaveAsTest, AnExportThatCannotBeMadeNamesTheFileAndTheReason) {
         test::SetFolderReadOnly(locked, false);
         GTEST_SKIP() << "no read-only folder here";
     }
-    struct Case {
-        const char* file;
-        const char* message;
-    };
-    const Case cases[] = {
-        {"out.csv", kAsciiCreateMessage},    {"out.dat", kAsciiCreateMessage},
-        {"out.por", kPortableCreateMessage}, {"out.dbf", kDbaseCreateMessage},
-        {"out.xls", kExcelCreateMessage},
-    };
-    for (const Case& c : cases) {
+    for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.file);
         reporter.Clear();
         ui.answers = {locked / c.file};
@@ -274,7 +271,7 @@ TEST_F(ExportSaveAsTest, AnExportThatCannotBeMadeNamesTheFileAndTheReason) {
         // "Unable to create ...\r\n<path>: Permission denied." (or the immutable flag's
         // "Operation not permitted" for the superuser).
         const std::string& text = reporter.Last();
-        EXPECT_EQ(text.rfind(c.message, 0), 0u) << text;
+        EXPECT_EQ(text.rfind(c.cannotCreate, 0), 0u) << text;
         EXPECT_NE(text.find("\r\n" + (locked / c.file).string() + ": "), std::string::npos) << text;
         EXPECT_TRUE(text.find("Permission denied") != std::string::npos ||
                     text.find("Operation not permitted") != std::string::npos)
