@@ -110,11 +110,16 @@ void WizardSheet::Activate(int index) {
     }
     stack_->setCurrentWidget(page);
     setWindowTitle(page->Caption().isEmpty() ? caption_ : page->Caption());
+    QWidget* before = focusWidget();
     page->OnSetActive();
-    // Typing goes into the page: its first field, unless the page chose one itself. A page
-    // without fields leaves the focus with the buttons, where Return finds Next or Finish.
+    // Typing goes into the page: its first field, unless the page chose where itself. The
+    // focus that the switch of pages left somewhere (a button, a read-only box) is no choice.
+    // A page without fields leaves the focus with the buttons, where Return finds Next or
+    // Finish.
     QWidget* focus = focusWidget();
-    if (!focus || !page->isAncestorOf(focus)) {
+    const bool chosen =
+        focus && page->isAncestorOf(focus) && (focus != before || IsField(focus, page));
+    if (!chosen) {
         if (QWidget* first = FirstField(page)) first->setFocus(Qt::TabFocusReason);
     }
 }
@@ -132,13 +137,14 @@ QWidget* WizardSheet::NextEmptyRole(QWidget* from) const {
     return nullptr;
 }
 
+bool WizardSheet::IsField(QWidget* w, QWidget* page) {
+    return w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) &&
+           !qobject_cast<QAbstractButton*>(w) && !w->property("readOnly").toBool();
+}
+
 QWidget* WizardSheet::FirstField(QWidget* page) {
-    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain()) {
-        if (!page->isAncestorOf(w)) continue;
-        if (w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) &&
-            !qobject_cast<QAbstractButton*>(w) && !w->property("readOnly").toBool())
-            return w;
-    }
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && IsField(w, page)) return w;
     return nullptr;
 }
 

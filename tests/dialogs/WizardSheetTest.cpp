@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <initializer_list>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -72,19 +73,21 @@ void Key(QDialog& d, Qt::Key key) {
 TEST(WizardSheet, EachPageTakesTypingAndReturnGoesOnToFinish) {
     WizardSheet sheet(QStringLiteral("Keys"));
     auto* p1 = new FieldsPage(1, false, kWizNext);
-    auto* p2 = new FieldsPage(2, true, kWizBack | kWizNext);
-    sheet.AddPage(p1);
-    sheet.AddPage(p2);
-    sheet.AddPage(new TextPage);
+    auto* p2 = new FieldsPage(2, false, kWizBack | kWizNext);
+    auto* p3 = new FieldsPage(3, true, kWizBack | kWizNext);
+    for (WizardPage* p : std::initializer_list<WizardPage*>{p1, p2, p3, new TextPage})
+        sheet.AddPage(p);
     sheet.show();
     sheet.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
 
+    // The second page is reached from a field of the first, so the switch of pages leaves the
+    // focus on its read-only box: no choice of the page, its first field takes the typing.
     struct Step {
         QLineEdit* typedInto;  // where the typing must land
         const char* text;
     };
-    const Step steps[] = {{p1->first, "GROUP"}, {p2->second, "HOURS"}};
+    const Step steps[] = {{p1->first, "GROUP"}, {p2->first, "INCOME"}, {p3->second, "HOURS"}};
     for (const Step& s : steps) {
         SCOPED_TRACE(s.text);
         EXPECT_EQ(QApplication::focusWidget(), s.typedInto);
@@ -92,29 +95,21 @@ TEST(WizardSheet, EachPageTakesTypingAndReturnGoesOnToFinish) {
         EXPECT_EQ(s.typedInto->text(), QString::fromLatin1(s.text));
         Key(sheet, Qt::Key_Return);
     }
-    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    ASSERT_EQ(sheet.ActiveIndex(), 3);
     // Tab goes from the name through the description to the next box; the description keeps
     // no tab character.
-    sheet.Back();
-    sheet.Back();
+    for (int i = 0; i < 3; ++i) sheet.Back();
     ASSERT_EQ(sheet.ActiveIndex(), 0);
+    ASSERT_EQ(QApplication::focusWidget(), p1->first);
     Key(sheet, Qt::Key_Tab);
     ASSERT_EQ(QApplication::focusWidget(), p1->description);
     QTest::keyClicks(p1->description, QStringLiteral("Class group"));
     Key(sheet, Qt::Key_Tab);
     EXPECT_EQ(QApplication::focusWidget(), p1->second);
     EXPECT_EQ(p1->description->toPlainText(), QStringLiteral("Class group"));
-    sheet.Next();
-    sheet.Next();
-    ASSERT_EQ(sheet.ActiveIndex(), 2);
-    // Back on the first page, Return goes on from where the focus was left.
-    sheet.Back();
-    sheet.Back();
-    ASSERT_EQ(sheet.ActiveIndex(), 0);
-    EXPECT_TRUE(p1->isAncestorOf(QApplication::focusWidget()));
-    Key(sheet, Qt::Key_Return);
-    Key(sheet, Qt::Key_Return);
-    ASSERT_EQ(sheet.ActiveIndex(), 2);
+    // Return goes on from wherever the focus was left, to Finish.
+    for (int i = 0; i < 3; ++i) Key(sheet, Qt::Key_Return);
+    ASSERT_EQ(sheet.ActiveIndex(), 3);
     Key(sheet, Qt::Key_Return);
     EXPECT_EQ(sheet.result(), QDialog::Accepted);
     EXPECT_FALSE(sheet.isVisible());
