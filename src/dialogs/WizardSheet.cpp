@@ -3,14 +3,18 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QAbstractButton>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
 
 #include "platform/Reporter.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
 #include "shell/PostedEvent.h"
+#include "dialogs/VarEntryEdit.h"
 #include "dialogs/WizardRules.h"
 
 namespace tb {
@@ -98,10 +102,50 @@ void WizardSheet::Activate(int index) {
     if (!page->initialised_) {
         page->initialised_ = true;
         page->OnInitDialog();
+        // Tab leaves a description or statement box for the next field, as in every other
+        // field of the page; no stored text wants a tab character.
+        for (QPlainTextEdit* box : page->findChildren<QPlainTextEdit*>())
+            box->setTabChangesFocus(true);
+        for (QTextEdit* box : page->findChildren<QTextEdit*>()) box->setTabChangesFocus(true);
     }
     stack_->setCurrentWidget(page);
     setWindowTitle(page->Caption().isEmpty() ? caption_ : page->Caption());
+    QWidget* before = focusWidget();
     page->OnSetActive();
+    // Typing goes into the page: its first field, unless the page chose where itself. The
+    // focus that the switch of pages left somewhere (a button, a read-only box) is no choice.
+    // A page without fields leaves the focus with the buttons, where Return finds Next or
+    // Finish.
+    QWidget* focus = focusWidget();
+    const bool chosen =
+        focus && page->isAncestorOf(focus) && (focus != before || IsField(focus, page));
+    if (!chosen) {
+        if (QWidget* first = FirstField(page)) first->setFocus(Qt::TabFocusReason);
+    }
+}
+
+QWidget* WizardSheet::NextEmptyRole(QWidget* from) const {
+    WizardPage* page = ActivePage();
+    if (!page || !from || !page->isAncestorOf(from)) return nullptr;
+    for (QWidget* w = from->nextInFocusChain(); w && w != from; w = w->nextInFocusChain()) {
+        auto* role = qobject_cast<VarEntryEdit*>(w);
+        if (role && page->isAncestorOf(role) && role->isEnabled() && role->isVisible() &&
+            role->text().trimmed().isEmpty())
+            return role;
+        if (w == page) break;  // the chain has left the page's widgets behind
+    }
+    return nullptr;
+}
+
+bool WizardSheet::IsField(QWidget* w, QWidget* page) {
+    return w->isEnabled() && w->isVisibleTo(page) && (w->focusPolicy() & Qt::TabFocus) &&
+           !qobject_cast<QAbstractButton*>(w) && !w->property("readOnly").toBool();
+}
+
+QWidget* WizardSheet::FirstField(QWidget* page) {
+    for (QWidget* w = page->nextInFocusChain(); w && w != page; w = w->nextInFocusChain())
+        if (page->isAncestorOf(w) && IsField(w, page)) return w;
+    return nullptr;
 }
 
 namespace {
@@ -148,6 +192,12 @@ bool WizardSheet::event(QEvent* e) {
     if (e->type() == PostedEvent::EventType()) {
         const auto* posted = static_cast<const PostedEvent*>(e);
         if (posted->kind() == PostedEvent::Kind::Command && posted->id() == kCmdNextRoleField) {
+            // A page of several roles goes on to its next empty one first, as the variable
+            // dialogs do.
+            if (QWidget* role = NextEmptyRole(focusWidget())) {
+                role->setFocus(Qt::TabFocusReason);
+                return true;
+            }
             QPushButton* go = finish_->isHidden() ? next_ : finish_;
             if (go->isEnabled()) go->setFocus(Qt::OtherFocusReason);
             return true;

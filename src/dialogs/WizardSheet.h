@@ -85,6 +85,12 @@ protected:
 
 private:
     void Activate(int index);
+    // The first widget of the page that takes typing and the Tab key (no button, nothing
+    // read-only), or null.
+    static QWidget* FirstField(QWidget* page);
+    static bool IsField(QWidget* w, QWidget* page);
+    // The next role entry box of the active page after `from` that is still empty, or null.
+    QWidget* NextEmptyRole(QWidget* from) const;
 
     QString caption_;
     QStackedWidget* stack_ = nullptr;

@@ -81,4 +81,17 @@ bool EnsureUserFolder(std::string* error) {
     return false;
 }
 
+fs::path SaveDialogFolder(const fs::path& fileFolder, const fs::path& dataFolder) {
+    if (fileFolder.empty()) return dataFolder;
+    if (!g_programFolder.empty()) {
+        std::error_code ec;
+        const fs::path rel = fs::weakly_canonical(fileFolder, ec)
+                                 .lexically_relative(fs::weakly_canonical(g_programFolder, ec));
+        if (!rel.empty() && *rel.begin() != "..") return dataFolder;
+    }
+    // access() also answers for read-only mounts, and for the superuser.
+    if (::access(fileFolder.c_str(), W_OK | X_OK) != 0) return dataFolder;
+    return fileFolder;
+}
+
 }  // namespace tb

@@ -30,4 +30,10 @@ void SetUserFolder(const std::filesystem::path& folder);
 // Creates the user folder (and its parents) when missing; false with the reason otherwise.
 bool EnsureUserFolder(std::string* error = nullptr);
 
+// Where a save dialog starts for a file that lives in `fileFolder`: that folder when this user
+// may create files in it and it is not inside the program folder (whose samples and settings
+// are read-only in an installed program), else `dataFolder`.
+std::filesystem::path SaveDialogFolder(const std::filesystem::path& fileFolder,
+                                       const std::filesystem::path& dataFolder);
+
 }  // namespace tb

@@ -6,6 +6,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "settings/Folders.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
@@ -70,13 +71,15 @@ void CTabulorDoc::OnFileSaveAs() {
     if (!dataSet.open || !ui_) return;
     CommitGridEdit();
     const bool survey = dataSet.header.Version() > 100;
-    // The open file's folder is where the user is working; a converted old-version file is
-    // proposed under its own name in the current format, so that Save leaves a .tb4 beside it.
+    // The open file's folder is where the user is working, unless nothing can be made there
+    // (a shared folder, the bundled samples): then the user's data folder. A converted
+    // old-version file is proposed under its own name in the current format, so that Save
+    // leaves a .tb4 beside it.
     std::string name = dataSet.sourcePath.empty() ? std::string() : title;
     if (dataSet.versionOnDisk == 3 && !name.empty())
         name = fs::path(name).replace_extension(".tb4").string();
-    const fs::path folder =
-        dataSet.sourcePath.empty() ? dataFolder : dataSet.sourcePath.parent_path();
+    const fs::path folder = SaveDialogFolder(
+        dataSet.sourcePath.empty() ? fs::path() : dataSet.sourcePath.parent_path(), dataFolder);
     const SaveAsRequest request =
         survey && dataSet.needsNewName && surveySettings
             ? SurveyRequest(surveySettings->SurveyFolder())

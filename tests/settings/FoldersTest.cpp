@@ -99,5 +99,39 @@ TEST(Folders, ProgramFolderCandidates) {
     SetProgramFolder({});
 }
 
+// A save dialog proposes the open file's folder only where the user can make the file.
+TEST(Folders, SaveDialogFolderIsOneTheUserCanWriteTo) {
+    test::ScratchDir dir;
+    const fs::path data = dir / "Data";
+    const fs::path program = dir / "share" / "tabulor";
+    for (const fs::path& f : {data, dir / "mine", dir / "locked", program / "samples",
+                              dir / "share" / "tabulor2"})
+        fs::create_directories(f);
+    if (!test::SetFolderReadOnly(dir / "locked", true)) {
+        test::SetFolderReadOnly(dir / "locked", false);
+        GTEST_SKIP() << "no read-only folder here";
+    }
+    SetProgramFolder(program);
+    struct Case {
+        const char* what;
+        fs::path folder, want;
+    };
+    const Case cases[] = {
+        {"writable", dir / "mine", dir / "mine"},
+        {"read-only", dir / "locked", data},
+        {"missing", dir / "gone", data},
+        {"no file yet", {}, data},
+        {"bundled samples", program / "samples", data},
+        {"program folder by another spelling", program / ".." / "tabulor", data},
+        {"a neighbour of the program folder", dir / "share" / "tabulor2", dir / "share" / "tabulor2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SaveDialogFolder(c.folder, data), c.want);
+    }
+    SetProgramFolder({});
+    test::SetFolderReadOnly(dir / "locked", false);
+}
+
 }  // namespace
 }  // namespace tb

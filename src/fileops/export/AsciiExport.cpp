@@ -74,11 +74,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
         return 1;
     }
     if (!created || written || writeFailed_) {
-        // The reason goes with it: the user must know what to change before trying again.
-        std::string text = kAsciiCreateMessage;
-        if (!outcome.error.text.empty())
-            text += "\r\n" + Utf8ToCp1252(path.string()) + ": " + outcome.error.text + ".";
-        ReportMessage(text);
+        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, outcome.error));
     }
     if (columnWritten_) {
         std::error_code ec;

@@ -85,7 +85,8 @@ int DbaseExport::Export(DataSetFile& f, const fs::path& path) {
         ReportMessage(WithChangesNote(kDbaseSavedMessage, changes_), {}, MsgIcon::Information);
         return 1;
     }
-    if (!created || written || writeFailed_) ReportMessage(kDbaseCreateMessage);
+    if (!created || written || writeFailed_)
+        ReportMessage(CreateFailureText(kDbaseCreateMessage, path, outcome.error));
     return 0;
 }
 

@@ -91,7 +91,7 @@ int ExcelExport::Export(DataSetFile& f, const fs::path& path) {
     const std::vector<std::uint8_t> file = BuildCompoundFile("Book", book.Bytes());
     ReplaceOutcome outcome;
     if (!ReplaceFile(path, file, outcome, LinkRule::Refuse, NewFileMode::Shared)) {
-        ReportMessage(kExcelCreateMessage);
+        ReportMessage(CreateFailureText(kExcelCreateMessage, path, outcome.error));
         return 0;
     }
     ReportMessage(WithChangesNote(kExcelSavedMessage, changes_), {}, MsgIcon::Information);

@@ -7,6 +7,7 @@
 #include "datastore/BigMats.h"
 #include "platform/CNumber.h"
 #include "platform/FormatNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -120,6 +121,13 @@ std::string WithChangesNote(std::string message, const ExportChanges& changes) {
     const std::string note = ExportChangesNote(changes);
     if (!note.empty()) message += "\r\n\r\n" + note;
     return message;
+}
+
+std::string CreateFailureText(std::string message, const std::filesystem::path& path,
+                              const FileError& error) {
+    message += "\r\n" + Utf8ToCp1252(path.string());
+    if (!error.text.empty()) message += ": " + error.text;
+    return message + ".";
 }
 
 std::string SpacedControls(std::string_view text, ExportChanges& changes) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include "datastore/VarInfo.h"
 #include "platform/BinFile.h"
 #include "platform/Progress.h"
+#include "platform/ReplaceFile.h"
 
 namespace tb {
 
@@ -74,6 +76,10 @@ struct ExportChanges {
 std::string ExportChangesNote(const ExportChanges& changes);
 // `message` with the note after a blank line.
 std::string WithChangesNote(std::string message, const ExportChanges& changes);
+// An export's "Unable to create" message followed by the file and why it could not be made,
+// so that the user knows what to change before trying again.
+std::string CreateFailureText(std::string message, const std::filesystem::path& path,
+                              const FileError& error);
 // `text` with every tab, CR and LF as a space; counts the text once when it changed.
 std::string SpacedControls(std::string_view text, ExportChanges& changes);
 

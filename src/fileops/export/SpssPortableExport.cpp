@@ -177,7 +177,7 @@ int SpssPortableExport::Export(DataSetFile& f, const fs::path& path) {
         outcome, LinkRule::Refuse, NewFileMode::Shared);
     prog.Finish();
     prog_ = nullptr;
-    if (!ok && !failed) ReportMessage(kPortableCreateMessage);
+    if (!ok && !failed) ReportMessage(CreateFailureText(kPortableCreateMessage, path, outcome.error));
     // The caller's closing message follows; the note on changed texts comes first.
     if (ok && !ExportChangesNote(changes_).empty())
         ReportMessage(ExportChangesNote(changes_), {}, MsgIcon::Warning);

@@ -271,15 +271,22 @@ int AsciiSheet::ReadCommaCases() {
     return 1;
 }
 
+bool AsciiSheet::SkipsFixedLine(const AsciiLine& l, std::int64_t textEnd) const {
+    // In a file of one variable an empty line is a missing value, as in the comma-separated
+    // reading; only the empty lines after the last value end nothing.
+    return l.textLength == 0 && (vars.size() != 1 || l.start >= textEnd);
+}
+
 int AsciiSheet::ReadFixedCases() {
     ResetFirstPass();
     const long limit = cases > 0 ? cases : kMaxCases;
     const std::string_view region = DataRegion();
+    const std::int64_t textEnd = AsciiTextEnd(region);
     std::int64_t pos = 0;
     AsciiLine l;
     for (std::int64_t k = 0; readCases_ < limit && NextAsciiLine(region, pos, l); ++k) {
         const std::int64_t lineNumber = DataFirstLine() + k;
-        if (l.textLength == 0) {
+        if (SkipsFixedLine(l, textEnd)) {
             ++blankRows_;
             Remember(blankFirst_, lineNumber);
             continue;
@@ -498,6 +505,7 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
     CsvReader reader = CommaReader();
     std::vector<CsvField> fields;
     const std::string_view region = DataRegion();
+    const std::int64_t textEnd = commaFlag ? 0 : AsciiTextEnd(region);
     std::int64_t linePos = 0;
     std::string_view row;
     const auto nextRow = [&]() {
@@ -505,7 +513,7 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
         AsciiLine l;
         do {
             if (!NextAsciiLine(region, linePos, l)) return false;
-        } while (l.textLength == 0);
+        } while (SkipsFixedLine(l, textEnd));
         row = region.substr(static_cast<std::size_t>(l.start),
                             static_cast<std::size_t>(l.textLength));
         return true;

@@ -197,6 +197,9 @@ public:
     // The steps of RunAsciiImport.
     int ReadCommaCases();
     int ReadFixedCases();
+    // Whether a fixed-column line is left out: an empty line, unless it is a case of the one
+    // variable before the end of the text.
+    bool SkipsFixedLine(const AsciiLine& l, std::int64_t textEnd) const;
     int WriteImportDefinitions(DataSetFile& made);
     int WriteImportCases(DataSetFile& made);
 

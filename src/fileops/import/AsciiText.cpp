@@ -168,6 +168,13 @@ CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_
                      bool blankIsRecord)
     : s_(region), maxFields_(maxFields), blankIsRecord_(blankIsRecord), line_(firstLine) {}
 
+std::int64_t AsciiTextEnd(std::string_view text) {
+    std::size_t end = text.size();
+    while (end > 0 && (Blank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n'))
+        --end;
+    return static_cast<std::int64_t>(end);
+}
+
 bool CsvReader::OnlyBlanksFrom(std::size_t j) {
     if (nextText_ <= j) {
         nextText_ = j;

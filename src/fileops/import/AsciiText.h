@@ -52,6 +52,9 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out);
 
 // The line at `pos`, moving `pos` past its line end; false at the end of the text.
 bool NextAsciiLine(std::string_view text, std::int64_t& pos, AsciiLine& line);
+// Where the text ends: the position after the last byte that is neither a blank nor a line end
+// (0 for a text of blanks and line ends only).
+std::int64_t AsciiTextEnd(std::string_view text);
 // Lines from `start`: CR LF, LF and CR each end a line; a last line without a line end counts.
 // At most `maxLines` (0: all).
 std::vector<AsciiLine> ScanAsciiLines(std::string_view text, std::int64_t start,

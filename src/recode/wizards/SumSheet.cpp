@@ -5,6 +5,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -117,6 +118,9 @@ SumP0::SumP0(RecodeWizardContext& c, QWidget* parent)
     items = WithControlId(new QComboBox, 1022);
     items->setEditable(true);
     items->setInsertPolicy(QComboBox::NoInsert);
+    // The combo has the focus and hands its keys to its line edit: both are watched.
+    items->installEventFilter(this);
+    items->lineEdit()->installEventFilter(this);
     grid->addWidget(items, 2, 2);
     grid->addWidget(new QLabel(QStringLiteral("Variables (numbers):")), 3, 2);
     numbers = WithControlId(new QLineEdit, 1050);
@@ -204,6 +208,50 @@ void SumP0::OnNumbersEdited() {
     refreshSuspended_ = false;
 }
 
+int SumP0::TakeTyped() {
+    std::string typed = ToCp1252(items->currentText().trimmed());
+    // A listed entry shows as "nn) NAME": only a name or number typed by the user is new.
+    if (!typed.empty() && items->findText(items->currentText()) < 0) {
+        int v = FindVarInNameCache(c_.f, typed.c_str(), false);
+        if (v <= 0) {
+            bool ok = false;
+            const int n = QString::fromStdString(typed).toInt(&ok);
+            if (ok && n >= 1 && n <= c_.f.header.NumVars()) v = n;
+        }
+        if (v <= 0) {
+            ReportMessage(CFormat("'%s' is not a variable.", typed.c_str()));
+            return -1;
+        }
+        VarInfo info;
+        if (GetVarInfo(c_.f, info, v) == 0) {
+            const std::string problem = CheckSumItems({info}, c_.r.targetVar);
+            if (!problem.empty()) {
+                ReportMessage(problem);
+                return -1;
+            }
+        }
+        const ItemRefusal refusal = AddSumItem(c_.f, c_.selection, v);
+        if (refusal.Refused()) {
+            ReportMessage(refusal.text, refusal.caption);
+            return -1;
+        }
+        ShowItems();
+        return 1;
+    }
+    return 0;
+}
+
+bool SumP0::eventFilter(QObject* watched, QEvent* event) {
+    if ((watched == items || watched == items->lineEdit()) && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && TakeTyped() != 0) {
+            items->setFocus();
+            return true;
+        }
+    }
+    return WizardPage::eventFilter(watched, event);
+}
+
 int SumP0::OnWizardNext() {
     c_.r.wizardStep = std::max(c_.r.wizardStep, 2);
     auto stay = [this] {
@@ -217,34 +265,7 @@ int SumP0::OnWizardNext() {
         ReportMessage(problem);
         return stay();
     }
-    std::string typed = ToCp1252(items->currentText().trimmed());
-    // A listed entry shows as "nn) NAME": only a name or number typed by the user is new.
-    if (!typed.empty() && items->findText(items->currentText()) < 0) {
-        int v = FindVarInNameCache(c_.f, typed.c_str(), false);
-        if (v <= 0) {
-            bool ok = false;
-            const int n = QString::fromStdString(typed).toInt(&ok);
-            if (ok && n >= 1 && n <= c_.f.header.NumVars()) v = n;
-        }
-        if (v <= 0) {
-            ReportMessage(CFormat("'%s' is not a variable.", typed.c_str()));
-            return stay();
-        }
-        VarInfo info;
-        if (GetVarInfo(c_.f, info, v) == 0) {
-            problem = CheckSumItems({info}, c_.r.targetVar);
-            if (!problem.empty()) {
-                ReportMessage(problem);
-                return stay();
-            }
-        }
-        const ItemRefusal refusal = AddSumItem(c_.f, c_.selection, v);
-        if (refusal.Refused()) {
-            ReportMessage(refusal.text, refusal.caption);
-            return stay();
-        }
-        ShowItems();
-    }
+    if (TakeTyped() < 0) return stay();
     if (c_.selection.listed == 0) {
         ReportMessage(kNoItemMessage);
         return stay();
@@ -323,10 +344,18 @@ void SumP2::OnSetActive() {
     matrix->SetNumberCols(k);
     matrix->SetNumberRows(k);
     matrix->SetSideHeadingWidth(100);
+    // Every column shows results only: its own default too, since a column takes the grid's
+    // default when it is made and keeps it.
     GridCell cell;
     matrix->GetGridDefault(cell);
     cell.SetReadOnly(1);
     matrix->SetGridDefault(cell);
+    for (int col = 0; col < k; ++col) {
+        GridCell column;
+        matrix->GetColDefault(col, column);
+        column.SetReadOnly(1);
+        matrix->SetColDefault(col, column);
+    }
     list->clear();
     for (int i = 1; i <= k; ++i) {
         const std::string name = VarNameOf(c_.f, now[static_cast<std::size_t>(i - 1)]);

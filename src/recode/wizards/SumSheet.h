@@ -61,9 +61,17 @@ public:
     QComboBox* items;  // the listed items; its edit text is a name typed but not added
     QLineEdit* numbers;
 
+protected:
+    // Return on a name typed in the combo adds it and stays for the next; on an empty combo
+    // it goes on to Next.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void ShowItems();
     void OnNumbersEdited();
+    // The name or number typed in the combo as one more item: 0 when nothing new is typed, 1
+    // when it was added, -1 after the message that refused it.
+    int TakeTyped();
 
     RecodeWizardContext& c_;
     QPlainTextEdit* description_;

@@ -2,6 +2,7 @@
 
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -199,6 +200,7 @@ TypeP1::TypeP1(RecodeWizardContext& c, TypeSheet& sheet, QWidget* parent)
         grid->addWidget(arrow, 1 + 2 * k, 1, 2, 1);
         grid->addWidget(new QLabel(QString::fromLatin1(captions[k])), 1 + 2 * k, 2);
         entries[static_cast<std::size_t>(k)] = WithControlId(new QLineEdit, edits[k]);
+        entries[static_cast<std::size_t>(k)]->installEventFilter(this);
         grid->addWidget(entries[static_cast<std::size_t>(k)], 2 + 2 * k, 2);
         connect(arrow, &QPushButton::clicked, this, [this, k] { Fill(k); });
     }
@@ -235,6 +237,23 @@ void TypeP1::OnSetActive() {
     }
     current_ = 0;
     entries[0]->setFocus();
+}
+
+bool TypeP1::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        for (int k = 0; k < 2 && (key == Qt::Key_Return || key == Qt::Key_Enter); ++k) {
+            QLineEdit* next = entries[static_cast<std::size_t>(k + 1)];
+            if (watched == entries[static_cast<std::size_t>(k)] &&
+                !entries[static_cast<std::size_t>(k)]->text().trimmed().isEmpty() &&
+                next->text().trimmed().isEmpty()) {
+                current_ = k + 1;
+                next->setFocus(Qt::TabFocusReason);
+                return true;
+            }
+        }
+    }
+    return WizardPage::eventFilter(watched, event);
 }
 
 void TypeP1::Fill(int slot) {

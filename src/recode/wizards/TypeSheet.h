@@ -71,6 +71,10 @@ public:
     std::array<QLineEdit*, 3> entries{};
     WizardVarList* variables;
 
+protected:
+    // Return in a filled entry goes on to the next empty one; Next takes it otherwise.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int Entered(int slot) const;
     RecodeWizardContext& c_;

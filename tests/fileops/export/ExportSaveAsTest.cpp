@@ -26,6 +26,21 @@ unsigned ModeOf(const fs::path& path) {
     return ::stat(path.c_str(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
 }
 
+// Each export by a name whose extension's case varies: what it says when saved and when its
+// file cannot be made.
+struct ExportCase {
+    const char* file;
+    std::string saved;
+    const char* cannotCreate;
+};
+const ExportCase kExports[] = {
+    {"out.CSV", kAsciiCsvSavedMessage, kAsciiCreateMessage},
+    {"out.Dat", "ASCII Text fixed-field data file saved.", kAsciiCreateMessage},
+    {"out.POR", kPortableSavedMessage, kPortableCreateMessage},
+    {"out.dbf", kDbaseSavedMessage, kDbaseCreateMessage},
+    {"out.XLS", kExcelSavedMessage, kExcelCreateMessage},
+};
+
 class ExportSaveAsTest : public test::DocumentTest {
 protected:
     void OpenAndEdit(const fs::path& path) {
@@ -43,21 +58,12 @@ TEST_F(ExportSaveAsTest, ExtensionChoosesTheWriterAndTheDocumentStays) {
     const auto work = test::ReadBytes(doc.dataSet.workFileName);
     const std::string title = doc.title;
     const std::size_t pathChanges = ui.changes.size();
-    struct Case {
-        const char* file;
-        std::string message;
-    };
-    const Case cases[] = {
-        {"out.CSV", kAsciiCsvSavedMessage}, {"out.Dat", "ASCII Text fixed-field data file saved."},
-        {"out.POR", kPortableSavedMessage}, {"out.dbf", kDbaseSavedMessage},
-        {"out.XLS", kExcelSavedMessage},
-    };
-    for (const Case& c : cases) {
+    for (const ExportCase& c : kExports) {
         SCOPED_TRACE(c.file);
         reporter.Clear();
         ui.answers = {dir / c.file};
         doc.OnFileSaveAs();
-        EXPECT_EQ(reporter.Last().substr(0, c.message.size()), c.message);
+        EXPECT_EQ(reporter.Last().substr(0, c.saved.size()), c.saved);
         EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Information);
         EXPECT_GT(fs::file_size(dir / c.file), 0u);
     }
@@ -182,8 +188,12 @@ TEST_F(ExportSaveAsTest, AHandMadeRecodedFileExportsThroughTheDocument) {
                 std::vector<std::string> fields;
                 std::string field;
                 for (char ch : lines[static_cast<std::size_t>(k)]) {
-                    if (ch == ',') fields.push_back(field), field.clear();
-                    else field += ch;
+                    if (ch == ',') {
+                        fields.push_back(field);
+                        field.clear();
+                    } else {
+                        field += ch;
+                    }
                 }
                 fields.push_back(field);
                 ASSERT_EQ(fields.size(), 16u) << lines[static_cast<std::size_t>(k)];
@@ -197,6 +207,80 @@ TEST_F(ExportSaveAsTest, AHandMadeRecodedFileExportsThroughTheDocument) {
         }
         doc.CloseDataSet();
     }
+}
+
+// The hand-made file opened from a folder this user cannot write to (a shared folder): Save As
+// proposes the user's data folder, and the exports go there; the file's own folder keeps
+// only the file.
+TEST_F(ExportSaveAsTest, SaveAsFromAReadOnlyFolderProposesTheDataFolder) {
+    const fs::path fixture = fs::path(TABULOR_SOURCE_DIR) / "tests/fileops/export/data/class.tb4";
+    const fs::path shared = dir / "shared";
+    doc.dataFolder = dir / "Data";
+    fs::create_directories(shared);
+    fs::create_directories(doc.dataFolder);
+    fs::copy_file(fixture, shared / "class.tb4");
+    if (!test::SetFolderReadOnly(shared, true)) {
+        test::SetFolderReadOnly(shared, false);
+        GTEST_SKIP() << "no read-only folder here";
+    }
+    Open(shared / "class.tb4");
+    for (const char* ext : {"csv", "dat"}) {
+        SCOPED_TRACE(ext);
+        reporter.Clear();
+        ui.requests.clear();
+        ui.answers = {};
+        doc.OnFileSaveAs();
+        ASSERT_EQ(ui.requests.size(), 1u);
+        EXPECT_EQ(ui.requests[0].folder, doc.dataFolder);
+        EXPECT_EQ(ui.requests[0].proposedName, "class.tb4");
+        ui.answers = {ui.requests[0].folder / (std::string("class.") + ext)};
+        doc.OnFileSaveAs();
+        EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Information) << reporter.Last();
+        EXPECT_GT(fs::file_size(doc.dataFolder / (std::string("class.") + ext)), 0u);
+    }
+    EXPECT_TRUE(fs::exists(doc.dataFolder / "class.col"));
+    EXPECT_EQ(test::FilesIn(shared), std::vector<std::string>{"class.tb4"});
+    doc.CloseDataSet();
+    test::SetFolderReadOnly(shared, false);
+
+    // From a folder the user can write to, the file's own folder is proposed.
+    reporter.Clear();
+    Open(shared / "class.tb4");
+    ui.requests.clear();
+    doc.OnFileSaveAs();
+    ASSERT_EQ(ui.requests.size(), 1u);
+    EXPECT_EQ(ui.requests[0].folder, shared);
+}
+
+// An export that cannot make its file says which file and why, for every format, and leaves
+// nothing behind in the folder.
+TEST_F(ExportSaveAsTest, AnExportThatCannotBeMadeNamesTheFileAndTheReason) {
+    OpenAndEdit(data);
+    const fs::path locked = dir / "locked";
+    fs::create_directories(locked);
+    if (!test::SetFolderReadOnly(locked, true)) {
+        test::SetFolderReadOnly(locked, false);
+        GTEST_SKIP() << "no read-only folder here";
+    }
+    for (const ExportCase& c : kExports) {
+        SCOPED_TRACE(c.file);
+        reporter.Clear();
+        ui.answers = {locked / c.file};
+        doc.OnFileSaveAs();
+        ASSERT_EQ(reporter.Texts().size(), 1u);
+        // "Unable to create ...\r\n<path>: Permission denied." (or the immutable flag's
+        // "Operation not permitted" for the superuser).
+        const std::string& text = reporter.Last();
+        EXPECT_EQ(text.rfind(c.cannotCreate, 0), 0u) << text;
+        EXPECT_NE(text.find("\r\n" + (locked / c.file).string() + ": "), std::string::npos) << text;
+        EXPECT_TRUE(text.find("Permission denied") != std::string::npos ||
+                    text.find("Operation not permitted") != std::string::npos)
+            << text;
+        EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Warning);
+    }
+    test::SetFolderReadOnly(locked, false);
+    EXPECT_TRUE(test::FilesIn(locked).empty());
+    EXPECT_TRUE(doc.IsModified());
 }
 
 }  // namespace

@@ -45,6 +45,20 @@ protected:
         if (sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", "") != 0) return 0;
         return sheet.RunAsciiImport(made);
     }
+    // Step 1 to Finish of a fixed-column file of one variable in the first `width` columns, with
+    // the cases the wizard estimates.
+    int ImportFixed(const fs::path& path, int width) {
+        made.Init();
+        sheet.sourcePath = path;
+        if (!sheet.ExamineSource() || sheet.TakeRows("0", "0", false) != 0) return 0;
+        sheet.PrepareFixedCounts();
+        if (sheet.TakeFixedCounts(std::to_string(sheet.columns), std::to_string(sheet.cases),
+                                  "") != 0)
+            return 0;
+        int at = 0;
+        if (!sheet.ParseColumnList(width > 1 ? "1-" + std::to_string(width) : "1", at)) return 0;
+        return sheet.RunAsciiImport(made);
+    }
     // Every value of variable v: "M" for missing, else the number.
     std::vector<std::string> Values(int v) {
         VarInfo info;
@@ -188,37 +202,53 @@ TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
     EXPECT_THAT(ReadText(dir / "out.csv"), ::testing::StartsWith("1234.5\r\n"));
 }
 
-// Lines of blanks in a file of one variable are missing cases where they stand; blank lines
-// at the end are not cases; in a file of more variables a blank line is still skipped.
+// Lines of blanks in a file of one variable are missing cases where they stand, whether the
+// file is read as comma-separated or (as a file without commas is offered) as fixed columns;
+// blank lines at the end are not cases; in a file of more variables a blank line is still
+// skipped.
 TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
+    enum Reading { Comma, Fixed };
     struct Case {
         const char* name;
+        Reading reading;
         std::string bytes;
         std::vector<std::vector<std::string>> values;  // per variable
-        std::string told;                              // "" for no message
+        std::string told;  // the note on skipped lines, "" for none
     };
     const std::vector<Case> cases = {
-        {"a line of blanks and an empty line inside", "1\r\n \r\n\r\n4\r\n", {{"1", "M", "M", "4"}},
-         ""},
-        {"first line blank", " \r\n2\r\n3\n", {{"M", "2", "3"}}, ""},
-        {"blank lines at the end", "1\r\n \r\n2\r\n\r\n  \r\n", {{"1", "M", "2"}},
+        {"a line of blanks and an empty line inside", Comma, "1\r\n \r\n\r\n4\r\n",
+         {{"1", "M", "M", "4"}}, ""},
+        {"first line blank", Comma, " \r\n2\r\n3\n", {{"M", "2", "3"}}, ""},
+        {"blank lines at the end", Comma, "1\r\n \r\n2\r\n\r\n  \r\n", {{"1", "M", "2"}},
          CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
-        {"two variables", "1,2\r\n \r\n3,4\r\n", {{"1", "3"}, {"2", "4"}},
+        {"two variables", Comma, "1,2\r\n \r\n3,4\r\n", {{"1", "3"}, {"2", "4"}},
          CFormat(asciimsg::kBlankRows, 1LL, "2")},
+        {"fixed: empty lines and a line of blanks inside", Fixed, "4\n\n7\n \n\n2\n",
+         {{"4", "M", "7", "M", "M", "2"}}, ""},
+        {"fixed: empty lines at the end", Fixed, "4\r\n\r\n7\r\n\r\n\r\n",
+         {{"4", "M", "7"}}, CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
         const fs::path path = dir / "blank.csv";
         WriteText(path, c.bytes);
-        ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+        ASSERT_EQ(c.reading == Comma ? ImportComma(path) : ImportFixed(path, 1), 1)
+            << reporter.Last();
         ASSERT_EQ(made.header.NumVars(), static_cast<int>(c.values.size()));
         for (std::size_t v = 0; v < c.values.size(); ++v)
             EXPECT_EQ(Values(static_cast<int>(v) + 1), c.values[v]);
+        // The fixed reading may also note that its estimate of the cases was not met.
+        const std::vector<std::string> notes = reporter.Texts();
+        const auto skipped = std::find_if(notes.begin(), notes.end(), [](const std::string& t) {
+            return t.find("blank rows were skipped") != std::string::npos;
+        });
         if (c.told.empty()) {
-            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(skipped, notes.end()) << *skipped;
+            if (c.reading == Comma) EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         } else {
-            EXPECT_EQ(reporter.Last(), c.told);
+            ASSERT_NE(skipped, notes.end());
+            EXPECT_EQ(*skipped, c.told);
         }
         EXPECT_TRUE(CheckInvariants(made).empty());
     }

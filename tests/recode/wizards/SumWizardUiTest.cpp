@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QApplication>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -252,6 +253,51 @@ TEST_F(SumWizardTest, TheItemPageRefusesAndTakesWhatIsTyped) {
     EXPECT_EQ(result, kSheetCancelled);
     EXPECT_EQ(FileBytes(), before);
     EXPECT_EQ(selection.listed, 0);
+}
+
+// By the keyboard: Return on a typed name adds it and keeps the combo for the next (an unknown
+// one is refused there), and Return on the empty combo goes on to the correlations, which take
+// no typing.
+TEST_F(SumWizardTest, ReturnAddsEachTypedItemThenGoesOn) {
+    Run([&](SumSheet& sheet) {
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        sheet.Next();
+        SumP0& page = *sheet.itemsPage;
+        ASSERT_EQ(sheet.ActivePage(), &page);
+        const auto typeAndReturn = [&](const char* text) {
+            QWidget* at = QApplication::focusWidget();
+            ASSERT_NE(at, nullptr);
+            QTest::keyClicks(at, QString::fromLatin1(text));
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        };
+        for (const char* name : {"MURDER73", "ASSAULT73", "NOSUCH", "16", "HS_GRAD"}) {
+            SCOPED_TRACE(name);
+            typeAndReturn(name);
+            ASSERT_EQ(sheet.ActivePage(), &page) << reporter.Last();
+            EXPECT_TRUE(page.items->isAncestorOf(QApplication::focusWidget()) ||
+                        QApplication::focusWidget() == page.items);
+            if (std::string(name) == "NOSUCH") {
+                EXPECT_EQ(reporter.Last(), "'NOSUCH' is not a variable.");
+                page.items->setEditText(QString());
+            }
+        }
+        EXPECT_EQ(page.numbers->text(), "13-14,16,10");
+        typeAndReturn("");
+        ASSERT_EQ(sheet.ActivePage(), sheet.correlations) << reporter.Last();
+        EXPECT_EQ(selection.listed, 4);
+        // The correlations take no typing, on any cell the keys reach.
+        LabelGrid* matrix = sheet.correlations->matrix;
+        const std::string r12 = CellText(matrix, 1, 0);
+        for (int col : {0, 1}) {
+            matrix->GotoCell(col, 0);
+            QTest::keyClicks(matrix, "x");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        }
+        EXPECT_EQ(CellText(matrix, 0, 0), "");
+        EXPECT_EQ(CellText(matrix, 1, 0), r12);
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
 }
 
 TEST_F(SumWizardTest, CancelOnEveryPageLeavesTheFileAsItWas) {

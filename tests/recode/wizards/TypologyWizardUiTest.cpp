@@ -4,6 +4,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -180,6 +181,34 @@ TEST_F(TypologyWizardTest, TheSamplesOwnSexAndAgeAreTaken) {
         TypologyGrid* grid = sheet.step3->grid;
         ASSERT_EQ(grid->GetNumberRows(), 9);
         ExpectSexByAgeRows(grid);
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+    EXPECT_FALSE(committed);
+}
+
+// By the keyboard: Return after a typed source goes on to the next empty entry, and Return in
+// the empty third one goes on to the combinations of the two.
+TEST_F(TypologyWizardTest, ReturnGoesFromEntryToEntryThenToTheCombinations) {
+    Run([&](TypeSheet& sheet) {
+        sheet.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+        sheet.step1->name->setText("PERSON");
+        sheet.step1->categories->SetCellText(1, 1, "Man");
+        sheet.Next();
+        ASSERT_EQ(sheet.ActivePage(), sheet.step2);
+        const auto key = [](Qt::Key k) { QTest::keyClick(QApplication::focusWidget(), k); };
+        ASSERT_EQ(QApplication::focusWidget(), sheet.step2->entries[0]);
+        QTest::keyClicks(QApplication::focusWidget(), "SEX");
+        key(Qt::Key_Return);
+        EXPECT_EQ(sheet.ActivePage(), sheet.step2);
+        ASSERT_EQ(QApplication::focusWidget(), sheet.step2->entries[1]);
+        QTest::keyClicks(QApplication::focusWidget(), "AGE");
+        key(Qt::Key_Return);
+        ASSERT_EQ(QApplication::focusWidget(), sheet.step2->entries[2]);
+        EXPECT_TRUE(reporter.Texts().empty()) << reporter.Last();
+        key(Qt::Key_Return);
+        ASSERT_EQ(sheet.ActivePage(), sheet.step3) << reporter.Last();
+        ExpectSexByAgeRows(sheet.step3->grid);
         ControlAs<QPushButton>(&sheet, kIdCancel)->click();
     });
     EXPECT_FALSE(committed);
