@@ -170,7 +170,7 @@ CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_
 
 std::int64_t AsciiTextEnd(std::string_view text) {
     std::size_t end = text.size();
-    while (end > 0 && (Blank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n'))
+    while (end > 0 && (IsBlank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return static_cast<std::int64_t>(end);
 }
