@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "grid/GridPrintJob.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/PrintSetup.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/ModalRunner.h"
@@ -579,11 +581,17 @@ bool CUGDataView::LeavePanel() {
 
 int CUGDataView::Print() {
     FinishEdit();
+    QPrinter printer(QPrinter::HighResolution);
+    ApplySessionPrintSetup(printer);
+    PrintOptions options;
+    options.selection = true;
+    if (!CurrentPrintSetup().Choose(printer, options)) return 0;
     const EntryState& s = task_.state;
     int c1 = 0, r1 = 0, c2 = grid_->GetNumberCols() - 1, r2 = s.rows - 1;
-    int b1 = 0, b2 = 0, b3 = 0, b4 = 0;
-    // A selected block prints alone; otherwise every case of the run.
-    if (grid_->GetSelectionBounds(b1, b2, b3, b4) && (b1 != b3 || b2 != b4)) {
+    // "Selection" prints the selected block; otherwise every case of the run.
+    if (printer.printRange() == QPrinter::Selection) {
+        int b1 = 0, b2 = 0, b3 = 0, b4 = 0;
+        if (!grid_->GetSelectionBounds(b1, b2, b3, b4)) return 0;
         c1 = b1;
         r1 = b2;
         c2 = b3;
@@ -591,6 +599,7 @@ int CUGDataView::Print() {
     }
     if (r2 < r1 || c2 < c1) return 0;
     GridPrintJob job(*grid_);
+    job.SetPrinter(&printer);
     return job.PrintPages(gridprint::kColumnHeadings | gridprint::kRowHeadings, c1, r1, c2, r2);
 }
 

@@ -595,36 +595,50 @@ TEST_F(CUGDataViewTest, RekeyVerification) {
     EXPECT_EQ(Cell(0, 2), other);
 }
 
-// File > Print prints the selected block with its headings, or every case of the run.
-TEST_F(CUGDataViewTest, PrintsTheSelectionOrEverything) {
+// File > Print offers "Selection": chosen, the selected block (or the current cell) prints with
+// its headings; not chosen, every case of the run prints, whatever is selected.
+TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
     UseSample("STATES.tb4");
     StartTask(15, "All Cases");
-    auto pages = [this](const char* name) {
-        const std::filesystem::path pdf = dir / name;
-        PdfPrintSetup setup(pdf);
-        ScopedPrintSetup use(setup);
-        view->OnCommand(kCmdPrint, 0);
-        QFile file(QString::fromStdString(pdf.string()));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        QString all;
-        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
-        return all;
+    struct Case {
+        const char* name;
+        bool block;      // columns 1-2 of rows 0-2 selected; else only the cell (3, 4) is current
+        bool selection;  // "Selection" chosen in the print dialog
+        std::vector<const char*> shown, absent;
+    };
+    const std::vector<const char*> whole = {"Alabama", "Wyoming", "Utah", "VAR3REGION",
+                                            "VAR18LAT", "32.5901"};  // Alabama's LAT
+    const Case cases[] = {
+        {"block", true, true, {"Alabama", "Arizona", "VAR2ABBREV", "VAR3REGION"},
+         {"Wyoming", "California", "VAR4", "VAR1"}},
+        {"block, all", true, false, whole, {}},
+        {"cell", false, true, {"California", "VAR4DIVISION"}, {"Alabama", "Wyoming", "VAR3"}},
+        {"cell, all", false, false, whole, {}},
     };
     DataGrid* g = view->Grid();
-    g->GotoCell(1, 0);
-    g->SelectRange(1, 0, 2, 2);
-    const QString block = pages("block.pdf");
-    EXPECT_TRUE(block.contains(Glyphs("Arizona"))) << block.toStdString();
-    EXPECT_TRUE(block.contains(Glyphs("VAR2"))) << block.toStdString();
-    EXPECT_FALSE(block.contains(Glyphs("Wyoming")));
-    g->ClearSelection();
-    const QString whole = pages("whole.pdf");
-    EXPECT_TRUE(whole.contains(Glyphs("Wyoming")));
-    // Every column and row reaches the paper, the last of each page too.
-    EXPECT_TRUE(whole.contains(Glyphs("VAR3REGION")));
-    EXPECT_TRUE(whole.contains(Glyphs("VAR18LAT")));
-    EXPECT_TRUE(whole.contains(Glyphs("Utah")));
-    EXPECT_TRUE(whole.contains(Glyphs("32.5901")));  // Alabama's LAT
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->ClearSelection();
+        if (c.block) {
+            g->GotoCell(1, 0);
+            g->SelectRange(1, 0, 2, 2);
+        } else {
+            g->GotoCell(3, 4);
+        }
+        const std::filesystem::path pdf = dir / "print.pdf";
+        std::filesystem::remove(pdf);
+        PdfPrintSetup setup(pdf);
+        if (c.selection) setup.Selection();
+        ScopedPrintSetup use(setup);
+        view->OnCommand(kCmdPrint, 0);
+        EXPECT_TRUE(setup.LastOptions().selection);
+        QFile file(QString::fromStdString(pdf.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString all;
+        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
+        for (const char* text : c.shown) EXPECT_TRUE(all.contains(Glyphs(text))) << text;
+        for (const char* text : c.absent) EXPECT_FALSE(all.contains(Glyphs(text))) << text;
+    }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
