@@ -655,7 +655,9 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
     }
     DiscardNewDataSet(made);
     doc.SetModifiedFlag(false);
-    return doc.OpenDocumentFile(path);
+    // The summary waits for the wizard to close.
+    summaryDue = doc.OpenDocumentFile(path, false);
+    return summaryDue;
 }
 
 int SubsetSheet::CreateSubsetFile(CTabulorDoc& doc, ProgressSink& progress, SubsetSaveUi* ui) {
