@@ -78,6 +78,7 @@ tbFileOpen::~tbFileOpen() = default;
 void ShowFileColumnsWhole(QFileDialog& dialog) {
     auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
     if (!details) return;
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
     for (int c = 1; c < details->header()->count(); ++c)
         details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
 }

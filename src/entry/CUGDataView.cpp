@@ -517,6 +517,8 @@ void CUGDataView::LayOut() {
     const int nameWidth = CaseNameHeadingWidth(s.caseNameWidth);
     grid_->SetSideHeadingWidth(nameWidth > 0 ? nameWidth : kHeadingWidth);
     grid_->SetTopHeadingHeight(40);
+    GridCell highlight;
+    grid_->GetGridDefault(highlight);
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
         info.kind = 3;
@@ -527,7 +529,12 @@ void CUGDataView::LayOut() {
                 width = info.width <= 0 || info.width > 29 ? 300 : std::max(kColumnWidth, info.width * 12);
         }
         grid_->SetColWidth(c, width);
+        // A column default replaces the grid's whole: it takes the grid's highlight colours,
+        // or a selected block would look like any other.
         GridCell column;
+        column.SetBackColor(0xFFFFFF);
+        column.SetHighlightTextColor(highlight.highlightTextColor);
+        column.SetHighlightBackColor(highlight.highlightBackColor);
         column.SetAlignment((info.kind == 8 || info.kind == 9 ? 0 : gridalign::kRight) | gridalign::kBottom);
         grid_->SetColDefault(c, column);
         GridCell heading;

@@ -26,6 +26,7 @@
 #include "entry/CUGDataView.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
+#include "grid/GridCellPainter.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
@@ -640,6 +641,32 @@ TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
         for (const char* text : c.absent) EXPECT_FALSE(all.contains(Glyphs(text))) << text;
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// A selected block shows in the grid's highlight colours, so that the user sees what
+// "Selection" prints; the cells around it keep the white background.
+TEST_F(CUGDataViewTest, TheSelectedBlockShowsInTheHighlightColours) {
+    UseSample("STATES.tb4");
+    StartTask(15, "All Cases");
+    DataGrid* g = view->Grid();
+    GridCell defaults;
+    g->GetGridDefault(defaults);
+    ASSERT_GE(defaults.highlightBackColor, 0);
+    g->GotoCell(1, 0);
+    g->SelectRange(1, 0, 2, 2);
+    const QImage shown = g->viewport()->grab().toImage();
+    // A point near a cell's top-left corner, clear of its text and its border.
+    auto back = [&](int col, int row) {
+        GridRect r;
+        EXPECT_EQ(g->GetCellRect(col, row, r), 0);
+        const QColor c = shown.pixelColor(r.left + 2, r.top + 2);
+        return DcColor::Rgb(c.red(), c.green(), c.blue());
+    };
+    const DcColor highlight = GridToDcColor(defaults.highlightBackColor);
+    EXPECT_EQ(back(2, 1), highlight);
+    EXPECT_EQ(back(1, 2), highlight);
+    EXPECT_EQ(back(3, 1), DcColor::Rgb(255, 255, 255));
+    EXPECT_EQ(back(1, 3), DcColor::Rgb(255, 255, 255));
 }
 
 // Values typed into the grid and saved read back through the text export as typed.

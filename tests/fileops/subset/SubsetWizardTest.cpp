@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -331,6 +332,9 @@ TEST_F(SubsetWizardTest, TheRescaledMapIsNamedAndSavedBesideTheSubset) {
 TEST_F(SubsetWizardTest, TheSaveAsShowsItsColumnsWhole) {
     OpenStates();
     doc.dataFolder = dir.Path();
+    // The file dialog restores the layout it saved last; this one starts from none.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir / "settings").string()));
     SubsetWizard own(doc, NoProgress());
     bool ran = false;
     ScopedModalRunner runner([&](QDialog& d) {
