@@ -63,6 +63,24 @@ TEST(Spelling, ADescriptionEditorMarksTehAndSuggestsThe) {
     EXPECT_TRUE(Underlined(editor).empty());
 }
 
+// A shown window with the spelling switch over an editor, spelling hooked and on.
+template <class Editor>
+struct SpellHost {
+    QWidget host;
+    QCheckBox* toggle = new QCheckBox("Spell Checking Enabled");
+    Editor* editor = new Editor;
+
+    bool Open(const std::filesystem::path& dictionary, QSize size) {
+        auto* layout = new QVBoxLayout(&host);
+        layout->addWidget(toggle);
+        layout->addWidget(editor);
+        host.resize(size);
+        host.show();
+        return QTest::qWaitForWindowExposed(&host) &&
+               HookSpelling(&host, toggle, editor, dictionary, true) != nullptr;
+    }
+};
+
 // Opens the context menu as the window system does (a mouse's request to the widget under
 // the pointer, the keyboard's to the editor), takes `choice` from it and returns what the
 // menu offered.
@@ -105,16 +123,9 @@ QStringList PickFromContextMenu(QWidget* target, QPoint pos, QContextMenuEvent::
 TEST(Spelling, TheContextMenuOffersSuggestionsAndTakesOne) {
     const auto dictionary = Dictionary();
     if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    auto* toggle = new QCheckBox("Spell Checking Enabled");
-    auto* editor = new QPlainTextEdit;
-    layout->addWidget(toggle);
-    layout->addWidget(editor);
-    host.resize(400, 200);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_NE(HookSpelling(&host, toggle, editor, dictionary, true), nullptr);
+    SpellHost<QPlainTextEdit> shown;
+    ASSERT_TRUE(shown.Open(dictionary, {400, 200}));
+    QPlainTextEdit* editor = shown.editor;
     for (const bool byMouse : {true, false}) {
         SCOPED_TRACE(byMouse ? "mouse" : "keyboard");
         editor->setPlainText("Count teh cases");
@@ -218,16 +229,10 @@ int RedPixels(QWidget& w) {
 TEST(Spelling, AnAnswerBoxUnderlinesTehInRedWhileItsSwitchIsOn) {
     const auto dictionary = Dictionary();
     if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    auto* toggle = new QCheckBox("Spell Checking Enabled");
-    auto* editor = new QLineEdit;
-    layout->addWidget(toggle);
-    layout->addWidget(editor);
-    host.resize(300, 80);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_NE(HookSpelling(&host, toggle, editor, dictionary, true), nullptr);
+    SpellHost<QLineEdit> shown;
+    ASSERT_TRUE(shown.Open(dictionary, {300, 80}));
+    QCheckBox* toggle = shown.toggle;
+    QLineEdit* editor = shown.editor;
     EXPECT_TRUE(toggle->isChecked());
     editor->setText("the cat");
     const int clean = RedPixels(*editor);
