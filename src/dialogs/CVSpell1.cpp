@@ -190,7 +190,9 @@ void CVSpell1::CheckText(const QString& text) {
 SpellMarker::SpellMarker(QPlainTextEdit* editor, std::shared_ptr<const SpellChecker> checker)
     : QSyntaxHighlighter(editor->document()), editor_(editor), checker_(std::move(checker)) {
     editor_->setContextMenuPolicy(Qt::DefaultContextMenu);
+    // A mouse's menu request goes to the viewport, the keyboard's to the editor.
     editor_->installEventFilter(this);
+    editor_->viewport()->installEventFilter(this);
 }
 
 std::vector<SpellWord> SpellMarker::UnknownIn(const QString& line) const {
@@ -220,10 +222,12 @@ QStringList SpellMarker::SuggestionsAt(int position, int* start, int* length) co
 }
 
 bool SpellMarker::eventFilter(QObject* watched, QEvent* event) {
-    if (watched != editor_ || event->type() != QEvent::ContextMenu)
+    QWidget* viewport = editor_->viewport();
+    if ((watched != editor_ && watched != viewport) || event->type() != QEvent::ContextMenu)
         return QSyntaxHighlighter::eventFilter(watched, event);
     auto* e = static_cast<QContextMenuEvent*>(event);
-    const QTextCursor at = editor_->cursorForPosition(editor_->viewport()->mapFrom(editor_, e->pos()));
+    const QPoint inViewport = watched == viewport ? e->pos() : viewport->mapFrom(editor_, e->pos());
+    const QTextCursor at = editor_->cursorForPosition(inViewport);
     int start = 0, length = 0;
     const QStringList suggestions =
         editor_->isReadOnly() ? QStringList() : SuggestionsAt(at.position(), &start, &length);

@@ -67,17 +67,21 @@ tbFileOpen::tbFileOpen(QWidget* parent, const QString& caption, const QString& f
         types->setSizeAdjustPolicy(QComboBox::AdjustToContents);
         types->setMinimumWidth(types->sizeHint().width());
     }
-    // Size, type and date columns show their texts whole; the name column takes the rest.
-    if (auto* details = findChild<QTreeView*>(QStringLiteral("treeView"))) {
-        for (int c = 1; c < details->header()->count(); ++c)
-            details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
-    }
+    ShowFileColumnsWhole(*this);
     resize(sizeHint().expandedTo(size()));
     ClearPreview();
     connect(this, &QFileDialog::currentChanged, this, &tbFileOpen::OnSelectionChanged);
 }
 
 tbFileOpen::~tbFileOpen() = default;
+
+void ShowFileColumnsWhole(QFileDialog& dialog) {
+    auto* details = dialog.findChild<QTreeView*>(QStringLiteral("treeView"));
+    if (!details) return;
+    details->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+    for (int c = 1; c < details->header()->count(); ++c)
+        details->header()->setSectionResizeMode(c, QHeaderView::ResizeToContents);
+}
 
 QWidget* tbFileOpen::BuildPanel() {
     auto* panel = new QWidget(this);

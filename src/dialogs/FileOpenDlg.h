@@ -71,4 +71,8 @@ private:
     QLabel* hint_ = nullptr;
 };
 
+// The details view of the program's own (not the system's) file dialog: the size, type and
+// date columns show their texts whole and the name column takes the rest.
+void ShowFileColumnsWhole(QFileDialog& dialog);
+
 }  // namespace tb

@@ -22,8 +22,8 @@ OneVariableDlg::OneVariableDlg(VarSelection& block, const char* caption, const c
     auto* grid = new QGridLayout(this);
     auto* listCaption = new QLabel("Variables");
     list_ = new QListWidget;
-    auto* search = new QPushButton("Search");
-    auto* fullList = new QPushButton("Full List");
+    auto* search = search_ = new QPushButton("Search");
+    auto* fullList = fullList_ = new QPushButton("Full List");
     auto* arrow = new QPushButton("->");
     entry_ = new VarEntryEdit;
     description_ = new VarDescEdit;
@@ -39,7 +39,9 @@ OneVariableDlg::OneVariableDlg(VarSelection& block, const char* caption, const c
     grid->addWidget(new QLabel("Variable Description"), 6, 0);
     grid->addWidget(description_, 7, 0, 1, 3);
     grid->addWidget(buttons, 8, 0, 1, 3);
-    search->setEnabled(HasVarSearchDialog());
+    search->setAutoDefault(false);
+    fullList->setAutoDefault(false);
+    UpdateSearchButtons();
     Add(1011, listCaption), Add(1012, list_), Add(1013, search), Add(1014, fullList);
     Add(1016, entry_), Add(1027, description_), Add(1028, arrow);
     Add(1, ok_), Add(2, buttons->button(QDialogButtonBox::Cancel));
@@ -66,10 +68,12 @@ OneVariableDlg::OneVariableDlg(VarSelection& block, const char* caption, const c
     connect(list_, &QListWidget::currentRowChanged, this, [this] { s_.OnListSelChange(); });
     connect(search, &QPushButton::clicked, this, [this] {
         RunVarSearch(s_, caption_.get(), this);
+        UpdateSearchButtons();
         entry_->setFocus();
     });
     connect(fullList, &QPushButton::clicked, this, [this] {
         s_.ShowFullList(caption_.get());
+        UpdateSearchButtons();
         entry_->setFocus();
     });
 }
@@ -81,8 +85,14 @@ OneVariableDlg::~OneVariableDlg() {
     s_.notifyDialog = nullptr;
 }
 
+void OneVariableDlg::UpdateSearchButtons() {
+    search_->setEnabled(!s_.searchActive && HasVarSearchDialog());
+    fullList_->setEnabled(s_.searchActive != 0);
+}
+
 bool OneVariableDlg::Prepare() {
     s_.FillVariableList();
+    UpdateSearchButtons();
     if (!ListUsable(list_->count())) return false;
     if (s_.matrix.listed >= 1) s_.ShowSlotName(*entryText_, 1);
     entry_->setFocus();

@@ -54,12 +54,16 @@ private:
     void Add(int id, QWidget* w) { controls_[id] = w; }
     void TakeHighlighted();
     void FocusOk();
+    // Search outside a search, Full List only inside one.
+    void UpdateSearchButtons();
 
     const char* roleName_;
     QListWidget* list_ = nullptr;
     VarEntryEdit* entry_ = nullptr;
     VarDescEdit* description_ = nullptr;
     QPushButton* ok_ = nullptr;
+    QPushButton* search_ = nullptr;
+    QPushButton* fullList_ = nullptr;
     std::unique_ptr<ListWidgetControl> listControl_;
     std::unique_ptr<DescriptionText> descriptionControl_;
     std::unique_ptr<LineEditText> entryText_;

@@ -38,13 +38,14 @@ SelectVariableDlg::SelectVariableDlg(std::unique_ptr<VarSelection> own, VarSelec
     QPushButton* arrow = MakeArrow(1028);
     entry_ = Bind(new VarEntryEdit, kIdVariableEntry);
     entry_->setMinimumWidth(160);
-    grid->addWidget(new QLabel(QStringLiteral("Variable")), 0, 1);
+    entryLabel_ = new QLabel;
+    grid->addWidget(entryLabel_, 0, 1);
     grid->addWidget(arrow, 1, 0);
     grid->addWidget(entry_, 1, 1);
     grid->setRowStretch(2, 1);
     Build(QStringLiteral("Select Variable"), area);
     entry_->kind = kEntryKind;
-    entry_->roleName = "Analyzer variable";
+    SetRoles("Variable", "Analyzer variable", "Selected variable");
     entry_->required = 1;
     entry_->block = &Block();
     entry_->arrowId = 1028;
@@ -55,6 +56,13 @@ SelectVariableDlg::SelectVariableDlg(std::unique_ptr<VarSelection> own, VarSelec
 SelectVariableDlg::~SelectVariableDlg() {
     entry_->block = nullptr;
     Unbind();
+}
+
+void SelectVariableDlg::SetRoles(const std::string& label, const std::string& entryRole,
+                                 const std::string& okRole) {
+    entryLabel_->setText(QString::fromStdString(label));
+    entry_->roleName = entryRole;
+    okRole_ = okRole;
 }
 
 void SelectVariableDlg::Prepare() {
@@ -100,7 +108,7 @@ bool SelectVariableDlg::OnPostedCommand(int id, std::intptr_t) {
 void SelectVariableDlg::OnOk() {
     VarSelection& s = Block();
     LineEditText text(entry_);
-    const int n = s.ParseVariableEntry(text, "Selected variable", 0, true);
+    const int n = s.ParseVariableEntry(text, okRole_, 0, true);
     if (n <= 0 || !s.dataSet || slot < 0 || slot >= kMatrixVarSlots) {
         FocusRoleField();
         return;

@@ -7,6 +7,8 @@
 
 #include "dialogs/VarListDialog.h"
 
+class QLabel;
+
 namespace tb {
 
 struct DataSetFile;
@@ -28,6 +30,10 @@ public:
     std::string caption = "Select Variable";
     int slot = 1;
     int typeCheck = 1;
+    // The text over the entry box, the role its own messages name (Return in the box), and
+    // the role named when OK resolves the entry.
+    void SetRoles(const std::string& label, const std::string& entryRole,
+                  const std::string& okRole);
 
     // After OK (also after a refused type check).
     std::string chosenName;
@@ -50,6 +56,8 @@ private:
 
     std::unique_ptr<VarSelection> own_;
     VarEntryEdit* entry_ = nullptr;
+    QLabel* entryLabel_ = nullptr;
+    std::string okRole_;
     bool bound_ = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPrinter>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
@@ -18,6 +19,7 @@
 #include "grid/GridPrintJob.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/PrintSetup.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/ModalRunner.h"
@@ -515,6 +517,8 @@ void CUGDataView::LayOut() {
     const int nameWidth = CaseNameHeadingWidth(s.caseNameWidth);
     grid_->SetSideHeadingWidth(nameWidth > 0 ? nameWidth : kHeadingWidth);
     grid_->SetTopHeadingHeight(40);
+    GridCell highlight;
+    grid_->GetGridDefault(highlight);
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
         info.kind = 3;
@@ -525,7 +529,12 @@ void CUGDataView::LayOut() {
                 width = info.width <= 0 || info.width > 29 ? 300 : std::max(kColumnWidth, info.width * 12);
         }
         grid_->SetColWidth(c, width);
+        // A column default replaces the grid's whole: it takes the grid's highlight colours,
+        // or a selected block would look like any other.
         GridCell column;
+        column.SetBackColor(0xFFFFFF);
+        column.SetHighlightTextColor(highlight.highlightTextColor);
+        column.SetHighlightBackColor(highlight.highlightBackColor);
         column.SetAlignment((info.kind == 8 || info.kind == 9 ? 0 : gridalign::kRight) | gridalign::kBottom);
         grid_->SetColDefault(c, column);
         GridCell heading;
@@ -579,11 +588,17 @@ bool CUGDataView::LeavePanel() {
 
 int CUGDataView::Print() {
     FinishEdit();
+    QPrinter printer(QPrinter::HighResolution);
+    ApplySessionPrintSetup(printer);
+    PrintOptions options;
+    options.selection = true;
+    if (!CurrentPrintSetup().Choose(printer, options)) return 0;
     const EntryState& s = task_.state;
     int c1 = 0, r1 = 0, c2 = grid_->GetNumberCols() - 1, r2 = s.rows - 1;
-    int b1 = 0, b2 = 0, b3 = 0, b4 = 0;
-    // A selected block prints alone; otherwise every case of the run.
-    if (grid_->GetSelectionBounds(b1, b2, b3, b4) && (b1 != b3 || b2 != b4)) {
+    // "Selection" prints the selected block; otherwise every case of the run.
+    if (printer.printRange() == QPrinter::Selection) {
+        int b1 = 0, b2 = 0, b3 = 0, b4 = 0;
+        if (!grid_->GetSelectionBounds(b1, b2, b3, b4)) return 0;
         c1 = b1;
         r1 = b2;
         c2 = b3;
@@ -591,6 +606,7 @@ int CUGDataView::Print() {
     }
     if (r2 < r1 || c2 < c1) return 0;
     GridPrintJob job(*grid_);
+    job.SetPrinter(&printer);
     return job.PrintPages(gridprint::kColumnHeadings | gridprint::kRowHeadings, c1, r1, c2, r2);
 }
 

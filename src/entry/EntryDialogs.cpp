@@ -271,6 +271,7 @@ void EntrySetupDlg::OnReorder(bool on) {
     const VarInfo kept = block_.matrix.vars[1];
     SelectVariableDlg dialog(block_, this);
     dialog.caption = kOrderCaption;
+    dialog.SetRoles(kOrderEntryRole, kOrderEntryRole, kOrderOkRole);
     dialog.slot = 1;
     dialog.typeCheck = kSelectAny;
     const bool ok = RunModal(dialog) == QDialog::Accepted && dialog.chosenVariable > 0;

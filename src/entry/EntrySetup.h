@@ -23,6 +23,9 @@ inline constexpr char kReorderQuestionMessage[] = "Cannot re-order cases when us
 inline constexpr char kQuestionReorderMessage[] =
     "Cannot select question entry when cases are reordered.";
 inline constexpr char kOrderCaption[] = "Select Variable for Ordering Cases";
+// The ordering variable's entry box and the role OK resolves it under.
+inline constexpr char kOrderEntryRole[] = "Ordering Variable";
+inline constexpr char kOrderOkRole[] = "Primary variable";
 inline constexpr char kNoVariableChosenMessage[] = "You must select at least one variable.";
 
 // What the setup dialogs exchange with the task.

@@ -16,6 +16,9 @@ public:
     virtual void Finish() = 0;
     // Shows what the operation is doing now; sinks without a text ignore it.
     virtual void ShowText(std::string_view /*text*/) {}
+    // A new phase under the operation's caption: `total` steps from here on, `text` shown.
+    // Sinks without phases take it as a new start named by the text.
+    virtual void StartPhase(long total, std::string_view text) { Start(total, text); }
 };
 
 // Progress that goes nowhere and is never cancelled.

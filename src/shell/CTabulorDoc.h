@@ -68,7 +68,10 @@ public:
     // Opening, saving and closing data sets.
     // The program's open: asks SaveModified, then OnOpenDocument; on success the path becomes
     // the document's (and joins the recent-file list), on failure the document is left empty.
-    bool OpenDocumentFile(const std::filesystem::path& path);
+    // The file's summary (File Settings information) follows unless `summary` is false: a
+    // wizard that opens its result shows it once it has closed (ShowFileSummary).
+    bool OpenDocumentFile(const std::filesystem::path& path, bool summary = true);
+    void ShowFileSummary();
     // An empty document titled "Untitled".
     bool OnNewDocument();
     // Opens a data set and makes its working copy. False (after a message) leaves no data set

@@ -101,7 +101,7 @@ std::int64_t UsedLength(DataSetFile& f) {
 
 }  // namespace
 
-bool CTabulorDoc::OpenDocumentFile(const fs::path& path) {
+bool CTabulorDoc::OpenDocumentFile(const fs::path& path, bool summary) {
     if (!SaveModified()) return false;
     if (!OnOpenDocument(path)) {
         // A failed open leaves an empty document rather than the previous file.
@@ -111,9 +111,13 @@ bool CTabulorDoc::OpenDocumentFile(const fs::path& path) {
     // A repaired file keeps the working copy as its path and "Untitled" as its title.
     if (!dataSet.needsNewName) SetPathName(AbsolutePath(path), true);
     // The summary names the file, so it comes once the document has its name.
+    if (summary) ShowFileSummary();
+    return true;
+}
+
+void CTabulorDoc::ShowFileSummary() {
     if (dataSet.open && ui_)
         ui_->ShowFileSettings(config && config->FileInfoShowsMissingNames() ? 368 : 369);
-    return true;
 }
 
 bool CTabulorDoc::OnNewDocument() {

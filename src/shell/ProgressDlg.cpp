@@ -91,6 +91,11 @@ void ProgressDlg::Start(long total, std::string_view caption) {
     Start(FromCp1252(caption), QString());
 }
 
+void ProgressDlg::StartPhase(long total, std::string_view text) {
+    total_ = total;
+    Step(FromCp1252(text), 0.0);
+}
+
 void ProgressDlg::ShowText(std::string_view text) {
     message_->setText(FromCp1252(text));
 }

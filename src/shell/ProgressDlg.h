@@ -39,6 +39,8 @@ public:
     int Step(long done) override;
     bool Cancelled() const override { return cancelRequested_; }
     void ShowText(std::string_view text) override;
+    // Keeps the caption; the bar and the clock start again from 0.
+    void StartPhase(long total, std::string_view text) override;
 
     // Cancel Task: the next Step returns 1. The dialog stays until Finish.
     void RequestCancel() { cancelRequested_ = true; }

@@ -1,9 +1,15 @@
 // The spell-check control and the marking of a description editor, on the system's English
 // dictionary; without a dictionary the control is not made and the switch says why.
 #include <algorithm>
+#include <functional>
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QTimer>
 #include <QCheckBox>
 #include <QImage>
 #include <QDialog>
@@ -55,6 +61,94 @@ TEST(Spelling, ADescriptionEditorMarksTehAndSuggestsThe) {
 
     editor.setPlainText("The number of cases");
     EXPECT_TRUE(Underlined(editor).empty());
+}
+
+// A shown window with the spelling switch over an editor, spelling hooked and on.
+template <class Editor>
+struct SpellHost {
+    QWidget host;
+    QCheckBox* toggle = new QCheckBox("Spell Checking Enabled");
+    Editor* editor = new Editor;
+
+    bool Open(const std::filesystem::path& dictionary, QSize size) {
+        auto* layout = new QVBoxLayout(&host);
+        layout->addWidget(toggle);
+        layout->addWidget(editor);
+        host.resize(size);
+        host.show();
+        return QTest::qWaitForWindowExposed(&host) &&
+               HookSpelling(&host, toggle, editor, dictionary, true) != nullptr;
+    }
+};
+
+// Opens the context menu as the window system does (a mouse's request to the widget under
+// the pointer, the keyboard's to the editor), takes `choice` from it and returns what the
+// menu offered.
+QStringList PickFromContextMenu(QWidget* target, QPoint pos, QContextMenuEvent::Reason reason,
+                                const QString& choice) {
+    QStringList offered;
+    bool shown = false;
+    std::function<void(int)> answer = [&](int turnsLeft) {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu) {
+            // The menu opens within a turn or two of the event loop it runs.
+            if (turnsLeft > 0) QTimer::singleShot(0, [&answer, turnsLeft] { answer(turnsLeft - 1); });
+            return;
+        }
+        shown = true;
+        QAction* picked = nullptr;
+        for (QAction* a : menu->actions()) {
+            if (a->isSeparator()) continue;
+            const QString text = a->text().remove('&').section('\t', 0, 0);
+            offered << text;
+            if (text == choice) picked = a;
+        }
+        if (picked) {
+            menu->setActiveAction(picked);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
+    };
+    QTimer::singleShot(0, [&answer] { answer(20); });
+    QContextMenuEvent event(reason, pos, target->mapToGlobal(pos));
+    QCoreApplication::sendEvent(target, &event);
+    EXPECT_TRUE(shown) << "no menu";
+    QCoreApplication::processEvents();
+    return offered;
+}
+
+// A right click on an underlined word, or the menu key with the cursor in it, offers the
+// suggestions first in the editor's menu, and a suggestion taken replaces the word.
+TEST(Spelling, TheContextMenuOffersSuggestionsAndTakesOne) {
+    const auto dictionary = Dictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    SpellHost<QPlainTextEdit> shown;
+    ASSERT_TRUE(shown.Open(dictionary, {400, 200}));
+    QPlainTextEdit* editor = shown.editor;
+    for (const bool byMouse : {true, false}) {
+        SCOPED_TRACE(byMouse ? "mouse" : "keyboard");
+        editor->setPlainText("Count teh cases");
+        QTextCursor on(editor->document());
+        on.setPosition(7);  // inside "teh"
+        editor->setTextCursor(on);
+        const QRect word = editor->cursorRect(on);
+        QWidget* target = byMouse ? editor->viewport() : static_cast<QWidget*>(editor);
+        const QPoint pos = byMouse ? word.center() : editor->viewport()->mapTo(editor, word.center());
+        const QStringList offered = PickFromContextMenu(
+            target, pos, byMouse ? QContextMenuEvent::Mouse : QContextMenuEvent::Keyboard, "the");
+        ASSERT_FALSE(offered.isEmpty());
+        EXPECT_EQ(offered.first(), "the") << offered.join(",").toStdString();
+        EXPECT_TRUE(offered.contains("Select All")) << offered.join(",").toStdString();
+        EXPECT_EQ(editor->toPlainText(), "Count the cases");
+    }
+    // On a known word the menu is the editor's own.
+    const QTextCursor known(editor->document()->findBlock(0));
+    const QStringList plain = PickFromContextMenu(
+        editor->viewport(), editor->cursorRect(known).center() + QPoint(2, 0),
+        QContextMenuEvent::Mouse, QString());
+    EXPECT_FALSE(plain.isEmpty());
+    EXPECT_FALSE(plain.contains("the"));
 }
 
 TEST(Spelling, CheckTextAsksAboutEachUnknownWord) {
@@ -135,16 +229,10 @@ int RedPixels(QWidget& w) {
 TEST(Spelling, AnAnswerBoxUnderlinesTehInRedWhileItsSwitchIsOn) {
     const auto dictionary = Dictionary();
     if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
-    QWidget host;
-    auto* layout = new QVBoxLayout(&host);
-    auto* toggle = new QCheckBox("Spell Checking Enabled");
-    auto* editor = new QLineEdit;
-    layout->addWidget(toggle);
-    layout->addWidget(editor);
-    host.resize(300, 80);
-    host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
-    ASSERT_NE(HookSpelling(&host, toggle, editor, dictionary, true), nullptr);
+    SpellHost<QLineEdit> shown;
+    ASSERT_TRUE(shown.Open(dictionary, {300, 80}));
+    QCheckBox* toggle = shown.toggle;
+    QLineEdit* editor = shown.editor;
     EXPECT_TRUE(toggle->isChecked());
     editor->setText("the cat");
     const int clean = RedPixels(*editor);

@@ -26,6 +26,7 @@
 #include "entry/CUGDataView.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
+#include "grid/GridCellPainter.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
@@ -595,37 +596,77 @@ TEST_F(CUGDataViewTest, RekeyVerification) {
     EXPECT_EQ(Cell(0, 2), other);
 }
 
-// File > Print prints the selected block with its headings, or every case of the run.
-TEST_F(CUGDataViewTest, PrintsTheSelectionOrEverything) {
+// File > Print offers "Selection": chosen, the selected block (or the current cell) prints with
+// its headings; not chosen, every case of the run prints, whatever is selected.
+TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
     UseSample("STATES.tb4");
     StartTask(15, "All Cases");
-    auto pages = [this](const char* name) {
-        const std::filesystem::path pdf = dir / name;
-        PdfPrintSetup setup(pdf);
-        ScopedPrintSetup use(setup);
-        view->OnCommand(kCmdPrint, 0);
-        QFile file(QString::fromStdString(pdf.string()));
-        EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << name;
-        QString all;
-        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
-        return all;
+    struct Case {
+        const char* name;
+        bool block;      // columns 1-2 of rows 0-2 selected; else only the cell (3, 4) is current
+        bool selection;  // "Selection" chosen in the print dialog
+        std::vector<const char*> shown, absent;
+    };
+    const std::vector<const char*> whole = {"Alabama", "Wyoming", "Utah", "VAR3REGION",
+                                            "VAR18LAT", "32.5901"};  // Alabama's LAT
+    const Case cases[] = {
+        {"block", true, true, {"Alabama", "Arizona", "VAR2ABBREV", "VAR3REGION"},
+         {"Wyoming", "California", "VAR4", "VAR1"}},
+        {"block, all", true, false, whole, {}},
+        {"cell", false, true, {"California", "VAR4DIVISION"}, {"Alabama", "Wyoming", "VAR3"}},
+        {"cell, all", false, false, whole, {}},
     };
     DataGrid* g = view->Grid();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        g->ClearSelection();
+        if (c.block) {
+            g->GotoCell(1, 0);
+            g->SelectRange(1, 0, 2, 2);
+        } else {
+            g->GotoCell(3, 4);
+        }
+        const std::filesystem::path pdf = dir / "print.pdf";
+        std::filesystem::remove(pdf);
+        PdfPrintSetup setup(pdf);
+        if (c.selection) setup.Selection();
+        ScopedPrintSetup use(setup);
+        view->OnCommand(kCmdPrint, 0);
+        EXPECT_TRUE(setup.LastOptions().selection);
+        QFile file(QString::fromStdString(pdf.string()));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        QString all;
+        for (const QString& page : PdfPageTexts(file.readAll())) all += page;
+        for (const char* text : c.shown) EXPECT_TRUE(all.contains(Glyphs(text))) << text;
+        for (const char* text : c.absent) EXPECT_FALSE(all.contains(Glyphs(text))) << text;
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// A selected block shows in the grid's highlight colours, so that the user sees what
+// "Selection" prints; the cells around it keep the white background.
+TEST_F(CUGDataViewTest, TheSelectedBlockShowsInTheHighlightColours) {
+    UseSample("STATES.tb4");
+    StartTask(15, "All Cases");
+    DataGrid* g = view->Grid();
+    GridCell defaults;
+    g->GetGridDefault(defaults);
+    ASSERT_GE(defaults.highlightBackColor, 0);
     g->GotoCell(1, 0);
     g->SelectRange(1, 0, 2, 2);
-    const QString block = pages("block.pdf");
-    EXPECT_TRUE(block.contains(Glyphs("Arizona"))) << block.toStdString();
-    EXPECT_TRUE(block.contains(Glyphs("VAR2"))) << block.toStdString();
-    EXPECT_FALSE(block.contains(Glyphs("Wyoming")));
-    g->ClearSelection();
-    const QString whole = pages("whole.pdf");
-    EXPECT_TRUE(whole.contains(Glyphs("Wyoming")));
-    // Every column and row reaches the paper, the last of each page too.
-    EXPECT_TRUE(whole.contains(Glyphs("VAR3REGION")));
-    EXPECT_TRUE(whole.contains(Glyphs("VAR18LAT")));
-    EXPECT_TRUE(whole.contains(Glyphs("Utah")));
-    EXPECT_TRUE(whole.contains(Glyphs("32.5901")));  // Alabama's LAT
-    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    const QImage shown = g->viewport()->grab().toImage();
+    // A point near a cell's top-left corner, clear of its text and its border.
+    auto back = [&](int col, int row) {
+        GridRect r;
+        EXPECT_EQ(g->GetCellRect(col, row, r), 0);
+        const QColor c = shown.pixelColor(r.left + 2, r.top + 2);
+        return DcColor::Rgb(c.red(), c.green(), c.blue());
+    };
+    const DcColor highlight = GridToDcColor(defaults.highlightBackColor);
+    EXPECT_EQ(back(2, 1), highlight);
+    EXPECT_EQ(back(1, 2), highlight);
+    EXPECT_EQ(back(3, 1), DcColor::Rgb(255, 255, 255));
+    EXPECT_EQ(back(1, 3), DcColor::Rgb(255, 255, 255));
 }
 
 // Values typed into the grid and saved read back through the text export as typed.

@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 #include <filesystem>
 
 #include "dialogs/SelectVariableDlg.h"
@@ -88,6 +89,54 @@ TEST_F(EntryDialogsTest, DataEntryRefusesClashingChoices) {
     EXPECT_EQ(choices.caseOption, 1);
     EXPECT_EQ(choices.orderVariable, 2);
     EXPECT_EQ(choices.formRadio, 2);
+}
+
+// The ordering variable's box names its own role when a name does not match: Return in the
+// box as "Ordering Variable", OK as "Primary variable"; the dialog stays until a variable
+// resolves, and Cancel there leaves the cases unordered.
+TEST_F(EntryDialogsTest, TheOrderingVariableNamesItsRoleForABadName) {
+    choices.caseOption = 1;
+    DataEntryDlg dialog(doc.dataSet, block, choices);
+    auto* reorder = dialog.Control<QCheckBox>(kIdEntryReorder);
+    struct Step {
+        std::string typed;
+        bool byReturn;
+        std::string message;  // empty: the variable is taken
+    };
+    for (bool finish : {false, true}) {
+        SCOPED_TRACE(finish ? "then SEX" : "then Cancel");
+        std::vector<Step> steps = {{"NOSUCH", true, "Can't match name for Ordering Variable"},
+                                   {"NOSUCH", false, "Can't match name for Primary variable"}};
+        if (finish) steps.push_back({"SEX", false, ""});
+        std::string label;
+        ScopedModalRunner runner([&](QDialog& d) {
+            auto* pick = dynamic_cast<SelectVariableDlg*>(&d);
+            if (!pick) return int(QDialog::Rejected);
+            for (QLabel* l : pick->findChildren<QLabel*>())
+                if (l->text() == kOrderEntryRole) label = l->text().toStdString();
+            for (const Step& step : steps) {
+                reporter.Clear();
+                pick->Entry()->setText(QString::fromStdString(step.typed));
+                if (step.byReturn)
+                    QTest::keyClick(pick->Entry(), Qt::Key_Return);
+                else
+                    pick->Button(kIdOk)->click();
+                EXPECT_EQ(reporter.Empty() ? std::string() : reporter.Last(), step.message)
+                    << step.typed;
+                EXPECT_EQ(d.result() == QDialog::Accepted, step.message.empty()) << step.typed;
+            }
+            if (d.result() != QDialog::Accepted) d.reject();
+            return d.result();
+        });
+        reorder->setChecked(false);
+        reorder->click();
+        EXPECT_EQ(label, kOrderEntryRole);
+        EXPECT_EQ(reorder->isChecked(), finish);
+        EXPECT_EQ(dialog.Control<QLabel>(kIdEntryReorderText)->text().toStdString(),
+                  finish ? "using Var. 2) SEX" : "");
+    }
+    dialog.Button(kIdOk)->click();
+    EXPECT_EQ(choices.orderVariable, 2);
 }
 
 // Choosing "Selected Variables" and cancelling goes back to "All Variables"; Cancel of the

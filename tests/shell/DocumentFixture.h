@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,10 @@ public:
     void DocumentPathChanged(const std::filesystem::path& path, bool addToRecent) override {
         changes.push_back({path, addToRecent, title ? *title : std::string()});
     }
-    void ShowFileSettings(int templateId) override { fileSettings.push_back(templateId); }
+    void ShowFileSettings(int templateId) override {
+        fileSettings.push_back(templateId);
+        if (onFileSettings) onFileSettings();
+    }
 
     struct Change {
         std::filesystem::path path;
@@ -44,6 +48,7 @@ public:
     std::vector<SaveAsRequest> requests;
     std::vector<Change> changes;
     std::vector<int> fileSettings;
+    std::function<void()> onFileSettings;  // runs as the information would show
 };
 
 // Settings that are the bytes of their file: the survey code goes to its first five bytes.

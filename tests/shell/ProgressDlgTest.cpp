@@ -111,6 +111,24 @@ TEST_F(ProgressFixture, EngineCodeNamesItsPhase) {
     sink.Finish();
 }
 
+// A new phase keeps the operation's caption, shows its text and counts its own steps from 0.
+TEST_F(ProgressFixture, APhaseKeepsTheCaptionAndCountsItsOwnSteps) {
+    ProgressSink& sink = dlg;
+    sink.Start(1000, "Create Subset File");
+    sink.ShowText("Creating Empty File");
+    now += 20;
+    EXPECT_EQ(sink.Step(500), 0);
+    ExpectShown("0:20", "0:20", 50);
+    sink.StartPhase(10, "Subsetting Case Data");
+    EXPECT_EQ(dlg.windowTitle(), "Create Subset File");
+    EXPECT_EQ(dlg.MessageText(), "Subsetting Case Data");
+    EXPECT_LE(dlg.BarValue(), 1);  // the bar starts again
+    now += 4;
+    EXPECT_EQ(sink.Step(5), 0);
+    ExpectShown("0:04", "0:04", 50);
+    sink.Finish();
+}
+
 using OperationInput = FrameFixture;
 
 // While an operation runs, the frame's buttons and keys do nothing and a close request

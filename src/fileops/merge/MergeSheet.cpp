@@ -205,7 +205,7 @@ int MergeSheet::BuildVariableUnion() {
 }
 
 int MergeSheet::WriteMergedDefinitions(DataSetFile& merged, ProgressSink& progress) {
-    progress.Start(std::max(variablesKept, 1), "Writing Variable Definitions");
+    progress.StartPhase(std::max(variablesKept, 1), "Writing Variable Definitions");
     int j = 0;
     for (UnionEntry& entry : entries) {
         if (entry.number == 0) continue;
@@ -250,7 +250,7 @@ int MergeSheet::WriteMergedDefinitions(DataSetFile& merged, ProgressSink& progre
 }
 
 int MergeSheet::CopyMergedCases(DataSetFile& merged, ProgressSink& progress) {
-    progress.Start(1000, "Adding Empty Cases");
+    progress.StartPhase(1000, "Adding Empty Cases");
     long halfBytes = 0;
     int textWidth = 10;
     for (const UnionEntry& entry : entries) {
@@ -293,7 +293,7 @@ int MergeSheet::CopyMergedCases(DataSetFile& merged, ProgressSink& progress) {
         ReportMessage(mergemsg::kNoCaseSpace);
         return 0;
     }
-    progress.Start(1000, "Merging Case Data");
+    progress.StartPhase(1000, "Merging Case Data");
     std::vector<char> text;
     try {
         text.resize(static_cast<std::size_t>(textWidth) *

@@ -258,7 +258,7 @@ int SubsetSheet::TestSubsetVariables(ProgressSink& progress) {
 }
 
 int SubsetSheet::WriteSubsetDefinitions(DataSetFile& made, ProgressSink& progress) {
-    progress.Start(std::max(kept, 1), "Writing Variable Definitions");
+    progress.StartPhase(std::max(kept, 1), "Writing Variable Definitions");
     for (std::int32_t k = 1; k <= kept; ++k) {
         if ((k == 1 || k % 10 == 0) && progress.Step(k)) return 0;
         const std::int32_t s = newToOld[static_cast<std::size_t>(k)];
@@ -300,7 +300,7 @@ int SubsetSheet::WriteSubsetDefinitions(DataSetFile& made, ProgressSink& progres
 
 int SubsetSheet::CopySubsetCases(DataSetFile& made, ProgressSink& progress) {
     if (passing <= 0) return 1;
-    progress.Start(1000, "Adding Space for Cases");
+    progress.StartPhase(1000, "Adding Space for Cases");
     const std::int32_t capacity = made.header.CaseCapacity();
     if (capacity < passing &&
         ResizeDataFile(made, passing - capacity, bytesPerCase, 1, &progress) != 1) {
@@ -328,7 +328,7 @@ int SubsetSheet::CopySubsetCases(DataSetFile& made, ProgressSink& progress) {
         ReportMessage(subsetmsg::kNoMemoryCases);
         return 0;
     }
-    progress.Start(std::max(kept, 1), "Subsetting Case Data");
+    progress.StartPhase(std::max(kept, 1), "Subsetting Case Data");
     const auto passes = [&](std::int32_t c) { return pass[static_cast<std::size_t>(c)] == 1; };
     for (std::int32_t k = 1; k <= kept; ++k) {
         if ((k == 1 || k % 20 == 0) && progress.Step(k)) return 0;
@@ -531,7 +531,7 @@ bool SubsetSheet::CopyOneRecode(DataSetFile& made, std::int32_t s, std::int32_t 
 int SubsetSheet::CopySubsetRecodes(DataSetFile& made, ProgressSink& progress) {
     if (source_.header.Version() < 4) return 1;
     const int n = static_cast<int>(oldToNew.size()) - 1;
-    progress.Start(std::max(n, 1), "Copying Recode Information");
+    progress.StartPhase(std::max(n, 1), "Copying Recode Information");
     for (int s = 1; s <= n; ++s) {
         if (s % 20 == 1 && progress.Step(s)) return 0;
         const std::int32_t t = oldToNew[static_cast<std::size_t>(s)];
@@ -655,7 +655,9 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
     }
     DiscardNewDataSet(made);
     doc.SetModifiedFlag(false);
-    return doc.OpenDocumentFile(path);
+    // The summary waits for the wizard to close.
+    summaryDue = doc.OpenDocumentFile(path, false);
+    return summaryDue;
 }
 
 int SubsetSheet::CreateSubsetFile(CTabulorDoc& doc, ProgressSink& progress, SubsetSaveUi* ui) {

@@ -98,6 +98,8 @@ public:
     std::int32_t kept = 0;
     std::int32_t textWidth = 10;
     std::int32_t bytesPerCase = 4;
+    // A saved subset was opened: its file summary is still to be shown.
+    bool summaryDue = false;
 
     // Looks for the source's map when one is to be made: found and current, it is kept in
     // sourceMap; otherwise the warning and no map (createMap cleared).

@@ -16,6 +16,7 @@
 #include <algorithm>
 
 #include "datastore/VarInfo.h"
+#include "dialogs/FileOpenDlg.h"
 #include "dialogs/RoleLists.h"
 #include "dialogs/SelectListRules.h"
 #include "dialogs/SelectionWidgets.h"
@@ -120,6 +121,9 @@ fs::path RunSubsetSaveAs(QWidget* parent, const fs::path& folder) {
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(QStringLiteral("tb4"));
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
+    ShowFileColumnsWhole(dialog);
+    // Wider than the wizard it opens over, so that names keep their room beside the columns.
+    dialog.resize(dialog.sizeHint().expandedTo(QSize(760, 460)));
     if (RunModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
     return fs::path(dialog.selectedFiles().first().toStdString());
 }
@@ -188,6 +192,13 @@ SubsetWizard::~SubsetWizard() = default;
 
 DataSetFile& SubsetWizard::Source() const {
     return doc_.dataSet;
+}
+
+void SubsetWizard::done(int result) {
+    WizardSheet::done(result);
+    if (!engine_.summaryDue) return;
+    engine_.summaryDue = false;
+    doc_.ShowFileSummary();
 }
 
 bool SubsetWizard::OldVersion() const {

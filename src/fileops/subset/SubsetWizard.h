@@ -62,6 +62,9 @@ public:
     VarSelection chosenBlock;      // Step 3: the variables to include
     std::vector<std::int32_t> numbers;  // Step 3's list, from 1
 
+    // Closes the wizard; a saved subset's file summary comes once it is off the screen.
+    void done(int result) override;
+
 private:
     CTabulorDoc& doc_;
     ProgressSink& progress_;

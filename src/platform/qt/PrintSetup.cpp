@@ -40,7 +40,7 @@ std::optional<SessionSetup>& Session() {
 bool DialogPrintSetup::Choose(QPrinter& printer, const PrintOptions& options) {
     QPrintDialog dialog(&printer, QApplication::activeWindow());
     dialog.setOption(QAbstractPrintDialog::PrintPageRange, options.pageRange);
-    dialog.setOption(QAbstractPrintDialog::PrintSelection, false);
+    dialog.setOption(QAbstractPrintDialog::PrintSelection, options.selection);
     dialog.setOption(QAbstractPrintDialog::PrintCurrentPage, false);
     dialog.setMinMax(options.minPage, options.maxPage);
     return dialog.exec() == QDialog::Accepted;
@@ -81,6 +81,11 @@ PdfPrintSetup& PdfPrintSetup::Cancel() {
     return *this;
 }
 
+PdfPrintSetup& PdfPrintSetup::Selection() {
+    selection_ = true;
+    return *this;
+}
+
 bool PdfPrintSetup::Choose(QPrinter& printer, const PrintOptions& options) {
     ++calls_;
     lastOptions_ = options;
@@ -94,7 +99,9 @@ bool PdfPrintSetup::Choose(QPrinter& printer, const PrintOptions& options) {
     if (!HasSessionPrintSetup() || marginsSet_)
         printer.setPageMargins(QMarginsF(marginMm_, marginMm_, marginMm_, marginMm_),
                                QPageLayout::Millimeter);
-    if (options.pageRange && from_ > 0 && to_ >= from_) {
+    if (options.selection && selection_) {
+        printer.setPrintRange(QPrinter::Selection);
+    } else if (options.pageRange && from_ > 0 && to_ >= from_) {
         printer.setPrintRange(QPrinter::PageRange);
         printer.setFromTo(from_, to_);
     } else {

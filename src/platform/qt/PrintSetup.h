@@ -15,6 +15,7 @@ struct PrintOptions {
     bool pageRange = true;  // offer a page range (off: all pages only)
     int minPage = 1;
     int maxPage = 9999;
+    bool selection = false;  // offer "Selection": the caller's selected part alone
 };
 
 class PrintSetupProvider {
@@ -43,6 +44,7 @@ public:
     PdfPrintSetup& Pages(int from, int to);  // a page range, as if chosen in the dialog
     PdfPrintSetup& Copies(int count, bool collate);
     PdfPrintSetup& Cancel();  // answers as if the user cancelled
+    PdfPrintSetup& Selection();  // chooses "Selection" where the caller offers it
 
     bool Choose(QPrinter& printer, const PrintOptions& options) override;
     int Calls() const { return calls_; }
@@ -59,6 +61,7 @@ private:
     int copies_ = 1;
     bool collate_ = false;
     bool cancel_ = false;
+    bool selection_ = false;
     int calls_ = 0;
     PrintOptions lastOptions_;
 };

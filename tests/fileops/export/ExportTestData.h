@@ -54,7 +54,8 @@ namespace tb::test {
 // cases with missing values and blank texts.
 std::vector<TestVar> MixedVars();
 
-// A progress sink that asks to cancel at its n-th step (n = 0: never) and records the texts.
+// A progress sink that asks to cancel at its n-th step (n = 0: never) and records the
+// captions, texts and phases.
 class RecordingProgress : public ProgressSink {
 public:
     explicit RecordingProgress(int cancelAt = 0) : cancelAt_(cancelAt) {}
@@ -63,8 +64,9 @@ public:
     bool Cancelled() const override { return cancelAt_ > 0 && steps >= cancelAt_; }
     void Finish() override { ++finishes; }
     void ShowText(std::string_view text) override { texts.emplace_back(text); }
+    void StartPhase(long, std::string_view text) override { phases.emplace_back(text); }
 
-    std::vector<std::string> captions, texts;
+    std::vector<std::string> captions, texts, phases;
     int steps = 0;
     int finishes = 0;
 

@@ -171,7 +171,7 @@ TEST_F(MergeTest, ValuesBeyondTheFirstFilesCodesSurvive) {
     EXPECT_EQ(Values(1), (std::vector<float>{1, 9, 18, 12}));
 }
 
-// The progress dialog carries the merge's caption from its first step on.
+// The progress dialog carries the merge's caption from its first step to its last.
 TEST_F(MergeTest, TheProgressDialogIsCaptionedMergeTabulorFiles) {
     RecordingProgress shown;
     MakeFile(Path("A"), 2, {{"Q", Coded(1, 9), {1, 9}}});
@@ -180,8 +180,10 @@ TEST_F(MergeTest, TheProgressDialogIsCaptionedMergeTabulorFiles) {
     sheet.keep = MergeKeep::AllFiles;
     ASSERT_EQ(sheet.BuildVariableUnion(), 1) << reporter.Last();
     ASSERT_EQ(sheet.MakeMergedFile(merged, shown), 1) << reporter.Last();
-    ASSERT_FALSE(shown.captions.empty());
-    EXPECT_EQ(shown.captions.front(), "Merge Tabulor Files");
+    // The phases keep the caption: it names the dialog from the first step to the last.
+    EXPECT_EQ(shown.captions, std::vector<std::string>{"Merge Tabulor Files"});
+    EXPECT_EQ(shown.phases, (std::vector<std::string>{"Writing Variable Definitions",
+                                                      "Adding Empty Cases", "Merging Case Data"}));
     ASSERT_FALSE(shown.texts.empty());
     EXPECT_EQ(shown.texts.front(), "Creating New File");
 }

@@ -277,8 +277,11 @@ TEST_F(SubsetTest, ProgressNamesTheTestedVariableAndTheSubsetFile) {
     EXPECT_EQ(testing.texts, want);
     RecordingProgress creating;
     ASSERT_EQ(sheet.CreateSubsetFile(doc, creating), 1) << reporter.Last();
-    ASSERT_FALSE(creating.captions.empty());
-    EXPECT_EQ(creating.captions.front(), "Create Subset File");
+    // The phases keep the caption: it names the dialog from the first step to the last.
+    EXPECT_EQ(creating.captions, std::vector<std::string>{"Create Subset File"});
+    EXPECT_EQ(creating.phases,
+              (std::vector<std::string>{"Writing Variable Definitions", "Adding Space for Cases",
+                                        "Subsetting Case Data", "Copying Recode Information"}));
     ASSERT_FALSE(creating.texts.empty());
     EXPECT_EQ(creating.texts.front(), "Creating Empty File");
 }

@@ -2,12 +2,16 @@
 // Step 2, the variables of Step 3, the summary and Finish; the map name dialog; a version-3
 // source's warnings. The expected cases of STATES: data/subset_expected.py over states.csv.
 #include <QCheckBox>
+#include <QFileDialog>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSettings>
 #include <QTest>
 #include <array>
 #include <functional>
@@ -31,6 +35,7 @@
 #include "settings/Folders.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
 #include "support/ReferenceCsv.h"
 
 namespace fs = std::filesystem;
@@ -304,8 +309,12 @@ TEST_F(SubsetWizardTest, TheRescaledMapIsNamedAndSavedBesideTheSubset) {
     EXPECT_TRUE(Control<QLabel>(SubsetPage3::kMapNoteId)->isVisible());
     paths = {dir / "SOUTH"};
     mapName = "Sth";
+    // The saved subset's file summary comes once the wizard is off the screen.
+    std::vector<bool> wizardShown;
+    ui.onFileSettings = [&] { wizardShown.push_back(wizard->isVisible()); };
     wizard->Finish();
     EXPECT_EQ(wizard->result(), QDialog::Accepted) << reporter.Last();
+    EXPECT_EQ(wizardShown, std::vector<bool>{false});
     EXPECT_EQ(asked, (std::vector<fs::path>{dir / "SOUTH.tb4"}));
     EXPECT_EQ(doc.dataSet.sourcePath, dir / "SOUTH.tb4");
     EXPECT_TRUE(fs::exists(dir / "MapSth.mtb"));
@@ -316,6 +325,51 @@ TEST_F(SubsetWizardTest, TheRescaledMapIsNamedAndSavedBesideTheSubset) {
     MapData map;
     ASSERT_EQ(LoadMapFile(doc.dataSet, doc.dataSet.sourcePath, map), 1) << reporter.Last();
     EXPECT_EQ(map.Cases(), 10);
+}
+
+// The subset's Save As lists the data folder with its size, type and date columns whole and
+// the names keeping room beside them, all within the view.
+TEST_F(SubsetWizardTest, TheSaveAsShowsItsColumnsWhole) {
+    OpenStates();
+    doc.dataFolder = dir.Path();
+    // The file dialog restores the layout it saved last; this one starts from none.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                       QString::fromStdString((dir / "settings").string()));
+    SubsetWizard own(doc, NoProgress());
+    bool ran = false;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* files = dynamic_cast<QFileDialog*>(&d);
+        if (!files) return int(QDialog::Rejected);
+        ran = true;
+        files->setViewMode(QFileDialog::Detail);
+        files->show();
+        auto* details = files->findChild<QTreeView*>(QStringLiteral("treeView"));
+        if (!details) {
+            ADD_FAILURE() << "no details view";
+            return int(QDialog::Rejected);
+        }
+        // The folder is read in the background.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return details->model()->rowCount(details->rootIndex()) > 0; }, 10000));
+        QCoreApplication::processEvents();
+        QHeaderView* header = details->header();
+        int used = 0;
+        for (int c = 0; c < header->count(); ++c) {
+            if (header->isSectionHidden(c)) continue;
+            used += header->sectionSize(c);
+            if (c == 0) continue;
+            SCOPED_TRACE(header->model()->headerData(c, Qt::Horizontal).toString().toStdString());
+            const QAbstractItemView* view = details;  // the hint is public here
+            EXPECT_GE(header->sectionSize(c), view->sizeHintForColumn(c));
+            EXPECT_GE(header->sectionSize(c), header->sectionSizeHint(c));
+        }
+        EXPECT_LE(used, details->viewport()->width());
+        EXPECT_GE(header->sectionSize(0),
+                  details->fontMetrics().horizontalAdvance(QStringLiteral("STATES.tb4")) + 40);
+        return int(QDialog::Rejected);
+    });
+    EXPECT_TRUE(own.chooseSubsetPath().empty());
+    EXPECT_TRUE(ran);
 }
 
 // The map name dialog takes 1 to 5 letters or digits; anything else stays with a message.

@@ -25,6 +25,7 @@
 #include "app/TaskFactory.h"
 #include "datastore/CaseWriters.h"
 #include "dialogs/CVSpell1.h"
+#include "dialogs/VarSearchHook.h"
 #include "grid/PdfText.h"
 #include "platform/SpellChecker.h"
 #include "platform/qt/DrawTestSupport.h"
@@ -213,6 +214,48 @@ TEST_F(CollapseUiTest, TheSamplesClassShowsItsDistributionAsItStands) {
     ASSERT_EQ(view->model.BarCount(), 4);
     const float counts[] = {325, 285, 706, 885};
     for (int b = 1; b <= 4; ++b) EXPECT_EQ(view->model.BarCount(b), counts[b - 1]) << b;
+}
+
+// The variable dialog offers Search outside a search and Full List only while a search has
+// narrowed the list, each giving way to the other; with no search dialog, neither.
+TEST_F(CollapseUiTest, FullListIsOfferedOnlyWhileASearchNarrowsTheList) {
+    Open("TITANIC.tb4");
+    struct NoSearchAfter {
+        ~NoSearchAfter() { SetVarSearchDialog(nullptr); }
+    } reset;
+    const int all = doc.dataSet.header.NumVars();
+    struct Step {
+        const char* name;
+        int click;  // 0 opening, else the button's id
+        bool search, full;
+        int rows;
+    };
+    const Step steps[] = {
+        {"opened", 0, true, false, all},
+        {"searched", 1013, false, true, 1},
+        {"full list", 1014, true, false, all},
+    };
+    const VarSearchDialog secondOnly = [](VarSelection& b, TextControl* caption, QWidget*) {
+        b.ApplySearch({1}, caption);
+        return true;
+    };
+    for (bool registered : {false, true}) {
+        SetVarSearchDialog(registered ? secondOnly : VarSearchDialog());
+        VarSelection block;
+        block.dataSet = &doc.dataSet;
+        block.document = &doc;
+        CollapseVariablesDlg dialog(block);
+        ASSERT_TRUE(dialog.Prepare());
+        dialog.show();
+        for (const Step& step : steps) {
+            SCOPED_TRACE(std::string(registered ? "with search: " : "no search: ") + step.name);
+            if (step.click) static_cast<QPushButton*>(dialog.Control(step.click))->click();
+            EXPECT_EQ(dialog.Control(1013)->isEnabled(), registered && step.search);
+            EXPECT_EQ(dialog.Control(1014)->isEnabled(), registered && step.full);
+            EXPECT_EQ(static_cast<QListWidget*>(dialog.Control(1012))->count(), step.rows);
+            if (!registered) break;
+        }
+    }
 }
 
 TEST_F(CollapseUiTest, FinishThenCancelKeepsThePaintingAndWritesNothing) {
