@@ -40,4 +40,8 @@ GridBarRange HScrollRange(const GridState& s) {
     return {0, s.maxLeftCol + page - 1, page};
 }
 
+int LastThumbPosition(const GridBarRange& r) {
+    return std::max(r.min, r.page > 0 ? r.max - r.page + 1 : r.max);
+}
+
 }  // namespace tb

@@ -34,4 +34,8 @@ private:
 // The horizontal bar: one position per column, page = cell-area width / default width.
 GridBarRange HScrollRange(const GridState& s);
 
+// A range's max counts the page in, as the thumb's far end; a slider's maximum is where the
+// thumb's near end can go, so the last position is max - page + 1.
+int LastThumbPosition(const GridBarRange& r);
+
 }  // namespace tb

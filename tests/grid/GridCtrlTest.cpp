@@ -178,6 +178,26 @@ TEST(GridCtrl, LongTablesScrollByAThousandThumbPositions) {
     EXPECT_EQ(grid.State().topRow, 100000);
 }
 
+TEST(GridCtrl, ThumbsDraggedToTheirEndsShowTheLastColumnAndRow) {
+    TestGrid grid(30, 40);
+    ASSERT_GT(grid.State().maxLeftCol, 0);
+    ASSERT_GT(grid.State().maxTopRow, 0);
+    struct Bar {
+        QScrollBar* bar;
+        int GridState::*shown;
+        int GridState::*last;
+    };
+    for (const Bar& b : {Bar{grid.HBar(), &GridState::leftCol, &GridState::maxLeftCol},
+                         Bar{grid.VBar(), &GridState::topRow, &GridState::maxTopRow}}) {
+        b.bar->setSliderDown(true);
+        b.bar->triggerAction(QAbstractSlider::SliderMove);
+        b.bar->setSliderPosition(b.bar->maximum());
+        b.bar->setSliderDown(false);
+        EXPECT_EQ(grid.State().*b.shown, grid.State().*b.last);
+        EXPECT_EQ(b.bar->value(), grid.State().*b.last) << "the thumb stays at the end";
+    }
+}
+
 TEST(GridCtrl, PopupCommandsReachMenuCommand) {
     struct MenuGrid : TestGrid {
         MenuGrid() : TestGrid(3, 3) {}

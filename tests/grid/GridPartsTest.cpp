@@ -27,6 +27,7 @@ TEST(GridScrollBars, LongTablesAreScaledToAThousandPositions) {
     EXPECT_TRUE(bar.Update(s));
     EXPECT_EQ(bar.Range(), (GridBarRange{0, 14, 5}));
     EXPECT_EQ(bar.RowFor(7), 7);
+    EXPECT_EQ(LastThumbPosition(bar.Range()), 10) << "the thumb's near end stops at the last top row";
 
     s.vScrollMode = 2;
     EXPECT_TRUE(bar.Update(s));
@@ -36,6 +37,9 @@ TEST(GridScrollBars, LongTablesAreScaledToAThousandPositions) {
     s.maxLeftCol = 3;
     s.cellAreaWidth = 250;  // columns of 100: a page of 2
     EXPECT_EQ(HScrollRange(s), (GridBarRange{0, 4, 2}));
+    EXPECT_EQ(LastThumbPosition(HScrollRange(s)), 3);
+    EXPECT_EQ(LastThumbPosition(GridBarRange{0, 1000, 1}), 1000);
+    EXPECT_EQ(LastThumbPosition(GridBarRange{0, 2, 0}), 2);
 }
 
 TEST(GridHeadings, BordersToDragAndTheSizesTheyGive) {
