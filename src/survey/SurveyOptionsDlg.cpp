@@ -77,6 +77,9 @@ SurveyOptionsDlg::SurveyOptionsDlg(CTabulorDoc& doc, QWidget* parent) : IdDialog
     connect(skips, &QPushButton::clicked, this, [this] { OnSkipsFilters(); });
     connect(combine, &QPushButton::clicked, this, [this] { OnCombine(); });
     connect(ok, &QPushButton::clicked, this, [this] { accept(); });
+    // OK is the default (made once it is in the dialog), so the opening focus goes to it and
+    // not to "Settings", the first button: Return closes the chooser.
+    MakeDefault(kIdOk);
 }
 
 SurveySettings* SurveyOptionsDlg::Settings() const {

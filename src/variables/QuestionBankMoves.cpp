@@ -220,7 +220,7 @@ int AddQuestionToBank(VarEditor& form, QuestionBank& bank, const BankMoveAsks& a
     }
     const bool last = q == bank.NumQuestions();
     if (!bank.CommitChange()) return 0;
-    if (last) CurrentReporter().Message(kSavedToBankMessage);
+    if (last) CurrentReporter().Message(kSavedToBankMessage, {}, MsgIcon::Information);
 
     if (var == open.header.NumVars())
         form.MoveTo(form.NewNumber());

@@ -6,10 +6,15 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 #include "AppFixture.h"
 #include "CombineFixture.h"
@@ -184,6 +189,43 @@ TEST_F(SurveyFileSettingsTest, AWizardMasterKeepsItsProjectFolderForTheFirstComb
         ASSERT_EQ(CombineKeepingLast(summary), 2) << reporter.Last();
         EXPECT_EQ(summary.rfind("Number of Cases:  " + std::to_string(files) + "\n", 0), 0u)
             << summary;
+    }
+}
+
+// The survey master's dialogs just opened: Return presses OK (none of their other buttons,
+// though one of them comes first), Escape cancels; neither opens another window.
+TEST_F(SurveyFileSettingsTest, ReturnAcceptsAndEscapeCancelsTheFreshlyOpenedSurveyDialogs) {
+    ASSERT_TRUE(Start({"--no-splash", QString::fromStdString(MakePoll().string())}))
+        << reporter.Last();
+    std::vector<std::string> opened;
+    ScopedModalRunner runner([&](QDialog& d) {
+        opened.push_back(d.metaObject()->className());
+        return static_cast<int>(QDialog::Rejected);
+    });
+    SurveySettingsBlock block = Settings().block;
+    const std::pair<const char*, std::function<std::unique_ptr<QDialog>()>> dialogs[] = {
+        {"Survey/Test Options", [&] { return std::make_unique<SurveyOptionsDlg>(Doc()); }},
+        {"Survey/Test Settings",
+         [&] { return std::make_unique<SurveySettingsDlg>(block, 1, Doc().programFolder); }},
+        {"File Settings", [&] { return std::make_unique<FileSettingsDlg>(Doc(), false); }},
+    };
+    for (const auto& [name, make] : dialogs) {
+        for (const auto& [key, result] : {std::pair{Qt::Key_Return, QDialog::Accepted},
+                                          std::pair{Qt::Key_Escape, QDialog::Rejected}}) {
+            SCOPED_TRACE(std::string(name) + (key == Qt::Key_Return ? " Return" : " Escape"));
+            opened.clear();
+            reporter.Clear();
+            std::unique_ptr<QDialog> dialog = make();
+            dialog->show();
+            QApplication::setActiveWindow(dialog.get());
+            QWidget* focus = QApplication::focusWidget();
+            ASSERT_NE(focus, nullptr);
+            QTest::keyClick(focus, key);
+            EXPECT_EQ(dialog->result(), result) << "focus on " << focus->objectName().toStdString();
+            EXPECT_FALSE(dialog->isVisible());
+            EXPECT_TRUE(opened.empty()) << opened.front();
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        }
     }
 }
 

@@ -265,6 +265,9 @@ TEST_F(QuestionBankMovesTest, AddingTheLastVariableSaysSoAndLeavesABlankNewVaria
     rep.Clear();
     ASSERT_EQ(AddQuestionToBank(*titanic.editor, bank, asks), 1);
     EXPECT_EQ(rep.Last(), kSavedToBankMessage);
+    // A success: told as information, not as a warning.
+    ASSERT_EQ(rep.Entries().size(), 1u);
+    EXPECT_EQ(rep.Entries().back().icon, MsgIcon::Information);
     EXPECT_EQ(titanic.editor->CurrentNumber(), last + 1);
     EXPECT_TRUE(titanic.editor->AtNewVariable());
     // An edit not yet written is written into the data set before it goes to the bank.

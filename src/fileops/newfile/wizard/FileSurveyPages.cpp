@@ -140,8 +140,9 @@ FileSurvey2::FileSurvey2(FileNewSheet& sheet, SurveyWizardChoice& choice)
 }
 
 void FileSurvey2::OnSetActive() {
-    // Back is offered too: it goes to the folder page and the master is made again.
-    Sheet()->SetWizardButtons(kWizBack | kWizNext);
+    // Next only: the project folder is made by now, and going back would only ask for
+    // another name.
+    Sheet()->SetWizardButtons(kWizNext);
     // Made anew on every visit.
     sheet_.DiscardFile();
     if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) return;

@@ -167,22 +167,20 @@ TEST_F(FileSurveyPagesTest, TestMasterWithPasswordsSavesOpensAgainAndTakesQuesti
     EXPECT_EQ(doc.dataSet.header.NumVars(), 2);
 }
 
-TEST_F(FileSurveyPagesTest, SurveyMasterWithoutPasswordsAndBackMakesItAgain) {
-    ToMaster("Poll", 0, 0);
+TEST_F(FileSurveyPagesTest, SurveyMasterWithoutPasswordsOffersNoWayBack) {
+    ToMaster("Poll2", 0, 0);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 0);
-    EXPECT_FALSE(fs::exists(doc.dataFolder / "Poll" / kPasswordFile));
+    EXPECT_FALSE(fs::exists(doc.dataFolder / "Poll2" / kPasswordFile));
     EXPECT_FALSE(Control(kViewVariables)->isEnabled());
+    // The master page offers Next only; a Back asked for anyway keeps the page and its master.
+    auto* back = ControlAs<QAbstractButton>(sheet.get(), WizardSheet::kBackId);
+    ASSERT_NE(back, nullptr);
+    EXPECT_FALSE(back->isEnabled());
+    EXPECT_TRUE(ControlAs<QAbstractButton>(sheet.get(), WizardSheet::kNextId)->isEnabled());
     const fs::path first = doc.dataSet.workFileName;
     sheet->Back();
-    EXPECT_EQ(PageId(), kSurveyPage);
-    EXPECT_FALSE(fs::exists(first));
-    EXPECT_EQ(doc.dataSet.open, 0);
-    // The folder exists now: a new name is needed to go on.
-    sheet->Next();
-    EXPECT_EQ(PageId(), kSurveyPage);
-    EXPECT_EQ(reporter.Last(), surveywiz::kFolderExists);
-    Control<QLineEdit>(kProjectFolder)->setText("Poll2");
-    sheet->Next();
+    EXPECT_TRUE(fs::exists(first));
+    EXPECT_EQ(doc.dataSet.open, 1);
     ASSERT_EQ(PageId(), kSurvey2Page);
     sheet->Next();
     EXPECT_EQ(ControlAs<QLabel>(sheet->ActivePage(), kProjectFolder)->text(), surveywiz::kNotReady);
