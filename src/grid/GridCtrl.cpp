@@ -448,12 +448,12 @@ void GridCtrl::RefreshParts() {
     const QSignalBlocker vb(vBar_);
     const QSignalBlocker hb(hBar_);
     if (vScale_.Update(s)) {
-        vBar_->setRange(vScale_.Range().min, vScale_.Range().max);
+        vBar_->setRange(vScale_.Range().min, LastThumbPosition(vScale_.Range()));
         vBar_->setPageStep(std::max(vScale_.Range().page, 1));
     }
     vBar_->setValue(vScale_.ThumbFor(s));
     const GridBarRange h = HScrollRange(s);
-    hBar_->setRange(h.min, h.max);
+    hBar_->setRange(h.min, LastThumbPosition(h));
     hBar_->setPageStep(std::max(h.page, 1));
     hBar_->setValue(s.leftCol);
     InvalidateAll();
