@@ -24,6 +24,7 @@
 #include "datastore/VarInfo.h"
 #include "entry/DataEntryTask.h"
 #include "entry/CUGDataView.h"
+#include "EntrySetupChoice.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "grid/GridCellPainter.h"
@@ -49,13 +50,7 @@ namespace {
 
 class CUGDataViewTest : public DocumentTest {
 protected:
-    void SetUp() override {
-        data = dir / "TITANIC.tb4";
-        std::filesystem::copy_file(
-            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", data);
-        Open(data);
-        reporter.Clear();
-    }
+    void SetUp() override { OpenSample("TITANIC.tb4"); }
     // Starts the task; its setup dialog takes `option` from the case combo and OK.
     void StartTask(int index, const std::string& option = "Next Case", bool rekey = false) {
         ScopedModalRunner runner([&option, rekey, this](QDialog& d) {
@@ -63,9 +58,7 @@ protected:
                 shownOptions.clear();
                 for (int k = 0; k < setup->CaseCombo()->count(); ++k)
                     shownOptions.push_back(setup->CaseCombo()->itemText(k).toStdString());
-                const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
-                if (i < 0) return int(QDialog::Rejected);
-                setup->CaseCombo()->setCurrentIndex(i);
+                if (!ChooseCaseOption(*setup, option, false)) return int(QDialog::Rejected);
                 if (auto* box = setup->Control<QCheckBox>(kIdEntryRekey)) box->setChecked(rekey);
                 setup->Button(kIdOk)->click();
                 return d.result();
@@ -80,16 +73,6 @@ protected:
         view->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
         view->OnInitialUpdate();
-    }
-    // Works on a copy of another sample.
-    void UseSample(const std::string& name) {
-        doc.CloseDataSet();
-        reporter.Clear();
-        data = dir / name;
-        std::filesystem::copy_file(
-            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
-        Open(data);
-        reporter.Clear();
     }
     void Paste(const std::string& text, int col, int row) {
         DataGrid* g = view->Grid();
@@ -179,7 +162,7 @@ constexpr int kPop75Col = 4;  // NAME, ABBREV, REGION, DIVISION come first
 // STATES' POP75 keeps an open range: a float without decimals takes 7 characters, whatever
 // its values so far; an eighth keystroke is refused and nothing is written.
 TEST_F(CUGDataViewTest, TooLongNumberRefusedAtTheKey) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
     DataGrid* g = view->Grid();
@@ -289,7 +272,7 @@ TEST_F(CUGDataViewTest, ListDataIsReadOnly) {
 // A mapped file offers no "Next Case"; its rows are headed by the case names, 150 pixels wide.
 // Listing it shows 50 read-only rows with Cut and Paste off and no popup menu.
 TEST_F(CUGDataViewTest, StatesNamesRowsAndListsReadOnly) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     ASSERT_NE(doc.dataSet.header.MapAttached(), 0);
     StartTask(14, "All Cases");
     EXPECT_EQ(shownOptions, (std::vector<std::string>{"All Cases", "Selected Cases",
@@ -317,7 +300,7 @@ TEST_F(CUGDataViewTest, StatesNamesRowsAndListsReadOnly) {
 // Cases picked by typed numbers show in their order, headed by their names; numbers past the
 // last case are lowered to it.
 TEST_F(CUGDataViewTest, SelectedCasesByTypedNumbers) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     task = std::make_unique<DataEntryTask>(doc, 14);
     {
         ScopedModalRunner runner([](QDialog& d) {
@@ -331,9 +314,7 @@ TEST_F(CUGDataViewTest, SelectedCasesByTypedNumbers) {
                 cases->Button(kIdOk)->click();
                 return c.result();
             });
-            const int i = setup->CaseCombo()->findText("Selected Cases");
-            setup->CaseCombo()->setCurrentIndex(i);
-            emit setup->CaseCombo()->activated(i);
+            ChooseCaseOption(*setup, "Selected Cases", true);
             setup->Button(kIdOk)->click();
             return d.result();
         });
@@ -355,7 +336,7 @@ TEST_F(CUGDataViewTest, SelectedCasesByTypedNumbers) {
 
 // Ordered by INCOME: the largest first, the smallest last (states.csv read here).
 TEST_F(CUGDataViewTest, CasesOrderedByAVariable) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     task = std::make_unique<DataEntryTask>(doc, 15);
     task->choices.orderVariable = 6;
     task->choices.orderText = "using Var. 6) INCOME";
@@ -384,7 +365,7 @@ TEST_F(CUGDataViewTest, CasesOrderedByAVariable) {
 
 // A time-series file refuses Edit Name; a mapped one cuts a long name to its width.
 TEST_F(CUGDataViewTest, EditCaseName) {
-    UseSample("HISTORY.tb4");
+    OpenSample("HISTORY.tb4");
     StartTask(14, "All Cases");
     EXPECT_TRUE(task->state.timeSeries);
     view->Grid()->SideHeadingClicked(0, 1);
@@ -395,7 +376,7 @@ TEST_F(CUGDataViewTest, EditCaseName) {
     delete view;
     view = nullptr;
     task.reset();
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     StartTask(14, "All Cases");
     view->Grid()->SideHeadingClicked(2, 1);
     ScopedModalRunner runner([](QDialog& d) {
@@ -480,7 +461,7 @@ TEST_F(CUGDataViewTest, PastePastTheEndAndOverNames) {
     view = nullptr;
     task.reset();
 
-    UseSample("HISTORY.tb4");
+    OpenSample("HISTORY.tb4");
     StartTask(14, "All Cases");
     const std::int32_t n = doc.dataSet.header.NumCases();
     const std::vector<std::uint8_t> history = WorkBytes();
@@ -491,7 +472,7 @@ TEST_F(CUGDataViewTest, PastePastTheEndAndOverNames) {
     view = nullptr;
     task.reset();
 
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> states = WorkBytes();
     Paste("X\tY\n", 0, 3);
@@ -599,7 +580,7 @@ TEST_F(CUGDataViewTest, RekeyVerification) {
 // File > Print offers "Selection": chosen, the selected block (or the current cell) prints with
 // its headings; not chosen, every case of the run prints, whatever is selected.
 TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     StartTask(15, "All Cases");
     struct Case {
         const char* name;
@@ -646,7 +627,7 @@ TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
 // A selected block shows in the grid's highlight colours, so that the user sees what
 // "Selection" prints; the cells around it keep the white background.
 TEST_F(CUGDataViewTest, TheSelectedBlockShowsInTheHighlightColours) {
-    UseSample("STATES.tb4");
+    OpenSample("STATES.tb4");
     StartTask(15, "All Cases");
     DataGrid* g = view->Grid();
     GridCell defaults;
@@ -852,9 +833,7 @@ TEST_F(CUGDataViewTest, ChangeVariablesKeepsOrReplacesTheRun) {
             typed->Button(kIdOk)->click();
             return c.result();
         });
-        const int i = setup->CaseCombo()->findText("Selected Cases");
-        setup->CaseCombo()->setCurrentIndex(i);
-        emit setup->CaseCombo()->activated(i);
+        ChooseCaseOption(*setup, "Selected Cases", true);
         setup->Button(kIdOk)->click();
         return d.result();
     });

@@ -28,10 +28,7 @@ namespace {
 class EntryDialogsTest : public DocumentTest {
 protected:
     void SetUp() override {
-        data = dir / "TITANIC.tb4";
-        std::filesystem::copy_file(
-            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", data);
-        Open(data);
+        OpenSample("TITANIC.tb4");
         block.dataSet = &doc.dataSet;
         block.document = &doc;
         reporter.Clear();

@@ -27,6 +27,7 @@
 #include "entry/DataEntryTask.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryDialogs.h"
+#include "EntrySetupChoice.h"
 #include "entry/EntryEdit.h"
 #include "entry/QuestionEntryView.h"
 #include "entry/QuestionGridView.h"
@@ -52,13 +53,7 @@ protected:
         DocumentTest::TearDown();
     }
     void UseSample(const std::string& name) {
-        if (doc.dataSet.open) doc.CloseDataSet();
-        reporter.Clear();
-        data = dir / name;
-        std::filesystem::remove(data);
-        std::filesystem::copy_file(
-            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
-        Open(data);
+        OpenSample(name);
         ASSERT_TRUE(doc.MakeWorkingCopy());
         reporter.Clear();
     }
@@ -91,9 +86,7 @@ protected:
         ScopedModalRunner runner([&](QDialog& d) {
             auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
             if (!setup) return int(QDialog::Rejected);
-            const int i = setup->CaseCombo()->findText(QString::fromStdString(option));
-            if (i < 0) return int(QDialog::Rejected);
-            setup->CaseCombo()->setCurrentIndex(i);
+            if (!ChooseCaseOption(*setup, option, false)) return int(QDialog::Rejected);
             setup->Control<QRadioButton>(radio == 1 ? kIdEntryByCaseRadio : kIdEntryWithGridRadio)->setChecked(true);
             setup->Control<QCheckBox>(kIdEntryRekey)->setChecked(rekey);
             setup->Button(kIdOk)->click();

@@ -35,6 +35,16 @@ void DocumentTest::Open(const fs::path& path) {
     ASSERT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
+void DocumentTest::OpenSample(const std::string& name) {
+    if (doc.dataSet.open) doc.CloseDataSet();
+    reporter.Clear();
+    data = dir / name;
+    fs::remove(data);
+    fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples" / name, data);
+    Open(data);
+    reporter.Clear();
+}
+
 void DocumentTest::AllowSurveyFiles() {
     doc.SetSurveySettingsFactory(
         [this] { return std::make_unique<FakeSurveySettings>(surveyLog); });

@@ -82,6 +82,9 @@ protected:
     std::vector<std::string> TempFiles() const { return FilesIn(dir / "tmp"); }
     // Opens `path`, expecting success and no message.
     void Open(const std::filesystem::path& path);
+    // Opens a scratch copy of the bundled sample `name` (TITANIC.tb4, STATES.tb4…) as `data`,
+    // closing what was open.
+    void OpenSample(const std::string& name);
     // Lets survey/test files open with FakeSurveySettings.
     void AllowSurveyFiles();
     // The number of the variable named `name`; a failure when there is none.
