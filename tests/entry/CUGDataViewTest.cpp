@@ -25,6 +25,7 @@
 #include "entry/DataEntryTask.h"
 #include "entry/CUGDataView.h"
 #include "EntrySetupChoice.h"
+#include "support/CrashRun.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "grid/GridCellPainter.h"
@@ -698,15 +699,13 @@ TEST_F(CUGDataViewTest, KilledRunLeavesTheSavedFile) {
     for (bool duringGrowth : {false, true}) {
         SCOPED_TRACE(duringGrowth ? "during growth" : "after typing");
         ASSERT_TRUE(doc.MakeWorkingCopy());
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
+        ASSERT_TRUE(RunThenKilled([&] {
             DataSetFile& f = doc.dataSet;
             EntryState s;
-            if (!ReadEntryOrder(f, s)) _exit(3);
+            if (!ReadEntryOrder(f, s)) return false;
             s.rows = f.header.NumCases();
             s.ready = 1;
-            if (StoreEntryText(f, 1, s.rowOrder[0], "2") != EntryStore::Written) _exit(4);
+            if (StoreEntryText(f, 1, s.rowOrder[0], "2") != EntryStore::Written) return false;
             if (duringGrowth) {
                 // The store is full: the next case rebuilds it. Stop in the middle of the copy.
                 BinFile::InjectWriteFailureAfter(-1);
@@ -716,12 +715,8 @@ TEST_F(CUGDataViewTest, KilledRunLeavesTheSavedFile) {
                 }).detach();
                 for (;;) GrowCaseStore(f, s, 30);
             }
-            raise(SIGKILL);
-            _exit(5);
-        }
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+            return true;
+        }));
         EXPECT_EQ(fileBytes(), original);
         doc.SetModifiedFlag(false);
         doc.CloseDataSet();

@@ -28,6 +28,7 @@
 #include "entry/EntryCells.h"
 #include "entry/EntryDialogs.h"
 #include "EntrySetupChoice.h"
+#include "support/CrashRun.h"
 #include "entry/EntryEdit.h"
 #include "entry/QuestionEntryView.h"
 #include "entry/QuestionGridView.h"
@@ -521,20 +522,13 @@ TEST_F(QuestionEntryTest, KilledFormLeavesTheSavedFile) {
     const std::int32_t region = VarNamed("REGION");
     Start(1, "All Cases");
     task->state.variables = {region};
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(RunThenKilled([&] {
         QuestionRun run(doc.dataSet, task->state, task->runner);
-        if (!run.Start()) _exit(3);
+        if (!run.Start()) return false;
         run.Show();
         run.Type("4");
-        if (run.Commit(true) != QuestionRun::Move::Moved) _exit(4);
-        raise(SIGKILL);
-        _exit(5);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        return run.Commit(true) == QuestionRun::Move::Moved;
+    }));
     EXPECT_EQ(fileBytes(), original);
     task.reset();
     doc.SetModifiedFlag(false);

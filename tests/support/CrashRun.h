@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <functional>
 
 #include "platform/BinFile.h"
@@ -23,6 +25,20 @@ inline int RunEndedAt(long call, const std::function<void()>& work) {
     int status = 0;
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status)) return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs `work` in a forked child that is then killed, as a power cut or a killed program ends
+// mid-session; `work` returning false ends the child early instead. True when the child was
+// killed, that is, the work ran and nothing after it did.
+inline bool RunThenKilled(const std::function<bool()>& work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (work()) ::raise(SIGKILL);
+        ::_exit(3);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFSIGNALED(status) &&
+           WTERMSIG(status) == SIGKILL;
 }
 
 }  // namespace tb::test

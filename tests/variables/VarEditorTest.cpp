@@ -17,6 +17,7 @@
 #include "datastore/FixedAreaOps.h"
 #include "datastore/RecordAreaOps.h"
 #include "datastore/StoreIo.h"
+#include "support/CrashRun.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "platform/CNumber.h"
@@ -517,21 +518,15 @@ TEST_F(VarEditorTest, AKillAfterTwoCommitsLeavesTheOriginalAndASoundWorkingCopy)
     const std::vector<char> before{std::istreambuf_iterator<char>(in),
                                    std::istreambuf_iterator<char>()};
     const int count = 18;
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
+    ASSERT_TRUE(RunThenKilled([&] {
         Reopen();
         for (const char* name : {"FIRST", "SECOND"}) {
             editor->current.name = name;
             editor->OnDecimalsChange("2");
-            if (editor->OnContinue() != 1) _exit(3);
+            if (editor->OnContinue() != 1) return false;
         }
-        raise(SIGKILL);
-        _exit(4);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << status;
+        return true;
+    }));
     std::ifstream again(original, std::ios::binary);
     const std::vector<char> after{std::istreambuf_iterator<char>(again),
                                   std::istreambuf_iterator<char>()};
