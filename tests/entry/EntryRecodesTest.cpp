@@ -43,6 +43,16 @@ protected:
         s.variables = {1, 2, sum};
         s.rescan = {0, 0, 0};
     }
+    // A float declared 0-100 whose range follows its values (no range checking).
+    static VarRecord OpenFloat(int decimals) {
+        VarRecord r;
+        r.kind = static_cast<int>(StorageKind::Float32);
+        r.width = decimals;
+        r.minimum = 0;
+        r.maximum = 100;
+        r.rangeCheck = -1;
+        return r;
+    }
     double Value(int v, int p) {
         double x = 0;
         GetCaseValue(f, Info(v), p, x);
@@ -84,12 +94,7 @@ TEST_F(EntryRecodesTest, NonColumnDependentsWaitForTheEnd) {
 }
 
 TEST_F(EntryRecodesTest, RescanNarrowsAnOpenFloatRange) {
-    VarRecord open;
-    open.kind = static_cast<int>(StorageKind::Float32);
-    open.width = 2;
-    open.minimum = 0;
-    open.maximum = 100;
-    open.rangeCheck = -1;
+    const VarRecord open = OpenFloat(2);
     const int v = AddVar("F", open);
     VarRecord checked = open;
     checked.rangeCheck = 1;
@@ -118,13 +123,7 @@ TEST_F(EntryRecodesTest, UpdateTellsWhetherTheFileChanged) {
         std::function<void()> prepare;
         bool changed;
     };
-    VarRecord fl;
-    fl.kind = static_cast<int>(StorageKind::Float32);
-    fl.width = 1;
-    fl.minimum = 0;
-    fl.maximum = 100;
-    fl.rangeCheck = -1;
-    const int open = AddVar("F", fl);
+    const int open = AddVar("F", OpenFloat(1));
     s.variables = {1, 2, sum, open};
     s.rescan = {0, 0, 0, 0};
     const std::vector<Step> steps = {
