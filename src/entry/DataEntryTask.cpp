@@ -192,8 +192,11 @@ bool DataEntryTask::BuildEntryLists() {
 
 bool DataEntryTask::UpdateDependentRecodes() {
     if (state.listing || state.rows == -1) return true;
-    const bool ok = tb::UpdateDependentRecodes(Document().dataSet, state, runner);
-    Document().SetModifiedFlag(true);
+    // Values typed flag the document as they are written; leaving a run flags it only when
+    // the update itself changed the file.
+    bool changed = false;
+    const bool ok = tb::UpdateDependentRecodes(Document().dataSet, state, runner, &changed);
+    if (changed) Document().SetModifiedFlag(true);
     return ok;
 }
 
@@ -203,10 +206,11 @@ void DataEntryTask::FinishPendingEntry() {
     // Save and Save As keep the run going: the update runs, the panel stays usable.
     const std::int32_t rows = state.rows;
     if (state.listing || rows == -1) return;
-    tb::UpdateDependentRecodes(Document().dataSet, state, runner);
+    bool changed = false;
+    tb::UpdateDependentRecodes(Document().dataSet, state, runner, &changed);
     state.rows = state.caseMode == 2 ? static_cast<std::int32_t>(state.rowOrder.size())
                                      : Document().dataSet.header.NumCases();
-    Document().SetModifiedFlag(true);
+    if (changed) Document().SetModifiedFlag(true);
 }
 
 }  // namespace tb

@@ -165,11 +165,21 @@ int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& run
     return ok;
 }
 
-bool RescanRange(DataSetFile& f, std::int32_t v) {
+namespace {
+
+std::array<std::uint8_t, VarRecord::kBytes> Encoded(const VarRecord& rec) {
+    std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+    rec.Encode(bytes.data());
+    return bytes;
+}
+
+// RescanRange, telling whether the descriptor came out different.
+bool Rescan(DataSetFile& f, std::int32_t v, bool& changed) {
     VarInfo info;
     VarRecord rec;
     if (GetVarRecord(f, info, rec, v) != 0) return false;
     if (rec.kind >= 7 || rec.kind == 5 || rec.kind == 2) return true;
+    const auto before = Encoded(rec);
     const std::int32_t n = f.header.NumCases();
     std::vector<float> order;
     if (n > 0 && f.header.Version() >= 4 && !ReadCaseOrder(f, 1, n, order)) return false;
@@ -208,11 +218,41 @@ bool RescanRange(DataSetFile& f, std::int32_t v) {
         rec.foundMin = static_cast<float>(low);
         rec.foundMax = static_cast<float>(high);
     }
+    if (Encoded(rec) == before) return true;
+    changed = true;
     return WriteDescriptor(f, rec, v);
 }
 
-bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner) {
+}  // namespace
+
+bool RescanRange(DataSetFile& f, std::int32_t v) {
+    bool changed = false;
+    return Rescan(f, v, changed);
+}
+
+namespace {
+
+// Every slot's value of numeric variable d and its descriptor's bytes; empty for a text or
+// an unreadable variable.
+std::vector<double> StoredColumn(DataSetFile& f, std::int32_t d) {
+    VarInfo info;
+    VarRecord rec;
+    if (GetVarRecord(f, info, rec, d) != 0 || info.kind > 4) return {};
+    const auto bytes = Encoded(rec);
+    std::vector<double> out(bytes.begin(), bytes.end());
+    for (std::int32_t p = 1; p <= f.header.CaseCapacity(); ++p) {
+        double x = kMissingD;
+        if (GetCaseValue(f, info, p, x) != 1) return {};
+        out.push_back(x);
+    }
+    return out;
+}
+
+bool UpdateAfterEntry(DataSetFile& f, EntryState& s, RecodeRunner& runner, bool& changed) {
     if (s.listing || s.rows == -1) return true;
+    // A new, moved or deleted case, or a slot given back, counts as a change.
+    const std::int32_t freeBefore = f.header.FreeSlots();
+    if (s.orderChanged) changed = true;
     if (!WriteEntryOrder(f, s)) {
         CurrentReporter().Message("Problem with writing");
         return false;
@@ -231,19 +271,33 @@ bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner)
             CurrentReporter().Message(kBadRecodeKindAllMessage);
             continue;
         }
+        // A recode that comes out as it was (nothing typed in its sources) changes nothing.
+        const std::vector<double> before = StoredColumn(f, d);
         Run(f, l, 0, runner);
+        if (before.empty() || StoredColumn(f, d) != before) changed = true;
         rescan.push_back(d);
     }
-    for (std::int32_t v : rescan) RescanRange(f, v);
+    for (std::int32_t v : rescan) Rescan(f, v, changed);
     s.deferred.clear();
     f.applyWeights = applied;
+    if (f.header.FreeSlots() != freeBefore) changed = true;
     if (f.header.NumCases() > kMaxNamedCases && f.header.CaseNameVar() != 0) {
         CurrentReporter().Message(kCaseNamesOffMessage);
         f.header.SetCaseNameVar(0);
+        changed = true;
     }
     if (f.header.NumCases() > kMaxNamedCases) f.header.SetCaseNameVar(0);
     s.rows = -1;
     return f.WriteHeader() == 0;
+}
+
+}  // namespace
+
+bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner, bool* changed) {
+    bool any = false;
+    const bool done = UpdateAfterEntry(f, s, runner, any);
+    if (changed) *changed = any;
+    return done;
 }
 
 bool AddEntryCases(DataSetFile& f, EntryState& s, std::int32_t count, RecodeRunner& runner) {

@@ -53,8 +53,10 @@ bool ClearEntryCase(DataSetFile& f, EntryState& s, std::int32_t p);
 // all cases, the columns marked for it (and the deferred ones) rescanned for their observed
 // range, case names dropped past 32000 cases, the header written. Runs once per panel: rows
 // becomes -1. Nothing for a listing. Returns false, with nothing recomputed, when the case
-// order could not be written.
-bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner);
+// order could not be written. `changed`, when given, tells whether the file came out
+// different: the order or free slots, a recode run, a descriptor's range, the case names.
+bool UpdateDependentRecodes(DataSetFile& f, EntryState& s, RecodeRunner& runner,
+                            bool* changed = nullptr);
 
 // Rescans variable v over cases 1 ... number of cases into its descriptor's observed range
 // (kinds 3 and 4: rounded to the decimals; without range checking the declared range follows).

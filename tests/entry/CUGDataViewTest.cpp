@@ -199,6 +199,44 @@ TEST_F(CUGDataViewTest, TypingOnACellWritesIt) {
     EXPECT_EQ(Cell(2, 7), "2");
 }
 
+// Leaving a run marks the document modified only when the run changed the file; then, and
+// only then, opening another file asks to save.
+TEST_F(CUGDataViewTest, LeavingARunAsksToSaveOnlyAfterAChange) {
+    struct Case {
+        const char* option;
+        int row;             // -1: nothing typed
+        bool modified;
+    };
+    const std::vector<Case> cases = {
+        {"All Cases", -1, false},
+        {"All Cases", 7, true},
+        {"Next Case", 2201, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.option) + " row " + std::to_string(c.row));
+        doc.CloseDataSet();
+        std::filesystem::remove(data);
+        UseSample("TITANIC.tb4");
+        StartTask(14, c.option);
+        if (c.row >= 0) TypeInto(0, c.row, "2");
+        ASSERT_TRUE(view->LeavePanel());
+        EXPECT_EQ(doc.IsModified(), c.modified);
+        reporter.Clear();
+        reporter.Script({MsgAnswer::No});
+        EXPECT_TRUE(doc.SaveModified());
+        if (c.modified) {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Entries()[0].text, "Save changes to TITANIC.tb4?");
+        } else {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        }
+        delete view;
+        view = nullptr;
+        task.reset();
+        doc.SetModifiedFlag(false);
+    }
+}
+
 TEST_F(CUGDataViewTest, NewCaseTypedSavedAndReopened) {
     auto fileBytes = [this] {
         std::ifstream in(data, std::ios::binary);

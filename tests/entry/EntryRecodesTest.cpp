@@ -1,6 +1,8 @@
 // Expected values worked by hand: a sum of items whose missing items count as 0.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "entry/EntryCells.h"
@@ -40,6 +42,16 @@ protected:
         s.rows = 3;
         s.variables = {1, 2, sum};
         s.rescan = {0, 0, 0};
+    }
+    // A float declared 0-100 whose range follows its values (no range checking).
+    static VarRecord OpenFloat(int decimals) {
+        VarRecord r;
+        r.kind = static_cast<int>(StorageKind::Float32);
+        r.width = decimals;
+        r.minimum = 0;
+        r.maximum = 100;
+        r.rangeCheck = -1;
+        return r;
     }
     double Value(int v, int p) {
         double x = 0;
@@ -82,12 +94,7 @@ TEST_F(EntryRecodesTest, NonColumnDependentsWaitForTheEnd) {
 }
 
 TEST_F(EntryRecodesTest, RescanNarrowsAnOpenFloatRange) {
-    VarRecord open;
-    open.kind = static_cast<int>(StorageKind::Float32);
-    open.width = 2;
-    open.minimum = 0;
-    open.maximum = 100;
-    open.rangeCheck = -1;
+    const VarRecord open = OpenFloat(2);
     const int v = AddVar("F", open);
     VarRecord checked = open;
     checked.rangeCheck = 1;
@@ -105,6 +112,51 @@ TEST_F(EntryRecodesTest, RescanNarrowsAnOpenFloatRange) {
     EXPECT_EQ(Record(w).minimum, 0.0f);
     EXPECT_EQ(Record(w).maximum, 100.0f);
     EXPECT_EQ(Record(w).foundMax, 9.0f);
+}
+
+// Leaving a run says whether the file changed, so a run where nothing was typed leaves the
+// document clean. The steps run in order on one file: the open range 0-100 narrows to the
+// one value typed, 7.5; a rescan that finds the range it already holds is no change.
+TEST_F(EntryRecodesTest, UpdateTellsWhetherTheFileChanged) {
+    struct Step {
+        const char* name;
+        std::function<void()> prepare;
+        bool changed;
+    };
+    const int open = AddVar("F", OpenFloat(1));
+    s.variables = {1, 2, sum, open};
+    s.rescan = {0, 0, 0, 0};
+    const std::vector<Step> steps = {
+        {"nothing entered", [] {}, false},
+        {"a recode deferred to the end",
+         [this] {
+             ASSERT_EQ(StoreEntryText(f, 1, 1, "3"), EntryStore::Written);
+             s.Defer(sum);
+         },
+         true},
+        {"a value's column rescanned",
+         [this, open] {
+             ASSERT_EQ(StoreEntryText(f, open, 2, "7.5"), EntryStore::Written);
+             s.rescan = {0, 0, 0, 1};
+         },
+         true},
+        {"the same column rescanned again", [this] { s.rescan = {0, 0, 0, 1}; }, false},
+        {"a case moved", [this] { s.orderChanged = 1; }, true},
+        {"nothing after the move", [this] { s.rescan = {0, 0, 0, 0}; }, false},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        s.rows = 3;
+        step.prepare();
+        bool changed = !step.changed;
+        ASSERT_TRUE(UpdateDependentRecodes(f, s, executor, &changed));
+        EXPECT_EQ(changed, step.changed);
+        EXPECT_EQ(s.rows, -1);
+    }
+    EXPECT_EQ(Value(sum, 1), 3.0);  // the deferred sum ran (A2 missing counts as 0)
+    EXPECT_EQ(Record(open).minimum, 7.5f);
+    EXPECT_EQ(Record(open).maximum, 7.5f);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 TEST(EntryCaseNames, DroppedPast32000Cases) {

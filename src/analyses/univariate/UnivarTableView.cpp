@@ -101,7 +101,8 @@ void UnivarTableView::FillGrid() {
         g.SetNumber(0, y, t.counts[at], 0, 0);
         g.SetNumber(1, y, t.percents[at], p, outputflag::kFixedDecimals);
         g.SetNumber(2, y, t.cumPercents[at], p, outputflag::kFixedDecimals);
-        g.SetNumber(3, y, t.zScores[at], d, 0);
+        // A column of z-scores reads down: every row the same decimals.
+        g.SetNumber(3, y, t.zScores[at], d, outputflag::kFixedDecimals);
     }
     g.ApplyFontAndAlignment();
     const QFontMetrics metrics(QFont(QStringLiteral("Arial"), tableFontPoints));

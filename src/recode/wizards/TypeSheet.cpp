@@ -384,7 +384,12 @@ void TypeP2a::OnSetActive() {
         grid->SetCellText(k, rr, code);
         grid->SetCellText(k + 1, rr, line);
         if (row + 1 == rows.size())
-            for (int col = 0; col < k + 2; ++col) grid->SetCellBorder(col, rr, kBottomBorder);
+            for (int col = 0; col < k + 2; ++col) {
+                // The bottom rule joins the lines the row has as every other row.
+                GridCell cell;
+                grid->GetCellMerged(col, rr, cell);
+                grid->SetCellBorder(col, rr, std::max(cell.GetBorder(), 0) | kBottomBorder);
+            }
     }
     grid->GotoCell(k, 0);
     grid->RedrawAll();

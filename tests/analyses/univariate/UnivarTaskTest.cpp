@@ -143,7 +143,7 @@ TEST_F(UnivarTaskTest, FromTheMenuThePieThenEveryViewAgreesWithTheBuilder) {
         const std::string row =
             CFormat("%2d) %s\t%.0f\t%.1f\t%.1f\t%s\r\n", i, names[i], double(ref.counts[k]),
                     double(ref.percents[k]), double(ref.cumPercents[k]),
-                    FormatResult(double(ref.zScores[k]), 3, 10).c_str());
+                    CFormat("%.3f", double(ref.zScores[k])).c_str());
         EXPECT_NE(plain.find(row), std::string::npos) << row << plain;
     }
     EXPECT_NE(plain.find("Mean:\t" + CFormat("%.3f", ref.mean) + "\tStd.Dev.:\t" +
@@ -155,6 +155,39 @@ TEST_F(UnivarTaskTest, FromTheMenuThePieThenEveryViewAgreesWithTheBuilder) {
     ASSERT_TRUE(rich.wellFormed) << rich.problem;
     EXPECT_EQ(rich.text, plain);
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Every z-score shows the result decimals, 3, however near the mean its category lies
+// (DIVISION 5 and CLASS 3 lie within 0.1 standard deviations). Expected from the samples'
+// source tables by univar_expected.py (univar_expected.txt).
+TEST_F(UnivarTaskTest, EveryZScoreShowsTheResultDecimals) {
+    struct Case {
+        const char* sample;
+        const char* variable;
+        std::vector<std::string> z;
+    };
+    const std::vector<Case> cases = {
+        {"STATES.tb4", "DIVISION",
+         {"-1.590", "-1.211", "-0.833", "-0.454", "-0.076", "0.303", "0.681", "1.060", "1.438"}},
+        {"TITANIC.tb4", "CLASS", {"-1.867", "-0.923", "0.021", "0.965"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variable);
+        Open(c.sample);
+        ScopedModalRunner runner(Typing(c.variable));
+        ASSERT_TRUE(frame->ExecuteCommand(kUnivariateCommand));
+        ASSERT_TRUE(frame->ExecuteCommand(kCmdUnivarSummary));
+        auto* view = ViewOf<UnivarTableView>(kUnivarTablePanel);
+        ASSERT_NE(view, nullptr);
+        OutputGrid& g = *view->firstGrid;
+        ASSERT_EQ(g.GetNumberRows(), static_cast<int>(c.z.size()));
+        for (int row = 0; row < g.GetNumberRows(); ++row) {
+            GridCell cell;
+            g.GetCell(3, row, cell);
+            EXPECT_EQ(cell.GetText(), c.z[static_cast<std::size_t>(row)]) << "row " << row;
+        }
+        doc.CloseDataSet();
+    }
 }
 
 TEST_F(UnivarTaskTest, BarsCumulativeAxisSelectionKeysAndChangeVariables) {

@@ -181,6 +181,13 @@ TEST_F(TypologyWizardTest, TheSamplesOwnSexAndAgeAreTaken) {
         TypologyGrid* grid = sheet.step3->grid;
         ASSERT_EQ(grid->GetNumberRows(), 9);
         ExpectSexByAgeRows(grid);
+        // Every cell, the last row's "Missing" too, has its right and bottom lines (0x4, 0x8).
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 4; ++c) {
+                GridCell cell;
+                grid->GetCellMerged(c, r, cell);
+                EXPECT_EQ(cell.GetBorder() & 0x0C, 0x0C) << "column " << c << " row " << r;
+            }
         ControlAs<QPushButton>(&sheet, kIdCancel)->click();
     });
     EXPECT_FALSE(committed);
