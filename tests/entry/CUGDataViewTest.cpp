@@ -216,7 +216,7 @@ TEST_F(CUGDataViewTest, LeavingARunAsksToSaveOnlyAfterAChange) {
         SCOPED_TRACE(std::string(c.option) + " row " + std::to_string(c.row));
         doc.CloseDataSet();
         std::filesystem::remove(data);
-        UseSample("TITANIC.tb4");
+        OpenSample("TITANIC.tb4");
         StartTask(14, c.option);
         if (c.row >= 0) TypeInto(0, c.row, "2");
         ASSERT_TRUE(view->LeavePanel());
