@@ -24,10 +24,7 @@ protected:
     // A1, A2 coded 1 ... 5; A3 the sum of A1 and A2 with missing items counted as 0.
     void SetUp() override {
         MakeVars(2, 40);
-        VarRecord fl;
-        fl.kind = static_cast<int>(StorageKind::Float32);
-        fl.rangeCheck = -1;
-        sum = AddVar("S", fl);
+        sum = AddVar("S", UncheckedFloat());
         RecodeInfo r = MakeRecode(kRecodeSum, {1, 2}, {}, {1, 2});
         r.Payload<SumRecodeInfo>()->missingRule = 1;
         r.Payload<SumRecodeInfo>()->reverse = {0, 0};
@@ -43,15 +40,27 @@ protected:
         s.variables = {1, 2, sum};
         s.rescan = {0, 0, 0};
     }
-    // A float declared 0-100 whose range follows its values (no range checking).
-    static VarRecord OpenFloat(int decimals) {
+    static VarRecord UncheckedFloat() {
         VarRecord r;
         r.kind = static_cast<int>(StorageKind::Float32);
+        r.rangeCheck = -1;
+        return r;
+    }
+    // A float declared 0-100 whose range follows its values (no range checking).
+    static VarRecord OpenFloat(int decimals) {
+        VarRecord r = UncheckedFloat();
         r.width = decimals;
         r.minimum = 0;
         r.maximum = 100;
-        r.rangeCheck = -1;
         return r;
+    }
+    // A float variable `name` holding a whole-case recode of `kind` on `source` alone.
+    void AddRecodeOf(const char* name, int kind, std::int16_t source, int& v) {
+        v = AddVar(name, UncheckedFloat());
+        RecodeInfo r = MakeRecode(kind, {source}, {}, {source});
+        ASSERT_EQ(engine.PutRecode(f, r, v, false), 1);
+        ASSERT_EQ(engine.AddDependent(f, source, v), 1);
+        SetDescriptorKind(v, kind);
     }
     double Value(int v, int p) {
         double x = 0;
@@ -186,14 +195,8 @@ TEST(EntryCaseNames, DroppedPast32000Cases) {
 // waits for the end of entry, the sum stays read-only and is rescanned. With rekey: the
 // weight and case-name variables and every recoded variable leave, each message said once.
 TEST_F(EntryRecodesTest, ColumnsOfARun) {
-    VarRecord fl;
-    fl.kind = static_cast<int>(StorageKind::Float32);
-    fl.rangeCheck = -1;
-    const int rank = AddVar("R", fl);
-    RecodeInfo r = MakeRecode(kRecodeRank, {1}, {}, {1});
-    ASSERT_EQ(engine.PutRecode(f, r, rank, false), 1);
-    ASSERT_EQ(engine.AddDependent(f, 1, rank), 1);
-    SetDescriptorKind(rank, kRecodeRank);
+    int rank = 0;
+    ASSERT_NO_FATAL_FAILURE(AddRecodeOf("R", kRecodeRank, 1, rank));
     const std::vector<std::int32_t> all = {1, 2, sum, rank};
 
     ColumnPlan plan;
@@ -244,19 +247,9 @@ TEST_F(EntryRecodesTest, ColumnsOfARun) {
 // Every source of a rank recode is named, in column order; a recode whose sources are all
 // left out waits with the others; past 20 names the rest are counted.
 TEST_F(EntryRecodesTest, LeftOutColumnsAreNamed) {
-    VarRecord fl;
-    fl.kind = static_cast<int>(StorageKind::Float32);
-    fl.rangeCheck = -1;
-    const int rank = AddVar("RANKA2", fl);
-    RecodeInfo r = MakeRecode(kRecodeRank, {2}, {}, {2});
-    ASSERT_EQ(engine.PutRecode(f, r, rank, false), 1);
-    ASSERT_EQ(engine.AddDependent(f, 2, rank), 1);
-    SetDescriptorKind(rank, kRecodeRank);
-    const int z = AddVar("ZSUM", fl);
-    RecodeInfo zr = MakeRecode(kRecodeZScore, {sum}, {}, {sum});
-    ASSERT_EQ(engine.PutRecode(f, zr, z, false), 1);
-    ASSERT_EQ(engine.AddDependent(f, sum, z), 1);
-    SetDescriptorKind(z, kRecodeZScore);
+    int rank = 0, z = 0;
+    ASSERT_NO_FATAL_FAILURE(AddRecodeOf("RANKA2", kRecodeRank, 2, rank));
+    ASSERT_NO_FATAL_FAILURE(AddRecodeOf("ZSUM", kRecodeZScore, sum, z));
     f.LoadNameCache();
 
     // A1 and A2 feed the sum, which feeds the z-score: all three leave; A2 also feeds the rank.

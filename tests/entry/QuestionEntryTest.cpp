@@ -144,6 +144,22 @@ protected:
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
     }
+    // Answers each rekey mismatch: its two texts (stored, typed) go to `asked`; the existing
+    // value is kept unless *choice is 1.
+    static ModalRunner AnswerMismatches(std::vector<std::pair<std::string, std::string>>& asked,
+                                        const int* choice = nullptr) {
+        return [&asked, choice](QDialog& d) {
+            auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
+            if (!mismatch) return int(QDialog::Rejected);
+            const QList<QLabel*> labels = mismatch->findChildren<QLabel*>();
+            if (labels.size() < 2) return int(QDialog::Rejected);
+            asked.emplace_back(labels[0]->text().toStdString(), labels[1]->text().toStdString());
+            const bool takeNew = choice && *choice != 0;
+            (takeNew ? mismatch->NewRadio() : mismatch->ExistingRadio())->setChecked(true);
+            mismatch->Button(kIdOk)->click();
+            return d.result();
+        };
+    }
 
     std::unique_ptr<DataEntryTask> task;
     CUGQuesView* grid = nullptr;
@@ -410,16 +426,7 @@ TEST_F(QuestionEntryTest, FormRekeyBothWaysAndCategoryZero) {
     ShowForm();
     std::vector<std::pair<std::string, std::string>> asked;
     int choice = 0;
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
-        if (!mismatch) return int(QDialog::Rejected);
-        const QList<QLabel*> labels = mismatch->findChildren<QLabel*>();
-        if (labels.size() < 2) return int(QDialog::Rejected);
-        asked.emplace_back(labels[0]->text().toStdString(), labels[1]->text().toStdString());
-        (choice == 0 ? mismatch->ExistingRadio() : mismatch->NewRadio())->setChecked(true);
-        mismatch->Button(kIdOk)->click();
-        return d.result();
-    });
+    ScopedModalRunner runner(AnswerMismatches(asked, &choice));
     // Cases 1 and 3 of the table are in region 2 (Alabama, Arkansas).
     ASSERT_EQ(Csv(0, 2), "2");
     ASSERT_EQ(Csv(3, 2), "2");
@@ -470,16 +477,7 @@ TEST_F(QuestionEntryTest, FormRekeyOfTypedAnswersIsBlind) {
     task->state.variables = {illiteracy, abbrev};
     ShowForm();
     std::vector<std::pair<std::string, std::string>> asked;
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto* mismatch = dynamic_cast<MismatchDlg*>(&d);
-        if (!mismatch) return int(QDialog::Rejected);
-        const QList<QLabel*> labels = mismatch->findChildren<QLabel*>();
-        if (labels.size() < 2) return int(QDialog::Rejected);
-        asked.emplace_back(labels[0]->text().toStdString(), labels[1]->text().toStdString());
-        mismatch->ExistingRadio()->setChecked(true);
-        mismatch->Button(kIdOk)->click();
-        return d.result();
-    });
+    ScopedModalRunner runner(AnswerMismatches(asked));
     struct Answer {
         int row;            // of states.csv
         int question;       // 0 ILLITERACY, 1 ABBREV
