@@ -188,38 +188,62 @@ unsigned CurrentUmask() {
     return unsigned(mask) & 0777;
 }
 
-bool ReplaceFileWith(const fs::path& target, const FileWriter& write, ReplaceOutcome& out,
-                     LinkRule links, NewFileMode mode) {
+namespace {
+
+// A replace's new file: the target it replaces, the new file beside it (locked while open) and
+// whether a file stood at the target.
+struct NewFile {
+    fs::path resolved, temp;
+    BinFile file;
+    bool existed = false;
+};
+
+// Resolves the target, sweeps its folder and writes the whole new file beside it, flushed,
+// with the old file's permissions (or those `mode` gives a new file). False with out's error or
+// refusal; a new file made (n.temp) is left for the caller to remove.
+bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode,
+                  const FileWriter& write, NewFile& n, ReplaceOutcome& out) {
     out = ReplaceOutcome{};
-    fs::path resolved;
-    if (!ResolveTarget(target, links, resolved, out)) return false;
-    const fs::path folder = FolderOf(resolved);
+    if (!ResolveTarget(target, links, n.resolved, out)) return false;
+    n.resolved = fs::absolute(n.resolved);
+    const fs::path folder = FolderOf(n.resolved);
     SweepSaveLeftovers(folder);
     fs::path temp;
     const int fd = CreateLockedTemp(folder, temp, &out.error);
     if (fd < 0) return false;
-    BinFile file = BinFile::Adopt(fd, temp);  // the lock lives until it is closed
+    n.temp = temp;
+    n.file = BinFile::Adopt(fd, temp);  // the lock lives until it is closed
 
     struct stat old {};
-    if (::stat(resolved.c_str(), &old) == 0) {
+    if (::stat(n.resolved.c_str(), &old) == 0) {
+        n.existed = true;
         KeepPermissions(fd, old, out);
     } else if (mode == NewFileMode::Shared) {
         BinFile::FileChanging();
         (void)::fchmod(fd, 0666 & ~CurrentUmask());
     }
-    bool ok = write(file, &out.error);
-    if (ok && !file.Sync()) ok = Fail(&out.error, file.LastError());
+    if (!write(n.file, &out.error)) return false;
+    return n.file.Sync() || Fail(&out.error, n.file.LastError());
+}
+
+}  // namespace
+
+bool ReplaceFileWith(const fs::path& target, const FileWriter& write, ReplaceOutcome& out,
+                     LinkRule links, NewFileMode mode) {
+    NewFile n;
+    bool ok = WriteNewFile(target, links, mode, write, n, out);
     if (ok) {
         // Renamed while still locked, so that no sweep can take it first.
-        if (const int code = RenameStep(temp, resolved, 0); code != 0) ok = Fail(&out.error, code);
+        if (const int code = RenameStep(n.temp, n.resolved, 0); code != 0)
+            ok = Fail(&out.error, code);
     }
-    if (!ok) {
+    if (!ok && !n.temp.empty()) {
         BinFile::FileChanging();
-        ::unlink(temp.c_str());
+        ::unlink(n.temp.c_str());
         if (out.error.text.empty()) out.error = {EIO, "the file could not be written"};
     }
-    file.Close();
-    if (ok) SyncFolder(folder);
+    n.file.Close();
+    if (ok) SyncFolder(FolderOf(n.resolved));
     return ok;
 }
 
@@ -260,10 +284,7 @@ bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error
 namespace {
 
 // One member of a set on its way: the file it replaces and the new file beside it.
-struct SetFile {
-    fs::path resolved, temp;
-    BinFile file;          // the new file, locked while it lives
-    bool existed = false;  // a file stood at `resolved`
+struct SetFile : NewFile {
     int oldFd = -1;        // the old file, held so that no sweep takes it from the new file's name
     unsigned long long dev = 0, ino = 0;
     enum class Put { No, Swapped, Placed, Renamed } put = Put::No;
@@ -383,12 +404,15 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
     std::vector<SetFile> files(set.size());
     std::vector<BinFile> records;
     std::vector<fs::path> recordPaths;
-    const auto giveUp = [&](std::size_t i) {
+    const auto dropRecords = [&] {
         for (std::size_t r = 0; r < recordPaths.size(); ++r) {
             BinFile::FileChanging();
             ::unlink(recordPaths[r].c_str());
             records[r].Close();
         }
+    };
+    const auto giveUp = [&](std::size_t i) {
+        dropRecords();
         DropSetFiles(files);
         if (failed) *failed = i;
         if (set[i].outcome.error.text.empty())
@@ -400,27 +424,12 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
     for (std::size_t i = 0; i < set.size(); ++i) {
         SetMember& m = set[i];
         SetFile& f = files[i];
-        m.outcome = ReplaceOutcome{};
-        if (!ResolveTarget(m.target, m.links, f.resolved, m.outcome)) return giveUp(i);
-        f.resolved = fs::absolute(f.resolved);
-        const fs::path folder = FolderOf(f.resolved);
-        SweepSaveLeftovers(folder);
-        const int fd = CreateLockedTemp(folder, f.temp, &m.outcome.error);
-        if (fd < 0) return giveUp(i);
-        f.file = BinFile::Adopt(fd, f.temp);
-        struct stat old {};
-        if (::stat(f.resolved.c_str(), &old) == 0) {
-            f.existed = true;
-            KeepPermissions(fd, old, m.outcome);
-        } else if (m.mode == NewFileMode::Shared) {
-            BinFile::FileChanging();
-            (void)::fchmod(fd, 0666 & ~CurrentUmask());
-        }
-        bool ok = m.write(f.file, &m.outcome.error);
-        if (ok && !f.file.Sync()) ok = Fail(&m.outcome.error, f.file.LastError());
+        if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome)) return giveUp(i);
         struct stat made {};
-        if (ok && ::fstat(fd, &made) != 0) ok = Fail(&m.outcome.error, errno);
-        if (!ok) return giveUp(i);
+        if (::fstat(f.file.Fd(), &made) != 0) {
+            Fail(&m.outcome.error, errno);
+            return giveUp(i);
+        }
         f.dev = made.st_dev;
         f.ino = made.st_ino;
     }
@@ -491,11 +500,7 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
         return giveUp(k);
     }
     for (const fs::path& r : recordPaths) SyncFolder(r.parent_path());
-    for (std::size_t r = 0; r < recordPaths.size(); ++r) {
-        BinFile::FileChanging();
-        ::unlink(recordPaths[r].c_str());
-        records[r].Close();
-    }
+    dropRecords();
     for (SetFile& f : files) {
         if (f.put != SetFile::Put::Swapped) f.temp.clear();  // nothing stands at its name
     }

@@ -68,29 +68,33 @@ bool CheckSaveTarget(const fs::path& target, LinkRule links) {
     return false;
 }
 
-bool ReplaceReporting(const fs::path& target, const FileWriter& write, LinkRule links) {
-    ReplaceOutcome out;
-    if (!ReplaceFileWith(target, write, out, links)) {
+namespace {
+
+// Says why the target was not replaced, or that it was replaced without its permissions.
+void ReportOutcome(const fs::path& target, const ReplaceOutcome& out, bool replaced) {
+    if (!replaced)
         ReportMessage(out.refused != Refusal::None ? RefusedTargetText(target, out.refused)
                                                    : SaveFailedText(out.error));
-        return false;
-    }
-    if (!out.permissionsKept) ReportMessage(PermissionsLostText(target, out.oldMode, out.newMode));
-    return true;
+    else if (!out.permissionsKept)
+        ReportMessage(PermissionsLostText(target, out.oldMode, out.newMode));
+}
+
+}  // namespace
+
+bool ReplaceReporting(const fs::path& target, const FileWriter& write, LinkRule links) {
+    ReplaceOutcome out;
+    const bool ok = ReplaceFileWith(target, write, out, links);
+    ReportOutcome(target, out, ok);
+    return ok;
 }
 
 bool ReplaceTogetherReporting(std::vector<SetMember>& set) {
     std::size_t failed = 0;
     if (!ReplaceFilesTogether(set, &failed)) {
-        const SetMember& m = set[failed];
-        ReportMessage(m.outcome.refused != Refusal::None
-                          ? RefusedTargetText(m.target, m.outcome.refused)
-                          : SaveFailedText(m.outcome.error));
+        ReportOutcome(set[failed].target, set[failed].outcome, false);
         return false;
     }
-    for (const SetMember& m : set)
-        if (!m.outcome.permissionsKept)
-            ReportMessage(PermissionsLostText(m.target, m.outcome.oldMode, m.outcome.newMode));
+    for (const SetMember& m : set) ReportOutcome(m.target, m.outcome, true);
     return true;
 }
 
