@@ -90,21 +90,18 @@ void RegressionRolesDlg::OpenRoles(bool restore) {
 void RegressionRolesDlg::Advance() {
     if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
     if (ActiveRole() == kSubsetRole) return FocusRoleField();
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void RegressionRolesDlg::OnDependentArrow() {
     Block().ShowHighlightedName(*dependentText_);
-    Button(kIdRoleDependentArrow)->setDefault(false);
-    Block().focusField = kDependentRole;
+    EndArrow(kIdRoleDependentArrow, kDependentRole);
     Advance();
 }
 
 void RegressionRolesDlg::OnIndependentArrow() {
     AddHighlightedIndependents(Block(), independents_->Control(), maxIndependents_, limitMessage_);
-    Button(kIdRoleIndependentArrow)->setDefault(false);
-    Block().focusField = kIndependentRole;
+    EndArrow(kIdRoleIndependentArrow, kIndependentRole);
     Advance();
 }
 

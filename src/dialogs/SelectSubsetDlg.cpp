@@ -104,8 +104,7 @@ void SelectSubsetDlg::OnCancel() {
 
 bool SelectSubsetDlg::OnPostedCommand(int id, std::intptr_t) {
     if (id != kCmdNextRoleField) return false;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
     return true;
 }
 

@@ -85,8 +85,7 @@ void SelectVariableDlg::FocusRoleField() {
 
 void SelectVariableDlg::MoveOn() {
     Block().focusField = kEntryField;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void SelectVariableDlg::OnArrow() {

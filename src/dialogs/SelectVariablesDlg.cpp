@@ -73,8 +73,7 @@ void SelectVariablesDlg::NextRoleField(bool step, int button) {
     const int field = tb::NextRoleField(s.focusField, fieldCount_, step);
     if (button) Button(button)->setDefault(false);
     if (field == 0) {
-        Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-        MakeDefault(kIdOk);
+        FocusOk();
         return;
     }
     FocusRoleField();

@@ -91,6 +91,16 @@ void VarListDialog::Activate(int role) {
     FocusRoleField();
 }
 
+void VarListDialog::FocusOk() {
+    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
+    MakeDefault(kIdOk);
+}
+
+void VarListDialog::EndArrow(int arrow, int role) {
+    Button(arrow)->setDefault(false);
+    block_.focusField = role;
+}
+
 void VarListDialog::FocusRoleField() {
     if (roleBoxes_.empty())
         list_->setFocus(Qt::OtherFocusReason);

@@ -49,6 +49,10 @@ protected:
     void Activate(int role);
     // Puts the focus in the dialog's current role field (the list when it has none).
     virtual void FocusRoleField();
+    // The roles are filled: OK takes the focus and Return.
+    void FocusOk();
+    // After a role's arrow: the arrow is no longer the default, and its role is the focus field.
+    void EndArrow(int arrow, int role);
     // A double click in the list.
     virtual void OnListDoubleClick() {}
     // Search and Full List swap their enabling; Search needs a registered search dialog.

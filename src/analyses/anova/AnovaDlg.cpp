@@ -114,8 +114,7 @@ void AnovaDlg::FocusRoleField() {
 
 void AnovaDlg::NextField() {
     if (tb::NextRoleField(Block().focusField, kRoleFields, true) == 0) {
-        Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-        MakeDefault(kIdOk);
+        FocusOk();
         return;
     }
     FocusRoleField();

@@ -163,8 +163,7 @@ void CorreDlg::OnOk() {
 
 bool CorreDlg::OnPostedCommand(int id, std::intptr_t) {
     if (id != kCmdNextRoleField) return false;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
     return true;
 }
 

@@ -117,8 +117,7 @@ void CovarDlg::FocusRoleField() {
 
 void CovarDlg::NextField() {
     if (tb::NextRoleField(Block().focusField, kRoleFields, true) == 0) {
-        Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-        MakeDefault(kIdOk);
+        FocusOk();
         return;
     }
     FocusRoleField();

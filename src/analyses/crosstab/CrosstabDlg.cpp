@@ -140,8 +140,7 @@ void CrosstabDlg::NextRoleField(bool step) {
     VarSelection& s = Block();
     if (s.focusField > kEntryFields) return;  // the combos keep the focus
     if (tb::NextRoleField(s.focusField, kEntryFields, step) == 0) {
-        Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-        MakeDefault(kIdOk);
+        FocusOk();
         return;
     }
     FocusRoleField();

@@ -137,8 +137,7 @@ ManovaDlg::~ManovaDlg() {
 // From the dependent on to the independent variables; after those OK becomes the default.
 void ManovaDlg::Advance() {
     if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void ManovaDlg::OnDependentArrow() {

@@ -125,8 +125,7 @@ void MapDlg::FocusRoleField() {
 }
 
 void MapDlg::MoveOn() {
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void MapDlg::OnArrow(int field) {

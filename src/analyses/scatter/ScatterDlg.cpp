@@ -119,8 +119,7 @@ void ScatterDlg::MoveOn(int field, int button) {
         return;
     }
     Block().focusField = field;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void ScatterDlg::OnArrow(int field) {

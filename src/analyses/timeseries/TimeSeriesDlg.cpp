@@ -98,21 +98,18 @@ TimeSeriesDlg::~TimeSeriesDlg() = default;
 
 void TimeSeriesDlg::Advance() {
     if (ActiveRole() == kDependentRole) return Activate(kIndependentRole);
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void TimeSeriesDlg::OnDependentArrow() {
     Block().ShowHighlightedName(*dependentText_);
-    Button(kIdRoleDependentArrow)->setDefault(false);
-    Block().focusField = kDependentRole;
+    EndArrow(kIdRoleDependentArrow, kDependentRole);
     Advance();
 }
 
 void TimeSeriesDlg::OnIndependentArrow() {
     AddHighlightedIndependents(Block(), independents_->Control(), kTsMaxIndependents, kLimit);
-    Button(kIdRoleIndependentArrow)->setDefault(false);
-    Block().focusField = kIndependentRole;
+    EndArrow(kIdRoleIndependentArrow, kIndependentRole);
 }
 
 void TimeSeriesDlg::OnListDoubleClick() {

@@ -93,8 +93,7 @@ void TimelineDlg::FocusRoleField() {
 void TimelineDlg::OnArrow() {
     AddHighlightedToList(Block(), chosen_->Control());
     Block().focusField = kChosenField;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void TimelineDlg::OnListDoubleClick() {
@@ -133,8 +132,7 @@ void TimelineDlg::OnCancel() {
 
 bool TimelineDlg::OnPostedCommand(int id, std::intptr_t) {
     if (id != kCmdNextRoleField) return false;
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
     return true;
 }
 

@@ -95,8 +95,7 @@ void UnivarDlg::FocusRoleField() {
 void UnivarDlg::Advance(int button) {
     // The primary variable is the last stepped role: OK comes next.
     if (button) Button(button)->setDefault(false);
-    Button(kIdOk)->setFocus(Qt::OtherFocusReason);
-    MakeDefault(kIdOk);
+    FocusOk();
 }
 
 void UnivarDlg::OnEntryArrow() {
