@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -63,10 +64,7 @@ CodebookRange CheckCodebookRange(std::string_view from, std::string_view to, int
 CodebookJump CodebookPositionOfTyped(std::string_view typed, const std::vector<int>& listEntries,
                                      bool listInUse, int variableCount) {
     CodebookJump j;
-    std::size_t a = 0, b = typed.size();
-    while (a < b && (typed[a] == ' ' || typed[a] == '\t')) ++a;
-    while (b > a && (typed[b - 1] == ' ' || typed[b - 1] == '\t')) --b;
-    const std::string_view digits = typed.substr(a, b - a);
+    const std::string_view digits = TrimBlanks(typed);
     int number = 0;
     bool whole = !digits.empty() && digits.size() <= 9;
     for (char c : digits) {

@@ -6,10 +6,10 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QStyle>
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "platform/Reporter.h"
@@ -79,8 +79,10 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
     for (std::size_t i = 0; i < banks_.size(); ++i) {
         list_->addItem(FromCp1252(banks_[i].name));
         if (banks_[i].name == result_.highlighted) row = static_cast<int>(i);
-        if (const auto text = ReadBankDescription(banks_[i].path))
-            widest = std::max(widest, shown_->fontMetrics().horizontalAdvance(FromCp1252(*text)));
+        // Each file is read once: the highlight shows the text kept here.
+        const auto text = ReadBankDescription(banks_[i].path);
+        shownTexts_.push_back(FromCp1252(text ? *text : std::string(kBankProblemText)));
+        if (text) widest = std::max(widest, shown_->fontMetrics().horizontalAdvance(shownTexts_.back()));
     }
     // Every listed bank's description shows whole, without scrolling the box.
     const int frame = 2 * shown_->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, shown_);
@@ -93,8 +95,7 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
 void ChangeQuestionBankDlg::Highlight(int row) {
     if (row < 0 || row >= static_cast<int>(banks_.size())) return;
     result_.highlighted = banks_[static_cast<std::size_t>(row)].name;
-    const auto text = ReadBankDescription(banks_[static_cast<std::size_t>(row)].path);
-    shown_->setText(FromCp1252(text ? *text : std::string(kBankProblemText)));
+    shown_->setText(shownTexts_[static_cast<std::size_t>(row)]);
     shown_->setCursorPosition(0);  // a long description is read from its start
 }
 

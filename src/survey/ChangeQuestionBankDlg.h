@@ -42,6 +42,7 @@ private:
 
     std::filesystem::path folder_;
     std::vector<BankEntry> banks_;
+    std::vector<QString> shownTexts_;  // each bank's description, or the problem text
     QListWidget* list_ = nullptr;
     QLineEdit* shown_ = nullptr;
     QLineEdit* name_ = nullptr;

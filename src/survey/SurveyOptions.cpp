@@ -181,8 +181,10 @@ int CopyPasswordTemplates(const fs::path& programFolder, const fs::path& surveyF
 int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     const fs::path target = surveyFolder / kPasswordFile;
     TempFile work;
+    DataSetFile f;  // the work copy once it is read as a data set
     auto fail = [&](const std::string& why) {
         work.file.Close();
+        f.file.Close();
         std::error_code ec;
         if (!work.path.empty()) fs::remove(work.path, ec);
         reporter.Message("The used marks of \"" + target.string() +
@@ -199,33 +201,27 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     FileError err;
     if (!CopyContents(in, work.file, -1, &err)) return fail(err.text);
     in.Close();
-    DataSetFile f;
     f.file = std::move(work.file);
-    const auto failWith = [&](const std::string& why) {
-        work.file = std::move(f.file);
-        return fail(why);
-    };
     if (f.ReadHeader() != 0 || f.LoadNameCache() != 0 || f.header.NumVars() < 2)
-        return failWith("it is not a password file");
+        return fail("it is not a password file");
     VarInfo info;
     VarRecord rec;
     if (GetVarRecord(f, info, rec, 2) != 0 ||
         rec.kind != static_cast<int>(StorageKind::Float32))
-        return failWith("it is not a password file");
+        return fail("it is not a password file");
     f.open = 1;
     f.workingCopy = 1;
     if (FreeCaseBlock(f, 2, StorageKind::Float32, 0) != 1 ||
         AllocCaseBlock(f, 2, StorageKind::Float32, 0, BlockPlacement::Replace) != 1 ||
         f.WriteHeader() != 0)
-        return failWith("the file could not be rewritten");
+        return fail("the file could not be rewritten");
     ReplaceOutcome outcome;
     if (!ReplaceFileFrom(target, f.file, outcome, LinkRule::Refuse))
-        return failWith(outcome.refused != Refusal::None
-                            ? "it is a link or not a regular file, and Tabulor does not write "
-                              "through it"
-                            : outcome.error.text);
-    work.file = std::move(f.file);
-    work.file.Close();
+        return fail(outcome.refused != Refusal::None
+                        ? "it is a link or not a regular file, and Tabulor does not write "
+                          "through it"
+                        : outcome.error.text);
+    f.file.Close();
     std::error_code ec;
     fs::remove(work.path, ec);
     return 1;

@@ -453,8 +453,6 @@ bool VarEditor::WriteAnalyzerTexts(int o, const VarRecord& carried, VarRecord& r
         if (counter <= kAnalyzerListedMost) {
             h.SetVzVar(counter, o);
             h.SetVzCount(counter + 1);
-        } else {
-            h.SetVzCount(counter);
         }
     }
     return PutFixedRecord(f_, kDescriptorArea, EncodeRecord(rec), o) == 1;

@@ -94,6 +94,23 @@ protected:
     DialogBar* Bar() { return frame->DialogBarByTemplate(kCodebookBar); }
     QSpinBox* Spin() { return qobject_cast<QSpinBox*>(Bar()->Control(kIdCodebookSpin)); }
     QString Number() { return qobject_cast<QLineEdit*>(Bar()->Control(kIdCodebookNumber))->text(); }
+    // Data > Codebook again, its dialog choosing a list of `numbers`, then OK.
+    void RunOnList(CodebookTask& task, const std::vector<int>& numbers) {
+        ScopedModalRunner runner([&](QDialog& d) {
+            auto* dlg = dynamic_cast<CodebookDlg*>(&d);
+            EXPECT_NE(dlg, nullptr);
+            if (!dlg) return 0;
+            dlg->runSelectList = [&](SelectVariablesDlg&) {
+                for (int n : numbers) task.selection.numbers->push_back(n);
+                task.selection.numbersCount = static_cast<int>(numbers.size());
+                return static_cast<int>(QDialog::Accepted);
+            };
+            dlg->Control<QRadioButton>(kIdCodebookSelectList)->click();
+            dlg->Button(1)->click();
+            return dlg->result();
+        });
+        frame->OnCommand(32778, 0);
+    }
 
     ScratchDir dir;
     RecordingReporter reporter;
@@ -154,20 +171,7 @@ TEST_F(CodebookUiTest, AOneVariableListDisablesTheSpin) {
     Open("STATES.tb4");
     ASSERT_NE(StartAll(), nullptr);
     auto& task = dynamic_cast<CodebookTask&>(*doc.CurrentTask());
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto* dlg = dynamic_cast<CodebookDlg*>(&d);
-        EXPECT_NE(dlg, nullptr);
-        if (!dlg) return 0;
-        dlg->runSelectList = [&](SelectVariablesDlg&) {
-            task.selection.numbers->push_back(7);
-            task.selection.numbersCount = 1;
-            return static_cast<int>(QDialog::Accepted);
-        };
-        dlg->Control<QRadioButton>(kIdCodebookSelectList)->click();
-        dlg->Button(1)->click();
-        return dlg->result();
-    });
-    frame->OnCommand(32778, 0);
+    RunOnList(task, {7});
     EXPECT_EQ(task.listInUse, 1);
     EXPECT_EQ(task.entryCount, 1);
     EXPECT_EQ(Number(), "7");
@@ -334,20 +338,7 @@ TEST_F(CodebookUiTest, ATypedVariableNumberGoesToThatVariable) {
     EXPECT_EQ(Number(), "4");
 
     // Over a list of 7 and 9: 9 is its second place, 5 is not in it.
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto* dlg = dynamic_cast<CodebookDlg*>(&d);
-        if (!dlg) return 0;
-        dlg->runSelectList = [&](SelectVariablesDlg&) {
-            task.selection.numbers->push_back(7);
-            task.selection.numbers->push_back(9);
-            task.selection.numbersCount = 2;
-            return static_cast<int>(QDialog::Accepted);
-        };
-        dlg->Control<QRadioButton>(kIdCodebookSelectList)->click();
-        dlg->Button(1)->click();
-        return dlg->result();
-    });
-    frame->OnCommand(32778, 0);
+    RunOnList(task, {7, 9});
     ASSERT_EQ(task.listInUse, 1);
     reporter.Clear();
     type("9");

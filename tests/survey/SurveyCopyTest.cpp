@@ -109,6 +109,24 @@ std::string Bytes(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
+// Two masters below `root`, "from" (SRC, with AddSurveyItems) and "to" (DST), each with a
+// pics/a.bmp: "new picture" in the source's folder, "their picture" in the destination's.
+struct TakenPicture {
+    fs::path from, to;
+    SurveyMasterFiles source, dest;
+};
+TakenPicture MakeTakenPicture(const fs::path& root) {
+    TakenPicture t{root / "from", root / "to", {}, {}};
+    fs::create_directories(t.from / "pics");
+    fs::create_directories(t.to / "pics");
+    t.source = MakeSurveyMaster(t.from, "SRC");
+    t.dest = MakeSurveyMaster(t.to, "DST");
+    AddSurveyItems(t.source.tb4);
+    std::ofstream(t.from / "pics" / "a.bmp") << "new picture";
+    std::ofstream(t.to / "pics" / "a.bmp") << "their picture";
+    return t;
+}
+
 // Adds to the master at `tb4` one question per picture name, named G1, G2, ...
 void AddPictureQuestions(const fs::path& tb4, const std::vector<std::string>& pictures) {
     DataSetFile f;
@@ -158,34 +176,9 @@ TEST_F(SurveyCopyTest, MultipleResponseAnswersAndPicturesGoAlong) {
 }
 
 TEST_F(SurveyCopyTest, AnExistingPictureIsNeverOverwritten) {
-    const fs::path from = dir / "from", to = dir / "to";
-    fs::create_directories(from / "pics");
-    fs::create_directories(to / "pics");
-    const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
-    const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
-    AddSurveyItems(source.tb4);
-    std::ofstream(from / "pics" / "a.bmp") << "new picture";
-    std::ofstream(to / "pics" / "a.bmp") << "their picture";
-    Open(dest.tb4);
-    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
-    MoveSheet sheet;
-    sheet.destination = &doc.dataSet;
-    sheet.destinationEmpty = false;
-    sheet.graphicFolder = to;
-    ASSERT_TRUE(sheet.source.file.Open(source.tb4, BinFile::Mode::Read));
-    ASSERT_EQ(sheet.source.ReadHeader(), 0);
-    ASSERT_EQ(sheet.source.LoadNameCache(), 0);
-    sheet.source.sourcePath = source.tb4;
-    sheet.source.open = 1;
-    VarInfo info;
-    ASSERT_EQ(GetVarInfo(sheet.source, info, 10), 0);
-    sheet.chosen.push_back(info);
-    sheet.mode = CopyMode::Standard;
-    sheet.caseMap = BuildCaseMap(CopyMode::Standard, 1, 1, {1.0f}, {});
-    ASSERT_EQ(sheet.CopyVariables(NoProgress()), 1);
-    std::ifstream kept(to / "pics" / "a.bmp");
-    std::string bytes((std::istreambuf_iterator<char>(kept)), {});
-    EXPECT_EQ(bytes, "their picture");
+    const TakenPicture t = MakeTakenPicture(dir.Path());
+    Copy(t.source.tb4, t.dest.tb4, t.to, {10}, {});
+    EXPECT_EQ(Bytes(t.to / "pics" / "a.bmp"), "their picture");
 }
 
 // A picture whose name the destination's folder holds: the question is asked, and the answer
@@ -206,14 +199,9 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
-        const fs::path root = dir / r.what, from = root / "from", to = root / "to";
-        fs::create_directories(from / "pics");
-        fs::create_directories(to / "pics");
-        const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
-        const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
-        AddSurveyItems(source.tb4);
-        std::ofstream(from / "pics" / "a.bmp") << "new picture";
-        std::ofstream(to / "pics" / "a.bmp") << "their picture";
+        const TakenPicture t = MakeTakenPicture(dir / r.what);
+        const fs::path &from = t.from, &to = t.to;
+        const SurveyMasterFiles &source = t.source, &dest = t.dest;
         std::vector<std::string> asked;
         Copy(source.tb4, dest.tb4, to, {10}, [&](const std::string& taken) {
             asked.push_back(taken);
