@@ -10,6 +10,7 @@
 #include "platform/CNumber.h"
 #include "platform/FormatNumber.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "recode/wizards/RecodeCommit.h"
 
 namespace tb {
@@ -134,11 +135,8 @@ std::vector<CollapseRangeRow> CollapseRowsOf(const CollapseRecodeInfo& payload,
                                              const VarSpec& target) {
     const auto labelOf = [&](int category) {
         for (std::size_t i = 0; i < target.values.size() && i < target.shortLabels.size(); ++i)
-            if (target.values[i] == static_cast<float>(category)) {
-                std::string l = target.shortLabels[i];
-                while (!l.empty() && l.back() == ' ') l.pop_back();
-                return l;
-            }
+            if (target.values[i] == static_cast<float>(category))
+                return std::string(TrimRight(target.shortLabels[i]));
         return std::string();
     };
     const auto number = [](float x) {

@@ -36,6 +36,7 @@
 #include "recode/wizards/RecodeDialogs.h"
 #include "recode/wizards/RecodeGridSource.h"
 #include "recode/wizards/RecodeLaunch.h"
+#include "recode/wizards/RecodePages.h"
 
 namespace tb {
 namespace {
@@ -299,12 +300,7 @@ void CustomStepPage::SetupPreview() {
     if (previewReady_) return;
     previewReady_ = true;
     source_ = std::make_unique<RecodeGridSource>(c_.f, c_.r, c_.selection, c_.tables);
-    preview_->SetupForRecode(c_.f);
-    // The area right of the last column shows the page's white, not an unset colour.
-    GridCell base;
-    preview_->GetGridDefault(base);
-    base.SetBackColor(0xFFFFFF);
-    preview_->SetGridDefault(base);
+    SetupRecodePreview(*preview_, c_.f);
     preview_->SetNumberCols(1);
     preview_->SetColWidth(0, 200);
     preview_->SetCellText(0, -1, c_.r.target.name);

@@ -23,6 +23,7 @@
 #include "recode/wizards/CustomRules.h"
 #include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/GuidedSheets.h"
+#include "recode/wizards/RecodePages.h"
 #include "shell/DlgControlIds.h"
 #include "shell/ModalRunner.h"
 
@@ -194,11 +195,7 @@ void GuidedPreviewPage::SetupGrid(const std::vector<std::int32_t>& columns,
                                   std::unique_ptr<RecodeGridSource> source) {
     grid_->SetDataSource(0);
     source_ = std::move(source);
-    grid_->SetupForRecode(c_.f);
-    GridCell base;
-    grid_->GetGridDefault(base);
-    base.SetBackColor(0xFFFFFF);
-    grid_->SetGridDefault(base);
+    SetupRecodePreview(*grid_, c_.f);
     grid_->SetNumberCols(static_cast<int>(columns.size()) + 1);
     grid_->SetColWidth(0, 200);
     // The new values stand out in red.

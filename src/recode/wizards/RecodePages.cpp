@@ -13,6 +13,14 @@
 
 namespace tb {
 
+void SetupRecodePreview(LabelGrid& grid, DataSetFile& f) {
+    grid.SetupForRecode(f);
+    GridCell base;
+    grid.GetGridDefault(base);
+    base.SetBackColor(0xFFFFFF);
+    grid.SetGridDefault(base);
+}
+
 RecodePreviewPage::RecodePreviewPage(RecodeWizardContext& c, int templateId,
                                      const QString& caption, QWidget* parent)
     : WizardPage(templateId, caption, parent), c_(c) {}
@@ -30,12 +38,7 @@ void RecodePreviewPage::ShowPreview(const std::string& heading, int width,
                                     const std::vector<std::int32_t>& columns, int columnWidth) {
     if (!source_) {
         source_ = std::make_unique<RecodeGridSource>(c_.f, c_.r, c_.selection, c_.tables);
-        preview->SetupForRecode(c_.f);
-        // The area right of the last column shows the page's white, not an unset colour.
-        GridCell base;
-        preview->GetGridDefault(base);
-        base.SetBackColor(0xFFFFFF);
-        preview->SetGridDefault(base);
+        SetupRecodePreview(*preview, c_.f);
         const int slot = preview->AddDataSource(source_.get());
         preview->SetDataSource(slot);
     }

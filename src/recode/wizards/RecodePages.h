@@ -17,6 +17,10 @@ namespace tb {
 class LabelGrid;
 class RecodeGridSource;
 
+// The grid made ready for a recode's values, one row per case; the area right of the last
+// column shows the page's white, not an unset colour.
+void SetupRecodePreview(LabelGrid& grid, DataSetFile& f);
+
 // A page with the preview grid (1208). The recode's missing labels are in force while it
 // holds them (HoldLabels until Back, Next or the sheet's end).
 class RecodePreviewPage : public WizardPage {

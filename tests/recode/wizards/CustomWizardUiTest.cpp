@@ -192,6 +192,19 @@ TEST_F(CustomWizardTest, AVariableUsedTwiceIsPreviewedOnce) {
     EXPECT_FALSE(committed);
 }
 
+// The preview's area right of its last column is the page's white, not an unset colour.
+TEST_F(CustomWizardTest, ThePreviewGridIsWhiteBeyondItsColumns) {
+    Run([&](CCustomSheet& sheet) {
+        Step1(sheet, "RICHFLAG", 0);
+        SetStatement(sheet.numeric, kIncomeFlag);
+        On<QPushButton>(sheet.numeric, 1401)->click();
+        GridCell base;
+        sheet.numeric->Preview()->GetGridDefault(base);
+        EXPECT_EQ(base.backColor, 0xFFFFFF);
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+}
+
 TEST_F(CustomWizardTest, CasePositionGivesTheNewDataTextAndNoRecord) {
     Run([&](CCustomSheet& sheet) {
         Step1(sheet, "CASENO", 0);
