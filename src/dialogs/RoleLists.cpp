@@ -9,6 +9,7 @@ namespace tb {
 namespace {
 
 constexpr int kTypeAny = 65;  // numbered, every storage kind
+constexpr int kAnyKind = 1;   // every storage kind, shown by name as the arrow adds them
 constexpr int kLongListLimit = 1000;
 constexpr int kControlLimit = 4;
 
@@ -48,7 +49,9 @@ int AddToRole(VarSelection& s, ComboControl& combo, int kind, int n) {
             return added;
         }
         case kRoleNumbers:
-            if (!s.AddVariable(combo, n, s.numbersCount + 1, 0, kDefaultListLimit)) return 0;
+            // A typed name is taken like a highlighted one: any kind of variable, text too.
+            if (!s.AddVariable(combo, n, s.numbersCount + 1, kAnyKind, kDefaultListLimit))
+                return 0;
             ++s.numbersCount;
             return 1;
         default:

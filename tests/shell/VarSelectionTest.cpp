@@ -273,6 +273,20 @@ TEST_F(VarSelectionTest, NumbersModeGrowsTheCallersArray) {
     EXPECT_EQ(again.Texts(), (std::vector<std::string>{"V3", "V1"}));
 }
 
+TEST_F(VarSelectionTest, NumbersRoleTakesATypedTextVariableLikeTheArrow) {
+    Open();
+    AddVar("A");
+    AddVar("T", Text(4));
+    std::vector<std::int32_t> numbers;
+    s.numbersMode = 1;
+    s.numbers = &numbers;
+    for (int n : {2, 1}) EXPECT_EQ(AddToRole(s, combo, kRoleNumbers, n), 1);
+    EXPECT_EQ(s.numbersCount, 2);
+    EXPECT_EQ(combo.Texts(), (std::vector<std::string>{"T", "A"}));
+    EXPECT_EQ(std::vector<int>(numbers.begin() + 1, numbers.begin() + 3), (std::vector<int>{2, 1}));
+    EXPECT_TRUE(reporter.Entries().empty());
+}
+
 TEST_F(VarSelectionTest, AddHighlightedStopsAtTheFirstRefusal) {
     Open();
     AddVar("A");

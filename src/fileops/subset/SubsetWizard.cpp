@@ -475,13 +475,9 @@ void SubsetPage2::ClearAll() {
 }
 
 void SubsetPage2::ShowSelectedVariables() {
-    const VarSelection& block = wizard_.chosenBlock;
-    const auto& n = wizard_.numbers;
-    const std::size_t count =
-        std::min<std::size_t>(static_cast<std::size_t>(std::max(block.numbersCount, 0)),
-                              n.empty() ? 0 : n.size() - 1);
-    std::vector<int> chosen(n.begin() + (n.empty() ? 0 : 1),
-                            n.begin() + (n.empty() ? 0 : 1) + static_cast<std::ptrdiff_t>(count));
+    // Read from the list itself: a typed name lands in it before the block counts it.
+    std::vector<int> chosen;
+    for (int i = 0; i < combo_->count(); ++i) chosen.push_back(combo_->itemData(i).toInt());
     rewriting_ = true;
     numbers_->setText(Latin(FormatNumberRuns(chosen)));
     rewriting_ = false;

@@ -257,6 +257,30 @@ TEST_F(SubsetWizardTest, TheArrowTakesTheTypedNameBeforeTheHighlightedVariable) 
     }
 }
 
+TEST_F(SubsetWizardTest, TypedNamesOfAnyKindShowAtOnceInTheNumbersBox) {
+    OpenStates();
+    MakeWizard();
+    StepOne();
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2);
+    auto* combo = Control<QComboBox>(SubsetPage2::kComboId);
+    auto* numbers = Control<QLineEdit>(SubsetPage2::kNumbersId);
+    reporter.Clear();
+    const struct {
+        const char* typed;
+        const char* shown;
+    } steps[] = {{"NAME", "1"}, {"INCOME", "1,6"}, {"ABBREV", "1,6,2"}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.typed);
+        combo->setFocus();
+        QTest::keyClicks(combo->lineEdit(), step.typed);
+        QTest::keyClick(combo->lineEdit(), Qt::Key_Return);
+        EXPECT_EQ(numbers->text().toStdString(), step.shown);
+    }
+    EXPECT_EQ(combo->count(), 3);
+    EXPECT_TRUE(reporter.Entries().empty()) << reporter.Last();
+}
+
 // Every case fails: the note; dropping all-missing variables leaves only the text variables,
 // keeping them gives every definition without cases.
 TEST_F(SubsetWizardTest, NoPassingCaseGivesTheNoteAndTheDropChoiceDecides) {
