@@ -68,4 +68,11 @@ void ReadCopiedLabels(DataSetFile& f, const VarInfo& info, std::vector<float>& v
     }
 }
 
+void RenumberCopiedRecord(VarRecord& r, std::int32_t number) {
+    r.number = number;
+    r.recodeKind = 0;
+    r.labelsTouched = 0;
+    r.bytes64 = {};
+}
+
 }  // namespace tb

@@ -2,6 +2,7 @@
 // form and its category labels.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,5 +24,9 @@ VarRecord PortableDescriptor(DataSetFile& f, int e);
 // categories) with empty long labels.
 void ReadCopiedLabels(DataSetFile& f, const VarInfo& info, std::vector<float>& values,
                       std::vector<std::string>& shortLabels, std::vector<std::string>& longLabels);
+
+// A copied descriptor made variable `number` of its new data set: not recoded there, its
+// labels not yet edited, no place of its own in the case blocks.
+void RenumberCopiedRecord(VarRecord& r, std::int32_t number);
 
 }  // namespace tb

@@ -131,10 +131,7 @@ bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
     newNumbers[i] = t;
     const int destVersion = dest.header.Version(), sourceVersion = source.header.Version();
     VarRecord r = CopiedDescriptor(source, u, destVersion);
-    r.number = t;
-    r.labelsTouched = 0;
-    r.recodeKind = 0;
-    r.bytes64 = {};
+    RenumberCopiedRecord(r, t);
 
     VarInfo info;
     GetVarInfo(source, info, u);

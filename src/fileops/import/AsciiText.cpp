@@ -166,23 +166,17 @@ int HasCommaOutsideQuotes(std::string_view text) {
 
 CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_t maxFields,
                      bool blankIsRecord)
-    : s_(region), maxFields_(maxFields), blankIsRecord_(blankIsRecord), line_(firstLine) {}
+    : s_(region),
+      maxFields_(maxFields),
+      blankIsRecord_(blankIsRecord),
+      textEnd_(blankIsRecord ? static_cast<std::size_t>(AsciiTextEnd(region)) : 0),
+      line_(firstLine) {}
 
 std::int64_t AsciiTextEnd(std::string_view text) {
     std::size_t end = text.size();
     while (end > 0 && (IsBlank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n'))
         --end;
     return static_cast<std::int64_t>(end);
-}
-
-bool CsvReader::OnlyBlanksFrom(std::size_t j) {
-    if (nextText_ <= j) {
-        nextText_ = j;
-        while (nextText_ < s_.size() && (IsBlank(s_[nextText_]) || s_[nextText_] == '\r' ||
-                                         s_[nextText_] == '\n'))
-            ++nextText_;
-    }
-    return nextText_ >= s_.size();
 }
 
 void CsvReader::SkipField() {
@@ -243,7 +237,7 @@ bool CsvReader::Next(std::vector<CsvField>& fields) {
             return false;
         }
         if (s_[j] != '\r' && s_[j] != '\n') break;
-        if (blankIsRecord_ && !OnlyBlanksFrom(j)) {
+        if (blankIsRecord_ && j < textEnd_) {
             // A line of blanks is a record of one empty field: a case of missing values.
             recordLine_ = line_;
             dropped_ = 0;

@@ -95,13 +95,12 @@ private:
     void SkipLineEnd();
     void ReadField(CsvField& f);
     void SkipField();
-    bool OnlyBlanksFrom(std::size_t j);
 
     std::string_view s_;
     std::size_t maxFields_ = 0;
     bool blankIsRecord_ = false;
     std::int64_t dropped_ = 0;
-    std::size_t nextText_ = 0;  // a byte at or after which text stands (OnlyBlanksFrom)
+    std::size_t textEnd_ = 0;  // AsciiTextEnd of the region, when blank lines are records
     std::size_t pos_ = 0;
     std::int64_t line_ = 1;
     std::int64_t recordLine_ = 0;

@@ -276,11 +276,8 @@ int SubsetSheet::WriteSubsetDefinitions(DataSetFile& made, ProgressSink& progres
             if (rec.kind < 3) rec.kind = 3;
             rec.rangeCheck = -1;
         }
-        rec.number = k;
-        rec.recodeKind = 0;
-        rec.labelsTouched = 0;
+        RenumberCopiedRecord(rec, k);
         rec.hasLabels = values.empty() ? 0 : 1;
-        rec.bytes64 = {};
         std::string name, description;
         GetVarName(source_, s, name);
         GetVarLabel(source_, info, description, 2000);

@@ -185,17 +185,8 @@ TEST_F(ExportSaveAsTest, AHandMadeRecodedFileExportsThroughTheDocument) {
             std::vector<double> values(12);
             ASSERT_EQ(GetCase(doc.dataSet, info, 1, 12, values), 1);
             for (int k = 0; k < 12; ++k) {
-                std::vector<std::string> fields;
-                std::string field;
-                for (char ch : lines[static_cast<std::size_t>(k)]) {
-                    if (ch == ',') {
-                        fields.push_back(field);
-                        field.clear();
-                    } else {
-                        field += ch;
-                    }
-                }
-                fields.push_back(field);
+                const std::vector<std::string> fields =
+                    test::SplitAt(lines[static_cast<std::size_t>(k)], ',');
                 ASSERT_EQ(fields.size(), 16u) << lines[static_cast<std::size_t>(k)];
                 const std::string& text = fields[static_cast<std::size_t>(v - 1)];
                 if (values[static_cast<std::size_t>(k)] == kMissingD)

@@ -40,6 +40,8 @@ std::string FileText(const std::filesystem::path& path);
 std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path);
 // The lines of a text, split at CR LF (the last one without a line end included).
 std::vector<std::string> CrLfLines(const std::string& text);
+// The fields of a line between each `sep` (quotation marks not read).
+std::vector<std::string> SplitAt(const std::string& line, char sep);
 
 std::uint16_t U16At(const std::vector<std::uint8_t>& b, std::size_t at);
 std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at);

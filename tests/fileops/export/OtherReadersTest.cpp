@@ -187,7 +187,7 @@ protected:
         std::ifstream in(path);
         Dumped* current = nullptr;
         for (std::string line; std::getline(in, line);) {
-            const std::vector<std::string> cells = Split(line, '\t');
+            const std::vector<std::string> cells = test::SplitAt(line, '\t');
             if (line.rfind("#SKIP", 0) == 0) {
                 skipped.push_back(line.substr(6));
             } else if (line.rfind("#FILE ", 0) == 0) {
@@ -197,17 +197,6 @@ protected:
             } else if (current) {
                 current->rows.push_back(cells);
             }
-        }
-        return out;
-    }
-
-    static std::vector<std::string> Split(const std::string& s, char sep) {
-        std::vector<std::string> out(1);
-        for (char c : s) {
-            if (c == sep)
-                out.emplace_back();
-            else
-                out.back() += c;
         }
         return out;
     }

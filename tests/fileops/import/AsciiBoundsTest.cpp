@@ -14,6 +14,7 @@
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
 #include "fileops/export/ExportDispatch.h"
+#include "fileops/export/ExportTestData.h"
 #include "fileops/import/AsciiSheet.h"
 #include "platform/CNumber.h"
 #include "shell/DocumentFixture.h"
@@ -23,16 +24,6 @@ using ::testing::HasSubstr;
 
 namespace tb::test {
 namespace {
-
-void WriteText(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class AsciiBoundsTest : public DocumentTest {
 protected:
@@ -199,7 +190,7 @@ TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
     EXPECT_EQ(static_cast<double>(info.minimum), low);
     EXPECT_EQ(static_cast<double>(info.maximum), high);
     ASSERT_EQ(RunExport(ExportFormatOf("csv"), made, dir / "out.csv", nullptr), 1);
-    EXPECT_THAT(ReadText(dir / "out.csv"), ::testing::StartsWith("1234.5\r\n"));
+    EXPECT_THAT(FileText(dir / "out.csv"), ::testing::StartsWith("1234.5\r\n"));
 }
 
 // Lines of blanks in a file of one variable are missing cases where they stand, whether the

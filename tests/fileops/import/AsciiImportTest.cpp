@@ -15,6 +15,7 @@
 #include "datastore/OpenText.h"
 #include "datastore/VarInfo.h"
 #include "fileops/export/ExportDispatch.h"
+#include "fileops/export/ExportTestData.h"
 #include "fileops/import/AsciiSheet.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/BinFile.h"
@@ -32,17 +33,6 @@ std::string Unhex(const std::string& hex) {
     std::string out;
     for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
         out += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
-    return out;
-}
-
-std::vector<std::string> Split(const std::string& line, char sep) {
-    std::vector<std::string> out(1);
-    for (char c : line) {
-        if (c == sep)
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
     return out;
 }
 
@@ -67,7 +57,7 @@ std::map<std::string, Expected> ReadReference() {
     std::ifstream in(SourceDir() / "tests/fileops/import/data/import_reference.txt");
     std::string line;
     while (std::getline(in, line)) {
-        const auto f = Split(line, '\t');
+        const auto f = SplitAt(line, '\t');
         Expected& e = out[f[1]];
         if (f[0] == "F") {
             e.settings.comma = f[2] == "1";

@@ -468,10 +468,12 @@ public:
 
 class SubsetMapTest : public SubsetTest {
 protected:
-    // The southern states with a map, saved through `ui`.
-    int Save(ScriptedSaveUi& ui) {
+    // The southern states with a map, saved through `ui`; STATES names the map `mapName`
+    // (empty: its own). sourceTasks is what the opened source allowed.
+    int Save(ScriptedSaveUi& ui, const std::string& mapName = "") {
         doc.SetModifiedFlag(false);
-        OpenStatesNamingMap("");
+        OpenStatesNamingMap(mapName);
+        sourceTasks = doc.dataSet.header.AllowedTasks();
         SubsetSheet sheet(doc.dataSet);
         StatesConditions(sheet);
         sheet.includeAll = true;
@@ -488,6 +490,7 @@ protected:
     void SetUp() override {
         SetProgramFolder(fs::path(TABULOR_BINARY_DIR) / "resources");
     }
+    std::uint32_t sourceTasks = 0;
     // STATES with its header's map name replaced (empty: kept).
     void OpenStatesNamingMap(const std::string& mapName) {
         fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", data,
@@ -705,21 +708,11 @@ TEST_F(SubsetMapTest, WithoutAUsableMapOrASaveTheSubsetHasNoMap) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
-        doc.SetModifiedFlag(false);
-        OpenStatesNamingMap(c.mapName);
-        const std::uint32_t mask = doc.dataSet.header.AllowedTasks();
-        SubsetSheet sheet(doc.dataSet);
-        StatesConditions(sheet);
-        sheet.includeAll = true;
-        sheet.createMap = true;
-        sheet.CheckSourceMap();
-        ASSERT_EQ(sheet.CountCases(), 10);
-        ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
         ScriptedSaveUi ui;  // answers Cancel
-        ASSERT_EQ(sheet.CreateSubsetFile(doc, NoProgress(), &ui), 1) << reporter.Last();
+        ASSERT_EQ(Save(ui, c.mapName), 1) << reporter.Last();
         EXPECT_TRUE(Saw(c.warning)) << reporter.Last();
         EXPECT_EQ(doc.dataSet.header.MapAttached(), 0);
-        EXPECT_EQ(doc.dataSet.header.AllowedTasks(), mask & ~kMappingTaskBit);
+        EXPECT_EQ(doc.dataSet.header.AllowedTasks(), sourceTasks & ~kMappingTaskBit);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(doc.dataSet.needsNewName, 1);
         EXPECT_EQ(doc.dataSet.header.NumCases(), 10);

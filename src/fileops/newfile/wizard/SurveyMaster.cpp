@@ -11,6 +11,7 @@
 #include "datastore/VarSpec.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "fileops/copy/CopiedVariable.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "fileops/newfile/NewFileWizard.h"
 #include "platform/Reporter.h"
@@ -156,10 +157,7 @@ bool TakeOne(DataSetFile& f, QuestionBank& bank, int q, const std::string& name,
     const int count = GetMergedCategoryLabels(b, info, shorts, longs, values);
 
     const std::int32_t t = f.header.NumVars() + 1;
-    rec.number = t;
-    rec.labelsTouched = 0;
-    rec.recodeKind = 0;
-    rec.bytes64 = {};
+    RenumberCopiedRecord(rec, t);
     const auto range = LabelRange::Every;
     if (PutVariable(f, rec, name, description, count, values, shorts, longs, range) != 1)
         return false;

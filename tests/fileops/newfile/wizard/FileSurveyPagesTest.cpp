@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "../../../shell/DocumentFixture.h"
+#include "../../../variables/VarFixture.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
@@ -211,14 +212,7 @@ namespace {
 struct FormOn {
     DataSetFile f;
     std::unique_ptr<VarEditor> editor;
-    explicit FormOn(const fs::path& path) {
-        EXPECT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite)) << path;
-        EXPECT_EQ(f.ReadHeader(), 0);
-        EXPECT_EQ(f.LoadNameCache(), 0);
-        f.open = 1;
-        f.workingCopy = 1;
-        editor = std::make_unique<VarEditor>(f);
-    }
+    explicit FormOn(const fs::path& path) { OpenForEditing(path.string(), f, editor); }
     int Var(const std::string& name) { return FindVarInNameCache(f, name, false); }
 };
 
