@@ -143,6 +143,16 @@ EntryVerdict CheckEntryText(const VarRecord& record, std::string_view typed) {
 
 bool RekeyMatches(std::string_view existing, std::string_view typed, const VarInfo& info) {
     std::string t = Trimmed(typed), e = Trimmed(existing);
+    if (info.kind == 6) {
+        // Answers by position: "*" (as shown) and a blank both mean "not ticked".
+        auto ticks = [](std::string s) {
+            for (char& c : s)
+                if (c != '0' && c != '1') c = ' ';
+            s.erase(s.find_last_not_of(' ') + 1);
+            return s;
+        };
+        return ticks(t) == ticks(std::string(existing));
+    }
     int decimals = info.kind == 3 || info.kind == 4 ? info.width : 0;
     if (info.kind <= 4 && decimals == 0) {
         std::size_t dot = t.find('.');

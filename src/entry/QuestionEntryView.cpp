@@ -139,6 +139,7 @@ void QuestionEntry::ShowQuestion() {
         list_->setFixedWidth(task_.Document().dataSet.header.LabelSetting() == 10 ? 154 : 400);
         list_->setEnabled(!shown_.readOnly);
         list_->show();
+        setFocusProxy(list_);
         list_->setFocus();
     } else {
         EntryEdit* e = shown_.longEdit ? long_ : short_;
@@ -148,6 +149,9 @@ void QuestionEntry::ShowQuestion() {
         e->setFixedWidth(shown_.longEdit ? 600 : std::clamp(width, 40, 400));
         e->setEnabled(!shown_.readOnly);
         e->show();
+        // The frame focuses the panel once it shows it (after any message of the start): the
+        // focus goes on to the answer.
+        setFocusProxy(e);
         e->setFocus();
         e->selectAll();
         lastGood_ = shown_.answer;
@@ -171,7 +175,12 @@ void QuestionEntry::Finish() {
 }
 
 bool QuestionEntry::CommitPending() {
-    return !started_ || run_.CommitOnly();
+    if (!started_) return true;
+    const bool typed = run_.Dirty();
+    if (!run_.CommitOnly()) return false;
+    // Written, or dropped for the stored answer: the question shows what is stored now.
+    if (typed && run_.CurrentCase() >= 0) ShowQuestion();
+    return true;
 }
 
 void QuestionEntry::CommitAndMove(bool forward) {
@@ -218,7 +227,7 @@ void QuestionEntry::OnBarNotify(int controlId, BarNotify code, int value) {
 }
 
 bool QuestionEntry::LeavePanel() {
-    if (started_) run_.CommitOnly();  // a refused answer is not written: the stored value stays
+    CommitPending();  // a refused answer is not written: the stored value stays
     if (left_) return true;
     left_ = true;
     task_.UpdateDependentRecodes();

@@ -239,7 +239,7 @@ bool CUGQuesView::CommitPanel() {
     if (pending_ && edit_ >= 0) {
         if (!WriteTracked(lastGood_)) return false;
         pending_ = false;
-        cellText_ = std::string(TrimBlanks(lastGood_));
+        ShowStoredAnswer();
         return true;
     }
     if (listTouched_ && list_ >= 0) {
@@ -249,9 +249,26 @@ bool CUGQuesView::CommitPanel() {
         const std::string text = ItemIsAnswer(info_, data) ? CFormat("%d", static_cast<int>(data)) : "";
         if (!WriteTracked(text)) return false;
         listTouched_ = false;
-        cellText_ = text;
+        ShowStoredAnswer();
     }
     return true;
+}
+
+void CUGQuesView::ShowStoredAnswer() {
+    // A rekey that kept the existing value wrote nothing: the panel shows what the cell holds.
+    GridCell cell;
+    Grid()->GetCell(trackedCol_, trackedRow_, cell);
+    cellText_ = std::string(TrimBlanks(cell.GetText()));
+    const QScopedValueRollback<bool> filling(filling_, true);
+    if (edit_ >= 0) {
+        if (edits_[edit_]->text().toStdString() != cellText_) {
+            edits_[edit_]->setText(QString::fromLatin1(cellText_.c_str()));
+            lastGood_ = cellText_;
+        }
+    } else if (list_ >= 0) {
+        const std::optional<double> value = ParseDouble(cellText_);
+        lists_[list_]->setCurrentRow(CategoryItemOf(items_, value.has_value(), value.value_or(0.0)));
+    }
 }
 
 void CUGQuesView::CommitAndMove(int direction) {

@@ -64,6 +64,8 @@ private:
     void OnSelChange(int kind);
     // Writes the panel's answer into the tracked cell. False when refused (nothing written).
     bool CommitPanel();
+    // The panel's answer becomes the tracked cell's stored text.
+    void ShowStoredAnswer();
     bool WriteTracked(const std::string& text);
 
     DialogBar* bar_ = nullptr;

@@ -170,10 +170,16 @@ int QuestionRun::Write() {
                 askMismatch ? askMismatch(ShownAnswer(firstShown_), ShownAnswer(answer)) : -1;
             if (choice < 0) return 0;
             s_.SetVerified(case_, question_, true);
-            write = choice == 1;
-            if (!write) return 1;
+            if (choice == 0) {
+                // The stored answer stands: the typed one is dropped, so that no later
+                // commit (leaving, saving, moving) can write it.
+                KeepStored();
+                return 1;
+            }
+            write = true;
         } else {
             write = false;  // the same answer: nothing to write
+            dirty_ = false;
         }
         s_.SetVerified(case_, question_, true);
     }
@@ -190,6 +196,13 @@ int QuestionRun::Write() {
     dirty_ = false;
     if (onWrite) onWrite();
     return 1;
+}
+
+void QuestionRun::KeepStored() {
+    text_ = firstShown_;
+    const std::optional<double> v = info_.kind <= 4 ? ParseDouble(firstShown_) : std::nullopt;
+    value_ = v ? *v : (list_ ? noAnswer_ : kMissingD);
+    dirty_ = false;
 }
 
 bool QuestionRun::CommitOnly() {

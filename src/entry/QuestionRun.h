@@ -77,6 +77,8 @@ private:
     // 1 written or kept, 0 refused (stay).
     int Write();
     std::string NewAnswerText() const;
+    // The answer becomes the stored one again, nothing pending.
+    void KeepStored();
 
     DataSetFile& f_;
     EntryState& s_;

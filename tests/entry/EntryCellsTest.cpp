@@ -221,6 +221,9 @@ TEST(EntryRekey, Comparison) {
     whole.width = 0;
     VarInfo two = whole;
     two.width = 2;
+    VarInfo ticks;  // multiple response: "*" is how a blank position is shown and typed
+    ticks.kind = 6;
+    ticks.width = 52;
     struct Case {
         const VarInfo* info;
         std::string existing, typed;
@@ -230,6 +233,9 @@ TEST(EntryRekey, Comparison) {
         {&whole, "3", "3.0", true},  {&whole, "3", "3", true},    {&whole, "3", "3.9", false},
         {&whole, "3", "4", false},   {&two, "3.00", "3", false},  {&two, "3.00", "3.00", true},
         {&whole, "", "", true},      {&whole, "", "3", false},
+        {&ticks, "10*", "10", true}, {&ticks, "10*", "10*", true}, {&ticks, "*1*", "*1", true},
+        {&ticks, "*1*", "1", false}, {&ticks, "10*", "11", false}, {&ticks, "***", "", true},
+        {&ticks, "***", "*", true},  {&ticks, "1**", "", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.existing + " vs " + c.typed);

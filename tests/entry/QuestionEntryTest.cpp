@@ -276,6 +276,47 @@ TEST_F(QuestionEntryTest, PanelWritesOnceCheckedOnEveryWayOut) {
     EXPECT_EQ(Stored(income, 0), Csv(0, 5));
 }
 
+// Rekey in the panel: a typed answer kept out by "Use Existing Value" leaves the cell as
+// stored whichever way it is left, and the panel then shows the stored answer.
+TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
+    const std::int32_t income = VarNamed("INCOME");
+    Start(2, "All Cases", true);
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int col = GridCol(income);
+    std::vector<std::pair<std::string, std::string>> asked;
+    ScopedModalRunner runner(AnswerMismatches(asked));
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Enter", [&] { Key(grid->AnswerEdit(), Qt::Key_Return); }},
+        {"click on another cell", [&] { g->GotoCell(col, 9); QApplication::processEvents(); }},
+        {"Save", [&] { task->FinishPendingEntry(); }},
+        {"task switch", [&] { grid->LeavePanel(); grid->LeavePanel(); }},
+    };
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        SCOPED_TRACE(ways[k].name);
+        const int row = static_cast<int>(k) + 1;
+        g->GotoCell(col, row);
+        QApplication::processEvents();
+        EntryEdit* e = grid->AnswerEdit();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, "4321");
+        ways[k].leave();
+        ASSERT_EQ(asked.size(), k + 1);
+        EXPECT_EQ(asked.back(), std::make_pair(Csv(row, 5), std::string("4321")));
+        EXPECT_EQ(Stored(income, row), Csv(row, 5));
+        if (g->GetCurrentRow() == row && g->GetCurrentCol() == col)
+            EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), Csv(row, 5));
+        task->FinishPendingEntry();
+        EXPECT_EQ(Stored(income, row), Csv(row, 5));
+        EXPECT_EQ(asked.size(), k + 1);
+    }
+}
+
 // Shift+Tab on the first editable column goes to the last editable column of the case before.
 TEST_F(QuestionEntryTest, ShiftTabOnTheFirstColumnGoesToThePreviousCase) {
     Start(2, "All Cases");
@@ -508,6 +549,142 @@ TEST_F(QuestionEntryTest, FormRekeyOfTypedAnswersIsBlind) {
         EXPECT_TRUE(task->state.Verified(a.row, a.question));
     }
     EXPECT_EQ(asked.size(), 2u);
+}
+
+// Rekey by case: a mismatch answered "Use Existing Value" drops the typed answer on every way
+// the question is then left, and no later commit (leaving again, saving) writes it; for a
+// category list chosen with one click and for a typed multiple-response answer.
+TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    // The calls the frame and the document make for each way out.
+    const std::vector<Way> ways = {
+        // Menu: the task switch and then the panel switch each ask the panel to leave.
+        {"menu", [&] { form->LeavePanel(); form->LeavePanel(); }},
+        {"next", [&] {
+             QWidget* answer = form->List()->isVisible() ? static_cast<QWidget*>(form->List())
+                                                         : form->ShortEdit();
+             Key(answer, Qt::Key_Return);
+         }},
+        {"previous", [&] {
+             form->OnBarNotify(kIdQuestionSpin, BarNotify::SpinChanged, form->Run().CurrentQuestion());
+             QApplication::processEvents();
+         }},
+        // Closing the file: the panel leaves, the pending entry is finished, the view goes.
+        {"close", [&] {
+             form->LeavePanel();
+             task->FinishPendingEntry();
+             delete form;
+             form = nullptr;
+         }},
+        {"save", [&] { task->FinishPendingEntry(); }},
+    };
+    struct Question {
+        const char* sample;  // "" : a small file with a multiple-response item
+        std::string stored;  // the answer stored for case 1 ("*" a blank position)
+    };
+    const std::vector<Question> questions = {{"STATES.tb4", Csv(0, 2)}, {"", "1*1"}};
+    for (const Question& q : questions) {
+        std::int32_t first = 1, tested = 2;
+        if (*q.sample) {
+            UseSample(q.sample);
+            first = VarNamed("ILLITERACY");
+            tested = VarNamed("REGION");
+            Redefine(tested, 0, 1, 4, true);
+        } else {
+            doc.CloseDataSet();
+            data = dir / "TICKS.tb4";
+            DataSetShape shape;
+            shape.cases = 3;
+            shape.vars = {{"AGE"}, {"Q1", StorageKind::MultiResponse, 52}};
+            MakeDataSet(data, shape);
+            Open(data);
+            ASSERT_TRUE(doc.MakeWorkingCopy());
+            VarInfo info;
+            VarRecord rec;
+            ASSERT_EQ(GetVarRecord(doc.dataSet, info, rec, tested), 0);
+            rec.numCategories = 3;
+            std::vector<std::uint8_t> raw(VarRecord::kBytes);
+            rec.Encode(raw.data());
+            ASSERT_EQ(PutFixedRecord(doc.dataSet, kDescriptorArea, raw, tested), 1);
+            ASSERT_EQ(StoreEntryText(doc.dataSet, tested, 1, q.stored), EntryStore::Written);
+            reporter.Clear();
+        }
+        ASSERT_EQ(Stored(tested, 0), q.stored);
+        for (const Way& way : ways) {
+            SCOPED_TRACE(std::string(*q.sample ? "list: " : "multiple response: ") + way.name);
+            delete form;
+            form = nullptr;
+            task.reset();
+            Start(1, "All Cases", true);
+            task->state.variables = {first, tested};
+            ShowForm();
+            std::vector<std::pair<std::string, std::string>> asked;
+            ScopedModalRunner runner(AnswerMismatches(asked));
+            // The first question answered as stored (no mismatch) leads to the tested one.
+            if (form->List()->isVisible()) FAIL() << "the first question is typed";
+            QTest::keyClicks(form->ShortEdit(), QString::fromStdString(Stored(first, 0)));
+            Key(form->ShortEdit(), Qt::Key_Return);
+            ASSERT_EQ(form->Run().CurrentQuestion(), 1);
+            ASSERT_TRUE(asked.empty());
+            if (*q.sample) {
+                form->List()->setCurrentRow(std::stoi(q.stored) == 2 ? 3 : 2);  // one click
+            } else {
+                QTest::keyClicks(form->ShortEdit(), "011");
+            }
+            way.leave();
+            ASSERT_EQ(asked.size(), 1u);
+            EXPECT_EQ(asked[0].first, q.stored);
+            EXPECT_EQ(Stored(tested, 0), q.stored);
+            // Still on the question, it shows the stored answer.
+            if (form && form->Run().CurrentCase() == 0 && form->Run().CurrentQuestion() == 1) {
+                if (*q.sample)
+                    EXPECT_EQ(form->List()->currentRow(), std::stoi(q.stored));
+                else
+                    EXPECT_EQ(form->ShortEdit()->text().toStdString(), q.stored);
+            }
+            // Whatever follows writes nothing either.
+            if (form) form->LeavePanel();
+            task->FinishPendingEntry();
+            EXPECT_EQ(Stored(tested, 0), q.stored);
+            EXPECT_EQ(asked.size(), 1u);
+        }
+        // And the saved file holds the stored answer.
+        task->FinishPendingEntry();
+        doc.OnFileSave();
+        delete form;
+        form = nullptr;
+        task.reset();
+        doc.CloseDataSet();
+        reporter.Clear();
+        Open(data);
+        EXPECT_EQ(Stored(tested, 0), q.stored);
+    }
+}
+
+// The case name among the questions is said and left out; when the frame then shows and
+// focuses the panel, the first answer box has the keyboard focus.
+TEST_F(QuestionEntryTest, FormFocusesTheFirstAnswerAfterTheStartMessages) {
+    const std::int32_t name = doc.dataSet.header.CaseNameVar();
+    ASSERT_GT(name, 0);
+    Start(1, "All Cases");
+    task->state.variables = {name, VarNamed("ILLITERACY")};
+    form = new QuestionEntry(*task);
+    form->resize(900, 600);
+    form->OnInitialUpdate();  // before the frame shows the panel, as the frame does
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kCaseNameRekeyMessage});
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
+    form->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), form->ShortEdit());
+    QTest::keyClicks(QApplication::focusWidget(), "3.5");
+    Key(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(Stored(VarNamed("ILLITERACY"), 0), "3.5");
 }
 
 // A run killed after answers were committed leaves the saved file as it was.
