@@ -92,8 +92,39 @@ int DataGrid::EditMoveNext(int col, int row, int& nextCol, int& nextRow) {
 
 void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
     if (ch < 0x20 || ch == 0x7F) return;
-    if (task_.state.listing || task_.state.entryForm != 0) return;
+    if (task_.state.listing) return;
+    // The case-name cell takes no value: what is typed there starts the case's new name.
+    if (CaseNameColumn(GetCurrentCol()) && ch < 0x100) {
+        if (NameEditable(GetCurrentRow(), true))
+            EditCaseName(GetCurrentRow(), std::string(1, static_cast<char>(ch)));
+        return;
+    }
+    if (task_.state.entryForm != 0) return;
     StartEditWithKey(ch);
+}
+
+bool DataGrid::CaseNameColumn(int col) {
+    const std::int32_t name = task_.state.caseNameVar;
+    return col >= 0 && name > 0 && source_.Variable(col) == name;
+}
+
+bool DataGrid::NameEditable(int row, bool say) {
+    const EntryState& s = task_.state;
+    if (s.listing || s.caseNameVar <= 0 || row < 0 || row >= s.rows) return false;
+    if (s.timeSeries) {
+        if (say) CurrentReporter().Message(kEditNameTimeMessage);
+        return false;
+    }
+    return true;
+}
+
+void DataGrid::CellDoubleClicked(int col, int row, const GridRect& /*rect*/, GridPoint /*point*/,
+                                 int /*processed*/) {
+    if (CaseNameColumn(col) && NameEditable(row, true)) EditCaseName(row);
+}
+
+void DataGrid::SideHeadingDoubleClicked(int row) {
+    if (NameEditable(row, true)) EditCaseName(row);
 }
 
 int DataGrid::EditKeyCheck(int col, int /*row*/, GridEditCtrl* /*editor*/, int& ch) {
@@ -401,10 +432,17 @@ int DataGrid::Redo() {
     return 0;
 }
 
-void DataGrid::EditCaseName(int row) {
+void DataGrid::EditCaseName(int row, const std::string& typed) {
     EntryState& s = task_.state;
     if (s.caseNameVar <= 0 || row < 0 || row >= s.rows) return;
-    EditCaseNameDlg dialog(source_.CaseName(row), s.caseNameWidth > 0 ? s.caseNameWidth : 255, this);
+    EditCaseNameDlg dialog(typed.empty() ? source_.CaseName(row) : typed,
+                           s.caseNameWidth > 0 ? s.caseNameWidth : 255, this);
+    if (!typed.empty()) {
+        if (auto* edit = dialog.findChild<QLineEdit*>()) {
+            edit->deselect();  // typing goes on after the first character
+            edit->end(false);
+        }
+    }
     if (RunModal(dialog) != QDialog::Accepted) return;
     if (source_.WriteCaseName(row, dialog.Name())) {
         task_.Document().SetModifiedFlag(true);

@@ -44,6 +44,10 @@ public:
     void SideHeadingClicked(int row, int button) override;
     void SideHeadingRightClicked(int row, int button) override { SideHeadingClicked(row, 1); }
     void CornerClicked(int button) override;
+    // The case's name is edited from its heading or its case-name cell.
+    void CellDoubleClicked(int col, int row, const GridRect& rect, GridPoint point,
+                           int processed) override;
+    void SideHeadingDoubleClicked(int row) override;
     int CanSizeRow(int) override { return 0; }
     int CanSizeTopHeading() override { return 0; }
     int MenuOpening(int col, int row, int section) override;
@@ -75,7 +79,12 @@ private:
         std::string text;
     };
     void Clipboard(int command, int selKind);
-    void EditCaseName(int row);
+    // The Edit Case Name dialog for the row's case; `typed` (when not empty) replaces the
+    // name in the box, as typing replaces a cell's text.
+    void EditCaseName(int row, const std::string& typed = {});
+    // Whether the name of the case in `row` can be edited here (time series: the message).
+    bool NameEditable(int row, bool say);
+    bool CaseNameColumn(int col);
     void WriteBlock(int c1, int r1, const std::string& text);
     bool AddCasesTo(std::int32_t count);
     void SelectBlock(int c1, int r1, int c2, int r2);

@@ -92,6 +92,10 @@ protected:
         task.reset();
         DocumentTest::TearDown();
     }
+    int GridCol(std::int32_t v) {
+        const auto& vars = task->state.variables;
+        return static_cast<int>(std::find(vars.begin(), vars.end(), v) - vars.begin());
+    }
     std::string Cell(int col, int row) {
         GridCell c;
         view->Grid()->GetCell(col, row, c);
@@ -402,33 +406,88 @@ TEST_F(CUGDataViewTest, CasesOrderedByAVariable) {
     EXPECT_EQ(task->state.caseMode, 2);
 }
 
-// A time-series file refuses Edit Name; a mapped one cuts a long name to its width.
+// A case's name is edited from the Edit menu with its row selected, a double-click on its
+// heading or on its name cell, or typing in the name cell (the typed text starts the name).
+// A time-series file refuses each way; a long name is cut to the name's width.
 TEST_F(CUGDataViewTest, EditCaseName) {
-    OpenSample("HISTORY.tb4");
-    StartTask(14, "All Cases");
-    EXPECT_TRUE(task->state.timeSeries);
-    view->Grid()->SideHeadingClicked(0, 1);
-    const std::vector<std::uint8_t> before = WorkBytes();
-    view->OnCommand(kCmdEditCaseName, 0);
-    EXPECT_EQ(reporter.Last(), kEditNameTimeMessage);
-    EXPECT_EQ(WorkBytes(), before);
-    delete view;
-    view = nullptr;
-    task.reset();
-    OpenSample("STATES.tb4");
-    StartTask(14, "All Cases");
-    view->Grid()->SideHeadingClicked(2, 1);
-    ScopedModalRunner runner([](QDialog& d) {
-        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
-        if (!name) return int(QDialog::Rejected);
-        name->Edit()->setText("Arizona Territory 1863");
-        name->Button(kIdOk)->click();
-        return d.result();
-    });
-    view->OnCommand(kCmdEditCaseName, 0);
-    EXPECT_EQ(reporter.Last(), "Variable name limited to 20 characters.");
-    EXPECT_EQ(Cell(-1, 2), "Arizona Territory 18");
-    EXPECT_EQ(Cell(0, 2), "Arizona Territory 18");
+    struct Way {
+        const char* name;
+        std::function<void(DataGrid& g, int row)> open;
+        std::string typed;     // what the box holds as it opens ("" : the case's name)
+        std::string answer;    // what the user leaves in the box
+        std::string expected;  // the name stored
+    };
+    auto cellCentre = [](DataGrid& g, int col, int row) {
+        GridRect r;
+        EXPECT_EQ(g.GetCellRect(col, row, r), 0);
+        return QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    };
+    const std::vector<Way> ways = {
+        {"Edit menu",
+         [&](DataGrid& g, int row) {
+             g.SideHeadingClicked(row, 1);
+             view->OnCommand(kCmdEditCaseName, 0);
+         },
+         "", "Arizona Territory 1863", "Arizona Territory 18"},
+        {"double-click on the heading",
+         [&](DataGrid& g, int row) {
+             QTest::mouseDClick(g.SideHeading(), Qt::LeftButton, {},
+                                QPoint(5, cellCentre(g, 0, row).y()));
+         },
+         "", "Dakota", "Dakota"},
+        {"double-click on the name cell",
+         [&](DataGrid& g, int row) {
+             g.GotoCell(0, row);
+             QTest::mouseDClick(g.CellArea(), Qt::LeftButton, {}, cellCentre(g, 0, row));
+         },
+         "", "Sequoyah", "Sequoyah"},
+        {"typing in the name cell",
+         [&](DataGrid& g, int row) {
+             g.GotoCell(0, row);
+             QTest::keyClicks(g.CellArea(), "Q");
+         },
+         "Q", "Quivira", "Quivira"},
+    };
+    for (const char* sample : {"HISTORY.tb4", "STATES.tb4"}) {
+        delete view;
+        view = nullptr;
+        task.reset();
+        OpenSample(sample);
+        StartTask(14, "All Cases");
+        const bool timeSeries = task->state.timeSeries != 0;
+        EXPECT_EQ(timeSeries, std::string(sample) == "HISTORY.tb4");
+        const int nameCol = GridCol(doc.dataSet.header.CaseNameVar());
+        for (std::size_t k = 0; k < ways.size(); ++k) {
+            SCOPED_TRACE(std::string(sample) + ": " + ways[k].name);
+            const int row = static_cast<int>(k) + 2;
+            const std::string before = Cell(-1, row);
+            const std::vector<std::uint8_t> bytes = WorkBytes();
+            std::vector<std::string> opened;
+            ScopedModalRunner runner([&](QDialog& d) {
+                auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+                if (!name) return int(QDialog::Rejected);
+                opened.push_back(name->Edit()->text().toStdString());
+                name->Edit()->setText(QString::fromStdString(ways[k].answer));
+                name->Button(kIdOk)->click();
+                return d.result();
+            });
+            reporter.Clear();
+            ASSERT_EQ(nameCol, 0);
+            ways[k].open(*view->Grid(), row);
+            QApplication::processEvents();
+            if (timeSeries) {
+                EXPECT_TRUE(opened.empty());
+                EXPECT_EQ(reporter.Last(), kEditNameTimeMessage);
+                EXPECT_EQ(WorkBytes(), bytes);
+                continue;
+            }
+            ASSERT_EQ(opened.size(), 1u);
+            EXPECT_EQ(opened[0], ways[k].typed.empty() ? before : ways[k].typed);
+            EXPECT_EQ(Cell(-1, row), ways[k].expected);
+            EXPECT_EQ(Cell(0, row), ways[k].expected);
+            EXPECT_EQ(reporter.Last(), k == 0 ? "Variable name limited to 20 characters." : "");
+        }
+    }
     // Moving on from the last column passes over the name column of the next case.
     int col = 0, row = 3;
     view->Grid()->EditMoveNext(17, 2, col, row);
