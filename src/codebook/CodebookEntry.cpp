@@ -125,7 +125,7 @@ int CodebookMaxRows(const CodebookSettings& s) {
 }
 
 bool CodebookDistributionWanted(const DataSetFile& f, const CodebookSettings& s) {
-    return f.header.NumCases() > 0 && s.showTable != 0 &&
+    return f.header.NumCases() > 0 && f.header.Version() != kSurveyVersion && s.showTable != 0 &&
            (s.showFrequencies != 0 || s.showPercents != 0);
 }
 

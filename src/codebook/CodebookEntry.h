@@ -65,8 +65,9 @@ std::string CodebookLetters(int position);
 // would group values while each row is labelled as one value.
 int CodebookMaxRows(const CodebookSettings& s);
 
-// Whether printing and saving show distributions: the data set has cases, tables are on, and
-// frequencies or percents are.
+// Whether the entries show distributions: the data set has responses, tables are on, and
+// frequencies or percents are. A survey/test master has none: its one case is the answer key,
+// so its entries list their categories.
 bool CodebookDistributionWanted(const DataSetFile& f, const CodebookSettings& s);
 
 class CodebookBuilder {

@@ -145,19 +145,27 @@ TEST_F(CodebookEntryTest, OmittedEmptyCategoryKeepsTheLettersOfTheOthers) {
         EXPECT_EQ(CodebookLetters(p), Expected(ref, "letters", std::to_string(p))) << p;
 }
 
+// The strata are headed by the stratifier's labels, short ones or (with none) its long ones
+// cut to a short label's ten characters.
 TEST_F(CodebookEntryTest, StrataWithAnEmptyOneOmittedOrShown) {
-    OpenBuiltFile(dir, "FIX.tb4", f);
-    Stratify(kGroupVar);
     const auto count = [&](int g, int c) {
         return Expected(ref, "answer_by_group_count", std::to_string(g) + "." + std::to_string(c));
     };
-    for (const int omit : {1, 0}) {
+    for (const int omit : {1, 0, 2}) {
         SCOPED_TRACE(omit);
-        setup.omitEmpty = static_cast<std::int16_t>(omit);
+        const bool longLabels = omit == 2;  // all of them long: shown, nothing omitted
+        if (omit != 0) {  // FIX.tb4 first, then LONG.tb4
+            if (f.file.IsOpen()) f.file.Close();
+            OpenBuiltFile(dir, longLabels ? "LONG.tb4" : "FIX.tb4", f, 6, longLabels);
+            Stratify(kGroupVar);
+        }
+        setup.omitEmpty = static_cast<std::int16_t>(omit == 1);
         const CodebookEntry e = Build(kAnswerVar);
         ASSERT_EQ(e.hasGrid, 1);
-        const std::vector<int> groups = omit ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 3};
-        const char* labels[] = {"", "One", "Two", "Three"};
+        const std::vector<int> groups = omit == 1 ? std::vector<int>{1, 3} : std::vector<int>{1, 2, 3};
+        const char* shortLabels[] = {"", "One", "Two", "Three"};
+        const char* longCut[] = {"", "Group one", "Group two", "Group thre"};
+        const char* const* labels = longLabels ? longCut : shortLabels;
         ASSERT_EQ(e.table.cols, 2 * static_cast<int>(groups.size()));
         EXPECT_EQ(e.text.find("Stratified by Variable:  1) GROUP\r\n"), e.text.find("Strat"));
         EXPECT_NE(e.text.find("Stratified by Variable:  1) GROUP\r\n"), std::string::npos);
@@ -166,7 +174,7 @@ TEST_F(CodebookEntryTest, StrataWithAnEmptyOneOmittedOrShown) {
             const int col = 2 * static_cast<int>(k);
             EXPECT_EQ(e.table.colHeadings[col], labels[g]);
             EXPECT_EQ(e.table.colHeadings[col + 1], "%");
-            const auto rowOf = [&](int c) { return omit ? (c == 4 ? 2 : c - 1) : c - 1; };
+            const auto rowOf = [&](int c) { return omit == 1 ? (c == 4 ? 2 : c - 1) : c - 1; };
             for (int c : {1, 2, 4}) EXPECT_EQ(e.table.Cell(col, rowOf(c)), count(g, c)) << g << c;
             const int totalRow = e.table.rows - 1;
             EXPECT_EQ(e.table.Cell(col, totalRow),
@@ -219,6 +227,8 @@ TEST_F(CodebookEntryTest, SummaryByStratum) {
     EXPECT_EQ(e.table.Cell(1, 4), Expected(ref, "income", "mean"));
 }
 
+// Without responses (no cases, or a survey master whose one case is its answer key) each
+// question lists its categories.
 TEST_F(CodebookEntryTest, WithoutCasesTheCategoriesAreListed) {
     OpenBuiltFile(dir, "EMPTY.tb4", f, 0);
     CodebookEntry e = Build(kAnswerVar);
@@ -230,6 +240,21 @@ TEST_F(CodebookEntryTest, WithoutCasesTheCategoriesAreListed) {
     e = Build(kAnswerVar);
     EXPECT_EQ(e.table.rowHeadings,
               (std::vector<std::string>{"a) Agree", "b) Neutral", "c) Disagree", "d) Unsure"}));
+
+    f.file.Close();
+    settings.labelStyle = 1;
+    const SurveyMasterFiles master = MakeSurveyMaster(dir.Path());
+    ASSERT_TRUE(f.file.Open(master.tb4, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    ASSERT_EQ(f.header.NumCases(), 1);
+    EXPECT_FALSE(CodebookDistributionWanted(f, settings));
+    e = Build(1);  // REGION
+    EXPECT_EQ(e.text.find("N = 0"), std::string::npos) << e.text;
+    ASSERT_EQ(e.hasGrid, 1);
+    EXPECT_EQ(e.table.cols, 0);
+    EXPECT_EQ(e.table.rowHeadings,
+              (std::vector<std::string>{"1) Northeast", "2) South", "3) N Central", "4) West"}));
 }
 
 TEST_F(CodebookEntryTest, EmptyMarkerAndCheckedResponses) {

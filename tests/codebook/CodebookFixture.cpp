@@ -39,7 +39,8 @@ VarSpec Coded(const char* name, float lo, float hi) {
 
 }  // namespace
 
-fs::path OpenBuiltFile(const ScratchDir& dir, const char* name, DataSetFile& f, int cases) {
+fs::path OpenBuiltFile(const ScratchDir& dir, const char* name, DataSetFile& f, int cases,
+                       bool longGroupLabels) {
     const fs::path path = dir / name;
     {
         DataSetFile w;
@@ -53,9 +54,15 @@ fs::path OpenBuiltFile(const ScratchDir& dir, const char* name, DataSetFile& f, 
 
         VarSpec g = Coded("GROUP", 1, 3);
         g.description = "Group of the respondent";
-        g.AddLabel(1, "One");
-        g.AddLabel(2, "Two");
-        g.AddLabel(3, "Three");
+        if (longGroupLabels) {
+            g.AddLabel(1, "", "Group one");
+            g.AddLabel(2, "", "Group two");
+            g.AddLabel(3, "", "Group three");
+        } else {
+            g.AddLabel(1, "One");
+            g.AddLabel(2, "Two");
+            g.AddLabel(3, "Three");
+        }
         g.record.number = kGroupVar;
         EXPECT_EQ(PutVariable(w, g), 1);
 

@@ -24,9 +24,10 @@ inline constexpr int kRecodedVar = 5;  // a collapse of ANSWER, recode record ke
 
 // Copies resources/samples/<name> into `dir` and opens it.
 std::filesystem::path OpenSample(const ScratchDir& dir, const char* name, DataSetFile& f);
-// Writes the built file (with `cases` of its six cases) to dir/<name> and opens it.
+// Writes the built file (with `cases` of its six cases) to dir/<name> and opens it. With
+// `longGroupLabels` GROUP's labels are long ones only: "Group one", "Group two", "Group three".
 std::filesystem::path OpenBuiltFile(const ScratchDir& dir, const char* name, DataSetFile& f,
-                                    int cases = 6);
+                                    int cases = 6, bool longGroupLabels = false);
 
 // The reference table's text for (what, key).
 std::string Expected(const ReferenceCsv& csv, const std::string& what, const std::string& key);

@@ -319,7 +319,8 @@ TEST_F(CodebookUiTest, ATypedVariableNumberGoesToThatVariable) {
         {"12", 12, "", "12) AREA"},
         {"0", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
         {"19", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
-        {"x3", 12, "Please enter a variable number between 1 and 18.", "12) AREA"},
+        {"18", 18, "", "18) LAT"},  // the last variable
+        {"x3", 18, "Please enter a variable number between 1 and 18.", "18) LAT"},
         {" 3 ", 3, "", "3) REGION"},
     };
     for (const Case& c : all) {
