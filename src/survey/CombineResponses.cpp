@@ -555,7 +555,7 @@ bool CombineEngine::SettleNewCases() {
 
 int CombineEngine::CombineFindResponses() {
     startingCaseCount = combined.header.NumCases();
-    storedCount = duplicateCount = replacedCount = stopFlag = 0;
+    storedCount = duplicateCount = replacedCount = runReplacedCount = stopFlag = 0;
     rejected.clear();
     written_.clear();
     if (questions_.empty() && expected_ == 0) CombineExpectedVariables();
@@ -760,6 +760,7 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
     }
     if (k > caseCount) combined.header.SetNumCases(k);
     else if (k <= startingCaseCount) ++replacedCount;
+    else ++runReplacedCount;
     ids_[static_cast<std::size_t>(k - 1)] = id;
     times_[static_cast<std::size_t>(k - 1)] = fileTime;
     return 1;
@@ -900,13 +901,17 @@ std::string CombineEngine::SummaryText() const {
     const std::int32_t cases = combined.header.NumCases();
     std::string s = Printf("Number of Cases:  %d\r\nNumber of Variables:  %d", cases,
                            static_cast<int>(combined.header.NumVars()));
-    if (storedCount != cases) s += Printf("\r\n(%d New Cases)", storedCount);
+    // The cases this run added (a response that replaced another made no case), and every
+    // replacement, whether of a case from before or of a response read earlier in the run.
+    const std::int32_t added = cases - startingCaseCount;
+    if (added != cases) s += Printf("\r\n(%d New Cases)", added);
+    const std::int32_t replaced = replacedCount + runReplacedCount;
     if (duplicateCount > 0) {
-        if (replacedCount == 0)
+        if (replaced == 0)
             s += Printf("\r\n(%d Duplicates discarded)", duplicateCount);
         else
-            s += Printf("\r\n(%d Duplicates replaced cases, %d were discarded)", replacedCount,
-                        duplicateCount - replacedCount);
+            s += Printf("\r\n(%d Duplicates replaced cases, %d were discarded)", replaced,
+                        duplicateCount - replaced);
     }
     for (const RejectedResponse& r : rejected) s += "\r\nSkipped " + r.file + ": " + r.why;
     return s;

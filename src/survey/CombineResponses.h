@@ -106,7 +106,8 @@ public:
     // Counters of the last run.
     std::int32_t storedCount = 0;
     std::int32_t duplicateCount = 0;
-    std::int32_t replacedCount = 0;
+    std::int32_t replacedCount = 0;     // replaced a case that existed before the run
+    std::int32_t runReplacedCount = 0;  // replaced a response stored earlier in the run
     std::int32_t startingCaseCount = 0;
     std::int32_t stopFlag = 0;
     std::vector<RejectedResponse> rejected;

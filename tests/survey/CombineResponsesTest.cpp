@@ -263,16 +263,25 @@ TEST_F(CombineTest, NameFindingFailuresSayWhy) {
     }
 }
 
+// The folder is found whichever of its parts differ in letter case: the last one, or every
+// one below the scratch folder.
 TEST_F(CombineTest, PatternMatchesWithoutRegardToCaseAndFindsTheTempFolder) {
     Survey();
-    WriteResponse(dir / "TEMP" / "K3A7Q001.TBO", Record("UPPER"));
-    WriteResponse(dir / "TEMP" / "k3a7q002.tbo", Record("LOWER"));
-    WriteResponse(dir / "TEMP" / "OTHER003.tbo", Record("OTHER"));
-    CombineEngine e(survey, 0);
-    e.namePattern = (dir / "Temp").string() + "/K3A7Q*.tbo";
-    ASSERT_EQ(e.Run(), 1) << rep.Last();
-    EXPECT_EQ(Ids(e.combined), (std::vector<std::string>{"UPPER", "LOWER"}));
-    EXPECT_EQ(fs::current_path(), fs::current_path());  // the process's folder is not changed
+    struct Case {
+        const char* onDisk;  // below the scratch folder
+        const char* typed;
+    };
+    for (const Case& c : {Case{"TEMP", "Temp"}, Case{"Wave2/Answers/TEMP", "wAVE2/ANSWERS/temp"}}) {
+        SCOPED_TRACE(c.typed);
+        WriteResponse(dir / c.onDisk / "K3A7Q001.TBO", Record("UPPER"));
+        WriteResponse(dir / c.onDisk / "k3a7q002.tbo", Record("LOWER"));
+        WriteResponse(dir / c.onDisk / "OTHER003.tbo", Record("OTHER"));
+        ASSERT_FALSE(fs::exists(dir / c.typed));
+        CombineEngine e(survey, 0);
+        e.namePattern = (dir / c.typed).string() + "/K3A7Q*.tbo";
+        ASSERT_EQ(e.Run(), 1) << rep.Last();
+        EXPECT_EQ(Ids(e.combined), (std::vector<std::string>{"UPPER", "LOWER"}));
+    }
 }
 
 TEST_F(CombineTest, DialogFolderIsTheFirstThatExists) {
@@ -354,18 +363,19 @@ TEST_F(CombineDuplicates, ModesKeepAllTheFirstOrTheLastResponse) {
     struct Case {
         int mode;
         std::vector<std::string> ids, scores;
-        int stored, duplicates, replaced;
+        int stored, duplicates, replaced, runReplaced;
         std::string summaryTail;
     };
+    // The summary counts the cases added (two before the run) and every replacement.
     const std::vector<Case> cases = {
         {0, {"R001", "R002", "R004", "R004", "R001", "R001", "R003"},
-         {"1", "2", "1", "2", "3", "4", "5"}, 5, 0, 0, "(5 New Cases)"},
+         {"1", "2", "1", "2", "3", "4", "5"}, 5, 0, 0, 0, "(5 New Cases)"},
         // b is earlier than a: it replaces a; c and d are later than the old R001: discarded.
-        {1, {"R001", "R002", "R004", "R003"}, {"1", "2", "2", "5"}, 3, 3, 0,
-         "(3 New Cases)\r\n(3 Duplicates discarded)"},
+        {1, {"R001", "R002", "R004", "R003"}, {"1", "2", "2", "5"}, 3, 3, 0, 1,
+         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)"},
         // b is earlier than a: discarded; c replaces the old R001; d is earlier than c.
-        {2, {"R001", "R002", "R004", "R003"}, {"3", "2", "1", "5"}, 3, 3, 1,
-         "(3 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)"},
+        {2, {"R001", "R002", "R004", "R003"}, {"3", "2", "1", "5"}, 3, 3, 1, 0,
+         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -383,6 +393,7 @@ TEST_F(CombineDuplicates, ModesKeepAllTheFirstOrTheLastResponse) {
         EXPECT_EQ(e.storedCount, c.stored);
         EXPECT_EQ(e.duplicateCount, c.duplicates);
         EXPECT_EQ(e.replacedCount, c.replaced);
+        EXPECT_EQ(e.runReplacedCount, c.runReplaced);
         EXPECT_EQ(e.SummaryText().substr(0, e.SummaryText().find("\r\nSkipped")),
                   "Number of Cases:  " + std::to_string(c.ids.size()) +
                       "\r\nNumber of Variables:  9\r\n" + c.summaryTail);

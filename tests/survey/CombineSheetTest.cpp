@@ -154,8 +154,8 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     w.Next();
     ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
     EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
-              "Number of Cases:  2\nNumber of Variables:  9\n(3 New Cases)\n(1 Duplicates "
-              "discarded)\nSkipped K3A7Q04.tbo: made for a file with another number of variables");
+              "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
+              "were discarded)\nSkipped K3A7Q04.tbo: made for a file with another number of variables");
 
     // Finish without saving asks; Cancel stays.
     reporter.Script({MsgAnswer::Cancel});

@@ -145,7 +145,8 @@ TEST_F(SurveyFileSettingsTest, FileSettingsSetsTheCaseNameThatDuplicatesAndPassw
     EXPECT_THAT(SettingsOkCaptions(), Not(Contains(kCaseNameWarning)));
     ASSERT_EQ(CombineKeepingLast(summary), 2) << reporter.Last();
     EXPECT_EQ(summary,
-              "Number of Cases:  2\nNumber of Variables:  9\n(3 New Cases)\n(1 Duplicates discarded)");
+              "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 were "
+              "discarded)");
 }
 
 // The wizard's File Settings on the master it has just made (untitled, its path a private
