@@ -126,7 +126,8 @@ std::string FileSettingsNote(const DataSetHeader& h) {
 std::string LocationText(const fs::path& dataSet) {
     std::string folder = dataSet.string();
     std::size_t cut = folder.find_last_of("/\\");
-    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut);
+    // A file in the root keeps the root as its folder.
+    folder = cut == std::string::npos ? std::string() : folder.substr(0, cut == 0 ? 1 : cut);
     std::string head;
     std::string rest;
     if (folder.size() >= 2 && IsSeparator(folder[0]) && IsSeparator(folder[1])) {
@@ -137,9 +138,9 @@ std::string LocationText(const fs::path& dataSet) {
         head = "Disk = " + folder.substr(0, 2);
         rest = folder.substr(2);
     } else {
-        // A POSIX path: its root stands for the drive.
+        // A POSIX path: its root stands for the drive, and the path still starts at the root.
         head = "Disk = " + std::string(!folder.empty() && folder[0] == '/' ? "/" : "");
-        rest = !folder.empty() && folder[0] == '/' ? folder.substr(1) : folder;
+        rest = folder;
     }
     cut = rest.find_last_of("/\\");
     const std::string above = cut == std::string::npos ? std::string() : rest.substr(0, cut + 1);

@@ -110,7 +110,9 @@ TEST(FileSettingsTexts, NoteAndLocation) {
     };
     for (const Case& c : {
              Case{"/home/ann/surveys/Poll7/POLL.tb4",
-                  "Disk = /\r\nPath = home/ann/surveys/\r\nFolder = Poll7"},
+                  "Disk = /\r\nPath = /home/ann/surveys/\r\nFolder = Poll7"},
+             Case{"/Poll7/POLL.tb4", "Disk = /\r\nPath = /\r\nFolder = Poll7"},
+             Case{"/POLL.tb4", "Disk = /\r\nPath = /\r\nFolder = "},
              Case{"C:\\Data\\Poll7\\POLL.tb4", "Disk = C:\r\nPath = \\Data\\\r\nFolder = Poll7"},
              Case{"\\\\server\\share\\Poll7\\POLL.tb4",
                   "Network Disk = \\\\server\r\nPath = \\share\\\r\nFolder = Poll7"},
