@@ -68,7 +68,7 @@ ChangeQuestionBankDlg::ChangeQuestionBankDlg(const std::filesystem::path& folder
     banks_ = ListBanks(folder_);
     result_.highlighted = AsciiUpper(current);
     if (banks_.empty()) {
-        CurrentReporter().Message(kNoBanksMessage);
+        CurrentReporter().Message(kNoBanksMessage, {}, MsgIcon::Information);
         // With nothing to change to, creating a bank is the one choice left.
         Choose(0);
         change_->setEnabled(false);

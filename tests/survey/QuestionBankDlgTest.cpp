@@ -63,6 +63,7 @@ TEST_F(ChangeQuestionBankDlgTest, NoBanksThenANewBankKeeps80OfA100CharacterDescr
     ChangeQuestionBankDlg dlg(folder, "");
     dlg.show();
     EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kNoBanksMessage));
+    EXPECT_EQ(rep.Entries().front().icon, MsgIcon::Information);  // news, not a fault
     EXPECT_EQ(Control<QListWidget>(&dlg, ChangeQuestionBankDlg::kBankList)->count(), 0);
     EXPECT_TRUE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kCreateChoice)->isChecked());
     EXPECT_FALSE(Control<QRadioButton>(&dlg, ChangeQuestionBankDlg::kChangeChoice)->isEnabled());

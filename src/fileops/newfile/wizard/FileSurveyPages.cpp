@@ -160,7 +160,7 @@ void FileSurvey2::ListBanksOnce() {
     for (const BankEntry& e : found) banks_->addItem(FromCp1252(e.name));
     select_->setEnabled(!found.empty());
     if (found.empty()) {
-        ReportMessage(surveywiz::kNoBanks);
+        ReportMessage(surveywiz::kNoBanks, {}, MsgIcon::Information);
         return;
     }
     int row = 0;
