@@ -107,12 +107,18 @@ void RtfToPlainText(std::string& text) {
         if (pos + 1 < s.size() && IsAlpha(s[pos + 1])) {
             // A control word: letters, an optional signed number, and the one space that ends
             // it. Every word goes, known or not, so no part of one is ever left as text.
-            ++pos;
+            const std::size_t start = ++pos;
             while (pos < s.size() && IsAlpha(s[pos])) ++pos;
+            const std::string_view word = s.substr(start, pos - start);
             if (pos < s.size() && s[pos] == '-' && pos + 1 < s.size() && IsDigit(s[pos + 1]))
                 ++pos;
             while (pos < s.size() && IsDigit(s[pos])) ++pos;
             if (pos < s.size() && s[pos] == ' ') ++pos;
+            // A line or paragraph break reads as one, unless the text breaks there itself or
+            // ends (a closing "\par" adds nothing).
+            if ((word == "line" || word == "par") && pos < s.size() && s[pos] != '\r' &&
+                s[pos] != '\n' && s[pos] != '}')
+                out += "\r\n";
             continue;
         }
         // A control symbol: a hard space or a hard hyphen stands for one; others are marks.

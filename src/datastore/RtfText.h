@@ -19,7 +19,8 @@ void StripMarkedText(std::string& text);
 
 // Turns a stored rich-text body into plain text, in place: a leading "\{N}" prefix goes with
 // the characters it counts; every control word (a backslash, letters, an optional signed
-// number) is dropped together with the one space that ends it; "\\" gives a backslash, "\{"
+// number) is dropped together with the one space that ends it, "\line" and "\par" reading as a
+// line break ("\r\n") where more text follows on the same line; "\\" gives a backslash, "\{"
 // and "\}" a brace, "\'hh" the byte hh, "\~" a space and "\_" a hyphen; other control symbols
 // are dropped. Braces and all other characters stay.
 void RtfToPlainText(std::string& text);

@@ -34,6 +34,13 @@ TEST(RtfText, RichBodiesBecomePlainText) {
         {"hard\\~space, hard\\_hyphen, soft\\-hyphen", "hard space, hard-hyphen, softhyphen"},
         // Escaped characters: backslash, braces and a Windows-1252 byte.
         {"C:\\\\data\\\\{x\\} costs \\'80 5", "C:\\data\\{x} costs \x80 5"},
+        // A line or paragraph break inside the text is a line break; one that ends the text,
+        // or stands before a stored line break, adds nothing.
+        {"Yes\\line No", "Yes\r\nNo"},
+        {"\\deflang1033\\pard\\plain\\f0\\fs17 Yes\\line\\b No\\b0\\par ", "Yes\r\nNo"},
+        {"One\\par Two\\par\r\nThree\\line\nFour\\par", "One\r\nTwo\r\nThree\nFour"},
+        {"Last\\line", "Last"},
+        {"\\linex3 not a break", "not a break"},
         {"{Braces} stay", "{Braces} stay"},
         {"trailing \\", "trailing "},
         {"", ""},

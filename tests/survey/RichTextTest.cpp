@@ -143,13 +143,15 @@ TEST(RichTextCodec, BodyStartsAtLangWhenThereIsNoDeflangAndOtherWritersAreRead) 
     EXPECT_EQ(body, "no words");
 
     // A word processor's document: tables, ignorable groups, \ulnone, \plain, \u with a
-    // stand-in, \~ and an explicit \b1.
+    // stand-in, \~, an explicit \b1 and a line break within the paragraph (\line).
     const char* other =
         "{\\rtf1\\ansi{\\fonttbl{\\f0\\fnil Arial;}}{\\colortbl;\\red255\\green0\\blue0;}"
         "{\\*\\generator Writer 1.0;}\\viewkind4\\uc1\\pard\\cf1\\f0\\fs20 "
-        "\\b1 Bold\\b0 , \\ul under\\ulnone , \\u233?t\\u8364?~x\\~y\\plain\\fs20  plain\\par\r\n}";
+        "\\b1 Bold\\b0 , \\ul under\\ulnone , \\u233?t\\u8364?~x\\~y\\plain\\fs20  plain\\line "
+        "Yes\\line No\\par\r\n}";
     const RichText runs = ReadRichText(other);
-    EXPECT_EQ(RunsText(runs), "Bold, under, \xe9t?~x\xa0y plain");
+    EXPECT_EQ(RunsText(runs), "Bold, under, \xe9t?~x\xa0y plain\nYes\nNo");
+
     ASSERT_GE(runs.size(), 4u);
     EXPECT_EQ(runs[0], MakeRun("Bold", true, false, false, 20));
     EXPECT_EQ(runs[1], MakeRun(", ", false, false, false, 20));
