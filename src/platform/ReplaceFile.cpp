@@ -173,8 +173,8 @@ int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool in
     if (flags != 0) {
         int code = Injection(g_renameFlags);
         if (code == 0)
-            code = ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0
-                                                                                       : errno;
+            code =
+                ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
         if (code == 0) return 0;
         if (code != EINVAL && code != ENOSYS) return code;
         if (flags == RENAME_EXCHANGE) return EINVAL;  // the caller falls back knowingly
@@ -235,8 +235,8 @@ struct NewFile {
 // Resolves the target, sweeps its folder and writes the whole new file beside it, flushed,
 // with the old file's permissions (or those `mode` gives a new file). False with out's error or
 // refusal; a new file made (n.temp) is left for the caller to remove.
-bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode,
-                  const FileWriter& write, NewFile& n, ReplaceOutcome& out) {
+bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode, const FileWriter& write,
+                  NewFile& n, ReplaceOutcome& out) {
     out = ReplaceOutcome{};
     if (!ResolveTarget(target, links, n.resolved, out)) return false;
     n.resolved = fs::absolute(n.resolved);
@@ -315,12 +315,11 @@ bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error
     return ok;
 }
 
-
 namespace {
 
 // One member of a set on its way: the file it replaces and the new file beside it.
 struct SetFile : NewFile {
-    int oldFd = -1;        // the old file, held so that no sweep takes it from the new file's name
+    int oldFd = -1;  // the old file, held so that no sweep takes it from the new file's name
     unsigned long long dev = 0, ino = 0;
     enum class Put { No, Swapped, Placed, Renamed } put = Put::No;
 };
@@ -397,8 +396,8 @@ void FinishSetRecord(int dirFd, const std::string& name, std::vector<std::string
     }
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
     std::vector<RecordEntry> entries;
-    const bool read =
-        text.empty() || ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    const bool read = text.empty() ||
+                      ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
     bool finished = true;
     if (read && ParseSetRecord(text, entries)) {
         bool anyIn = false;

@@ -50,8 +50,9 @@ std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
 }
 
 std::string SetKeptOldText(const FileError& error) {
-    return SaveFailedText(error) + "\r\n\r\nNone of the files was replaced: the old ones are as "
-                                   "they were.";
+    return SaveFailedText(error) +
+           "\r\n\r\nNone of the files was replaced: the old ones are as "
+           "they were.";
 }
 
 namespace {

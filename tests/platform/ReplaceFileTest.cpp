@@ -140,14 +140,15 @@ TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
         unsigned newFile;  // the bits of a file that was not there
     };
     const std::vector<Case> cases = {
-        {022, NewFileMode::Shared, 0644}, {077, NewFileMode::Shared, 0600},
-        {027, NewFileMode::Shared, 0640}, {002, NewFileMode::Shared, 0664},
+        {022, NewFileMode::Shared, 0644},  {077, NewFileMode::Shared, 0600},
+        {027, NewFileMode::Shared, 0640},  {002, NewFileMode::Shared, 0664},
         {022, NewFileMode::Private, 0600}, {000, NewFileMode::Private, 0600},
     };
     const mode_t before = ::umask(022);
     for (const Case& c : cases) {
         for (bool together : {false, true}) {
-            SCOPED_TRACE(std::to_string(c.umask) + (c.mode == NewFileMode::Private ? " private" : "") +
+            SCOPED_TRACE(std::to_string(c.umask) +
+                         (c.mode == NewFileMode::Private ? " private" : "") +
                          (together ? " in a set" : " alone"));
             for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
             WriteText(dir / "old.tb4", "old");
@@ -162,8 +163,10 @@ TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
                 EXPECT_EQ(ReplaceFilesTogether(set), SetResult::New);
             } else {
                 ReplaceOutcome out;
-                EXPECT_TRUE(ReplaceFile(dir / "new.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
-                EXPECT_TRUE(ReplaceFile(dir / "old.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
+                EXPECT_TRUE(
+                    ReplaceFile(dir / "new.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
+                EXPECT_TRUE(
+                    ReplaceFile(dir / "old.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
                 EXPECT_TRUE(out.permissionsKept);
             }
             ::umask(022);
@@ -326,9 +329,9 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
         {true, {1}, SetResult::Old},
         {true, {2}, SetResult::Old},
         {true, {3}, SetResult::Old},
-        {true, {2, 3}, SetResult::New},   // the way back fails: forward
+        {true, {2, 3}, SetResult::New},  // the way back fails: forward
         {true, {3, 4}, SetResult::New},
-        {true, {3, 5}, SetResult::New},   // the second step back fails: forward again
+        {true, {3, 5}, SetResult::New},  // the second step back fails: forward again
         {true, {3, 5, 6}, SetResult::Pending},
         {true, {1, kForGood}, SetResult::Old},  // nothing was in
         {true, {2, kForGood}, SetResult::Pending},
@@ -366,8 +369,10 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
             EXPECT_EQ(result, c.result);
             if (c.failing[0] > 0) EXPECT_EQ(failed, std::size_t(c.failing[0] - 1));
             EXPECT_EQ(set[failed].outcome.error.code, EIO);
-            if (result == SetResult::Old) EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::Old);
-            if (result == SetResult::New) EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::New);
+            if (result == SetResult::Old)
+                EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::Old);
+            if (result == SetResult::New)
+                EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::New);
             if (result == SetResult::Pending) {
                 // The files said to be in are the new ones; the others still the old ones.
                 for (const SetMember& m : set) {
@@ -443,8 +448,8 @@ TEST_F(ReplaceFileTest, ASetSwappedBackStaysOldWhenItsRecordCannotBeRemoved) {
 TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsWait) {
     WriteText(dir / "data.tb4", "old tb4");
     const fs::path gone = dir / ".tabulor-save-Gone12";
-    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) +
-                               " " + std::to_string((dir / "data.tb4").string().size()) + "\n" +
+    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) + " " +
+                               std::to_string((dir / "data.tb4").string().size()) + "\n" +
                                gone.string() + (dir / "data.tb4").string() + "\n";
     WriteText(dir / ".tabulor-set-Abc123", record);
     WriteText(dir / ".tabulor-set-Held99", record);
