@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -18,21 +19,41 @@ namespace tb {
 
 namespace {
 
-// An injected failure: the error number, and how many more uses go through first.
+// An injected failure: the error number, and either how many more uses go through before every
+// later one fails, or the places of the uses that fail.
 struct Injected {
     int code = 0;
     int after = 0;
+    bool listed = false;
+    std::vector<int> uses;
+    int used = 0;
 };
-Injected g_create, g_permissions, g_rename;
+Injected g_create, g_permissions, g_rename, g_remove, g_renameFlags;
 
 // The injected error for one more use of the step, or 0.
 int Injection(Injected& step) {
     if (step.code == 0) return 0;
-    if (step.after > 0) {
-        --step.after;
-        return 0;
+    const int use = step.used++;
+    if (step.listed)
+        return std::find(step.uses.begin(), step.uses.end(), use) != step.uses.end() ? step.code
+                                                                                     : 0;
+    return use >= step.after ? step.code : 0;
+}
+
+Injected& InjectedStep(ReplaceStep step) {
+    switch (step) {
+        case ReplaceStep::Create:
+            return g_create;
+        case ReplaceStep::Permissions:
+            return g_permissions;
+        case ReplaceStep::Rename:
+            return g_rename;
+        case ReplaceStep::Remove:
+            return g_remove;
+        case ReplaceStep::RenameFlags:
+            break;
     }
-    return step.code;
+    return g_renameFlags;
 }
 
 bool Fail(FileError* error, int code, std::string text = {}) {
@@ -143,26 +164,39 @@ void KeepPermissions(int fd, const struct stat& old, ReplaceOutcome& out) {
 }
 
 // Renames (flags 0), swaps (RENAME_EXCHANGE) or places without replacing (RENAME_NOREPLACE);
-// 0 or the error number. A file system without the flags gets a plain rename.
+// 0 or the error number. A file system without the flags gets a plain rename, except for a
+// swap: the caller decides what to do without one.
 int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool injectable = true) {
     BinFile::FileChanging();
     if (injectable)
         if (const int code = Injection(g_rename); code != 0) return code;
     if (flags != 0) {
-        if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0) return 0;
-        if (errno != EINVAL && errno != ENOSYS) return errno;
+        int code = Injection(g_renameFlags);
+        if (code == 0)
+            code =
+                ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
+        if (code == 0) return 0;
+        if (code != EINVAL && code != ENOSYS) return code;
         if (flags == RENAME_EXCHANGE) return EINVAL;  // the caller falls back knowingly
     }
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Removes a file of a set (a record or a new file); 0 or the error number.
+int RemoveStep(const fs::path& path) {
+    BinFile::FileChanging();
+    if (const int code = Injection(g_remove); code != 0) return code;
+    return ::unlink(path.c_str()) == 0 ? 0 : errno;
+}
+
 }  // namespace
 
 void InjectReplaceFailure(ReplaceStep step, int code, int after) {
-    Injected& target = step == ReplaceStep::Create        ? g_create
-                       : step == ReplaceStep::Permissions ? g_permissions
-                                                          : g_rename;
-    target = {code, code == 0 ? 0 : after};
+    InjectedStep(step) = {code, code == 0 ? 0 : after, false, {}, 0};
+}
+
+void InjectReplaceFailures(ReplaceStep step, int code, std::vector<int> uses) {
+    InjectedStep(step) = {code, 0, true, std::move(uses), 0};
 }
 
 Refusal CheckReplaceable(const fs::path& target, LinkRule links) {
@@ -201,8 +235,8 @@ struct NewFile {
 // Resolves the target, sweeps its folder and writes the whole new file beside it, flushed,
 // with the old file's permissions (or those `mode` gives a new file). False with out's error or
 // refusal; a new file made (n.temp) is left for the caller to remove.
-bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode,
-                  const FileWriter& write, NewFile& n, ReplaceOutcome& out) {
+bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode, const FileWriter& write,
+                  NewFile& n, ReplaceOutcome& out) {
     out = ReplaceOutcome{};
     if (!ResolveTarget(target, links, n.resolved, out)) return false;
     n.resolved = fs::absolute(n.resolved);
@@ -237,6 +271,7 @@ bool ReplaceFileWith(const fs::path& target, const FileWriter& write, ReplaceOut
         if (const int code = RenameStep(n.temp, n.resolved, 0); code != 0)
             ok = Fail(&out.error, code);
     }
+    out.replaced = ok;
     if (!ok && !n.temp.empty()) {
         BinFile::FileChanging();
         ::unlink(n.temp.c_str());
@@ -259,11 +294,11 @@ bool ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes,
 }
 
 bool ReplaceFileFrom(const fs::path& target, BinFile& source, ReplaceOutcome& outcome,
-                     LinkRule links) {
+                     LinkRule links, NewFileMode mode) {
     return ReplaceFileWith(
         target,
         [&source](BinFile& out, FileError* why) { return CopyContents(source, out, -1, why); },
-        outcome, links);
+        outcome, links, mode);
 }
 
 bool ReplaceFile(const fs::path& target, std::span<const std::uint8_t> bytes, std::string* error) {
@@ -280,12 +315,11 @@ bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error
     return ok;
 }
 
-
 namespace {
 
 // One member of a set on its way: the file it replaces and the new file beside it.
 struct SetFile : NewFile {
-    int oldFd = -1;        // the old file, held so that no sweep takes it from the new file's name
+    int oldFd = -1;  // the old file, held so that no sweep takes it from the new file's name
     unsigned long long dev = 0, ino = 0;
     enum class Put { No, Swapped, Placed, Renamed } put = Put::No;
 };
@@ -345,9 +379,12 @@ bool HasIdentity(const fs::path& path, unsigned long long dev, unsigned long lon
            static_cast<unsigned long long>(st.st_ino) == ino;
 }
 
-// A record whose program ended while its set was swapped in: the set is finished, or, when a
-// new file is gone and none was swapped in yet, the old set stays. The record goes either way.
-void FinishSetRecord(int dirFd, const std::string& name) {
+// A record whose program ended, or gave up, while its set was being put in. When a new file of
+// the set is in, the set goes forward: the new files still beside their targets are renamed
+// in, and the record goes once none is left (a rename that fails keeps the record, and the new
+// files it names in `keep`, for a later sweep). When none is in, the old set stands and the
+// record goes; its new files are then ordinary leftovers.
+void FinishSetRecord(int dirFd, const std::string& name, std::vector<std::string>& keep) {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
     struct stat st {};
@@ -359,10 +396,11 @@ void FinishSetRecord(int dirFd, const std::string& name) {
     }
     std::string text(static_cast<std::size_t>(st.st_size), '\0');
     std::vector<RecordEntry> entries;
-    const bool read =
-        text.empty() || ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    const bool read = text.empty() ||
+                      ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
+    bool finished = true;
     if (read && ParseSetRecord(text, entries)) {
-        bool anyIn = false, anyGone = false;
+        bool anyIn = false;
         std::vector<bool> pending(entries.size(), false);
         for (std::size_t i = 0; i < entries.size(); ++i) {
             const RecordEntry& e = entries[i];
@@ -370,44 +408,87 @@ void FinishSetRecord(int dirFd, const std::string& name) {
                 anyIn = true;
             else if (HasIdentity(e.temp, e.dev, e.ino))
                 pending[i] = true;
-            else
-                anyGone = true;
         }
-        if (anyIn || !anyGone) {
+        if (anyIn) {
             for (std::size_t i = 0; i < entries.size(); ++i)
-                if (pending[i]) RenameStep(entries[i].temp, entries[i].target, 0, false);
+                if (pending[i] && RenameStep(entries[i].temp, entries[i].target, 0) != 0)
+                    finished = false;
             for (const RecordEntry& e : entries) SyncFolder(e.target.parent_path());
         }
     }
-    BinFile::FileChanging();
-    ::unlinkat(dirFd, name.c_str(), 0);
+    if (finished) {
+        BinFile::FileChanging();
+        ::unlinkat(dirFd, name.c_str(), 0);
+    } else {
+        for (const RecordEntry& e : entries) keep.push_back(e.temp.filename().string());
+    }
     ::close(fd);
 }
 
-// The new files of a set that is given up, and what they held.
-void DropSetFiles(std::vector<SetFile>& files) {
+// Closes what a set holds open; the files stay where they are.
+void CloseSetFiles(std::vector<SetFile>& files) {
     for (SetFile& f : files) {
-        if (!f.temp.empty()) {
-            BinFile::FileChanging();
-            ::unlink(f.temp.c_str());
-        }
         f.file.Close();
         if (f.oldFd >= 0) ::close(f.oldFd);
         f.oldFd = -1;
     }
 }
 
+// The new files of a set that is given up, and what they held.
+void DropSetFiles(std::vector<SetFile>& files) {
+    for (SetFile& f : files)
+        if (!f.temp.empty()) (void)RemoveStep(f.temp);
+    CloseSetFiles(files);
+}
+
+// Puts a member's new file at its target: swapped with the old file, which then stands under
+// the new file's name; placed where no file stood; or, on a file system without swaps, renamed
+// over the old file, which is then gone. 0 or the error number.
+int PutIn(SetFile& f) {
+    if (!f.existed) {
+        const int code = RenameStep(f.temp, f.resolved, RENAME_NOREPLACE);
+        if (code == 0) f.put = SetFile::Put::Placed;
+        return code;
+    }
+    if (f.oldFd < 0) {
+        // Held so that no sweep takes the old file from the new file's name.
+        f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (f.oldFd >= 0) (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
+    }
+    int code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
+    if (code == 0) {
+        f.put = SetFile::Put::Swapped;
+    } else if (code == EINVAL) {
+        code = RenameStep(f.temp, f.resolved, 0, false);
+        if (code == 0) f.put = SetFile::Put::Renamed;
+    }
+    return code;
+}
+
+// Takes a member's new file out again, so that its old file, or none, stands at the target.
+// 0 or the error number; a file renamed over its old file cannot be taken out.
+int TakeOut(SetFile& f) {
+    int code = EINVAL;
+    if (f.put == SetFile::Put::Swapped)
+        code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
+    else if (f.put == SetFile::Put::Placed)
+        code = RenameStep(f.resolved, f.temp, RENAME_NOREPLACE);
+    if (code == 0) f.put = SetFile::Put::No;
+    return code;
+}
+
 }  // namespace
 
-bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
+SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
     if (failed) *failed = 0;
     std::vector<SetFile> files(set.size());
     std::vector<BinFile> records;
     std::vector<fs::path> recordPaths;
     const auto dropRecords = [&] {
+        // A record that cannot be removed names a set none of whose new files is in, or all:
+        // either way the sweep only removes it.
         for (std::size_t r = 0; r < recordPaths.size(); ++r) {
-            BinFile::FileChanging();
-            ::unlink(recordPaths[r].c_str());
+            (void)RemoveStep(recordPaths[r]);
             records[r].Close();
         }
     };
@@ -417,7 +498,7 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
         if (failed) *failed = i;
         if (set[i].outcome.error.text.empty())
             set[i].outcome.error = {EIO, "the file could not be written"};
-        return false;
+        return SetResult::Old;
     };
 
     // Every new file whole and flushed before anything is replaced.
@@ -434,7 +515,8 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
         f.ino = made.st_ino;
     }
 
-    // The record of the set beside every target, so that a kill while swapping is finished.
+    // The record of the set beside every target, so that a kill while putting them in is
+    // finished.
     const std::string text = SetRecordText(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path folder = FolderOf(files[i].resolved);
@@ -462,50 +544,47 @@ bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
         recordPaths.push_back(named);
     }
 
-    // The targets swapped in; the old files stay under the new files' names until the end.
+    const auto markPut = [&] {
+        for (std::size_t i = 0; i < files.size(); ++i)
+            set[i].outcome.replaced = files[i].put != SetFile::Put::No;
+    };
     std::size_t k = 0;
     for (; k < files.size(); ++k) {
-        SetFile& f = files[k];
-        int code = 0;
-        if (f.existed) {
-            f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-            if (f.oldFd >= 0) (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
-            code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
-            if (code == 0) {
-                f.put = SetFile::Put::Swapped;
-            } else if (code == EINVAL) {
-                // Without swaps the old file cannot come back; it is replaced as a single file is.
-                code = RenameStep(f.temp, f.resolved, 0, false);
-                if (code == 0) f.put = SetFile::Put::Renamed;
-            }
-        } else {
-            code = RenameStep(f.temp, f.resolved, RENAME_NOREPLACE);
-            if (code == 0) f.put = SetFile::Put::Placed;
-        }
-        if (code != 0) {
+        if (const int code = PutIn(files[k]); code != 0) {
             Fail(&set[k].outcome.error, code);
             break;
         }
     }
     if (k < files.size()) {
-        for (std::size_t j = k; j-- > 0;) {
-            SetFile& f = files[j];
-            if (f.put == SetFile::Put::Swapped)
-                RenameStep(f.temp, f.resolved, RENAME_EXCHANGE, false);
-            else if (f.put == SetFile::Put::Placed)
-                RenameStep(f.resolved, f.temp, RENAME_NOREPLACE, false);
-            else if (f.put == SetFile::Put::Renamed)
-                f.temp.clear();  // already gone from its own name
+        if (failed) *failed = k;
+        // Back to the old set, when every new file already in can be taken out.
+        bool back = std::none_of(files.begin(), files.begin() + static_cast<std::ptrdiff_t>(k),
+                                 [](const SetFile& f) { return f.put == SetFile::Put::Renamed; });
+        for (std::size_t j = k; back && j-- > 0;) back = TakeOut(files[j]) == 0;
+        if (back) {
+            markPut();
+            return giveUp(k);
         }
-        return giveUp(k);
+        // Otherwise forward: the rest now, or by the next sweep.
+        bool all = true;
+        for (SetFile& f : files)
+            if (f.put == SetFile::Put::No && PutIn(f) != 0) all = false;
+        markPut();
+        if (!all) {
+            for (const fs::path& r : recordPaths) SyncFolder(r.parent_path());
+            for (BinFile& r : records) r.Close();  // unlocked: the next sweep takes it
+            CloseSetFiles(files);
+            return SetResult::Pending;
+        }
     }
+    markPut();
     for (const fs::path& r : recordPaths) SyncFolder(r.parent_path());
     dropRecords();
     for (SetFile& f : files) {
         if (f.put != SetFile::Put::Swapped) f.temp.clear();  // nothing stands at its name
     }
     DropSetFiles(files);  // the old files, now under the new files' names
-    return true;
+    return SetResult::New;
 }
 
 int SweepSaveLeftovers(const fs::path& folder) {
@@ -513,15 +592,16 @@ int SweepSaveLeftovers(const fs::path& folder) {
     if (dirFd < 0) return 0;
     int removed = 0;
     std::error_code ec;
-    // Sets first: their new files must not be swept before they are swapped in.
-    std::vector<std::string> records;
+    // Sets first: their new files must not be swept before they are put in.
+    std::vector<std::string> records, keep;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (IsSetRecordName(entry.path().filename().string()))
             records.push_back(entry.path().filename().string());
-    for (const std::string& name : records) FinishSetRecord(dirFd, name);
+    for (const std::string& name : records) FinishSetRecord(dirFd, name, keep);
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (!IsLeftoverName(name)) continue;
+        if (!IsLeftoverName(name) || std::find(keep.begin(), keep.end(), name) != keep.end())
+            continue;
         const int fd =
             ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

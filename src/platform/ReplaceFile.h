@@ -36,6 +36,7 @@ enum class Refusal { None, Link, NotRegular };
 struct ReplaceOutcome {
     FileError error;                    // why the target was not replaced
     Refusal refused = Refusal::None;    // the target was refused as it stands
+    bool replaced = false;              // the new file stands at the target
     bool permissionsKept = true;        // false: replaced, but without the old permission bits
     unsigned oldMode = 0, newMode = 0;  // permission bits of the old and of the new file
 };
@@ -50,8 +51,9 @@ inline constexpr std::string_view kSaveTempPrefix = ".tabulor-save-";
 // (after the link, when links are followed).
 Refusal CheckReplaceable(const std::filesystem::path& target, LinkRule links);
 
-// The permission bits of a file that did not exist before: Private 0600; Shared the user's
-// normal bits (0666 less the umask), for files made for other programs.
+// The permission bits of a file that did not exist before: Shared the user's normal bits (0666
+// less the umask), as every file the user makes; Private 0600, for files that hold passwords or
+// respondents' answers.
 enum class NewFileMode { Private, Shared };
 
 // The new file keeps the target's permission bits (and group, where allowed) when the target
@@ -59,14 +61,14 @@ enum class NewFileMode { Private, Shared };
 // not be kept.
 bool ReplaceFileWith(const std::filesystem::path& target, const FileWriter& write,
                      ReplaceOutcome& outcome, LinkRule links,
-                     NewFileMode mode = NewFileMode::Private);
+                     NewFileMode mode = NewFileMode::Shared);
 
 // The same with the given bytes, or with the whole contents of an open file (from offset 0 to
 // its end), as the new contents.
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
-                 ReplaceOutcome& outcome, LinkRule links, NewFileMode mode = NewFileMode::Private);
+                 ReplaceOutcome& outcome, LinkRule links, NewFileMode mode = NewFileMode::Shared);
 bool ReplaceFileFrom(const std::filesystem::path& target, BinFile& source, ReplaceOutcome& outcome,
-                     LinkRule links);
+                     LinkRule links, NewFileMode mode = NewFileMode::Shared);
 
 // One file of a set replaced together: its target, how it is filled and checked, and what
 // became of it.
@@ -74,17 +76,32 @@ struct SetMember {
     std::filesystem::path target;
     FileWriter write;
     LinkRule links = LinkRule::Refuse;
-    NewFileMode mode = NewFileMode::Private;
+    NewFileMode mode = NewFileMode::Shared;
     ReplaceOutcome outcome;
+};
+
+// What a set replaced together left at its targets.
+enum class SetResult {
+    Old,      // every old file as it was (the save failed)
+    New,      // every new file in place
+    Pending,  // some new files in place; the rest wait beside their targets and are put in by
+              // the next sweep of a target's folder, so the new set is what the user has
 };
 
 // Replaces several files as one save: every new file is written whole and flushed before any
 // target is touched; then a record of the set (".tabulor-set-XXXXXX", locked while it lives)
-// goes beside each target and the targets are swapped in one by one. A failure swaps back
-// those already in, so the old files stay together; a kill while swapping is finished from the
-// record by the next sweep of a target's folder. False with the index of the member that
-// failed in *failed (its outcome says why).
-bool ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
+// goes beside each target and the new files are put in one by one, each swapped with its old
+// file where the file system can (the old file then stays under the new file's name until the
+// end), else renamed over it.
+//
+// A failure before any new file is in leaves the old set. After that, the set goes back to the
+// old files when every one already in can be swapped back and each step back succeeds;
+// otherwise (a file system without swaps has no old file to bring back, or a step back failed)
+// it goes forward: the rest are put in now, or, when that fails too, the record stays and the
+// next sweep of a target's folder puts them in. A kill is finished the same way: forward once
+// any new file is in, else back. *failed is the index of the member that failed first (its
+// outcome says why); each member's outcome.replaced tells whether its new file is in.
+SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
 
 // The prefix of the records of sets being replaced.
 inline constexpr std::string_view kSaveSetPrefix = ".tabulor-set-";
@@ -100,8 +117,10 @@ unsigned CurrentUmask();
 
 // Removes the new files that replaces left in a folder: names made by ReplaceFileWith, regular
 // files of this user that nobody holds locked. A set record of this user that nobody holds is
-// finished first (or dropped when its new files are gone before any was swapped in). Returns
-// the number of new files removed.
+// dealt with first: when a new file of its set is in, the rest are put in and the record goes
+// (a rename that still fails keeps the record and the new files it names for a later sweep);
+// when none is in, the old set stands and the record goes. Returns the number of new files
+// removed.
 int SweepSaveLeftovers(const std::filesystem::path& folder);
 
 // Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
@@ -114,9 +133,14 @@ bool CopyContents(BinFile& from, BinFile& to, std::string* error = nullptr);
 bool ReadWholeFile(const std::filesystem::path& path, std::int64_t maxSize,
                    std::vector<std::uint8_t>& bytes, std::string* error = nullptr);
 
-// Test hook: the named step of the next replaces fails with the error number, after `after`
-// more of them went through, until reset with code 0. Rename counts every rename and swap.
-enum class ReplaceStep { Create, Permissions, Rename };
+// Test hooks. The named step of the next replaces fails with the error number, after `after`
+// more of them went through, until reset with code 0; or, with a list, only the uses at those
+// places (0 the next one). Rename counts every rename and swap, those of a set going back or
+// forward and of a sweep included; Remove the removal of a set's record and new files;
+// RenameFlags refuses every rename with flags (swaps, renames that never replace) with the
+// error number, as a file system without them does (give EINVAL).
+enum class ReplaceStep { Create, Permissions, Rename, Remove, RenameFlags };
 void InjectReplaceFailure(ReplaceStep step, int code, int after = 0);
+void InjectReplaceFailures(ReplaceStep step, int code, std::vector<int> uses);
 
 }  // namespace tb

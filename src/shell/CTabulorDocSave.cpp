@@ -67,8 +67,8 @@ int CTabulorDoc::SaveDataSet() {
 
 // A survey/test file is the data set, its settings (".ss4") and the response master (".tbr": a
 // copy of the data set, blanked unless the file is a study), saved as one: all three new files
-// are whole before any old one is replaced, and a failure leaves the old three together. False
-// after a message.
+// are whole before any old one is replaced, and a failure leaves the old three together or the
+// new three (at once or by the next sweep of the folder). False after a message.
 bool CTabulorDoc::SaveSurveyFileSet(const fs::path& realPath, LinkRule links) {
     if (!surveySettings || !surveyWorkFile_.IsOpen()) {
         ReportMessage(docmsg::kSaveFailed);
@@ -94,11 +94,14 @@ bool CTabulorDoc::SaveSurveyFileSet(const fs::path& realPath, LinkRule links) {
         return false;
     };
     surveySettings->CloseFile();
-    const bool ok = ReplaceTogetherReporting(set);
+    // A save that stops half-way has said so, and the next sweep of the folder completes it;
+    // the document stays changed so that the user can still save elsewhere.
+    const SetResult result = ReplaceTogetherReporting(set);
     // The settings go on in their working copy whatever became of the save.
     if (!surveySettings->UseFile(surveyWorkPath_))
-        ReportMessage(ok ? docmsg::kSurveySettingsReopenFailed : docmsg::kSaveFailed);
-    return ok;
+        ReportMessage(result == SetResult::Old ? docmsg::kSaveFailed
+                                               : docmsg::kSurveySettingsReopenFailed);
+    return result == SetResult::New;
 }
 
 void CTabulorDoc::OnFileSave() {

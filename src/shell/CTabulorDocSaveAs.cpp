@@ -189,7 +189,7 @@ bool CTabulorDoc::WriteNotesTo(const fs::path& path) {
                                 out.error.text + ".");
         return false;
     }
-    if (!out.permissionsKept) ReportMessage(PermissionsLostText(path, out.oldMode, out.newMode));
+    SayPermissionsNotKept(path, out);
     notesPath = path;
     notesModified = 0;
     return true;

@@ -49,18 +49,40 @@ std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
            "\r\nRemove it, or use Save As to save under another name.";
 }
 
-std::string ModeText(unsigned mode) {
-    std::string s = "rwxrwxrwx";
-    for (int i = 0; i < 9; ++i)
-        if ((mode & (0400u >> i)) == 0) s[i] = '-';
+std::string SetKeptOldText(const FileError& error) {
+    return SaveFailedText(error) +
+           "\r\n\r\nNone of the files was replaced: the old ones are as "
+           "they were.";
+}
+
+namespace {
+
+// The targets' names, in the form "a", "b" and "c".
+std::string NameList(const std::vector<std::string>& names) {
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
+        s += names[i];
+    }
     return s;
 }
 
-std::string PermissionsLostText(const fs::path& path, unsigned oldMode, unsigned newMode) {
-    return "The file " + PathText(path) + " was saved, but it could not keep its permissions (" +
-           ModeText(oldMode) + "): it now has " + ModeText(newMode) + ".";
-}
+}  // namespace
 
+std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error) {
+    std::vector<std::string> in, waiting;
+    for (const SetMember& m : set)
+        (m.outcome.replaced ? in : waiting).push_back(PathText(m.target.filename()));
+    std::string s = "The save could not be finished: " + NameList(in) +
+                    (in.size() == 1 ? " is" : " are") + " saved, but " + NameList(waiting) +
+                    " could not be put in place yet.";
+    if (const std::string cause = CauseOf(error); !cause.empty()) s += "\r\n\r\nCause: " + cause;
+    return s + "\r\n\r\nThe new " + (waiting.size() == 1 ? "file waits" : "files wait") +
+           " beside the old, and Tabulor puts " + (waiting.size() == 1 ? "it" : "them") +
+           " in place the next time it opens or saves a file in that folder: the saved version "
+           "then replaces the old one as a whole.  Your changes also stay open here: save "
+           "again, or use Save As to keep them on a different disk.";
+}
 bool CheckSaveTarget(const fs::path& target, LinkRule links) {
     const Refusal refusal = CheckReplaceable(target, links);
     if (refusal == Refusal::None) return true;
@@ -75,8 +97,8 @@ void ReportOutcome(const fs::path& target, const ReplaceOutcome& out, bool repla
     if (!replaced)
         ReportMessage(out.refused != Refusal::None ? RefusedTargetText(target, out.refused)
                                                    : SaveFailedText(out.error));
-    else if (!out.permissionsKept)
-        ReportMessage(PermissionsLostText(target, out.oldMode, out.newMode));
+    else
+        SayPermissionsNotKept(target, out);
 }
 
 }  // namespace
@@ -88,14 +110,19 @@ bool ReplaceReporting(const fs::path& target, const FileWriter& write, LinkRule 
     return ok;
 }
 
-bool ReplaceTogetherReporting(std::vector<SetMember>& set) {
+SetResult ReplaceTogetherReporting(std::vector<SetMember>& set) {
     std::size_t failed = 0;
-    if (!ReplaceFilesTogether(set, &failed)) {
-        ReportOutcome(set[failed].target, set[failed].outcome, false);
-        return false;
-    }
-    for (const SetMember& m : set) ReportOutcome(m.target, m.outcome, true);
-    return true;
+    const SetResult result = ReplaceFilesTogether(set, &failed);
+    const SetMember& first = set[failed];
+    if (result == SetResult::Old)
+        ReportMessage(first.outcome.refused != Refusal::None
+                          ? RefusedTargetText(first.target, first.outcome.refused)
+                          : SetKeptOldText(first.outcome.error));
+    else if (result == SetResult::Pending)
+        ReportMessage(SetPendingText(set, first.outcome.error));
+    else
+        for (const SetMember& m : set) SayPermissionsNotKept(m.target, m.outcome);
+    return result;
 }
 
 bool ConfirmReplacingReadOnly(const fs::path& target) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 
 namespace tb {
@@ -17,12 +18,13 @@ std::string SaveFailedText(const FileError& error);
 // The message for a target that is a symbolic link or not a regular file.
 std::string RefusedTargetText(const std::filesystem::path& path, Refusal refusal);
 
-// The message for a file saved without the permission bits it had.
-std::string PermissionsLostText(const std::filesystem::path& path, unsigned oldMode,
-                                unsigned newMode);
+// The failed-save message of a set whose old files all stand as they were.
+std::string SetKeptOldText(const FileError& error);
 
-// Permission bits as "rw-r--r--".
-std::string ModeText(unsigned mode);
+// The message of a set whose save stopped after some new files were in: which are in, which
+// wait beside their targets, the cause, and that the next sweep of the folder completes the
+// new set (so the saved version is what the user has).
+std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error);
 
 // False after a message naming the target when it may not be replaced under the rule.
 bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);
@@ -31,10 +33,10 @@ bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);
 // message when the file could not keep its permission bits.
 bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& write, LinkRule links);
 
-// Replaces the files of a set together (ReplaceFilesTogether). False after a message naming
-// the cause; every target is then as it was. On success, a message for each file that could
-// not keep its permission bits.
-bool ReplaceTogetherReporting(std::vector<SetMember>& set);
+// Replaces the files of a set together (ReplaceFilesTogether) and says what the user has: on
+// Old, the cause and that the old files stand; on Pending, SetPendingText; on New, a message
+// for each file that could not keep its permission bits.
+SetResult ReplaceTogetherReporting(std::vector<SetMember>& set);
 
 // True when the target is absent or writable, or when the user agreed to replace the
 // read-only file.

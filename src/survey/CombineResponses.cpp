@@ -936,13 +936,12 @@ int CombineEngine::SaveCombined(const fs::path& target) {
         return 0;
     ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
-        !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse)) {
+        !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse, NewFileMode::Private)) {
         ReportMessage(outcome.refused != Refusal::None ? RefusedTargetText(target, outcome.refused)
                                                        : std::string(combinemsg::kSaveFailed));
         return 0;
     }
-    if (!outcome.permissionsKept)
-        ReportMessage(PermissionsLostText(target, outcome.oldMode, outcome.newMode));
+    SayPermissionsNotKept(target, outcome);
     ReportMessage(combinemsg::kSaved, {}, MsgIcon::Information);
     return 1;
 }

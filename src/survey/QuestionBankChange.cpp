@@ -2,6 +2,7 @@
 // so a failure or a kill part-way never leaves a bank that cannot be opened.
 #include <system_error>
 
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
@@ -76,7 +77,9 @@ int QuestionBank::CommitChange() {
         Open(name);
         return 0;
     }
+    const fs::path bankPath = bankPath_;
     Close();
+    SayPermissionsNotKept(bankPath, outcome);
     return Open(name);
 }
 

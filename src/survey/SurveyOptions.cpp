@@ -6,6 +6,7 @@
 #include "datastore/CasePool.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
@@ -216,7 +217,7 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
         f.WriteHeader() != 0)
         return fail("the file could not be rewritten");
     ReplaceOutcome outcome;
-    if (!ReplaceFileFrom(target, f.file, outcome, LinkRule::Refuse))
+    if (!ReplaceFileFrom(target, f.file, outcome, LinkRule::Refuse, NewFileMode::Private))
         return fail(outcome.refused != Refusal::None
                         ? "it is a link or not a regular file, and Tabulor does not write "
                           "through it"
@@ -224,6 +225,7 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     f.file.Close();
     std::error_code ec;
     fs::remove(work.path, ec);
+    SayPermissionsNotKept(target, outcome, reporter);
     return 1;
 }
 

@@ -3,6 +3,7 @@
 #include <cerrno>
 
 #include "platform/BinFile.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -51,6 +52,7 @@ bool WriteTextFile(const std::filesystem::path& target,
     // A body that gave up on its own has nothing to tell; any other failure is told once.
     if (!done && !reported && outcome.error.code != ECANCELED)
         ReportWriteFailure(outcome.error.code);
+    SayPermissionsNotKept(target, outcome);
     return done;
 }
 

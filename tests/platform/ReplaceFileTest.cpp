@@ -62,7 +62,8 @@ std::vector<SetMember> ThreeFiles(const fs::path& folder) {
 class ReplaceFileTest : public ::testing::Test {
 protected:
     void TearDown() override {
-        for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename})
+        for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
+                              ReplaceStep::Remove, ReplaceStep::RenameFlags})
             InjectReplaceFailure(s, 0);
         BinFile::InjectWriteFailureAfter(-1);
     }
@@ -109,7 +110,6 @@ TEST_F(ReplaceFileTest, OnlyRegularFilesOrNewNamesAreReplaced) {
     }
     ReplaceOutcome out;
     ASSERT_TRUE(ReplaceFile(dir / "new.txt", Bytes(fresh), out, LinkRule::Refuse));
-    EXPECT_EQ(ModeOf(dir / "new.txt"), 0600u);
     EXPECT_EQ(TextOf(dir / "new.txt"), fresh);
 }
 
@@ -129,6 +129,52 @@ TEST_F(ReplaceFileTest, KeepsThePermissionBitsOrSaysItCouldNot) {
     EXPECT_EQ(out.newMode, 0600u);
     EXPECT_EQ(ModeOf(target), 0600u);
     EXPECT_EQ(TextOf(target), "again");
+}
+
+// A new file gets the user's usual bits (0666 less the umask) unless it is made private; a
+// replaced file keeps its own bits whatever the umask. Alone and in a set.
+TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
+    struct Case {
+        unsigned umask;
+        NewFileMode mode;
+        unsigned newFile;  // the bits of a file that was not there
+    };
+    const std::vector<Case> cases = {
+        {022, NewFileMode::Shared, 0644},  {077, NewFileMode::Shared, 0600},
+        {027, NewFileMode::Shared, 0640},  {002, NewFileMode::Shared, 0664},
+        {022, NewFileMode::Private, 0600}, {000, NewFileMode::Private, 0600},
+    };
+    const mode_t before = ::umask(022);
+    for (const Case& c : cases) {
+        for (bool together : {false, true}) {
+            SCOPED_TRACE(std::to_string(c.umask) +
+                         (c.mode == NewFileMode::Private ? " private" : "") +
+                         (together ? " in a set" : " alone"));
+            for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+            WriteText(dir / "old.tb4", "old");
+            ASSERT_EQ(::chmod((dir / "old.tb4").c_str(), 0640), 0);
+            ::umask(c.umask);
+            if (together) {
+                std::vector<SetMember> set = ThreeFiles(dir.Path());
+                set.resize(2);
+                set[0].target = dir / "new.tb4";
+                set[1].target = dir / "old.tb4";
+                for (SetMember& m : set) m.mode = c.mode;
+                EXPECT_EQ(ReplaceFilesTogether(set), SetResult::New);
+            } else {
+                ReplaceOutcome out;
+                EXPECT_TRUE(
+                    ReplaceFile(dir / "new.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
+                EXPECT_TRUE(
+                    ReplaceFile(dir / "old.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
+                EXPECT_TRUE(out.permissionsKept);
+            }
+            ::umask(022);
+            EXPECT_EQ(ModeOf(dir / "new.tb4"), c.newFile);
+            EXPECT_EQ(ModeOf(dir / "old.tb4"), 0640u);
+        }
+    }
+    ::umask(before);
 }
 
 TEST_F(ReplaceFileTest, FailuresKeepTheTargetAndTellTheErrorNumber) {
@@ -204,21 +250,16 @@ TEST_F(ReplaceFileTest, CopyContentsStopsAtTheGivenLength) {
     EXPECT_FALSE(why.text.empty());
 }
 
-// A failure at any step of a set, before or while the files are swapped in: every old file
-// stays as it was, the new one is not made, nothing is left beside them, and the member that
-// failed tells the error number.
-TEST_F(ReplaceFileTest, ASetThatFailsAtAnyStepLeavesTheOldFilesTogether) {
+// A set that fails while its new files are written or its record made: every old file stays
+// as it was, the new one is not made, nothing is left beside them, and the member that failed
+// tells the error number.
+TEST_F(ReplaceFileTest, ASetThatFailsBeforeAnyFileIsInLeavesTheOldFilesTogether) {
     struct Case {
         const char* name;
-        ReplaceStep step;  // Create or Rename; a write failure otherwise
-        bool write;
+        bool write;  // a write failure, else a failing create
         int code;
     };
-    const std::vector<Case> cases = {
-        {"write", ReplaceStep::Create, true, ENOSPC},
-        {"create", ReplaceStep::Create, false, EROFS},
-        {"rename or swap", ReplaceStep::Rename, false, EIO},
-    };
+    const std::vector<Case> cases = {{"write", true, ENOSPC}, {"create", false, EROFS}};
     for (const Case& c : cases) {
         int failures = 0;
         for (int after = 0; after < 20; ++after) {
@@ -228,62 +269,177 @@ TEST_F(ReplaceFileTest, ASetThatFailsAtAnyStepLeavesTheOldFilesTogether) {
             if (c.write)
                 BinFile::InjectWriteFailureAfter(after, c.code);
             else
-                InjectReplaceFailure(c.step, c.code, after);
+                InjectReplaceFailure(ReplaceStep::Create, c.code, after);
             std::vector<SetMember> set = ThreeFiles(dir.Path());
             std::size_t failed = 99;
-            const bool ok = ReplaceFilesTogether(set, &failed);
+            const SetResult result = ReplaceFilesTogether(set, &failed);
             TearDown();
-            if (ok) break;
+            if (result == SetResult::New) break;
             ++failures;
+            EXPECT_EQ(result, SetResult::Old);
             ASSERT_LT(failed, 3u);
             EXPECT_EQ(set[failed].outcome.error.code, c.code);
             EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
             EXPECT_EQ(TextOf(dir / "data.ss4"), "old ss4");
             EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"data.ss4", "data.tb4"}));
         }
-        // Three new files and their record, or the record's rename and the three swaps.
-        EXPECT_GE(failures, 4) << c.name;
-        EXPECT_EQ(TextOf(dir / "data.tb4"), "new data.tb4");
-        EXPECT_EQ(TextOf(dir / "data.ss4"), "new data.ss4");
-        EXPECT_EQ(TextOf(dir / "data.tbr"), "new data.tbr");
+        // Three new files, and the record for the creates.
+        EXPECT_GE(failures, c.write ? 3 : 4) << c.name;
         EXPECT_EQ(Names(dir.Path()),
                   (std::vector<std::string>{"data.ss4", "data.tb4", "data.tbr"}));
         fs::remove(dir / "data.tbr");
     }
 }
 
-// A set killed at any file-changing call: once the folder is swept (as opening a file there
-// does), either all the old files or all the new ones are there, and nothing else.
-TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep) {
-    int killed = 0, sawNew = 0;
-    for (long call = 0; call < 200; ++call) {
-        SCOPED_TRACE(call);
-        WriteText(dir / "data.tb4", "old tb4");
-        WriteText(dir / "data.ss4", "old ss4");
-        fs::remove(dir / "data.tbr");
-        const int status = test::RunEndedAt(call, [this] {
+// What stands in the folder: the old three, the new three, or neither.
+enum class Stands { Old, New, Mixed };
+
+Stands WhatStands(const fs::path& folder, bool tbrWasThere) {
+    const std::vector<std::string> three = {"data.ss4", "data.tb4", "data.tbr"};
+    const std::vector<std::string> names = Names(folder);
+    if (names == three && TextOf(folder / "data.tb4") == "new data.tb4" &&
+        TextOf(folder / "data.ss4") == "new data.ss4" &&
+        TextOf(folder / "data.tbr") == "new data.tbr")
+        return Stands::New;
+    const std::vector<std::string> old =
+        tbrWasThere ? three : std::vector<std::string>{"data.ss4", "data.tb4"};
+    if (names == old && TextOf(folder / "data.tb4") == "old tb4" &&
+        TextOf(folder / "data.ss4") == "old ss4" &&
+        (!tbrWasThere || TextOf(folder / "data.tbr") == "old tbr"))
+        return Stands::Old;
+    return Stands::Mixed;
+}
+
+// A set of three whose renames fail at every step, with a second failure on the way back or
+// for good, on a file system with swaps and on one that refuses them (as SMB and many NFS and
+// USB folders do). Renames are counted from the set's record (0), then each file put in (1 to
+// 3), then each step back or forward. What the call returns is what stands at once (Pending:
+// some new files in, the rest beside them under the record), and after the folder is swept,
+// once the fault is gone, the old three or the new three stand, as the result said.
+TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
+    constexpr int kForGood = -1;  // every rename from the first failure on fails
+    struct Case {
+        bool swaps;
+        std::vector<int> failing;  // the renames that fail; {n, kForGood}: n and all after
+        SetResult result;
+    };
+    const std::vector<Case> cases = {
+        // Swaps: each file already in is swapped back while that works.
+        {true, {0}, SetResult::Old},
+        {true, {1}, SetResult::Old},
+        {true, {2}, SetResult::Old},
+        {true, {3}, SetResult::Old},
+        {true, {2, 3}, SetResult::New},  // the way back fails: forward
+        {true, {3, 4}, SetResult::New},
+        {true, {3, 5}, SetResult::New},  // the second step back fails: forward again
+        {true, {3, 5, 6}, SetResult::Pending},
+        {true, {1, kForGood}, SetResult::Old},  // nothing was in
+        {true, {2, kForGood}, SetResult::Pending},
+        {true, {3, kForGood}, SetResult::Pending},
+        // No swaps: a file renamed in has no old file to go back to.
+        {false, {0}, SetResult::Old},
+        {false, {1}, SetResult::Old},
+        {false, {2}, SetResult::New},
+        {false, {3}, SetResult::New},
+        {false, {2, 3}, SetResult::Pending},
+        {false, {3, 4}, SetResult::Pending},
+        {false, {1, kForGood}, SetResult::Old},
+        {false, {2, kForGood}, SetResult::Pending},
+        {false, {3, kForGood}, SetResult::Pending},
+    };
+    for (bool tbrWasThere : {false, true}) {
+        for (const Case& c : cases) {
+            std::string name = std::string(c.swaps ? "swaps" : "no swaps") + ", tbr " +
+                               (tbrWasThere ? "there" : "new") + ", failing";
+            for (int n : c.failing) name += " " + std::to_string(n);
+            SCOPED_TRACE(name);
+            for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+            WriteText(dir / "data.tb4", "old tb4");
+            WriteText(dir / "data.ss4", "old ss4");
+            if (tbrWasThere) WriteText(dir / "data.tbr", "old tbr");
+            const bool forGood = c.failing.back() == kForGood;
+            if (!c.swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            if (forGood)
+                InjectReplaceFailure(ReplaceStep::Rename, EIO, c.failing[0]);
+            else
+                InjectReplaceFailures(ReplaceStep::Rename, EIO, c.failing);
             std::vector<SetMember> set = ThreeFiles(dir.Path());
-            ReplaceFilesTogether(set);
-        });
-        if (status == 0) break;
-        ASSERT_EQ(status, BinFile::kCrashExitCode);
-        ++killed;
-        SweepSaveLeftovers(dir.Path());
-        const std::vector<std::string> names = Names(dir.Path());
-        if (names.size() == 2) {
-            EXPECT_EQ(names, (std::vector<std::string>{"data.ss4", "data.tb4"}));
-            EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
-            EXPECT_EQ(TextOf(dir / "data.ss4"), "old ss4");
-        } else {
-            ++sawNew;
-            EXPECT_EQ(names, (std::vector<std::string>{"data.ss4", "data.tb4", "data.tbr"}));
-            EXPECT_EQ(TextOf(dir / "data.tb4"), "new data.tb4");
-            EXPECT_EQ(TextOf(dir / "data.ss4"), "new data.ss4");
-            EXPECT_EQ(TextOf(dir / "data.tbr"), "new data.tbr");
+            std::size_t failed = 99;
+            const SetResult result = ReplaceFilesTogether(set, &failed);
+            EXPECT_EQ(result, c.result);
+            if (c.failing[0] > 0) EXPECT_EQ(failed, std::size_t(c.failing[0] - 1));
+            EXPECT_EQ(set[failed].outcome.error.code, EIO);
+            if (result == SetResult::Old)
+                EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::Old);
+            if (result == SetResult::New)
+                EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::New);
+            if (result == SetResult::Pending) {
+                // The files said to be in are the new ones; the others still the old ones.
+                for (const SetMember& m : set) {
+                    const std::string now = TextOf(m.target);
+                    EXPECT_EQ(now.rfind("new ", 0) == 0, m.outcome.replaced) << m.target;
+                }
+                if (forGood) {
+                    // The folder still fails: the sweep keeps the record and the new files.
+                    SweepSaveLeftovers(dir.Path());
+                    EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::Mixed);
+                }
+            }
+            TearDown();
+            SweepSaveLeftovers(dir.Path());
+            EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere),
+                      result == SetResult::Old ? Stands::Old : Stands::New);
         }
     }
-    EXPECT_GE(killed, 12);
-    EXPECT_GE(sawNew, 3);  // killed while swapping: the sweep finished the set
+}
+
+// A set killed at any file-changing call, with swaps and without: once the folder is swept (as
+// opening a file there does), either all the old files or all the new ones are there, and
+// nothing else.
+TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep) {
+    for (bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swaps" : "no swaps");
+        int killed = 0, sawNew = 0;
+        for (long call = 0; call < 200; ++call) {
+            SCOPED_TRACE(call);
+            WriteText(dir / "data.tb4", "old tb4");
+            WriteText(dir / "data.ss4", "old ss4");
+            fs::remove(dir / "data.tbr");
+            const int status = test::RunEndedAt(call, [this, swaps] {
+                if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+                std::vector<SetMember> set = ThreeFiles(dir.Path());
+                ReplaceFilesTogether(set);
+            });
+            if (status == 0) break;
+            ASSERT_EQ(status, BinFile::kCrashExitCode);
+            ++killed;
+            SweepSaveLeftovers(dir.Path());
+            const Stands stands = WhatStands(dir.Path(), false);
+            EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(Names(dir.Path()));
+            if (stands == Stands::New) ++sawNew;
+        }
+        EXPECT_GE(killed, 12);
+        EXPECT_GE(sawNew, 2);  // killed while putting the files in: the sweep finished the set
+    }
+}
+
+// A set swapped back whole whose record and new files cannot be removed (the folder turned
+// read-only): the save said the old files stand, and no later sweep puts the new ones in.
+TEST_F(ReplaceFileTest, ASetSwappedBackStaysOldWhenItsRecordCannotBeRemoved) {
+    for (int failing : {2, 3}) {
+        SCOPED_TRACE(failing);
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        WriteText(dir / "data.tb4", "old tb4");
+        WriteText(dir / "data.ss4", "old ss4");
+        InjectReplaceFailures(ReplaceStep::Rename, EROFS, {failing});
+        InjectReplaceFailure(ReplaceStep::Remove, EROFS);
+        std::vector<SetMember> set = ThreeFiles(dir.Path());
+        EXPECT_EQ(ReplaceFilesTogether(set), SetResult::Old);
+        TearDown();
+        EXPECT_GT(Names(dir.Path()).size(), 2u);  // the record and the new files are still there
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_EQ(WhatStands(dir.Path(), false), Stands::Old);
+    }
 }
 
 // A record whose new files were swept away before any was swapped in (only possible when the
@@ -292,8 +448,8 @@ TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep
 TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsWait) {
     WriteText(dir / "data.tb4", "old tb4");
     const fs::path gone = dir / ".tabulor-save-Gone12";
-    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) +
-                               " " + std::to_string((dir / "data.tb4").string().size()) + "\n" +
+    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) + " " +
+                               std::to_string((dir / "data.tb4").string().size()) + "\n" +
                                gone.string() + (dir / "data.tb4").string() + "\n";
     WriteText(dir / ".tabulor-set-Abc123", record);
     WriteText(dir / ".tabulor-set-Held99", record);

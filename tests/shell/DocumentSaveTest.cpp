@@ -419,6 +419,32 @@ TEST_F(SaveTest, SaveAsWritesTheNewFileAndItsNotesAndMovesTheDocument) {
     ExpectEditIn(target);
 }
 
+// A data set saved under a new name, and its notes, get the user's usual bits (0666 less the
+// umask), as the exports do; saved again over a file, the file keeps its own bits.
+TEST_F(SaveTest, SaveAsGivesNewFilesTheUmasksBitsAndSaveKeepsAFilesOwnBits) {
+    OpenAndEdit();
+    doc.notesText = "Class data.";
+    const mode_t before = ::umask(022);
+    for (const auto& [mask, bits] : std::vector<std::pair<unsigned, unsigned>>{
+             {022, 0644}, {077, 0600}, {027, 0640}}) {
+        SCOPED_TRACE(mask);
+        const fs::path target = dir / ("class" + std::to_string(mask) + ".tb4");
+        ::umask(mask);
+        ui.answers = {target};
+        doc.OnFileSaveAs();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        EXPECT_EQ(ModeOf(target), bits);
+        EXPECT_EQ(ModeOf(CompanionPath(target, "rdm")), bits);
+        ASSERT_EQ(::chmod(target.c_str(), 0604), 0);
+        WriteFloat(doc.dataSet, 1, 1, 8.0f);
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        EXPECT_EQ(ModeOf(target), 0604u);
+    }
+    ::umask(before);
+}
+
 // A Save As that fails (a read-only folder, a full disk, a link planted at the name) leaves
 // the document on the file that was opened: its title stays, and the next Save writes there.
 TEST_F(SaveTest, FailedSaveAsLeavesTheDocumentOnTheOpenedFile) {

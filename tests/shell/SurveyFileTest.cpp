@@ -15,6 +15,7 @@
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
+using ::testing::EndsWith;
 using ::testing::Not;
 using ::testing::StartsWith;
 
@@ -157,10 +158,10 @@ protected:
     std::vector<std::uint8_t> edited;
 };
 
-// A full disk, a read-only folder or a failed rename at any step of the save, the last file's
-// swap included: the three old files stay together, nothing is left beside them, the message
-// names the cause, and once the fault is gone the save writes all three.
-TEST_F(SurveySaveTest, SaveFailingAtAnyStepLeavesTheThreeOldFilesAndSaysWhy) {
+// A full disk or a read-only folder at any step of the save before a file is replaced: the
+// three old files stay together, nothing is left beside them, the message names the cause and
+// says so, and once the fault is gone the save writes all three.
+TEST_F(SurveySaveTest, SaveFailingAtAnyWriteLeavesTheThreeOldFilesAndSaysWhy) {
     struct Case {
         const char* name;
         int code;
@@ -171,8 +172,6 @@ TEST_F(SurveySaveTest, SaveFailingAtAnyStepLeavesTheThreeOldFilesAndSaysWhy) {
         {"full disk", ENOSPC, [](int after) { BinFile::InjectWriteFailureAfter(after + 1); }},
         {"read-only file system", EROFS,
          [](int after) { InjectReplaceFailure(ReplaceStep::Create, EROFS, after); }},
-        {"failed rename", EIO,
-         [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
     };
     for (const Case& c : cases) {
         int failures = 0;
@@ -186,16 +185,102 @@ TEST_F(SurveySaveTest, SaveFailingAtAnyStepLeavesTheThreeOldFilesAndSaysWhy) {
             InjectReplaceFailure(ReplaceStep::Rename, 0);
             if (reporter.Last() == docmsg::kFileSaved) break;
             ++failures;
-            EXPECT_THAT(reporter.Texts(), ElementsAre(SaveFailedText({c.code, std::strerror(c.code)})));
+            EXPECT_THAT(reporter.Texts(), ElementsAre(SetKeptOldText({c.code, std::strerror(c.code)})));
             EXPECT_TRUE(doc.IsModified());
             EXPECT_TRUE(OnDisk() == old);
             EXPECT_THAT(FilesIn(dir.Path()),
                         ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
         }
-        // Three new files and the set's record, or the record and the three swaps.
-        EXPECT_GE(failures, 4) << c.name;
+        // Three new files, and the set's record for the creates.
+        EXPECT_GE(failures, 3) << c.name;
         EXPECT_FALSE(doc.IsModified());
         ExpectTheNewFiles();
+        PutBackTheOldFiles();
+    }
+}
+
+// The save failing at every rename, with a second failure on the way back or for good, on a
+// file system with swaps and on one that refuses them: the message says which three the user
+// has, and once the folder is swept (as opening a file there does) those three stand. Renames
+// count from the set's record (0), then each file put in (1 to 3), then each step back or
+// forward.
+TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
+    constexpr int kForGood = -1;  // every rename from the first failure on fails
+    enum Has { Old, New, Pending };
+    struct Case {
+        bool swaps;
+        std::vector<int> failing;
+        Has has;
+        std::string saved, waiting;  // Pending: the files in place, and those still waiting
+    };
+    const std::string tb4 = "\"STATES.tb4\"", ss4 = "\"STATES.ss4\"", tbr = "\"STATES.tbr\"";
+    const std::vector<Case> cases = {
+        {true, {0}, Old},
+        {true, {1}, Old},
+        {true, {2}, Old},
+        {true, {3}, Old},
+        {true, {2, 3}, New},
+        {true, {3, 5}, New},
+        {true, {1, kForGood}, Old},
+        {true, {2, kForGood}, Pending, tb4 + " is", ss4 + " and " + tbr},
+        {true, {3, kForGood}, Pending, tb4 + " and " + ss4 + " are", tbr},
+        {false, {0}, Old},
+        {false, {1}, Old},
+        {false, {2}, New},
+        {false, {3}, New},
+        {false, {2, 3}, Pending, tb4 + " and " + tbr + " are", ss4},
+        {false, {3, 4}, Pending, tb4 + " and " + ss4 + " are", tbr},
+        {false, {1, kForGood}, Old},
+        {false, {2, kForGood}, Pending, tb4 + " is", ss4 + " and " + tbr},
+    };
+    const std::string oldEnd = "None of the files was replaced: the old ones are as they were.";
+    const std::string pendingEnd =
+        " in place the next time it opens or saves a file in that folder: the saved version "
+        "then replaces the old one as a whole.  Your changes also stay open here: save again, "
+        "or use Save As to keep them on a different disk.";
+    for (const Case& c : cases) {
+        std::string name = std::string(c.swaps ? "swaps" : "no swaps") + ", failing";
+        for (int n : c.failing) name += " " + std::to_string(n);
+        SCOPED_TRACE(name);
+        reporter.Clear();
+        if (!c.swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+        if (c.failing.back() == kForGood)
+            InjectReplaceFailure(ReplaceStep::Rename, EIO, c.failing[0]);
+        else
+            InjectReplaceFailures(ReplaceStep::Rename, EIO, c.failing);
+        doc.OnFileSave();
+        InjectReplaceFailure(ReplaceStep::RenameFlags, 0);
+        InjectReplaceFailure(ReplaceStep::Rename, 0);
+        ASSERT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+        const std::string said = reporter.Last();
+        switch (c.has) {
+            case Old:
+                EXPECT_THAT(said, StartsWith("Save operation failed"));
+                EXPECT_THAT(said, EndsWith(oldEnd));
+                EXPECT_TRUE(OnDisk() == old);
+                EXPECT_TRUE(doc.IsModified());
+                break;
+            case New:
+                EXPECT_EQ(said, docmsg::kFileSaved);
+                ExpectTheNewFiles();
+                EXPECT_FALSE(doc.IsModified());
+                break;
+            case Pending:
+                EXPECT_THAT(said, StartsWith("The save could not be finished: " + c.saved +
+                                             " saved, but " + c.waiting +
+                                             " could not be put in place yet."));
+                EXPECT_THAT(said, EndsWith(pendingEnd));
+                EXPECT_EQ(ReadBytes(data), edited);  // the data set is always among those in
+                EXPECT_TRUE(doc.IsModified());
+                break;
+        }
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_THAT(FilesIn(dir.Path()),
+                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+        if (c.has == Old)
+            EXPECT_TRUE(OnDisk() == old);
+        else
+            ExpectTheNewFiles();
         PutBackTheOldFiles();
     }
 }

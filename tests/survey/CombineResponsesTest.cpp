@@ -1,5 +1,6 @@
 // Combining respondents: response files made by the encoder, read into a combined data set.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <chrono>
 #include <cmath>
@@ -667,6 +668,29 @@ TEST_F(CombineTest, AnExistingFileWithTooFewVariablesIsRefused) {
 
 // ---------------------------------------------------------------------------------------
 // Saving.
+
+// The combined respondents' answers, saved under a new name, stay private to the user whatever
+// the umask; saved over an older file, they keep that file's bits.
+TEST_F(CombineTest, ANewCombinedFileIsPrivateAndAnOlderOneKeepsItsBits) {
+    Survey();
+    WriteResponse(dir / "resp" / "a.tbo", Record("A", "1"));
+    CombineEngine e(survey, 0);
+    e.namePattern = Pattern();
+    ASSERT_EQ(e.Run(), 1);
+    const mode_t before = ::umask(022);
+    const fs::path fresh = dir / "answers.tb4", older = dir / "older.tb4";
+    test::WriteBytes(older, {'o'});
+    ASSERT_EQ(::chmod(older.c_str(), 0640), 0);
+    const int savedNew = e.SaveCombined(fresh);
+    const int savedOver = e.SaveCombined(older);
+    ::umask(before);
+    ASSERT_EQ(savedNew, 1) << rep.Last();
+    ASSERT_EQ(savedOver, 1) << rep.Last();
+    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::status(older).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
 
 // The combined file saved over an older one with a write failing at any point, a failed
 // rename, or the program killed at any file-changing call: the older file keeps its bytes

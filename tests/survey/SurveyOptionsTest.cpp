@@ -2,6 +2,7 @@
 // respondent password files: the shipped template, copies that never overwrite, a missing
 // template named, and clearing the used marks through a whole-file replace.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstring>
@@ -325,6 +326,29 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
     EXPECT_GE(killed, 5);
     EXPECT_EQ(finished, 0);  // the rename is the last file-changing call
     EXPECT_TRUE(MarksCleared(file));  // as the run that went to its end left it
+}
+
+// Clearing the marks of a password file whose permission bits the new file cannot get: the
+// marks are cleared and the user is told what the file's bits are now.
+TEST(SurveyOptions, ClearingUsedMarksThatCannotKeepThePermissionBitsSaysSo) {
+    ScratchDir dir;
+    const fs::path survey = dir / "survey";
+    fs::create_directories(survey);
+    const fs::path file = survey / kPasswordFile;
+    MakePasswordFile(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    RecordingReporter rep;
+    InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+    const int done = ClearPasswordUsedMarks(survey, rep);
+    InjectReplaceFailure(ReplaceStep::Permissions, 0);
+    EXPECT_EQ(done, 1);
+    EXPECT_EQ(rep.Texts(), (std::vector<std::string>{
+                               "The file \"" + file.string() +
+                               "\" was saved, but it could not keep its permissions "
+                               "(rw-r--r--): it now has rw-------."}));
+    EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(MarksCleared(file));
 }
 
 // A link planted as password.tb4 in the survey folder, which respondents may write to: it is

@@ -3,6 +3,7 @@
 // is said.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <filesystem>
@@ -132,6 +133,22 @@ TEST_F(BankAddFailureTest, AFailureAtAnyWriteLeavesTheBankAsItWasAndSaysSo) {
         oldBank = ReadBytes(bankFile);
         EXPECT_EQ(FilesIn(dir.Path()), filesBefore);
     }
+}
+
+// An add whose new bank file cannot be given the old one's permission bits goes through and
+// says so, before the add's own message.
+TEST_F(BankAddFailureTest, AnAddThatCannotKeepTheBanksPermissionBitsSaysSo) {
+    ASSERT_EQ(::chmod(bankFile.c_str(), 0644), 0);
+    InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+    ASSERT_EQ(AddQuestionToBank(*editor, bank, asks), 1) << rep.Last();
+    InjectReplaceFailure(ReplaceStep::Permissions, 0);
+    EXPECT_THAT(rep.Texts(), ElementsAre("The file \"" + bankFile.string() +
+                                             "\" was saved, but it could not keep its "
+                                             "permissions (rw-r--r--): it now has rw-------.",
+                                         kSavedToBankMessage));
+    EXPECT_EQ(fs::status(bankFile).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(QuestionsOnDisk(), 4);
 }
 
 // The add killed at any file-changing call: the bank file is the old one byte for byte, or the

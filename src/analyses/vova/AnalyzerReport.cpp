@@ -5,6 +5,7 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarTexts.h"
 #include "platform/CNumber.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -138,6 +139,7 @@ int SaveAnalyzerText(AnalyzerData& d, const std::filesystem::path& target,
         ReportMessage(WriteFailureText(outcome.error.code), {}, MsgIcon::Error);
         return 0;
     }
+    SayPermissionsNotKept(target, outcome);
     ReportMessage("Vova-Zozorazo Results Saved to File\r\n" + target.string(), {},
                   MsgIcon::Information);
     return 1;

@@ -6,6 +6,7 @@
 
 #include "datastore/CaseOrder.h"
 #include "datastore/NameCache.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -82,6 +83,7 @@ int DbaseExport::Export(DataSetFile& f, const fs::path& path) {
     prog.Finish();
     prog_ = nullptr;
     if (ok) {
+        SayPermissionsNotKept(path, outcome);
         ReportMessage(WithChangesNote(kDbaseSavedMessage, changes_), {}, MsgIcon::Information);
         return 1;
     }

@@ -8,6 +8,7 @@
 #include "datastore/CaseOrder.h"
 #include "datastore/NameCache.h"
 #include "fileops/export/CompoundFile.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -94,6 +95,7 @@ int ExcelExport::Export(DataSetFile& f, const fs::path& path) {
         ReportMessage(CreateFailureText(kExcelCreateMessage, path, outcome.error));
         return 0;
     }
+    SayPermissionsNotKept(path, outcome);
     ReportMessage(WithChangesNote(kExcelSavedMessage, changes_), {}, MsgIcon::Information);
     return 1;
 }

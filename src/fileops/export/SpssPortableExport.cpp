@@ -11,6 +11,7 @@
 #include "datastore/VarTexts.h"
 #include "fileops/export/PortableNumbers.h"
 #include "platform/CNumber.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -178,6 +179,7 @@ int SpssPortableExport::Export(DataSetFile& f, const fs::path& path) {
     prog.Finish();
     prog_ = nullptr;
     if (!ok && !failed) ReportMessage(CreateFailureText(kPortableCreateMessage, path, outcome.error));
+    SayPermissionsNotKept(path, outcome);
     // The caller's closing message follows; the note on changed texts comes first.
     if (ok && !ExportChangesNote(changes_).empty())
         ReportMessage(ExportChangesNote(changes_), {}, MsgIcon::Warning);

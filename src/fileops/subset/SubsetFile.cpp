@@ -645,7 +645,16 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
             return CopyContents(in, out, -1, why);
         };
         std::size_t failed = 0;
-        if (ReplaceFilesTogether(set, &failed)) break;
+        const SetResult result = ReplaceFilesTogether(set, &failed);
+        if (result == SetResult::New) {
+            for (const SetMember& m : set) SayPermissionsNotKept(m.target, m.outcome);
+            break;
+        }
+        // Half-way: the new pair is what stands once the folder is swept, as opening it does.
+        if (result == SetResult::Pending) {
+            Warn(SetPendingText(set, set[failed].outcome.error));
+            break;
+        }
         Warn(set[failed].outcome.refused != Refusal::None
                  ? RefusedTargetText(set[failed].target, set[failed].outcome.refused)
                  : std::string(failed == 1 ? subsetmsg::kMapSaveFailed : subsetmsg::kSaveFailed));

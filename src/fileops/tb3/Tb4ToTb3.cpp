@@ -14,6 +14,7 @@
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarTexts.h"
 #include "fileops/tb3/Tb3Converter.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -163,7 +164,10 @@ bool Tb3Converter::ConvertTb4ToTb3(DataSetFile& open, const fs::path& path) {
     // Through a new file renamed over the old one: a failure or a kill at any point leaves
     // the old file as it was.
     ReplaceOutcome outcome;
-    if (ReplaceFileWith(path, write, outcome, LinkRule::Refuse)) return true;
+    if (ReplaceFileWith(path, write, outcome, LinkRule::Refuse)) {
+        SayPermissionsNotKept(path, outcome);
+        return true;
+    }
     if (reported) return false;
     if (!created || outcome.refused != Refusal::None) {
         ReportMessage(kTb3CreateFailedMessage);

@@ -7,6 +7,7 @@
 #include "datastore/Bytes.h"
 #include "platform/BinFile.h"
 #include "platform/Reporter.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "settings/Folders.h"
 
@@ -244,6 +245,7 @@ MacroSaveResult SaveMacro(const std::filesystem::path& userFolder,
                       kMacroCaption);
         return MacroSaveResult::Failed;
     }
+    SayPermissionsNotKept(target, outcome);
     return MacroSaveResult::Saved;
 }
 

@@ -15,6 +15,7 @@
 #include "fileops/export/ExcelExport.h"
 #include "fileops/export/SpssPortableExport.h"
 #include "shell/DocumentMessages.h"
+#include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -113,6 +114,29 @@ TEST_F(ExportSaveAsTest, NewExportsFollowTheUmask) {
     doc.OnFileSaveAs();
     ::umask(before);
     EXPECT_EQ(ModeOf(dir / "m.csv"), 0644u);
+}
+
+// An export over a file whose bits the new file cannot get is written and says what its bits
+// are now, before the export's own message.
+TEST_F(ExportSaveAsTest, AnExportThatCannotKeepTheBitsSaysSo) {
+    OpenAndEdit(data);
+    for (const char* f : {"k.por", "k.dbf", "k.xls"}) {
+        SCOPED_TRACE(f);
+        test::WriteText(dir / f, "older");
+        ASSERT_EQ(::chmod((dir / f).c_str(), 0644), 0);
+        reporter.Clear();
+        InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+        ui.answers = {dir / f};
+        doc.OnFileSaveAs();
+        InjectReplaceFailure(ReplaceStep::Permissions, 0);
+        const std::vector<std::string> texts = reporter.Texts();
+        ASSERT_GE(texts.size(), 2u);
+        EXPECT_EQ(texts[0], "The file \"" + (dir / f).string() +
+                                "\" was saved, but it could not keep its permissions "
+                                "(rw-r--r--): it now has rw-------.");
+        EXPECT_EQ(ModeOf(dir / f), 0600u);
+        EXPECT_NE(test::FileText(dir / f), "older");
+    }
 }
 
 TEST_F(ExportSaveAsTest, NeverOverTheDataSetItselfNorThroughALink) {

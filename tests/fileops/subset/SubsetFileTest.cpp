@@ -617,7 +617,7 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
     };
     const std::vector<Case> cases = {
         {"full disk", [](int after) { BinFile::InjectWriteFailureAfter(after); }},
-        {"failed swap", [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+        {"failed swap", [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EIO, {after}); }},
     };
     const auto reset = [] {
         BinFile::InjectWriteFailureAfter(-1);
@@ -654,6 +654,42 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
             EXPECT_TRUE(NoLeftovers());
         }
         EXPECT_GE(failures, 3) << c.name;  // two new files and the record, or three renames
+    }
+}
+
+// A save whose folder fails for good once the data set is in, with swaps and without: the
+// user reads that the new data set is saved and its map waits beside the old one, and the
+// sweep of the folder, as opening the subset does once the folder works again, puts the new
+// map in.
+TEST_F(SubsetMapSaveTest, ASaveStoppedHalfWaySaysTheNewPairStandsAndTheSweepCompletesIt) {
+    for (bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swaps" : "no swaps");
+        WriteBytes(south, olderData);
+        WriteBytes(map, olderMap);
+        reporter.Clear();
+        ScriptedSaveUi ui;
+        ui.paths = {south};
+        ui.names = {"Sth"};
+        ui.whileAsked = [swaps] {
+            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            // The record's rename, the data set's; the map's and every one after fail.
+            InjectReplaceFailure(ReplaceStep::Rename, EIO, 2);
+        };
+        Save(ui);
+        InjectReplaceFailure(ReplaceStep::RenameFlags, 0);
+        InjectReplaceFailure(ReplaceStep::Rename, 0);
+        const std::string said = "The save could not be finished: \"SOUTH.tb4\" is saved, but "
+                                 "\"MapSth.mtb\" could not be put in place yet.";
+        const auto texts = reporter.Texts();
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
+                                [&](const std::string& t) { return t.rfind(said, 0) == 0; }),
+                  1)
+            << reporter.Last();
+        EXPECT_NE(ReadBytes(south), olderData);
+        EXPECT_EQ(ReadBytes(map), olderMap);
+        SweepSaveLeftovers(dir.Path());
+        ExpectNewFiles();
+        EXPECT_TRUE(NoLeftovers());
     }
 }
 

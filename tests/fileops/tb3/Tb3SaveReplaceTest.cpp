@@ -2,6 +2,7 @@
 // call leaves the old file byte-identical (or the new one complete), and every failure says so.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -131,6 +132,21 @@ TEST_F(Tb3SaveTest, ReplaceStepsThatFailLeaveTheOldFileAndSaySo) {
         EXPECT_EQ(ReadBytes(target), before);
         EXPECT_THAT(FilesIn(dir.Path()), ::testing::ElementsAre("SURVEY.tb3", "SURVEY.tb4", "tmp"));
     }
+}
+
+// A save whose new file cannot be given the old one's permission bits goes through and says so.
+TEST_F(Tb3SaveTest, ASaveThatCannotKeepThePermissionBitsSaysSo) {
+    ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+    InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+    EXPECT_TRUE(Tb3Converter().ConvertTb4ToTb3(open, target));
+    InjectReplaceFailure(ReplaceStep::Permissions, 0);
+    EXPECT_THAT(reporter.Texts(),
+                ::testing::ElementsAre("The file \"" + target.string() +
+                                       "\" was saved, but it could not keep its permissions "
+                                       "(rw-r--r--): it now has rw-------."));
+    EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadBytes(target), whole);
 }
 
 // The save in a child process that ends at its n-th file-changing call, as a kill would.
