@@ -112,10 +112,11 @@ int AsciiExport::BuildVariableList() {
 }
 
 std::string AsciiExport::ColumnFileText(bool& cancelled) {
+    // Written in UTF-8, as the data file: the path as it is, the stored names converted.
     std::string text = CFormat(
         "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
         "variable columns preceded with 'A'.)\r\n",
-        Utf8ToCp1252(dataPath_.string()).c_str());
+        dataPath_.string().c_str());
     const int count = static_cast<int>(list_.size());
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0 && prog_->Step(static_cast<double>(i) / count)) {
@@ -126,6 +127,7 @@ std::string AsciiExport::ColumnFileText(bool& cancelled) {
         GetVarName(*dataSet_, list_[i].number, name);
         const char* alpha = IsTextKind(list_[i].kind) ? "A " : "";
         const int first = starts_[i] + 1, last = starts_[i] + widths_[i];
+        name = Cp1252ToUtf8(name);
         text += widths_[i] < 2
                     ? CFormat("%d) %s: %s%d\r\n", i + 1, name.c_str(), alpha, first)
                     : CFormat("%d) %s: %s%d-%d\r\n", i + 1, name.c_str(), alpha, first, last);
@@ -232,7 +234,9 @@ int AsciiExport::WriteCases(ExportOutput& out) {
         for (std::int32_t c = s; c <= last; ++c) {
             if (c % 30 == 0 && prog_->Step(static_cast<double>(c) / n)) return 0;
             PutCase(block, c - s + 1);
-            out.Write(line_);
+            // The line is built in stored (Windows-1252) bytes, one per character, so that the
+            // fixed fields count characters; the file is UTF-8, as text files are here.
+            out.Write(Cp1252ToUtf8(line_));
             if (!out.Ok()) {
                 writeFailed_ = true;
                 return 0;

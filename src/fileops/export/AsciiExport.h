@@ -1,6 +1,6 @@
 // The ASCII text export: comma-separated (".csv") or fixed-field (".dat" with a ".col" file
-// naming each variable's columns). One object per export; it reads the open data set and
-// never changes it.
+// naming each variable's columns). Both files are UTF-8; a fixed field is counted in characters.
+// One object per export; it reads the open data set and never changes it.
 #pragma once
 
 #include <filesystem>

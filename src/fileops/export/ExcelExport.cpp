@@ -142,8 +142,9 @@ ExcelColumn ExcelExport::ColumnOf(const VarInfo& v) const {
         case 2:
             return {ExcelCellKind::RkInteger, 4, DecimalsXf(v.width)};
         case 3: {
-            // Without a recorded maximum nothing bounds the values: the full form.
-            if (IsMissing(v.maximum))
+            // Without a recorded range (missing, or damaged to infinite or NaN at either end)
+            // nothing bounds the values: the full form.
+            if (IsMissing(v.maximum) || !std::isfinite(v.maximum) || !std::isfinite(v.minimum))
                 return {ExcelCellKind::Number, 8 + std::max<int>(v.width, 0), DecimalsXf(v.width)};
             if (mag <= 1.0) return {ExcelCellKind::RkFloat, 4, DecimalsXf(v.width)};
             const int d = lead + v.width;

@@ -22,7 +22,7 @@ namespace tb {
 
 namespace {
 
-constexpr int kMaxCases = 9999999;
+constexpr int kMaxCases = AsciiLimits::kMaxCases;
 constexpr int kBlockCases = 30;
 constexpr int kMaxFixedText = 120;  // wider texts become open-ended texts
 constexpr int kMaxDecimals = 13;
@@ -210,6 +210,7 @@ void AsciiSheet::ResetFirstPass() {
         v.record.number = number;
     }
     readCases_ = shortRows_ = longRows_ = blankRows_ = 0;
+    rowsNotRead_ = firstNotRead_ = lastNotRead_ = 0;
     shortFirst_.clear();
     longFirst_.clear();
     blankFirst_.clear();
@@ -256,24 +257,47 @@ int AsciiSheet::ReadCommaCases() {
         for (int i = 0; i < std::min<std::int64_t>(n, variables); ++i) {
             const CsvField& f = fields[static_cast<std::size_t>(i)];
             ImportVariable& v = vars[static_cast<std::size_t>(i)];
-            v.textWidth = std::max(v.textWidth,
-                                   static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
+            // An unquoted NA widens the text only when it stays a text (below).
+            if (f.quoted || f.text != "NA")
+                v.textWidth = std::max(
+                    v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
                 continue;
             }
-            NoteNumber(v, ReadFieldNumber(f.text), line);
+            const FieldNumber number = ReadFieldNumber(f.text);
+            if (number.kind == FieldNumber::Kind::NotNumber) {
+                if (f.text == "NA") {
+                    ++v.unquotedNAs;
+                    Remember(v.unquotedNALines, line);
+                } else {
+                    ++v.unquotedTexts;
+                }
+            }
+            NoteNumber(v, number, line);
+        }
+    }
+    // Without a number of cases given, the rows beyond what a data set holds are counted.
+    if (cases <= 0 && readCases_ == limit) {
+        while (reader.Next(fields)) {
+            if (rowsNotRead_++ == 0) firstNotRead_ = reader.RecordLine();
+            lastNotRead_ = reader.RecordLine();
         }
     }
     blankRows_ = reader.BlankLines();
     blankFirst_ = reader.BlankLineNumbers();
-    for (ImportVariable& v : vars) v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber);
+    for (ImportVariable& v : vars) {
+        v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber);
+        // Some writers quote every text and write a missing one as an unquoted NA.
+        v.naIsMissing = v.quotedText && v.unquotedNAs > 0 && v.unquotedTexts == 0;
+        if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, 2);
+    }
     return 1;
 }
 
 bool AsciiSheet::SkipsFixedLine(const AsciiLine& l, std::int64_t textEnd) const {
     // In a file of one variable an empty line is a missing value, as in the comma-separated
-    // reading; only the empty lines after the last value end nothing.
+    // reading; only the empty lines after the last line that is not empty end nothing.
     return l.textLength == 0 && (vars.size() != 1 || l.start >= textEnd);
 }
 
@@ -284,8 +308,9 @@ int AsciiSheet::ReadFixedCases() {
     const std::int64_t textEnd = AsciiTextEnd(region);
     std::int64_t pos = 0;
     AsciiLine l;
-    for (std::int64_t k = 0; readCases_ < limit && NextAsciiLine(region, pos, l); ++k) {
-        const std::int64_t lineNumber = DataFirstLine() + k;
+    std::int64_t lineIndex = 0;
+    for (; readCases_ < limit && NextAsciiLine(region, pos, l); ++lineIndex) {
+        const std::int64_t lineNumber = DataFirstLine() + lineIndex;
         if (SkipsFixedLine(l, textEnd)) {
             ++blankRows_;
             Remember(blankFirst_, lineNumber);
@@ -303,6 +328,13 @@ int AsciiSheet::ReadFixedCases() {
                                                ? row.substr(from, static_cast<std::size_t>(v.width))
                                                : std::string_view();
             NoteNumber(v, ReadFieldNumber(field), lineNumber);
+        }
+    }
+    if (cases <= 0 && readCases_ == limit) {
+        for (std::int64_t k = DataFirstLine() + lineIndex; NextAsciiLine(region, pos, l); ++k) {
+            if (SkipsFixedLine(l, textEnd)) continue;
+            if (rowsNotRead_++ == 0) firstNotRead_ = k;
+            lastNotRead_ = k;
         }
     }
     return 1;
@@ -371,22 +403,35 @@ void AsciiSheet::TellNotes() {
         if (!notes.empty()) notes += "\r\n\r\n";
         notes += s;
     };
-    if (blankRows_ > 0)
-        add(CFormat(asciimsg::kBlankRows, static_cast<long long>(blankRows_),
-                    LineList(blankFirst_).c_str()));
-    if (commaFlag && shortRows_ > 0)
-        add(CFormat(asciimsg::kShortRows, static_cast<long long>(shortRows_), variables,
-                    LineList(shortFirst_).c_str()));
-    if (commaFlag && longRows_ > 0)
-        add(CFormat(asciimsg::kLongRows, static_cast<long long>(longRows_), variables,
-                    LineList(longFirst_).c_str()));
-    const auto fields = [&](const char* format, std::int64_t ImportVariable::*counted,
+    // The rows of one note: the count and the first few lines, in the form for one or for more.
+    const auto rowsNote = [&](std::int64_t count, const std::vector<std::int64_t>& lines,
+                              const char* one, const char* many, const std::string& fieldText) {
+        if (count <= 0) return;
+        const std::string list = LineList(lines);
+        if (fieldText.empty())
+            add(count == 1 ? CFormat(one, list.c_str())
+                           : CFormat(many, static_cast<long long>(count), list.c_str()));
+        else
+            add(count == 1 ? CFormat(one, fieldText.c_str(), list.c_str())
+                           : CFormat(many, static_cast<long long>(count), fieldText.c_str(),
+                                     list.c_str()));
+    };
+    const std::string fieldsText =
+        variables == 1 ? std::string("1 field") : CFormat("%d fields", variables);
+    rowsNote(blankRows_, blankFirst_, asciimsg::kBlankRowsOne, asciimsg::kBlankRows, {});
+    if (commaFlag) {
+        rowsNote(shortRows_, shortFirst_, asciimsg::kShortRowsOne, asciimsg::kShortRows,
+                 fieldsText);
+        rowsNote(longRows_, longFirst_, asciimsg::kLongRowsOne, asciimsg::kLongRows, fieldsText);
+    }
+    const auto fields = [&](const char* one, const char* many, bool textVariables,
+                            std::int64_t ImportVariable::*counted,
                             std::vector<std::int64_t> ImportVariable::*lines) {
         long long count = 0;
         std::string first;
         int listed = 0;
         for (const ImportVariable& v : vars) {
-            if (v.text) continue;
+            if (textVariables ? !v.naIsMissing : v.text) continue;
             count += v.*counted;
             for (std::int64_t line : v.*lines) {
                 if (listed == kFirstRowsTold) break;
@@ -395,10 +440,22 @@ void AsciiSheet::TellNotes() {
                 ++listed;
             }
         }
-        if (count > 0) add(CFormat(format, count, first.c_str()));
+        if (count == 1)
+            add(CFormat(one, first.c_str()));
+        else if (count > 1)
+            add(CFormat(many, count, first.c_str()));
     };
-    fields(asciimsg::kNotNumbers, &ImportVariable::notNumbers, &ImportVariable::notNumberLines);
-    fields(asciimsg::kTooLargeNumbers, &ImportVariable::tooLarge, &ImportVariable::tooLargeLines);
+    fields(asciimsg::kNotNumbersOne, asciimsg::kNotNumbers, false, &ImportVariable::notNumbers,
+           &ImportVariable::notNumberLines);
+    fields(asciimsg::kTooLargeNumbersOne, asciimsg::kTooLargeNumbers, false,
+           &ImportVariable::tooLarge, &ImportVariable::tooLargeLines);
+    fields(asciimsg::kTextNAsOne, asciimsg::kTextNAs, true, &ImportVariable::unquotedNAs,
+           &ImportVariable::unquotedNALines);
+    if (rowsNotRead_ == 1)
+        add(CFormat(asciimsg::kRowsNotReadOne, static_cast<long long>(firstNotRead_)));
+    else if (rowsNotRead_ > 1)
+        add(CFormat(asciimsg::kRowsNotRead, static_cast<long long>(rowsNotRead_),
+                    static_cast<long long>(firstNotRead_), static_cast<long long>(lastNotRead_)));
     if (!notes.empty()) Tell(notes);
 }
 
@@ -519,8 +576,12 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
         return true;
     };
     const auto field = [&](std::size_t i) -> std::string_view {
-        if (commaFlag)
-            return i < fields.size() ? std::string_view(fields[i].text) : std::string_view();
+        if (commaFlag) {
+            if (i >= fields.size()) return {};
+            // An unquoted NA among quoted texts is a missing text.
+            if (vars[i].naIsMissing && !fields[i].quoted && fields[i].text == "NA") return {};
+            return fields[i].text;
+        }
         const auto from = static_cast<std::size_t>(vars[i].column);
         return from < row.size() ? row.substr(from, static_cast<std::size_t>(vars[i].width))
                                  : std::string_view();

@@ -42,6 +42,8 @@ inline constexpr const char* kNotText =
     "program's internal format, such as SPSS .sav format, or is not a data set at all.";
 inline constexpr const char* kUnmappable =
     "%d characters of the file have no Windows-1252 form; each was imported as \"?\".";
+inline constexpr const char* kUnmappableOne =
+    "1 character of the file has no Windows-1252 form; it was imported as \"?\".";
 inline constexpr const char* kRowsNotNumber =
     "The number of rows (lines) dropped must be between 0 and 9";
 inline constexpr const char* kRowsNotNumberCaption = "Not A Number";
@@ -62,6 +64,11 @@ inline constexpr const char* kBadColumns = "Number of columns must be a valid nu
 inline constexpr const char* kBadColumnsCaption = "Invalid Number of Columns";
 inline constexpr const char* kBadFixedCases =
     "Number of cases must be a valid number greate than 0";
+inline constexpr const char* kTooManyCommaCases =
+    "Number of Cases must be at most 9,999,999: a data set holds no more.";
+inline constexpr const char* kTooManyFixedCases =
+    "Number of cases must be at most 9,999,999: a data set holds no more.  To import the first "
+    "9,999,999 cases of the file, type 9999999.";
 inline constexpr const char* kSizeCaption = "Cases Don't Match File Size";
 inline constexpr const char* kExtraBytes =
     "Note:  Columns and cases would leave %d extra bytes unused at the end of the file.  The "
@@ -97,19 +104,42 @@ inline constexpr const char* kNoCaseSpace =
     "Unable to add empty cases to TB4 file (check disk space).";
 inline constexpr const char* kCannotWriteCases =
     "Unable to write the case data to the new file (disk full or read-only).";
-// The notes of the first pass, told together once.
+// The notes of the first pass, told together once; each in the form for one and for more.
+// The fields counted in the row notes are given as "1 field" or "%d fields".
 inline constexpr const char* kShortRows =
-    "%lld rows had fewer than %d fields; their last variables were set to missing (first rows: "
-    "%s).";
+    "%lld rows had fewer than %s; their last variables were set to missing (first rows: %s).";
+inline constexpr const char* kShortRowsOne =
+    "1 row had fewer than %s; its last variables were set to missing (row %s).";
 inline constexpr const char* kLongRows =
-    "%lld rows had more than %d fields; the extra fields were not imported (first rows: %s).";
+    "%lld rows had more than %s; the extra fields were not imported (first rows: %s).";
+inline constexpr const char* kLongRowsOne =
+    "1 row had more than %s; its extra fields were not imported (row %s).";
 inline constexpr const char* kBlankRows = "%lld blank rows were skipped (first rows: %s).";
+inline constexpr const char* kBlankRowsOne = "1 blank row was skipped (row %s).";
 inline constexpr const char* kTooLargeNumbers =
     "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
     "missing (first: %s).";
+inline constexpr const char* kTooLargeNumbersOne =
+    "1 number was too large to store (beyond 3.4028235e38 either way) and was set to missing "
+    "(%s).";
 inline constexpr const char* kNotNumbers =
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
     "(first: %s).";
+inline constexpr const char* kNotNumbersOne =
+    "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).";
+inline constexpr const char* kTextNAs =
+    "%lld unquoted NA fields of text variables whose other texts are quoted were taken as "
+    "missing texts (first: %s).";
+inline constexpr const char* kTextNAsOne =
+    "1 unquoted NA field of a text variable whose other texts are quoted was taken as a missing "
+    "text (%s).";
+// More rows than a data set holds cases: the first 9,999,999 cases are imported.
+inline constexpr const char* kRowsNotRead =
+    "A data set holds at most 9,999,999 cases: the %lld rows after case 9,999,999 were not "
+    "read (rows %lld to %lld of the file).";
+inline constexpr const char* kRowsNotReadOne =
+    "A data set holds at most 9,999,999 cases: the row after case 9,999,999 was not read (row "
+    "%lld of the file).";
 }  // namespace asciimsg
 
 // One import record and its source (fixed-field files).
@@ -127,6 +157,13 @@ struct ImportVariable {
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
     std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
     std::vector<std::int64_t> tooLargeLines;
+    // Unquoted fields that are no numbers: "NA" (another program's missing text) and others.
+    std::int64_t unquotedNAs = 0;
+    std::vector<std::int64_t> unquotedNALines;
+    std::int64_t unquotedTexts = 0;
+    // A text variable whose texts are quoted and whose only unquoted texts are "NA": those are
+    // missing texts, not the category "NA".
+    bool naIsMissing = false;
     int decimals = -1;
     int textWidth = 0;
     double low = 0, high = 0;
@@ -215,6 +252,8 @@ private:
     bool Step(long done, long total);
 
     std::int64_t readCases_ = 0;
+    // Rows beyond the most cases a data set holds, and the lines of the first and the last.
+    std::int64_t rowsNotRead_ = 0, firstNotRead_ = 0, lastNotRead_ = 0;
     std::int64_t shortRows_ = 0, longRows_ = 0, blankRows_ = 0;
     std::vector<std::int64_t> shortFirst_, longFirst_, blankFirst_;
     std::int64_t bytesPerCase_ = 0;

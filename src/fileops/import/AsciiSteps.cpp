@@ -57,7 +57,10 @@ int AsciiSheet::ExamineSource() {
         Tell(asciimsg::kEmptyFile);
         return 0;
     }
-    if (source.unmappable > 0) Tell(CFormat(asciimsg::kUnmappable, source.unmappable));
+    if (source.unmappable == 1)
+        Tell(asciimsg::kUnmappableOne);
+    else if (source.unmappable > 1)
+        Tell(CFormat(asciimsg::kUnmappable, source.unmappable));
     commaFlag = nonTextFlag = 0;
     // The first and the last lines are kept, the others only counted.
     firstLines.clear();
@@ -180,8 +183,12 @@ int AsciiSheet::TakeCommaCounts(const std::string& variablesText, const std::str
         return -1;
     }
     const std::optional<long long> c = Whole(casesText);
-    if (!c || *c > 9999999) {
+    if (!c) {
         Tell(asciimsg::kBadCommaCases, asciimsg::kBadCasesCaption);
+        return -1;
+    }
+    if (*c > AsciiLimits::kMaxCases) {
+        Tell(asciimsg::kTooManyCommaCases, asciimsg::kBadCasesCaption);
         return -1;
     }
     variables = static_cast<int>(*v);
@@ -208,8 +215,12 @@ int AsciiSheet::TakeFixedCounts(const std::string& columnsText, const std::strin
         return -1;
     }
     const std::optional<long long> c = Whole(casesText);
-    if (!c || *c < 1 || *c > 9999999) {
+    if (!c || *c < 1) {
         Tell(asciimsg::kBadFixedCases, asciimsg::kBadCasesCaption);
+        return -1;
+    }
+    if (*c > AsciiLimits::kMaxCases) {
+        Tell(asciimsg::kTooManyFixedCases, asciimsg::kBadCasesCaption);
         return -1;
     }
     missingCode = MissingCode(missingText);

@@ -174,8 +174,7 @@ CsvReader::CsvReader(std::string_view region, std::int64_t firstLine, std::size_
 
 std::int64_t AsciiTextEnd(std::string_view text) {
     std::size_t end = text.size();
-    while (end > 0 && (IsBlank(text[end - 1]) || text[end - 1] == '\r' || text[end - 1] == '\n'))
-        --end;
+    while (end > 0 && (text[end - 1] == '\r' || text[end - 1] == '\n')) --end;
     return static_cast<std::int64_t>(end);
 }
 
@@ -232,19 +231,21 @@ bool CsvReader::Next(std::vector<CsvField>& fields) {
     while (true) {
         std::size_t j = pos_;
         while (j < s_.size() && IsBlank(s_[j])) ++j;
-        if (j >= s_.size()) {
-            pos_ = s_.size();
-            return false;
-        }
-        if (s_[j] != '\r' && s_[j] != '\n') break;
-        if (blankIsRecord_ && j < textEnd_) {
-            // A line of blanks is a record of one empty field: a case of missing values.
+        const bool atEnd = j >= s_.size();
+        if (!atEnd && s_[j] != '\r' && s_[j] != '\n') break;
+        if (blankIsRecord_ && pos_ < textEnd_) {
+            // A line of blanks, or an empty line before the last line that is not empty, is a
+            // record of one empty field: a case of missing values.
             recordLine_ = line_;
             dropped_ = 0;
             fields.emplace_back();
             pos_ = j;
             SkipLineEnd();
             return true;
+        }
+        if (atEnd) {
+            pos_ = s_.size();
+            return false;
         }
         ++blankLines_;
         if (blanks_.size() < 3) blanks_.push_back(line_);

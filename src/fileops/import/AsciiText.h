@@ -34,6 +34,7 @@ struct AsciiSource {
 // are read whole.
 struct AsciiLimits {
     static constexpr int kMaxVariables = 32000;
+    static constexpr int kMaxCases = 9999999;
     static constexpr std::int64_t kWidestField = 123;  // a 120-character text, quotes, comma
     std::int64_t maxSourceBytes = 2147483639;            // the largest data set's offsets
     std::int64_t maxRowBytes = kMaxVariables * kWidestField;
@@ -52,8 +53,8 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out);
 
 // The line at `pos`, moving `pos` past its line end; false at the end of the text.
 bool NextAsciiLine(std::string_view text, std::int64_t& pos, AsciiLine& line);
-// Where the text ends: the position after the last byte that is neither a blank nor a line end
-// (0 for a text of blanks and line ends only).
+// Where the last line that is not empty ends: the position after the last byte that is not a
+// line end (0 for a text of line ends only). Blanks count: a line of blanks is a line.
 std::int64_t AsciiTextEnd(std::string_view text);
 // Lines from `start`: CR LF, LF and CR each end a line; a last line without a line end counts.
 // At most `maxLines` (0: all).
@@ -77,7 +78,8 @@ class CsvReader {
 public:
     // `firstLine` is the 1-based line number of the region's first byte. A record keeps at
     // most `maxFields` fields (0: all); the others are only counted. With `blankIsRecord` a
-    // blank line before the last record is a record of one empty field.
+    // line of blanks, and an empty line before the last line that is not empty, is a record of
+    // one empty field; only the empty lines at the end are no records.
     CsvReader(std::string_view region, std::int64_t firstLine, std::size_t maxFields = 0,
               bool blankIsRecord = false);
     // The next record; false at the end. Blank lines that are no records are counted.

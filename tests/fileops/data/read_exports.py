@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Reads exported .dbf, .xls and .csv files with Python's readers and dumps every value.
+"""Reads exported .dbf, .xls, .csv and .dat files with Python's readers and dumps every value.
 
 Usage: read_exports.py DUMP FILE...   (the test OtherReadersTest runs it once for all files)
 Dump lines: "#FILE name reader", "#NAMES" and the names (tab-separated), then one line per case
@@ -88,7 +88,8 @@ def csv_records(text):
 
 
 def dump_csv(out, path):
-    with open(path, newline="", encoding="cp1252") as f:
+    # The text exports are UTF-8: a byte that is no UTF-8 stops the reader.
+    with open(path, newline="", encoding="utf-8", errors="strict") as f:
         text = f.read()
     out.write("#NAMES\n")
     for rec in csv_records(text):
@@ -103,7 +104,38 @@ def dump_csv(out, path):
         out.write("\t".join(row) + "\n")
 
 
-READERS = {".dbf": ("dbfread", dump_dbf), ".xls": ("xlrd", dump_xls), ".csv": ("codecs", dump_csv)}
+def dump_dat(out, path):
+    """The fixed-field file through the columns its .col file gives, counted in characters."""
+    with open(os.path.splitext(path)[0] + ".col", newline="", encoding="utf-8",
+              errors="strict") as f:
+        lines = f.read().split("\r\n")[2:]
+    columns = []
+    for line in lines:
+        if not line:
+            continue
+        name, where = line.split(") ", 1)[1].rsplit(": ", 1)
+        text = where.startswith("A ")
+        where = where[2:] if text else where
+        first, _, last = where.partition("-")
+        columns.append((name, text, int(first), int(last or first)))
+    out.write("#NAMES\t" + "\t".join(c[0] for c in columns) + "\n")
+    with open(path, newline="", encoding="utf-8", errors="strict") as f:
+        records = f.read().split("\r\n")
+    for rec in records[:-1]:
+        row = []
+        for name, text, first, last in columns:
+            v = rec[first - 1:last]
+            if v.strip() == "":
+                row.append("NA")
+            elif text:
+                row.append(value(v.rstrip()))
+            else:
+                row.append("N:%r" % float(v))
+        out.write("\t".join(row) + "\n")
+
+
+READERS = {".dbf": ("dbfread", dump_dbf), ".xls": ("xlrd", dump_xls), ".csv": ("codecs", dump_csv),
+           ".dat": ("codecs", dump_dat)}
 
 
 def main():

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <limits>
 #include <map>
 
 #include "ExportReaders.h"
@@ -244,6 +246,44 @@ TEST_F(ExcelExportTest, UnboundedFloatsKeepTheirDigitsAndTheMissingCodeHasNoCell
     EXPECT_EQ(s.cells.at({3, 0}).value, 0.5);
     for (int col = 0; col < 3; ++col) EXPECT_FALSE(s.cells.count({2, col})) << col;
     EXPECT_EQ(s.cells.at({1, 2}).value, 1.5);
+}
+
+// A float whose recorded range is infinite or NaN at either end has no range: every value gets
+// the full cell form, and Python's xlrd reads each stored 32-bit value back exactly (the short
+// form would read 1e30 as 9.99999259e29).
+TEST_F(ExcelExportTest, FloatsWithoutAFiniteRangeKeepEveryDigitForXlrd) {
+    const auto python = test::FindProgram("python3", "-c 'import xlrd'");
+    if (!python) GTEST_SKIP() << "no python3 on PATH with xlrd (scripts/install-deps)";
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::vector<std::string> values = {"1e30", "123456.78", "-0.001", "0.3"};
+    std::vector<test::TestVar> vars;
+    for (const auto& [low, high] : std::vector<std::pair<float, float>>{
+             {-inf, inf}, {nan, nan}, {0, inf}, {-inf, 0.5f}, {nan, 0.5f}})
+        vars.push_back(test::Numeric("F", StorageKind::Float32, 3, low, high, values));
+    const Sheet s = Export(vars, static_cast<int>(values.size()));
+    ASSERT_EQ(s.problem, "");
+    const std::string command = "'" + *python + "' -c 'import sys, xlrd\n"
+                                "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
+                                "for r in range(1, s.nrows):\n"
+                                "    print(\" \".join(repr(s.cell_value(r, c)) for c in "
+                                "range(s.ncols)))' '" +
+                                (dir / "out.xls").string() + "' > '" +
+                                (dir / "xlrd.txt").string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    const std::vector<std::string> rows = test::CrLfLines(test::FileText(dir / "xlrd.txt"));
+    ASSERT_EQ(rows.size(), 1u);  // one piece: the reader's lines end in LF alone
+    const std::vector<std::string> lines = test::SplitAt(rows[0], '\n');
+    ASSERT_GE(lines.size(), values.size());
+    for (std::size_t r = 0; r < values.size(); ++r) {
+        SCOPED_TRACE(values[r]);
+        const std::vector<std::string> cells = test::SplitAt(lines[r], ' ');
+        ASSERT_EQ(cells.size(), vars.size());
+        const double want = static_cast<double>(static_cast<float>(std::stod(values[r])));
+        for (std::size_t c = 0; c < vars.size(); ++c) EXPECT_EQ(std::stod(cells[c]), want) << c;
+    }
+    for (std::size_t c = 0; c < vars.size(); ++c)
+        EXPECT_EQ(s.cells.at({1, static_cast<int>(c)}).type, 0x0203) << c;
 }
 
 }  // namespace

@@ -1,7 +1,10 @@
 #include "ExportReaders.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <sstream>
 
 #include "ExportTestData.h"
 
@@ -229,6 +232,20 @@ std::optional<double> ParsePortableNumber(std::string_view t, std::size_t& pos, 
     ++pos;
     ok = true;
     return negative ? -value : value;
+}
+
+std::optional<std::string> FindProgram(const std::string& program, const std::string& check) {
+    const char* path = std::getenv("PATH");
+    std::stringstream dirs(path ? path : "");
+    for (std::string d; std::getline(dirs, d, ':');) {
+        const std::filesystem::path candidate = std::filesystem::path(d) / program;
+        std::error_code ec;
+        if (d.empty() || !std::filesystem::exists(candidate, ec)) continue;
+        const std::string q = "'" + candidate.string() + "'";
+        if (std::system((q + " " + check + " >/dev/null 2>&1").c_str()) == 0)
+            return candidate.string();
+    }
+    return std::nullopt;
 }
 
 }  // namespace tb::test

@@ -75,4 +75,8 @@ PorFile ReadPortable(const std::string& file);
 // One base-30 number of the portable format read from `text` at `pos`; empty for missing.
 std::optional<double> ParsePortableNumber(std::string_view text, std::size_t& pos, bool& ok);
 
+// The first `program` on PATH for which `check` (a shell test of it, e.g. "-c 'import xlrd'")
+// succeeds: the outside readers are looked for where the first one found may lack a module.
+std::optional<std::string> FindProgram(const std::string& program, const std::string& check);
+
 }  // namespace tb::test

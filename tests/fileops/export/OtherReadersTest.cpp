@@ -1,6 +1,7 @@
 // The exports read back by the programs users open them with: the portable file by PSPP's
 // import and R's foreign and haven readers, the dBase and worksheet files by Python's dbfread
-// and xlrd, the comma-separated file by an RFC 4180 reader in Python. Each reader runs once over
+// and xlrd, the comma-separated file by an RFC 4180 reader in Python and the fixed-field file
+// through its column file (both read as UTF-8, the fixed fields counted in characters). Each reader runs once over
 // the files of the three samples and a crafted data set (every storage kind a current data set
 // holds, missing and extreme values, Windows-1252 accents, quotes, commas, tabs and line
 // breaks, every date format, a reversed case order); its values are compared one by one with
@@ -15,6 +16,7 @@
 #include <optional>
 #include <sstream>
 
+#include "ExportReaders.h"
 #include "ExportTestData.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/NameCache.h"
@@ -123,7 +125,7 @@ protected:
     }
 
     static void ExportAll(DataSetFile& f, const std::string& stem) {
-        for (const char* ext : {"csv", "por", "dbf", "xls"})
+        for (const char* ext : {"csv", "dat", "por", "dbf", "xls"})
             ASSERT_EQ(RunExport(ExportFormatOf(ext), f, Path(stem + "." + ext), nullptr), 1)
                 << stem << "." << ext;
         ExpectedSet set;
@@ -158,22 +160,6 @@ protected:
     }
 
     static fs::path Path(const std::string& name) { return *dir_ / name; }
-
-    // The first `program` on PATH for which `check` (a shell test of it) succeeds.
-    static std::optional<std::string> FindProgram(const std::string& program,
-                                                  const std::string& check) {
-        const char* path = std::getenv("PATH");
-        std::stringstream dirs(path ? path : "");
-        for (std::string d; std::getline(dirs, d, ':');) {
-            const fs::path candidate = fs::path(d) / program;
-            std::error_code ec;
-            if (d.empty() || !fs::exists(candidate, ec)) continue;
-            const std::string q = "'" + candidate.string() + "'";
-            if (std::system((q + " " + check + " >/dev/null 2>&1").c_str()) == 0)
-                return candidate.string();
-        }
-        return std::nullopt;
-    }
 
     static std::string Quoted(const fs::path& p) { return "'" + p.string() + "'"; }
     static std::string Script(const char* name) {
@@ -268,7 +254,7 @@ protected:
             return w;
         }
         std::string t = v.texts[static_cast<std::size_t>(c)];
-        if (por)
+        if (por || format == "dat")
             for (char& ch : t)
                 if (ch == '\t' || ch == '\r' || ch == '\n') ch = ' ';
         if (v.kind == 7 && !t.empty()) {
@@ -359,13 +345,13 @@ std::unique_ptr<test::ScratchDir> OtherReadersTest::dir_;
 std::vector<ExpectedSet>* OtherReadersTest::sets_ = nullptr;
 std::vector<std::string>* OtherReadersTest::wideMessages_ = nullptr;
 
-TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndCommaSeparatedFiles) {
-    const auto python = FindProgram("python3", "-c 'import dbfread, xlrd'");
+TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndTextFiles) {
+    const auto python = test::FindProgram("python3", "-c 'import dbfread, xlrd'");
     if (!python) GTEST_SKIP() << "no python3 on PATH with dbfread and xlrd (scripts/install-deps)";
     std::string command =
         "'" + *python + "' " + Script("read_exports.py") + " " + Quoted(Path("python.dump"));
     for (const auto& set : *sets_)
-        for (const char* ext : {"dbf", "xls", "csv"})
+        for (const char* ext : {"dbf", "xls", "csv", "dat"})
             command += " " + Quoted(Path(set.stem + "." + ext));
     command += " " + Quoted(Path("WIDE.dbf"));
     ASSERT_EQ(std::system((command + " 2>" + Quoted(Path("python.err"))).c_str()), 0)
@@ -374,7 +360,7 @@ TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndCommaSeparatedFiles) {
     const auto dump = ReadDump(Path("python.dump"), skipped);
     EXPECT_TRUE(skipped.empty()) << skipped.front();
     const std::map<std::string, std::string> readers = {
-        {"dbf", "dbfread"}, {"xls", "xlrd"}, {"csv", "codecs"}};
+        {"dbf", "dbfread"}, {"xls", "xlrd"}, {"csv", "codecs"}, {"dat", "codecs"}};
     for (const auto& set : *sets_) {
         for (const auto& [ext, reader] : readers) {
             const auto it = dump.find(set.stem + "." + ext + " " + reader);
@@ -395,7 +381,7 @@ TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndCommaSeparatedFiles) {
 }
 
 TEST_F(OtherReadersTest, RForeignAndHavenReadThePortableFiles) {
-    const auto rscript = FindProgram("Rscript", "-e 'library(foreign); library(haven)'");
+    const auto rscript = test::FindProgram("Rscript", "-e 'library(foreign); library(haven)'");
     if (!rscript) GTEST_SKIP() << "no Rscript with foreign and haven (scripts/install-deps)";
     std::string command =
         "'" + *rscript + "' " + Script("read_por.R") + " " + Quoted(Path("r.dump"));
@@ -419,7 +405,7 @@ TEST_F(OtherReadersTest, RForeignAndHavenReadThePortableFiles) {
 
 // PSPP imports each portable file and writes its values as plain numbers and texts.
 TEST_F(OtherReadersTest, PsppImportsThePortableFiles) {
-    const auto pspp = FindProgram("pspp", "--version");
+    const auto pspp = test::FindProgram("pspp", "--version");
     if (!pspp) GTEST_SKIP() << "no pspp on PATH (scripts/install-deps)";
     std::string syntax;
     for (const auto& set : *sets_)

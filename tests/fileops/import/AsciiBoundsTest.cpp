@@ -18,6 +18,7 @@
 #include "fileops/import/AsciiSheet.h"
 #include "platform/CNumber.h"
 #include "shell/DocumentFixture.h"
+#include "shell/NewDataSetHandOver.h"
 
 namespace fs = std::filesystem;
 using ::testing::HasSubstr;
@@ -121,22 +122,96 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
     }
 }
 
-// A record of more fields than a data set has variables (within the row limit) is counted
-// without keeping its fields, and Step 2 refuses the count with the data set's limit.
+// A record of as many fields as a data set has variables is taken and imported; one of more
+// (within the row limit) is counted without keeping its fields, and Step 2 refuses the count
+// with the data set's limit.
 TEST_F(AsciiBoundsTest, MoreFieldsThanVariablesAreRefusedAtStepTwo) {
-    std::string row;
-    for (int i = 0; i < 40000; ++i) row += "7,";
-    const fs::path path = dir / "wide.csv";
-    WriteText(path, row + "7\r\n");
-    EXPECT_EQ(CountCommaFields(row + "7\r\n"), 40001);
-    sheet.sourcePath = path;
-    ASSERT_EQ(sheet.ExamineSource(), 1);
-    ASSERT_EQ(sheet.TakeRows("0", "0", true), 0);
-    sheet.PrepareCommaCounts();
-    EXPECT_EQ(sheet.variables, 32001);
-    EXPECT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), -1);
-    EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kTooManyVariables, 32000));
-    EXPECT_TRUE(sheet.vars.empty());
+    struct Case {
+        int fields;
+        int counted;  // as Step 2 shows it
+        bool taken;
+    };
+    const std::vector<Case> cases = {
+        {32000, 32000, true},
+        {32001, 32001, false},
+        {40001, 32001, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fields);
+        reporter.Clear();
+        std::string row;
+        for (int i = 1; i < c.fields; ++i) row += "7,";
+        row += "9\r\n";
+        const fs::path path = dir / "wide.csv";
+        WriteText(path, row);
+        EXPECT_EQ(CountCommaFields(row), c.fields);
+        AsciiSheet s;
+        s.sourcePath = path;
+        ASSERT_EQ(s.ExamineSource(), 1);
+        ASSERT_EQ(s.TakeRows("0", "0", true), 0);
+        s.PrepareCommaCounts();
+        EXPECT_EQ(s.variables, c.counted);
+        if (!c.taken) {
+            EXPECT_EQ(s.TakeCommaCounts(std::to_string(s.variables), "0", ""), -1);
+            EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kTooManyVariables, 32000));
+            EXPECT_TRUE(s.vars.empty());
+            continue;
+        }
+        ASSERT_EQ(s.TakeCommaCounts(std::to_string(s.variables), "0", ""), 0) << reporter.Last();
+        made.Init();
+        ASSERT_EQ(s.RunAsciiImport(made), 1) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        EXPECT_EQ(made.header.NumVars(), 32000);
+        EXPECT_EQ(made.header.NumCases(), 1);
+        EXPECT_EQ(Values(1), std::vector<std::string>{"7"});
+        EXPECT_EQ(Values(32000), std::vector<std::string>{"9"});
+        EXPECT_TRUE(CheckInvariants(made).empty());
+        DiscardNewDataSet(made);
+    }
+}
+
+// A file of more rows than a data set holds cases: the comma-separated import takes the first
+// 9,999,999 and says which rows it did not read; the fixed-field step refuses the file's own
+// estimate with the limit. The 20 MB file is made here and removed.
+TEST_F(AsciiBoundsTest, RowsBeyondTheMostCasesAreToldAndNotRead) {
+    constexpr std::int64_t kRows = 10000001;
+    const fs::path path = dir / "rows.csv";
+    {
+        // Row r holds the digit r % 10, so that the last cases show which rows were read.
+        std::string text;
+        text.reserve(static_cast<std::size_t>(kRows) * 2);
+        for (std::int64_t r = 1; r <= kRows; ++r) {
+            text += static_cast<char>('0' + r % 10);
+            text += '\n';
+        }
+        WriteText(path, text);
+    }
+    ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{
+                  "A data set holds at most 9,999,999 cases: the 2 rows after case 9,999,999 were "
+                  "not read (rows 10000000 to 10000001 of the file)."});
+    ASSERT_EQ(made.header.NumCases(), 9999999);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(made, info, 1), 0);
+    std::vector<double> first(3), last(3);
+    ASSERT_EQ(GetCase(made, info, 1, 3, first), 1);
+    ASSERT_EQ(GetCase(made, info, 9999997, 9999999, last), 1);
+    EXPECT_EQ(first, (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(last, (std::vector<double>{7, 8, 9}));
+    DiscardNewDataSet(made);
+
+    reporter.Clear();
+    AsciiSheet fixed;
+    fixed.sourcePath = path;
+    ASSERT_EQ(fixed.ExamineSource(), 1);
+    ASSERT_EQ(fixed.TakeRows("0", "0", false), 0);
+    fixed.PrepareFixedCounts();
+    EXPECT_EQ(fixed.cases, 10000002);  // (file length + 3) / 2, the wizard's estimate
+    EXPECT_EQ(fixed.TakeFixedCounts("1", std::to_string(fixed.cases), ""), -1);
+    EXPECT_EQ(reporter.Last(), asciimsg::kTooManyFixedCases);
+    EXPECT_NE(reporter.Last().find("at most 9,999,999"), std::string::npos);
+    fs::remove(path);
 }
 
 // Numbers whose 32-bit float does not exist (by the reference script) are missing and told;
@@ -193,10 +268,10 @@ TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
     EXPECT_THAT(FileText(dir / "out.csv"), ::testing::StartsWith("1234.5\r\n"));
 }
 
-// Lines of blanks in a file of one variable are missing cases where they stand, whether the
-// file is read as comma-separated or (as a file without commas is offered) as fixed columns;
-// blank lines at the end are not cases; in a file of more variables a blank line is still
-// skipped.
+// Lines of blanks in a file of one variable are missing cases where they stand, the last line
+// too, whether the file is read as comma-separated or (as a file without commas is offered) as
+// fixed columns; only empty lines at the end are not cases; in a file of more variables a blank
+// line is still skipped.
 TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
     enum Reading { Comma, Fixed };
     struct Case {
@@ -210,14 +285,22 @@ TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
         {"a line of blanks and an empty line inside", Comma, "1\r\n \r\n\r\n4\r\n",
          {{"1", "M", "M", "4"}}, ""},
         {"first line blank", Comma, " \r\n2\r\n3\n", {{"M", "2", "3"}}, ""},
-        {"blank lines at the end", Comma, "1\r\n \r\n2\r\n\r\n  \r\n", {{"1", "M", "2"}},
-         CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
+        {"a line of blanks last", Comma, "7\r\n \r\n", {{"7", "M"}}, ""},
+        {"a line of blanks last, without its line end", Comma, "7\r\n  ", {{"7", "M"}}, ""},
+        {"lines of blanks and an empty line at the end", Comma, "1\r\n \r\n2\r\n\r\n  \r\n",
+         {{"1", "M", "2", "M", "M"}}, ""},
+        {"empty lines after a line of blanks", Comma, "7\r\n \r\n\r\n\r\n", {{"7", "M"}},
+         CFormat(asciimsg::kBlankRows, 2LL, "3, 4")},
+        {"one empty line at the end", Comma, "7\r\n8\r\n\r\n", {{"7", "8"}},
+         CFormat(asciimsg::kBlankRowsOne, "3")},
         {"two variables", Comma, "1,2\r\n \r\n3,4\r\n", {{"1", "3"}, {"2", "4"}},
-         CFormat(asciimsg::kBlankRows, 1LL, "2")},
+         CFormat(asciimsg::kBlankRowsOne, "2")},
         {"fixed: empty lines and a line of blanks inside", Fixed, "4\n\n7\n \n\n2\n",
          {{"4", "M", "7", "M", "M", "2"}}, ""},
         {"fixed: empty lines at the end", Fixed, "4\r\n\r\n7\r\n\r\n\r\n",
          {{"4", "M", "7"}}, CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
+        {"fixed: a line of blanks and an empty line at the end", Fixed, "4\r\n\r\n \r\n\r\n",
+         {{"4", "M", "M"}}, CFormat(asciimsg::kBlankRowsOne, "4")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -232,7 +315,7 @@ TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
         // The fixed reading may also note that its estimate of the cases was not met.
         const std::vector<std::string> notes = reporter.Texts();
         const auto skipped = std::find_if(notes.begin(), notes.end(), [](const std::string& t) {
-            return t.find("blank rows were skipped") != std::string::npos;
+            return t.find(" skipped (") != std::string::npos;
         });
         if (c.told.empty()) {
             EXPECT_EQ(skipped, notes.end()) << *skipped;

@@ -130,6 +130,7 @@ protected:
         return info;
     }
     std::vector<std::string> Messages() { return reporter.Texts(); }
+    void RoundTrip(DataSetFile& original);
     bool Told(const std::string& part) {
         for (const auto& t : reporter.Texts())
             if (t.find(part) != std::string::npos) return true;
@@ -181,8 +182,9 @@ TEST_F(AsciiImportTest, FixturesImportAsAnOutsideReaderReadsThem) {
     }
 }
 
-// Rows that are blank, short or long and fields that are no numbers are told once, with counts
-// and first rows; UTF-8 characters without a Windows-1252 form are counted.
+// Rows that are blank, short or long, fields that are no numbers and the unquoted NAs taken as
+// missing texts are told once, with counts and first rows, in the form for one or for more;
+// UTF-8 characters without a Windows-1252 form are counted.
 TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
     const auto reference = ReadReference();
     struct Case {
@@ -192,14 +194,19 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
     const std::vector<Case> cases = {
         {"blank", {"2 blank rows were skipped (first rows: 2, 4)."}},
         {"ragged",
-         {"1 rows had fewer than 3 fields; their last variables were set to missing (first rows: "
-          "2).",
-          "1 rows had more than 3 fields; the extra fields were not imported (first rows: 3)."}},
+         {"1 row had fewer than 3 fields; its last variables were set to missing (row 2).",
+          "1 row had more than 3 fields; its extra fields were not imported (row 3)."}},
         {"words",
-         {"1 fields of numeric variables were neither numbers nor blank and were set to "
-          "missing (first: V1 in row 2)."}},
+         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
+          "(V1 in row 2)."}},
         {"utf8",
-         {"1 characters of the file have no Windows-1252 form; each was imported as \"?\"."}},
+         {"1 character of the file has no Windows-1252 form; it was imported as \"?\"."}},
+        {"r_na",
+         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
+          "(V2 in row 3).",
+          "2 unquoted NA fields of text variables whose other texts are quoted were taken as "
+          "missing texts (first: V1 in row 3, V3 in row 4)."}},
+        {"py_na", {}},
         {"crlf", {}},
     };
     for (const Case& c : cases) {
@@ -411,6 +418,16 @@ TEST_F(AsciiImportTest, FixedCountsEstimateCasesAndNoteTheFileSize) {
     EXPECT_EQ(reporter.Last(), asciimsg::kBadColumns);
     EXPECT_EQ(sheet.TakeFixedCounts("20", "x", ""), -1);
     EXPECT_EQ(reporter.Last(), asciimsg::kBadFixedCases);
+    // The most cases a data set holds are taken; one more is refused with the limit named.
+    EXPECT_EQ(sheet.TakeFixedCounts("20", "10000000", ""), -1);
+    EXPECT_EQ(reporter.Last(),
+              "Number of cases must be at most 9,999,999: a data set holds no more.  To import "
+              "the first 9,999,999 cases of the file, type 9999999.");
+    EXPECT_EQ(reporter.Entries().back().caption, "Invalid Number of Cases");
+    EXPECT_EQ(sheet.TakeFixedCounts("20", "9999999", ""), 0);
+    EXPECT_EQ(sheet.cases, 9999999);
+    EXPECT_EQ(reporter.Last(),
+              CFormat(asciimsg::kMoreBytes, 9999899 * 22 - 3) + asciimsg::kRestoreNote);
     // A missing code of 0 cannot be set.
     EXPECT_EQ(sheet.TakeFixedCounts("20", "100", "0"), 0);
     EXPECT_EQ(sheet.missingCode, kMissingD);
@@ -436,6 +453,11 @@ TEST_F(AsciiImportTest, StepTwoCommaRefusesBadCounts) {
     EXPECT_EQ(reporter.Entries().back().caption, "Invalid Number of Variables");
     EXPECT_EQ(sheet.TakeCommaCounts("2", "-1", ""), -1);
     EXPECT_EQ(reporter.Entries().back().caption, "Invalid Number of Cases");
+    EXPECT_EQ(reporter.Last(), asciimsg::kBadCommaCases);
+    EXPECT_EQ(sheet.TakeCommaCounts("2", "10000000", ""), -1);
+    EXPECT_EQ(reporter.Last(),
+              "Number of Cases must be at most 9,999,999: a data set holds no more.");
+    EXPECT_EQ(sheet.TakeCommaCounts("2", "9999999", ""), 0);
     EXPECT_EQ(sheet.TakeCommaCounts("2", "5", "abc"), 0);
     EXPECT_EQ(sheet.missingCode, kMissingD);
     EXPECT_EQ(sheet.SummaryText(), "Number of Variables:  2\r\nNumber of Cases:   5");
@@ -458,6 +480,7 @@ TEST_F(AsciiImportTest, FailuresLeaveNoFileAndTheDocumentUntouched) {
         std::string bytes;                  // "-": no file
         std::vector<std::string> messages;  // one of them is shown
         int stage;  // how far the wizard gets: 0 Step 1 closes, 1 Step 1 Next stays, 2 Finish fails
+        int variables = 1;  // typed at Step 2 when the first data row gives no count
     };
     const std::vector<Case> cases = {
         {"empty", "", {asciimsg::kEmptyFile}, 0},
@@ -466,7 +489,8 @@ TEST_F(AsciiImportTest, FailuresLeaveNoFileAndTheDocumentUntouched) {
         // The user cancels after the warning.
         {"binary", std::string("\x00\x01\x02\xff\n\x03", 6), {asciimsg::kNotText}, 1},
         {"too many rows dropped", "\"A\",\"B\"\r\n", {asciimsg::kNotEnoughLines}, 1},
-        {"header only", "\"A\",\"B\"\r\n   \r\n", {asciimsg::kNoCases}, 2},
+        // Two variables, as the names say: a line of blanks is then no case.
+        {"header only", "\"A\",\"B\"\r\n   \r\n", {asciimsg::kNoCases}, 2, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -483,7 +507,9 @@ TEST_F(AsciiImportTest, FailuresLeaveNoFileAndTheDocumentUntouched) {
                            "0", true) == 0) {
                 reached = 2;
                 s.PrepareCommaCounts();
-                ASSERT_EQ(s.TakeCommaCounts(std::to_string(std::max(s.variables, 1)), "0", ""), 0);
+                ASSERT_EQ(
+                    s.TakeCommaCounts(std::to_string(std::max(s.variables, c.variables)), "0", ""),
+                    0);
                 EXPECT_EQ(s.ImportIntoDocument(doc), 0);
             }
         }
@@ -630,15 +656,10 @@ void ExpectSameValues(DataSetFile& original, DataSetFile& imported) {
     }
 }
 
-class AsciiRoundTripTest : public AsciiImportTest,
-                           public ::testing::WithParamInterface<const char*> {};
-
-// Each sample saved as ".csv" and as ".dat" with its ".col" imports back with every value.
-TEST_P(AsciiRoundTripTest, ExportsImportBackWithEveryValue) {
-    DataSetFile original;
-    ASSERT_TRUE(original.file.Open(SampleDataSet(GetParam()), BinFile::Mode::Read));
-    ASSERT_EQ(original.ReadHeader(), 0);
-    ASSERT_EQ(original.LoadNameCache(), 0);
+// Saves `original` as ".csv" and as ".dat" with its ".col", imports each back and compares every
+// value. The column list is read from the ".col" file: "n) NAME: [A ]first[-last]" per variable
+// after two lines.
+void AsciiImportTest::RoundTrip(DataSetFile& original) {
     {
         SCOPED_TRACE("csv");
         ASSERT_EQ(RunExport(ExportFormatOf("csv"), original, dir / "out.csv", nullptr), 1);
@@ -648,7 +669,6 @@ TEST_P(AsciiRoundTripTest, ExportsImportBackWithEveryValue) {
     {
         SCOPED_TRACE("dat");
         ASSERT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "out.dat", nullptr), 1);
-        // The column file: "n) NAME: [A ]first[-last]" per variable after two lines.
         std::ifstream in(dir / "out.col", std::ios::binary);
         std::string line, list;
         std::getline(in, line);
@@ -664,6 +684,62 @@ TEST_P(AsciiRoundTripTest, ExportsImportBackWithEveryValue) {
         s.columns = list;
         ASSERT_EQ(Import(dir / "out.dat", s), 1) << reporter.Last();
         ExpectSameValues(original, made);
+    }
+}
+
+class AsciiRoundTripTest : public AsciiImportTest,
+                           public ::testing::WithParamInterface<const char*> {};
+
+// Each sample saved as ".csv" and as ".dat" with its ".col" imports back with every value.
+TEST_P(AsciiRoundTripTest, ExportsImportBackWithEveryValue) {
+    DataSetFile original;
+    ASSERT_TRUE(original.file.Open(SampleDataSet(GetParam()), BinFile::Mode::Read));
+    ASSERT_EQ(original.ReadHeader(), 0);
+    ASSERT_EQ(original.LoadNameCache(), 0);
+    RoundTrip(original);
+}
+
+// Data sets of one variable with missing cases at the start, in the middle and at the end
+// (numbers, and texts with letters beyond ASCII), and one of texts whose UTF-8 forms take two
+// and three bytes a letter: both exports import back with the same cases, values and texts.
+// The files are UTF-8 (the bytes of "Zoë" and "€" as any UTF-8 encoder gives them), and the
+// fixed fields count letters, not bytes.
+TEST_F(AsciiImportTest, OneVariableAndUtf8TextsExportAndImportBackEqual) {
+    using K = StorageKind;
+    struct Case {
+        const char* name;
+        std::vector<test::TestVar> vars;
+        int cases;
+        std::vector<std::string> csvLines;  // the files as written
+        std::vector<std::string> datLines;
+    };
+    const std::vector<Case> cases = {
+        {"one number",
+         {test::Numeric("SCORE", K::Float32, 1, 3, 12.5f, {"", "12.5", "", "3", ""})},
+         5,
+         {" ", "12.5", " ", "3.0", " "},
+         {"    ", "12.5", "    ", " 3.0", "    "}},
+        {"one text",
+         {test::Text("NAME", K::FixedText, 5, {"", "Zo\xEB", "", "\xD1" "and\xFA", ""})},
+         5,
+         {"\"\"", "\"Zo\xC3\xAB\"", "\"\"", "\"\xC3\x91" "and\xC3\xBA\"", "\"\""},
+         {"     ", "Zo\xC3\xAB  ", "     ", "\xC3\x91" "and\xC3\xBA", "     "}},
+        {"texts of two and three bytes a letter",
+         {test::Text("WORD", K::FixedText, 4, {"\x80uro", "\x93q\x94", "caf\xE9", "", "abcd"}),
+          test::Numeric("N", K::Code8, 0, 1, 20, {"1", "20", "", "5", "7"})},
+         5,
+         {"\"\xE2\x82\xACuro\",1", "\"\xE2\x80\x9Cq\xE2\x80\x9D\",20", "\"caf\xC3\xA9\", ",
+          "\"\",5", "\"abcd\",7"},
+         {"\xE2\x82\xACuro 1", "\xE2\x80\x9Cq\xE2\x80\x9D 20", "caf\xC3\xA9  ", "     5",
+          "abcd 7"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetFile original;
+        test::MakeExportData(original, c.vars, c.cases);
+        RoundTrip(original);
+        EXPECT_EQ(test::CrLfLines(test::FileText(dir / "out.csv")), c.csvLines);
+        EXPECT_EQ(test::CrLfLines(test::FileText(dir / "out.dat")), c.datLines);
     }
 }
 

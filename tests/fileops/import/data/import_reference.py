@@ -6,7 +6,8 @@ quotes kept), fixed-column ones by slicing. A file that is valid UTF-8 is decode
 byte-order mark dropped), any other as Windows-1252; texts are given as their Windows-1252
 bytes, a character without a Windows-1252 form becoming "?". Blank rows are skipped, a short
 row leaves its last variables missing, surplus fields are dropped, a field equal to the missing
-code is missing, and a field of a numeric variable that is no number is missing.
+code is missing, and a field of a numeric variable that is no number is missing. An unquoted NA
+in a column whose other texts are all quoted is a missing (empty) text.
 
 Run: python3 import_reference.py > import_reference.txt
 Lines (tab-separated):
@@ -60,6 +61,12 @@ comma("many_decimals", b"0.12345678901234567,1\r\n1,2\r\n", [(4, 13), (0, 0)])
 comma("long_text", b'"' + b"x" * 150 + b'",1\r\n"short",2\r\n', [(9, 0), (0, 0)])
 comma("words", b"1\r\nabc\r\n3\r\n", [(0, 0)])
 comma("header", b'"NAME","X"\r\n"a",1.5\r\n"b",2\r\n', [(8, 1), (3, 1)], rows_before=1)
+# R's write.csv: texts quoted, a missing value (number or text) an unquoted NA, LF line ends.
+comma("r_na", b'"name","score","team"\n"Zo\xc3\xab",3,"a"\nNA,NA,"b"\n"Ann",5,NA\n',
+      [(8, 3), (0, 0), (8, 1)], rows_before=1)
+# Python's csv writer quotes only where it must: an unquoted NA there is a text like the others.
+comma("py_na", b'name,score\r\nNA,1\r\nNorth,2\r\n"a, b",3\r\n', [(8, 5), (0, 0)],
+      rows_before=1)
 fixed("fixed", b"  12.5abc  +0\r\n 12 -0de   .0\r\n  3  4fgh -12\r\n",
       [(1, 3, False), (4, 6, False), (7, 9, True), (10, 13, False)],
       [(0, 0), (3, 1), (8, 3), (3, 1)])
@@ -104,11 +111,61 @@ def text_bytes(data):
         text = data.decode("cp1252")
     return text
 
+def quoting(text):
+    """Per record, whether each field was quoted (RFC 4180 tokens; the csv module drops it)."""
+    records, row, quoted, inside, i = [], [], False, False, 0
+    while i < len(text):
+        ch = text[i]
+        if inside:
+            if ch == '"' and text[i + 1:i + 2] == '"':
+                i += 1
+            elif ch == '"':
+                inside = False
+        elif ch == '"':
+            inside = quoted = True
+        elif ch == ",":
+            row.append(quoted)
+            quoted = False
+        elif ch in "\r\n":
+            row.append(quoted)
+            records.append(row)
+            row, quoted = [], False
+            if ch == "\r" and text[i + 1:i + 2] == "\n":
+                i += 1
+        i += 1
+    if row or quoted:
+        row.append(quoted)
+        records.append(row)
+    return records
+
+def na_as_missing(lines, quotes):
+    """An unquoted NA is a missing text in a column whose other texts are all quoted (some
+    writers quote every text and write a missing one as NA)."""
+    columns = {}
+    for r, q in zip(lines, quotes):
+        for v, (field, quoted) in enumerate(zip(r, q)):
+            c = columns.setdefault(v, {"quoted": False, "na": False, "other": False})
+            if quoted and field:
+                c["quoted"] = True
+            elif not quoted and field.strip() == "NA":
+                c["na"] = True
+            elif not quoted and field.strip() and num(field) is None:
+                c["other"] = True
+    missing = {v for v, c in columns.items() if c["quoted"] and c["na"] and not c["other"]}
+    out = []
+    for r, q in zip(lines, quotes):
+        out.append([("" if v in missing and not quoted and field.strip() == "NA" else field)
+                    for v, (field, quoted) in enumerate(zip(r, q))])
+    return out
+
 def rows_of(f):
     text = text_bytes(f["data"])
     if f["comma"]:
         lines = list(csv.reader(io.StringIO(text, newline="")))
-        rows = [r for r in lines[f["rows_before"]:] if r]
+        quotes = quoting(text)
+        pairs = [(r, q) for r, q in zip(lines, quotes)][f["rows_before"]:]
+        pairs = [(r, q) for r, q in pairs if r]
+        rows = na_as_missing([r for r, _ in pairs], [q for _, q in pairs])
         n = f["variables"] or len(rows[0])
         out = []
         for r in rows:
