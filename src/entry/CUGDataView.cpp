@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kHeadingWidth = 60;
 constexpr int kColumnWidth = 90;
+// Blank a cell keeps each side of its text: the painter's margin and the grid line.
+constexpr int kCellPad = 4;
 
 }  // namespace
 
@@ -522,12 +524,13 @@ void CUGDataView::LayOut() {
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
         info.kind = 3;
+        VarRecord rec;
         int width = kColumnWidth;
-        if (GetVarInfo(f, info, s.variables[c]) == 0) {
-            if (info.kind == 6) width = (info.numCategories + 4) * 12;
-            if (info.kind == 8 || info.kind == 9)
-                width = info.width <= 0 || info.width > 29 ? 300 : std::max(kColumnWidth, info.width * 12);
-        }
+        if (GetVarRecord(f, info, rec, s.variables[c]) == 0)
+            width = EntryColumnWidth(rec, kColumnWidth, kCellPad,
+                                     [this](std::string_view t) { return grid_->CellTextWidth(t); });
+        else if (GetVarInfo(f, info, s.variables[c]) != 0)
+            info.kind = 3;
         grid_->SetColWidth(c, width);
         // A column default replaces the grid's whole: it takes the grid's highlight colours,
         // or a selected block would look like any other.
