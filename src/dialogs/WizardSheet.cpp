@@ -5,11 +5,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "grid/GridCtrl.h"
 #include "platform/Reporter.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
@@ -204,6 +207,27 @@ bool WizardSheet::event(QEvent* e) {
         }
     }
     return QDialog::event(e);
+}
+
+bool WizardSheet::InTypingGrid(QWidget* w) const {
+    WizardPage* page = ActivePage();
+    for (; w && page && w != page; w = w->parentWidget()) {
+        if (auto* grid = dynamic_cast<GridCtrl*>(w)) return grid->TakesTyping();
+        if (auto* view = qobject_cast<QAbstractItemView*>(w))
+            return view->editTriggers() != QAbstractItemView::NoEditTriggers;
+    }
+    return false;
+}
+
+void WizardSheet::keyPressEvent(QKeyEvent* e) {
+    // A code or label typed into a grid is followed by Return as in any table; taking it for
+    // Next would leave the page with the rest of the table untouched.
+    const bool enter = e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter;
+    if (enter && InTypingGrid(focusWidget())) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
 }
 
 int WizardSheet::exec() {

@@ -82,6 +82,8 @@ protected:
     // False when the user would rather stay: asked on the finishing page only.
     bool ConfirmLeaving();
     bool event(QEvent* e) override;
+    // Return in a grid that takes typing ends the cell's edit and stays on the page.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void Activate(int index);
@@ -91,6 +93,8 @@ private:
     static bool IsField(QWidget* w, QWidget* page);
     // The next role entry box of the active page after `from` that is still empty, or null.
     QWidget* NextEmptyRole(QWidget* from) const;
+    // True when `w` is, or lies in, a grid of the active page whose cells take typing.
+    bool InTypingGrid(QWidget* w) const;
 
     QString caption_;
     QStackedWidget* stack_ = nullptr;

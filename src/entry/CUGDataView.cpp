@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kHeadingWidth = 60;
 constexpr int kColumnWidth = 90;
+// Blank a cell keeps each side of its text: the painter's margin and the grid line.
+constexpr int kCellPad = 4;
 
 }  // namespace
 
@@ -498,6 +500,15 @@ CUGDataView::CUGDataView(DataEntryTask& task, QWidget* parent)
     : QWidget(parent), task_(task) {
     source_ = std::make_unique<DataEntrySource>(task.Document().dataSet, task.state, task.runner);
     source_->onWrite = [&task] { task.Document().SetModifiedFlag(true); };
+    // A value wider than any before widens its column, so that it shows whole.
+    source_->onColumnWritten = [this](int col) {
+        int now = 0;
+        const int wanted = ColumnWidth(col);
+        if (grid_ && grid_->GetColWidth(col, now) == 0 && wanted > now) {
+            grid_->SetColWidth(col, wanted);
+            grid_->RedrawAll();
+        }
+    };
     source_->askMismatch = [this](const std::string& existing, const std::string& typed) {
         MismatchDlg dialog(existing, typed, this);
         if (RunModal(dialog) != QDialog::Accepted) return -1;
@@ -559,14 +570,8 @@ void CUGDataView::LayOut() {
     grid_->GetGridDefault(highlight);
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
-        info.kind = 3;
-        int width = kColumnWidth;
-        if (GetVarInfo(f, info, s.variables[c]) == 0) {
-            if (info.kind == 6) width = (info.numCategories + 4) * 12;
-            if (info.kind == 8 || info.kind == 9)
-                width = info.width <= 0 || info.width > 29 ? 300 : std::max(kColumnWidth, info.width * 12);
-        }
-        grid_->SetColWidth(c, width);
+        if (GetVarInfo(f, info, s.variables[c]) != 0) info.kind = 3;
+        grid_->SetColWidth(c, ColumnWidth(c));
         // A column default replaces the grid's whole: it takes the grid's highlight colours,
         // or a selected block would look like any other.
         GridCell column;
@@ -591,6 +596,17 @@ void CUGDataView::LayOut() {
         grid_->SetTopRow(row);
     }
     grid_->RedrawAll();
+}
+
+int CUGDataView::ColumnWidth(int c) {
+    const EntryState& s = task_.state;
+    VarInfo info;
+    VarRecord rec;
+    if (c < 0 || c >= static_cast<int>(s.variables.size()) ||
+        GetVarRecord(task_.Document().dataSet, info, rec, s.variables[static_cast<std::size_t>(c)]) != 0)
+        return kColumnWidth;
+    return EntryColumnWidth(rec, kColumnWidth, kCellPad,
+                            [this](std::string_view t) { return grid_->CellTextWidth(t); });
 }
 
 void CUGDataView::OnInitialUpdate() {

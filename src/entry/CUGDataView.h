@@ -125,6 +125,8 @@ protected:
     int GridRows() const;
 
 private:
+    // Width of column c for the values its variable has held (kColumnWidth when unread).
+    int ColumnWidth(int c);
 
     DataEntryTask& task_;
     std::unique_ptr<DataEntrySource> source_;

@@ -196,6 +196,7 @@ int DataEntrySource::SetCell(int col, int row, const GridCell& cell) {
     if (col < static_cast<int>(s_.rescan.size())) s_.rescan[col] = 1;
     lastRefused_ = false;
     if (onWrite) onWrite();
+    if (onColumnWritten) onColumnWritten(col);
     // A committed new case: one more row for the next.
     if (GridCore* g = Grid(); g && !s_.listing && s_.caseMode != 2 && g->GetNumberRows() < s_.rows + 1)
         g->SetNumberRows(s_.rows + 1, 1);

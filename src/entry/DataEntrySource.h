@@ -55,6 +55,8 @@ public:
     bool blockAccess = false;
     // Called after every write into the working copy (the document marks itself modified).
     std::function<void()> onWrite;
+    // Called after a value was written into column `col` (its variable's range may have grown).
+    std::function<void(int col)> onColumnWritten;
     // Rekey: the stored and the typed value differ (each "[blank]" when empty). 0 keeps the
     // stored one, 1 writes the typed one, -1 cancels.
     std::function<int(const std::string& existing, const std::string& typed)> askMismatch;

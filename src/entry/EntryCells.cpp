@@ -222,6 +222,35 @@ int NumericEditWidth(const VarInfo& info) {
     return 0;
 }
 
+std::string WidestEntryNumber(const VarRecord& rec) {
+    if (rec.kind < 0 || rec.kind > 4 || rec.kind == 2) return {};
+    const int decimals = Decimals(rec);
+    std::string widest;
+    for (float bound : {rec.minimum, rec.maximum, rec.foundMin, rec.foundMax}) {
+        if (!Present(bound) || !std::isfinite(bound)) continue;
+        const std::string text = FormatFixed(static_cast<double>(bound) * (1.0 + 1e-6), decimals);
+        if (text.size() > widest.size()) widest = text;
+    }
+    return widest;
+}
+
+int EntryColumnWidth(const VarRecord& rec, int numberWidth, int pad,
+                     const std::function<int(std::string_view)>& textWidth) {
+    switch (rec.kind) {
+    case 6: {
+        VarInfo info;
+        VarInfoFromRecord(rec, info);
+        return (info.numCategories + 4) * 12;
+    }
+    case 8: case 9:
+        return rec.width <= 0 || rec.width > 29 ? 300 : std::max(numberWidth, rec.width * 12);
+    default: {
+        const std::string widest = WidestEntryNumber(rec);
+        return widest.empty() ? numberWidth : std::max(numberWidth, textWidth(widest) + 2 * pad);
+    }
+    }
+}
+
 bool FitsEditWidth(std::string_view text, int width) {
     return width <= 0 || static_cast<int>(text.size()) <= width;
 }

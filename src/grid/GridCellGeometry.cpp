@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "grid/GridCell.h"
+#include "platform/CNumber.h"
 
 namespace tb {
 
@@ -66,6 +67,15 @@ int FitFontHeight(int chars, int cellWidth, int cellHeight,
         --height;
     }
     return std::max(std::min(height, cellHeight), 2);
+}
+
+std::string FittedCellText(const std::string& text, int room,
+                           const std::function<int(std::string_view)>& width) {
+    if (text.empty() || width(text) <= room || !ParseDouble(text)) return text;
+    std::string marks = "#";
+    // Bounded, whatever the measure answers.
+    while (marks.size() < 2 * text.size() + 8 && width(marks + "#") <= room) marks += '#';
+    return marks;
 }
 
 }  // namespace tb

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <functional>
+#include <string>
+#include <string_view>
 
 #include "grid/GridGeometry.h"
 
@@ -25,5 +27,12 @@ GridPoint TextOrigin(const GridRect& rect, int alignment, int textWidth, int tex
 // 0 for an empty text or a cell without width (drawn as plain text).
 int FitFontHeight(int chars, int cellWidth, int cellHeight,
                   const std::function<GridExtent(int height)>& measure);
+
+// The text a cell shows when `room` pixels are left for it between its margins: the text
+// itself when it fits or is no number (ParseDouble reads all of it); a wider number becomes a
+// row of '#' filling the room, at least one, since a number cut at either end reads as
+// another number. `width` gives a text's pixel width in the cell's font.
+std::string FittedCellText(const std::string& text, int room,
+                           const std::function<int(std::string_view)>& width);
 
 }  // namespace tb

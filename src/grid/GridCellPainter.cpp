@@ -161,8 +161,12 @@ void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCel
         dc.Restore();
         dc.TextOut(std::max(cut, r.left + 1), y, "...");
     } else {
-        const GridPoint p = TextOrigin(r, cell.alignment, ext.cx, ext.cy, marginX, marginY);
-        dc.TextOut(p.x, p.y, text);
+        // A number too wide for its cell shows marks, never a cut number.
+        const std::string shown = FittedCellText(
+            text, r.Width() - 2 * marginX, [&](std::string_view t) { return dc.TextExtent(t).cx; });
+        const DcSize shownExt = shown == text ? ext : dc.TextExtent(shown);
+        const GridPoint p = TextOrigin(r, cell.alignment, shownExt.cx, shownExt.cy, marginX, marginY);
+        dc.TextOut(p.x, p.y, shown);
     }
     dc.Restore();
 }

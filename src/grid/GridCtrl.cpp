@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QImage>
 #include <QFontInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -549,6 +550,24 @@ bool GridCtrl::viewportEvent(QEvent* e) {
         default:
             return QAbstractScrollArea::viewportEvent(e);
     }
+}
+
+bool GridCtrl::TakesTyping() {
+    const int col = GetCurrentCol(), row = GetCurrentRow();
+    if (col < 0 || row < 0 || col >= GetNumberCols() || row >= GetNumberRows()) return false;
+    GridCell cell;
+    GetCellMerged(col, row, cell);
+    return cell.readOnly != 1 && GetCellTypeById(cell.cellType)->CanEdit();
+}
+
+int GridCtrl::CellTextWidth(std::string_view text) {
+    // Measured on an image: a widget is painted only from its paint event.
+    QImage image(1, 1, QImage::Format_ARGB32);
+    QPainter painter(&image);
+    PainterContext dc(painter, ScreenCaps(viewport()->width(), viewport()->height()));
+    PrepareDC(dc, gridsection::kCellArea);
+    if (State().defaultFont) dc.SelectFont(ScaledGridFont(GridCellFont(nullptr, State().defaultFont), 1.0));
+    return dc.TextExtent(text).cx;
 }
 
 void GridCtrl::PaintCells(QPaintEvent*) {

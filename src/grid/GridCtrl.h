@@ -51,6 +51,11 @@ public:
     // Closes the editor: with `write`, EditEnding and the edit checks decide whether its text
     // goes into the edited cell (editCol, editRow).
     void EndEdit(bool write);
+    // True when the current cell takes typing (not read-only, of an editable cell type):
+    // Return then belongs to the grid, not to the dialog's default button.
+    virtual bool TakesTyping();
+    // Pixel width of `text` drawn in a cell of the grid's default font, as the cells draw it.
+    int CellTextWidth(std::string_view text);
     // Interval of the automatic scrolling while a drag rests outside the cell area.
     static constexpr int kDragScrollMs = 50;
 

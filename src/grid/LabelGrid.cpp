@@ -86,6 +86,10 @@ int LabelGrid::CheckEditText(int col, int row, std::string& text) {
     return verdict.write ? 1 : 0;
 }
 
+bool LabelGrid::TakesTyping() {
+    return KindEdits(kind) && GridCtrl::TakesTyping();
+}
+
 int LabelGrid::MenuOpening(int, int, int) {
     EmptyPopupMenu();
     AddPopupMenuItem(kCmdCut, "Cut");

@@ -39,6 +39,7 @@ public:
     int MenuOpening(int col, int row, int section) override;
     void MenuCommand(int col, int row, int section, int commandId) override;
     int CheckEditText(int col, int row, std::string& text) override;
+    bool TakesTyping() override;
 
     int kind = 0;          // labelkind::, or any other value for a plain table
     int editRejected = 0;  // 1 after an event-table edit was refused or cut

@@ -18,6 +18,7 @@ void Clear(CorrelationMatrix& cm) {
     cm.stars = {};
     cm.caseCount = {};
     cm.missingWeight = 0;
+    cm.sampleWeight = 0;
     cm.n = {};
     cm.sumCol = {};
     cm.sumRow = {};

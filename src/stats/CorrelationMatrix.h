@@ -44,6 +44,7 @@ struct CorrelationMatrix {
     std::array<std::array<std::int16_t, kCorrSize>, kCorrSize> stars{};  // 2: p <= .01, 1: .05
     CorrArray caseCount{};     // only [0][0]: the unweighted cases that entered the sums
     double missingWeight = 0;  // listwise: weight of the cases dropped for a missing value
+    double sampleWeight = 0;   // weight of every case read (weight not 0), either mode
     // Weighted N of each pair. [0][0]: listwise the weight of the complete cases, pairwise
     // the smallest positive pair N.
     CorrArray n{};

@@ -83,6 +83,7 @@ void AddBlock(CorrelationMatrix& cm, CorrelationWork& work, const CaseMatrix& se
         const double w = weights[e];
         if (w == 0) continue;
         GetValues(work, cols, e, cm.missingCode, w, c);
+        cm.sampleWeight += w;
         const bool complete = c.count == work.k;
         if (listwise && !complete) {
             cm.missingWeight += w;

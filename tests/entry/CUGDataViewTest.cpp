@@ -182,6 +182,41 @@ TEST_F(CUGDataViewTest, TooLongNumberRefusedAtTheKey) {
     EXPECT_EQ(Cell(kPop75Col, 5), "1234567");
 }
 
+// A number wider than its column so far widens the column as it is written: the cell's whole
+// text fits between the painter's margins (3 pixels each side).
+TEST_F(CUGDataViewTest, TypedWideNumberWidensItsColumn) {
+    OpenSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    int before = 0;
+    ASSERT_EQ(g->GetColWidth(kPop75Col, before), 0);
+    TypeInto(kPop75Col, 5, "2500000000000000");
+    const std::string shown = Cell(kPop75Col, 5);
+    ASSERT_EQ(shown.size(), 16u) << shown;
+    int after = 0;
+    ASSERT_EQ(g->GetColWidth(kPop75Col, after), 0);
+    EXPECT_GT(after, before);
+    EXPECT_GE(after - 6, g->CellTextWidth(shown));
+}
+
+// List Data lays a column out for the widest value its variable holds, sign and decimals
+// included: 25,000,000,000 with five decimals and a negative one show whole.
+TEST_F(CUGDataViewTest, ListedWideNumbersShowWhole) {
+    OpenSample("STATES.tb4");
+    const int pop75 = kPop75Col + 1;
+    ASSERT_EQ(StoreEntryText(doc.dataSet, pop75, 3, "25000000000"), EntryStore::Written);
+    ASSERT_EQ(StoreEntryText(doc.dataSet, pop75, 4, "-1234567890"), EntryStore::Written);
+    StartTask(15, "All Cases");
+    int width = 0;
+    ASSERT_EQ(view->Grid()->GetColWidth(kPop75Col, width), 0);
+    for (int row : {2, 3}) {
+        const std::string shown = Cell(kPop75Col, row);
+        SCOPED_TRACE(shown);
+        EXPECT_GE(shown.size(), 11u);
+        EXPECT_GE(width - 6, view->Grid()->CellTextWidth(shown));
+    }
+}
+
 // Typing on a cell opens its edit with the key; Return writes it.
 TEST_F(CUGDataViewTest, TypingOnACellWritesIt) {
     StartTask(14, "All Cases");

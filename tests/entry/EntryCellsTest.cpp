@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <map>
 #include <cstring>
 
 #include "../datastore/WriterFixture.h"
@@ -11,6 +12,8 @@
 #include "datastore/FixedAreaOps.h"
 #include "datastore/StoreIo.h"
 #include "entry/EntryCells.h"
+#include "grid/GridCellGeometry.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb::test {
 namespace {
@@ -262,6 +265,70 @@ TEST(EntryEditWidth, Widths) {
     EXPECT_TRUE(FitsEditWidth("12", 2));
     EXPECT_FALSE(FitsEditWidth("123", 2));
     EXPECT_TRUE(FitsEditWidth("123456789", 0));
+}
+
+// List Data and Enter Data with wide numbers (data/wide_numbers.py): 1 to 16 digits, 0 to 9
+// decimals, both signs, typed into a float and a double variable of those decimals. Each
+// cell prints the stored value whole, and the column laid out for the variable shows every
+// print whole; the old fixed column of 90 pixels shows a print whole or as marks alone, never
+// a cut number. Every character 7 pixels wide; the painter keeps 3 pixels each side.
+class WideNumbersTest : public WriterTest {
+protected:
+    void SetUp() override {
+        MakeFile(40, 45);
+        f.header.SetNumCases(32);
+        ASSERT_EQ(f.WriteHeader(), 0);
+    }
+};
+
+TEST_F(WideNumbersTest, ShownWholeOrMarkedNeverCut) {
+    const auto width = [](std::string_view t) { return 7 * static_cast<int>(t.size()); };
+    constexpr int kOldColumn = 90, kMargins = 6, kPad = 4;
+    const ReferenceCsv table("entry", "wide_numbers.csv");
+    // One variable per kind and number of decimals; its cases in table order.
+    struct Column {
+        int var = 0;
+        std::vector<int> rows;
+    };
+    std::map<std::string, Column> columns;
+    for (int row = 0; row < table.Rows(); ++row) {
+        const std::string key = table.Text(row, "kind") + table.Text(row, "decimals");
+        Column& c = columns[key];
+        if (c.var == 0) {
+            const int decimals = static_cast<int>(table.Number(row, "decimals"));
+            c.var = Put(MakeSpec("W" + std::to_string(columns.size()),
+                                 table.Text(row, "kind") == "float" ? StorageKind::Float32
+                                                                    : StorageKind::Float64,
+                                 decimals));
+        }
+        c.rows.push_back(row);
+        const int p = static_cast<int>(c.rows.size());
+        ASSERT_EQ(StoreEntryText(f, c.var, p, table.Text(row, "typed")), EntryStore::Written);
+    }
+    ASSERT_EQ(columns.size(), 20u);
+    int marked = 0;
+    for (const auto& [key, c] : columns) {
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, c.var), 0);
+        const int laidOut = EntryColumnWidth(rec, kOldColumn, kPad, width);
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            const int row = c.rows[k];
+            SCOPED_TRACE(key + " " + table.Text(row, "typed"));
+            const std::string shown = table.Text(row, "shown");
+            EntryCell cell;
+            ASSERT_EQ(ReadEntryCell(f, info, static_cast<std::int32_t>(k + 1), cell), 1);
+            EXPECT_EQ(cell.text, shown);
+            EXPECT_EQ(FittedCellText(cell.text, laidOut - kMargins, width), shown);
+            const std::string narrow = FittedCellText(cell.text, kOldColumn - kMargins, width);
+            if (narrow != shown) {
+                ++marked;
+                EXPECT_FALSE(narrow.empty());
+                EXPECT_EQ(narrow.find_first_not_of('#'), std::string::npos) << narrow;
+            }
+        }
+    }
+    EXPECT_GT(marked, 0);  // the old column was too narrow for some
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 // text placement, and the editor's mask filter.
 #include <gtest/gtest.h>
 
+#include <string_view>
+#include <vector>
+
 #include "grid/GridCellGeometry.h"
 #include "grid/GridHeadingSizing.h"
 #include "grid/GridMask.h"
@@ -94,6 +97,31 @@ TEST(GridCellGeometry, BordersAndTextPositions) {
     EXPECT_EQ(TextOrigin(r, 1, 40, 12), (GridPoint{3, 1}));
     EXPECT_EQ(TextOrigin(r, 0x24, 40, 12), (GridPoint{30, 4}));
     EXPECT_EQ(TextOrigin(r, 0x10, 40, 12).y, 7);
+}
+
+// A number too wide for its cell shows as marks filling it; a text or a number that fits is
+// shown as it is. Every character 7 pixels wide.
+TEST(GridCellGeometry, NumbersTooWideShowMarksNeverACutNumber) {
+    const auto width = [](std::string_view t) { return 7 * static_cast<int>(t.size()); };
+    struct Case {
+        const char* text;
+        int room;
+        const char* shown;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"25000000000.00000", 17 * 7, "25000000000.00000"},  // exactly fits
+             {"25000000000.00000", 17 * 7 - 1, "################"},
+             {"-1234567.89100", 5 * 7 + 6, "#####"},
+             {" 12.5", 2 * 7, "##"},
+             {"1e+30", 3 * 7, "###"},
+             {"7", 0, "#"},                                  // one mark at least
+             {"Value: 12345678", 3 * 7, "Value: 12345678"},  // a text is cut as a text
+             {"12/05/2001", 3 * 7, "12/05/2001"},
+             {"", 0, ""},
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(FittedCellText(c.text, c.room, width), c.shown);
+    }
 }
 
 TEST(GridMaskTyping, TheEditorsFilter) {

@@ -24,7 +24,7 @@ std::string RegressAnovaText(DataSetFile& f, const CaseMatrix& setup, const Regr
     std::string out = "Analysis of Variance\r\n";
     out += "Dependent Variable: " + NameOf(cm, cm.varCount) + " \t\r\n";
     if (!run.failed)
-        out += CFormat("N: %.0f          Missing: %.0f\r\n", cm.n[0][0], cm.missingWeight);
+        out += CFormat("N: %.0f          Missing: %.0f\r\n", cm.n[0][0], RegressMissingWeight(cm));
     out += SettingLines(f, setup, presentation);
     if (run.failed) {
         out += std::string(kNotComputableLine) + "\r\n";
@@ -62,6 +62,12 @@ std::string RegressMeansText(DataSetFile& f, const CaseMatrix& setup, const Regr
     out += SettingLines(f, setup, presentation);
     if (run.failed) out += std::string(kNotComputableLine) + "\r\n";
     return out;
+}
+
+double RegressMissingWeight(const CorrelationMatrix& cm) {
+    // Pairwise, N is the smallest pair's: the cases outside it are the ones it misses, so
+    // that N and Missing add up to the sample as they do listwise.
+    return cm.deletion == kPairwise ? cm.sampleWeight - cm.n[0][0] : cm.missingWeight;
 }
 
 int CoefficientStars(double probT) {

@@ -25,6 +25,10 @@ std::string RegressCorreText(DataSetFile& f, const CaseMatrix& setup, const Regr
 std::string RegressMeansText(DataSetFile& f, const CaseMatrix& setup, const RegressRun& run,
                              int presentation);
 
+// The "Missing" beside N: listwise the weight of the cases dropped; pairwise the weight of
+// the cases read less the smallest pair's N.
+double RegressMissingWeight(const CorrelationMatrix& cm);
+
 // Stars of a coefficient's t: 2 when probT <= .01, 1 when <= .05, else 0.
 int CoefficientStars(double probT);
 

@@ -1,12 +1,26 @@
 #include "platform/qt/MessageBoxReporter.h"
 
+#include "platform/MessageBoxWidth.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QSpacerItem>
 
 namespace tb {
+
+void FitCaption(QMessageBox& box) {
+    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
+    const int width = MessageBoxCaptionWidth(metrics.horizontalAdvance(box.windowTitle()),
+                                             metrics.height());
+    // The box sets its own minimum size when shown; a spacer across its layout holds it open.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 
 MsgAnswer MessageBoxReporter::Show(std::string_view text, std::string_view caption, MsgIcon icon,
                                    MsgButtons buttons) {
@@ -29,6 +43,7 @@ MsgAnswer MessageBoxReporter::Show(std::string_view text, std::string_view capti
     }
     QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
     QMessageBox box(qicon, title, FromCp1252(text), qb, QApplication::activeWindow());
+    FitCaption(box);
     // The wait cursor of a busy operation must not hide the pointer over the box.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();

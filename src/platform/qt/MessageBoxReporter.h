@@ -4,6 +4,7 @@
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace tb {
@@ -13,6 +14,10 @@ public:
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                    MsgButtons buttons) override;
 };
+
+// Widens `box` (before it is shown) so that the title bar shows its caption whole: a short
+// text such as "File Saved." would leave the box narrower than its caption.
+void FitCaption(QMessageBox& box);
 
 class WaitCursorIndicator final : public BusyIndicator {
 public:

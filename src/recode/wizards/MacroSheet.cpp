@@ -61,11 +61,6 @@ void MacroGrid::CharTyped(int& ch, int) {
     if (ch >= 0x20 && ch != 0x7F) StartEditWithKey(ch);
 }
 
-void MacroGrid::keyPressEvent(QKeyEvent* e) {
-    GridCtrl::keyPressEvent(e);
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) e->accept();
-}
-
 // ---------------------------------------------------------------------------------------------
 // Step 1
 

@@ -34,8 +34,6 @@ protected:
     // A click on a substitute cell or a typed character opens its editor.
     void CellClicked(int col, int row, int button, const GridRect&, GridPoint, int) override;
     void CharTyped(int& ch, int) override;
-    // Enter ends a cell's edit; it must not also finish the wizard.
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 // What the three pages share besides the recode: the chosen macro and what was read of it.

@@ -4,9 +4,13 @@
 #include <memory>
 
 #include "CorreStatesFixture.h"
+#include "../../shell/DataSetMaker.h"
+#include "support/ReferenceCsv.h"
+#include "support/TestSupport.h"
 #include "analyses/correlation/CorreText.h"
 #include "analyses/correlation/RegressRun.h"
 #include "analyses/correlation/RegressText.h"
+#include "platform/CNumber.h"
 #include "platform/RecordingReporter.h"
 #include "stats/CorrelationStars.h"
 
@@ -134,6 +138,43 @@ TEST_F(RegressRunTest, SingularChoiceFailsWithTheSolversMessage) {
         EXPECT_FALSE(Has(anova, "R-Square")) << anova;
     }
     EXPECT_EQ(switched, 1);
+}
+
+// Twelve cases missing values in different variables (data/regress_missing_cases.csv): N and
+// Missing add up to the twelve in both modes, and R-square is R's (data/regress_missing.R:
+// lm listwise, the pairwise correlation matrix pairwise).
+TEST(RegressMissing, NAndMissingAddUpToTheCasesInBothModes) {
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    const ReferenceCsv cases("analyses/correlation", "regress_missing_cases.csv");
+    const ReferenceCsv expected("analyses/correlation", "regress_missing_expected.csv");
+    ScratchDir dir;
+    DataSetShape shape;
+    shape.cases = cases.Rows();
+    shape.vars = {{"X1"}, {"X2"}, {"Y"}};
+    MakeDataSet(dir / "missing.tb4", shape);
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(dir / "missing.tb4", BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    for (int v = 1; v <= 3; ++v)
+        for (int p = 1; p <= cases.Rows(); ++p)
+            WriteFloat(f, v, p, cases.CaseValue(p - 1, shape.vars[std::size_t(v - 1)].name));
+    for (int row = 0; row < expected.Rows(); ++row) {
+        const std::string mode = expected.Text(row, "mode");
+        SCOPED_TRACE(mode);
+        CaseMatrix setup;
+        for (int v = 1; v <= 3; ++v) ASSERT_EQ(GetVarInfo(f, setup.vars[std::size_t(v)], v), 0);
+        setup.listed = 3;
+        RegressRun run;
+        run.corr->deletion = mode == "pairwise" ? kPairwise : kListwise;
+        ASSERT_EQ(run.Compute(f, setup, nullptr), 1);
+        EXPECT_NEAR(run.result.rSquare, expected.Number(row, "R2"), 1e-6);
+        const std::string anova = RegressAnovaText(f, setup, run, 0, 3);
+        EXPECT_TRUE(Has(anova, CFormat("N: %.0f          Missing: %.0f\r\n",
+                                       expected.Number(row, "N"), expected.Number(row, "Missing"))))
+            << anova;
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 TEST(RegressPanels, DiagramUpToEightIndependentsSixInPresentation) {

@@ -123,6 +123,10 @@ TEST_F(TypologyWizardTest, CodesTypedByKeysGiveTheCountsOfTheCsv) {
         QTest::keyClick(grid, '3');
         EXPECT_EQ(Cell(grid, 3, 0), "3) Child");
         EXPECT_EQ(grid->GetCurrentRow(), 1);
+        // Return after a code stays on the page, on the next row; Next is the button's.
+        QTest::keyClick(grid, Qt::Key_Return);
+        ASSERT_EQ(sheet.ActivePage(), sheet.step3);
+        EXPECT_EQ(grid->GetCurrentRow(), 1);
         QTest::keyClick(grid, '1');
         QTest::keyClick(grid, '7');  // no category 7: refused, the cell stays, no move
         EXPECT_EQ(reporter.Last(), kNoSuchValueMessage);
