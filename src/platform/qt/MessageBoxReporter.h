@@ -12,6 +12,13 @@ class MessageBoxReporter final : public Reporter {
 public:
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer byDefault) override;
+
+private:
+    // byDefault null: the box's own default button.
+    MsgAnswer Run(std::string_view text, std::string_view caption, MsgIcon icon,
+                  MsgButtons buttons, const MsgAnswer* byDefault);
 };
 
 class WaitCursorIndicator final : public BusyIndicator {
