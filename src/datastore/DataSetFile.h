@@ -56,8 +56,9 @@ struct DataSetFile {
     // Creates the working file of a new data set in the private temporary folder (prefix
     // "tb4", exclusive, mode 0600, locked while open) and makes it the data set's file.
     // Returns 0, 1 when the private folder cannot be used, 2 when the file could not be made.
-    // The size is a hint only; the file starts empty.
-    int CreateWorkFile(std::int64_t initialSize = 0);
+    // The size is a hint only; the file starts empty. On failure `why`, when given, gets the
+    // system's reason.
+    int CreateWorkFile(std::int64_t initialSize = 0, std::string* why = nullptr);
     // Writes the empty layout of a new file for the capacities in the header (header 4 and
     // header 10) and then the header; empties the source path and the display name. Returns
     // 0, 1 when the capacities cannot be laid out (case capacity below 3 or beyond what f32

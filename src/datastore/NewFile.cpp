@@ -69,10 +69,14 @@ std::int64_t NewFileBytes(std::int64_t C, std::int64_t V, std::int64_t poolVars)
 
 }  // namespace
 
-int DataSetFile::CreateWorkFile(std::int64_t /*initialSize*/) {
-    if (PrivateTempDir().empty()) return 1;
-    TempFile temp = MakeTempFile("tb4");
-    if (temp.path.empty()) return 2;
+int DataSetFile::CreateWorkFile(std::int64_t /*initialSize*/, std::string* why) {
+    TempFile temp;
+    if (!PrivateTempDir().empty()) temp = MakeTempFile("tb4");
+    if (temp.path.empty()) {
+        if (why)
+            *why = temp.error.empty() ? "The private temporary folder cannot be used." : temp.error;
+        return PrivateTempDir().empty() ? 1 : 2;
+    }
     file = std::move(temp.file);
     workFileName = temp.path;
     workingCopy = 1;

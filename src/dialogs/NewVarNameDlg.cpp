@@ -8,16 +8,17 @@
 namespace tb {
 
 NewVarNameDlg::NewVarNameDlg(DataSetFile& f, const std::string& name, bool required,
-                             QWidget* parent)
+                             QWidget* parent, int keeps)
     : NameChoiceDlg(QString::fromLatin1(NewVarNamePrompt(required)), {}, {}, name, !required,
                     parent),
-      file_(f) {
+      file_(f),
+      keeps_(keeps) {
     NameBox()->setFocus();
     NameBox()->selectAll();
 }
 
 void NewVarNameDlg::accept() {
-    if (!CheckNewVarName(file_, Name())) {
+    if (!CheckNewVarName(file_, Name(), keeps_)) {
         NameBox()->setFocus();
         NameBox()->selectAll();
         return;

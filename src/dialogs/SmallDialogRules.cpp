@@ -18,9 +18,9 @@ const char* NewVarNamePrompt(bool required) {
                       "new variable:";
 }
 
-int CheckNewVarName(DataSetFile& f, std::string_view name) {
+int CheckNewVarName(DataSetFile& f, std::string_view name, int keeps) {
     const int holder = ValidateVarName(f, name);
-    if (holder == 0) return 1;
+    if (holder == 0 || (keeps > 0 && holder == keeps)) return 1;
     // Blanks only: the name rules refuse it without saying so.
     if (holder < 0 && name.find_first_not_of(' ') == std::string_view::npos)
         ReportMessage("Variable must be named.");

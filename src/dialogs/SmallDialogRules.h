@@ -19,8 +19,9 @@ inline constexpr char kGraphicExistsText[] = "A graphic with this name already e
 inline constexpr int kGraphicNameChars = 255;  // a file name
 
 // The name a conflict dialog may hand back: one the name rules accept and no variable of `f`
-// holds. 1 when it may, 0 after the message that says why not.
-int CheckNewVarName(DataSetFile& f, std::string_view name);
+// holds but `keeps` (the variable being redefined, which may keep its own name; 0 none). 1
+// when it may, 0 after the message that says why not.
+int CheckNewVarName(DataSetFile& f, std::string_view name, int keeps = 0);
 
 // Collapse Categories: the label handed back; dropping to missing data gives one blank.
 std::string CollapsedLabel(std::string_view typed, bool convertToMissing);

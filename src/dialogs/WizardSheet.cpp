@@ -183,7 +183,8 @@ void WizardSheet::Finish() {
 bool WizardSheet::ConfirmLeaving() {
     // On the finishing page the work stands ready; leaving loses it, so the user says so first.
     return finish_->isHidden() ||
-           CurrentReporter().AskYesNo(kWizardDiscardQuestion, windowTitle().toStdString());
+           CurrentReporter().AskYesNo(kWizardDiscardQuestion, windowTitle().toStdString(),
+                                      MsgAnswer::No);
 }
 
 void WizardSheet::reject() {

@@ -4,16 +4,19 @@ namespace tb {
 
 MsgAnswer RecordingReporter::Show(std::string_view text, std::string_view caption, MsgIcon icon,
                                   MsgButtons buttons) {
-    MsgAnswer answer;
+    const bool ok = buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel;
+    return ShowWithDefault(text, caption, icon, buttons, ok ? MsgAnswer::Ok : MsgAnswer::Yes);
+}
+
+MsgAnswer RecordingReporter::ShowWithDefault(std::string_view text, std::string_view caption,
+                                             MsgIcon icon, MsgButtons buttons,
+                                             MsgAnswer byDefault) {
+    MsgAnswer answer = byDefault;
     if (!script_.empty() && buttons != MsgButtons::Ok) {
         answer = script_.front();
         script_.pop_front();
-    } else if (buttons == MsgButtons::Ok || buttons == MsgButtons::OkCancel) {
-        answer = MsgAnswer::Ok;
-    } else {
-        answer = MsgAnswer::Yes;
     }
-    entries_.push_back({std::string(text), std::string(caption), icon, buttons, answer});
+    entries_.push_back({std::string(text), std::string(caption), icon, buttons, answer, byDefault});
     return answer;
 }
 

@@ -17,13 +17,16 @@ public:
         MsgIcon icon;
         MsgButtons buttons;
         MsgAnswer answer;
+        MsgAnswer byDefault;  // the button Return presses
     };
 
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer byDefault) override;
 
     // Answers to give, in order; once the script runs out a question gets its default
-    // answer (Ok for Ok/OkCancel, Yes otherwise).
+    // answer (the one named, else Ok for Ok/OkCancel, Yes otherwise).
     void Script(std::initializer_list<MsgAnswer> answers);
 
     const std::vector<Entry>& Entries() const { return entries_; }

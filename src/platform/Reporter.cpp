@@ -18,6 +18,11 @@ public:
         default: return MsgAnswer::Yes;
         }
     }
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer byDefault) override {
+        Show(text, caption, icon, buttons);
+        return byDefault;
+    }
 };
 
 StderrReporter g_stderr;
@@ -29,8 +34,12 @@ void Reporter::Message(std::string_view text, std::string_view caption, MsgIcon 
     Show(text, caption, icon, MsgButtons::Ok);
 }
 
-bool Reporter::AskYesNo(std::string_view text, std::string_view caption) {
-    return Show(text, caption, MsgIcon::Question, MsgButtons::YesNo) == MsgAnswer::Yes;
+bool Reporter::AskYesNo(std::string_view text, std::string_view caption, MsgAnswer byDefault) {
+    const MsgAnswer a =
+        byDefault == MsgAnswer::Yes
+            ? Show(text, caption, MsgIcon::Question, MsgButtons::YesNo)
+            : ShowWithDefault(text, caption, MsgIcon::Question, MsgButtons::YesNo, byDefault);
+    return a == MsgAnswer::Yes;
 }
 
 MsgAnswer Reporter::AskYesNoCancel(std::string_view text, std::string_view caption) {
@@ -58,6 +67,11 @@ MsgAnswer OneMessageScope::Show(std::string_view text, std::string_view caption,
         shown_.emplace_back(text);
     }
     return next_.Show(text, caption, icon, buttons);
+}
+
+MsgAnswer OneMessageScope::ShowWithDefault(std::string_view text, std::string_view caption,
+                                           MsgIcon icon, MsgButtons buttons, MsgAnswer byDefault) {
+    return next_.ShowWithDefault(text, caption, icon, buttons, byDefault);
 }
 
 void ReportMessage(std::string_view text, std::string_view caption, MsgIcon icon) {

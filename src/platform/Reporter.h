@@ -18,17 +18,26 @@ public:
     // Shows text with caption; returns the button the user chose.
     virtual MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                            MsgButtons buttons) = 0;
+    // The same with the button that Return presses named (Show's default is Ok, or Yes).
+    // A reporter that cannot name it shows the question as Show does.
+    virtual MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption,
+                                      MsgIcon icon, MsgButtons buttons, MsgAnswer byDefault) {
+        (void)byDefault;
+        return Show(text, caption, icon, buttons);
+    }
 
     // Shortcuts.
     void Message(std::string_view text, std::string_view caption = {},
                  MsgIcon icon = MsgIcon::Warning);
-    bool AskYesNo(std::string_view text, std::string_view caption = {});
+    // Yes or No; `byDefault` is the answer Return gives.
+    bool AskYesNo(std::string_view text, std::string_view caption = {},
+                  MsgAnswer byDefault = MsgAnswer::Yes);
     MsgAnswer AskYesNoCancel(std::string_view text, std::string_view caption = {});
     bool AskOkCancel(std::string_view text, std::string_view caption = {});
 };
 
 // The process-wide reporter. Until one is installed, messages go to stderr and questions get
-// their default answer (Ok, Yes, Yes).
+// their default answer (Ok, Yes, Yes, or the one named).
 Reporter& CurrentReporter();
 void SetReporter(Reporter* reporter);  // nullptr restores the stderr one
 
@@ -52,6 +61,8 @@ public:
     OneMessageScope();
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer byDefault) override;
 
 private:
     Reporter& next_;

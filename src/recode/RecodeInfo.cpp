@@ -50,4 +50,17 @@ bool SameRecord(const RecodeInfo& a, const RecodeInfo& b) {
            a.wizardVars == b.wizardVars && a.payload == b.payload;
 }
 
+void RenumberSumItems(SumRecodeInfo& p, const std::vector<std::int16_t>& from,
+                      const std::vector<std::int16_t>& to) {
+    for (auto* flags : {&p.reverse, &p.exclude})
+        for (std::int32_t& f : *flags) {
+            if (f == 0) continue;
+            for (std::size_t j = 0; j < from.size() && j < to.size(); ++j)
+                if (from[j] == f) {
+                    f = to[j];
+                    break;
+                }
+        }
+}
+
 }  // namespace tb

@@ -194,4 +194,10 @@ struct RecodeInfo {
 // Header, lists and payload equal (what a record holds).
 bool SameRecord(const RecodeInfo& a, const RecodeInfo& b);
 
+// A sum's item flags hold the numbers of the items they mark: each becomes the number paired
+// with it when a recode moves to other variables (`from` and `to` its third list before and
+// after, entry by entry). A number without a pair stays.
+void RenumberSumItems(SumRecodeInfo& p, const std::vector<std::int16_t>& from,
+                      const std::vector<std::int16_t>& to);
+
 }  // namespace tb

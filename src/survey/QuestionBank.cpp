@@ -12,6 +12,7 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
+#include "datastore/NameCache.h"
 #include "datastore/RtfText.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
@@ -134,11 +135,15 @@ std::optional<std::string> CleanGraphicName(std::string_view name) {
     std::string s(name);
     std::replace(s.begin(), s.end(), '\\', '/');
     if (s.empty() || s.front() == '/') return std::nullopt;
-    // At most one subfolder: the part after the first separator may hold no other.
+    // Any depth of subfolders, each part plain; where it leads is checked against the folder.
     const std::string_view clean(s);
-    const auto slash = clean.find('/');
-    if (!PlainPart(clean.substr(0, slash))) return std::nullopt;
-    if (slash != std::string_view::npos && !PlainPart(clean.substr(slash + 1))) return std::nullopt;
+    for (std::size_t at = 0;;) {
+        const auto slash = clean.find('/', at);
+        if (!PlainPart(clean.substr(at, slash == std::string_view::npos ? slash : slash - at)))
+            return std::nullopt;
+        if (slash == std::string_view::npos) break;
+        at = slash + 1;
+    }
     return s;
 }
 
@@ -150,24 +155,47 @@ std::optional<fs::path> GraphicPathIn(const fs::path& folder, std::string_view n
     return p;
 }
 
-GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
-                        const fs::path& toFolder, std::string_view toName, bool overwrite) {
+namespace {
+
+// What a copy checks before it writes: the source named inside its folder and read whole, the
+// target inside its folder (its subfolders made first when `makeFolders`), and not taken
+// unless `overwrite`. Copied when the copy may go ahead, with `target` and `bytes` set.
+GraphicCopy PrepareGraphic(const fs::path& fromFolder, std::string_view fromName,
+                           const fs::path& toFolder, std::string_view toName, bool overwrite,
+                           bool makeFolders, fs::path& target, std::vector<std::uint8_t>& bytes) {
     const auto from = GraphicPathIn(fromFolder, fromName);
     const auto clean = CleanGraphicName(toName);
     if (!from || !clean) return GraphicCopy::Refused;
-    std::vector<std::uint8_t> bytes;
     if (!ReadWhole(*from, bytes)) return GraphicCopy::SourceMissing;
 
     std::error_code ec;
-    const fs::path target = toFolder / fs::path(*clean);
-    // The subfolder is made only once it is known to stay inside the folder.
+    target = toFolder / fs::path(*clean);
+    // The subfolders are made only once they are known to stay inside the folder.
     if (!Inside(toFolder, target.parent_path() / "x")) return GraphicCopy::Refused;
-    fs::create_directories(target.parent_path(), ec);
+    if (makeFolders) fs::create_directories(target.parent_path(), ec);
     if (ec || !Inside(toFolder, target)) return GraphicCopy::Refused;
-
     const bool exists = fs::exists(fs::symlink_status(target, ec));
-    if (exists && !overwrite) return GraphicCopy::Exists;
-    if (exists) {
+    return exists && !overwrite ? GraphicCopy::Exists : GraphicCopy::Copied;
+}
+
+}  // namespace
+
+GraphicCopy StageGraphic(const fs::path& fromFolder, std::string_view fromName,
+                         const fs::path& toFolder, std::string_view toName, bool overwrite,
+                         StagedGraphic& out) {
+    return PrepareGraphic(fromFolder, fromName, toFolder, toName, overwrite, false, out.target,
+                          out.bytes);
+}
+
+GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
+                        const fs::path& toFolder, std::string_view toName, bool overwrite) {
+    fs::path target;
+    std::vector<std::uint8_t> bytes;
+    const GraphicCopy ready =
+        PrepareGraphic(fromFolder, fromName, toFolder, toName, overwrite, true, target, bytes);
+    if (ready != GraphicCopy::Copied) return ready;
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(target, ec))) {
         ReplaceOutcome outcome;
         return ReplaceFile(target, bytes, outcome, LinkRule::Refuse) ? GraphicCopy::Copied
                                                                      : GraphicCopy::Failed;
@@ -191,24 +219,36 @@ GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
 }
 
 std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs::path& toFolder,
-                                           const std::string& name, const AskGraphicName& ask) {
+                                           const std::string& name, const std::string& question,
+                                           const AskGraphicName& ask, const PlaceGraphic& place) {
+    const std::string shown(TrimRight(question));
     const auto clean = CleanGraphicName(name);
-    if (!clean) {
-        CurrentReporter().Message(kGraphicNameRuleMessage);
+    const auto source = clean ? GraphicPathIn(fromFolder, *clean) : std::nullopt;
+    if (!source) {
+        CurrentReporter().Message(CFormat(kGraphicRefusedMessage, shown.c_str(), name.c_str()));
         return std::nullopt;
     }
     std::string target = *clean;
     bool overwrite = false;
     for (;;) {
-        switch (CopyGraphic(fromFolder, *clean, toFolder, target, overwrite)) {
+        const GraphicCopy done = place
+                                     ? place(*clean, target, overwrite)
+                                     : CopyGraphic(fromFolder, *clean, toFolder, target, overwrite);
+        switch (done) {
             case GraphicCopy::Copied:
                 return target;
             case GraphicCopy::SourceMissing:
-                CurrentReporter().Message(CFormat(kGraphicMissingMessage, clean->c_str()));
+                CurrentReporter().Message(
+                    CFormat(kGraphicMissingMessage, shown.c_str(), clean->c_str()));
                 return std::nullopt;
             case GraphicCopy::Refused:
+                if (target == *clean) {
+                    // The same name leaves the folder it goes to.
+                    CurrentReporter().Message(
+                        CFormat(kGraphicRefusedMessage, shown.c_str(), clean->c_str()));
+                    return std::nullopt;
+                }
                 CurrentReporter().Message(kGraphicNameRuleMessage);
-                if (target == *clean) return std::nullopt;  // the source itself is out of bounds
                 break;
             case GraphicCopy::Exists:
             case GraphicCopy::Failed:
@@ -282,16 +322,32 @@ int CarryCaseOneFromBank(QuestionBank& bank, int q, DataSetFile& open, int t) {
 }
 
 int FinishQuestionAdded(DataSetFile& open, int var, const fs::path* surveyFolder,
-                        QuestionBank& bank, int q, const AskGraphicName& ask) {
+                        QuestionBank& bank, int q, const AskGraphicName& ask, bool* graphicLeft) {
     DataSetFile& f = bank.File();
     std::string stored;
     if (GetVarDescriptionN(open, var, stored, kDescriptionReadMax) != 0) stored.clear();
     GraphicReference ref = SplitGraphicReference(stored);
     std::string description = ref.text;
     if (surveyFolder && !ref.graphic.empty()) {
+        std::string name;
+        GetVarName(open, var, name);
+        // While the bank changes, the graphic goes in with the change (a replaced one is
+        // replaced only when the whole add succeeds).
+        PlaceGraphic stage;
+        if (bank.Changing())
+            stage = [&](std::string_view from, std::string_view to, bool overwrite) {
+                StagedGraphic g;
+                const GraphicCopy r =
+                    StageGraphic(*surveyFolder, from, bank.Folder(), to, overwrite, g);
+                if (r == GraphicCopy::Copied) bank.StageGraphicWithChange(std::move(g));
+                return r;
+            };
         // A graphic that cannot be copied leaves the question without one.
-        if (auto used = TransferGraphic(*surveyFolder, bank.Folder(), ref.graphic, ask))
+        if (auto used =
+                TransferGraphic(*surveyFolder, bank.Folder(), ref.graphic, name, ask, stage))
             description = JoinGraphicReference(*used, ref.text);
+        else if (graphicLeft)
+            *graphicLeft = true;
     }
     std::vector<std::uint8_t> bytes(description.begin(), description.end());
     bytes.push_back(0);

@@ -2,7 +2,7 @@
 // folder, one file "<name>.qb" a bank. A bank is opened in place; its names are plain (no
 // folder parts), found whatever their case and created in lower case. Graphics that travel
 // with survey questions are copied between the bank folder and a survey folder; their names
-// may hold one subfolder and never leave the folder they are read from or written to.
+// may hold subfolders and never leave the folder they are read from or written to.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +16,8 @@
 #include "datastore/DataSetFile.h"
 
 namespace tb {
+
+struct ReplaceOutcome;
 
 inline constexpr char kBankFolderName[] = "QBank";
 inline constexpr char kBankExtension[] = ".qb";
@@ -41,9 +43,12 @@ inline constexpr char kBankNameRuleMessage[] =
 inline constexpr char kBankFullMessage[] =
     "The question bank is full (%d questions).  Create a new question bank for more questions.";
 inline constexpr char kGraphicNameRuleMessage[] =
-    "A graphic name may hold one subfolder but no \"..\", drive or leading separator.";
+    "A graphic name may hold subfolders but no \"..\", drive or leading separator.";
+// The question's name, then the graphic's.
 inline constexpr char kGraphicMissingMessage[] =
-    "The graphic %s could not be read; the question is kept without it.";
+    "Question %s: the graphic %s could not be read; the question is kept without it.";
+inline constexpr char kGraphicRefusedMessage[] =
+    "Question %s: the graphic %s lies outside its folder; the question is kept without it.";
 
 // The bank folder: the user folder followed by "QBank".
 std::filesystem::path BankFolder();
@@ -66,8 +71,8 @@ std::optional<std::filesystem::path> FindBank(const std::filesystem::path& folde
 // cannot be read as a data set.
 std::optional<std::string> ReadBankDescription(const std::filesystem::path& file);
 
-// A graphic name with '\' read as '/': relative, at most one subfolder, no empty, "." or ".."
-// part, no control character. The cleaned name, or nullopt.
+// A graphic name with '\' read as '/': relative, any depth of subfolders, no empty, "." or
+// ".." part, no drive or control character. The cleaned name, or nullopt.
 std::optional<std::string> CleanGraphicName(std::string_view name);
 // folder / name when the name is clean and the path, with every link followed, stays inside
 // the folder; nullopt otherwise.
@@ -83,6 +88,17 @@ GraphicCopy CopyGraphic(const std::filesystem::path& fromFolder, std::string_vie
                         const std::filesystem::path& toFolder, std::string_view toName,
                         bool overwrite);
 
+// A graphic read whole and bound for `target`, to be put there with the change it belongs to.
+struct StagedGraphic {
+    std::filesystem::path target;
+    std::vector<std::uint8_t> bytes;
+};
+// As CopyGraphic, but nothing is written: the graphic is read and checked against the target
+// folder as it stands, and on Copied `out` holds what to put where.
+GraphicCopy StageGraphic(const std::filesystem::path& fromFolder, std::string_view fromName,
+                         const std::filesystem::path& toFolder, std::string_view toName,
+                         bool overwrite, StagedGraphic& out);
+
 // What the user chose when a graphic name is taken: replace it, or the new name typed;
 // nullopt gives the graphic up.
 struct GraphicChoice {
@@ -90,11 +106,19 @@ struct GraphicChoice {
     std::string name;
 };
 using AskGraphicName = std::function<std::optional<GraphicChoice>(const std::string& taken)>;
-// Copies a graphic, asking while its name is taken (a refused name is said and asked again).
-// The name used, or nullopt when the source cannot be read (said) or the user gave up.
+// Puts graphic `name` (of `fromFolder`) at a name of `toFolder`, overwriting or not; CopyGraphic
+// by default.
+using PlaceGraphic =
+    std::function<GraphicCopy(std::string_view name, std::string_view target, bool overwrite)>;
+// Copies the graphic of question `question`, asking while its name is taken (a refused typed
+// name is said and asked again). The name used, or nullopt when the graphic does not travel:
+// a name that leaves its folder or a graphic that cannot be read is said with the question's
+// name and the graphic's; a graphic the user gave up is not.
 std::optional<std::string> TransferGraphic(const std::filesystem::path& fromFolder,
                                            const std::filesystem::path& toFolder,
-                                           const std::string& name, const AskGraphicName& ask);
+                                           const std::string& name, const std::string& question,
+                                           const AskGraphicName& ask,
+                                           const PlaceGraphic& place = {});
 
 // Case 1 of variable `fromVar` of `from` into case 1 of variable `toVar` of `to` (the value a
 // survey question carries between a survey file and a bank): texts as text, numbers as a
@@ -151,13 +175,19 @@ public:
     int CommitChange();
     void AbandonChange(bool say);
     bool Changing() const { return !workPath_.empty(); }
+    // A graphic that goes into the bank folder with the change: put in place together with
+    // the bank file at Commit (both or neither), dropped by Abandon.
+    void StageGraphicWithChange(StagedGraphic g) { staged_.push_back(std::move(g)); }
 
 private:
     void DropWorkCopy();
+    // The bank file and the staged graphics replaced together; false with the reason.
+    bool ReplaceWithGraphics(ReplaceOutcome& outcome);
 
     std::filesystem::path folder_;
     std::filesystem::path bankPath_;  // the bank file while a change is written elsewhere
     std::filesystem::path workPath_;  // the private copy a change is written into
+    std::vector<StagedGraphic> staged_;  // graphics that go in with the change
     std::string name_;  // as given to Open
     bool open_ = false;
     DataSetFile file_;
@@ -165,11 +195,14 @@ private:
 
 // After variable `var` of `open` was appended to the bank as question q: the question's
 // description (for a survey file, `surveyFolder` not null, with its graphic copied into the
-// bank folder, asking while the name is taken; otherwise the text alone), the long labels when
-// `open` keeps no enhanced labels, and for a survey file the value of case 1. 1 done, 0 when a
-// write failed (the caller says so once the bank is known to be as it was).
+// bank folder, asking while the name is taken - staged with the bank's change when one is
+// open; otherwise the text alone), the long labels when `open` keeps no enhanced labels, and
+// for a survey file the value of case 1. 1 done, 0 when a write failed (the caller says so
+// once the bank is known to be as it was). `graphicLeft`, when given, is set when the
+// question's graphic stays behind.
 int FinishQuestionAdded(DataSetFile& open, int var, const std::filesystem::path* surveyFolder,
-                        QuestionBank& bank, int q, const AskGraphicName& ask);
+                        QuestionBank& bank, int q, const AskGraphicName& ask,
+                        bool* graphicLeft = nullptr);
 
 // After question q was taken from the bank and written as variable t of a survey file: the value
 // of case 1 travels unless the bank's last donor was of version 4. 1 written, 0 nothing to

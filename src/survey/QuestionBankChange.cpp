@@ -24,6 +24,7 @@ void SayLeftAsItWas(const std::string& cause) {
 }  // namespace
 
 void QuestionBank::DropWorkCopy() {
+    staged_.clear();
     if (workPath_.empty()) return;
     std::error_code ec;
     fs::remove(workPath_, ec);
@@ -62,8 +63,10 @@ int QuestionBank::CommitChange() {
     if (!Changing()) return open_ ? 1 : 0;
     const std::string name = name_;
     ReplaceOutcome outcome;
-    const bool ok = file_.file.Sync() &&
-                    ReplaceFileFrom(bankPath_, file_.file, outcome, LinkRule::Refuse);
+    const bool ok =
+        file_.file.Sync() &&
+        (staged_.empty() ? ReplaceFileFrom(bankPath_, file_.file, outcome, LinkRule::Refuse)
+                         : ReplaceWithGraphics(outcome));
     if (!ok) {
         const FileError why = outcome.error.text.empty()
                                   ? FileError{file_.file.LastError(), file_.file.LastErrorText()}
@@ -81,6 +84,68 @@ int QuestionBank::CommitChange() {
     Close();
     SayPermissionsNotKept(bankPath, outcome);
     return Open(name);
+}
+
+bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome) {
+    // The graphics' subfolders that do not exist yet are made now and go again on failure.
+    std::vector<fs::path> made;
+    bool ok = true;
+    for (const StagedGraphic& g : staged_) {
+        std::vector<fs::path> missing;
+        std::error_code ec;
+        for (fs::path p = g.target.parent_path(); !p.empty() && p != folder_ && !fs::exists(p, ec);
+             p = p.parent_path())
+            missing.push_back(p);
+        for (auto it = missing.rbegin(); ok && it != missing.rend(); ++it) {
+            ok = fs::create_directory(*it, ec) && !ec;
+            if (ok)
+                made.push_back(*it);
+            else
+                outcome.error = {ec.value(), ec.message()};
+        }
+        // A subfolder that leads elsewhere by now is not written through.
+        if (ok && !GraphicPathIn(folder_, g.target.lexically_relative(folder_).generic_string())) {
+            ok = false;
+            outcome.error.text = RefusedTargetText(g.target, Refusal::Link);
+        }
+    }
+    if (ok) {
+        std::vector<SetMember> set;
+        set.push_back({bankPath_,
+                       [this](BinFile& out, FileError* error) {
+                           return CopyContents(file_.file, out, -1, error);
+                       },
+                       LinkRule::Refuse,
+                       NewFileMode::Private,
+                       {}});
+        for (const StagedGraphic& g : staged_)
+            set.push_back({g.target,
+                           [&g](BinFile& out, FileError* error) {
+                               if (g.bytes.empty() ||
+                                   out.WriteAt(0, g.bytes.data(), g.bytes.size()))
+                                   return true;
+                               if (error) *error = {out.LastError(), out.LastErrorText()};
+                               return false;
+                           },
+                           LinkRule::Refuse,
+                           NewFileMode::Shared,
+                           {}});
+        std::size_t failed = 0;
+        ok = ReplaceFilesTogether(set, &failed);
+        if (!ok) {
+            outcome = set[failed].outcome;
+            // A graphic refused as it stands is named as the cause; the bank is as it was.
+            if (failed > 0 && outcome.refused != Refusal::None) {
+                outcome.error.text = RefusedTargetText(set[failed].target, outcome.refused);
+                outcome.refused = Refusal::None;
+            }
+        }
+    }
+    if (!ok) {
+        std::error_code ec;
+        for (auto it = made.rbegin(); it != made.rend(); ++it) fs::remove(*it, ec);
+    }
+    return ok;
 }
 
 void QuestionBank::AbandonChange(bool say) {

@@ -21,6 +21,8 @@ inline constexpr char kSurveyOnlyQuestionMessage[] =
 inline constexpr char kOnlyNamedToBankMessage[] =
     "Only named variables can be added to the question bank.";
 inline constexpr char kSavedToBankMessage[] = "Variable has been saved to Question Bank.";
+inline constexpr char kSavedToBankWithoutGraphicMessage[] =
+    "Variable has been saved to Question Bank without its graphic.";
 
 // The questions to take, in the order chosen: with an insertion pending only the first (said
 // when more were chosen).

@@ -96,8 +96,9 @@ NewVarView::NewVarView(NewVarTask& task, QWidget* parent) : QWidget(parent), tas
     editor_->survey = dynamic_cast<SurveySettings*>(task_.Document().surveySettings.get());
     editor_->askName = [this](const std::string& prompt) -> std::optional<std::string> {
         // The multiple-response stem question can be cancelled; the must-name one cannot.
-        NewVarNameDlg dlg(editor_->File(), editor_->current.name, prompt != kNameExistsPrompt,
-                          this);
+        // The name proposed is one the dialog takes: the shown variable keeps its own.
+        NewVarNameDlg dlg(editor_->File(), editor_->current.name, prompt != kNameExistsPrompt, this,
+                          editor_->NameMayStayWith());
         if (RunModal(dlg) != QDialog::Accepted) return std::nullopt;
         return dlg.Name();
     };

@@ -126,8 +126,9 @@ int TakeQuestionsFromBank(VarEditor& form, QuestionBank& bank, const std::vector
         std::string& text = question.current.description;
         if (survey) {
             if (!question.item.graphic.empty()) {
-                const auto used = TransferGraphic(bank.Folder(), asks.surveyFolder,
-                                                  question.item.graphic, asks.askGraphic);
+                const auto used =
+                    TransferGraphic(bank.Folder(), asks.surveyFolder, question.item.graphic,
+                                    question.current.name, asks.askGraphic);
                 question.item.graphic = used.value_or(std::string());
             }
         } else {
@@ -214,13 +215,17 @@ int AddQuestionToBank(VarEditor& form, QuestionBank& bank, const BankMoveAsks& a
     }
 
     const std::filesystem::path* folder = form.SurveyMode() ? &asks.surveyFolder : nullptr;
-    if (!FinishQuestionAdded(open, var, folder, bank, q, asks.askGraphic)) {
+    bool graphicLeft = false;
+    if (!FinishQuestionAdded(open, var, folder, bank, q, asks.askGraphic, &graphicLeft)) {
         bank.AbandonChange(true);
         return 0;
     }
     const bool last = q == bank.NumQuestions();
     if (!bank.CommitChange()) return 0;
-    if (last) CurrentReporter().Message(kSavedToBankMessage, {}, MsgIcon::Information);
+    if (graphicLeft)
+        CurrentReporter().Message(kSavedToBankWithoutGraphicMessage);
+    else if (last)
+        CurrentReporter().Message(kSavedToBankMessage, {}, MsgIcon::Information);
 
     if (var == open.header.NumVars())
         form.MoveTo(form.NewNumber());

@@ -765,6 +765,17 @@ int VarEditor::OnPaste() {
             // A different kind gets a fresh block; the same kind is overwritten below.
             done = UpdateVariable(f_, w, old.kind, false, false) == 0 &&
                    WriteClipboardValues(d) ? 1 : 0;
+            // The analyzer's texts are the pasted variable's own, or none: the replaced
+            // variable's texts and its place in the analyzer's list go.
+            if (done && !DropFromAnalyzer(f_, d, w.record)) done = 0;
+            if (done && clipboard.definition.analyzerMarker == 2) {
+                def.phrases = clipboard.def.phrases;
+                def.shortPhrases = clipboard.def.shortPhrases;
+                if (!WriteAnalyzerTexts(d, clipboard.def.record, w.record)) {
+                    ReportMessage(kAnalyzerTextsFailedMessage);
+                    f_.damaged = 1;
+                }
+            }
             f_.LoadNameCache();
             WriteHeader();
             if (clipboard.dataState == 2) clipboard.dataState = 1;

@@ -96,6 +96,8 @@ public:
         return !insert_pending_ && current_number_ <= f_.header.NumVars();
     }
     bool InsertPending() const { return insert_pending_; }
+    // The variable whose own name a name asked for may be (the one being redefined), or 0.
+    int NameMayStayWith() const { return ExistingShown() ? current_number_ : 0; }
 
     VarDefinition saved;
     VarDefinition current;

@@ -30,10 +30,13 @@ TEST_F(NewNameTest, NewNamesFollowTheNameRulesAndMustBeFree) {
         std::string typed;
         int result;
         std::string message;
+        int keeps = 0;  // the variable being redefined
     };
     const Case cases[] = {
         {"free", "WEIGHT", 1, ""},
         {"taken", "INCOME", 0, "Variable 2 already has this name."},
+        {"its own name, kept", "INCOME", 1, "", 2},
+        {"another's name, while redefining", "AGE", 0, "Variable 1 already has this name.", 2},
         {"taken, trailing blanks", "AGE  ", 0, "Variable 1 already has this name."},
         {"other case is another name", "age", 1, ""},
         {"blank", "   ", 0, "Variable must be named."},
@@ -46,7 +49,7 @@ TEST_F(NewNameTest, NewNamesFollowTheNameRulesAndMustBeFree) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
-        EXPECT_EQ(CheckNewVarName(f, c.typed), c.result);
+        EXPECT_EQ(CheckNewVarName(f, c.typed, c.keeps), c.result);
         EXPECT_EQ(reporter.Last(), c.message);
     }
 }

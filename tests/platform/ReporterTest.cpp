@@ -13,13 +13,22 @@ TEST(Reporter, RecordsMessagesAndAnswersFromScript) {
     rec.Script({MsgAnswer::No, MsgAnswer::Cancel});
     EXPECT_FALSE(CurrentReporter().AskYesNo("Save changes?", "Tabulor"));
     EXPECT_EQ(CurrentReporter().AskYesNoCancel("Really?"), MsgAnswer::Cancel);
-    // Script exhausted: the default answer.
+    // Script exhausted: the default answer, the one named when a question names it.
     EXPECT_TRUE(CurrentReporter().AskOkCancel("Go on?"));
-    ASSERT_EQ(rec.Entries().size(), 4u);
+    EXPECT_FALSE(CurrentReporter().AskYesNo("Throw it away?", "Wizard", MsgAnswer::No));
+    EXPECT_TRUE(CurrentReporter().AskYesNo("Keep it?", "Wizard"));
+    ASSERT_EQ(rec.Entries().size(), 6u);
     EXPECT_EQ(rec.Entries()[0].text, "Disk full.");
     EXPECT_EQ(rec.Entries()[0].caption, "Save");
     EXPECT_EQ(rec.Entries()[1].answer, MsgAnswer::No);
-    EXPECT_EQ(rec.Last(), "Go on?");
+    EXPECT_EQ(rec.Entries()[1].byDefault, MsgAnswer::Yes);
+    EXPECT_EQ(rec.Entries()[3].text, "Go on?");
+    EXPECT_EQ(rec.Entries()[4].byDefault, MsgAnswer::No);
+    EXPECT_EQ(rec.Entries()[4].answer, MsgAnswer::No);
+    EXPECT_EQ(rec.Entries()[5].byDefault, MsgAnswer::Yes);
+    // A scripted answer still wins over the default.
+    rec.Script({MsgAnswer::Yes});
+    EXPECT_TRUE(CurrentReporter().AskYesNo("Throw it away?", "Wizard", MsgAnswer::No));
 }
 
 TEST(Reporter, ScopeRestoresPreviousReporter) {
@@ -44,10 +53,13 @@ TEST(Reporter, OneMessageScopeShowsEachMessageOnce) {
         // Questions are never swallowed, even when asked twice.
         EXPECT_TRUE(CurrentReporter().AskYesNo("Go on?"));
         EXPECT_TRUE(CurrentReporter().AskYesNo("Go on?"));
+        // The default a question names reaches the reporter behind.
+        EXPECT_FALSE(CurrentReporter().AskYesNo("Stop?", {}, MsgAnswer::No));
     }
     ReportMessage("Damaged.");  // a new operation tells again
     EXPECT_EQ(rec.Texts(), (std::vector<std::string>{"Damaged.", "Out of memory.", "Go on?",
-                                                      "Go on?", "Damaged."}));
+                                                     "Go on?", "Stop?", "Damaged."}));
+    EXPECT_EQ(rec.Entries()[4].byDefault, MsgAnswer::No);
 }
 
 TEST(BusyScope, BeginsAndEndsTheIndicator) {

@@ -285,7 +285,7 @@ TEST_F(ChangeQuestionBankDlgTest, TheMovesAskThroughTheSharedNameDialogs) {
         ClickId(w, kIdOk);
     });
     const AskGraphicName askGraphic = GraphicNameAsker(nullptr);
-    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", askGraphic), "pic2.bmp");
+    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", "Q1", askGraphic), "pic2.bmp");
     std::ifstream in(folder / "pic2.bmp");
     std::string got;
     std::getline(in, got);
@@ -296,7 +296,7 @@ TEST_F(ChangeQuestionBankDlgTest, TheMovesAskThroughTheSharedNameDialogs) {
         EXPECT_TRUE(w->isVisible());
         QTest::keyClick(w, Qt::Key_Escape);
     });
-    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", askGraphic), std::nullopt);
+    EXPECT_EQ(TransferGraphic(dir / "survey", folder, "pic.bmp", "Q1", askGraphic), std::nullopt);
 
     DataSetShape shape;
     shape.vars = {{"AGE"}, {"REGION"}};

@@ -17,6 +17,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "platform/CNumber.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
@@ -428,11 +429,13 @@ TEST_F(QuestionAddedTest, AnOrdinaryFileGivesTheTextAloneAndABadGraphicNameStays
     rep.Clear();
     ASSERT_EQ(FinishQuestionAdded(open, 1, &survey, bank, q2, {}), 1);
     EXPECT_EQ(Stored(bank.File(), q2), "Where?");
-    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage));
+    // Said with the question's name and the graphic's.
+    EXPECT_THAT(rep.Texts(),
+                ::testing::ElementsAre(CFormat(kGraphicRefusedMessage, "AGE", "../secret.bmp")));
     EXPECT_THAT(FilesIn(dir / "QBank"), ::testing::ElementsAre("poll.qb"));
 }
 
-TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
+TEST(GraphicNameTest, PlainPartsAtAnyDepthAreClean) {
     const std::vector<std::pair<std::string, std::optional<std::string>>> cases = {
         {"pic.bmp", "pic.bmp"},
         {"art\\pic.bmp", "art/pic.bmp"},
@@ -443,7 +446,12 @@ TEST(GraphicNameTest, OnlyPlainNamesWithOneSubfolderAreClean) {
         {"../x.bmp", std::nullopt},
         {"..\\x.bmp", std::nullopt},
         {"art/../../x.bmp", std::nullopt},
-        {"a/b/c.bmp", std::nullopt},
+        {"a/b/c.bmp", "a/b/c.bmp"},
+        {"a\\b\\c\\d.bmp", "a/b/c/d.bmp"},
+        {"a/b/../c.bmp", std::nullopt},
+        {"a/./b.bmp", std::nullopt},
+        {"a/b/", std::nullopt},
+        {"a/C:b.bmp", std::nullopt},
         {"..", std::nullopt},
         {"C:x.bmp", std::nullopt},
         {"art//x.bmp", std::nullopt},
@@ -509,7 +517,7 @@ TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
         if (next == answers.size()) return std::nullopt;
         return answers[next++];
     };
-    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", ask), "new.bmp");
+    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", "Q1", ask), "new.bmp");
     // The unsafe name is said and asked again; the same taken name asks again.
     EXPECT_THAT(asked, ::testing::ElementsAre("pic.bmp", "pic.bmp", "pic.bmp"));
     EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(kGraphicNameRuleMessage));
@@ -520,13 +528,14 @@ TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
     asked.clear();
     answers = {{true, ""}};
     next = 0;
-    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", ask), "pic.bmp");
+    EXPECT_EQ(TransferGraphic(bank, survey, "pic.bmp", "Q1", ask), "pic.bmp");
     EXPECT_EQ(Bytes(survey / "pic.bmp"), "bank picture");
 
-    // A missing source is said once and gives the graphic up.
+    // A missing source is said once, with its question, and gives the graphic up.
     rep.Clear();
-    EXPECT_EQ(TransferGraphic(bank, survey, "gone.bmp", ask), std::nullopt);
-    EXPECT_THAT(rep.Last(), ::testing::HasSubstr("gone.bmp"));
+    EXPECT_EQ(TransferGraphic(bank, survey, "gone.bmp", "Q1", ask), std::nullopt);
+    EXPECT_THAT(rep.Texts(),
+                ::testing::ElementsAre(CFormat(kGraphicMissingMessage, "Q1", "gone.bmp")));
     EXPECT_FALSE(fs::exists(survey / "gone.bmp"));
 }
 

@@ -20,6 +20,7 @@
 #include "datastore/VarWriter.h"
 #include "fileops/copy/CaseAlignment.h"
 #include "fileops/copy/MoveSheet.h"
+#include "platform/CNumber.h"
 #include "platform/Progress.h"
 #include "support/SurveyMaster.h"
 #include "survey/QuestionBank.h"
@@ -190,12 +191,13 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
         const char* reference;  // the copied question's picture, "" for none
         const char* kept;       // what pics/a.bmp holds afterwards
         const char* renamed;    // what pics/b.bmp holds, nullptr when absent
+        int left;               // pictures the closing message says stayed behind
     };
     const Row rows[] = {
         {"rename", GraphicChoice{false, "pics/b.bmp"}, "pics/b.bmp", "their picture",
-         "new picture"},
-        {"replace", GraphicChoice{true, ""}, "pics/a.bmp", "new picture", nullptr},
-        {"given up", std::nullopt, "", "their picture", nullptr},
+         "new picture", 0},
+        {"replace", GraphicChoice{true, ""}, "pics/a.bmp", "new picture", nullptr, 0},
+        {"given up", std::nullopt, "", "their picture", nullptr, 1},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.what);
@@ -217,6 +219,8 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
             EXPECT_EQ(Bytes(to / "pics" / "b.bmp"), r.renamed);
         }
         EXPECT_EQ(Bytes(from / "pics" / "a.bmp"), "new picture");
+        EXPECT_EQ(reporter.Last(), r.left == 0 ? std::string(movemsg::kCopied)
+                                               : CFormat(movemsg::kCopiedWithoutGraphics, r.left));
         EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
     }
 }
@@ -233,26 +237,34 @@ std::map<std::string, std::string> FilesBelow(const fs::path& root) {
 }
 
 // Picture names from the source file are refused when they would reach outside the source's
-// folder or the destination's, by their spelling or through a linked subfolder, or hold more
-// than one subfolder; the question is copied without its picture. A name with one subfolder,
-// written with either separator, is copied. Nothing is written anywhere but the destination's
-// folder, and there only the sound pictures.
+// folder or the destination's, by their spelling or through a linked subfolder at any depth;
+// the question is copied without its picture, the user is told which question and which
+// picture, and the closing message says that pictures stayed behind. A name with subfolders
+// to any depth, written with either separator, is copied. Nothing is written anywhere but the
+// destination's folder, and there only the sound pictures.
 TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
     const fs::path from = dir / "a" / "from", to = dir / "b" / "to";
     fs::create_directories(from / "pics" / "deeper");
     fs::create_directories(from / "pics2");
-    fs::create_directories(to);
+    fs::create_directories(from / "pics3" / "deep");
+    fs::create_directories(from / "a" / "b");
+    fs::create_directories(to / "pics3");
     fs::create_directories(dir / "b" / "elsewhere");
     std::ofstream(dir / "a" / "up.bmp") << "outside the source";
     std::ofstream(dir / "abs.bmp") << "absolute";
     std::ofstream(from / "pics" / "ok.bmp") << "inside";
     std::ofstream(from / "pics" / "bs.bmp") << "stored with a backslash";
     std::ofstream(from / "pics" / "deeper" / "a.bmp") << "two folders down";
+    std::ofstream(from / "a" / "b" / "c.bmp") << "three parts deep";
     std::ofstream(from / "pics2" / "x.bmp") << "inside, its folder linked out of the destination";
+    std::ofstream(from / "pics3" / "deep" / "y.bmp") << "inside, linked out two folders down";
     std::ofstream(from / "C:up.bmp") << "a drive";
-    // A subfolder of the source that leads out of it, and one of the destination that does.
+    // Subfolders of the source that lead out of it, and of the destination, one and two
+    // folders down.
     fs::create_directory_symlink(dir / "a", from / "out");
+    fs::create_directory_symlink(dir / "a", from / "pics" / "deeper" / "out");
     fs::create_directory_symlink(dir / "b" / "elsewhere", to / "pics2");
+    fs::create_directory_symlink(dir / "b" / "elsewhere", to / "pics3" / "deep");
     const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
     const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
 
@@ -269,12 +281,18 @@ TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
         {"..\\up.bmp", ""},
         {"pics\\..\\..\\up.bmp", ""},
         {"pics/deeper/../../../up.bmp", ""},
-        {"pics/deeper/a.bmp", ""},
         {"C:up.bmp", ""},
+        {"pics/C:up.bmp", ""},
         {"out/up.bmp", ""},
+        {"pics/deeper/out/up.bmp", ""},
+        {"pics/deeper//a.bmp", ""},
+        {"pics/./deeper/a.bmp", ""},
         {"pics2/x.bmp", ""},
+        {"pics3/deep/y.bmp", ""},
         {"pics/ok.bmp", "pics/ok.bmp"},
         {"pics\\bs.bmp", "pics/bs.bmp"},
+        {"pics/deeper/a.bmp", "pics/deeper/a.bmp"},
+        {"a\\b/c.bmp", "a/b/c.bmp"},
     };
     std::vector<std::string> names;
     for (const Row& r : rows) names.push_back(r.name);
@@ -301,8 +319,15 @@ TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
         EXPECT_EQ(ref.text, "Look");
         if (*rows[i].reference == '\0') ++refused;
     }
-    const auto said = reporter.Texts();
-    EXPECT_EQ(std::count(said.begin(), said.end(), std::string(kGraphicNameRuleMessage)), refused);
+    // Each refusal names its question and its picture; the end says pictures stayed behind.
+    std::vector<std::string> expected;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (*rows[i].reference == '\0') {
+            const std::string q = "G" + std::to_string(i + 1);
+            expected.push_back(CFormat(kGraphicRefusedMessage, q.c_str(), rows[i].name.c_str()));
+        }
+    expected.push_back(CFormat(movemsg::kCopiedWithoutGraphics, static_cast<int>(refused)));
+    EXPECT_EQ(reporter.Texts(), expected);
 
     // Every file that was there is unchanged; the only new ones are the two sound pictures in
     // the destination's folder (beside the destination's own working files).
@@ -315,9 +340,12 @@ TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
     std::vector<std::string> added;
     for (const auto& [path, bytes] : after)
         if (!before.count(path) && path.rfind("tmp/", 0) != 0) added.push_back(path);
-    EXPECT_EQ(added, (std::vector<std::string>{"b/to/pics/bs.bmp", "b/to/pics/ok.bmp"}));
+    EXPECT_EQ(added, (std::vector<std::string>{"b/to/a/b/c.bmp", "b/to/pics/bs.bmp",
+                                               "b/to/pics/deeper/a.bmp", "b/to/pics/ok.bmp"}));
     EXPECT_EQ(Bytes(to / "pics" / "ok.bmp"), "inside");
     EXPECT_EQ(Bytes(to / "pics" / "bs.bmp"), "stored with a backslash");
+    EXPECT_EQ(Bytes(to / "pics" / "deeper" / "a.bmp"), "two folders down");
+    EXPECT_EQ(Bytes(to / "a" / "b" / "c.bmp"), "three parts deep");
     EXPECT_TRUE(fs::is_empty(dir / "b" / "elsewhere"));
     EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
 }

@@ -11,14 +11,21 @@
 #include <memory>
 
 #include "../shell/DataSetMaker.h"
+#include "VarFixture.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
+#include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
+#include "fileops/copy/MoveSheet.h"
+#include "fileops/newfile/wizard/SurveyMaster.h"
+#include "platform/CNumber.h"
+#include "platform/Progress.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 #include "support/SurveyMaster.h"
 #include "support/TestSupport.h"
@@ -26,7 +33,6 @@
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
 #include "variables/VarSurveyTexts.h"
-#include "VarFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -528,7 +534,8 @@ TEST_F(SurveyBankMovesTest, GraphicNamesThatLeaveTheirFolderAreRefusedAndNothing
     rep.Clear();
     ASSERT_EQ(poll.editor->MoveTo(3), 1);
     ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
-    EXPECT_THAT(rep.Texts(), ::testing::Contains(kGraphicNameRuleMessage));
+    EXPECT_THAT(rep.Texts(), ::testing::Contains(CFormat(kGraphicRefusedMessage, "POP75",
+                                                         "../outside/secret.bmp")));
     // Kept without the graphic; nothing copied.
     Opened b;
     BankAsFile(b);
@@ -548,6 +555,278 @@ TEST_F(SurveyBankMovesTest, GraphicNamesThatLeaveTheirFolderAreRefusedAndNothing
     EXPECT_FALSE(fs::exists(dir.Path().parent_path() / "escaped.bmp"));
     EXPECT_THAT(FilesIn(outside), ::testing::ElementsAre("secret.bmp"));
     EXPECT_EQ(ReadBytes(bankFolder / "ok.bmp"), std::vector<std::uint8_t>({'o', 'k'}));
+}
+
+// One rule for a picture's name on every road a question travels - Copy Variables, Add to
+// Bank, and taking from the bank on the form and in the new-file wizard: any depth of
+// subfolders inside the folder it comes from and the one it goes to, and nothing that leaves
+// either, by "..", an absolute name or a linked subfolder. A picture that stays behind is said
+// with its question's name and its own, and the closing message does not say all went well.
+TEST_F(SurveyBankMovesTest, APictureThreePartsDeepTravelsEveryRoadAndEscapingNamesAreRefused) {
+    const fs::path pollDir = dir / "poll", outside = dir / "outside";
+    fs::create_directories(pollDir / "a" / "b");
+    fs::create_directories(outside);
+    std::ofstream(pollDir / "a" / "b" / "c.bmp") << "deep picture";
+    std::ofstream(dir / "x.bmp") << "beside the survey";
+    std::ofstream(outside / "y.bmp") << "behind a link";
+    fs::create_directory_symlink(outside, pollDir / "lnk");
+    struct Row {
+        std::string graphic;
+        bool travels;
+    };
+    const std::vector<Row> rows = {
+        {"a/b/c.bmp", true},
+        {"../x.bmp", false},
+        {(dir / "x.bmp").string(), false},
+        {"lnk/y.bmp", false},
+    };
+    // Questions 2 ... 5 of the master get the pictures.
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const int v = 2 + static_cast<int>(i);
+        ASSERT_EQ(poll.editor->MoveTo(v), 1);
+        poll.editor->item.graphic = rows[i].graphic;
+        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+        names.push_back(poll.Name(v));
+    }
+    auto refusal = [&](std::size_t i) {
+        return CFormat(kGraphicRefusedMessage, names[i].c_str(), rows[i].graphic.c_str());
+    };
+    auto graphicOf = [](DataSetFile& f, int v) {
+        std::string d;
+        GetVarDescriptionN(f, v, d, kDescriptionReadMax);
+        return SplitGraphicReference(d).graphic;
+    };
+
+    // Copy Variables into a second survey.
+    fs::create_directories(dir / "copy");
+    const SurveyMasterFiles copied = MakeSurveyMaster(dir / "copy", "COPY");
+    {
+        SCOPED_TRACE("copy variables");
+        Opened dest;
+        dest.Open(copied.tb4);
+        const int n = dest.f.header.NumVars();
+        // The copy renames its questions: the destination has the master's names.
+        MoveSheet sheet;
+        sheet.destination = &dest.f;
+        sheet.destinationEmpty = false;
+        sheet.graphicFolder = dir / "copy";
+        sheet.resolveDuplicate = [&](int, std::string& name) {
+            name = "C" + std::string(TrimRight(name)).substr(0, 7);
+            return DuplicateChoice::Rename;
+        };
+        ASSERT_TRUE(sheet.source.file.Open(files.tb4, BinFile::Mode::Read));
+        ASSERT_EQ(sheet.source.ReadHeader(), 0);
+        ASSERT_EQ(sheet.source.LoadNameCache(), 0);
+        sheet.source.sourcePath = files.tb4;
+        sheet.source.open = 1;
+        for (int v = 2; v <= 5; ++v) {
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(sheet.source, info, v), 0);
+            sheet.chosen.push_back(info);
+        }
+        sheet.mode = CopyMode::Standard;
+        sheet.caseMap = BuildCaseMap(CopyMode::Standard, 1, 1, {1.0f}, {});
+        rep.Clear();
+        ASSERT_EQ(sheet.CopyVariables(NoProgress()), 1);
+        std::vector<std::string> said;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            said.push_back(CFormat(kGraphicRefusedMessage, ("C" + names[i].substr(0, 7)).c_str(),
+                                   rows[i].graphic.c_str()));
+        said.push_back(CFormat(movemsg::kCopiedWithoutGraphics, 3));
+        EXPECT_EQ(rep.Texts(), said);
+        ASSERT_EQ(dest.f.header.NumVars(), n + 4);
+        EXPECT_EQ(graphicOf(dest.f, n + 1), "a/b/c.bmp");
+        for (int k = 2; k <= 4; ++k) EXPECT_EQ(graphicOf(dest.f, n + k), "") << k;
+        EXPECT_EQ(ReadBytes(dir / "copy" / "a" / "b" / "c.bmp"), ReadBytes(pollDir / "a/b/c.bmp"));
+    }
+
+    // Add to Bank: the deep picture goes into the bank folder; the others are said, and the
+    // closing message says the question came without its graphic.
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        SCOPED_TRACE(rows[i].graphic);
+        rep.Clear();
+        ASSERT_EQ(poll.editor->MoveTo(2 + static_cast<int>(i)), 1);
+        ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+        if (rows[i].travels)
+            EXPECT_EQ(rep.Texts(), std::vector<std::string>{kSavedToBankMessage});
+        else
+            EXPECT_EQ(rep.Texts(),
+                      (std::vector<std::string>{refusal(i), kSavedToBankWithoutGraphicMessage}));
+    }
+    {
+        Opened b;
+        BankAsFile(b);
+        ASSERT_EQ(b.f.header.NumVars(), 4);
+        EXPECT_EQ(graphicOf(b.f, 1), "a/b/c.bmp");
+        for (int q = 2; q <= 4; ++q) EXPECT_EQ(graphicOf(b.f, q), "") << q;
+    }
+    EXPECT_EQ(ReadBytes(bankFolder / "a" / "b" / "c.bmp"), ReadBytes(pollDir / "a/b/c.bmp"));
+    EXPECT_THAT(FilesIn(bankFolder), ::testing::ElementsAre("a", "test.qb"));
+    EXPECT_THAT(FilesIn(outside), ::testing::ElementsAre("y.bmp"));
+
+    // A bank whose questions name the escaping pictures (as a bank made elsewhere may): they
+    // are refused on the way out by the same rule.
+    std::ofstream(bankFolder / "x.bmp") << "beside the bank folder";
+    fs::create_directory_symlink(outside, bankFolder / "lnk");
+    ASSERT_EQ(bank.BeginChange(), 1);
+    for (std::size_t i = 1; i < rows.size(); ++i) {
+        const std::string d = JoinGraphicReference(rows[i].graphic, "Look");
+        std::vector<std::uint8_t> bytes(d.begin(), d.end());
+        bytes.push_back(0);
+        ASSERT_EQ(PutVarEntry(bank.File(), kDescriptionArea, static_cast<int>(i) + 1, bytes, true),
+                  1);
+    }
+    ASSERT_EQ(bank.File().WriteHeader(), 0);
+    ASSERT_EQ(bank.CommitChange(), 1) << rep.Last();
+    std::vector<std::string> refusals;
+    for (std::size_t i = 1; i < rows.size(); ++i) refusals.push_back(refusal(i));
+
+    // Taken on the form of another survey.
+    {
+        SCOPED_TRACE("form");
+        fs::create_directories(dir / "other");
+        const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
+        Opened other;
+        other.Open(second.tb4);
+        asks.surveyFolder = dir / "other";
+        this->names = {std::string("T1"), std::string("T2"), std::string("T3"), std::string("T4")};
+        const int n = other.f.header.NumVars();
+        rep.Clear();
+        EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {1, 2, 3, 4}, asks), 4);
+        std::vector<std::string> said;
+        for (std::size_t i = 1; i < rows.size(); ++i)
+            said.push_back(CFormat(kGraphicRefusedMessage, ("T" + std::to_string(i + 1)).c_str(),
+                                   rows[i].graphic.c_str()));
+        EXPECT_EQ(rep.Texts(), said);
+        ASSERT_EQ(other.editor->MoveTo(n + 1), 1);
+        EXPECT_EQ(other.editor->item.graphic, "a/b/c.bmp");
+        for (int k = 2; k <= 4; ++k) EXPECT_EQ(graphicOf(other.f, n + k), "") << k;
+        EXPECT_EQ(ReadBytes(dir / "other" / "a" / "b" / "c.bmp"), ReadBytes(pollDir / "a/b/c.bmp"));
+        EXPECT_THAT(FilesIn(dir / "other"), ::testing::Not(::testing::Contains("x.bmp")));
+    }
+
+    // Taken in the new-file wizard into a fresh master.
+    {
+        SCOPED_TRACE("wizard");
+        fs::create_directories(dir / "third");
+        // A fresh master as the wizard lays it out: one case, no variables.
+        DataSetFile master;
+        master.Init();
+        master.header.SetCaseCapacity(4);
+        ASSERT_EQ(master.CreateWorkFile(), 0);
+        ASSERT_EQ(master.LayOutNewFile(), 0);
+        master.header.SetVersion(104);
+        master.header.SetNumCases(1);
+        master.header.SetLabelSetting(12);
+        master.open = 1;
+        master.workingCopy = 1;
+        ASSERT_EQ(master.WriteHeader(), 0);
+        rep.Clear();
+        EXPECT_EQ(TakeBankQuestions(master, bank, {1, 2, 3, 4}, dir / "third", {}), 4);
+        std::vector<std::string> said;
+        for (std::size_t i = 1; i < rows.size(); ++i) said.push_back(refusal(i));
+        EXPECT_EQ(rep.Texts(), said);
+        ASSERT_EQ(master.header.NumVars(), 4);
+        EXPECT_EQ(graphicOf(master, 1), "a/b/c.bmp");
+        for (int k = 2; k <= 4; ++k) EXPECT_EQ(graphicOf(master, k), "") << k;
+        EXPECT_EQ(ReadBytes(dir / "third" / "a" / "b" / "c.bmp"), ReadBytes(pollDir / "a/b/c.bmp"));
+        EXPECT_THAT(CheckInvariants(master), ::testing::IsEmpty());
+        const fs::path work = master.workFileName;
+        master.file.Close();
+        fs::remove(work);
+    }
+    // Nothing was written beside the survey or behind the links.
+    EXPECT_THAT(FilesIn(outside), ::testing::ElementsAre("y.bmp"));
+    const std::string beside = "beside the survey";
+    EXPECT_EQ(ReadBytes(dir / "x.bmp"), std::vector<std::uint8_t>(beside.begin(), beside.end()));
+}
+
+// An add that fails at any step - a full disk at any write, no new file, a rename that fails -
+// leaves the bank file and every picture of the bank folder as they were: a picture of
+// another question that "Replace existing graphic" would replace keeps its bytes, and a new
+// picture's subfolders are not left behind. Once the fault is gone the add goes through with
+// its picture.
+TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) {
+    const fs::path pollDir = dir / "poll";
+    auto bytesOf = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    // Question 2's picture map.bmp is in the bank already.
+    std::ofstream(pollDir / "map.bmp") << "first";
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    poll.editor->item.graphic = "map.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    // Question 3 brings another map.bmp, question 4 a picture two folders down.
+    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
+    fs::create_directories(pollDir / "n1" / "n2");
+    std::ofstream(pollDir / "n1" / "n2" / "p.bmp") << "new";
+    for (const auto& [v, graphic] : {std::pair{3, "map.bmp"}, std::pair{4, "n1/n2/p.bmp"}}) {
+        ASSERT_EQ(poll.editor->MoveTo(v), 1);
+        poll.editor->item.graphic = graphic;
+        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    }
+
+    struct Fault {
+        const char* name;
+        std::function<void(int after)> inject;
+    };
+    const std::vector<Fault> faults = {
+        {"full disk", [](int after) { BinFile::InjectWriteFailureAfter(after); }},
+        {"no new file", [](int after) { InjectReplaceFailure(ReplaceStep::Create, EROFS, after); }},
+        {"failed rename", [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+    };
+    auto clear = [] {
+        BinFile::InjectWriteFailureAfter(-1);
+        InjectReplaceFailure(ReplaceStep::Create, 0);
+        InjectReplaceFailure(ReplaceStep::Rename, 0);
+    };
+    struct Add {
+        int var;
+        const char* target;  // in the bank folder
+        const char* bytes;
+    };
+    for (const Add& add : {Add{3, "map.bmp", "second"}, Add{4, "n1/n2/p.bmp", "new"}}) {
+        for (const Fault& fault : faults) {
+            SCOPED_TRACE(std::string(add.target) + ", " + fault.name);
+            const auto oldBank = ReadBytes(bank.File().sourcePath);
+            const auto filesBefore = FilesIn(bankFolder);
+            const int questions = bank.NumQuestions();
+            int failures = 0;
+            for (int after = 0; after < 400; ++after) {
+                SCOPED_TRACE(after);
+                rep.Clear();
+                graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+                ASSERT_EQ(poll.editor->MoveTo(add.var), 1);
+                fault.inject(after);
+                const int done = AddQuestionToBank(*poll.editor, bank, asks);
+                clear();
+                if (done == 1) break;
+                ++failures;
+                EXPECT_THAT(rep.Last(), ::testing::StartsWith(kBankLeftAsItWasMessage));
+                EXPECT_EQ(ReadBytes(bank.File().sourcePath), oldBank);
+                EXPECT_EQ(bank.NumQuestions(), questions);
+                EXPECT_EQ(FilesIn(bankFolder), filesBefore);
+                EXPECT_EQ(ReadBytes(bankFolder / "map.bmp"), bytesOf("first"));
+                EXPECT_FALSE(fs::exists(bankFolder / "n1"));
+            }
+            EXPECT_GE(failures, 1);
+            EXPECT_EQ(rep.Last(), kSavedToBankMessage);
+            EXPECT_EQ(bank.NumQuestions(), questions + 1);
+            EXPECT_EQ(ReadBytes(bankFolder / add.target), bytesOf(add.bytes));
+            // The next fault starts from the bank as it was.
+            WriteBytes(bank.File().sourcePath, oldBank);
+            bank.Close();
+            ASSERT_EQ(bank.Open("test"), 1);
+            if (add.var == 3) {
+                std::ofstream(bankFolder / "map.bmp", std::ios::trunc) << "first";
+            } else {
+                fs::remove_all(bankFolder / "n1");
+            }
+        }
+    }
 }
 
 }  // namespace

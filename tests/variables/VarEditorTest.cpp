@@ -505,6 +505,68 @@ TEST_F(VarEditorTest, PastedAnalyzerVariablesKeepTheirTextsAndTheListStopsAtThir
     EXPECT_EQ(f.header.VzVar(13), last - 1);
 }
 
+// Pasted over an existing variable, a variable brings its own analyzer texts or none: the
+// replaced variable's texts and its place in the analyzer's list go with it. SURVIVED over
+// SEX carries "lost their lives"/"survived" and no "men"/"women", and leaves the list; SEX over
+// CLASS carries "men"/"women" and takes CLASS's place at the end of the list; a variable
+// without texts over AGE leaves AGE's texts behind. Texts as the sample is built with
+// (tools/CMakeLists.txt).
+TEST_F(VarEditorTest, APasteOverAVariableCarriesItsOwnAnalyzerTextsOrNone) {
+    struct Row {
+        const char* from;
+        const char* over;
+        std::vector<std::string> phrases, shortPhrases;
+    };
+    const std::vector<Row> rows = {
+        {"SURVIVED", "SEX", {"lost their lives", "survived"}, {}},
+        {"SEX", "CLASS", {}, {"men", "women"}},
+        {"CLASS", "AGE", {}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::string(r.from) + " over " + r.over);
+        editor.reset();
+        f = DataSetFile{};
+        std::filesystem::remove(dir / "TITANIC.tb4");
+        Open("TITANIC");
+        const int from = Var(r.from), over = Var(r.over);
+        // CLASS has lost its texts first, so it carries none.
+        if (std::string(r.from) == "CLASS") {
+            Show(from);
+            editor->maxText = editor->OnBoundChange(1, "5");
+            reporter.Script({MsgAnswer::Yes});
+            ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+        }
+        std::vector<int> listed;
+        for (int k = 1; k < f.header.VzCount(); ++k)
+            if (f.header.VzVar(k) != over) listed.push_back(f.header.VzVar(k));
+        if (!r.shortPhrases.empty()) listed.push_back(over);
+        Show(from);
+        ASSERT_EQ(editor->OnCopy(), 1);
+        Show(over);
+        // Its own name is proposed and taken: the pasted variable keeps the name it replaces.
+        editor->askName = [&](const std::string&) {
+            return std::optional<std::string>(editor->current.name);
+        };
+        reporter.Script({MsgAnswer::Ok, MsgAnswer::No});
+        ASSERT_EQ(editor->OnPaste(), 1) << reporter.Last();
+        EXPECT_THAT(Violations(), ::testing::IsEmpty());
+        Reopen();
+        std::vector<std::string> texts;
+        GetVarPhrases(f, over, texts);
+        EXPECT_EQ(texts, r.phrases);
+        texts.clear();
+        GetVarShortPhrases(f, over, texts);
+        EXPECT_EQ(texts, r.shortPhrases);
+        EXPECT_EQ(Record(over).hasPhrases != 0, !r.phrases.empty());
+        EXPECT_EQ(Record(over).hasShortPhrases != 0, !r.shortPhrases.empty());
+        std::vector<int> now;
+        for (int k = 1; k < f.header.VzCount(); ++k) now.push_back(f.header.VzVar(k));
+        EXPECT_EQ(now, listed);
+        Show(over);
+        EXPECT_EQ(editor->current.name, r.over);
+    }
+}
+
 // Killed after two committed variables: the original, never written, is as it was and opens;
 // the working copy holds both variables whole.
 TEST_F(VarEditorTest, AKillAfterTwoCommitsLeavesTheOriginalAndASoundWorkingCopy) {

@@ -101,23 +101,21 @@ int MoveSheet::WriteCopiedDefinitions(ProgressSink& progress) {
     return dest.WriteHeader() == 0 && dest.LoadNameCache() == 0 ? 1 : 0;
 }
 
-std::optional<std::string> MoveSheet::CopyGraphicFile(const std::string& graphic) {
+std::optional<std::string> MoveSheet::CopyGraphicFile(const std::string& graphic,
+                                                      const std::string& question) {
     namespace fs = std::filesystem;
     const fs::path fromFolder = source.sourcePath.parent_path();
     const fs::path toFolder =
         graphicFolder.empty() ? destination->sourcePath.parent_path() : graphicFolder;
-    // The name comes from the source file: it may name no file outside its folder.
-    const auto from = GraphicPathIn(fromFolder, graphic);
-    if (!from) {
-        ReportMessage(kGraphicNameRuleMessage);
-        return std::nullopt;
-    }
-    std::error_code ec;
-    if (!fs::is_regular_file(*from, ec)) return std::nullopt;
     // Two files of one folder share their pictures: nothing to copy or ask.
+    std::error_code ec;
+    const auto from = GraphicPathIn(fromFolder, graphic);
     const auto there = GraphicPathIn(toFolder, graphic);
-    if (there && fs::equivalent(*from, *there, ec)) return CleanGraphicName(graphic);
-    return TransferGraphic(fromFolder, toFolder, graphic, askGraphic);
+    if (from && there && fs::is_regular_file(*from, ec) && fs::equivalent(*from, *there, ec))
+        return CleanGraphicName(graphic);
+    const auto used = TransferGraphic(fromFolder, toFolder, graphic, question, askGraphic);
+    if (!used) ++graphicsLeft;
+    return used;
 }
 
 bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
@@ -144,7 +142,7 @@ bool MoveSheet::WriteOne(std::size_t i, const std::string& name) {
         SplitPrefixedText(stored, graphic, description);
         // Between survey files the picture goes along and keeps its reference.
         if (!graphic.empty() && sourceVersion >= kSurveyVersion && destVersion >= kSurveyVersion)
-            if (const auto used = CopyGraphicFile(graphic))
+            if (const auto used = CopyGraphicFile(graphic, name))
                 description = JoinGraphicReference(*used, description);
     }
     std::vector<float> values;
@@ -430,6 +428,8 @@ bool MoveSheet::CopyOneRecode(std::size_t i) {
     to.editMode = 0;
     to.saveRecode = 1;
     if (!RemapRecodeSources(from, to, t, kind)) return true;
+    if (auto* sum = to.Payload<SumRecodeInfo>())
+        RenumberSumItems(*sum, from.wizardVars, to.wizardVars);
 
     VarInfo di;
     VarRecord target;
@@ -493,7 +493,10 @@ int MoveSheet::CopyVariables(ProgressSink& progress) {
     const bool ok = WriteCopiedDefinitions(progress) == 1 && CopyCaseData(progress) == 1 &&
                     (!copyRecodes || CopyRecodeInformation(progress) == 1);
     progress.Finish();
-    if (ok)
+    if (ok && graphicsLeft > 0)
+        CurrentReporter().Show(CFormat(movemsg::kCopiedWithoutGraphics, graphicsLeft),
+                               movemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
+    else if (ok)
         CurrentReporter().Show(movemsg::kCopied, movemsg::kCaption, MsgIcon::Information,
                                MsgButtons::Ok);
     return 1;

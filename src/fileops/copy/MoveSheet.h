@@ -23,6 +23,8 @@ struct RecodeInfo;
 namespace movemsg {
 inline constexpr const char* kCaption = "Copy Variables";
 inline constexpr const char* kCopied = "Variables copied to destination file.";
+inline constexpr const char* kCopiedWithoutGraphics =
+    "Variables copied to destination file, but %d graphic(s) could not be copied with them.";
 inline constexpr const char* kCorrupted =
     "Variable %d has corrupted information and can not be copied.  You might be able to "
     "salvage the data by using copy inside the Enter Data task, then pasting into Excel or "
@@ -66,6 +68,7 @@ public:
     // Asked while a copied picture's name is taken in that folder: replace it or use another
     // name. Without one (or when the user gives up) the question is copied without its picture.
     AskGraphicName askGraphic;
+    int graphicsLeft = 0;  // copied questions whose picture stayed behind
 
     // Definitions, then values; reports success. 1 always (the wizard then closes).
     int CopyVariables(ProgressSink& progress);
@@ -83,10 +86,12 @@ public:
 
 private:
     bool WriteOne(std::size_t i, const std::string& name);
-    // Copies a question's picture beside the source into the destination's folder, asking
-    // while its name is taken there. The name it has there, or nullopt when it is not copied
-    // (a name that would leave either folder is refused and said).
-    std::optional<std::string> CopyGraphicFile(const std::string& graphic);
+    // Copies the picture of question `question` beside the source into the destination's
+    // folder, asking while its name is taken there. The name it has there, or nullopt when it
+    // is not copied (a name that would leave either folder, or a picture that cannot be read,
+    // is said with the question's name and counted).
+    std::optional<std::string> CopyGraphicFile(const std::string& graphic,
+                                               const std::string& question);
     bool CopyValues(std::size_t i, const std::vector<float>& order, int capacity);
     bool CopyOneRecode(std::size_t i);
     void RenameQuotedNames(const RecodeInfo& from, RecodeInfo& to);

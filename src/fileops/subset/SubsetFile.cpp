@@ -473,14 +473,8 @@ bool SubsetSheet::CopyOneRecode(DataSetFile& made, std::int32_t s, std::int32_t 
     to.saveRecode = 1;
     // A recode whose sources did not all come along leaves its variable a plain one.
     if (!RenumberRecodeLists(to, t)) return true;
-    if (auto* sum = to.Payload<SumRecodeInfo>()) {
-        // The item flags hold variable numbers.
-        for (auto* flags : {&sum->reverse, &sum->exclude})
-            for (std::int32_t& f : *flags)
-                if (f > 0 && f < static_cast<std::int32_t>(oldToNew.size()) &&
-                    oldToNew[static_cast<std::size_t>(f)] != 0)
-                    f = oldToNew[static_cast<std::size_t>(f)];
-    }
+    if (auto* sum = to.Payload<SumRecodeInfo>())
+        RenumberSumItems(*sum, from.wizardVars, to.wizardVars);
     VarInfo di;
     VarRecord target;
     if (GetVarRecord(made, di, target, t) != 0) return true;

@@ -24,6 +24,17 @@ void FitCaption(QMessageBox& box) {
 
 MsgAnswer MessageBoxReporter::Show(std::string_view text, std::string_view caption, MsgIcon icon,
                                    MsgButtons buttons) {
+    return Run(text, caption, icon, buttons, nullptr);
+}
+
+MsgAnswer MessageBoxReporter::ShowWithDefault(std::string_view text, std::string_view caption,
+                                              MsgIcon icon, MsgButtons buttons,
+                                              MsgAnswer byDefault) {
+    return Run(text, caption, icon, buttons, &byDefault);
+}
+
+MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view caption, MsgIcon icon,
+                                  MsgButtons buttons, const MsgAnswer* byDefault) {
     QMessageBox::Icon qicon = QMessageBox::NoIcon;
     switch (icon) {
     case MsgIcon::None: break;
@@ -44,6 +55,24 @@ MsgAnswer MessageBoxReporter::Show(std::string_view text, std::string_view capti
     QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
     QMessageBox box(qicon, title, FromCp1252(text), qb, QApplication::activeWindow());
     FitCaption(box);
+    if (byDefault) {
+        QMessageBox::StandardButton d = QMessageBox::Ok;
+        switch (*byDefault) {
+            case MsgAnswer::Ok:
+                d = QMessageBox::Ok;
+                break;
+            case MsgAnswer::Cancel:
+                d = QMessageBox::Cancel;
+                break;
+            case MsgAnswer::Yes:
+                d = QMessageBox::Yes;
+                break;
+            case MsgAnswer::No:
+                d = QMessageBox::No;
+                break;
+        }
+        if (box.button(d)) box.setDefaultButton(d);
+    }
     // The wait cursor of a busy operation must not hide the pointer over the box.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();

@@ -13,6 +13,13 @@ class MessageBoxReporter final : public Reporter {
 public:
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon icon,
                    MsgButtons buttons) override;
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view caption, MsgIcon icon,
+                              MsgButtons buttons, MsgAnswer byDefault) override;
+
+private:
+    // byDefault null: the box's own default button.
+    MsgAnswer Run(std::string_view text, std::string_view caption, MsgIcon icon,
+                  MsgButtons buttons, const MsgAnswer* byDefault);
 };
 
 // Widens `box` (before it is shown) so that the title bar shows its caption whole: a short

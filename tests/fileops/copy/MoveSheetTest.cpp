@@ -301,5 +301,63 @@ TEST_F(MoveTest, RecodeSourcesNotCopiedAreFoundByName) {
     }
 }
 
+// A sum over A, X and Y with X reversed and Y left out: its item flags name the items by
+// their numbers (2 and 3 in the source), and in a destination where the items come after
+// two variables they name them there (4 and 5). The sum is computed again:
+// A + (1 + 5 - X) = {2, 3, 8, 9, 8} by hand from the columns below.
+TEST_F(MoveTest, ASumsItemFlagsNameTheItemsByTheirNewNumbers) {
+    MakeFile(dir / "dest.tb4", 5,
+             {{"ID", Coded(1, 9), {1, 2, 3, 4, 5}}, {"PAD", Coded(1, 9), {9, 9, 9, 9, 9}}});
+    MakeFile(dir / "src.tb4", 5,
+             {{"A", Coded(1, 5), {1, 2, 3, 4, 5}},
+              {"X", Coded(1, 5), {5, 5, 1, 1, 3}},
+              {"Y", Coded(1, 5), {2, 2, 2, 2, 2}},
+              {"S", Coded(0, 100, StorageKind::Float32, -1), {0, 0, 0, 0, 0}}});
+    {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(dir / "src.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        f.open = 1;
+        RecodeEngine engine;
+        RecodeInfo sum;
+        sum.SetKind(kRecodeSum);
+        auto& p = *sum.Payload<SumRecodeInfo>();
+        p.reverse = {0, 2, 0};
+        p.exclude = {0, 0, 3};
+        sum.sources = {1, 2, 3};
+        sum.wizardVars = {1, 2, 3};
+        sum.targetVar = 4;
+        ASSERT_EQ(engine.PutRecode(f, sum, 4, false), 1);
+        for (int v = 1; v <= 3; ++v) ASSERT_EQ(engine.AddDependent(f, v, 4), 1);
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, 4), 0);
+        rec.recodeKind = kRecodeSum;
+        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+        rec.Encode(bytes.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, 4), 1);
+        ASSERT_EQ(f.WriteHeader(), 0);
+    }
+    Prepare(dir / "dest.tb4", dir / "src.tb4");
+    Choose({1, 2, 3, 4});
+    StandardMap();
+    sheet.copyRecodes = true;
+    sheet.CopyVariables(NoProgress());
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 6);
+    RecodeEngine engine;
+    RecodeInfo r;
+    CaseMatrix sel;
+    sel.Clear();
+    r.selection = &sel;
+    ASSERT_EQ(engine.GetRecode(doc.dataSet, r, 6, false), 1);
+    ASSERT_EQ(r.Kind(), kRecodeSum);
+    EXPECT_EQ(r.wizardVars, (std::vector<std::int16_t>{3, 4, 5}));
+    EXPECT_EQ(r.Payload<SumRecodeInfo>()->reverse, (std::vector<std::int32_t>{0, 4, 0}));
+    EXPECT_EQ(r.Payload<SumRecodeInfo>()->exclude, (std::vector<std::int32_t>{0, 0, 5}));
+    EXPECT_EQ(Values(6), (std::vector<float>{2, 3, 8, 9, 8}));
+    EXPECT_TRUE(CheckInvariants(doc.dataSet).empty());
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -103,6 +103,7 @@ void FileNewSheet::DiscardFile() {
 void FileNewSheet::reject() {
     if (!ConfirmLeaving()) return;
     DiscardFile();
+    for (const auto& step : cancelSteps_) step();
     QDialog::reject();
 }
 

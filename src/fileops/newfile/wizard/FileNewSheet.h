@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -87,11 +88,14 @@ public:
     NewFileP0& Kinds() const { return *kinds_; }
     // A page that made the file itself (the survey master) hands it to the sheet's discard.
     void MarkFileMade() { made_ = true; }
+    // A step a kind's pages add to Cancel: it takes away what they made outside the file.
+    void OnCancel(std::function<void()> step) { cancelSteps_.push_back(std::move(step)); }
 
     void reject() override;
 
 private:
     CTabulorDoc& doc_;
+    std::vector<std::function<void()>> cancelSteps_;
     NewFileP0* kinds_ = nullptr;
     bool made_ = false;
 };

@@ -107,6 +107,15 @@ int FileSurvey::OnWizardNext() {
         folder_->setFocus();
         return -1;
     }
+    // The master is made before its page shows, so that a failure keeps this page; the
+    // folder just made goes again, and the same name can be tried once more.
+    sheet_.DiscardFile();
+    if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) {
+        RemoveMadeFolder(c_, c_.projectFolder);
+        folder_->setFocus();
+        return -1;
+    }
+    sheet_.MarkFileMade();
     return kSurvey2Page;
 }
 
@@ -143,10 +152,7 @@ void FileSurvey2::OnSetActive() {
     // Next only: the project folder is made by now, and going back would only ask for
     // another name.
     Sheet()->SetWizardButtons(kWizNext);
-    // Made anew on every visit.
-    sheet_.DiscardFile();
-    if (!CreateSurveyMaster(sheet_.Document(), sheet_.state.description, c_)) return;
-    sheet_.MarkFileMade();
+    // The survey page's Next made the master anew.
     view_->setEnabled(sheet_.Document().dataSet.header.NumVars() > 0);
     ListBanksOnce();
 }
@@ -237,8 +243,9 @@ FileSurvey3::FileSurvey3(FileNewSheet& sheet) : WizardPage(kSurvey3Page, {}), sh
 
 void FileSurvey3::OnSetActive() {
     Sheet()->SetWizardButtons(kWizFinish);
-    readiness_->setText(QString::fromLatin1(
-        sheet_.Document().dataSet.header.NumVars() > 0 ? surveywiz::kReady : surveywiz::kNotReady));
+    // Only the master this wizard made is ever called ready.
+    const bool ready = sheet_.FileMade() && sheet_.Document().dataSet.header.NumVars() > 0;
+    readiness_->setText(QString::fromLatin1(ready ? surveywiz::kReady : surveywiz::kNotReady));
 }
 
 void AddSurveyPages(FileNewSheet& sheet) {
@@ -246,6 +253,7 @@ void AddSurveyPages(FileNewSheet& sheet) {
     auto* choice = new SurveyWizardChoice;
     auto* first = new FileSurvey(sheet, *choice);
     QObject::connect(first, &QObject::destroyed, [choice] { delete choice; });
+    sheet.OnCancel([choice] { RemoveMadeFolders(*choice); });
     sheet.AddPage(first);
     sheet.AddPage(new FileSurvey2(sheet, *choice));
     sheet.AddPage(new FileSurvey3(sheet));

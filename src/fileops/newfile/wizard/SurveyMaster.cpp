@@ -1,5 +1,6 @@
 #include "fileops/newfile/wizard/SurveyMaster.h"
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <system_error>
@@ -38,10 +39,11 @@ void RemoveWork(DataSetFile& made) {
     if (!work.empty()) fs::remove(work, ec);
 }
 
-bool MakeMasterFile(DataSetFile& made, const std::string& description, bool withPassword) {
+bool MakeMasterFile(DataSetFile& made, const std::string& description, bool withPassword,
+                    std::string& why) {
     made.Init();
     made.header.SetCaseCapacity(kMasterCapacity);
-    if (made.CreateWorkFile() != 0 || made.LayOutNewFile() != 0) return false;
+    if (made.CreateWorkFile(0, &why) != 0 || made.LayOutNewFile() != 0) return false;
     made.header.SetDescription(PadTo(description.substr(0, 80), 80));
     made.header.SetAllowedTasks(kNewFileAllowedTasks);
     made.header.SetVersion(kSurveyVersion);
@@ -91,9 +93,25 @@ bool LeaveSurveyPage(const fs::path& dataFolder, SurveyWizardChoice& c, Reporter
         reporter.Message(surveywiz::kFolderExists);
         return false;
     }
+    c.madeFolders.push_back(folder);
     if (!fs::create_directory(folder / kSurveyTempFolder, ec) || ec) reporter.Message(surveywiz::kNoTemp);
     c.projectFolder = folder;
     return true;
+}
+
+bool RemoveMadeFolder(SurveyWizardChoice& c, const fs::path& folder) {
+    const auto it = std::find(c.madeFolders.begin(), c.madeFolders.end(), folder);
+    if (it == c.madeFolders.end()) return false;
+    c.madeFolders.erase(it);
+    if (c.projectFolder == folder) c.projectFolder.clear();
+    // Links inside are removed as links; nothing outside the folder is touched.
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    return !ec;
+}
+
+void RemoveMadeFolders(SurveyWizardChoice& c) {
+    while (!c.madeFolders.empty()) RemoveMadeFolder(c, c.madeFolders.back());
 }
 
 bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
@@ -105,9 +123,13 @@ bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
         if (!withPassword) rep.Message(surveywiz::kNoPasswordFile);
     }
     DataSetFile made;
-    if (!MakeMasterFile(made, description, withPassword)) {
+    std::string why;
+    if (!MakeMasterFile(made, description, withPassword, why)) {
+        if (why.empty() && made.file.LastError() != 0) why = made.file.LastErrorText();
         RemoveWork(made);
-        rep.Message(wizardmsg::kCannotCreate);
+        std::string text = wizardmsg::kCannotCreate;
+        if (!why.empty()) text += "\r\n\r\nCause: " + why;
+        rep.Message(text);
         return false;
     }
     AdoptNewDataSet(doc, std::move(made));
@@ -150,7 +172,7 @@ bool TakeOne(DataSetFile& f, QuestionBank& bank, int q, const std::string& name,
     const GraphicReference ref = SplitGraphicReference(stored);
     std::string description = ref.text;
     if (!ref.graphic.empty())
-        if (const auto used = TransferGraphic(bank.Folder(), projectFolder, ref.graphic, ask))
+        if (const auto used = TransferGraphic(bank.Folder(), projectFolder, ref.graphic, name, ask))
             description = JoinGraphicReference(*used, ref.text);
     std::vector<std::string> shorts, longs;
     std::vector<float> values;

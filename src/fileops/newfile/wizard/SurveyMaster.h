@@ -39,6 +39,9 @@ struct SurveyWizardChoice {
     int passwordChecking = 0;  // 0, 1, 2
     std::string folderName;    // as typed
     std::filesystem::path projectFolder;  // made when the survey page is left
+    // The project folders this run of the wizard created (never one that existed before);
+    // a cancelled run removes them with what it put in them.
+    std::vector<std::filesystem::path> madeFolders;
 };
 
 // Next on the survey page: the folder name checked, the project folder (the data folder and
@@ -46,8 +49,14 @@ struct SurveyWizardChoice {
 bool LeaveSurveyPage(const std::filesystem::path& dataFolder, SurveyWizardChoice& c,
                      Reporter& reporter);
 
+// Removes `folder`, with everything in it, when this run created it (it is then forgotten);
+// false when it is not one of the run's folders or could not be removed whole.
+bool RemoveMadeFolder(SurveyWizardChoice& c, const std::filesystem::path& folder);
+// Removes every folder the run created: the run was cancelled.
+void RemoveMadeFolders(SurveyWizardChoice& c);
+
 // The master as the document's untitled, modified data set with its settings. False after a
-// message; then nothing is left behind.
+// message that gives the system's cause; then nothing is left behind.
 bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
                         const SurveyWizardChoice& c);
 

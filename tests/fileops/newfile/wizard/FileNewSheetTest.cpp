@@ -142,9 +142,17 @@ TEST_F(FileNewSheetTest, StandardFileBackMakesItAgainAndCancelLeavesNothing) {
     ASSERT_EQ(PageId(), kFinishPage);
     EXPECT_TRUE(fs::exists(doc.dataSet.workFileName));
 
-    // Leaving the finishing page asks first; the answer given here lets it go.
+    // Leaving the finishing page asks first, with No as the answer Return gives: the
+    // wizard stays. Yes lets it go.
+    reporter.Clear();
     sheet->reject();
+    ASSERT_EQ(reporter.Entries().size(), 1u);
     EXPECT_EQ(reporter.Last(), "Cancel without finishing?  What you set up in this wizard will be lost.");
+    EXPECT_EQ(reporter.Entries()[0].byDefault, MsgAnswer::No);
+    ASSERT_EQ(PageId(), kFinishPage);
+    EXPECT_TRUE(fs::exists(doc.dataSet.workFileName));
+    reporter.Script({MsgAnswer::Yes});
+    sheet->reject();
     EXPECT_EQ(doc.dataSet.open, 0);
     EXPECT_FALSE(doc.IsModified());
     EXPECT_TRUE(TempFiles().empty());

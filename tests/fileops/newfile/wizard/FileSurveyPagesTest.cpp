@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTest>
+#include <cstring>
 #include <fstream>
 
 #include "../../../shell/DocumentFixture.h"
@@ -21,11 +22,14 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
+#include "dialogs/WizardSheet.h"
+#include "fileops/newfile/NewFileWizard.h"
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/newfile/wizard/FileSurveyPages.h"
 #include "platform/Text.h"
 #include "settings/Folders.h"
 #include "shell/DlgControlIds.h"
+#include "shell/DocumentMessages.h"
 #include "shell/ModalRunner.h"
 #include "shell/StandardIds.h"
 #include "support/SurveyMaster.h"
@@ -206,6 +210,113 @@ TEST_F(FileSurveyPagesTest, SurveyMasterWithoutPasswordsOffersNoWayBack) {
     sheet->reject();
     EXPECT_EQ(doc.dataSet.open, 0);
     EXPECT_FALSE(doc.IsModified());
+}
+
+// Cancel asks only on the finishing page, and there Return (the default answer) keeps the
+// wizard. A cancelled run takes away the project folders it made - with their Temp folder,
+// password files and pictures - and nothing else: a folder that was there before, and the
+// folder of a run that finished, stay. The same name then makes a new master.
+TEST_F(FileSurveyPagesTest, ACancelledRunTakesAwayOnlyTheFoldersItMade) {
+    fs::create_directories(doc.dataFolder / "Taken" / "Temp");
+    std::ofstream(doc.dataFolder / "Taken" / "keep.txt") << "theirs";
+    ToMaster("Done", 0, 1);
+    sheet->Next();
+    sheet->accept();
+    sheet.reset();
+    doc.DeleteContents();
+    sheet = std::make_unique<FileNewSheet>(doc);
+
+    struct Row {
+        const char* name;
+        bool finishingPage;
+    };
+    for (const Row& r : {Row{"Mine", false}, Row{"Mine", true}}) {
+        SCOPED_TRACE(r.finishingPage);
+        reporter.Clear();
+        // A refused name first: the folder that was there is not the run's.
+        Control(kSurveyTest)->click();
+        sheet->Next();
+        Control<QLineEdit>(kProjectFolder)->setText("Taken");
+        sheet->Next();
+        ASSERT_EQ(reporter.Last(), surveywiz::kFolderExists);
+        Control<QLineEdit>(kProjectFolder)->setText(r.name);
+        Control(1164 + 1)->click();
+        sheet->Next();
+        ASSERT_EQ(PageId(), kSurvey2Page) << reporter.Last();
+        const fs::path project = doc.dataFolder / r.name;
+        ASSERT_TRUE(fs::is_directory(project / "Temp"));
+        ASSERT_TRUE(fs::exists(project / kPasswordFile));
+        std::ofstream(project / "pic.bmp") << "a picture taken on the way";
+        if (r.finishingPage) {
+            sheet->Next();
+            ASSERT_EQ(PageId(), kSurvey3Page);
+            // Return on the question answers No: the work stays.
+            reporter.Clear();
+            sheet->reject();
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Entries()[0].text, kWizardDiscardQuestion);
+            EXPECT_EQ(reporter.Entries()[0].byDefault, MsgAnswer::No);
+            EXPECT_EQ(reporter.Entries()[0].answer, MsgAnswer::No);
+            EXPECT_EQ(PageId(), kSurvey3Page);
+            EXPECT_TRUE(fs::exists(project / "Temp"));
+            EXPECT_EQ(doc.dataSet.open, 1);
+            reporter.Script({MsgAnswer::Yes});
+        }
+        sheet->reject();
+        EXPECT_EQ(sheet->result(), QDialog::Rejected);
+        EXPECT_EQ(doc.dataSet.open, 0);
+        EXPECT_FALSE(fs::exists(project));
+        EXPECT_TRUE(fs::exists(doc.dataFolder / "Taken" / "keep.txt"));
+        EXPECT_TRUE(fs::is_directory(doc.dataFolder / "Taken" / "Temp"));
+        EXPECT_TRUE(fs::exists(doc.dataFolder / "Done" / kPasswordFile));
+        sheet = std::make_unique<FileNewSheet>(doc);
+    }
+    // The same name makes a new master.
+    ToMaster("Mine", 0, 0);
+    EXPECT_TRUE(fs::is_directory(doc.dataFolder / "Mine" / "Temp"));
+}
+
+// A master that cannot be written (a full disk at any write of its layout): the survey page
+// stays and says why with the system's cause, the folder it made goes again so that the same
+// name can be tried, and the data set open before is never called ready. Once the disk has
+// room the same name goes on to a master of its own.
+TEST_F(FileSurveyPagesTest, AMasterThatCannotBeWrittenKeepsTheSurveyPageAndSaysWhy) {
+    const fs::path before = dir / "STATES.tb4";
+    fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", before);
+    Open(before);
+    ASSERT_GT(doc.dataSet.header.NumVars(), 0);
+    const int oldVars = doc.dataSet.header.NumVars();
+    Control(kSurveyTest)->click();
+    sheet->Next();
+    ASSERT_EQ(PageId(), kSurveyPage);
+    Control<QLineEdit>(kProjectFolder)->setText("Full");
+    int failures = 0;
+    for (int after = 0; after < 200; ++after) {
+        SCOPED_TRACE(after);
+        reporter.Clear();
+        BinFile::InjectWriteFailureAfter(after, ENOSPC);
+        sheet->Next();
+        BinFile::InjectWriteFailureAfter(-1);
+        if (PageId() != kSurveyPage) break;
+        // The master's own file, or its settings beside it, could not be written.
+        const bool layout = reporter.Last() == std::string(wizardmsg::kCannotCreate) +
+                                                   "\r\n\r\nCause: " + std::strerror(ENOSPC);
+        EXPECT_TRUE(layout || reporter.Last() == docmsg::kSurveySettingsNotWritten)
+            << reporter.Last();
+        if (layout) {
+            ++failures;
+            // The document is still the data set open before.
+            EXPECT_EQ(doc.dataSet.header.NumVars(), oldVars);
+        }
+        EXPECT_FALSE(fs::exists(doc.dataFolder / "Full"));
+        EXPECT_FALSE(sheet->FileMade());
+    }
+    EXPECT_GE(failures, 3);
+    ASSERT_EQ(PageId(), kSurvey2Page) << reporter.Last();
+    EXPECT_EQ(doc.dataSet.header.NumVars(), 0);
+    sheet->Next();
+    ASSERT_EQ(PageId(), kSurvey3Page);
+    EXPECT_EQ(ControlAs<QLabel>(sheet->ActivePage(), kProjectFolder)->text(), surveywiz::kNotReady);
 }
 
 namespace {
