@@ -934,9 +934,10 @@ int CombineEngine::SaveCombined(const fs::path& target) {
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
         !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse)) {
         // The cause: the replace's, or the combined file's own when its header failed.
-        const FileError why = outcome.error.code != 0 || !combined.file.IsOpen()
-                                  ? outcome.error
-                                  : FileError{combined.file.LastError(), combined.file.LastErrorText()};
+        const FileError why =
+            outcome.error.code != 0 || !combined.file.IsOpen()
+                ? outcome.error
+                : FileError{combined.file.LastError(), combined.file.LastErrorText()};
         ReportMessage(outcome.refused != Refusal::None
                           ? RefusedTargetText(target, outcome.refused)
                           : std::string(combinemsg::kSaveFailed) + CauseLine(why.code, why.text));

@@ -687,8 +687,8 @@ TEST_F(CombineTest, SavingIsWholeOrNotAtAllAndRefusesAPlantedLink) {
         BinFile::InjectWriteFailureAfter(-1);
         if (done == 1) break;
         ++failures;
-        EXPECT_EQ(rep.Last(),
-                  std::string(combinemsg::kSaveFailed) + "\r\n\r\nCause: no space left on the disk.");
+        EXPECT_EQ(rep.Last(), std::string(combinemsg::kSaveFailed) +
+                                  "\r\n\r\nCause: no space left on the disk.");
         EXPECT_EQ(test::ReadBytes(target), older);
         EXPECT_EQ(test::FilesIn(dir.Path()), names);
     }
@@ -701,10 +701,10 @@ TEST_F(CombineTest, SavingIsWholeOrNotAtAllAndRefusesAPlantedLink) {
         int code;
         const char* cause;
     };
-    for (const Step& f : {Step{ReplaceStep::Rename, EIO, "Input/output error."},
-                          Step{ReplaceStep::Rename, EROFS, "the file system is read-only."},
-                          Step{ReplaceStep::Create, EACCES,
-                               "no permission to write the file or its folder."}}) {
+    for (const Step& f :
+         {Step{ReplaceStep::Rename, EIO, "Input/output error."},
+          Step{ReplaceStep::Rename, EROFS, "the file system is read-only."},
+          Step{ReplaceStep::Create, EACCES, "no permission to write the file or its folder."}}) {
         SCOPED_TRACE(f.cause);
         test::WriteBytes(target, older);
         rep.Clear();

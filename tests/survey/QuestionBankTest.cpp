@@ -237,10 +237,9 @@ TEST_F(QuestionBankTest, AQuestionOfAnImpossibleWidthNamesTheBankDamaged) {
         }
         EXPECT_EQ(bank.Open("wide"), 0);
         EXPECT_FALSE(bank.IsOpen());
-        EXPECT_THAT(rep.Last(),
-                    ::testing::StartsWith(std::string(kBankNotAvailableMessage) +
-                                          "\r\n\r\nThe question bank WIDE is damaged: " +
-                                          c.damage));
+        EXPECT_THAT(rep.Last(), ::testing::StartsWith(
+                                    std::string(kBankNotAvailableMessage) +
+                                    "\r\n\r\nThe question bank WIDE is damaged: " + c.damage));
         EXPECT_EQ(ReadBytes(file), patched);
     }
 }

@@ -138,7 +138,8 @@ TEST_F(AsciiExportTest, CancelAndFailureLeaveNoFiles) {
 // Names in a folder, sorted.
 std::vector<std::string> Names(const fs::path& folder) {
     std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -152,9 +153,12 @@ struct StopCase {
     int code;
 };
 const StopCase kStops[] = {
-    {"cancel", Stop::Cancel, 0},          {"write, disk full", Stop::Write, ENOSPC},
-    {"write, I/O error", Stop::Write, EIO}, {"create, no permission", Stop::Create, EACCES},
-    {"rename, I/O error", Stop::Rename, EIO}, {"rename, read-only", Stop::Rename, EROFS},
+    {"cancel", Stop::Cancel, 0},
+    {"write, disk full", Stop::Write, ENOSPC},
+    {"write, I/O error", Stop::Write, EIO},
+    {"create, no permission", Stop::Create, EACCES},
+    {"rename, I/O error", Stop::Rename, EIO},
+    {"rename, read-only", Stop::Rename, EROFS},
 };
 
 // Arms the stop at its n-th use (0 = the first).

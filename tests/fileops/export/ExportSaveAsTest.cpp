@@ -288,10 +288,14 @@ TEST_F(ExportSaveAsTest, AFailedExportKeepsTheOlderFileAndNamesTheCause) {
         int code;
     };
     const Failure failures[] = {
-        {"write, disk full", Step::Write, ENOSPC},    {"write, I/O error", Step::Write, EIO},
-        {"create, no permission", Step::Create, EACCES}, {"create, read-only", Step::Create, EROFS},
-        {"rename, I/O error", Step::Rename, EIO},     {"rename, read-only", Step::Rename, EROFS},
-        {"rename, no permission", Step::Rename, EACCES}, {"rename, disk full", Step::Rename, ENOSPC},
+        {"write, disk full", Step::Write, ENOSPC},
+        {"write, I/O error", Step::Write, EIO},
+        {"create, no permission", Step::Create, EACCES},
+        {"create, read-only", Step::Create, EROFS},
+        {"rename, I/O error", Step::Rename, EIO},
+        {"rename, read-only", Step::Rename, EROFS},
+        {"rename, no permission", Step::Rename, EACCES},
+        {"rename, disk full", Step::Rename, ENOSPC},
     };
     const std::string older = "older file";
     for (const ExportCase& c : kExports) {
