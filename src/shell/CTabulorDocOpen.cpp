@@ -8,6 +8,7 @@
 #include "datastore/CaseOrder.h"
 #include "datastore/StoreIo.h"
 #include "datastore/StructureCheck.h"
+#include "platform/FailureCause.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
@@ -267,7 +268,12 @@ void CTabulorDoc::ReadNotes(const fs::path& dataSetPath) {
 bool CTabulorDoc::LoadSurveySettings(const fs::path& dataSetPath) {
     const fs::path ss4 = FindCompanion(dataSetPath, "ss4");
     if (ss4.empty()) {
-        ReportMessage(docmsg::kMissingSurveySettings);
+        // Something else under the settings file's name is no missing file: say what it is.
+        const CompanionBlocker blocker = FindCompanionBlocker(dataSetPath, "ss4");
+        ReportMessage(blocker.path.empty()
+                          ? std::string(docmsg::kMissingSurveySettings)
+                          : docmsg::kSurveySettingsNotAFile + PathText(blocker.path) +
+                                " cannot be read." + CauseLine(blocker.code, blocker.text));
         return false;
     }
     surveySettings = surveyFactory_ ? surveyFactory_() : nullptr;

@@ -1,5 +1,6 @@
 #include "shell/CompanionFiles.h"
 
+#include <cerrno>
 #include <string>
 #include <system_error>
 
@@ -40,6 +41,32 @@ fs::path FindCompanion(const fs::path& dataSet, std::string_view ext) {
     }
     if (found.empty()) return {};
     return folder.empty() ? fs::path(found) : folder / found;
+}
+
+CompanionBlocker FindCompanionBlocker(const fs::path& dataSet, std::string_view ext) {
+    const fs::path exact = CompanionPath(dataSet, AsciiLower(ext));
+    const std::string wanted = exact.filename().string();
+    const fs::path folder = exact.parent_path();
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() != wanted.size() || !EqualsIgnoreCase(name, wanted) ||
+            name.compare(0, wanted.size() - ext.size(), wanted, 0, wanted.size() - ext.size()) != 0)
+            continue;
+        std::error_code sec;
+        const fs::file_status st = fs::status(entry.path(), sec);
+        if (fs::is_regular_file(st)) continue;
+        CompanionBlocker b;
+        b.path = folder.empty() ? fs::path(name) : folder / name;
+        if (sec)
+            b = {b.path, sec.value(), "the link leads nowhere"};
+        else if (fs::is_directory(st))
+            b.code = EISDIR;
+        else
+            b = {b.path, EINVAL, "it is a pipe, a device or another special file"};
+        return b;
+    }
+    return {};
 }
 
 bool IsSameFile(const fs::path& a, const fs::path& b) {

@@ -20,6 +20,16 @@ std::filesystem::path CompanionPath(const std::filesystem::path& dataSet, std::s
 // Empty when there is none.
 std::filesystem::path FindCompanion(const std::filesystem::path& dataSet, std::string_view ext);
 
+// An entry with the companion's name (the extension in any case) that is not a regular file
+// (a folder, a pipe, a device, a link that leads nowhere), and why it cannot be read as one:
+// the error number and the system's text. Empty path when there is none.
+struct CompanionBlocker {
+    std::filesystem::path path;
+    int code = 0;
+    std::string text;
+};
+CompanionBlocker FindCompanionBlocker(const std::filesystem::path& dataSet, std::string_view ext);
+
 // True when both paths name the same existing file by their canonical paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 

@@ -13,6 +13,9 @@ inline constexpr const char* kOldVersion =
 inline constexpr const char* kMissingSurveySettings =
     "Error:  Survey/Test File was copied without its .SS4 settings file.  Please exit Tabulor, "
     "copy the missing .SS4 file, then re-start Tabulor.";
+// Followed by the path, " cannot be read." and the cause.
+inline constexpr const char* kSurveySettingsNotAFile =
+    "Unable to open file: the .SS4 survey settings file ";
 inline constexpr const char* kSurveyUnreadable =
     "Unable to open file: This is a Survey/Test file, and this version of Tabulor cannot read "
     "its .SS4 survey settings yet.";

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 
+#include "platform/FailureCause.h"
 #include "platform/Reporter.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
@@ -13,32 +14,8 @@ namespace fs = std::filesystem;
 
 namespace tb {
 
-namespace {
-
-std::string CauseOf(const FileError& error) {
-    switch (error.code) {
-        case 0:
-            return {};
-        case ENOSPC:
-            return "no space left on the disk.";
-        case EDQUOT:
-            return "no space left in your disk quota.";
-        case EACCES:
-        case EPERM:
-            return "no permission to write the file or its folder.";
-        case EROFS:
-            return "the file system is read-only.";
-        default:
-            return error.text + ".";
-    }
-}
-
-}  // namespace
-
 std::string SaveFailedText(const FileError& error) {
-    const std::string cause = CauseOf(error);
-    if (cause.empty()) return docmsg::kSaveFailed;
-    return std::string(docmsg::kSaveFailed) + "\r\n\r\nCause: " + cause;
+    return std::string(docmsg::kSaveFailed) + CauseLine(error.code, error.text);
 }
 
 std::string RefusedTargetText(const fs::path& path, Refusal refusal) {

@@ -21,6 +21,7 @@
 #include "datastore/StoreIo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "platform/FailureCause.h"
 #include "platform/ReplaceFile.h"
 #include "shell/SaveReport.h"
 #include "platform/Reporter.h"
@@ -937,8 +938,14 @@ int CombineEngine::SaveCombined(const fs::path& target) {
     ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
         !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse, NewFileMode::Private)) {
-        ReportMessage(outcome.refused != Refusal::None ? RefusedTargetText(target, outcome.refused)
-                                                       : std::string(combinemsg::kSaveFailed));
+        // The cause: the replace's, or the combined file's own when its header failed.
+        const FileError why =
+            outcome.error.code != 0 || !combined.file.IsOpen()
+                ? outcome.error
+                : FileError{combined.file.LastError(), combined.file.LastErrorText()};
+        ReportMessage(outcome.refused != Refusal::None
+                          ? RefusedTargetText(target, outcome.refused)
+                          : std::string(combinemsg::kSaveFailed) + CauseLine(why.code, why.text));
         return 0;
     }
     SayPermissionsNotKept(target, outcome);

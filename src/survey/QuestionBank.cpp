@@ -14,6 +14,7 @@
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
 #include "datastore/RtfText.h"
+#include "datastore/StructureCheck.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
@@ -87,6 +88,16 @@ bool IsText(const VarInfo& info) {
 }
 
 }  // namespace
+
+std::string BankDamagedText(std::string_view name, std::string_view problem) {
+    std::string text = kBankNotAvailableMessage;
+    text += "\r\n\r\nThe question bank ";
+    text += AsciiUpper(name);
+    text += " is damaged: ";
+    text += problem;
+    text += '.';
+    return text;
+}
 
 fs::path BankFolder() {
     return UserFolder() / kBankFolderName;
@@ -378,11 +389,21 @@ int QuestionBank::Open(std::string_view name) {
     bool ok = path && file_.file.Open(*path, BinFile::Mode::ReadWrite) &&
               file_.file.Size() >= kHeaderSize && file_.ReadHeader() == 0 &&
               DataSetHeader::IsCurrentVersion(file_.header.Version());
-    // Every count and position of the bank is checked against its file before it is used.
-    ok = ok && CheckInvariants(file_).empty() && file_.LoadNameCache() == 0;
+    // Every count, position and width of the bank is checked against its file before it is
+    // used; a bank that fails is named as damaged.
+    std::string damage;
+    if (ok) {
+        damage = StructureProblem(file_);
+        if (damage.empty()) {
+            const std::vector<std::string> broken = CheckInvariants(file_);
+            if (!broken.empty()) damage = broken.front();
+        }
+    }
+    ok = ok && damage.empty() && file_.LoadNameCache() == 0;
     if (!ok) {
         Close();
-        CurrentReporter().Message(kBankNotAvailableMessage);
+        CurrentReporter().Message(damage.empty() ? std::string(kBankNotAvailableMessage)
+                                                 : BankDamagedText(name, damage));
         return 0;
     }
     file_.sourcePath = *path;

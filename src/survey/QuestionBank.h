@@ -50,6 +50,10 @@ inline constexpr char kGraphicMissingMessage[] =
 inline constexpr char kGraphicRefusedMessage[] =
     "Question %s: the graphic %s lies outside its folder; the question is kept without it.";
 
+// The message for a bank whose file is damaged: that banks are not available, and the bank's
+// name with what is wrong with it.
+std::string BankDamagedText(std::string_view name, std::string_view problem);
+
 // The bank folder: the user folder followed by "QBank".
 std::filesystem::path BankFolder();
 

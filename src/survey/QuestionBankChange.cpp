@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/PermissionsNote.h"
+#include "platform/FailureCause.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
@@ -15,10 +16,12 @@ namespace tb {
 
 namespace {
 
-void SayLeftAsItWas(const std::string& cause) {
-    std::string text = kBankLeftAsItWasMessage;
-    if (!cause.empty()) text += "\r\n\r\nCause: " + cause;
-    CurrentReporter().Message(text);
+void SayLeftAsItWas(const FileError& why) {
+    // A reason without an error number (a temporary file not made) is said as it is.
+    const std::string cause = why.code != 0      ? CauseLine(why.code, why.text)
+                              : why.text.empty() ? std::string()
+                                                 : "\r\n\r\nCause: " + why.text;
+    CurrentReporter().Message(kBankLeftAsItWasMessage + cause);
 }
 
 }  // namespace
@@ -49,7 +52,7 @@ int QuestionBank::BeginChange() {
     if (work.path.empty() || !CopyContents(file_.file, work.file, -1, &error)) {
         std::error_code ec;
         if (!work.path.empty()) fs::remove(work.path, ec);
-        SayLeftAsItWas(error.text);
+        SayLeftAsItWas(error);
         return 0;
     }
     // The header and the names read from the bank stay valid: the copy has the same bytes.
@@ -76,7 +79,7 @@ int QuestionBank::CommitChange() {
         if (outcome.refused != Refusal::None)
             CurrentReporter().Message(RefusedTargetText(bankPath, outcome.refused));
         else
-            SayLeftAsItWas(why.text);
+            SayLeftAsItWas(why);
         Open(name);
         return 0;
     }
@@ -152,10 +155,10 @@ void QuestionBank::AbandonChange(bool say) {
     if (!Changing()) return;
     const std::string name = name_;
     // A failed write is always said; other refusals said their own reason.
-    const int code = file_.file.LastError();
-    const std::string cause = code != 0 ? file_.file.LastErrorText() : std::string();
+    const FileError why{file_.file.LastError(),
+                        file_.file.LastError() != 0 ? file_.file.LastErrorText() : std::string()};
     Close();
-    if (say || code != 0) SayLeftAsItWas(cause);
+    if (say || why.code != 0) SayLeftAsItWas(why);
     Open(name);
 }
 

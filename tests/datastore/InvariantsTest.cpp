@@ -42,6 +42,15 @@ protected:
         return L;
     }
     void SetEntry(int v, std::int32_t L) { StoreWriteI32(f, CaseLocEntryPos(f.header, v), L); }
+    // Variable 1 made a fixed-width text of the width, the file grown to 2^17 bytes.
+    void TextWidthInALargeFile(std::int32_t width) {
+        std::uint8_t raw[VarRecord::kBytes];
+        ReadFixedRecord(f, kDescriptorArea, 1, raw);
+        le::PutI32(raw + 4, static_cast<std::int32_t>(StorageKind::FixedText));
+        le::PutI32(raw + 8, width);
+        PutFixedRecord(f, kDescriptorArea, raw, 1);
+        ASSERT_TRUE(f.file.Resize(std::int64_t{1} << 17));
+    }
 };
 
 // Each damage, done to a small sound file, must be named by the checker.
@@ -212,6 +221,16 @@ TEST_F(InvariantsTest, StructureCheckNamesEachDamageThatLetsWritesCollide) {
          },
          "storage kind 12"},
         {"half capacity", [&] { f.header.SetHalfCapacity(7); }, "header 240"},
+        // Text widths beyond 16 bits: values are read with the low 16 bits, so in a file large
+        // enough to hold the width only those bits betray it (read as 1, 0 and -32768).
+        {"width 2^16 + 1 in a large file", [&] { TextWidthInALargeFile(65537); },
+         "variable 1 has width 65537 in a file of 131072 bytes"},
+        {"width 2^16 in a large file", [&] { TextWidthInALargeFile(65536); },
+         "variable 1 has width 65536 in a file of 131072 bytes"},
+        {"width 2^15 in a large file", [&] { TextWidthInALargeFile(32768); },
+         "variable 1 has width 32768 in a file of 131072 bytes"},
+        {"width past the file's size", [&] { TextWidthInALargeFile(131073); },
+         "variable 1 has width 131073 in a file of 131072 bytes"},
         {"areas overlap",
          [&] {
              FixedArea names = f.header.Fixed(kNamesArea);

@@ -127,6 +127,26 @@ const std::vector<Damage>& Damages() {
              le::PutI32(&b[DescriptorPos(b, 1) + 8], std::numeric_limits<std::int32_t>::max());
          },
          Outcome::ReadOnly, "variable 1 has width 2147483647 in a file of"},
+        // Widths a file of this size could hold but 16 bits do not carry: read as 1, 0 and
+        // -32768.
+        {"text variable of width 2^16 + 1",
+         [](Bytes& b) {
+             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
+             le::PutI32(&b[DescriptorPos(b, 1) + 8], 65537);
+         },
+         Outcome::ReadOnly, "variable 1 has width 65537 in a file of"},
+        {"text variable of width 2^16",
+         [](Bytes& b) {
+             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
+             le::PutI32(&b[DescriptorPos(b, 1) + 8], 65536);
+         },
+         Outcome::ReadOnly, "variable 1 has width 65536 in a file of"},
+        {"text variable of width 2^15",
+         [](Bytes& b) {
+             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
+             le::PutI32(&b[DescriptorPos(b, 1) + 8], 32768);
+         },
+         Outcome::ReadOnly, "variable 1 has width 32768 in a file of"},
         // Damage the block check passes and the full check names.
         {"labels' live bytes one short",
          [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },
@@ -159,6 +179,9 @@ TEST_P(DamagedFileTest, OpensReadOnlyOrIsRefusedAndNoSaveChangesOtherVariables) 
     const fs::path sample = fs::path(TABULOR_BINARY_DIR) / "resources/samples" / GetParam();
     const Bytes good = ReadBytes(sample);
     ASSERT_GT(good.size(), 2496u) << sample;
+    // In the large sample the widths beyond 16 bits fit the file's size: only their bits
+    // betray them.
+    if (std::string(GetParam()) == "TITANIC.tb4") ASSERT_GT(good.size(), 65537u);
     const long rssBefore = MaxRssKb();
     for (const Damage& d : Damages()) {
         SCOPED_TRACE(d.name);

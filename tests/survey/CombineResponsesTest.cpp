@@ -722,20 +722,33 @@ TEST_F(CombineTest, SavingIsWholeOrNotAtAllAndRefusesAPlantedLink) {
         BinFile::InjectWriteFailureAfter(-1);
         if (done == 1) break;
         ++failures;
-        EXPECT_EQ(rep.Last(), combinemsg::kSaveFailed);
+        EXPECT_EQ(rep.Last(), std::string(combinemsg::kSaveFailed) +
+                                  "\r\n\r\nCause: no space left on the disk.");
         EXPECT_EQ(test::ReadBytes(target), older);
         EXPECT_EQ(test::FilesIn(dir.Path()), names);
     }
     EXPECT_GE(failures, 2);  // the header, the new file
     EXPECT_TRUE(savedWhole());
 
-    test::WriteBytes(target, older);
-    rep.Clear();
-    InjectReplaceFailure(ReplaceStep::Rename, EIO);
-    EXPECT_EQ(e.SaveCombined(target), 0);
-    InjectReplaceFailure(ReplaceStep::Rename, 0);
-    EXPECT_EQ(rep.Last(), combinemsg::kSaveFailed);
-    EXPECT_EQ(test::ReadBytes(target), older);
+    // A failed rename or a new file that cannot be made: the cause the system gave.
+    struct Step {
+        ReplaceStep step;
+        int code;
+        const char* cause;
+    };
+    for (const Step& f :
+         {Step{ReplaceStep::Rename, EIO, "Input/output error."},
+          Step{ReplaceStep::Rename, EROFS, "the file system is read-only."},
+          Step{ReplaceStep::Create, EACCES, "no permission to write the file or its folder."}}) {
+        SCOPED_TRACE(f.cause);
+        test::WriteBytes(target, older);
+        rep.Clear();
+        InjectReplaceFailure(f.step, f.code);
+        EXPECT_EQ(e.SaveCombined(target), 0);
+        InjectReplaceFailure(f.step, 0);
+        EXPECT_EQ(rep.Last(), std::string(combinemsg::kSaveFailed) + "\r\n\r\nCause: " + f.cause);
+        EXPECT_EQ(test::ReadBytes(target), older);
+    }
 
     int killed = 0, finished = 0;
     for (long call = 0; call < 100; ++call) {

@@ -190,7 +190,59 @@ TEST_F(QuestionBankTest, ACutBankIsRefused) {
     const std::string whole = Bytes(folder / "cut.qb");
     Write(folder / "cut.qb", whole.substr(0, whole.size() - 40));
     EXPECT_EQ(bank.Open("cut"), 0);
-    EXPECT_EQ(rep.Last(), kBankNotAvailableMessage);
+    EXPECT_THAT(rep.Last(), ::testing::StartsWith(std::string(kBankNotAvailableMessage) +
+                                                  "\r\n\r\nThe question bank CUT is damaged: "));
+}
+
+// A question whose text width no bank could hold, or one its low 16 bits (the ones values are
+// read with) do not carry, names the bank as damaged and leaves no bank open; the widest width
+// those bits carry opens.
+TEST_F(QuestionBankTest, AQuestionOfAnImpossibleWidthNamesTheBankDamaged) {
+    struct Case {
+        const char* name;
+        std::int32_t width;
+        const char* damage;  // null: the bank opens
+    };
+    const Case cases[] = {
+        {"eight characters", 8, nullptr},
+        {"2^31 - 1", 2147483647, "variable 1 has width 2147483647 in a file of "},
+        {"2^16 + 1, read as 1", 65537, "variable 1 has width 65537 in a file of "},
+        {"2^16, read as 0", 65536, "variable 1 has width 65536 in a file of "},
+        {"2^15, read as negative", 32768, "variable 1 has width 32768 in a file of "},
+        {"negative", -1, "variable 1 has width -1 in a file of "},
+    };
+    QuestionBank bank(folder);
+    ASSERT_EQ(bank.Create("wide", ""), 1);
+    VarRecord record{};
+    record.number = 1;
+    record.kind = static_cast<std::int32_t>(StorageKind::FixedText);
+    record.width = 8;
+    ASSERT_EQ(PutVariable(bank.File(), record, "NAME", "", 0, {}, {}, {}), 1);
+    ASSERT_EQ(bank.File().WriteHeader(), 0);
+    bank.Close();
+    const fs::path file = folder / "wide.qb";
+    const std::vector<std::uint8_t> sound = ReadBytes(file);
+    const std::int64_t widthAt = I32At(sound, 220) + 8;
+    ASSERT_EQ(I32At(sound, widthAt), 8);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(file, sound);
+        PatchI32(file, widthAt, c.width);
+        const std::vector<std::uint8_t> patched = ReadBytes(file);
+        rep.Clear();
+        if (!c.damage) {
+            EXPECT_EQ(bank.Open("wide"), 1) << rep.Last();
+            EXPECT_TRUE(rep.Empty());
+            bank.Close();
+            continue;
+        }
+        EXPECT_EQ(bank.Open("wide"), 0);
+        EXPECT_FALSE(bank.IsOpen());
+        EXPECT_THAT(rep.Last(), ::testing::StartsWith(
+                                    std::string(kBankNotAvailableMessage) +
+                                    "\r\n\r\nThe question bank WIDE is damaged: " + c.damage));
+        EXPECT_EQ(ReadBytes(file), patched);
+    }
 }
 
 TEST_F(QuestionBankTest, AFullBankSaysWhy) {

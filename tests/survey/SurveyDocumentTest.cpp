@@ -1,6 +1,7 @@
 // A survey/test master through the document with the real settings store: open, Save, Save As,
 // refusals, and a Save killed at every file-changing call.
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -70,9 +71,30 @@ TEST_F(SurveyDocTest, AMissingOrDamagedSettingsFileIsRefusedAtOpen) {
          "is damaged (the skip count -7 does not fit"},
         {"500 omitted", [&] { PatchI32(master.ss4, 5140 + 3 * 20 + 4 + 16, 500); },
          "is damaged (filter 1 omits 500 questions"},
+        // Something else under the settings file's name is named with what it is.
+        {"a folder",
+         [&] {
+             fs::remove(master.ss4);
+             fs::create_directory(master.ss4);
+         },
+         "Unable to open file: the .SS4 survey settings file \"" + master.ss4.string() +
+             "\" cannot be read.\r\n\r\nCause: a folder stands where the file belongs."},
+        {"a pipe",
+         [&] {
+             fs::remove(master.ss4);
+             ASSERT_EQ(::mkfifo(master.ss4.c_str(), 0600), 0);
+         },
+         "\r\n\r\nCause: it is a pipe, a device or another special file."},
+        {"a link to nowhere",
+         [&] {
+             fs::remove(master.ss4);
+             fs::create_symlink(dir / "gone.ss4", master.ss4);
+         },
+         "\r\n\r\nCause: the link leads nowhere."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        fs::remove_all(master.ss4);
         WriteBytes(master.ss4, sound);
         c.damage();
         reporter.Clear();

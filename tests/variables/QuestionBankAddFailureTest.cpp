@@ -13,6 +13,7 @@
 #include "../shell/DataSetMaker.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
+#include "platform/FailureCause.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
@@ -99,8 +100,11 @@ TEST_F(BankAddFailureTest, AFailureAtAnyWriteLeavesTheBankAsItWasAndSaysSo) {
     };
     const std::vector<Case> cases = {
         {"full disk", ENOSPC, [](int after) { BinFile::InjectWriteFailureAfter(after); }, 10},
+        {"I/O error", EIO, [](int after) { BinFile::InjectWriteFailureAfter(after, EIO); }, 10},
         {"no new file", EROFS,
          [](int after) { InjectReplaceFailure(ReplaceStep::Create, EROFS, after); }, 1},
+        {"no permission", EACCES,
+         [](int after) { InjectReplaceFailure(ReplaceStep::Create, EACCES, after); }, 1},
         {"failed rename", EIO,
          [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }, 1},
     };
@@ -116,7 +120,7 @@ TEST_F(BankAddFailureTest, AFailureAtAnyWriteLeavesTheBankAsItWasAndSaysSo) {
             if (done == 1) break;
             ++failures;
             ASSERT_EQ(rep.Texts().size(), 1u) << rep.Last();
-            EXPECT_THAT(rep.Last(), StartsWith(kBankLeftAsItWasMessage));
+            EXPECT_EQ(rep.Last(), kBankLeftAsItWasMessage + CauseLine(c.code));
             EXPECT_EQ(ReadBytes(bankFile), oldBank);
             EXPECT_TRUE(bank.IsOpen());
             EXPECT_EQ(bank.NumQuestions(), added);

@@ -39,25 +39,53 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     dataPath_ = path;
     comma_ = commaSeparated != 0;
     columnPath_.clear();
-    columnWritten_ = writeFailed_ = false;
+    columnText_.clear();
+    quiet_ = false;
     changes_ = {};
     ExportProgress prog(progress);
     prog_ = &prog;
-    bool created = false, written = false;
-    ReplaceOutcome outcome;
-    const bool ok = ReplaceFileWith(
-        path,
-        [&](BinFile& file, FileError*) {
-            created = true;
-            prog.Start(kAsciiCaption, "Building Variable List");
-            if (!BuildVariableList() || (!comma_ && !WriteColumnFile())) return false;
-            ExportOutput out(file);
-            if (!WriteCases(out)) return false;
-            written = out.Flush();
-            writeFailed_ = !written;
-            return written;
-        },
-        outcome, LinkRule::Refuse, NewFileMode::Shared);
+    bool ok = false;
+    std::size_t failed = 0;
+    ReplaceOutcome dataOutcome;
+    const FileWriter writeData = [&](BinFile& file, FileError* why) {
+        prog.Start(kAsciiCaption, "Building Variable List");
+        if (!BuildVariableList() || (!comma_ && !BuildColumnText())) {
+            quiet_ = true;
+            return false;
+        }
+        ExportOutput out(file);
+        if (WriteCases(out) && out.Flush()) return true;
+        if (out.Ok())
+            quiet_ = true;  // cancelled, or the case reader said why
+        else if (why)
+            *why = {file.LastError(), file.LastErrorText()};
+        return false;
+    };
+    std::vector<SetMember> pair;
+    if (comma_) {
+        ok = ReplaceFileWith(path, writeData, dataOutcome, LinkRule::Refuse, NewFileMode::Shared);
+    } else {
+        // The data file and its column file are replaced together: an older pair stays whole
+        // unless the new pair is whole.
+        columnPath_ = ChooseColumnPath();
+        if (columnPath_.empty()) {
+            prog_ = nullptr;
+            ReportMessage(kAsciiColumnMessage);
+            return 0;
+        }
+        pair.resize(2);
+        pair[0].target = path;
+        pair[0].mode = NewFileMode::Shared;
+        pair[0].write = writeData;
+        pair[1].target = columnPath_;
+        pair[1].mode = NewFileMode::Shared;
+        pair[1].write = [this](BinFile& file, FileError* why) {
+            if (file.WriteAt(0, columnText_.data(), columnText_.size())) return true;
+            if (why) *why = {file.LastError(), file.LastErrorText()};
+            return false;
+        };
+        ok = ReplaceFilesTogether(pair, &failed);
+    }
     prog.Finish();
     prog_ = nullptr;
     if (ok) {
@@ -73,13 +101,13 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
                 {}, MsgIcon::Information);
         return 1;
     }
-    if (!created || written || writeFailed_) {
-        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, outcome.error));
-    }
-    if (columnWritten_) {
-        std::error_code ec;
-        fs::remove(columnPath_, ec);
-    }
+    if (quiet_) return 0;
+    if (comma_)
+        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, dataOutcome.error));
+    else if (failed == 1)
+        ReportMessage(CreateFailureText(kAsciiColumnMessage, columnPath_, pair[1].outcome.error));
+    else
+        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, pair[0].outcome.error));
     return 0;
 }
 
@@ -135,29 +163,25 @@ std::string AsciiExport::ColumnFileText(bool& cancelled) {
     return text;
 }
 
-int AsciiExport::WriteColumnFile() {
+int AsciiExport::BuildColumnText() {
     prog_->Start(kAsciiCaption, "Writing Column information");
     bool cancelled = false;
-    const std::string text = ColumnFileText(cancelled);
-    if (cancelled) return 0;
+    columnText_ = ColumnFileText(cancelled);
+    return cancelled ? 0 : 1;
+}
+
+fs::path AsciiExport::ChooseColumnPath() const {
     fs::path stem = dataPath_;
     stem.replace_extension();
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     for (int attempt = 0; attempt < kColumnFileAttempts; ++attempt) {
         fs::path candidate = stem;
         candidate += ".col";
-        ReplaceOutcome outcome;
         if (ColumnFileUsable(candidate) &&
-            ReplaceFile(candidate, {bytes, text.size()}, outcome, LinkRule::Refuse,
-                        NewFileMode::Shared)) {
-            columnPath_ = candidate;
-            columnWritten_ = true;
-            return 1;
-        }
+            CheckReplaceable(candidate, LinkRule::Refuse) == Refusal::None)
+            return candidate;
         stem += "b";
     }
-    ReportMessage(kAsciiColumnMessage);
-    return 0;
+    return {};
 }
 
 void AsciiExport::PutNumber(double value, int i, bool doublePrecision) {
@@ -237,10 +261,7 @@ int AsciiExport::WriteCases(ExportOutput& out) {
             // The line is built in stored (Windows-1252) bytes, one per character, so that the
             // fixed fields count characters; the file is UTF-8, as text files are here.
             out.Write(Cp1252ToUtf8(line_));
-            if (!out.Ok()) {
-                writeFailed_ = true;
-                return 0;
-            }
+            if (!out.Ok()) return 0;
         }
     }
     return 1;

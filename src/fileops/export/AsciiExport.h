@@ -29,14 +29,20 @@ public:
     ProgressSink* progress = nullptr;  // set by the caller; may stay null
 
     // Writes every case of `f` to `path`; commaSeparated 1 for ".csv", 0 for ".dat". Returns
-    // 1, or 0 after a failure or a cancel, when neither file is left behind.
+    // 1, or 0 after a failure or a cancel, when neither new file is left behind and the files
+    // it would replace are as they were (a data file and its column file are replaced
+    // together).
     int Export(DataSetFile& f, const std::filesystem::path& path, int commaSeparated);
     // The column file written with the last fixed-field export.
     const std::filesystem::path& ColumnFilePath() const { return columnPath_; }
 
 private:
     int BuildVariableList();
-    int WriteColumnFile();
+    // The column file's text; 0 when cancelled.
+    int BuildColumnText();
+    // The first of the column file's names that may be written (stem.col, stemb.col, ...);
+    // empty when none of them may.
+    std::filesystem::path ChooseColumnPath() const;
     int WriteCases(ExportOutput& out);
     void PutNumber(double value, int i, bool doublePrecision);
     void PutTextValue(const char* text, int i);
@@ -47,6 +53,7 @@ private:
     ExportProgress* prog_ = nullptr;
     std::filesystem::path dataPath_;
     std::filesystem::path columnPath_;
+    std::string columnText_;
     std::vector<VarInfo> list_;
     ExportChanges changes_;
     std::string line_;
@@ -54,8 +61,7 @@ private:
     std::vector<int> widths_;
     int lineLength_ = 0;
     bool comma_ = false;
-    bool columnWritten_ = false;
-    bool writeFailed_ = false;
+    bool quiet_ = false;  // the export was cancelled, or its failure said already
 };
 
 }  // namespace tb

@@ -70,13 +70,13 @@ int DbaseExport::Export(DataSetFile& f, const fs::path& path) {
     ReplaceOutcome outcome;
     const bool ok = ReplaceFileWith(
         path,
-        [&](BinFile& file, FileError*) {
+        [&](BinFile& file, FileError* why) {
             created = true;
             prog.Start(kDbaseCaption, "Building Variable List");
             ExportOutput out(file);
-            if (!WriteHeader(out) || !WriteRecords(out)) return false;
-            written = out.Flush();
-            writeFailed_ = !written;
+            if (WriteHeader(out) && WriteRecords(out)) written = out.Flush();
+            writeFailed_ = !out.Ok();
+            if (writeFailed_ && why) *why = {file.LastError(), file.LastErrorText()};
             return written;
         },
         outcome, LinkRule::Refuse, NewFileMode::Shared);

@@ -6,6 +6,7 @@
 
 #include "datastore/BigMats.h"
 #include "platform/CNumber.h"
+#include "platform/FailureCause.h"
 #include "platform/FormatNumber.h"
 #include "platform/Text.h"
 
@@ -126,8 +127,10 @@ std::string WithChangesNote(std::string message, const ExportChanges& changes) {
 std::string CreateFailureText(std::string message, const std::filesystem::path& path,
                               const FileError& error) {
     message += "\r\n" + Utf8ToCp1252(path.string());
-    if (!error.text.empty()) message += ": " + error.text;
-    return message + ".";
+    const std::string cause =
+        error.code != 0 ? FailureCauseText(error.code, error.text) : error.text;
+    if (cause.empty()) return message + ".";
+    return message + ": " + cause + (cause.back() == '.' ? "" : ".");
 }
 
 std::string SpacedControls(std::string_view text, ExportChanges& changes) {

@@ -76,8 +76,8 @@ struct ExportChanges {
 std::string ExportChangesNote(const ExportChanges& changes);
 // `message` with the note after a blank line.
 std::string WithChangesNote(std::string message, const ExportChanges& changes);
-// An export's "Unable to create" message followed by the file and why it could not be made,
-// so that the user knows what to change before trying again.
+// An export's "Unable to create" message followed by the file and why it could not be made
+// (the cause the system reported), so that the user knows what to change before trying again.
 std::string CreateFailureText(std::string message, const std::filesystem::path& path,
                               const FileError& error);
 // `text` with every tab, CR and LF as a space; counts the text once when it changed.

@@ -157,7 +157,7 @@ int SpssPortableExport::Export(DataSetFile& f, const fs::path& path) {
     ReplaceOutcome outcome;
     const bool ok = ReplaceFileWith(
         path,
-        [&](BinFile& file, FileError*) {
+        [&](BinFile& file, FileError* why) {
             created = true;
             ExportOutput out(file);
             PortableLineWriter lines(out);
@@ -173,6 +173,7 @@ int SpssPortableExport::Export(DataSetFile& f, const fs::path& path) {
                 written = lines.Flush();
             }
             lines_ = nullptr;
+            if (!out.Ok() && why) *why = {file.LastError(), file.LastErrorText()};
             return good && written;
         },
         outcome, LinkRule::Refuse, NewFileMode::Shared);

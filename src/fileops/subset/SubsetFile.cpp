@@ -25,6 +25,7 @@
 #include "datastore/VarWriter.h"
 #include "fileops/copy/CopiedVariable.h"
 #include "platform/CNumber.h"
+#include "platform/FailureCause.h"
 #include "platform/Text.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
@@ -81,6 +82,16 @@ std::string Formatted(const char* pattern, const std::string& text) {
 
 void Warn(const std::string& text, std::string_view caption = {}) {
     CurrentReporter().Show(text, caption, MsgIcon::Warning, MsgButtons::Ok);
+}
+
+// A failed step's message with the cause the system reported for the file that failed.
+void ReportFailure(const char* message, const BinFile& failed) {
+    ReportMessage(std::string(message) + CauseLine(failed.LastError(), failed.LastErrorText()));
+}
+
+// Which of the two files a failed step that reads one and writes the other failed on.
+const BinFile& FailedFile(const DataSetFile& source, const DataSetFile& made) {
+    return made.file.LastError() != 0 ? made.file : source.file;
 }
 
 }  // namespace
@@ -263,7 +274,10 @@ int SubsetSheet::WriteSubsetDefinitions(DataSetFile& made, ProgressSink& progres
         if ((k == 1 || k % 10 == 0) && progress.Step(k)) return 0;
         const std::int32_t s = newToOld[static_cast<std::size_t>(k)];
         VarInfo info;
-        if (GetVarInfo(source_, info, s) != 0) return 0;
+        if (GetVarInfo(source_, info, s) != 0) {
+            ReportFailure(subsetmsg::kCannotCreate, source_.file);
+            return 0;
+        }
         VarRecord rec = PortableDescriptor(source_, s);
         std::vector<float> values;
         std::vector<std::string> shorts, longs;
@@ -283,7 +297,7 @@ int SubsetSheet::WriteSubsetDefinitions(DataSetFile& made, ProgressSink& progres
         GetVarLabel(source_, info, description, 2000);
         if (PutVariable(made, rec, name, description, static_cast<int>(values.size()), values,
                         shorts, longs) != 1) {
-            ReportMessage(subsetmsg::kCannotCreate);
+            ReportFailure(subsetmsg::kCannotCreate, made.file);
             return 0;
         }
         if (rec.hasShortPhrases != 0 || rec.hasPhrases != 0) CopyVarPhrases(source_, s, made, rec);
@@ -301,12 +315,12 @@ int SubsetSheet::CopySubsetCases(DataSetFile& made, ProgressSink& progress) {
     const std::int32_t capacity = made.header.CaseCapacity();
     if (capacity < passing &&
         ResizeDataFile(made, passing - capacity, bytesPerCase, 1, &progress) != 1) {
-        if (!progress.Cancelled()) ReportMessage(subsetmsg::kNoCaseSpace);
+        if (!progress.Cancelled()) ReportFailure(subsetmsg::kNoCaseSpace, made.file);
         return 0;
     }
     made.header.SetNumCases(passing);
     if (made.WriteHeader() != 0) {
-        ReportMessage(subsetmsg::kNoCaseSpace);
+        ReportFailure(subsetmsg::kNoCaseSpace, made.file);
         return 0;
     }
     const std::int32_t cases = source_.header.NumCases();
@@ -332,7 +346,10 @@ int SubsetSheet::CopySubsetCases(DataSetFile& made, ProgressSink& progress) {
         const std::int32_t s = newToOld[static_cast<std::size_t>(k)];
         VarInfo si, wi;
         VarRecord rec;
-        if (GetVarInfo(source_, si, s) != 0 || GetVarRecord(made, wi, rec, k) != 0) return 0;
+        if (GetVarInfo(source_, si, s) != 0 || GetVarRecord(made, wi, rec, k) != 0) {
+            ReportFailure(subsetmsg::kNoCaseSpace, FailedFile(source_, made));
+            return 0;
+        }
         bool ok = true;
         // Codes are stored relative to the minimum: a code variable keeps its range, or its
         // copied values would shift.
@@ -414,7 +431,7 @@ int SubsetSheet::CopySubsetCases(DataSetFile& made, ProgressSink& progress) {
             ok = WriteDescriptor(made, rec, k);
         }
         if (!ok) {
-            ReportMessage(subsetmsg::kNoCaseSpace);
+            ReportFailure(subsetmsg::kNoCaseSpace, FailedFile(source_, made));
             return 0;
         }
     }
@@ -528,11 +545,15 @@ int SubsetSheet::CopySubsetRecodes(DataSetFile& made, ProgressSink& progress) {
         const std::int32_t t = oldToNew[static_cast<std::size_t>(s)];
         if (t == 0) continue;
         if (!CopyOneRecode(made, s, t)) {
-            if (!progress.Cancelled()) ReportMessage(subsetmsg::kCannotCreate);
+            if (!progress.Cancelled()) ReportFailure(subsetmsg::kCannotCreate, made.file);
             return 0;
         }
     }
-    return made.WriteHeader() == 0 ? 1 : 0;
+    if (made.WriteHeader() != 0) {
+        ReportFailure(subsetmsg::kCannotCreate, made.file);
+        return 0;
+    }
+    return 1;
 }
 
 int SubsetSheet::MakeSubsetFile(DataSetFile& made, ProgressSink& progress) {
@@ -557,7 +578,7 @@ int SubsetSheet::MakeSubsetFile(DataSetFile& made, ProgressSink& progress) {
         return 0;
     }
     if (made.LayOutNewFile() != 0) {
-        ReportMessage(subsetmsg::kEmptyLayout);
+        ReportFailure(subsetmsg::kEmptyLayout, made.file);
         return 0;
     }
     // The source's tasks stay allowed (Mapping only with a map of its own), its missing-data
@@ -570,7 +591,7 @@ int SubsetSheet::MakeSubsetFile(DataSetFile& made, ProgressSink& progress) {
         (copyRecodes && !CopySubsetRecodes(made, progress)))
         return 0;
     if (made.WriteHeader() != 0) {
-        ReportMessage(subsetmsg::kCannotCreate);
+        ReportFailure(subsetmsg::kCannotCreate, made.file);
         return 0;
     }
     return 1;
@@ -651,7 +672,8 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
         }
         Warn(set[failed].outcome.refused != Refusal::None
                  ? RefusedTargetText(set[failed].target, set[failed].outcome.refused)
-                 : std::string(failed == 1 ? subsetmsg::kMapSaveFailed : subsetmsg::kSaveFailed));
+                 : std::string(failed == 1 ? subsetmsg::kMapSaveFailed : subsetmsg::kSaveFailed) +
+                       CauseLine(set[failed].outcome.error.code, set[failed].outcome.error.text));
     }
     DiscardNewDataSet(made);
     doc.SetModifiedFlag(false);

@@ -15,6 +15,7 @@
 #include "datastore/VarTexts.h"
 #include "fileops/tb3/Tb3Converter.h"
 #include "platform/PermissionsNote.h"
+#include "platform/FailureCause.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 
@@ -170,13 +171,14 @@ bool Tb3Converter::ConvertTb4ToTb3(DataSetFile& open, const fs::path& path) {
     }
     if (reported) return false;
     if (!created || outcome.refused != Refusal::None) {
-        ReportMessage(kTb3CreateFailedMessage);
+        ReportMessage(kTb3CreateFailedMessage +
+                      (outcome.refused != Refusal::None
+                           ? std::string()
+                           : CauseLine(outcome.error.code, outcome.error.text)));
         return false;
     }
     if (failure.code == 0) failure = outcome.error;
-    std::string text = kTb3WriteFailedMessage;
-    if (failure.code != 0) text += "\r\n\r\nCause: " + failure.text + ".";
-    ReportMessage(text);
+    ReportMessage(kTb3WriteFailedMessage + CauseLine(failure.code, failure.text));
     return false;
 }
 

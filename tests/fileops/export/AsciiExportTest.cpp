@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
 #include "ExportTestData.h"
 #include "fileops/export/AsciiExport.h"
+#include "platform/BinFile.h"
+#include "platform/FailureCause.h"
 #include "platform/RecordingReporter.h"
+#include "platform/ReplaceFile.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -129,6 +133,115 @@ TEST_F(AsciiExportTest, CancelAndFailureLeaveNoFiles) {
     EXPECT_NE(reporter.Last().find("No such file or directory"), std::string::npos)
         << reporter.Last();
     EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+// Names in a folder, sorted.
+std::vector<std::string> Names(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(folder))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// One way an export can end early: a cancel at the n-th progress step, or the n-th use of a
+// file step failing with an error number.
+enum class Stop { Cancel, Write, Create, Rename };
+struct StopCase {
+    const char* name;
+    Stop stop;
+    int code;
+};
+const StopCase kStops[] = {
+    {"cancel", Stop::Cancel, 0},
+    {"write, disk full", Stop::Write, ENOSPC},
+    {"write, I/O error", Stop::Write, EIO},
+    {"create, no permission", Stop::Create, EACCES},
+    {"rename, I/O error", Stop::Rename, EIO},
+    {"rename, read-only", Stop::Rename, EROFS},
+};
+
+// Arms the stop at its n-th use (0 = the first).
+void Arm(const StopCase& c, int n) {
+    if (c.stop == Stop::Write) BinFile::InjectWriteFailureAfter(n, c.code);
+    if (c.stop == Stop::Create) InjectReplaceFailure(ReplaceStep::Create, c.code, n);
+    if (c.stop == Stop::Rename) InjectReplaceFailure(ReplaceStep::Rename, c.code, n);
+}
+void Disarm() {
+    BinFile::InjectWriteFailureAfter(-1);
+    InjectReplaceFailure(ReplaceStep::Create, 0);
+    InjectReplaceFailure(ReplaceStep::Rename, 0);
+}
+
+// A fixed-field export over an older data file and column file, stopped at every step: the
+// two are the older pair or the new pair, never one of each, and the message says which.
+// Without an older pair, a stopped export leaves neither file.
+TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewOne) {
+    ASSERT_EQ(Export(dir / "new.dat", 0), 1);
+    // The new pair names its own data file in the column file's first line.
+    const std::string newData = test::FileText(dir / "new.dat");
+    std::string newColumns = test::FileText(dir / "new.col");
+    const std::string saved = reporter.Last();
+    fs::remove(dir / "new.dat");
+    fs::remove(dir / "new.col");
+    const std::string older = "older data\r\n", olderColumns = "older columns\r\n";
+    const auto at = newColumns.find("new.dat");
+    ASSERT_NE(at, std::string::npos);
+    newColumns.replace(at, 7, "out.dat");
+    for (const bool olderPair : {true, false}) {
+        for (const StopCase& c : kStops) {
+            int stopped = 0;
+            for (int n = 0; n < 60; ++n) {
+                SCOPED_TRACE(std::string(c.name) + (olderPair ? " over an older pair, " : ", ") +
+                             "at use " + std::to_string(n));
+                if (olderPair) {
+                    test::WriteText(dir / "out.dat", older);
+                    test::WriteText(dir / "out.col", olderColumns);
+                } else {
+                    fs::remove(dir / "out.dat");
+                    fs::remove(dir / "out.col");
+                }
+                const std::vector<std::string> before = Names(dir.Path());
+                reporter.Clear();
+                test::RecordingProgress progress(c.stop == Stop::Cancel ? n + 1 : 0);
+                Arm(c, n);
+                const int result = Export(dir / "out.dat", 0, &progress);
+                Disarm();
+                SweepSaveLeftovers(dir.Path());
+                if (result == 1) {
+                    EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
+                    EXPECT_EQ(test::FileText(dir / "out.col"), newColumns);
+                    ASSERT_EQ(reporter.Texts().size(), 1u);
+                    EXPECT_EQ(reporter.Last(),
+                              saved.substr(0, saved.find("new.col")) + "out.col'.");
+                    break;
+                }
+                ++stopped;
+                if (olderPair) {
+                    EXPECT_EQ(test::FileText(dir / "out.dat"), older);
+                    EXPECT_EQ(test::FileText(dir / "out.col"), olderColumns);
+                } else {
+                    EXPECT_FALSE(fs::exists(dir / "out.dat"));
+                    EXPECT_FALSE(fs::exists(dir / "out.col"));
+                }
+                EXPECT_EQ(Names(dir.Path()), before);
+                if (c.stop == Stop::Cancel) {
+                    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+                } else {
+                    // The failure is said, with the cause the system gave.
+                    ASSERT_EQ(reporter.Texts().size(), 1u);
+                    const std::string& text = reporter.Last();
+                    EXPECT_TRUE(text.rfind(kAsciiCreateMessage, 0) == 0 ||
+                                text.rfind(kAsciiColumnMessage, 0) == 0)
+                        << text;
+                    EXPECT_NE(text.find(FailureCauseText(c.code)), std::string::npos) << text;
+                }
+            }
+            // Every step of the way was stopped once: two phases, or the data file's writes,
+            // the column file's and the set record's, or both creations, or each rename.
+            EXPECT_GE(stopped, 2) << c.name;
+        }
+    }
 }
 
 }  // namespace

@@ -14,6 +14,9 @@
 #include "fileops/export/DbaseExport.h"
 #include "fileops/export/ExcelExport.h"
 #include "fileops/export/SpssPortableExport.h"
+#include "platform/BinFile.h"
+#include "platform/FailureCause.h"
+#include "platform/ReplaceFile.h"
 #include "shell/DocumentMessages.h"
 #include "platform/ReplaceFile.h"
 
@@ -283,19 +286,74 @@ TEST_F(ExportSaveAsTest, AnExportThatCannotBeMadeNamesTheFileAndTheReason) {
         ui.answers = {locked / c.file};
         doc.OnFileSaveAs();
         ASSERT_EQ(reporter.Texts().size(), 1u);
-        // "Unable to create ...\r\n<path>: Permission denied." (or the immutable flag's
-        // "Operation not permitted" for the superuser).
+        // "Unable to create ...\r\n<path>: no permission to write the file or its folder."
+        // (the superuser meets the immutable flag's EPERM, said the same way).
         const std::string& text = reporter.Last();
         EXPECT_EQ(text.rfind(c.cannotCreate, 0), 0u) << text;
-        EXPECT_NE(text.find("\r\n" + (locked / c.file).string() + ": "), std::string::npos) << text;
-        EXPECT_TRUE(text.find("Permission denied") != std::string::npos ||
-                    text.find("Operation not permitted") != std::string::npos)
+        EXPECT_NE(text.find("\r\n" + (locked / c.file).string() +
+                            ": no permission to write the file or its folder."),
+                  std::string::npos)
             << text;
         EXPECT_EQ(reporter.Entries().back().icon, MsgIcon::Warning);
     }
     test::SetFolderReadOnly(locked, false);
     EXPECT_TRUE(test::FilesIn(locked).empty());
     EXPECT_TRUE(doc.IsModified());
+}
+
+// Every export whose file fails at a write, at its creation or at its final rename keeps the
+// older file, leaves nothing of its own and says so with the cause the system gave.
+TEST_F(ExportSaveAsTest, AFailedExportKeepsTheOlderFileAndNamesTheCause) {
+    OpenAndEdit(data);
+    enum class Step { Write, Create, Rename };
+    struct Failure {
+        const char* name;
+        Step step;
+        int code;
+    };
+    const Failure failures[] = {
+        {"write, disk full", Step::Write, ENOSPC},
+        {"write, I/O error", Step::Write, EIO},
+        {"create, no permission", Step::Create, EACCES},
+        {"create, read-only", Step::Create, EROFS},
+        {"rename, I/O error", Step::Rename, EIO},
+        {"rename, read-only", Step::Rename, EROFS},
+        {"rename, no permission", Step::Rename, EACCES},
+        {"rename, disk full", Step::Rename, ENOSPC},
+    };
+    const std::string older = "older file";
+    for (const ExportCase& c : kExports) {
+        const fs::path target = dir / c.file;
+        const ExportFormat format = ExportFormatOf(target.extension().string().substr(1));
+        for (const Failure& f : failures) {
+            int failed = 0;
+            for (int n = 0; n < 40; ++n) {
+                SCOPED_TRACE(std::string(c.file) + ", " + f.name + ", use " + std::to_string(n));
+                test::WriteText(target, older);
+                const auto before = test::FilesIn(dir.Path());
+                reporter.Clear();
+                if (f.step == Step::Write) BinFile::InjectWriteFailureAfter(n, f.code);
+                if (f.step == Step::Create) InjectReplaceFailure(ReplaceStep::Create, f.code, n);
+                if (f.step == Step::Rename) InjectReplaceFailure(ReplaceStep::Rename, f.code, n);
+                const int ok = RunExport(format, doc.dataSet, target, nullptr);
+                BinFile::InjectWriteFailureAfter(-1);
+                InjectReplaceFailure(ReplaceStep::Create, 0);
+                InjectReplaceFailure(ReplaceStep::Rename, 0);
+                if (ok == 1) break;
+                ++failed;
+                EXPECT_EQ(test::FileText(target), older);
+                EXPECT_EQ(test::FilesIn(dir.Path()), before);
+                ASSERT_EQ(reporter.Texts().size(), 1u);
+                const std::string& text = reporter.Last();
+                EXPECT_TRUE(text.rfind(c.cannotCreate, 0) == 0 ||
+                            text.rfind(kAsciiColumnMessage, 0) == 0)
+                    << text;
+                EXPECT_NE(text.find(FailureCauseText(f.code)), std::string::npos) << text;
+            }
+            EXPECT_GE(failed, 1) << c.file << ", " << f.name;
+            fs::remove(dir / "out.col");
+        }
+    }
 }
 
 }  // namespace

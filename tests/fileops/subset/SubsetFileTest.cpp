@@ -1,6 +1,7 @@
 // Subset File: the passing cases of the open data set, with all or chosen variables, written
 // as a new data set that the document takes; the expected cases of STATES come from
 // data/subset_expected.py over states.csv.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "fileops/FileOpsFixture.h"
 #include "fileops/export/ExportTestData.h"
 #include "platform/CNumber.h"
+#include "platform/FailureCause.h"
 #include "platform/ReplaceFile.h"
 #include "fileops/subset/SubsetFile.h"
 #include "analyses/mapping/MapData.h"
@@ -38,6 +40,8 @@ namespace fs = std::filesystem;
 
 namespace tb::test {
 namespace {
+
+using ::testing::HasSubstr;
 
 constexpr float M = kMissing;
 
@@ -286,45 +290,64 @@ TEST_F(SubsetTest, ProgressNamesTheTestedVariableAndTheSubsetFile) {
     EXPECT_EQ(creating.texts.front(), "Creating Empty File");
 }
 
-// A write failure at each step and a cancel in each phase: the document keeps its data set,
-// byte for byte, and no work file is left in the private temporary folder.
+// A write failure at every write (the last header write included) and a cancel in each
+// phase: the document keeps its data set, byte for byte, no work file is left in the private
+// temporary folder, and a failure is said with the cause the system gave (a cancel says
+// nothing).
 TEST_F(SubsetTest, FailuresAndCancelsLeaveNoWorkFileAndTheSourceUntouched) {
     OpenStates();
-    const auto working = ReadBytes(doc.dataSet.workFileName);
+    auto working = ReadBytes(doc.dataSet.workFileName);
     const auto onDisk = ReadBytes(data);
-    const auto temps = TempFiles();
-    struct Case {
-        const char* name;
-        int failAfter;       // -1: no injected failure
-        const char* cancel;  // phase cancelled, or null
-    };
-    std::vector<Case> cases = {{"cancel definitions", -1, "Writing Variable Definitions"},
-                               {"cancel cases", -1, "Subsetting Case Data"},
-                               {"cancel recodes", -1, "Copying Recode Information"}};
-    for (int n : {0, 1, 3, 10, 40, 120}) cases.push_back({"write failure", n, nullptr});
-    for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.name) + " " + std::to_string(c.failAfter));
+    auto temps = TempFiles();
+    // 1 made (the data set opened again), 0 stopped with the state checked.
+    const auto run = [&](const char* cancelPhase, int failAfter, int code) {
         SubsetSheet sheet(doc.dataSet);
         StatesConditions(sheet);
         sheet.includeAll = true;
-        ASSERT_EQ(sheet.CountCases(), 10);
-        ASSERT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
-        CancelWhile cancel(c.cancel ? c.cancel : "");
-        BinFile::InjectWriteFailureAfter(c.failAfter);
+        EXPECT_EQ(sheet.CountCases(), 10);
+        EXPECT_EQ(sheet.TestSubsetVariables(NoProgress()), 1);
+        reporter.Clear();
+        CancelWhile cancel(cancelPhase);
+        BinFile::InjectWriteFailureAfter(failAfter, code);
         const int made = sheet.CreateSubsetFile(doc, cancel);
         BinFile::InjectWriteFailureAfter(-1);
-        EXPECT_EQ(made, 0);
         if (made) {
             doc.SetModifiedFlag(false);
             Open(data);
-            continue;
+            working = ReadBytes(doc.dataSet.workFileName);
+            temps = TempFiles();
+            return 1;
         }
         EXPECT_EQ(TempFiles(), temps);
         EXPECT_EQ(doc.dataSet.open, 1);
         EXPECT_EQ(doc.dataSet.sourcePath, data);
         EXPECT_EQ(ReadBytes(doc.dataSet.workFileName), working);
         EXPECT_EQ(ReadBytes(data), onDisk);
+        if (failAfter < 0) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            EXPECT_EQ(reporter.Texts().size(), 1u);
+            EXPECT_THAT(reporter.Last(), HasSubstr("\r\n\r\nCause: " + FailureCauseText(code)));
+        }
+        return 0;
+    };
+    for (const char* phase :
+         {"Writing Variable Definitions", "Subsetting Case Data", "Copying Recode Information"}) {
+        SCOPED_TRACE(phase);
+        EXPECT_EQ(run(phase, -1, 0), 0);
     }
+    int writes = 0;
+    for (; writes < 2000; ++writes) {
+        SCOPED_TRACE("disk full at write " + std::to_string(writes));
+        if (run("", writes, ENOSPC) == 1) break;
+    }
+    ASSERT_LT(writes, 2000);
+    EXPECT_GE(writes, 20);
+    for (const int code : {EIO, EROFS, EACCES})
+        for (const int n : {0, writes / 2, writes - 1}) {
+            SCOPED_TRACE(FailureCauseText(code) + " at write " + std::to_string(n));
+            EXPECT_EQ(run("", n, code), 0);
+        }
 }
 
 // A source with recodes: C1 = V3 + V4 and C2 = V2 + V3 (custom), Z the z-score of P, R its
@@ -613,15 +636,23 @@ TEST_F(SubsetMapSaveTest, AsksBeforeReplacingAMapAndRefusesLinks) {
 TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
     struct Case {
         const char* name;
+        int code;
         std::function<void(int after)> inject;
     };
     const std::vector<Case> cases = {
-        {"full disk", [](int after) { BinFile::InjectWriteFailureAfter(after); }},
-        {"failed swap", [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EIO, {after}); }},
+        {"full disk", ENOSPC, [](int after) { BinFile::InjectWriteFailureAfter(after); }},
+        {"I/O error", EIO, [](int after) { BinFile::InjectWriteFailureAfter(after, EIO); }},
+        {"failed swap", EIO,
+         [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EIO, {after}); }},
+        {"read-only swap", EROFS,
+         [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EROFS, {after}); }},
+        {"no permission", EACCES,
+         [](int after) { InjectReplaceFailure(ReplaceStep::Create, EACCES, after); }},
     };
     const auto reset = [] {
         BinFile::InjectWriteFailureAfter(-1);
         InjectReplaceFailure(ReplaceStep::Rename, 0);
+        InjectReplaceFailure(ReplaceStep::Create, 0);
     };
     for (const Case& c : cases) {
         int failures = 0;
@@ -647,7 +678,11 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
                 break;
             }
             ++failures;
-            EXPECT_TRUE(Saw(subsetmsg::kSaveFailed) || Saw(subsetmsg::kMapSaveFailed));
+            // The message the file's save has, with the cause the system gave.
+            const std::string cause = CauseLine(c.code);
+            EXPECT_TRUE(Saw(subsetmsg::kSaveFailed + cause) ||
+                        Saw(subsetmsg::kMapSaveFailed + cause))
+                << reporter.Texts().front();
             EXPECT_EQ(reporter.Last(), subsetmsg::kMustSave);
             EXPECT_EQ(doc.dataSet.header.MapAttached(), 0);
             EXPECT_TRUE(doc.IsModified());

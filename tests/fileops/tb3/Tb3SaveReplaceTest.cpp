@@ -104,7 +104,7 @@ TEST_F(Tb3SaveTest, AWriteFailingAtAnyCallLeavesTheOldFileAndSaysWhy) {
         EXPECT_EQ(ReadBytes(target), before);
         EXPECT_THAT(reporter.Texts(),
                     ::testing::ElementsAre(std::string(kTb3WriteFailedMessage) +
-                                           "\r\n\r\nCause: " + std::strerror(ENOSPC) + "."));
+                                           "\r\n\r\nCause: no space left on the disk."));
         EXPECT_THAT(FilesIn(dir.Path()), ::testing::ElementsAre("SURVEY.tb3", "SURVEY.tb4", "tmp"));
     }
     EXPECT_GE(failures, 10);  // names, pool, every record, every block, header, flush
@@ -118,9 +118,15 @@ TEST_F(Tb3SaveTest, ReplaceStepsThatFailLeaveTheOldFileAndSaySo) {
         std::string message;
     };
     const std::vector<Case> cases{
-        {"create", ReplaceStep::Create, EACCES, kTb3CreateFailedMessage},
+        {"create", ReplaceStep::Create, EACCES,
+         std::string(kTb3CreateFailedMessage) +
+             "\r\n\r\nCause: no permission to write the file or its folder."},
         {"rename", ReplaceStep::Rename, EIO,
          std::string(kTb3WriteFailedMessage) + "\r\n\r\nCause: " + std::strerror(EIO) + "."},
+        {"create, read-only", ReplaceStep::Create, EROFS,
+         std::string(kTb3CreateFailedMessage) + "\r\n\r\nCause: the file system is read-only."},
+        {"rename, disk full", ReplaceStep::Rename, ENOSPC,
+         std::string(kTb3WriteFailedMessage) + "\r\n\r\nCause: no space left on the disk."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,18 @@
+// What a failed file operation's cause is, in the user's words: one text for each error
+// number the system reports, so that every writer names the same cause the same way.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tb {
+
+// The cause for the error number, ending with a full stop: the usual ones named (no space,
+// quota, permission, read-only file system, a folder where a file belongs), any other by
+// `systemText` when given, else by the system's own text. Empty for 0.
+std::string FailureCauseText(int code, std::string_view systemText = {});
+
+// "\r\n\r\nCause: " followed by FailureCauseText, to follow a failure message; empty for 0.
+std::string CauseLine(int code, std::string_view systemText = {});
+
+}  // namespace tb
