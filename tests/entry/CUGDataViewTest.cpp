@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseWriters.h"

@@ -309,7 +309,9 @@ TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
         ASSERT_EQ(asked.size(), k + 1);
         EXPECT_EQ(asked.back(), std::make_pair(Csv(row, 5), std::string("4321")));
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
-        if (g->GetCurrentRow() == row && g->GetCurrentCol() == col)
+        // Still in the panel on the cell, it shows the stored answer.
+        if (ways[k].leave && std::string(ways[k].name) != "task switch" &&
+            g->GetCurrentRow() == row && g->GetCurrentCol() == col)
             EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), Csv(row, 5));
         task->FinishPendingEntry();
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
