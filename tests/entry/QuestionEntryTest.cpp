@@ -582,6 +582,8 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
              form = nullptr;
          }},
         {"save", [&] { task->FinishPendingEntry(); }},
+        // The run itself, committed twice without the form showing the question again.
+        {"commit twice", [&] { form->Run().CommitOnly(); form->Run().CommitOnly(); }},
     };
     struct Question {
         const char* sample;  // "" : a small file with a multiple-response item
@@ -641,7 +643,8 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
             EXPECT_EQ(asked[0].first, q.stored);
             EXPECT_EQ(Stored(tested, 0), q.stored);
             // Still on the question, it shows the stored answer.
-            if (form && form->Run().CurrentCase() == 0 && form->Run().CurrentQuestion() == 1) {
+            if (form && std::string(way.name) != "commit twice" && form->Run().CurrentCase() == 0 &&
+                form->Run().CurrentQuestion() == 1) {
                 if (*q.sample)
                     EXPECT_EQ(form->List()->currentRow(), std::stoi(q.stored));
                 else
