@@ -99,7 +99,8 @@ bool LeaveSurveyPage(const fs::path& dataFolder, SurveyWizardChoice& c, Reporter
     return true;
 }
 
-bool RemoveMadeFolder(SurveyWizardChoice& c, const fs::path& folder) {
+bool RemoveMadeFolder(SurveyWizardChoice& c, const fs::path& which) {
+    const fs::path folder = which;  // `which` may be one of the paths forgotten below
     const auto it = std::find(c.madeFolders.begin(), c.madeFolders.end(), folder);
     if (it == c.madeFolders.end()) return false;
     c.madeFolders.erase(it);
