@@ -134,7 +134,11 @@ bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome) {
                            NewFileMode::Shared,
                            {}});
         std::size_t failed = 0;
-        ok = ReplaceFilesTogether(set, &failed);
+        const SetResult result = ReplaceFilesTogether(set, &failed);
+        // Half-way, the new bank and pictures are what the next sweep of the folder leaves.
+        if (result == SetResult::Pending)
+            ReportMessage(SetPendingText(set, set[failed].outcome.error));
+        ok = result != SetResult::Old;
         if (!ok) {
             outcome = set[failed].outcome;
             // A graphic refused as it stands is named as the cause; the bank is as it was.

@@ -46,6 +46,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     prog_ = &prog;
     bool ok = false;
     std::size_t failed = 0;
+    bool pending = false;
     ReplaceOutcome dataOutcome;
     const FileWriter writeData = [&](BinFile& file, FileError* why) {
         prog.Start(kAsciiCaption, "Building Variable List");
@@ -84,7 +85,9 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
             if (why) *why = {file.LastError(), file.LastErrorText()};
             return false;
         };
-        ok = ReplaceFilesTogether(pair, &failed);
+        const SetResult result = ReplaceFilesTogether(pair, &failed);
+        ok = result == SetResult::New;
+        pending = result == SetResult::Pending;
     }
     prog.Finish();
     prog_ = nullptr;
@@ -102,12 +105,18 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
         return 1;
     }
     if (quiet_) return 0;
+    // The new pair is in part in place; the sweep of the folder finishes it, never the old pair.
+    const std::string waits =
+        pending ? "\r\n\r\nThe new files wait beside the old ones, and Tabulor puts them in "
+                  "place the next time it opens or saves a file in that folder."
+                : std::string();
     if (comma_)
         ReportMessage(CreateFailureText(kAsciiCreateMessage, path, dataOutcome.error));
     else if (failed == 1)
-        ReportMessage(CreateFailureText(kAsciiColumnMessage, columnPath_, pair[1].outcome.error));
+        ReportMessage(CreateFailureText(kAsciiColumnMessage, columnPath_, pair[1].outcome.error) +
+                      waits);
     else
-        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, pair[0].outcome.error));
+        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, pair[0].outcome.error) + waits);
     return 0;
 }
 
