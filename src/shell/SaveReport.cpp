@@ -53,7 +53,7 @@ std::string SetPendingText(const std::vector<SetMember>& set, const FileError& e
     std::string s = "The save could not be finished: " + NameList(in) +
                     (in.size() == 1 ? " is" : " are") + " saved, but " + NameList(waiting) +
                     " could not be put in place yet.";
-    if (const std::string cause = CauseOf(error); !cause.empty()) s += "\r\n\r\nCause: " + cause;
+    s += CauseLine(error.code, error.text);
     return s + "\r\n\r\nThe new " + (waiting.size() == 1 ? "file waits" : "files wait") +
            " beside the old, and Tabulor puts " + (waiting.size() == 1 ? "it" : "them") +
            " in place the next time it opens or saves a file in that folder: the saved version "
