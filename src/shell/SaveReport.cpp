@@ -38,7 +38,8 @@ std::string CauseOf(const FileError& error) {
 std::string SaveFailedText(const FileError& error) {
     const std::string cause = CauseOf(error);
     if (cause.empty()) return docmsg::kSaveFailed;
-    return std::string(docmsg::kSaveFailed) + "\r\n\r\nCause: " + cause;
+    // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
+    return std::string(docmsg::kSaveFailed).append("\r\n\r\nCause: ").append(cause);
 }
 
 std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
