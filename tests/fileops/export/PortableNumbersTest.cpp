@@ -80,7 +80,9 @@ TEST(PortableNumbers, ShortestExactNumeralsMatchTheReference) {
     while (in >> value >> single >> twice) {
         SCOPED_TRACE(value);
         const double v = std::strtod(value.c_str(), nullptr);
-        if (single != "-") EXPECT_EQ(PortableFloat(static_cast<float>(v), kCode), single);
+        if (single != "-") {
+            EXPECT_EQ(PortableFloat(static_cast<float>(v), kCode), single);
+        }
         EXPECT_EQ(PortableDouble(v, kCode), twice);
         ++rows;
     }
