@@ -138,7 +138,8 @@ void RegressionRolesDlg::OnClearAll() {
 bool RegressionRolesDlg::AddTypedIndependent(int n) {
     VarSelection& s = Block();
     VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, kTypeNumeric, kIndependentName))
+    if (GetVarInfo(*s.dataSet, info, n) != 0 ||
+        !CheckVarForRole(info, kTypeNumeric, kIndependentName))
         return false;
     s.matrix.listed++;
     s.matrix.vars[std::size_t(s.matrix.listed)] = info;
