@@ -3,6 +3,9 @@ BUILD ?= build
 BUILD_TYPE ?= RelWithDebInfo
 JOBS ?= $(shell nproc)
 SAMPLE ?= $(BUILD)/resources/samples/STATES.tb4
+# WERROR=1 stops the build at any compiler warning in the project's own code (CI sets it); a
+# plain build keeps them warnings, so another compiler version still builds.
+WERROR ?=
 
 .PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-run clean
 
@@ -12,7 +15,8 @@ deps:
 	@scripts/install-deps
 
 configure: deps
-	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE)
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	  -DTABULOR_WERROR=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF)
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)

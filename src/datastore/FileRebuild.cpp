@@ -237,7 +237,12 @@ int ResizeDataFile(DataSetFile& f, std::int32_t extraCases, std::int32_t slackPe
         why = "out of memory";
     }
     if (why.empty()) return cancelled ? 0 : 1;
-    ReportMessage(std::string(kResizeFailedMessage) + " (" + why + "). " + kResizeUnchangedMessage);
+    // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
+    ReportMessage(std::string(kResizeFailedMessage)
+                      .append(" (")
+                      .append(why)
+                      .append("). ")
+                      .append(kResizeUnchangedMessage));
     return 0;
 }
 

@@ -52,6 +52,11 @@ protected:
     void OnListDoubleClick() override;
     bool OnPostedCommand(int id, std::intptr_t arg) override;
     void Advance();
+    // Variable `n`, typed in the independents' box, joins the independents when it is numeric;
+    // false (and said why) when it may not.
+    bool AddTypedIndependent(int n);
+    // A variable typed in the subsets' box becomes a condition; false when the entry is wrong.
+    bool TakeTypedSubset();
 
     std::unique_ptr<SubsetDialogs> dialogs_;
     std::unique_ptr<SubsetConditions> conditions_;

@@ -116,7 +116,8 @@ std::string TooLongNumberMessage(const VarInfo& info, std::string_view text) {
     const std::string printed = CFormat("%.*f", Decimals(info), *v);
     const std::size_t limit = (info.kind == 3 ? 7u : 15u) + (Decimals(info) > 0 ? 1u : 0u);
     if (printed.size() <= limit) return {};
-    return std::string(kTooLongNumberMessage) + " " + printed;
+    // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
+    return std::string(kTooLongNumberMessage).append(" ").append(printed);
 }
 
 PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode) {

@@ -1,6 +1,5 @@
 #include "menu/MenuTask.h"
 
-#include "platform/Reporter.h"
 #include "shell/CommandIds.h"
 #include "menu/MenuView.h"
 #include "shell/PanelHost.h"
@@ -9,13 +8,8 @@
 namespace tb {
 
 TaskWindow* MenuTask::CreateView(int panelId) {
-    if (panelId != kPanelMenu) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    auto* view = new MenuView(Document(), *this);
-    StoreOutputWindow(TaskInfoOf(kTaskMenu).SlotOf(panelId), view);
-    return view;
+    if (panelId != kPanelMenu) return AdoptView(0, nullptr);
+    return AdoptView(TaskInfoOf(kTaskMenu).SlotOf(panelId), new MenuView(Document(), *this));
 }
 
 void MenuTask::ShowResults() {

@@ -85,7 +85,7 @@ std::string DescribeCustom(const RecodeInfo& r, bool shortForm) {
         if (at != std::string::npos && text.find_first_not_of("\r\n", at) != std::string::npos)
             cut = at;
     }
-    if (cut != std::string::npos) out += std::string(" ") + kSeeFull;
+    if (cut != std::string::npos) out.append(" ").append(kSeeFull);
     return out + ":\n" + text.substr(0, cut);
 }
 

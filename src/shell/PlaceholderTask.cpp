@@ -1,6 +1,5 @@
 #include "shell/PlaceholderTask.h"
 
-#include "platform/Reporter.h"
 #include "shell/CTabulorView.h"
 #include "shell/PanelHost.h"
 
@@ -12,13 +11,8 @@ PlaceholderTask::PlaceholderTask(CTabulorDoc& doc, int index)
 TaskWindow* PlaceholderTask::CreateView(int panelId) {
     if (info_.silentViews) return nullptr;
     int slot = info_.SlotOf(panelId);
-    if (slot < 0) {
-        ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-        return nullptr;
-    }
-    auto* view = new CTabulorView;
-    StoreOutputWindow(slot, view);
-    return view;
+    if (slot < 0) return AdoptView(slot, nullptr);
+    return AdoptView(slot, new CTabulorView);
 }
 
 int PlaceholderTask::Start() {

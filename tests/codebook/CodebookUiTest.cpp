@@ -422,7 +422,9 @@ TEST_F(CodebookUiTest, AllVariablesPrintedToPdfBreakPagesByTheRule) {
         const auto& step = view->printSteps[i];
         SCOPED_TRACE(step.variable);
         EXPECT_EQ(step.newPage, step.linesLeft < std::min(step.linesNeeded, 20));
-        if (step.newPage) EXPECT_EQ(step.page, view->printSteps[i - 1].page + 1);
+        if (step.newPage) {
+            EXPECT_EQ(step.page, view->printSteps[i - 1].page + 1);
+        }
         pages = std::max(pages, step.page);
     }
     EXPECT_GT(pages, 1);

@@ -19,7 +19,7 @@ struct Var {
     std::string name;
     VarRecord record;
     std::vector<float> values;       // numeric kinds
-    std::vector<std::string> texts;  // text kinds
+    std::vector<std::string> texts = {};  // text kinds
     std::vector<float> labelValues = {};
     std::vector<std::string> labels = {};
     std::string description = {};

@@ -20,10 +20,10 @@ struct EvalCase {
     std::string text;
     std::map<std::int32_t, double> values;  // V1, V2, ... of the case
     double value = M;                       // numeric result
-    std::string expectedText;               // text result (text target)
+    std::string expectedText = {};          // text result (text target)
     RecodeTargetInfo target = kNumeric;
     int missingAsValue = 0;
-    std::map<std::int32_t, std::string> texts;  // set by name below
+    std::map<std::int32_t, std::string> texts = {};  // set by name below
 };
 
 RecodeResult Evaluate(const EvalCase& c, std::int32_t position = 1) {

@@ -53,7 +53,7 @@ std::vector<GoldenCase> GoldenCases() {
     }
     {
         RecodeInfo r = MakeRecode(kRecodeCustom, {1}, {}, {1});
-        *r.Payload<CustomRecodeInfo>() = {"V1+1", 1, 0, -1, 2, 77, 1};
+        *r.Payload<CustomRecodeInfo>() = {"V1+1", 1, 0, -1, 2, 77, 1, {}};  // no program stored
         cases.push_back({"custom", r,
                          Body::Head(1, 0, 1, 7)
                              .I16s({1, 1})

@@ -534,7 +534,9 @@ TEST_F(FrameCommands, PaneKeysMoveTheFocusBetweenTheBarAndTheView) {
         SCOPED_TRACE(++n);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6, step.modifiers);
         EXPECT_EQ(inBar(), step.barAfter);
-        if (!step.barAfter) EXPECT_EQ(QApplication::focusWidget(), typing);
+        if (!step.barAfter) {
+            EXPECT_EQ(QApplication::focusWidget(), typing);
+        }
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }

@@ -218,14 +218,22 @@ TEST_F(CombineTest, ResponseFilesAreCheckedWholeBeforeAnyIsTaken) {
     EXPECT_EQ(e.storedCount, 6);
     // Sizes: 9 and 64001 are skipped for their size, 10 is read (and has no end mark).
     for (const auto& x : e.rejected) {
-        if (x.file == "b_nine.tbo") EXPECT_EQ(x.why, "shorter than 10 bytes");
-        if (x.file == "e_toobig.tbo") EXPECT_EQ(x.why, "longer than 64000 bytes");
-        if (x.file == "c_ten.tbo") EXPECT_EQ(x.why, "not a response file (no start or end mark)");
+        if (x.file == "b_nine.tbo") {
+            EXPECT_EQ(x.why, "shorter than 10 bytes");
+        }
+        if (x.file == "e_toobig.tbo") {
+            EXPECT_EQ(x.why, "longer than 64000 bytes");
+        }
+        if (x.file == "c_ten.tbo") {
+            EXPECT_EQ(x.why, "not a response file (no start or end mark)");
+        }
     }
     // The summary names every file left out.
     const std::string summary = e.SummaryText();
     for (const Case& c : cases)
-        if (!c.taken) EXPECT_NE(summary.find(c.file), std::string::npos) << c.file;
+        if (!c.taken) {
+            EXPECT_NE(summary.find(c.file), std::string::npos) << c.file;
+        }
 
     // The values: the 8-bit answer 5.0005 is 5, an empty numeric field is missing.
     //   ID SCORE COLORD1 COLORD2 COLORD3 COLORSUM HEIGHT WORD NOTE

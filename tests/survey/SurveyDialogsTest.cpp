@@ -307,9 +307,10 @@ TEST_F(SurveyDialogsTest, CombineRespondentsOpensTheWizardOutsideStudyMode) {
         SurveyOptionsDlg options(doc);
         Find<QPushButton>(options, 1428)->click();
         EXPECT_EQ(wizards, entryType == 2 ? 0 : 1);
-        if (entryType == 2)
+        if (entryType == 2) {
             EXPECT_EQ(reporter.Last(),
                       "File is set in Study mode -- will not generate cases in this mode.");
+        }
     }
 }
 

@@ -79,7 +79,9 @@ struct OpenedFile {
         VarInfo info;
         EXPECT_EQ(GetVarInfo(f, info, n), 0);
         std::vector<float> out(static_cast<std::size_t>(f.header.NumCases()));
-        if (!out.empty()) EXPECT_EQ(GetCaseFloats(f, info, 1, f.header.NumCases(), out), 1);
+        if (!out.empty()) {
+            EXPECT_EQ(GetCaseFloats(f, info, 1, f.header.NumCases(), out), 1);
+        }
         return out;
     }
 };

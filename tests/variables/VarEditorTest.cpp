@@ -364,7 +364,7 @@ TEST_F(VarEditorTest, TheFirstOpenEndedVariableLaysOutItsTextArea) {
 TEST_F(VarEditorTest, GoToRefusesNumbersOutsideTheVariables) {
     Open("STATES");
     Show(3);
-    for (const std::string typed :
+    for (const std::string& typed :
          {std::string("0"), std::to_string(f.header.VarCapacity()),
           std::to_string(editor->NewNumber() + 1), std::string("x")}) {
         SCOPED_TRACE(typed);

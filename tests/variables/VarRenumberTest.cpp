@@ -103,10 +103,18 @@ protected:
             const std::string want = ref.Text(row, "value");
             SCOPED_TRACE(op + " " + std::to_string(at) + " " + q);
             ++checked;
-            if (q == "casename") EXPECT_EQ(std::to_string(f.header.CaseNameVar()), want);
-            if (q == "weight") EXPECT_EQ(std::to_string(f.header.WeightVar()), want);
-            if (q == "vz") EXPECT_EQ(VzList(), want);
-            if (q == "varlist") EXPECT_EQ(f.header.VarListText(), want);
+            if (q == "casename") {
+                EXPECT_EQ(std::to_string(f.header.CaseNameVar()), want);
+            }
+            if (q == "weight") {
+                EXPECT_EQ(std::to_string(f.header.WeightVar()), want);
+            }
+            if (q == "vz") {
+                EXPECT_EQ(VzList(), want);
+            }
+            if (q == "varlist") {
+                EXPECT_EQ(f.header.VarListText(), want);
+            }
             if (q == "order") ExpectOrder(NumberList(want));
             if (q.rfind("dependents_of_", 0) == 0) {
                 RecodeInfo r;

@@ -85,9 +85,13 @@ TEST(BuildVarRecordTest, KindWidthCountAndBoundsFollowTheDefinition) {
         EXPECT_EQ(rec.rangeCheck, c.rangeCheck);
         EXPECT_EQ(rec.numCategories, c.count);
         EXPECT_EQ(IsMissing(rec.minimum), IsMissing(c.minimum));
-        if (!IsMissing(c.minimum)) EXPECT_EQ(rec.minimum, c.minimum);
+        if (!IsMissing(c.minimum)) {
+            EXPECT_EQ(rec.minimum, c.minimum);
+        }
         EXPECT_EQ(IsMissing(rec.maximum), IsMissing(c.maximum));
-        if (!IsMissing(c.maximum)) EXPECT_EQ(rec.maximum, c.maximum);
+        if (!IsMissing(c.maximum)) {
+            EXPECT_EQ(rec.maximum, c.maximum);
+        }
         EXPECT_TRUE(IsMissing(rec.foundMin) && IsMissing(rec.foundMax));
     }
     EXPECT_TRUE(reporter.Empty());

@@ -141,14 +141,17 @@ TEST(BarChartTest, ValueAxisLabelsEveryTickWithItsValue) {
             std::vector<std::string> got;
             for (std::size_t i = 0; i < labels.size(); ++i) {
                 got.push_back(labels[i].text);
-                if (i > 0) EXPECT_GT(labels[i].points[0].y, labels[i - 1].points[0].y);
+                if (i > 0) {
+                    EXPECT_GT(labels[i].points[0].y, labels[i - 1].points[0].y);
+                }
             }
             EXPECT_EQ(got, want) << "mode " << mode;
             // The labels stand right of the area's left edge: the axis is wide enough.
-            if (!labels.empty())
+            if (!labels.empty()) {
                 EXPECT_GE(labels.back().points[0].x -
                               static_cast<int>(labels.back().text.size()) * c.digitWidth,
                           kArea.left);
+            }
         }
         ++cases;
     }

@@ -136,9 +136,10 @@ TEST(TablePrintLayout, TablesPrintInThePrintFont) {
                      std::to_string(c.printPoints) + " pt print font");
         const float scale = PrintTableScale(c.tablePoints, c.printPoints);
         EXPECT_FLOAT_EQ(scale, c.scale);
-        if (c.tablePoints > 0 && c.printPoints > 0)
+        if (c.tablePoints > 0 && c.printPoints > 0) {
             EXPECT_FLOAT_EQ(static_cast<float>(c.tablePoints) / scale,
                             static_cast<float>(c.printPoints));
+        }
     }
 }
 

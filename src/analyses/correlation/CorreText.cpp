@@ -60,7 +60,7 @@ std::string CorreViewText(DataSetFile& f, const CaseMatrix& setup, const Correla
         out += CFormat("N: %.0f     Missing: %.0f\r\n", cm.n[0][0], cm.missingWeight);
         out += AlphaLine(cm.alpha, decimals) + "\r\n";
     }
-    if (!computed) out += std::string(kNotComputableLine) + "\r\n";
+    if (!computed) out.append(kNotComputableLine).append("\r\n");
     out += DeletionLine(cm.deletion, cm.oneTailed, presentation, kSignificanceLevels);
     return out;
 }

@@ -40,14 +40,7 @@ bool RegressDlg::TakeTypedIndependent() {
         ReportMessage(kRegressIndependentLimit);
         return false;
     }
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    independents_->Control().Append(s.VarName(n), n);
-    independents_->lineEdit()->clear();
-    return true;
+    return AddTypedIndependent(n);
 }
 
 void RegressDlg::OnOk() {
@@ -62,13 +55,7 @@ void RegressDlg::OnOk() {
     if (n <= 0 || GetVarInfo(*s.dataSet, dependent, n) != 0 ||
         !CheckVarForRole(dependent, 2, kDependentName))
         return Activate(kDependentRole);
-    LineEditText subset(subsets_->lineEdit());
-    const int c = s.ParseVariableEntry(subset, kSubsetName, 0, false);
-    if (c < 0) return Activate(kSubsetRole);
-    if (c > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), c);
-        subsets_->lineEdit()->clear();
-    }
+    if (!TakeTypedSubset()) return Activate(kSubsetRole);
     s.matrix.listed++;
     s.matrix.vars[std::size_t(s.matrix.listed)] = dependent;
     PlaceConditionsAfterList(s.matrix);

@@ -51,11 +51,9 @@ TaskWindow* RegressTask::CreateView(int panelId) {
             view = new RegressMeanView(*this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(panelId - kRegressBetaPanel, view);
-    return view;
+    return AdoptView(panelId - kRegressBetaPanel, view);
 }
 
 void RegressTask::Compute() {

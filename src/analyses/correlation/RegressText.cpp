@@ -27,7 +27,7 @@ std::string RegressAnovaText(DataSetFile& f, const CaseMatrix& setup, const Regr
         out += CFormat("N: %.0f          Missing: %.0f\r\n", cm.n[0][0], RegressMissingWeight(cm));
     out += SettingLines(f, setup, presentation);
     if (run.failed) {
-        out += std::string(kNotComputableLine) + "\r\n";
+        out.append(kNotComputableLine).append("\r\n");
     } else {
         out += "Multiple R-Square = " + FormatResult(r.rSquare, decimals, 10);
         out += presentation ? "\r\n" : "     ";
@@ -45,7 +45,7 @@ std::string RegressCorreText(DataSetFile& f, const CaseMatrix& setup, const Regr
     std::string out = "Correlation Coefficients\r\n";
     out += SettingLines(f, setup, presentation);
     if (run.failed) {
-        out += std::string(kNotComputableLine) + "\r\n";
+        out.append(kNotComputableLine).append("\r\n");
     } else if (cm.deletion != kPairwise) {
         out += CFormat("N: %.0f     Missing: %.0f\r\n", cm.n[0][0], cm.missingWeight);
         out += AlphaLine(cm.alpha, decimals) + "\r\n";
@@ -60,7 +60,7 @@ std::string RegressMeansText(DataSetFile& f, const CaseMatrix& setup, const Regr
                              int presentation) {
     std::string out = "Means, Standard Deviations and Number of Cases for each Variable\r\n";
     out += SettingLines(f, setup, presentation);
-    if (run.failed) out += std::string(kNotComputableLine) + "\r\n";
+    if (run.failed) out.append(kNotComputableLine).append("\r\n");
     return out;
 }
 

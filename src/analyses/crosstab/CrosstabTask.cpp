@@ -70,11 +70,9 @@ TaskWindow* CrosstabTask::CreateView(int panelId) {
             view = new CrosstabBarView(*this), slot = kBarSlot;
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(slot, view);
-    return view;
+    return AdoptView(slot, view);
 }
 
 void CrosstabTask::Compute() {

@@ -6,6 +6,7 @@
 #include <QRadioButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cstring>
 
 #include "analyses/factor/FactorConvergeDlg.h"
@@ -89,12 +90,10 @@ TaskWindow* FactorTask::CreateView(int panelId) {
             view = new FactorGraphView(*this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    for (int slot = 0; slot < 6; ++slot)
-        if (kPanels[slot] == panelId) StoreOutputWindow(slot, view);
-    return view;
+    const auto* panel = std::find(std::begin(kPanels), std::end(kPanels), panelId);
+    return AdoptView(static_cast<int>(panel - std::begin(kPanels)), view);
 }
 
 void FactorTask::RefreshDefaults() {

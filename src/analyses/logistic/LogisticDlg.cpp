@@ -67,15 +67,7 @@ bool LogisticDlg::TakeTypedIndependent() {
     const int n = s.ParseVariableEntry(entry, kIndependentName, 0, false);
     if (n < 0) return false;
     if (n == 0) return true;
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 ||
-        !CheckVarForRole(info, kTypeNumeric, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    independents_->Control().Append(s.VarName(n), n);
-    independents_->lineEdit()->clear();
-    return true;
+    return AddTypedIndependent(n);
 }
 
 void LogisticDlg::OnOk() {
@@ -90,13 +82,7 @@ void LogisticDlg::OnOk() {
         ReportMessage(kLogisticNoIndependent);
         return Activate(kIndependentRole);
     }
-    LineEditText subset(subsets_->lineEdit());
-    const int c = s.ParseVariableEntry(subset, kSubsetName, 0, false);
-    if (c < 0) return Activate(kSubsetRole);
-    if (c > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), c);
-        subsets_->lineEdit()->clear();
-    }
+    if (!TakeTypedSubset()) return Activate(kSubsetRole);
     PutDependentFirst(s.matrix, dependent);
     PlaceConditionsAfterList(s.matrix);
     accept();

@@ -62,11 +62,9 @@ TaskWindow* LogisticTask::CreateView(int panelId) {
             view = new LogisticModelView(*this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(panelId - kLogisticRegressPanel, view);
-    return view;
+    return AdoptView(panelId - kLogisticRegressPanel, view);
 }
 
 int LogisticTask::Decimals() const {

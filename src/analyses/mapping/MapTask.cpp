@@ -70,10 +70,9 @@ TaskWindow* MapTask::CreateView(int panelId) {
             view = new MapCompView(Document(), this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(SlotOf(panelId), view);
+    if (!AdoptView(SlotOf(panelId), view)) return nullptr;
     WireView(view);
     return view;
 }

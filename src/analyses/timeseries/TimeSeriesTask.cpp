@@ -64,11 +64,9 @@ TaskWindow* TimeSeriesTask::CreateView(int panelId) {
             view = new TimeSeriesMeanView(*this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(panelId - kTsGraphPanel, view);
-    return view;
+    return AdoptView(panelId - kTsGraphPanel, view);
 }
 
 void TimeSeriesTask::Compute() {

@@ -77,7 +77,7 @@ std::string TimeSeriesAnovaText(TimeSeriesRecord& r, const std::string& missingN
         if (!sentence.empty()) out += sentence + kEnd;
         out += "Tables of significance for Durbin-Watson used by permission from:";
         out += kEnd;
-        out += std::string(kDwSourceLine) + kEnd;
+        out.append(kDwSourceLine).append(kEnd);
     }
     if (r.breuschGodfrey > -1) {
         const double p = ChiSquareTailProbability(r.breuschGodfrey, 1);

@@ -44,11 +44,9 @@ TaskWindow* UnivarTask::CreateView(int panelId) {
             view = new UnivarTableView(*this);
             break;
         default:
-            ReportMessage("Invalid task view", {}, MsgIcon::Warning);
-            return nullptr;
+            break;
     }
-    StoreOutputWindow(panelId - kUnivarPiePanel, view);
-    return view;
+    return AdoptView(panelId - kUnivarPiePanel, view);
 }
 
 int UnivarTask::PercentDecimals() const {

@@ -51,10 +51,11 @@ void WidenKindForRange(VarRecord& r) {
 }
 
 std::string Formatted(const char* pattern, const std::string& text) {
-    std::string out = pattern;
-    const auto at = out.find("%s");
-    if (at != std::string::npos) out.replace(at, 2, text);
-    return out;
+    // Built by appending: GCC 12 at -O2 reports a false overflow for replace() here.
+    const std::string_view p = pattern;
+    const auto at = p.find("%s");
+    if (at == std::string_view::npos) return std::string(p);
+    return std::string(p.substr(0, at)).append(text).append(p.substr(at + 2));
 }
 
 bool CloseRule(const VarRecord& entry, const VarRecord& incoming, MergeRanges ranges) {

@@ -371,6 +371,43 @@ int CustomStepPage::CheckStatement() {
     return 0;
 }
 
+bool CustomStepPage::AcceptStatement() {
+    if (lastCheck_ != 0 && CheckStatement() != 0) return false;
+    StoreStatement();
+    const std::string text = StatementText();
+    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+        ReportMessage(kMustProvideMessage, kCustomCaption);
+        return false;
+    }
+    if (text != lastChecked_) {
+        CheckStatement();
+        return false;
+    }
+    if (lastCheck_ != 0) {
+        statement_->setFocus();
+        return false;
+    }
+    c_.r.wizardStep |= kStatementAccepted;
+    return true;
+}
+
+int CustomStepPage::EndWithoutLabels() {
+    RecodeInfo& r = c_.r;
+    r.target.record = desc_;
+    r.target.values.clear();
+    r.target.shortLabels.clear();
+    r.target.longLabels.clear();
+    ReleaseLabels();
+    return CCustomEnd::kTemplate;
+}
+
+int CustomStepPage::BackToStart(int check) {
+    ReleaseLabels();
+    StoreStatement();
+    lastCheck_ = check;
+    return CCustomP0::kTemplate;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Step 2, numeric
 
@@ -554,10 +591,7 @@ int CCustomP1N::OnWizardNext() {
 }
 
 int CCustomP1N::OnWizardBack() {
-    ReleaseLabels();
-    StoreStatement();
-    lastCheck_ = 1;
-    return CCustomP0::kTemplate;
+    return BackToStart(1);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -635,37 +669,13 @@ void CCustomP1A::OnSetActive() {
 }
 
 int CCustomP1A::OnWizardNext() {
-    RecodeInfo& r = c_.r;
-    if (lastCheck_ != 0 && CheckStatement() != 0) return -1;
-    StoreStatement();
-    const std::string text = StatementText();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        ReportMessage(kMustProvideMessage, kCustomCaption);
-        return -1;
-    }
-    if (text != lastChecked_) {
-        CheckStatement();
-        return -1;
-    }
-    if (lastCheck_ != 0) {
-        statement_->setFocus();
-        return -1;
-    }
-    r.wizardStep |= kStatementAccepted;
+    if (!AcceptStatement()) return -1;
     desc_.kind = static_cast<std::int32_t>(desc_.width == 0 ? StorageKind::OpenText : StorageKind::FixedText);
-    r.target.record = desc_;
-    r.target.values.clear();
-    r.target.shortLabels.clear();
-    r.target.longLabels.clear();
-    ReleaseLabels();
-    return CCustomEnd::kTemplate;
+    return EndWithoutLabels();
 }
 
 int CCustomP1A::OnWizardBack() {
-    ReleaseLabels();
-    StoreStatement();
-    lastCheck_ = 0;
-    return CCustomP0::kTemplate;
+    return BackToStart(0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -728,36 +738,12 @@ void CCustomP1D::OnSetActive() {
 }
 
 int CCustomP1D::OnWizardNext() {
-    RecodeInfo& r = c_.r;
-    if (lastCheck_ != 0 && CheckStatement() != 0) return -1;
-    StoreStatement();
-    const std::string text = StatementText();
-    if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
-        ReportMessage(kMustProvideMessage, kCustomCaption);
-        return -1;
-    }
-    if (text != lastChecked_) {
-        CheckStatement();
-        return -1;
-    }
-    if (lastCheck_ != 0) {
-        statement_->setFocus();
-        return -1;
-    }
-    r.wizardStep |= kStatementAccepted;
-    r.target.record = desc_;
-    r.target.values.clear();
-    r.target.shortLabels.clear();
-    r.target.longLabels.clear();
-    ReleaseLabels();
-    return CCustomEnd::kTemplate;
+    if (!AcceptStatement()) return -1;
+    return EndWithoutLabels();
 }
 
 int CCustomP1D::OnWizardBack() {
-    ReleaseLabels();
-    StoreStatement();
-    lastCheck_ = 0;
-    return CCustomP0::kTemplate;
+    return BackToStart(0);
 }
 
 // ---------------------------------------------------------------------------------------------

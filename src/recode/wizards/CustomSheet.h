@@ -93,6 +93,13 @@ protected:
     void StoreStatement();
     void SetupPreview();
     void OnStatementEdited();
+    // Next on the text and date pages: true once the statement shown is the one that passed
+    // its check; otherwise says why or checks it again, and the page stays.
+    bool AcceptStatement();
+    // The target as described, without labels; the End page follows.
+    int EndWithoutLabels();
+    // Back to Step 1: the statement is kept and checked again from `check` on.
+    int BackToStart(int check);
 
     RecodeWizardContext& c_;
     bool numeric_;

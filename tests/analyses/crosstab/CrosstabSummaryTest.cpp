@@ -165,8 +165,9 @@ TEST(CrosstabSummaryLines, ColumnsAreAsWideAsTheirTexts) {
                 const std::size_t col = i / 2;
                 EXPECT_LE(cols.labelX[col] + chars(line.cells[i - 1]) + 100,
                           cols.valueRight[col] - chars(line.cells[i]));
-                if (col + 1 < cols.labelX.size())
+                if (col + 1 < cols.labelX.size()) {
                     EXPECT_LE(cols.valueRight[col] + 200, cols.labelX[col + 1]);
+                }
             }
         }
     }

@@ -45,7 +45,9 @@ TEST(FactorJacobi, EigenpairsOfSymmetricMatrices) {
                     av += c.a[std::size_t(j * n + k)] * v[std::size_t(k * n + i)];
                 // The sweeps stop once no element reaches a millionth of the starting norm.
                 EXPECT_NEAR(av, a[std::size_t(i * n + i)] * v[std::size_t(j * n + i)], 1e-6);
-                if (i != j) EXPECT_NEAR(a[std::size_t(i * n + j)], 0.0, 1e-6);
+                if (i != j) {
+                    EXPECT_NEAR(a[std::size_t(i * n + j)], 0.0, 1e-6);
+                }
             }
         }
     }
@@ -235,7 +237,9 @@ TEST(FactorRotation, ObliqueKeepsTheCommonVariance) {
         EXPECT_NEAR(phi(k, k), 1.0, 1e-12);
         for (int l = 0; l < m; ++l) {
             EXPECT_NEAR(phi(k, l), phi(l, k), 1e-12);
-            if (k != l) EXPECT_LT(std::fabs(phi(k, l)), 1.0);
+            if (k != l) {
+                EXPECT_LT(std::fabs(phi(k, l)), 1.0);
+            }
         }
     }
     for (int v = 0; v < n; ++v) {

@@ -89,8 +89,12 @@ TEST(FactorText, TablesOfEachSelector) {
         const FactorTable t = FactorFinalTable(r, kNames, 3);
         EXPECT_EQ(t.columns, c.columns);
         EXPECT_EQ(t.rows, c.rows);
-        if (t.rows > 0) EXPECT_EQ(t.rowHeads.back(), c.lastRowHead);
-        if (t.columns > 0) EXPECT_EQ(t.columnHeads.front(), "Factor 1");
+        if (t.rows > 0) {
+            EXPECT_EQ(t.rowHeads.back(), c.lastRowHead);
+        }
+        if (t.columns > 0) {
+            EXPECT_EQ(t.columnHeads.front(), "Factor 1");
+        }
     }
     FactorRun run;
     FactorSolution r = Solve(run, kPrincipalComponents, kRotationVarimax);

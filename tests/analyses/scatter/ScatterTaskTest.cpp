@@ -45,7 +45,7 @@ protected:
 
     // Starts the task on y against x; `extra` edits the block before OK.
     void Start(const char* y, const char* x, std::function<void(VarSelection&)> extra = {}) {
-        answer = [=](QDialog& d) {
+        answer = [=, this](QDialog& d) {
             auto& dlg = dynamic_cast<ScatterDlg&>(d);
             EXPECT_EQ(dlg.TemplateId(), kScatterDialog);
             EXPECT_EQ(dlg.windowTitle(), "Scatterplot");

@@ -46,7 +46,9 @@ TEST_F(EventStoreTest, DatesAreCheckedAndPartialRowsRefused) {
         } else {
             EXPECT_EQ(fault, c.fault);
             EXPECT_FALSE(reporter.Empty());
-            if (*c.message) EXPECT_EQ(reporter.Last(), c.message);
+            if (*c.message) {
+                EXPECT_EQ(reporter.Last(), c.message);
+            }
         }
     }
     // Typed dates come back in normal form, so turning them year first cannot garble them.

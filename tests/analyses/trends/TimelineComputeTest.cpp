@@ -87,7 +87,9 @@ TEST(TimelineLimits, DateRangeMessages) {
             EXPECT_EQ(rl, c.rangeLast);
         } else {
             EXPECT_FALSE(reporter.Empty());
-            if (*c.message) EXPECT_EQ(reporter.Last(), c.message);
+            if (*c.message) {
+                EXPECT_EQ(reporter.Last(), c.message);
+            }
         }
     }
 }

@@ -54,7 +54,9 @@ protected:
         const int d = doc.dataSet.header.NumCases();
         const int n = sheet.source.header.NumCases();
         const int take = d > 0 ? d : std::min(n, doc.dataSet.header.CaseCapacity());
-        if (take > 0) ASSERT_TRUE(ReadCaseOrder(doc.dataSet, 1, take, order));
+        if (take > 0) {
+            ASSERT_TRUE(ReadCaseOrder(doc.dataSet, 1, take, order));
+        }
         sheet.mode = CopyMode::Standard;
         sheet.caseMap = BuildCaseMap(CopyMode::Standard, n, d, order, {});
     }

@@ -188,7 +188,9 @@ TEST_F(ExportSaveAsTest, AHandMadeRecodedFileExportsThroughTheDocument) {
         }
         reporter.Clear();
         Open(own);
-        if (c.workingCopy) ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        if (c.workingCopy) {
+            ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        }
         for (const char* ext : {"csv", "dat"}) {
             SCOPED_TRACE(ext);
             reporter.Clear();

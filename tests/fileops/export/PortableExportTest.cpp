@@ -139,5 +139,32 @@ TEST_F(PortableExportTest, CancelKeepsAnOlderFileAndSaysWhichPhase) {
     }
 }
 
+// Every character above 127 is written as the same byte as ever: the ones the format holds as
+// themselves, the others as their plain forms, "?" where there is none.
+TEST_F(PortableExportTest, CharactersAbove127KeepTheirPlainForms) {
+    std::vector<std::string> values;
+    for (int row = 0; row < 8; ++row) {
+        std::string text;
+        for (int c = 0; c < 16; ++c) text += static_cast<char>(0x80 + row * 16 + c);
+        values.push_back(text);
+    }
+    const test::PorFile p = Export({test::Text("T", StorageKind::FixedText, 16, values)}, 8);
+    ASSERT_EQ(p.problem, "");
+    // 0x80-0x8F in the first text, ..., 0xF0-0xFF in the last.
+    const std::vector<std::string> want = {
+        "\?\?'\?\".\x86\?\?\?S<O\?Z\?",
+        "\?''\"\".\x96\x97\?\?s>o\?zY",
+        " !\xA2\xA3\?\?\xA6\?\?\?a\"\?-\?\?",
+        "\xB0\xB1\xB2\xB3'\?\?\xB7\?\xB9o\"\?\?\?\?",
+        "AAAAAAACEEEEIIII",
+        "DNOOOOOxOUUUUYTs",
+        "aaaaaaaceeeeiiii",
+        "dnooooo/ouuuuyty",
+    };
+    std::vector<std::string> written;
+    for (const auto& c : p.cases) written.push_back(c[0].text);
+    EXPECT_EQ(written, want);
+}
+
 }  // namespace
 }  // namespace tb

@@ -73,14 +73,16 @@ TEST(PortableNumbers, ReadBackAsTheValuesWritten) {
 // The shortest numerals that read back exactly, as data/portable_numbers.py computes them with
 // exact fractions (its output is data/portable_numbers.txt: value, 32-bit form, 64-bit form).
 TEST(PortableNumbers, ShortestExactNumeralsMatchTheReference) {
-    std::ifstream in(std::string(TABULOR_SOURCE_DIR) + "/tests/fileops/data/portable_numbers.txt");
+    std::ifstream in(TABULOR_SOURCE_DIR "/tests/fileops/data/portable_numbers.txt");
     ASSERT_TRUE(in) << "reference table missing";
     std::string value, single, twice;
     int rows = 0;
     while (in >> value >> single >> twice) {
         SCOPED_TRACE(value);
         const double v = std::strtod(value.c_str(), nullptr);
-        if (single != "-") EXPECT_EQ(PortableFloat(static_cast<float>(v), kCode), single);
+        if (single != "-") {
+            EXPECT_EQ(PortableFloat(static_cast<float>(v), kCode), single);
+        }
         EXPECT_EQ(PortableDouble(v, kCode), twice);
         ++rows;
     }

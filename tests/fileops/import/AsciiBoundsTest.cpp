@@ -319,7 +319,9 @@ TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
         });
         if (c.told.empty()) {
             EXPECT_EQ(skipped, notes.end()) << *skipped;
-            if (c.reading == Comma) EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            if (c.reading == Comma) {
+                EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            }
         } else {
             ASSERT_NE(skipped, notes.end());
             EXPECT_EQ(*skipped, c.told);

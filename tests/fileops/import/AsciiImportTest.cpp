@@ -217,7 +217,9 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         WriteBytes(path, e.bytes);
         ASSERT_EQ(Import(path, e.settings), 1);
         for (const auto& t : c.told) EXPECT_TRUE(Told(t)) << ::testing::PrintToString(Messages());
-        if (c.told.empty()) EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        }
         // All notes of one import come in one message.
         EXPECT_LE(reporter.Entries().size(), 1u);
         made.Init();

@@ -102,8 +102,9 @@ void MakeOneVariable(const fs::path& path, const std::string& name, std::vector<
     f.header.SetNumCases(static_cast<std::int32_t>(values.size()));
     VarInfo info;
     ASSERT_EQ(GetVarInfo(f, info, 1), 0);
-    if (!values.empty())
+    if (!values.empty()) {
         ASSERT_EQ(PutCaseFloats(f, info, values, 1, static_cast<int>(values.size())), 0);
+    }
     ASSERT_EQ(f.WriteHeader(), 0);
     BinFile out;
     ASSERT_TRUE(out.Open(path, BinFile::Mode::Truncate));

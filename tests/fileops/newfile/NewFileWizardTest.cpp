@@ -96,7 +96,9 @@ TEST(NewFileWizardRanges, RefusedRangesSayWhy) {
         rec.Clear();
         EXPECT_FALSE(CheckTimeRange(c.unit, c.start, c.end).has_value());
         ASSERT_EQ(rec.Entries().size(), 1u);
-        if (c.message) EXPECT_EQ(rec.Last(), c.message);
+        if (c.message) {
+            EXPECT_EQ(rec.Last(), c.message);
+        }
     }
 }
 

@@ -102,7 +102,9 @@ protected:
         EXPECT_EQ(GetVarInfo(f, info, v), 0);
         const int n = f.header.NumCases();
         std::vector<double> x(static_cast<std::size_t>(n));
-        if (n > 0) EXPECT_EQ(GetCase(f, info, 1, n, x), 1);
+        if (n > 0) {
+            EXPECT_EQ(GetCase(f, info, 1, n, x), 1);
+        }
         return x;
     }
     std::vector<std::string> Texts(DataSetFile& f, int v) {
@@ -243,9 +245,10 @@ TEST_F(SubsetDropTest, DropChoicesAndMissingConditionValues) {
             EXPECT_EQ(Texts(made, made.header.NumVars()),
                       (std::vector<std::string>{"a", "b", "c", "e"}));
             const auto one = std::find(c.kept.begin(), c.kept.end(), "ONE");
-            if (one != c.kept.end())
+            if (one != c.kept.end()) {
                 EXPECT_EQ(Values(made, static_cast<int>(one - c.kept.begin()) + 1),
                           (std::vector<double>{kMissingD, kMissingD, 6, kMissingD}));
+            }
         }
         if (c.cases == 0 && c.kept.size() == 6) {
             // Open-range numeric variables get missing bounds and one category.

@@ -56,7 +56,9 @@ TEST(CollapseRangeValidationTest, Cases) {
         CollapseRanges out;
         EXPECT_EQ(ValidateCollapseRanges(c.rows, out), c.result);
         EXPECT_EQ(reporter.Texts(), c.messages);
-        if (c.result == 0) EXPECT_EQ(out.payload.ranges, c.ranges);
+        if (c.result == 0) {
+            EXPECT_EQ(out.payload.ranges, c.ranges);
+        }
     }
 }
 

@@ -50,7 +50,9 @@ TEST(CustomRulesTest, NumericTargetsGetTheStorageTheirBoundsAllow) {
         const NumericStorage s = CustomNumericStorage(c.minimum, c.maximum, c.decimals, c.precision);
         EXPECT_EQ(s.kind, c.kind);
         EXPECT_EQ(s.rangeCheck, c.rangeCheck);
-        if (c.kind <= 1) EXPECT_EQ(s.numCategories, c.categories);
+        if (c.kind <= 1) {
+            EXPECT_EQ(s.numCategories, c.categories);
+        }
     }
 }
 

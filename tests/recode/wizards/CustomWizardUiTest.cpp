@@ -408,8 +408,9 @@ TEST_F(CustomWizardTest, ReopeningStoredRecodesKeepsTheirSideAndFormat) {
             auto& sheet = dynamic_cast<CCustomSheet&>(d);
             EXPECT_FALSE(On<QRadioButton>(sheet.step1, c.disabledType)->isEnabled());
             sheet.Next();
-            if (c.checkedFormat)
+            if (c.checkedFormat) {
                 EXPECT_TRUE(On<QRadioButton>(sheet.ActivePage(), c.checkedFormat)->isChecked());
+            }
             sheet.reject();
             return sheet.result();
         });
@@ -632,7 +633,9 @@ TEST_F(RecodeTaskUiTest, TheTaskStartsOnTitanic) {
         auto* task = dynamic_cast<RecodeTaskDlg*>(&d);
         EXPECT_NE(task, nullptr);
         ++ran;
-        if (task) EXPECT_EQ(task->NewVar(), doc.dataSet.header.NumVars() + 1);
+        if (task) {
+            EXPECT_EQ(task->NewVar(), doc.dataSet.header.NumVars() + 1);
+        }
         return int(QDialog::Accepted);
     });
     doc.ShowTask(kRecodeTaskIndex);

@@ -176,7 +176,9 @@ TEST(SumCorrelationsTest, WeightsAndTheSubsetCountAsTheReferenceUnderEveryRule) 
         SumCorrelationWork work;
         ASSERT_EQ(ComputeSumCorrelations(work, items, source, rule), 1);
         ExpectReference(work, "weighted", rule, 3, {{"plain", {}, {}}, {"rev3", {3}, {}}});
-        if (rule != 2) EXPECT_EQ(work.matrix->n[1][2], Quantity("weighted", rule, "N"));
+        if (rule != 2) {
+            EXPECT_EQ(work.matrix->n[1][2], Quantity("weighted", rule, "N"));
+        }
         if (rule == 0) {
             // The sentence shown on the correlation page and written into the description.
             const double alpha = ComputeCronbachAlpha(work, Flags(3, {}, {}));

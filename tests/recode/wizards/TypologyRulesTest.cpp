@@ -172,9 +172,12 @@ TEST_F(StatesRecodeTest, TypologySourcesAreCheckedWithThePartsTexts) {
         const int t = &c == &cases[8] ? oneVar : target;
         const TypologyChoice choice = CheckTypologySources(f, c.entered, t);
         EXPECT_EQ(choice.message, c.message);
-        if (c.message[0] == '\0') EXPECT_EQ(choice.combinations, c.combinations);
-        if (c.message == std::string(kTooManyCombinationsMessage))
+        if (c.message[0] == '\0') {
             EXPECT_EQ(choice.combinations, c.combinations);
+        }
+        if (c.message == std::string(kTooManyCombinationsMessage)) {
+            EXPECT_EQ(choice.combinations, c.combinations);
+        }
     }
     // Three variables: the rows run the last one fastest, unlabelled values as "Value: %i".
     const TypologyChoice three = CheckTypologySources(f, {division, twoVar, oneVar}, target);

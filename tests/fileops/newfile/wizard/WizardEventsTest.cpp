@@ -71,7 +71,9 @@ TEST_F(WizardEventsTest, CopyNamesAreCheckedBeforeAnythingIsCopied) {
         reporter.Clear();
         const auto kept = CheckEventCopyName(c.typed);
         EXPECT_EQ(kept.has_value(), c.kept != nullptr);
-        if (c.kept && kept) EXPECT_EQ(*kept, c.kept);
+        if (c.kept && kept) {
+            EXPECT_EQ(*kept, c.kept);
+        }
         if (c.message) EXPECT_EQ(reporter.Last(), c.message);
         else EXPECT_TRUE(reporter.Empty());
     }
