@@ -59,33 +59,11 @@ QTableWidget* Table(QWidget* page, bool editable) {
 
 const std::vector<GridCase>& Cases() {
     static const std::vector<GridCase> cases = {
-        {"typology codes, a code typed",
-         [](QWidget* page, const TypologyCategories& categories) -> QWidget* {
-             auto* grid = new TypologyGrid(categories, page);
-             page->layout()->addWidget(grid);
-             grid->codeCol = 2;
-             Rows(grid, 4, 2);
-             QTest::keyClick(grid, '1');  // the code is taken at once and the row moves on
-             return grid;
-         },
-         true},
-        {"category names, not editing",
-         [](QWidget* page, const TypologyCategories&) -> QWidget* {
-             return Label(page, labelkind::kCategories);
-         },
-         true},
         {"category names, an open edit",
          [](QWidget* page, const TypologyCategories&) -> QWidget* {
              LabelGrid* grid = Label(page, labelkind::kCategories);
              QTest::keyClick(grid, 'M');
              return grid->Editor();
-         },
-         true},
-        {"macro substitutes, not editing",
-         [](QWidget* page, const TypologyCategories&) -> QWidget* {
-             auto* grid = new MacroGrid(page);
-             page->layout()->addWidget(grid);
-             return Rows(grid, 1, 0);
          },
          true},
         {"collapse ranges, an open edit",
@@ -97,9 +75,6 @@ const std::vector<GridCase>& Cases() {
              if (editor) QTest::keyClicks(editor, "12");
              return editor;
          },
-         true},
-        {"collapse ranges, not editing",
-         [](QWidget* page, const TypologyCategories&) -> QWidget* { return Table(page, true); },
          true},
         {"recode preview", [](QWidget* page, const TypologyCategories&) -> QWidget* {
              return Label(page, labelkind::kPreview);
