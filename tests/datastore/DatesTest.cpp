@@ -257,12 +257,12 @@ TEST_F(DatesTest, DateDistanceRefusals) {
 }
 
 TEST_F(DatesTest, ExpandTwoDigitYears) {
-    std::string buffer = std::string("12/31/99") + "        " + "01/05/07";
+    std::string buffer = std::string("12/31/99" "        " "01/05/07");
     buffer.resize(30, '#');
     ASSERT_TRUE(ExpandTwoDigitYears(3, buffer));
-    EXPECT_EQ(buffer, std::string("12/31/1999") + "          " + "01/05/1907");
+    EXPECT_EQ(buffer, std::string("12/31/1999" "          " "01/05/1907"));
 
-    std::string small = std::string("12/31/99") + "01/05/07";
+    std::string small = std::string("12/31/99" "01/05/07");
     small.resize(19, '#');
     const std::string before = small;
     EXPECT_FALSE(ExpandTwoDigitYears(2, small));

@@ -367,12 +367,16 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
             std::size_t failed = 99;
             const SetResult result = ReplaceFilesTogether(set, &failed);
             EXPECT_EQ(result, c.result);
-            if (c.failing[0] > 0) EXPECT_EQ(failed, std::size_t(c.failing[0] - 1));
+            if (c.failing[0] > 0) {
+                EXPECT_EQ(failed, std::size_t(c.failing[0] - 1));
+            }
             EXPECT_EQ(set[failed].outcome.error.code, EIO);
-            if (result == SetResult::Old)
+            if (result == SetResult::Old) {
                 EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::Old);
-            if (result == SetResult::New)
+            }
+            if (result == SetResult::New) {
                 EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere), Stands::New);
+            }
             if (result == SetResult::Pending) {
                 // The files said to be in are the new ones; the others still the old ones.
                 for (const SetMember& m : set) {

@@ -47,7 +47,9 @@ TEST(MessageBoxReporterTest, ReturnAnswersTheNamedDefault) {
                                  : boxes.AskYesNo("Cancel without finishing?", "Wizard");
         EXPECT_EQ(yes, r.yes);
         // A named No is the box's default button; Yes is the box's own default anyway.
-        if (r.byDefault == MsgAnswer::No) EXPECT_EQ(press.defaultText.remove('&'), "No");
+        if (r.byDefault == MsgAnswer::No) {
+            EXPECT_EQ(press.defaultText.remove('&'), "No");
+        }
     }
 }
 
