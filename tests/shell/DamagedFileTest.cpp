@@ -181,7 +181,9 @@ TEST_P(DamagedFileTest, OpensReadOnlyOrIsRefusedAndNoSaveChangesOtherVariables) 
     ASSERT_GT(good.size(), 2496u) << sample;
     // In the large sample the widths beyond 16 bits fit the file's size: only their bits
     // betray them.
-    if (std::string(GetParam()) == "TITANIC.tb4") ASSERT_GT(good.size(), 65537u);
+    if (std::string(GetParam()) == "TITANIC.tb4") {
+        ASSERT_GT(good.size(), 65537u);
+    }
     const long rssBefore = MaxRssKb();
     for (const Damage& d : Damages()) {
         SCOPED_TRACE(d.name);

@@ -211,7 +211,7 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
         bool swaps;
         std::vector<int> failing;
         Has has;
-        std::string saved, waiting;  // Pending: the files in place, and those still waiting
+        std::string saved = {}, waiting = {};  // Pending: the files in place, and those still waiting
     };
     const std::string tb4 = "\"STATES.tb4\"", ss4 = "\"STATES.ss4\"", tbr = "\"STATES.tbr\"";
     const std::vector<Case> cases = {

@@ -92,7 +92,7 @@ TEST_F(VarSelectionTest, ParseVariableEntryResolvesNumbersAndNames) {
 TEST_F(VarSelectionTest, ParseVariableEntryReadsSixtyCharacters) {
     Open();
     AddVar("INCOME");
-    FakeText entry(std::string(60, ' ') + "INCOME");
+    FakeText entry(std::string(60, ' ').append("INCOME"));
     EXPECT_EQ(s.ParseVariableEntry(entry, "X", 0, false), -1);  // only blanks were read
     EXPECT_EQ(reporter.Last(), "Bad variable number for X");
 }

@@ -53,7 +53,7 @@ TEST_F(GraphPlotDataTest, NearestPointWithinAFifthOfThePlotWidth) {
 
 TEST_F(GraphPlotDataTest, HitTextTakesWholeCaseNames) {
     const std::vector<std::string> names = {
-        "", "", std::string(80, 'N') + " (a case name longer than any fixed field)"};
+        "", "", std::string(80, 'N').append(" (a case name longer than any fixed field)")};
     const float numbers[] = {0, 7, 2, 3, 4};
     plot.caseNames = &names;
     plot.caseNumbers = numbers;
