@@ -149,7 +149,8 @@ TEST_F(RichDescEditTest, ContextMenuGreysWhatCannotBeDone) {
     edit->SetRtf(text);
     EXPECT_EQ(text.rfind(kRtfHeader, 0), 0u);  // the caller's text becomes what was read
     Caret(1);
-    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5));
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(5, 5),
+                        edit->viewport()->mapToGlobal(QPoint(5, 5)));
     QApplication::sendEvent(edit->viewport(), &e);
     QMenu* menu = edit->ContextMenu();
     ASSERT_NE(menu, nullptr);

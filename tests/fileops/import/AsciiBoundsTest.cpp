@@ -100,7 +100,7 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
                  123),
          defaults.maxRowBytes + kPiece},
         {"larger than the file limit",
-         [&](const fs::path& p) { WriteText(p, std::string(999, 'x') + "\r\n1\r\n"); },
+         [&](const fs::path& p) { WriteText(p, std::string(999, 'x').append("\r\n1\r\n")); },
          AsciiLimits{1000, 500, 32000},
          CFormat(asciimsg::kTooLarge, 1004LL, 1000LL), 0},
     };

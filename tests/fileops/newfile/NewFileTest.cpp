@@ -129,7 +129,7 @@ TEST_F(NewFileTest, NoDescriptionAnsweredNoIsStoredAsBlanks) {
     ASSERT_EQ(CreateNewDataSet(doc, "BLANK", ""), NewFileOutcome::Created);
     EXPECT_EQ(HeaderOf(dir / "BLANK.TB4").Description(), std::string(80, ' '));
     ASSERT_EQ(CreateNewDataSet(doc, "LONG", std::string(78, 'x')), NewFileOutcome::Created);
-    EXPECT_EQ(HeaderOf(dir / "LONG.TB4").Description(), std::string(78, 'x') + "  ");
+    EXPECT_EQ(HeaderOf(dir / "LONG.TB4").Description(), std::string(78, 'x').append("  "));
 }
 
 TEST_F(NewFileTest, AFailedLayoutLeavesNoDataSetAndNoWorkingFile) {

@@ -215,7 +215,7 @@ TEST(MacroFile, ReplacingAsksAndWritesTheFileWhole) {
     const fs::path user = dir / "Macro";
     RecordingReporter reporter;
     ScopedReporter scope(reporter);
-    ASSERT_EQ(SaveMacro(user, {}, "rate", "long one", std::string(300, 'V') + " + X1"),
+    ASSERT_EQ(SaveMacro(user, {}, "rate", "long one", std::string(300, 'V').append(" + X1")),
               MacroSaveResult::Saved);
     const auto before = FileBytes(user / "rate.mac");
 
