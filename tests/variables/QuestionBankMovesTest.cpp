@@ -776,7 +776,9 @@ TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) 
     const std::vector<Fault> faults = {
         {"full disk", [](int after) { BinFile::InjectWriteFailureAfter(after); }},
         {"no new file", [](int after) { InjectReplaceFailure(ReplaceStep::Create, EROFS, after); }},
-        {"failed rename", [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+        // One rename fails and the way back works; a folder failing for good waits for the sweep.
+        {"failed rename",
+         [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EIO, {after}); }},
     };
     auto clear = [] {
         BinFile::InjectWriteFailureAfter(-1);

@@ -217,14 +217,21 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     break;
                 }
                 ++stopped;
-                if (olderPair) {
+                // A rename that fails from then on, the way back included, leaves the new pair
+                // half in: the message says it waits, and the sweep puts it in whole.
+                const bool waits =
+                    !reporter.Empty() && reporter.Last().find("wait beside") != std::string::npos;
+                if (waits) {
+                    EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
+                    EXPECT_EQ(test::FileText(dir / "out.col"), newColumns);
+                } else if (olderPair) {
                     EXPECT_EQ(test::FileText(dir / "out.dat"), older);
                     EXPECT_EQ(test::FileText(dir / "out.col"), olderColumns);
                 } else {
                     EXPECT_FALSE(fs::exists(dir / "out.dat"));
                     EXPECT_FALSE(fs::exists(dir / "out.col"));
                 }
-                EXPECT_EQ(Names(dir.Path()), before);
+                if (!waits || olderPair) EXPECT_EQ(Names(dir.Path()), before);
                 if (c.stop == Stop::Cancel) {
                     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
                 } else {

@@ -336,7 +336,9 @@ TEST_F(ExportSaveAsTest, AFailedExportKeepsTheOlderFileAndNamesTheCause) {
                 reporter.Clear();
                 if (f.step == Step::Write) BinFile::InjectWriteFailureAfter(n, f.code);
                 if (f.step == Step::Create) InjectReplaceFailure(ReplaceStep::Create, f.code, n);
-                if (f.step == Step::Rename) InjectReplaceFailure(ReplaceStep::Rename, f.code, n);
+                // One rename fails; the way back works (a pair failing for good waits for the
+                // sweep, as the fixed-field export's own test shows).
+                if (f.step == Step::Rename) InjectReplaceFailures(ReplaceStep::Rename, f.code, {n});
                 const int ok = RunExport(format, doc.dataSet, target, nullptr);
                 BinFile::InjectWriteFailureAfter(-1);
                 InjectReplaceFailure(ReplaceStep::Create, 0);
