@@ -311,8 +311,9 @@ TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
         // Still in the panel on the cell, it shows the stored answer.
         if (ways[k].leave && std::string(ways[k].name) != "task switch" &&
-            g->GetCurrentRow() == row && g->GetCurrentCol() == col)
+            g->GetCurrentRow() == row && g->GetCurrentCol() == col) {
             EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), Csv(row, 5));
+        }
         task->FinishPendingEntry();
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
         EXPECT_EQ(asked.size(), k + 1);

@@ -92,7 +92,7 @@ TEST(QuestionPanelTest, PromptsAndLimits) {
     EXPECT_EQ(PanelRangePrompt(money), "Current range: 0.00 to open");
     EXPECT_EQ(AnswerTypingLimit(money), 8);
     // "%.2f" of 123456 is 9 characters, past the 8 a float with decimals takes.
-    EXPECT_EQ(TooLongNumberMessage(money, "123456"), std::string(kTooLongNumberMessage) + " 123456.00");
+    EXPECT_EQ(TooLongNumberMessage(money, "123456"), std::string(kTooLongNumberMessage).append(" 123456.00"));
     EXPECT_EQ(TooLongNumberMessage(money, "12345"), "");
     VarInfo text;
     text.kind = 8;

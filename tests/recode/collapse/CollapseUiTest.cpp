@@ -120,12 +120,6 @@ QPoint BarPoint(CollapseDistView& view, int k) {
     return {p.x, p.y};
 }
 
-void Mouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButtons held) {
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), Qt::LeftButton, held,
-                  Qt::NoModifier);
-    QCoreApplication::sendEvent(w->parentWidget() ? w->parentWidget() : w, &e);
-}
-
 TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) {
     Open("TITANIC.tb4", {"CLASS"});
     ASSERT_TRUE(TaskCanStart(kCollapseTaskIndex));

@@ -145,8 +145,11 @@ TEST_F(FileSurveyPagesTest, TestMasterWithPasswordsSavesOpensAgainAndTakesQuesti
     EXPECT_TRUE(Control(kViewVariables)->isEnabled());
     // No bank in the bank folder: said, and nothing to select from.
     EXPECT_THAT(reporter.Texts(), ::testing::Contains(surveywiz::kNoBanks));
-    for (const RecordingReporter::Entry& e : reporter.Entries())
-        if (e.text == surveywiz::kNoBanks) EXPECT_EQ(e.icon, MsgIcon::Information);
+    for (const RecordingReporter::Entry& e : reporter.Entries()) {
+        if (e.text == surveywiz::kNoBanks) {
+            EXPECT_EQ(e.icon, MsgIcon::Information);
+        }
+    }
     EXPECT_EQ(Control<QListWidget>(kBankList)->count(), 0);
     EXPECT_FALSE(Control(kSelectVariables)->isEnabled());
     sheet->Next();

@@ -61,7 +61,7 @@ TEST_F(WizardMapsTest, MapFileIsAnUntitledWorkingCopyAndTheTemplateStaysAsItWas)
     const std::string before = Bytes(templ);
     ASSERT_TRUE(MakeMapFile(doc, templ, "Income by state"));
     DataSetFile& f = doc.dataSet;
-    EXPECT_EQ(f.header.Description(), std::string("Income by state") + std::string(65, ' '));
+    EXPECT_EQ(f.header.Description(), std::string("Income by state").append(65, ' '));
     EXPECT_EQ(f.header.NumVars(), 2);
     EXPECT_EQ(f.header.NumCases(), 5);
     EXPECT_EQ(doc.title, "Untitled");
