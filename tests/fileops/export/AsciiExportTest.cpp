@@ -231,7 +231,9 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     EXPECT_FALSE(fs::exists(dir / "out.dat"));
                     EXPECT_FALSE(fs::exists(dir / "out.col"));
                 }
-                if (!waits || olderPair) EXPECT_EQ(Names(dir.Path()), before);
+                if (!waits || olderPair) {
+                    EXPECT_EQ(Names(dir.Path()), before);
+                }
                 if (c.stop == Stop::Cancel) {
                     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
                 } else {
