@@ -214,6 +214,8 @@ TEST_F(FileNewSheetTest, TimePageRefusesAndStaysWithNothingMade) {
     EXPECT_EQ(doc.dataSet.header.CaseCapacity(), 12);
     EXPECT_EQ(Text(kEventSummary).toStdString(), wizardmsg::kNoEventFile);
     EXPECT_TRUE(Control(kEditEventFile)->isHidden());
+    // Leaving asks, with No the default; Yes gives the work up.
+    reporter.Script({MsgAnswer::Yes});
     sheet->reject();
     EXPECT_TRUE(TempFiles().empty());
 }
