@@ -47,7 +47,8 @@ void CorreView::FillGrid() {
     }
     grid.ApplyFontAndAlignment();
     if (k > 0) grid.SetBlockBorders(0, 0, k - 1, k - 1, 1, 1, 1);
-    grid.FitColumns(-1, k - 1, 0, 8 * grid.widthOfW);
+    // Eight characters of digits: a W-wide minimum holds fewer columns than the numbers need.
+    grid.FitColumns(-1, k - 1, 0, 8 * grid.widthOfDigit);
 }
 
 bool CorreView::OnCommand(int id, std::intptr_t arg) {

@@ -80,6 +80,14 @@ TEST_F(CorreTaskTest, FiveVariablesAndTheBarButtons) {
     Radio(kCorreListwise)->click();  // recomputes at once
     EXPECT_EQ(cm.deletion, kListwise);
     ExpectTableIsTheMatrix();
+    // Columns at least eight digits wide, not eight W's, so a wide view shows more of them.
+    const OutputGrid& g = *View()->firstGrid;
+    for (int c = 0; c <= g.lastCol; ++c) {
+        int w = 0;
+        ASSERT_EQ(g.GetColWidth(c, w), 0);
+        EXPECT_GE(w, 8 * g.widthOfDigit) << c;
+        EXPECT_LT(w, 8 * g.widthOfW) << c;
+    }
     EXPECT_NE(View()->text.find("N: 50     Missing: 0\r\nCronbach's alpha: "), std::string::npos);
     EXPECT_NE(View()->text.find("LISTWISE deletion (1-tailed test)"), std::string::npos);
     Radio(kCorreTwoTailed)->click();
