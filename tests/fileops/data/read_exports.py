@@ -87,28 +87,30 @@ def csv_records(text):
     return records
 
 
-def dump_csv(out, path):
+def read_text(path):
     # The text exports are UTF-8: a byte that is no UTF-8 stops the reader.
     with open(path, newline="", encoding="utf-8", errors="strict") as f:
-        text = f.read()
+        return f.read()
+
+
+def text_field(v, text):
+    """A field of a text export: blank is missing, else a text or a number."""
+    if v.strip() == "":
+        return "NA"
+    if text:
+        return value(v.rstrip())
+    return "N:%r" % float(v)
+
+
+def dump_csv(out, path):
     out.write("#NAMES\n")
-    for rec in csv_records(text):
-        row = []
-        for v, quoted in rec:
-            if v.strip() == "":
-                row.append("NA")
-            elif quoted:
-                row.append(value(v.rstrip()))
-            else:
-                row.append("N:%r" % float(v))
-        out.write("\t".join(row) + "\n")
+    for rec in csv_records(read_text(path)):
+        out.write("\t".join(text_field(v, quoted) for v, quoted in rec) + "\n")
 
 
 def dump_dat(out, path):
     """The fixed-field file through the columns its .col file gives, counted in characters."""
-    with open(os.path.splitext(path)[0] + ".col", newline="", encoding="utf-8",
-              errors="strict") as f:
-        lines = f.read().split("\r\n")[2:]
+    lines = read_text(os.path.splitext(path)[0] + ".col").split("\r\n")[2:]
     columns = []
     for line in lines:
         if not line:
@@ -119,19 +121,9 @@ def dump_dat(out, path):
         first, _, last = where.partition("-")
         columns.append((name, text, int(first), int(last or first)))
     out.write("#NAMES\t" + "\t".join(c[0] for c in columns) + "\n")
-    with open(path, newline="", encoding="utf-8", errors="strict") as f:
-        records = f.read().split("\r\n")
-    for rec in records[:-1]:
-        row = []
-        for name, text, first, last in columns:
-            v = rec[first - 1:last]
-            if v.strip() == "":
-                row.append("NA")
-            elif text:
-                row.append(value(v.rstrip()))
-            else:
-                row.append("N:%r" % float(v))
-        out.write("\t".join(row) + "\n")
+    for rec in read_text(path).split("\r\n")[:-1]:
+        out.write("\t".join(text_field(rec[first - 1:last], text)
+                            for _, text, first, last in columns) + "\n")
 
 
 READERS = {".dbf": ("dbfread", dump_dbf), ".xls": ("xlrd", dump_xls), ".csv": ("codecs", dump_csv),
