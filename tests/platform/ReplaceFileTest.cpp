@@ -11,6 +11,7 @@
 
 #include "platform/ReplaceFile.h"
 #include "support/CrashRun.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -61,12 +62,7 @@ std::vector<SetMember> ThreeFiles(const fs::path& folder) {
 
 class ReplaceFileTest : public ::testing::Test {
 protected:
-    void TearDown() override {
-        for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
-                              ReplaceStep::Remove, ReplaceStep::RenameFlags})
-            InjectReplaceFailure(s, 0);
-        BinFile::InjectWriteFailureAfter(-1);
-    }
+    void TearDown() override { test::ClearInjectedFailures(); }
     const std::string fresh = "new contents";
     test::ScratchDir dir;
 };

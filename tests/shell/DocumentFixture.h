@@ -17,6 +17,7 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/DocumentUi.h"
 #include "shell/SurveySettingsStore.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {
@@ -76,7 +77,7 @@ private:
 class DocumentTest : public ::testing::Test {
 protected:
     DocumentTest();
-    void TearDown() override { BinFile::InjectWriteFailureAfter(-1); }
+    void TearDown() override { ClearInjectedFailures(); }
 
     // The private temporary folder's files.
     std::vector<std::string> TempFiles() const { return FilesIn(dir / "tmp"); }

@@ -251,8 +251,7 @@ TEST_F(SaveTest, FailedSaveNamesItsCause) {
         else
             BinFile::InjectWriteFailureAfter(1, c.code);  // the header write goes through
         doc.OnFileSave();
-        InjectReplaceFailure(ReplaceStep::Create, 0);
-        BinFile::InjectWriteFailureAfter(-1);
+        ClearInjectedFailures();
         EXPECT_EQ(reporter.Last(), std::string(docmsg::kSaveFailed) + "\r\n\r\n" + c.cause);
         EXPECT_TRUE(doc.IsModified());
         EXPECT_EQ(ReadBytes(data), original);

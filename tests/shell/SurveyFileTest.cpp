@@ -180,9 +180,7 @@ TEST_F(SurveySaveTest, SaveFailingAtAnyWriteLeavesTheThreeOldFilesAndSaysWhy) {
             reporter.Clear();
             c.inject(after);
             doc.OnFileSave();
-            BinFile::InjectWriteFailureAfter(-1);
-            InjectReplaceFailure(ReplaceStep::Create, 0);
-            InjectReplaceFailure(ReplaceStep::Rename, 0);
+            ClearInjectedFailures();
             if (reporter.Last() == docmsg::kFileSaved) break;
             ++failures;
             EXPECT_THAT(reporter.Texts(), ElementsAre(SetKeptOldText({c.code, std::strerror(c.code)})));

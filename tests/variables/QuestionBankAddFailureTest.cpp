@@ -19,6 +19,7 @@
 #include "platform/Text.h"
 #include "shell/SaveReport.h"
 #include "support/CrashRun.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
 #include "variables/QuestionBankMoves.h"
@@ -51,11 +52,7 @@ protected:
         ASSERT_EQ(editor->MoveTo(4), 1);
         rep.Clear();
     }
-    void TearDown() override {
-        BinFile::InjectWriteFailureAfter(-1);
-        InjectReplaceFailure(ReplaceStep::Create, 0);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
-    }
+    void TearDown() override { ClearInjectedFailures(); }
     std::vector<std::uint8_t> WorkBytes() {
         std::vector<std::uint8_t> v(static_cast<std::size_t>(states.file.Size()));
         EXPECT_TRUE(states.file.ReadAt(0, v.data(), v.size()));

@@ -27,6 +27,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
+#include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
@@ -780,11 +781,6 @@ TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) 
         {"failed rename",
          [](int after) { InjectReplaceFailures(ReplaceStep::Rename, EIO, {after}); }},
     };
-    auto clear = [] {
-        BinFile::InjectWriteFailureAfter(-1);
-        InjectReplaceFailure(ReplaceStep::Create, 0);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
-    };
     struct Add {
         int var;
         const char* target;  // in the bank folder
@@ -804,7 +800,7 @@ TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) 
                 ASSERT_EQ(poll.editor->MoveTo(add.var), 1);
                 fault.inject(after);
                 const int done = AddQuestionToBank(*poll.editor, bank, asks);
-                clear();
+                ClearInjectedFailures();
                 if (done == 1) break;
                 ++failures;
                 EXPECT_THAT(rep.Last(), ::testing::StartsWith(kBankLeftAsItWasMessage));

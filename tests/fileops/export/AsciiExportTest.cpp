@@ -11,6 +11,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "support/TestSupport.h"
+#include "support/FileTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -167,11 +168,6 @@ void Arm(const StopCase& c, int n) {
     if (c.stop == Stop::Create) InjectReplaceFailure(ReplaceStep::Create, c.code, n);
     if (c.stop == Stop::Rename) InjectReplaceFailure(ReplaceStep::Rename, c.code, n);
 }
-void Disarm() {
-    BinFile::InjectWriteFailureAfter(-1);
-    InjectReplaceFailure(ReplaceStep::Create, 0);
-    InjectReplaceFailure(ReplaceStep::Rename, 0);
-}
 
 // A fixed-field export over an older data file and column file, stopped at every step: the
 // two are the older pair or the new pair, never one of each, and the message says which.
@@ -206,7 +202,7 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                 test::RecordingProgress progress(c.stop == Stop::Cancel ? n + 1 : 0);
                 Arm(c, n);
                 const int result = Export(dir / "out.dat", 0, &progress);
-                Disarm();
+                test::ClearInjectedFailures();
                 SweepSaveLeftovers(dir.Path());
                 if (result == 1) {
                     EXPECT_EQ(test::FileText(dir / "out.dat"), newData);

@@ -18,7 +18,6 @@
 #include "platform/FailureCause.h"
 #include "platform/ReplaceFile.h"
 #include "shell/DocumentMessages.h"
-#include "platform/ReplaceFile.h"
 
 namespace fs = std::filesystem;
 
@@ -340,9 +339,7 @@ TEST_F(ExportSaveAsTest, AFailedExportKeepsTheOlderFileAndNamesTheCause) {
                 // sweep, as the fixed-field export's own test shows).
                 if (f.step == Step::Rename) InjectReplaceFailures(ReplaceStep::Rename, f.code, {n});
                 const int ok = RunExport(format, doc.dataSet, target, nullptr);
-                BinFile::InjectWriteFailureAfter(-1);
-                InjectReplaceFailure(ReplaceStep::Create, 0);
-                InjectReplaceFailure(ReplaceStep::Rename, 0);
+                test::ClearInjectedFailures();
                 if (ok == 1) break;
                 ++failed;
                 EXPECT_EQ(test::FileText(target), older);

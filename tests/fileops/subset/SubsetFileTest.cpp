@@ -652,11 +652,6 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
         {"no permission", EACCES,
          [](int after) { InjectReplaceFailure(ReplaceStep::Create, EACCES, after); }},
     };
-    const auto reset = [] {
-        BinFile::InjectWriteFailureAfter(-1);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
-        InjectReplaceFailure(ReplaceStep::Create, 0);
-    };
     for (const Case& c : cases) {
         int failures = 0;
         for (int after = 0; after < 30; ++after) {
@@ -672,10 +667,10 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
                 if (asked++ == 0)
                     c.inject(after);
                 else
-                    reset();
+                    ClearInjectedFailures();
             };
             Save(ui);
-            reset();
+            ClearInjectedFailures();
             if (!OlderFilesKept()) {
                 ExpectNewFiles();
                 break;

@@ -18,6 +18,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "support/TestSupport.h"
+#include "support/FileTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -73,11 +74,7 @@ protected:
         ASSERT_NE(before, whole);
         reporter.Clear();
     }
-    void TearDown() override {
-        BinFile::InjectWriteFailureAfter(-1);
-        InjectReplaceFailure(ReplaceStep::Create, 0);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
-    }
+    void TearDown() override { ClearInjectedFailures(); }
 
     ScratchDir dir;
     RecordingReporter reporter;
