@@ -8,6 +8,7 @@
 
 #include "app/SampleCopy.h"
 #include "support/TestSupport.h"
+#include "support/FileTesting.h"
 
 namespace tb::test {
 namespace {
@@ -22,15 +23,6 @@ void Write(const fs::path& p, const std::string& text) {
 std::string Read(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> out;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec))
-        out.push_back(it->path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
 }
 
 class SampleCopyTest : public ::testing::Test {
@@ -52,7 +44,7 @@ TEST_F(SampleCopyTest, CopiesEverySampleAndItsCompanionsOnce) {
     const SampleCopyResult first = CopyBundledSamples(program, user, data);
     EXPECT_TRUE(first.failures.empty());
     EXPECT_EQ(first.copied.size(), 4u);
-    EXPECT_EQ(Names(data), (std::vector<std::string>{"STATES.tb4", "TITANIC.tb4"}));
+    EXPECT_EQ(FilesIn(data), (std::vector<std::string>{"STATES.tb4", "TITANIC.tb4"}));
     EXPECT_EQ(Read(data / "TITANIC.tb4"), "titanic");
     EXPECT_EQ(Read(user / "Map/STATES.mtb"), "map");
     EXPECT_EQ(Read(user / "Event/HISTORY.evt"), "events");
@@ -69,14 +61,14 @@ TEST_F(SampleCopyTest, NeverReplacesTheUsersFile) {
     EXPECT_EQ(r.copied, (std::vector<fs::path>{data / "TITANIC.tb4", user / "Event/HISTORY.evt"}));
     EXPECT_EQ(Read(data / "STATES.tb4"), "the user's own STATES");
     EXPECT_EQ(Read(user / "Map/STATES.mtb"), "the user's map");
-    EXPECT_EQ(Names(data), (std::vector<std::string>{"STATES.tb4", "TITANIC.tb4"}));
+    EXPECT_EQ(FilesIn(data), (std::vector<std::string>{"STATES.tb4", "TITANIC.tb4"}));
 }
 
 TEST_F(SampleCopyTest, AFolderThatCannotBeWrittenLeavesNoPartialFile) {
     fs::create_directories(data);
     if (!SetFolderReadOnly(data, true)) GTEST_SKIP() << "cannot lock a folder here";
     const SampleCopyResult r = CopyBundledSamples(program, user, data);
-    const std::vector<std::string> left = Names(data);
+    const std::vector<std::string> left = FilesIn(data);
     SetFolderReadOnly(data, false);
     EXPECT_EQ(r.failures.size(), 2u);
     EXPECT_TRUE(left.empty());

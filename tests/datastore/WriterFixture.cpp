@@ -19,6 +19,7 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "platform/TempFiles.h"
+#include "support/FileTesting.h"
 
 namespace tb::test {
 
@@ -177,11 +178,7 @@ void WriterTest::ExpectSound() {
 }
 
 std::vector<std::string> WriterTest::FolderFiles() {
-    std::vector<std::string> out;
-    for (const auto& e : std::filesystem::directory_iterator(PrivateTempDir()))
-        out.push_back(e.path().filename().string());
-    std::sort(out.begin(), out.end());
-    return out;
+    return FilesIn(PrivateTempDir());
 }
 
 }  // namespace tb::test

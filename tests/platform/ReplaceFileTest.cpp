@@ -19,6 +19,8 @@ namespace fs = std::filesystem;
 namespace tb {
 namespace {
 
+using test::FilesIn;
+
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
@@ -30,13 +32,6 @@ std::string TextOf(const fs::path& path) {
 
 std::span<const std::uint8_t> Bytes(const std::string& s) {
     return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 unsigned ModeOf(const fs::path& path) {
@@ -200,7 +195,7 @@ TEST_F(ReplaceFileTest, FailuresKeepTheTargetAndTellTheErrorNumber) {
         EXPECT_FALSE(out.error.text.empty());
         EXPECT_EQ(out.refused, Refusal::None);
         EXPECT_EQ(TextOf(target), "old");
-        EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"data.tb4"});
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"data.tb4"});
     }
 }
 
@@ -277,11 +272,11 @@ TEST_F(ReplaceFileTest, ASetThatFailsBeforeAnyFileIsInLeavesTheOldFilesTogether)
             EXPECT_EQ(set[failed].outcome.error.code, c.code);
             EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
             EXPECT_EQ(TextOf(dir / "data.ss4"), "old ss4");
-            EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{"data.ss4", "data.tb4"}));
+            EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"data.ss4", "data.tb4"}));
         }
         // Three new files, and the record for the creates.
         EXPECT_GE(failures, c.write ? 3 : 4) << c.name;
-        EXPECT_EQ(Names(dir.Path()),
+        EXPECT_EQ(FilesIn(dir.Path()),
                   (std::vector<std::string>{"data.ss4", "data.tb4", "data.tbr"}));
         fs::remove(dir / "data.tbr");
     }
@@ -292,7 +287,7 @@ enum class Stands { Old, New, Mixed };
 
 Stands WhatStands(const fs::path& folder, bool tbrWasThere) {
     const std::vector<std::string> three = {"data.ss4", "data.tb4", "data.tbr"};
-    const std::vector<std::string> names = Names(folder);
+    const std::vector<std::string> names = FilesIn(folder);
     if (names == three && TextOf(folder / "data.tb4") == "new data.tb4" &&
         TextOf(folder / "data.ss4") == "new data.ss4" &&
         TextOf(folder / "data.tbr") == "new data.tbr")
@@ -415,7 +410,7 @@ TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep
             ++killed;
             SweepSaveLeftovers(dir.Path());
             const Stands stands = WhatStands(dir.Path(), false);
-            EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(Names(dir.Path()));
+            EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(dir.Path()));
             if (stands == Stands::New) ++sawNew;
         }
         EXPECT_GE(killed, 12);
@@ -436,7 +431,7 @@ TEST_F(ReplaceFileTest, ASetSwappedBackStaysOldWhenItsRecordCannotBeRemoved) {
         std::vector<SetMember> set = ThreeFiles(dir.Path());
         EXPECT_EQ(ReplaceFilesTogether(set), SetResult::Old);
         TearDown();
-        EXPECT_GT(Names(dir.Path()).size(), 2u);  // the record and the new files are still there
+        EXPECT_GT(FilesIn(dir.Path()).size(), 2u);  // the record and the new files are still there
         SweepSaveLeftovers(dir.Path());
         EXPECT_EQ(WhatStands(dir.Path(), false), Stands::Old);
     }
@@ -458,7 +453,7 @@ TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsW
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     SweepSaveLeftovers(dir.Path());
     EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
-    EXPECT_EQ(Names(dir.Path()), (std::vector<std::string>{".tabulor-set-Held99", "data.tb4"}));
+    EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{".tabulor-set-Held99", "data.tb4"}));
     ::close(held);
 }
 

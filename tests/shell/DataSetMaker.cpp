@@ -131,12 +131,4 @@ std::int64_t TablePos(const std::vector<std::uint8_t>& bytes, int entry) {
     return I32At(bytes, I32At(bytes, 224) + 4 * entry - 1);
 }
 
-std::vector<std::string> FilesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    std::error_code ec;
-    for (const auto& e : fs::directory_iterator(folder, ec)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 }  // namespace tb::test

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "datastore/DataSetFile.h"
+#include "support/FileTesting.h"  // FilesIn
 
 namespace tb::test {
 
@@ -45,8 +46,5 @@ std::int32_t I32At(const std::vector<std::uint8_t>& bytes, std::int64_t offset);
 
 // Position of a case-order table (entry -1 or 0) in the file's bytes.
 std::int64_t TablePos(const std::vector<std::uint8_t>& bytes, int entry);
-
-// The files of a folder, by name.
-std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 }  // namespace tb::test

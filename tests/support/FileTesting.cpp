@@ -3,6 +3,8 @@
 #include "platform/BinFile.h"
 #include "platform/ReplaceFile.h"
 
+#include <algorithm>
+
 namespace fs = std::filesystem;
 
 namespace tb::test {
@@ -13,6 +15,15 @@ void ClearInjectedFailures() {
     for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
                           ReplaceStep::Remove, ReplaceStep::RenameFlags})
         InjectReplaceFailure(s, 0);
+}
+
+std::vector<std::string> FilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 }  // namespace tb::test

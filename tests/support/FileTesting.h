@@ -2,10 +2,17 @@
 // taken back, the umask, what a folder holds, what a save says.
 #pragma once
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace tb::test {
 
 // Takes back every injected file failure: the failing write, the crash and each failing step
 // of a replace, so that no test leaves one armed for the next.
 void ClearInjectedFailures();
+
+// The names in a folder, sorted; none when it cannot be read.
+std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
 }  // namespace tb::test

@@ -20,6 +20,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 #include "support/CrashRun.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "survey/SurveyOptions.h"
 
@@ -219,10 +220,7 @@ TEST(SurveyOptions, TemplatesAreCopiedButNeverOverAFile) {
     EXPECT_EQ(std::string(kept.begin(), kept.end()), "respondents' passwords");
     const auto notes = Bytes(survey / kPasswordNotes);
     EXPECT_EQ(std::string(notes.begin(), notes.end()), "notes");
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(survey)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{kPasswordNotes, kPasswordFile}));
+    EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordNotes, kPasswordFile}));
 }
 
 TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
@@ -253,14 +251,6 @@ TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
     rep.Clear();
     EXPECT_EQ(ClearPasswordUsedMarks(dir / "elsewhere", rep), 0);
     EXPECT_NE(rep.Last().find((dir / "elsewhere" / kPasswordFile).string()), std::string::npos);
-}
-
-// The folder's names, sorted.
-std::vector<std::string> NamesIn(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 // Every used mark of the password file at `path` is missing and the file is sound.
@@ -294,8 +284,8 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
         ASSERT_EQ(rep.Texts().size(), 1u);
         EXPECT_NE(rep.Last().find(file.string()), std::string::npos);
         EXPECT_EQ(Bytes(file), old);
-        EXPECT_TRUE(!fs::exists(dir / "tmp") || NamesIn(dir / "tmp").empty());
-        EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+        EXPECT_TRUE(!fs::exists(dir / "tmp") || FilesIn(dir / "tmp").empty());
+        EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
     }
     EXPECT_GE(failures, 3);  // the private copy, its rewrite, the new file
     EXPECT_TRUE(MarksCleared(file));
@@ -308,7 +298,7 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
     InjectReplaceFailure(ReplaceStep::Rename, 0);
     EXPECT_NE(rep.Last().find(std::strerror(EIO)), std::string::npos);
     EXPECT_EQ(Bytes(file), old);
-    EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+    EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
 
     int killed = 0, finished = 0;
     for (long call = 0; call < 200; ++call) {
@@ -319,7 +309,7 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
         ASSERT_EQ(status, BinFile::kCrashExitCode);
         ++killed;
         SweepSaveLeftovers(survey);
-        EXPECT_EQ(NamesIn(survey), (std::vector<std::string>{kPasswordFile}));
+        EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
         if (Bytes(file) != old) {
             ++finished;
             EXPECT_TRUE(MarksCleared(file));

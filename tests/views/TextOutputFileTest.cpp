@@ -4,11 +4,14 @@
 #include <sstream>
 
 #include "platform/BinFile.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "views/TextOutputFile.h"
 
 namespace tb {
 namespace {
+
+using test::FilesIn;
 
 namespace fs = std::filesystem;
 
@@ -17,13 +20,6 @@ std::string ReadAll(const fs::path& p) {
     std::stringstream s;
     s << in.rdbuf();
     return s.str();
-}
-
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder)) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
 }
 
 class TextOutputFileTest : public ::testing::Test {
@@ -54,7 +50,7 @@ TEST_F(TextOutputFileTest, WritesAndReplacesTheWholeFile) {
     ASSERT_TRUE(WriteReport(target));
     EXPECT_EQ(ReadAll(target), "Data File:  x.tb4\r\n\r\nTable\r\nNotes\r\n");
     EXPECT_TRUE(reporter.Empty());
-    EXPECT_EQ(Names(dir.Path()), std::vector<std::string>{"report.txt"});
+    EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"report.txt"});
 }
 
 TEST_F(TextOutputFileTest, AFullDiskIsToldOnceAndLeavesNoPartialFile) {
@@ -78,7 +74,7 @@ TEST_F(TextOutputFileTest, AFullDiskIsToldOnceAndLeavesNoPartialFile) {
             EXPECT_EQ(ReadAll(target), "old");
         else
             EXPECT_FALSE(fs::exists(target));
-        EXPECT_EQ(Names(dir.Path()).size(), c.oldFile ? 1u : 0u) << "no new file left behind";
+        EXPECT_EQ(FilesIn(dir.Path()).size(), c.oldFile ? 1u : 0u) << "no new file left behind";
     }
 }
 
@@ -86,7 +82,7 @@ TEST_F(TextOutputFileTest, OtherWriteErrorsSayTheDiskMayBeWriteProtected) {
     BinFile::InjectWriteFailureAfter(0, EIO);
     EXPECT_FALSE(WriteReport(dir / "io.txt"));
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{std::string(kWriteProtectedMessage)});
-    EXPECT_TRUE(Names(dir.Path()).empty());
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
 TEST_F(TextOutputFileTest, AReadOnlyFolder) {
@@ -97,7 +93,7 @@ TEST_F(TextOutputFileTest, AReadOnlyFolder) {
     test::SetFolderReadOnly(folder, false);
     EXPECT_FALSE(written);
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{std::string(kWriteProtectedMessage)});
-    EXPECT_TRUE(Names(folder).empty());
+    EXPECT_TRUE(FilesIn(folder).empty());
 }
 
 TEST_F(TextOutputFileTest, ABodyThatGivesUpWritesNothingAndSaysNothing) {
@@ -107,7 +103,7 @@ TEST_F(TextOutputFileTest, ABodyThatGivesUpWritesNothingAndSaysNothing) {
         return false;
     }));
     EXPECT_TRUE(reporter.Empty());
-    EXPECT_TRUE(Names(dir.Path()).empty());
+    EXPECT_TRUE(FilesIn(dir.Path()).empty());
 }
 
 }  // namespace

@@ -18,6 +18,8 @@ namespace fs = std::filesystem;
 namespace tb {
 namespace {
 
+using test::FilesIn;
+
 class AsciiExportTest : public ::testing::Test {
 protected:
     void SetUp() override { test::MakeExportData(f, test::MixedVars(), 4); }
@@ -136,15 +138,6 @@ TEST_F(AsciiExportTest, CancelAndFailureLeaveNoFiles) {
     EXPECT_FALSE(fs::exists(dir / "missing"));
 }
 
-// Names in a folder, sorted.
-std::vector<std::string> Names(const fs::path& folder) {
-    std::vector<std::string> names;
-    for (const auto& e : fs::directory_iterator(folder))
-        names.push_back(e.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
 // One way an export can end early: a cancel at the n-th progress step, or the n-th use of a
 // file step failing with an error number.
 enum class Stop { Cancel, Write, Create, Rename };
@@ -197,7 +190,7 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     fs::remove(dir / "out.dat");
                     fs::remove(dir / "out.col");
                 }
-                const std::vector<std::string> before = Names(dir.Path());
+                const std::vector<std::string> before = FilesIn(dir.Path());
                 reporter.Clear();
                 test::RecordingProgress progress(c.stop == Stop::Cancel ? n + 1 : 0);
                 Arm(c, n);
@@ -228,7 +221,7 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     EXPECT_FALSE(fs::exists(dir / "out.col"));
                 }
                 if (!waits || olderPair) {
-                    EXPECT_EQ(Names(dir.Path()), before);
+                    EXPECT_EQ(FilesIn(dir.Path()), before);
                 }
                 if (c.stop == Stop::Cancel) {
                     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
