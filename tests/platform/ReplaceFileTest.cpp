@@ -135,7 +135,7 @@ TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
         {027, NewFileMode::Shared, 0640},  {002, NewFileMode::Shared, 0664},
         {022, NewFileMode::Private, 0600}, {000, NewFileMode::Private, 0600},
     };
-    const mode_t before = ::umask(022);
+    const test::ScopedUmask umask(022);
     for (const Case& c : cases) {
         for (bool together : {false, true}) {
             SCOPED_TRACE(std::to_string(c.umask) +
@@ -144,7 +144,7 @@ TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
             for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
             WriteText(dir / "old.tb4", "old");
             ASSERT_EQ(::chmod((dir / "old.tb4").c_str(), 0640), 0);
-            ::umask(c.umask);
+            umask.Set(c.umask);
             if (together) {
                 std::vector<SetMember> set = ThreeFiles(dir.Path());
                 set.resize(2);
@@ -160,12 +160,11 @@ TEST_F(ReplaceFileTest, NewFilesFollowTheUmaskAndReplacedFilesKeepTheirBits) {
                     ReplaceFile(dir / "old.tb4", Bytes(fresh), out, LinkRule::Refuse, c.mode));
                 EXPECT_TRUE(out.permissionsKept);
             }
-            ::umask(022);
+            umask.Set(022);
             EXPECT_EQ(ModeOf(dir / "new.tb4"), c.newFile);
             EXPECT_EQ(ModeOf(dir / "old.tb4"), 0640u);
         }
     }
-    ::umask(before);
 }
 
 TEST_F(ReplaceFileTest, FailuresKeepTheTargetAndTellTheErrorNumber) {

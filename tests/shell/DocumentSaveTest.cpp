@@ -423,12 +423,12 @@ TEST_F(SaveTest, SaveAsWritesTheNewFileAndItsNotesAndMovesTheDocument) {
 TEST_F(SaveTest, SaveAsGivesNewFilesTheUmasksBitsAndSaveKeepsAFilesOwnBits) {
     OpenAndEdit();
     doc.notesText = "Class data.";
-    const mode_t before = ::umask(022);
+    const ScopedUmask umask(022);
     for (const auto& [mask, bits] : std::vector<std::pair<unsigned, unsigned>>{
              {022, 0644}, {077, 0600}, {027, 0640}}) {
         SCOPED_TRACE(mask);
         const fs::path target = dir / ("class" + std::to_string(mask) + ".tb4");
-        ::umask(mask);
+        umask.Set(mask);
         ui.answers = {target};
         doc.OnFileSaveAs();
         EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
@@ -441,7 +441,6 @@ TEST_F(SaveTest, SaveAsGivesNewFilesTheUmasksBitsAndSaveKeepsAFilesOwnBits) {
         EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
         EXPECT_EQ(ModeOf(target), 0604u);
     }
-    ::umask(before);
 }
 
 // A Save As that fails (a read-only folder, a full disk, a link planted at the name) leaves

@@ -4,6 +4,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +17,10 @@ void ClearInjectedFailures() {
                           ReplaceStep::Remove, ReplaceStep::RenameFlags})
         InjectReplaceFailure(s, 0);
 }
+
+ScopedUmask::ScopedUmask(unsigned mask) : before_(::umask(static_cast<mode_t>(mask))) {}
+ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(before_)); }
+void ScopedUmask::Set(unsigned mask) const { ::umask(static_cast<mode_t>(mask)); }
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;

@@ -12,6 +12,20 @@ namespace tb::test {
 // of a replace, so that no test leaves one armed for the next.
 void ClearInjectedFailures();
 
+// The process's umask set while it lives; the one before is put back at the end, whatever
+// assertion ends the test first.
+class ScopedUmask {
+public:
+    explicit ScopedUmask(unsigned mask);
+    ~ScopedUmask();
+    ScopedUmask(const ScopedUmask&) = delete;
+    ScopedUmask& operator=(const ScopedUmask&) = delete;
+    void Set(unsigned mask) const;
+
+private:
+    unsigned before_;
+};
+
 // The names in a folder, sorted; none when it cannot be read.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 

@@ -32,6 +32,7 @@
 #include "survey/SurveySettings.h"
 #include "shell/SaveReport.h"
 #include "support/CrashRun.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "DataSetMaker.h"
 #include "CombineFixture.h"
@@ -685,13 +686,15 @@ TEST_F(CombineTest, ANewCombinedFileIsPrivateAndAnOlderOneKeepsItsBits) {
     CombineEngine e(survey, 0);
     e.namePattern = Pattern();
     ASSERT_EQ(e.Run(), 1);
-    const mode_t before = ::umask(022);
     const fs::path fresh = dir / "answers.tb4", older = dir / "older.tb4";
     test::WriteBytes(older, {'o'});
     ASSERT_EQ(::chmod(older.c_str(), 0640), 0);
-    const int savedNew = e.SaveCombined(fresh);
-    const int savedOver = e.SaveCombined(older);
-    ::umask(before);
+    int savedNew = 0, savedOver = 0;
+    {
+        const test::ScopedUmask umask(022);
+        savedNew = e.SaveCombined(fresh);
+        savedOver = e.SaveCombined(older);
+    }
     ASSERT_EQ(savedNew, 1) << rep.Last();
     ASSERT_EQ(savedOver, 1) << rep.Last();
     EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,

@@ -94,13 +94,14 @@ TEST_F(ExportSaveAsTest, NewExportsFollowTheUmask) {
     for (const Umask& u : masks) {
         SCOPED_TRACE(u.want);
         for (const char* f : files) fs::remove(dir / f);
-        const mode_t before = ::umask(u.mask);
-        for (const char* f : files) {
-            if (std::string(f) == "m.col") continue;  // written with "m.dat"
-            ui.answers = {dir / f};
-            doc.OnFileSaveAs();
+        {
+            const test::ScopedUmask umask(u.mask);
+            for (const char* f : files) {
+                if (std::string(f) == "m.col") continue;  // written with "m.dat"
+                ui.answers = {dir / f};
+                doc.OnFileSaveAs();
+            }
         }
-        ::umask(before);
         for (const char* f : files) {
             SCOPED_TRACE(f);
             ASSERT_TRUE(fs::exists(dir / f));
@@ -111,10 +112,11 @@ TEST_F(ExportSaveAsTest, NewExportsFollowTheUmask) {
     fs::permissions(dir / "m.csv", fs::perms::owner_read | fs::perms::owner_write |
                                        fs::perms::group_read | fs::perms::others_read,
                     fs::perm_options::replace);
-    const mode_t before = ::umask(077);
-    ui.answers = {dir / "m.csv"};
-    doc.OnFileSaveAs();
-    ::umask(before);
+    {
+        const test::ScopedUmask umask(077);
+        ui.answers = {dir / "m.csv"};
+        doc.OnFileSaveAs();
+    }
     EXPECT_EQ(ModeOf(dir / "m.csv"), 0644u);
 }
 
