@@ -307,7 +307,7 @@ Stands WhatStands(const fs::path& folder, bool tbrWasThere) {
 // some new files in, the rest beside them under the record), and after the folder is swept,
 // once the fault is gone, the old three or the new three stand, as the result said.
 TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
-    constexpr int kForGood = -1;  // every rename from the first failure on fails
+    using test::kForGood;
     struct Case {
         bool swaps;
         std::vector<int> failing;  // the renames that fail; {n, kForGood}: n and all after
@@ -339,20 +339,14 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
     };
     for (bool tbrWasThere : {false, true}) {
         for (const Case& c : cases) {
-            std::string name = std::string(c.swaps ? "swaps" : "no swaps") + ", tbr " +
-                               (tbrWasThere ? "there" : "new") + ", failing";
-            for (int n : c.failing) name += " " + std::to_string(n);
-            SCOPED_TRACE(name);
+            SCOPED_TRACE(test::RenameFaultsName(c.swaps, c.failing) + ", tbr " +
+                         (tbrWasThere ? "there" : "new"));
             for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
             WriteText(dir / "data.tb4", "old tb4");
             WriteText(dir / "data.ss4", "old ss4");
             if (tbrWasThere) WriteText(dir / "data.tbr", "old tbr");
             const bool forGood = c.failing.back() == kForGood;
-            if (!c.swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
-            if (forGood)
-                InjectReplaceFailure(ReplaceStep::Rename, EIO, c.failing[0]);
-            else
-                InjectReplaceFailures(ReplaceStep::Rename, EIO, c.failing);
+            test::InjectRenameFaults(c.swaps, c.failing);
             std::vector<SetMember> set = ThreeFiles(dir.Path());
             std::size_t failed = 99;
             const SetResult result = ReplaceFilesTogether(set, &failed);

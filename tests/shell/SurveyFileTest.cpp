@@ -203,7 +203,6 @@ TEST_F(SurveySaveTest, SaveFailingAtAnyWriteLeavesTheThreeOldFilesAndSaysWhy) {
 // count from the set's record (0), then each file put in (1 to 3), then each step back or
 // forward.
 TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
-    constexpr int kForGood = -1;  // every rename from the first failure on fails
     enum Has { Old, New, Pending };
     struct Case {
         bool swaps;
@@ -237,18 +236,11 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
         "then replaces the old one as a whole.  Your changes also stay open here: save again, "
         "or use Save As to keep them on a different disk.";
     for (const Case& c : cases) {
-        std::string name = std::string(c.swaps ? "swaps" : "no swaps") + ", failing";
-        for (int n : c.failing) name += " " + std::to_string(n);
-        SCOPED_TRACE(name);
+        SCOPED_TRACE(RenameFaultsName(c.swaps, c.failing));
         reporter.Clear();
-        if (!c.swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
-        if (c.failing.back() == kForGood)
-            InjectReplaceFailure(ReplaceStep::Rename, EIO, c.failing[0]);
-        else
-            InjectReplaceFailures(ReplaceStep::Rename, EIO, c.failing);
+        InjectRenameFaults(c.swaps, c.failing);
         doc.OnFileSave();
-        InjectReplaceFailure(ReplaceStep::RenameFlags, 0);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
+        ClearInjectedFailures();
         ASSERT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
         const std::string said = reporter.Last();
         switch (c.has) {

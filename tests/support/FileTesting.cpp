@@ -4,6 +4,7 @@
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <sys/stat.h>
 
 namespace fs = std::filesystem;
@@ -16,6 +17,20 @@ void ClearInjectedFailures() {
     for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
                           ReplaceStep::Remove, ReplaceStep::RenameFlags})
         InjectReplaceFailure(s, 0);
+}
+
+void InjectRenameFaults(bool swaps, const std::vector<int>& failing) {
+    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+    if (!failing.empty() && failing.back() == kForGood)
+        InjectReplaceFailure(ReplaceStep::Rename, EIO, failing.front());
+    else
+        InjectReplaceFailures(ReplaceStep::Rename, EIO, failing);
+}
+
+std::string RenameFaultsName(bool swaps, const std::vector<int>& failing) {
+    std::string name = std::string(swaps ? "swaps" : "no swaps") + ", failing";
+    for (int n : failing) name += " " + std::to_string(n);
+    return name;
 }
 
 ScopedUmask::ScopedUmask(unsigned mask) : before_(::umask(static_cast<mode_t>(mask))) {}

@@ -12,6 +12,14 @@ namespace tb::test {
 // of a replace, so that no test leaves one armed for the next.
 void ClearInjectedFailures();
 
+// Renames failing with EIO at the uses in `failing` (0 the next one); a list that ends in
+// kForGood fails every rename from its first use on. Without swaps every rename with flags is
+// refused too, as on a file system that has none (SMB, many NFS and USB folders).
+inline constexpr int kForGood = -1;
+void InjectRenameFaults(bool swaps, const std::vector<int>& failing);
+// "swaps, failing 2 3": the faults in a trace.
+std::string RenameFaultsName(bool swaps, const std::vector<int>& failing);
+
 // The process's umask set while it lives; the one before is put back at the end, whatever
 // assertion ends the test first.
 class ScopedUmask {
