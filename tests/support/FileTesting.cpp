@@ -33,6 +33,12 @@ std::string RenameFaultsName(bool swaps, const std::vector<int>& failing) {
     return name;
 }
 
+std::string PermissionsNotKeptText(const fs::path& file) {
+    return "The file \"" + file.string() +
+           "\" was saved, but it could not keep its permissions (rw-r--r--): it now has "
+           "rw-------.";
+}
+
 ScopedUmask::ScopedUmask(unsigned mask) : before_(::umask(static_cast<mode_t>(mask))) {}
 ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(before_)); }
 void ScopedUmask::Set(unsigned mask) const { ::umask(static_cast<mode_t>(mask)); }

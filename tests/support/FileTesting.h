@@ -20,6 +20,10 @@ void InjectRenameFaults(bool swaps, const std::vector<int>& failing);
 // "swaps, failing 2 3": the faults in a trace.
 std::string RenameFaultsName(bool swaps, const std::vector<int>& failing);
 
+// What a save over a file of rw-r--r-- says when its new file could not get those bits and
+// has rw------- instead.
+std::string PermissionsNotKeptText(const std::filesystem::path& file);
+
 // The process's umask set while it lives; the one before is put back at the end, whatever
 // assertion ends the test first.
 class ScopedUmask {

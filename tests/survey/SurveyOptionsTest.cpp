@@ -334,10 +334,7 @@ TEST(SurveyOptions, ClearingUsedMarksThatCannotKeepThePermissionBitsSaysSo) {
     const int done = ClearPasswordUsedMarks(survey, rep);
     InjectReplaceFailure(ReplaceStep::Permissions, 0);
     EXPECT_EQ(done, 1);
-    EXPECT_EQ(rep.Texts(), (std::vector<std::string>{
-                               "The file \"" + file.string() +
-                               "\" was saved, but it could not keep its permissions "
-                               "(rw-r--r--): it now has rw-------."}));
+    EXPECT_EQ(rep.Texts(), (std::vector<std::string>{PermissionsNotKeptText(file)}));
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(MarksCleared(file));

@@ -143,10 +143,7 @@ TEST_F(BankAddFailureTest, AnAddThatCannotKeepTheBanksPermissionBitsSaysSo) {
     InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
     ASSERT_EQ(AddQuestionToBank(*editor, bank, asks), 1) << rep.Last();
     InjectReplaceFailure(ReplaceStep::Permissions, 0);
-    EXPECT_THAT(rep.Texts(), ElementsAre("The file \"" + bankFile.string() +
-                                             "\" was saved, but it could not keep its "
-                                             "permissions (rw-r--r--): it now has rw-------.",
-                                         kSavedToBankMessage));
+    EXPECT_THAT(rep.Texts(), ElementsAre(PermissionsNotKeptText(bankFile), kSavedToBankMessage));
     EXPECT_EQ(fs::status(bankFile).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(QuestionsOnDisk(), 4);

@@ -135,9 +135,7 @@ TEST_F(ExportSaveAsTest, AnExportThatCannotKeepTheBitsSaysSo) {
         InjectReplaceFailure(ReplaceStep::Permissions, 0);
         const std::vector<std::string> texts = reporter.Texts();
         ASSERT_GE(texts.size(), 2u);
-        EXPECT_EQ(texts[0], "The file \"" + (dir / f).string() +
-                                "\" was saved, but it could not keep its permissions "
-                                "(rw-r--r--): it now has rw-------.");
+        EXPECT_EQ(texts[0], test::PermissionsNotKeptText(dir / f));
         EXPECT_EQ(ModeOf(dir / f), 0600u);
         EXPECT_NE(test::FileText(dir / f), "older");
     }

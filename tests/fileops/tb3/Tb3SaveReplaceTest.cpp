@@ -136,10 +136,7 @@ TEST_F(Tb3SaveTest, ASaveThatCannotKeepThePermissionBitsSaysSo) {
     InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
     EXPECT_TRUE(Tb3Converter().ConvertTb4ToTb3(open, target));
     InjectReplaceFailure(ReplaceStep::Permissions, 0);
-    EXPECT_THAT(reporter.Texts(),
-                ::testing::ElementsAre("The file \"" + target.string() +
-                                       "\" was saved, but it could not keep its permissions "
-                                       "(rw-r--r--): it now has rw-------."));
+    EXPECT_THAT(reporter.Texts(), ::testing::ElementsAre(PermissionsNotKeptText(target)));
     EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(ReadBytes(target), whole);
