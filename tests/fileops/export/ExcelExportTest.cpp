@@ -263,24 +263,24 @@ TEST_F(ExcelExportTest, FloatsWithoutAFiniteRangeKeepEveryDigitForXlrd) {
         vars.push_back(test::Numeric("F", StorageKind::Float32, 3, low, high, values));
     const Sheet s = Export(vars, static_cast<int>(values.size()));
     ASSERT_EQ(s.problem, "");
-    const std::string command = "'" + *python + "' -c 'import sys, xlrd\n"
-                                "s = xlrd.open_workbook(sys.argv[1]).sheet_by_index(0)\n"
-                                "for r in range(1, s.nrows):\n"
-                                "    print(\" \".join(repr(s.cell_value(r, c)) for c in "
-                                "range(s.ncols)))' '" +
-                                (dir / "out.xls").string() + "' > '" +
-                                (dir / "xlrd.txt").string() + "'";
+    // The export readers' dump: "#FILE", "#NAMES", then a line per case of "N:" and the
+    // value xlrd read, in Python's repr.
+    const fs::path script = test::SourceDir() / "tests/fileops/data/read_exports.py";
+    const std::string command = "'" + *python + "' '" + script.string() + "' '" +
+                                (dir / "xlrd.txt").string() + "' '" +
+                                (dir / "out.xls").string() + "'";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const std::vector<std::string> rows = test::CrLfLines(test::FileText(dir / "xlrd.txt"));
     ASSERT_EQ(rows.size(), 1u);  // one piece: the reader's lines end in LF alone
     const std::vector<std::string> lines = test::SplitAt(rows[0], '\n');
-    ASSERT_GE(lines.size(), values.size());
+    ASSERT_GE(lines.size(), values.size() + 2);
     for (std::size_t r = 0; r < values.size(); ++r) {
         SCOPED_TRACE(values[r]);
-        const std::vector<std::string> cells = test::SplitAt(lines[r], ' ');
+        const std::vector<std::string> cells = test::SplitAt(lines[r + 2], '\t');
         ASSERT_EQ(cells.size(), vars.size());
         const double want = static_cast<double>(static_cast<float>(std::stod(values[r])));
-        for (std::size_t c = 0; c < vars.size(); ++c) EXPECT_EQ(std::stod(cells[c]), want) << c;
+        for (std::size_t c = 0; c < vars.size(); ++c)
+            EXPECT_EQ(std::stod(cells[c].substr(2)), want) << c;  // past "N:"
     }
     for (std::size_t c = 0; c < vars.size(); ++c)
         EXPECT_EQ(s.cells.at({1, static_cast<int>(c)}).type, 0x0203) << c;
