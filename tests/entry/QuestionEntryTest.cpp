@@ -16,6 +16,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,6 +145,38 @@ protected:
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
     }
+    // One way of leaving the question being answered.
+    struct WayOut {
+        const char* name;
+        std::function<void()> leave;
+    };
+    // The ways out of a cell of the panel in column `col`: Enter, a click on the cell of row
+    // `clickRow`, Save, and the task switch, which asks the panel to leave `leaves` times.
+    std::vector<WayOut> PanelWaysOut(int col, int clickRow, int leaves) {
+        DataGrid* g = grid->Grid();
+        return {
+            {"Enter", [this] { Key(grid->AnswerEdit(), Qt::Key_Return); }},
+            {"click on another cell",
+             [g, col, clickRow] {
+                 g->GotoCell(col, clickRow);
+                 QApplication::processEvents();
+             }},
+            {"Save", [this] { task->FinishPendingEntry(); }},
+            {"task switch",
+             [this, leaves] {
+                 for (int k = 0; k < leaves; ++k) grid->LeavePanel();
+             }},
+        };
+    }
+    // Goes to the panel's cell and types `text` over its answer.
+    void TypeInPanel(int col, int row, const char* text) {
+        grid->Grid()->GotoCell(col, row);
+        QApplication::processEvents();
+        EntryEdit* e = grid->AnswerEdit();
+        ASSERT_NE(e, nullptr);
+        e->selectAll();
+        QTest::keyClicks(e, text);
+    }
     // Answers each rekey mismatch: its two texts (stored, typed) go to `asked`; the existing
     // value is kept unless *choice is 1.
     static ModalRunner AnswerMismatches(std::vector<std::pair<std::string, std::string>>& asked,
@@ -239,25 +272,11 @@ TEST_F(QuestionEntryTest, PanelWritesOnceCheckedOnEveryWayOut) {
     EXPECT_EQ(g->GetCurrentCol(), col);  // the cursor stays on the question
     EXPECT_EQ(edit->text().toStdString(), "12000");
 
-    struct Way {
-        const char* name;
-        std::function<void()> leave;
-    };
-    const std::vector<Way> ways = {
-        {"Enter", [&] { Key(grid->AnswerEdit(), Qt::Key_Return); }},
-        {"click on another cell", [&] { g->GotoCell(col, 7); QApplication::processEvents(); }},
-        {"Save", [&] { task->FinishPendingEntry(); }},
-        {"task switch", [&] { grid->LeavePanel(); }},
-    };
+    const std::vector<WayOut> ways = PanelWaysOut(col, 7, 1);
     for (std::size_t k = 0; k < ways.size(); ++k) {
         SCOPED_TRACE(ways[k].name);
         const int row = static_cast<int>(k) + 1;
-        g->GotoCell(col, row);
-        QApplication::processEvents();
-        EntryEdit* e = grid->AnswerEdit();
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        QTest::keyClicks(e, "4321");
+        ASSERT_NO_FATAL_FAILURE(TypeInPanel(col, row, "4321"));
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
         EXPECT_TRUE(grid->PanelPending());
         ways[k].leave();
@@ -286,31 +305,18 @@ TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
     const int col = GridCol(income);
     std::vector<std::pair<std::string, std::string>> asked;
     ScopedModalRunner runner(AnswerMismatches(asked));
-    struct Way {
-        const char* name;
-        std::function<void()> leave;
-    };
-    const std::vector<Way> ways = {
-        {"Enter", [&] { Key(grid->AnswerEdit(), Qt::Key_Return); }},
-        {"click on another cell", [&] { g->GotoCell(col, 9); QApplication::processEvents(); }},
-        {"Save", [&] { task->FinishPendingEntry(); }},
-        {"task switch", [&] { grid->LeavePanel(); grid->LeavePanel(); }},
-    };
+    // By the menu the task switch and then the panel switch each ask the panel to leave.
+    const std::vector<WayOut> ways = PanelWaysOut(col, 9, 2);
     for (std::size_t k = 0; k < ways.size(); ++k) {
         SCOPED_TRACE(ways[k].name);
         const int row = static_cast<int>(k) + 1;
-        g->GotoCell(col, row);
-        QApplication::processEvents();
-        EntryEdit* e = grid->AnswerEdit();
-        ASSERT_NE(e, nullptr);
-        e->selectAll();
-        QTest::keyClicks(e, "4321");
+        ASSERT_NO_FATAL_FAILURE(TypeInPanel(col, row, "4321"));
         ways[k].leave();
         ASSERT_EQ(asked.size(), k + 1);
         EXPECT_EQ(asked.back(), std::make_pair(Csv(row, 5), std::string("4321")));
         EXPECT_EQ(Stored(income, row), Csv(row, 5));
         // Still in the panel on the cell, it shows the stored answer.
-        if (ways[k].leave && std::string(ways[k].name) != "task switch" &&
+        if (std::string(ways[k].name) != "task switch" &&
             g->GetCurrentRow() == row && g->GetCurrentCol() == col) {
             EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), Csv(row, 5));
         }
@@ -558,12 +564,8 @@ TEST_F(QuestionEntryTest, FormRekeyOfTypedAnswersIsBlind) {
 // the question is then left, and no later commit (leaving again, saving) writes it; for a
 // category list chosen with one click and for a typed multiple-response answer.
 TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
-    struct Way {
-        const char* name;
-        std::function<void()> leave;
-    };
     // The calls the frame and the document make for each way out.
-    const std::vector<Way> ways = {
+    const std::vector<WayOut> ways = {
         // Menu: the task switch and then the panel switch each ask the panel to leave.
         {"menu", [&] { form->LeavePanel(); form->LeavePanel(); }},
         {"next", [&] {
@@ -618,7 +620,7 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
             reporter.Clear();
         }
         ASSERT_EQ(Stored(tested, 0), q.stored);
-        for (const Way& way : ways) {
+        for (const WayOut& way : ways) {
             SCOPED_TRACE(std::string(*q.sample ? "list: " : "multiple response: ") + way.name);
             delete form;
             form = nullptr;
