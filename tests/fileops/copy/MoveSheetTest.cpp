@@ -189,6 +189,30 @@ TEST_F(MoveTest, AnEmptyDestinationTakesEveryCaseOnlyWithoutVariables) {
 namespace tb::test {
 namespace {
 
+// Stores each recode in the data set at `path` as the recode task leaves it: the recode on its
+// target, the target among each source's dependents, and the target's recode kind.
+void StoreRecodes(const fs::path& path, const std::vector<RecodeInfo>& recodes) {
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    f.open = 1;
+    RecodeEngine engine;
+    for (const RecodeInfo& r : recodes) {
+        const std::int32_t v = r.targetVar;
+        ASSERT_EQ(engine.PutRecode(f, r, v, false), 1);
+        for (const std::int16_t source : r.sources) ASSERT_EQ(engine.AddDependent(f, source, v), 1);
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(f, info, rec, v), 0);
+        rec.recodeKind = r.Kind();
+        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
+        rec.Encode(bytes.data());
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, v), 1);
+    }
+    ASSERT_EQ(f.WriteHeader(), 0);
+}
+
 // Source: A (codes 1-5), B a collapse of A, C = V1 * 10 stored as a custom statement; B and
 // C hold values the recodes would not give, so a recomputation shows.
 void MakeRecodedSource(const fs::path& path) {
@@ -196,12 +220,6 @@ void MakeRecodedSource(const fs::path& path) {
              {{"A", Coded(1, 5), {1, 2, 3, 4, 5}},
               {"B", Coded(1, 9), {9, 9, 9, 9, 9}},
               {"C", Coded(0, 100, StorageKind::Float32, -1), {0, 0, 0, 0, 0}}});
-    DataSetFile f;
-    ASSERT_TRUE(f.file.Open(path, BinFile::Mode::ReadWrite));
-    ASSERT_EQ(f.ReadHeader(), 0);
-    ASSERT_EQ(f.LoadNameCache(), 0);
-    f.open = 1;
-    RecodeEngine engine;
     RecodeInfo collapse;
     collapse.SetKind(kRecodeCollapse);
     std::get<CollapseRecodeInfo>(collapse.payload).ranges = {{1, 1, 2}, {2, 3, 5}};
@@ -214,18 +232,7 @@ void MakeRecodedSource(const fs::path& path) {
     custom.sources = {1};
     custom.wizardVars = {1};
     custom.targetVar = 3;
-    for (auto [r, v] : {std::pair{&collapse, 2}, std::pair{&custom, 3}}) {
-        ASSERT_EQ(engine.PutRecode(f, *r, v, false), 1);
-        ASSERT_EQ(engine.AddDependent(f, 1, v), 1);
-        VarInfo info;
-        VarRecord rec;
-        ASSERT_EQ(GetVarRecord(f, info, rec, v), 0);
-        rec.recodeKind = r->Kind();
-        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
-        rec.Encode(bytes.data());
-        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, v), 1);
-    }
-    ASSERT_EQ(f.WriteHeader(), 0);
+    StoreRecodes(path, {collapse, custom});
 }
 
 TEST_F(MoveTest, RecodesAreMadeAgainOnTheDestinationsVariables) {
@@ -315,32 +322,15 @@ TEST_F(MoveTest, ASumsItemFlagsNameTheItemsByTheirNewNumbers) {
               {"X", Coded(1, 5), {5, 5, 1, 1, 3}},
               {"Y", Coded(1, 5), {2, 2, 2, 2, 2}},
               {"S", Coded(0, 100, StorageKind::Float32, -1), {0, 0, 0, 0, 0}}});
-    {
-        DataSetFile f;
-        ASSERT_TRUE(f.file.Open(dir / "src.tb4", BinFile::Mode::ReadWrite));
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
-        f.open = 1;
-        RecodeEngine engine;
-        RecodeInfo sum;
-        sum.SetKind(kRecodeSum);
-        auto& p = *sum.Payload<SumRecodeInfo>();
-        p.reverse = {0, 2, 0};
-        p.exclude = {0, 0, 3};
-        sum.sources = {1, 2, 3};
-        sum.wizardVars = {1, 2, 3};
-        sum.targetVar = 4;
-        ASSERT_EQ(engine.PutRecode(f, sum, 4, false), 1);
-        for (int v = 1; v <= 3; ++v) ASSERT_EQ(engine.AddDependent(f, v, 4), 1);
-        VarInfo info;
-        VarRecord rec;
-        ASSERT_EQ(GetVarRecord(f, info, rec, 4), 0);
-        rec.recodeKind = kRecodeSum;
-        std::array<std::uint8_t, VarRecord::kBytes> bytes{};
-        rec.Encode(bytes.data());
-        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, bytes, 4), 1);
-        ASSERT_EQ(f.WriteHeader(), 0);
-    }
+    RecodeInfo sum;
+    sum.SetKind(kRecodeSum);
+    auto& p = *sum.Payload<SumRecodeInfo>();
+    p.reverse = {0, 2, 0};
+    p.exclude = {0, 0, 3};
+    sum.sources = {1, 2, 3};
+    sum.wizardVars = {1, 2, 3};
+    sum.targetVar = 4;
+    ASSERT_NO_FATAL_FAILURE(StoreRecodes(dir / "src.tb4", {sum}));
     Prepare(dir / "dest.tb4", dir / "src.tb4");
     Choose({1, 2, 3, 4});
     StandardMap();
