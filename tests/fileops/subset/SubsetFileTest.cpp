@@ -589,6 +589,15 @@ protected:
         WriteBytes(map, olderMap);
     }
     bool OlderFilesKept() { return ReadBytes(south) == olderData && ReadBytes(map) == olderMap; }
+    // The older pair in place again, and a Save As that answers SOUTH and the map name Sth.
+    ScriptedSaveUi OverTheOlderPair() {
+        WriteBytes(south, olderData);
+        WriteBytes(map, olderMap);
+        ScriptedSaveUi ui;
+        ui.paths = {south};
+        ui.names = {"Sth"};
+        return ui;
+    }
     // The new data set names the new map, and the map is a current one.
     void ExpectNewFiles() {
         DataSetFile saved;
@@ -656,12 +665,8 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
         int failures = 0;
         for (int after = 0; after < 30; ++after) {
             SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(after));
-            WriteBytes(south, olderData);
-            WriteBytes(map, olderMap);
+            ScriptedSaveUi ui = OverTheOlderPair();
             reporter.Clear();
-            ScriptedSaveUi ui;
-            ui.paths = {south};
-            ui.names = {"Sth"};
             int asked = 0;
             ui.whileAsked = [&] {
                 if (asked++ == 0)
@@ -697,20 +702,12 @@ TEST_F(SubsetMapSaveTest, AFailedSaveKeepsTheOlderDataSetAndMapTogether) {
 TEST_F(SubsetMapSaveTest, ASaveStoppedHalfWaySaysTheNewPairStandsAndTheSweepCompletesIt) {
     for (bool swaps : {true, false}) {
         SCOPED_TRACE(swaps ? "swaps" : "no swaps");
-        WriteBytes(south, olderData);
-        WriteBytes(map, olderMap);
+        ScriptedSaveUi ui = OverTheOlderPair();
         reporter.Clear();
-        ScriptedSaveUi ui;
-        ui.paths = {south};
-        ui.names = {"Sth"};
-        ui.whileAsked = [swaps] {
-            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
-            // The record's rename, the data set's; the map's and every one after fail.
-            InjectReplaceFailure(ReplaceStep::Rename, EIO, 2);
-        };
+        // The record's rename, the data set's; the map's and every one after fail.
+        ui.whileAsked = [swaps] { InjectRenameFaults(swaps, {2, kForGood}); };
         Save(ui);
-        InjectReplaceFailure(ReplaceStep::RenameFlags, 0);
-        InjectReplaceFailure(ReplaceStep::Rename, 0);
+        ClearInjectedFailures();
         const std::string said = "The save could not be finished: \"SOUTH.tb4\" is saved, but "
                                  "\"MapSth.mtb\" could not be put in place yet.";
         const auto texts = reporter.Texts();
@@ -732,15 +729,9 @@ TEST_F(SubsetMapSaveTest, AKilledSaveLeavesBothOlderFilesOrBothNewOnes) {
     int killed = 0, finished = 0;
     for (long call = 0; call < 100; ++call) {
         SCOPED_TRACE(call);
-        WriteBytes(south, olderData);
-        WriteBytes(map, olderMap);
-        const int status = RunEndedAt(-1, [&] {
-            ScriptedSaveUi ui;
-            ui.paths = {south};
-            ui.names = {"Sth"};
-            ui.whileAsked = [call] { BinFile::InjectCrashAt(call); };
-            Save(ui);
-        });
+        ScriptedSaveUi ui = OverTheOlderPair();
+        ui.whileAsked = [call] { BinFile::InjectCrashAt(call); };
+        const int status = RunEndedAt(-1, [&] { Save(ui); });
         if (status == 0) break;
         ASSERT_EQ(status, BinFile::kCrashExitCode);
         ++killed;
