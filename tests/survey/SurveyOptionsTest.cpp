@@ -68,6 +68,14 @@ void MakePasswordFile(const fs::path& path) {
     fs::remove(work);
 }
 
+// The folder dir/survey holding such a password file.
+fs::path SurveyWithPasswordFile(const ScratchDir& dir) {
+    const fs::path survey = dir / "survey";
+    fs::create_directories(survey);
+    MakePasswordFile(survey / kPasswordFile);
+    return survey;
+}
+
 struct OpenedFile {
     DataSetFile f;
     explicit OpenedFile(const fs::path& p) {
@@ -225,9 +233,7 @@ TEST(SurveyOptions, TemplatesAreCopiedButNeverOverAFile) {
 
 TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
     ScratchDir dir;
-    const fs::path survey = dir / "survey";
-    fs::create_directories(survey);
-    MakePasswordFile(survey / kPasswordFile);
+    const fs::path survey = SurveyWithPasswordFile(dir);
     {
         OpenedFile before(survey / kPasswordFile);
         EXPECT_EQ(before.Values(2), (std::vector<float>{1, 1, 1}));
@@ -266,10 +272,8 @@ bool MarksCleared(const fs::path& path) {
 // said) or has all its marks cleared; nothing is left in the survey folder or the temporary one.
 TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
     ScratchDir dir;
-    const fs::path survey = dir / "survey";
-    fs::create_directories(survey);
+    const fs::path survey = SurveyWithPasswordFile(dir);
     const fs::path file = survey / kPasswordFile;
-    MakePasswordFile(file);
     const auto old = Bytes(file);
     RecordingReporter rep;
     int failures = 0;
@@ -324,10 +328,8 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
 // marks are cleared and the user is told what the file's bits are now.
 TEST(SurveyOptions, ClearingUsedMarksThatCannotKeepThePermissionBitsSaysSo) {
     ScratchDir dir;
-    const fs::path survey = dir / "survey";
-    fs::create_directories(survey);
+    const fs::path survey = SurveyWithPasswordFile(dir);
     const fs::path file = survey / kPasswordFile;
-    MakePasswordFile(file);
     ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
     RecordingReporter rep;
     InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
