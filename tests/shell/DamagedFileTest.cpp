@@ -82,6 +82,14 @@ long MaxRssKb() {
     return use.ru_maxrss;
 }
 
+// Makes variable 1 a fixed-width text of `width` characters.
+std::function<void(Bytes&)> TextWidth(std::int32_t width) {
+    return [width](Bytes& b) {
+        le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
+        le::PutI32(&b[DescriptorPos(b, 1) + 8], width);
+    };
+}
+
 enum class Outcome { Editable, ReadOnly, Refused };
 
 struct Damage {
@@ -121,32 +129,16 @@ const std::vector<Damage>& Damages() {
         {"two case-location entries alike", [](Bytes& b) { SetEntry(b, 3, Entry(b, 2)); },
          Outcome::ReadOnly, "blocks of variable 2 and variable 3 overlap"},
         // Values are read with the width's low 16 bits: these would read with width -1.
-        {"text variable of width 2^31 - 1",
-         [](Bytes& b) {
-             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
-             le::PutI32(&b[DescriptorPos(b, 1) + 8], std::numeric_limits<std::int32_t>::max());
-         },
+        {"text variable of width 2^31 - 1", TextWidth(std::numeric_limits<std::int32_t>::max()),
          Outcome::ReadOnly, "variable 1 has width 2147483647 in a file of"},
         // Widths a file of this size could hold but 16 bits do not carry: read as 1, 0 and
         // -32768.
-        {"text variable of width 2^16 + 1",
-         [](Bytes& b) {
-             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
-             le::PutI32(&b[DescriptorPos(b, 1) + 8], 65537);
-         },
-         Outcome::ReadOnly, "variable 1 has width 65537 in a file of"},
-        {"text variable of width 2^16",
-         [](Bytes& b) {
-             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
-             le::PutI32(&b[DescriptorPos(b, 1) + 8], 65536);
-         },
-         Outcome::ReadOnly, "variable 1 has width 65536 in a file of"},
-        {"text variable of width 2^15",
-         [](Bytes& b) {
-             le::PutI32(&b[DescriptorPos(b, 1) + 4], static_cast<int>(StorageKind::FixedText));
-             le::PutI32(&b[DescriptorPos(b, 1) + 8], 32768);
-         },
-         Outcome::ReadOnly, "variable 1 has width 32768 in a file of"},
+        {"text variable of width 2^16 + 1", TextWidth(65537), Outcome::ReadOnly,
+         "variable 1 has width 65537 in a file of"},
+        {"text variable of width 2^16", TextWidth(65536), Outcome::ReadOnly,
+         "variable 1 has width 65536 in a file of"},
+        {"text variable of width 2^15", TextWidth(32768), Outcome::ReadOnly,
+         "variable 1 has width 32768 in a file of"},
         // Damage the block check passes and the full check names.
         {"labels' live bytes one short",
          [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },
