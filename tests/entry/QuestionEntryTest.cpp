@@ -145,6 +145,19 @@ protected:
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
     }
+    // Saves, closes the panel, the task and the data set, and opens the saved file again.
+    void SaveAndOpenAgain() {
+        task->FinishPendingEntry();
+        doc.OnFileSave();
+        delete grid;
+        grid = nullptr;
+        delete form;
+        form = nullptr;
+        task.reset();
+        doc.CloseDataSet();
+        reporter.Clear();
+        Open(data);
+    }
     // One way of leaving the question being answered.
     struct WayOut {
         const char* name;
@@ -283,14 +296,7 @@ TEST_F(QuestionEntryTest, PanelWritesOnceCheckedOnEveryWayOut) {
         EXPECT_EQ(Stored(income, row), "4321");
     }
     // After Save the answers read back from the file.
-    task->FinishPendingEntry();
-    doc.OnFileSave();
-    delete grid;
-    grid = nullptr;
-    task.reset();
-    doc.CloseDataSet();
-    reporter.Clear();
-    Open(data);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
     for (int row = 1; row <= 4; ++row) EXPECT_EQ(Stored(income, row), "4321") << row;
     EXPECT_EQ(Stored(income, 0), Csv(0, 5));
 }
@@ -439,14 +445,7 @@ TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
     EXPECT_EQ(reporter.Last(), kCaseCompleteQuestion);
     EXPECT_EQ(form->Run().CurrentCase(), -1);
     EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
-    task->FinishPendingEntry();
-    doc.OnFileSave();
-    delete form;
-    form = nullptr;
-    task.reset();
-    doc.CloseDataSet();
-    reporter.Clear();
-    Open(data);
+    ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
     ASSERT_EQ(doc.dataSet.header.NumCases(), cases + 1);
     for (int v = 1; v <= 4; ++v) EXPECT_EQ(Stored(v, cases), answers[v - 1]) << v;
 
@@ -660,14 +659,7 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
             EXPECT_EQ(asked.size(), 1u);
         }
         // And the saved file holds the stored answer.
-        task->FinishPendingEntry();
-        doc.OnFileSave();
-        delete form;
-        form = nullptr;
-        task.reset();
-        doc.CloseDataSet();
-        reporter.Clear();
-        Open(data);
+        ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
         EXPECT_EQ(Stored(tested, 0), q.stored);
     }
 }
