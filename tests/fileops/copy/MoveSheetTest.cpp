@@ -5,7 +5,6 @@
 
 #include "shell/DocumentFixture.h"
 #include "fileops/FileOpsFixture.h"
-#include "datastore/CaseMatrix.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CategoryLabels.h"
@@ -261,9 +260,6 @@ TEST_F(MoveTest, RecodesAreMadeAgainOnTheDestinationsVariables) {
             EXPECT_EQ(Values(4), (std::vector<float>{10, 20, 30, 40, 50}));
             RecodeEngine engine;
             RecodeInfo r;
-            CaseMatrix sel;
-            sel.Clear();
-            r.selection = &sel;
             ASSERT_EQ(engine.GetRecode(doc.dataSet, r, 4, false), 1);
             EXPECT_EQ(std::get<CustomRecodeInfo>(r.payload).statement, "V2*10");
             EXPECT_EQ(r.sources, std::vector<std::int16_t>{2});
@@ -339,9 +335,6 @@ TEST_F(MoveTest, ASumsItemFlagsNameTheItemsByTheirNewNumbers) {
     ASSERT_EQ(doc.dataSet.header.NumVars(), 6);
     RecodeEngine engine;
     RecodeInfo r;
-    CaseMatrix sel;
-    sel.Clear();
-    r.selection = &sel;
     ASSERT_EQ(engine.GetRecode(doc.dataSet, r, 6, false), 1);
     ASSERT_EQ(r.Kind(), kRecodeSum);
     EXPECT_EQ(r.wizardVars, (std::vector<std::int16_t>{3, 4, 5}));

@@ -450,9 +450,6 @@ TEST_F(SubsetRecodeTest, RecodesArriveRenumberedAndRecomputedOverTheKeptCases) {
         EXPECT_EQ(RecodeKind(7), kRecodeRank);
         RecodeEngine engine;
         RecodeInfo r;
-        CaseMatrix sel;
-        sel.Clear();
-        r.selection = &sel;
         ASSERT_EQ(engine.GetRecode(made, r, 4, false), 1);
         EXPECT_EQ(std::get<CustomRecodeInfo>(r.payload).statement, "V2+V3");
         EXPECT_EQ(r.sources, (std::vector<std::int16_t>{2, 3}));

@@ -132,9 +132,6 @@ TEST_F(SubsetStatesRecodeTest, RecodesArriveRenumberedAndRecomputedOverTheKeptCa
     }
     RecodeEngine reader;
     RecodeInfo r;
-    CaseMatrix m;
-    m.Clear();
-    r.selection = &m;
     ASSERT_EQ(reader.GetRecode(made, r, 18, false), 1);
     EXPECT_EQ(std::get<CustomRecodeInfo>(r.payload).statement.rfind("V3+V5", 0), 0u);
     ASSERT_EQ(reader.GetRecode(made, r, 19, false), 1);
