@@ -49,10 +49,16 @@ class QuestionEntryTest : public DocumentTest {
 protected:
     void SetUp() override { UseSample("STATES.tb4"); }
     void TearDown() override {
-        delete grid;
-        delete form;
-        task.reset();
+        ClosePanel();
         DocumentTest::TearDown();
+    }
+    // Closes the panel shown, grid or form, and ends the task.
+    void ClosePanel() {
+        delete grid;
+        grid = nullptr;
+        delete form;
+        form = nullptr;
+        task.reset();
     }
     void UseSample(const std::string& name) {
         OpenSample(name);
@@ -149,11 +155,7 @@ protected:
     void SaveAndOpenAgain() {
         task->FinishPendingEntry();
         doc.OnFileSave();
-        delete grid;
-        grid = nullptr;
-        delete form;
-        form = nullptr;
-        task.reset();
+        ClosePanel();
         doc.CloseDataSet();
         reporter.Clear();
         Open(data);
@@ -497,9 +499,7 @@ TEST_F(QuestionEntryTest, FormRekeyBothWaysAndCategoryZero) {
     EXPECT_EQ(Stored(region, 3), "3");
 
     // TITANIC's SURVIVED as codes 0-1: a stored 0 answered "0) No" verifies.
-    delete form;
-    form = nullptr;
-    task.reset();
+    ClosePanel();
     UseSample("TITANIC.tb4");
     Redefine(4, 0, 0, 1, true);
     Start(1, "All Cases", true);
@@ -621,9 +621,7 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
         ASSERT_EQ(Stored(tested, 0), q.stored);
         for (const WayOut& way : ways) {
             SCOPED_TRACE(std::string(*q.sample ? "list: " : "multiple response: ") + way.name);
-            delete form;
-            form = nullptr;
-            task.reset();
+            ClosePanel();
             Start(1, "All Cases", true);
             task->state.variables = {first, tested};
             ShowForm();
@@ -777,11 +775,7 @@ TEST_F(QuestionEntryTest, OpenEndedAnswersAreSpellChecked) {
         Key(edit, Qt::Key_Return);
         EXPECT_EQ(asked, 1);
         EXPECT_EQ(Stored(name, f.row), "the state");
-        delete grid;
-        grid = nullptr;
-        delete form;
-        form = nullptr;
-        task.reset();
+        ClosePanel();
     }
 }
 
