@@ -406,6 +406,12 @@ protected:
             return a;
         };
     }
+    // Opens a second survey, OTHER in the folder "other", and points the moves at its folder.
+    void OpenOtherSurvey(Opened& other) {
+        fs::create_directories(dir / "other");
+        other.Open(MakeSurveyMaster(dir / "other", "OTHER").tb4);
+        asks.surveyFolder = dir / "other";
+    }
     // A new item on the survey form: 20 labelled categories, multiple response.
     void DefineMultiple(const std::string& name) {
         VarEditor& e = *poll.editor;
@@ -467,10 +473,7 @@ TEST_F(SurveyBankMovesTest, MultipleResponseBecomesEightBitCodesAndDescriptionOn
 
     // A survey file keeps both kinds.
     Opened other;
-    fs::create_directories(dir / "other");
-    const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
-    other.Open(second.tb4);
-    asks.surveyFolder = dir / "other";
+    OpenOtherSurvey(other);
     const int n = other.f.header.NumVars();
     EXPECT_EQ(TakeQuestionsFromBank(*other.editor, bank, {1, 2}, asks), 2) << rep.Last();
     EXPECT_EQ(other.Info(n + 1).kind, static_cast<int>(StorageKind::MultiResponse));
@@ -498,11 +501,8 @@ TEST_F(SurveyBankMovesTest, AGraphicIsCopiedBothWaysAndTheCaseOneValueTravels) {
 
     // Into another survey whose folder holds no such picture: copied under the bank's name,
     // and case 1 gets the bank's value.
-    fs::create_directories(dir / "other");
-    const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
     Opened other;
-    other.Open(second.tb4);
-    asks.surveyFolder = dir / "other";
+    OpenOtherSurvey(other);
     graphicsAsked.clear();
     const int n = other.f.header.NumVars();
     names = {std::string("MAPQ")};
@@ -686,11 +686,8 @@ TEST_F(SurveyBankMovesTest, APictureThreePartsDeepTravelsEveryRoadAndEscapingNam
     // Taken on the form of another survey.
     {
         SCOPED_TRACE("form");
-        fs::create_directories(dir / "other");
-        const SurveyMasterFiles second = MakeSurveyMaster(dir / "other", "OTHER");
         Opened other;
-        other.Open(second.tb4);
-        asks.surveyFolder = dir / "other";
+        OpenOtherSurvey(other);
         this->names = {std::string("T1"), std::string("T2"), std::string("T3"), std::string("T4")};
         const int n = other.f.header.NumVars();
         rep.Clear();
