@@ -150,13 +150,7 @@ bool RegressionRolesDlg::AddTypedIndependent(int n) {
 
 bool RegressionRolesDlg::TakeTypedSubset() {
     LineEditText subset(subsets_->lineEdit());
-    const int c = Block().ParseVariableEntry(subset, kSubsetName, 0, false);
-    if (c < 0) return false;
-    if (c > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), c);
-        subsets_->lineEdit()->clear();
-    }
-    return true;
+    return conditions_->TakeTypedCondition(subsets_->Control(), subset, kSubsetName);
 }
 
 bool RegressionRolesDlg::OnPostedCommand(int id, std::intptr_t) {

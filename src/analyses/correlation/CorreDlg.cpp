@@ -138,15 +138,8 @@ bool CorreDlg::TakeTypedVariable() {
 }
 
 bool CorreDlg::TakeTypedSubset() {
-    VarSelection& s = Block();
     LineEditText entry(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(entry, kSubsetName, 0, false);
-    if (n < 0) return false;
-    if (n > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), n);
-        subsets_->lineEdit()->clear();
-    }
-    return true;
+    return conditions_->TakeTypedCondition(subsets_->Control(), entry, kSubsetName);
 }
 
 void CorreDlg::OnOk() {
