@@ -136,14 +136,7 @@ void RegressionRolesDlg::OnClearAll() {
 }
 
 bool RegressionRolesDlg::AddTypedIndependent(int n) {
-    VarSelection& s = Block();
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 ||
-        !CheckVarForRole(info, kTypeNumeric, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    independents_->Control().Append(s.VarName(n), n);
+    if (!AppendTypedNumeric(Block(), independents_->Control(), n, kIndependentName)) return false;
     independents_->lineEdit()->clear();
     return true;
 }

@@ -127,12 +127,7 @@ bool CorreDlg::TakeTypedVariable() {
         ReportMessage(CFormat("Can't add more than %d.", limit_), "Maximum Variables");
         return false;
     }
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    chosen_->Control().Append(s.VarName(n), n);
+    if (!AppendTypedNumeric(s, chosen_->Control(), n, kIndependentName)) return false;
     chosen_->lineEdit()->clear();
     return true;
 }
