@@ -440,10 +440,8 @@ void DataGrid::EditCaseName(int row, const std::string& typed) {
     EditCaseNameDlg dialog(typed.empty() ? source_.CaseName(row) : typed,
                            s.caseNameWidth > 0 ? s.caseNameWidth : 255, this);
     if (!typed.empty()) {
-        if (auto* edit = dialog.findChild<QLineEdit*>()) {
-            edit->deselect();  // typing goes on after the first character
-            edit->end(false);
-        }
+        dialog.Edit()->deselect();  // typing goes on after the first character
+        dialog.Edit()->end(false);
     }
     if (RunModal(dialog) != QDialog::Accepted) return;
     if (source_.WriteCaseName(row, dialog.Name())) {
