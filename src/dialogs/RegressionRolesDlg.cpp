@@ -136,27 +136,14 @@ void RegressionRolesDlg::OnClearAll() {
 }
 
 bool RegressionRolesDlg::AddTypedIndependent(int n) {
-    VarSelection& s = Block();
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 ||
-        !CheckVarForRole(info, kTypeNumeric, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    independents_->Control().Append(s.VarName(n), n);
+    if (!AppendTypedNumeric(Block(), independents_->Control(), n, kIndependentName)) return false;
     independents_->lineEdit()->clear();
     return true;
 }
 
 bool RegressionRolesDlg::TakeTypedSubset() {
     LineEditText subset(subsets_->lineEdit());
-    const int c = Block().ParseVariableEntry(subset, kSubsetName, 0, false);
-    if (c < 0) return false;
-    if (c > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), c);
-        subsets_->lineEdit()->clear();
-    }
-    return true;
+    return conditions_->TakeTypedCondition(subsets_->Control(), subset, kSubsetName);
 }
 
 bool RegressionRolesDlg::OnPostedCommand(int id, std::intptr_t) {

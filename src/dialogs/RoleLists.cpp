@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "datastore/VarInfo.h"
 #include "platform/Reporter.h"
 
 namespace tb {
@@ -143,6 +144,16 @@ int RoleCount(const VarSelection& s, int kind) {
         default:
             return 0;
     }
+}
+
+bool AppendTypedNumeric(VarSelection& s, ComboControl& combo, int n, const char* roleName) {
+    VarInfo info;
+    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, kTypeNumeric, roleName))
+        return false;
+    s.matrix.listed++;
+    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
+    combo.Append(s.VarName(n), n);
+    return true;
 }
 
 void AddHighlightedIndependents(VarSelection& s, ComboControl& combo, int most,

@@ -66,6 +66,11 @@ void SetRole(Box& box, VarSelection& block, int kind, const char* name, int arro
 // How many variables the role list of `kind` holds.
 int RoleCount(const VarSelection& s, int kind);
 
+// A variable typed for a list of numeric independents: appended to the main list and to
+// `combo` when CheckVarForRole lets it take the role `roleName` (said otherwise). The caller
+// checks the list's room. False when it was refused.
+bool AppendTypedNumeric(VarSelection& s, ComboControl& combo, int n, const char* roleName);
+
 // The arrow of a list of numeric independents: the highlighted variables appended to the main
 // list while it holds fewer than `most` ("Please highlight variable(s) first." when none is
 // highlighted, `fullMessage` when the list is full; a refused variable ends the run).

@@ -85,14 +85,9 @@ void SelectSubsetDlg::OnClearAll() {
 
 void SelectSubsetDlg::OnOk() {
     LineEditText entry(combo_->lineEdit());
-    const int n = Block().ParseVariableEntry(entry, kRoleName, 0, false);
-    if (n < 0) {
+    if (!conditions_->TakeTypedCondition(combo_->Control(), entry, kRoleName)) {
         FocusRoleField();
         return;
-    }
-    if (n > 0) {
-        conditions_->AddSubsetCondition(combo_->Control(), n);
-        combo_->lineEdit()->clear();
     }
     accept();
 }

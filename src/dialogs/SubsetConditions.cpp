@@ -127,6 +127,17 @@ void SubsetConditions::RemoveSubsetCondition(ComboControl& combo) {
     --m.conditions;
 }
 
+bool SubsetConditions::TakeTypedCondition(ComboControl& combo, TextControl& entry,
+                                          std::string_view roleName) {
+    const int n = s_.ParseVariableEntry(entry, roleName, 0, false);
+    if (n < 0) return false;
+    if (n > 0) {
+        AddSubsetCondition(combo, n);
+        combo.ClearEditText();
+    }
+    return true;
+}
+
 int SubsetConditions::AddHighlightedSubsets(ComboControl& combo) {
     // A name typed beside the list is what the user means, whatever the list highlights.
     if (const int typed = s_.TypedVariable(combo); typed != 0) {

@@ -39,6 +39,11 @@ public:
     // AddSubsetCondition for each highlighted variable of the list, stopping at the first
     // refusal or cancel. 1 when any was added.
     int AddHighlightedSubsets(ComboControl& combo);
+    // OK with a name still typed in the combo's entry (read through `entry`, its messages
+    // naming `roleName`): the variable becomes a condition as AddSubsetCondition takes it (a
+    // refusal is said and the name dropped) and the entry is emptied. False when the entry
+    // names no variable (said; the dialog stays).
+    bool TakeTypedCondition(ComboControl& combo, TextControl& entry, std::string_view roleName);
 
 private:
     bool Ask(int k, bool existing, bool categories);

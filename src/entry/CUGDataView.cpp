@@ -440,10 +440,8 @@ void DataGrid::EditCaseName(int row, const std::string& typed) {
     EditCaseNameDlg dialog(typed.empty() ? source_.CaseName(row) : typed,
                            s.caseNameWidth > 0 ? s.caseNameWidth : 255, this);
     if (!typed.empty()) {
-        if (auto* edit = dialog.findChild<QLineEdit*>()) {
-            edit->deselect();  // typing goes on after the first character
-            edit->end(false);
-        }
+        dialog.Edit()->deselect();  // typing goes on after the first character
+        dialog.Edit()->end(false);
     }
     if (RunModal(dialog) != QDialog::Accepted) return;
     if (source_.WriteCaseName(row, dialog.Name())) {
@@ -570,8 +568,10 @@ void CUGDataView::LayOut() {
     grid_->GetGridDefault(highlight);
     for (int c = 0; c < static_cast<int>(s.variables.size()); ++c) {
         VarInfo info;
-        if (GetVarInfo(f, info, s.variables[c]) != 0) info.kind = 3;
-        grid_->SetColWidth(c, ColumnWidth(c));
+        VarRecord rec;
+        const bool read = GetVarRecord(f, info, rec, s.variables[c]) == 0;
+        if (!read) info.kind = 3;
+        grid_->SetColWidth(c, read ? WidthFor(rec) : kColumnWidth);
         // A column default replaces the grid's whole: it takes the grid's highlight colours,
         // or a selected block would look like any other.
         GridCell column;
@@ -605,6 +605,10 @@ int CUGDataView::ColumnWidth(int c) {
     if (c < 0 || c >= static_cast<int>(s.variables.size()) ||
         GetVarRecord(task_.Document().dataSet, info, rec, s.variables[static_cast<std::size_t>(c)]) != 0)
         return kColumnWidth;
+    return WidthFor(rec);
+}
+
+int CUGDataView::WidthFor(const VarRecord& rec) {
     return EntryColumnWidth(rec, kColumnWidth, kCellPad,
                             [this](std::string_view t) { return grid_->CellTextWidth(t); });
 }

@@ -15,6 +15,7 @@
 namespace tb {
 
 class DataEntryTask;
+struct VarRecord;
 
 // Popup and Edit-menu commands of the grid.
 inline constexpr int kGridCut = 1000;
@@ -127,6 +128,8 @@ protected:
 private:
     // Width of column c for the values its variable has held (kColumnWidth when unread).
     int ColumnWidth(int c);
+    // The width of a column whose variable's record is `rec`.
+    int WidthFor(const VarRecord& rec);
 
     DataEntryTask& task_;
     std::unique_ptr<DataEntrySource> source_;

@@ -233,9 +233,9 @@ std::optional<std::string> TransferGraphic(const fs::path& fromFolder, const fs:
                                            const std::string& name, const std::string& question,
                                            const AskGraphicName& ask, const PlaceGraphic& place) {
     const std::string shown(TrimRight(question));
+    // A source that leaves its folder is said by the name as read.
     const auto clean = CleanGraphicName(name);
-    const auto source = clean ? GraphicPathIn(fromFolder, *clean) : std::nullopt;
-    if (!source) {
+    if (!clean || !GraphicPathIn(fromFolder, *clean)) {
         CurrentReporter().Message(CFormat(kGraphicRefusedMessage, shown.c_str(), name.c_str()));
         return std::nullopt;
     }

@@ -70,12 +70,13 @@ int QuestionBank::CommitChange() {
         file_.file.Sync() &&
         (staged_.empty() ? ReplaceFileFrom(bankPath_, file_.file, outcome, LinkRule::Refuse)
                          : ReplaceWithGraphics(outcome));
+    // Read before Close forgets them: the cause of a failure, and the bank file.
+    const FileError why = outcome.error.text.empty()
+                              ? FileError{file_.file.LastError(), file_.file.LastErrorText()}
+                              : outcome.error;
+    const fs::path bankPath = bankPath_;
+    Close();
     if (!ok) {
-        const FileError why = outcome.error.text.empty()
-                                  ? FileError{file_.file.LastError(), file_.file.LastErrorText()}
-                                  : outcome.error;
-        const fs::path bankPath = bankPath_;
-        Close();
         if (outcome.refused != Refusal::None)
             CurrentReporter().Message(RefusedTargetText(bankPath, outcome.refused));
         else
@@ -83,8 +84,6 @@ int QuestionBank::CommitChange() {
         Open(name);
         return 0;
     }
-    const fs::path bankPath = bankPath_;
-    Close();
     SayPermissionsNotKept(bankPath, outcome);
     return Open(name);
 }

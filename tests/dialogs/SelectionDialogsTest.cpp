@@ -370,6 +370,34 @@ TEST_F(SelectionDialogsTest, SubsetConditionsByCategoriesAndByRange) {
     EXPECT_EQ(m.rangeHigh[2], 80.0f);
 }
 
+// A name still typed beside the conditions when OK is pressed becomes a condition, asked as
+// the arrow asks it, and the entry empties; a name no variable has keeps the dialog open.
+TEST_F(SelectionDialogsTest, ANameTypedForASubsetIsTakenOnOk) {
+    ScriptedRunner runner;
+    SelectSubsetDlg d(block);
+    Show(d);
+    QLineEdit* entry = d.Conditions()->lineEdit();
+    entry->setText("NOSUCHNAME");
+    Click(d, kIdOk);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_FALSE(reporter.Empty());
+    EXPECT_EQ(block.matrix.conditions, 0);
+    EXPECT_TRUE(runner.opened.empty());
+
+    runner.actions.push_back([](QDialog& dlg) {
+        auto& c = dynamic_cast<SubsetCategoriesDlg&>(dlg);
+        c.SetTicked(0, true);
+        Click(c, kIdOk);
+    });
+    entry->setText("REGION");
+    Click(d, kIdOk);
+    ASSERT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_THAT(runner.opened, ElementsAre("tb::SubsetCategoriesDlg"));
+    ASSERT_EQ(block.matrix.conditions, 1);
+    EXPECT_EQ(ConditionVar(block.matrix, 1).number, Var("REGION"));
+    EXPECT_EQ(entry->text(), "");
+}
+
 TEST_F(SelectionDialogsTest, CancelledEditsOfConditionsChangeNothing) {
     ScriptedRunner runner;
     SetUpMainListAndSubset();

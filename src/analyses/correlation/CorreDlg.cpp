@@ -127,26 +127,14 @@ bool CorreDlg::TakeTypedVariable() {
         ReportMessage(CFormat("Can't add more than %d.", limit_), "Maximum Variables");
         return false;
     }
-    VarInfo info;
-    if (GetVarInfo(*s.dataSet, info, n) != 0 || !CheckVarForRole(info, 2, kIndependentName))
-        return false;
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    chosen_->Control().Append(s.VarName(n), n);
+    if (!AppendTypedNumeric(s, chosen_->Control(), n, kIndependentName)) return false;
     chosen_->lineEdit()->clear();
     return true;
 }
 
 bool CorreDlg::TakeTypedSubset() {
-    VarSelection& s = Block();
     LineEditText entry(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(entry, kSubsetName, 0, false);
-    if (n < 0) return false;
-    if (n > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), n);
-        subsets_->lineEdit()->clear();
-    }
-    return true;
+    return conditions_->TakeTypedCondition(subsets_->Control(), entry, kSubsetName);
 }
 
 void CorreDlg::OnOk() {

@@ -196,14 +196,9 @@ void MapDlg::OnOk() {
     twoMaps = map2 > 0;
     s.matrix.listed = 1;
     LineEditText subsetText(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(subsetText, kSubsetRole, 0, false);
-    if (n < 0) {
+    if (!conditions_->TakeTypedCondition(subsets_->Control(), subsetText, kSubsetRole)) {
         Activate(kSubsetField);
         return;
-    }
-    if (n > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), n);
-        subsets_->lineEdit()->clear();
     }
     accept();
 }

@@ -182,15 +182,10 @@ void ScatterDlg::OnOk() {
         return;
     }
     LineEditText typed(subsets_->lineEdit());
-    const int n = s.ParseVariableEntry(typed, kSubsetRole, 0, false);
-    if (n < 0) {
+    if (!conditions_->TakeTypedCondition(subsets_->Control(), typed, kSubsetRole)) {
         s.focusField = kSubsetField;
         FocusRoleField();
         return;
-    }
-    if (n > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), n);
-        subsets_->lineEdit()->clear();
     }
     accept();
 }

@@ -26,9 +26,7 @@ ScatterTask::ScatterTask(CTabulorDoc& doc) : TaskBase(doc) {}
 ScatterTask::~ScatterTask() = default;
 
 TaskWindow* ScatterTask::CreateView(int) {
-    auto* view = new ScatterView(*this);
-    StoreOutputWindow(0, view);
-    return view;
+    return AdoptView(0, new ScatterView(*this));
 }
 
 void ScatterTask::ReleaseResults() {

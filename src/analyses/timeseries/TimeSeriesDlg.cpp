@@ -138,17 +138,10 @@ bool TimeSeriesDlg::TakeTypedIndependent() {
     const int n = s.ParseVariableEntry(entry, kIndependentName, 0, false);
     if (n < 0) return false;
     if (n == 0) return true;
-    VarInfo info;
-    if (s.matrix.listed >= kTsMaxIndependents || GetVarInfo(*s.dataSet, info, n) != 0 ||
-        !CheckVarForRole(info, 2, kIndependentName)) {
-        independents_->lineEdit()->clear();
-        Activate(kDependentRole);
-        return true;
-    }
-    s.matrix.listed++;
-    s.matrix.vars[std::size_t(s.matrix.listed)] = info;
-    independents_->Control().Append(s.VarName(n), n);
+    const bool added = s.matrix.listed < kTsMaxIndependents &&
+                       AppendTypedNumeric(s, independents_->Control(), n, kIndependentName);
     independents_->lineEdit()->clear();
+    if (!added) Activate(kDependentRole);
     return true;
 }
 

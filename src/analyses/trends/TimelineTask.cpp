@@ -18,9 +18,7 @@ TimelineTask::TimelineTask(CTabulorDoc& doc) : TaskBase(doc) {
 TimelineTask::~TimelineTask() = default;
 
 TaskWindow* TimelineTask::CreateView(int) {
-    auto* view = new TimelineView(*this);
-    StoreOutputWindow(0, view);
-    return view;
+    return AdoptView(0, new TimelineView(*this));
 }
 
 void TimelineTask::ReleaseResults() {

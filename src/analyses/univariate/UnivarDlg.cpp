@@ -153,15 +153,10 @@ void UnivarDlg::OnOk() {
     m.vars[1] = info;
     m.listed = 1;
     LineEditText typed(subsets_->lineEdit());
-    const int k = s.ParseVariableEntry(typed, kSubsetRole, 0, false);
-    if (k < 0) {
+    if (!conditions_->TakeTypedCondition(subsets_->Control(), typed, kSubsetRole)) {
         s.focusField = kSubsetField;
         FocusRoleField();
         return;
-    }
-    if (k > 0) {
-        conditions_->AddSubsetCondition(subsets_->Control(), k);
-        subsets_->lineEdit()->clear();
     }
     accept();
 }

@@ -9,8 +9,34 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QSpacerItem>
+#include <utility>
 
 namespace tb {
+
+namespace {
+
+// The box's button of each answer, read both ways.
+constexpr std::pair<MsgAnswer, QMessageBox::StandardButton> kAnswerButtons[] = {
+    {MsgAnswer::Ok, QMessageBox::Ok},
+    {MsgAnswer::Cancel, QMessageBox::Cancel},
+    {MsgAnswer::Yes, QMessageBox::Yes},
+    {MsgAnswer::No, QMessageBox::No},
+};
+
+QMessageBox::StandardButton ButtonOf(MsgAnswer answer) {
+    for (const auto& [a, button] : kAnswerButtons)
+        if (a == answer) return button;
+    return QMessageBox::Ok;
+}
+
+// Any other result (the box closed without a button of the table) reads as Ok.
+MsgAnswer AnswerOf(int result) {
+    for (const auto& [answer, button] : kAnswerButtons)
+        if (button == result) return answer;
+    return MsgAnswer::Ok;
+}
+
+}  // namespace
 
 void FitCaption(QMessageBox& box) {
     const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
@@ -56,33 +82,14 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
     QMessageBox box(qicon, title, FromCp1252(text), qb, QApplication::activeWindow());
     FitCaption(box);
     if (byDefault) {
-        QMessageBox::StandardButton d = QMessageBox::Ok;
-        switch (*byDefault) {
-            case MsgAnswer::Ok:
-                d = QMessageBox::Ok;
-                break;
-            case MsgAnswer::Cancel:
-                d = QMessageBox::Cancel;
-                break;
-            case MsgAnswer::Yes:
-                d = QMessageBox::Yes;
-                break;
-            case MsgAnswer::No:
-                d = QMessageBox::No;
-                break;
-        }
+        const QMessageBox::StandardButton d = ButtonOf(*byDefault);
         if (box.button(d)) box.setDefaultButton(d);
     }
     // The wait cursor of a busy operation must not hide the pointer over the box.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();
     QGuiApplication::restoreOverrideCursor();
-    switch (r) {
-    case QMessageBox::Yes: return MsgAnswer::Yes;
-    case QMessageBox::No: return MsgAnswer::No;
-    case QMessageBox::Cancel: return MsgAnswer::Cancel;
-    default: return MsgAnswer::Ok;
-    }
+    return AnswerOf(r);
 }
 
 void WaitCursorIndicator::Begin() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
