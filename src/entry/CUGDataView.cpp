@@ -19,6 +19,7 @@
 #include "grid/GridPrintJob.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "platform/qt/PrintSetup.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -45,7 +46,7 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
     // The cell stays in edit with the refused text, for the user to mend.
     const std::string kept = text;
     QTimer::singleShot(0, this, [this, col, row, kept] {
-        if (StartEditAt(col, row, 0) == 0 && Editor()) Editor()->setText(QString::fromLatin1(kept.c_str()));
+        if (StartEditAt(col, row, 0) == 0 && Editor()) Editor()->setText(FromCp1252(kept));
     });
     return 0;
 }

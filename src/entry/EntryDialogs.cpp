@@ -26,13 +26,14 @@
 #include "entry/EntryRun.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
 
 namespace tb {
 namespace {
 
-QString Latin(const std::string& s) { return QString::fromLatin1(s.c_str()); }
+QString Q(const std::string& s) { return FromCp1252(s); }
 
 std::string TrimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -66,7 +67,7 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
     auto* grid = new QGridLayout(choice);
     auto* casesLabel = Bind(new QLabel(QStringLiteral("Cases:")), kIdEntryCasesLabel);
     cases_ = Bind(new QComboBox, listing ? kIdListCases : kIdEntryCases);
-    for (const std::string& o : options_) cases_->addItem(Latin(o));
+    for (const std::string& o : options_) cases_->addItem(Q(o));
     vars_ = Bind(new QComboBox, listing ? kIdListVars : kIdEntryVars);
     vars_->addItems({QStringLiteral("All Variables"), QStringLiteral("Selected Variables")});
     grid->addWidget(casesLabel, 0, 0);
@@ -118,7 +119,7 @@ EntrySetupDlg::EntrySetupDlg(bool listing, DataSetFile& f, VarSelection& block,
     vars_->setCurrentIndex(work_.varOption == 1 ? 1 : 0);
     if (work_.orderVariable > 0) {
         reorder_->setChecked(true);
-        reorderText_->setText(Latin(work_.orderText));
+        reorderText_->setText(Q(work_.orderText));
     }
     connect(cases_, &QComboBox::activated, this, &EntrySetupDlg::OnCaseOption);
     connect(vars_, &QComboBox::activated, this, &EntrySetupDlg::OnVarOption);
@@ -226,7 +227,7 @@ EntryVarsDlg::EntryVarsDlg(VarSelection& block, std::string savedList, QWidget* 
     connect(Chosen()->model(), &QAbstractItemModel::rowsInserted, this, follow);
     connect(Chosen()->model(), &QAbstractItemModel::rowsRemoved, this, follow);
     connect(usePrevious, &QPushButton::clicked, this, [this] {
-        text_->setText(Latin(saved));
+        text_->setText(Q(saved));
         FromText();
     });
     connect(saveCurrent, &QPushButton::clicked, this, [this, usePrevious] {
@@ -240,7 +241,7 @@ void EntryVarsDlg::ToText() {
     std::vector<std::int32_t> numbers;
     for (int k = 1; k <= Block().matrix.listed; ++k)
         numbers.push_back(Block().matrix.vars[static_cast<std::size_t>(k)].number);
-    text_->setText(Latin(FormatNumberRuns(numbers)));
+    text_->setText(Q(FormatNumberRuns(numbers)));
 }
 
 void EntryVarsDlg::FromText() {
@@ -282,7 +283,7 @@ void EntrySetupDlg::OnReorder(bool on) {
     }
     work_.orderVariable = dialog.chosenVariable;
     work_.orderText = ReorderText(dialog.chosenVariable, TrimRight(dialog.chosenName));
-    reorderText_->setText(Latin(work_.orderText));
+    reorderText_->setText(Q(work_.orderText));
 }
 
 void EntrySetupDlg::OnRekey(bool on) {
@@ -324,10 +325,10 @@ SelectCasesDlg::SelectCasesDlg(const std::string& text, std::int32_t numCases, Q
     setWindowTitle(QStringLiteral("Select Cases"));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Enter case numbers (for example 1-3,45,102):")));
-    edit_ = Bind(new QLineEdit(Latin(text)), kIdTypedCases);
+    edit_ = Bind(new QLineEdit(Q(text)), kIdTypedCases);
     edit_->setMinimumWidth(280);
     layout->addWidget(edit_);
-    layout->addWidget(Bind(new QLabel(Latin(CFormat("Current number of cases: %d", numCases))),
+    layout->addWidget(Bind(new QLabel(Q(CFormat("Current number of cases: %d", numCases))),
                            kIdCurrentCases));
     layout->addWidget(MakeOkCancel());
 }
@@ -356,7 +357,7 @@ EntryCasesDlg::EntryCasesDlg(std::vector<std::string> names, std::vector<std::in
     list_ = Bind(new QListWidget, kIdAllCasesList);
     list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
     for (std::size_t k = 0; k < names_.size(); ++k)
-        list_->addItem(Latin(CFormat("%5d) ", static_cast<int>(k + 1)) + names_[k]));
+        list_->addItem(Q(CFormat("%5d) ", static_cast<int>(k + 1)) + names_[k]));
     list_->setMinimumSize(220, 260);
     auto* arrow = Bind(new QPushButton(QStringLiteral("->")), kIdCasesArrow);
     combo_ = Bind(new QComboBox, kIdChosenCases);
@@ -392,7 +393,7 @@ EntryCasesDlg::EntryCasesDlg(std::vector<std::string> names, std::vector<std::in
         saveCurrent->setEnabled(true);
     });
     connect(usePrevious, &QPushButton::clicked, this, [this] {
-        text_->setText(Latin(saved));
+        text_->setText(Q(saved));
         OnTextEdited();
     });
     connect(saveCurrent, &QPushButton::clicked, this, [this, usePrevious] {
@@ -406,9 +407,9 @@ void EntryCasesDlg::Rewrite() {
     combo_->clear();
     for (std::int32_t n : cases) {
         const std::string name = n >= 1 && n <= static_cast<std::int32_t>(names_.size()) ? names_[n - 1] : "";
-        combo_->addItem(Latin(CFormat("%d) ", n) + name));
+        combo_->addItem(Q(CFormat("%d) ", n) + name));
     }
-    text_->setText(Latin(FormatCaseRuns(cases)));
+    text_->setText(Q(FormatCaseRuns(cases)));
 }
 
 void EntryCasesDlg::OnArrow() {
@@ -429,7 +430,7 @@ void EntryCasesDlg::OnArrow() {
 void EntryCasesDlg::OnTextEdited() {
     cases = ParsePickedCases(text_->text().toStdString(), static_cast<std::int32_t>(names_.size()));
     combo_->clear();
-    for (std::int32_t n : cases) combo_->addItem(Latin(CFormat("%d) ", n) + names_[n - 1]));
+    for (std::int32_t n : cases) combo_->addItem(Q(CFormat("%d) ", n) + names_[n - 1]));
 }
 
 EditCaseNameDlg::EditCaseNameDlg(const std::string& name, int limit, QWidget* parent)
@@ -437,21 +438,21 @@ EditCaseNameDlg::EditCaseNameDlg(const std::string& name, int limit, QWidget* pa
     setWindowTitle(QString());
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(new QLabel(QStringLiteral("Case name:")));
-    edit_ = Bind(new QLineEdit(Latin(name)), kIdCaseNameEdit);
+    edit_ = Bind(new QLineEdit(Q(name)), kIdCaseNameEdit);
     edit_->setMinimumWidth(240);
     layout->addWidget(edit_);
     layout->addWidget(MakeOkCancel());
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
         bool cut = false;
-        const std::string kept = LimitCaseName(text.toStdString(), limit_, cut);
+        const std::string kept = LimitCaseName(ToCp1252(text), limit_, cut);
         if (!cut) return;
         CurrentReporter().Message(CFormat(kNameLimitFormat, limit_));
-        edit_->setText(Latin(kept));
+        edit_->setText(Q(kept));
     });
     edit_->selectAll();
 }
 
-std::string EditCaseNameDlg::Name() const { return edit_->text().toLatin1().toStdString(); }
+std::string EditCaseNameDlg::Name() const { return ToCp1252(edit_->text()); }
 
 MismatchDlg::MismatchDlg(const std::string& existing, const std::string& typed, QWidget* parent)
     : IdDialog(parent) {
@@ -462,9 +463,9 @@ MismatchDlg::MismatchDlg(const std::string& existing, const std::string& typed, 
     existing_ = Bind(new QRadioButton(QStringLiteral("Use Existing Value:")), kIdMismatchExisting);
     new_ = Bind(new QRadioButton(QStringLiteral("Use New Value:")), kIdMismatchNew);
     grid->addWidget(existing_, 0, 0);
-    grid->addWidget(new QLabel(Latin(existing)), 0, 1);
+    grid->addWidget(new QLabel(Q(existing)), 0, 1);
     grid->addWidget(new_, 1, 0);
-    grid->addWidget(new QLabel(Latin(typed)), 1, 1);
+    grid->addWidget(new QLabel(Q(typed)), 1, 1);
     existing_->setChecked(true);
     layout->addWidget(box);
     layout->addWidget(MakeOkCancel());
@@ -488,7 +489,7 @@ MultiResponseDlg::MultiResponseDlg(const std::vector<std::string>& labels, const
     layout->addWidget(prompt);
     list_ = Bind(new QListWidget, kIdAnswerList);
     for (std::size_t k = 0; k < labels.size(); ++k) {
-        auto* item = new QListWidgetItem(Latin(labels[k]), list_);
+        auto* item = new QListWidgetItem(Q(labels[k]), list_);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
         item->setCheckState(k < given.size() && given[k] == '1' ? Qt::Checked : Qt::Unchecked);
     }

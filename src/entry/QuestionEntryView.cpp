@@ -15,6 +15,7 @@
 #include "entry/EntryEdit.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
@@ -54,10 +55,10 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
         e->nextFieldTarget = this;
         layout->addWidget(e, 0, Qt::AlignLeft);
         connect(e, &QLineEdit::textEdited, this, [this, e](const QString& typed) {
-            if (run_.Type(typed.toStdString()))
-                lastGood_ = typed.toStdString();
+            if (run_.Type(ToCp1252(typed)))
+                lastGood_ = ToCp1252(typed);
             else  // refused (too long for its field): the edit keeps what it had
-                e->setText(QString::fromLatin1(lastGood_.c_str()));
+                e->setText(FromCp1252(lastGood_));
         });
     }
     list_->nextFieldTarget = this;
@@ -126,14 +127,14 @@ void QuestionEntry::ShowQuestion() {
     long_->hide();
     list_->hide();
     spell_->setVisible(shown_.info.kind == 9);
-    question_->setPlainText(QString::fromLatin1(shown_.description.c_str()));
+    question_->setPlainText(FromCp1252(shown_.description));
     question_->setVerticalScrollBarPolicy(question_->document()->lineCount() >= 8
                                               ? Qt::ScrollBarAlwaysOn
                                               : Qt::ScrollBarAsNeeded);
     prompt_->setText(QString::fromStdString(shown_.prompt));
     if (shown_.categoryList) {
         list_->clear();
-        for (const CategoryItem& item : shown_.items) list_->addItem(QString::fromLatin1(item.text.c_str()));
+        for (const CategoryItem& item : shown_.items) list_->addItem(FromCp1252(item.text));
         list_->setCurrentRow(shown_.selected);
         if (shown_.selected < 0) list_->clearSelection();
         list_->setFixedWidth(task_.Document().dataSet.header.LabelSetting() == 10 ? 154 : 400);
@@ -144,7 +145,7 @@ void QuestionEntry::ShowQuestion() {
     } else {
         EntryEdit* e = shown_.longEdit ? long_ : short_;
         e->setMaxLength(shown_.limit);
-        e->setText(QString::fromLatin1(shown_.answer.c_str()));
+        e->setText(FromCp1252(shown_.answer));
         const int width = shown_.info.kind == 7 ? 80 : 15 * std::max(1, shown_.limit);
         e->setFixedWidth(shown_.longEdit ? 600 : std::clamp(width, 40, 400));
         e->setEnabled(!shown_.readOnly);
@@ -213,7 +214,7 @@ bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
     if (id != kMsgEntryNextField) return false;
     if (spellControl_ && spell_->isChecked() && shown_.info.kind == 9 && !task_.state.listing) {
         if (const auto checked = CheckAnswerSpelling(*spellControl_, *long_)) {
-            if (run_.Type(checked->toStdString())) lastGood_ = checked->toStdString();
+            if (run_.Type(ToCp1252(*checked))) lastGood_ = ToCp1252(*checked);
         }
     }
     CommitAndMove(true);

@@ -17,6 +17,7 @@
 #include "grid/GridCell.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "platform/Text.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
@@ -168,7 +169,7 @@ void CUGQuesView::Fill(int kind) {
     }
     std::string text;
     GetVarLabel(f, info_, text, 2000);
-    question_->setPlainText(QString::fromLatin1(text.c_str()));
+    question_->setPlainText(FromCp1252(text));
     if (kind != 1 || col < 0 || row < 0) return;
     spell_->setVisible(info_.kind == 9 && !s.listing);
     const bool editable = !s.listing && !Source().ReadOnlyColumn(col) &&
@@ -182,7 +183,7 @@ void CUGQuesView::Fill(int kind) {
         list_ = f.header.LabelSetting() == 10 ? 0 : 1;
         EntryListBox* list = lists_[list_];
         list->clear();
-        for (const CategoryItem& item : items_) list->addItem(QString::fromLatin1(item.text.c_str()));
+        for (const CategoryItem& item : items_) list->addItem(FromCp1252(item.text));
         const std::optional<double> value = ParseDouble(cellText_);
         list->setCurrentRow(CategoryItemOf(items_, value.has_value(), value.value_or(0.0)));
         list->setEnabled(editable);
@@ -194,7 +195,7 @@ void CUGQuesView::Fill(int kind) {
     edit_ = PanelEditSize(info_);
     EntryEdit* edit = edits_[edit_];
     edit->setMaxLength(AnswerTypingLimit(info_));
-    edit->setText(QString::fromLatin1(cellText_.c_str()));
+    edit->setText(FromCp1252(cellText_));
     edit->setReadOnly(!editable);
     edit->show();
     lastGood_ = cellText_;
@@ -208,12 +209,12 @@ void CUGQuesView::Fill(int kind) {
 
 void CUGQuesView::OnTyping(const QString& typed) {
     if (filling_ || edit_ < 0) return;
-    const std::string text = typed.toStdString();
+    const std::string text = ToCp1252(typed);
     // A number too long for its field is refused: the edit keeps what it had.
     const std::string tooLong = TooLongNumberMessage(info_, text);
     if (!tooLong.empty()) {
         CurrentReporter().Message(tooLong);
-        edits_[edit_]->setText(QString::fromLatin1(lastGood_.c_str()));
+        edits_[edit_]->setText(FromCp1252(lastGood_));
         return;
     }
     lastGood_ = text;
@@ -261,8 +262,8 @@ void CUGQuesView::ShowStoredAnswer() {
     cellText_ = std::string(TrimBlanks(cell.GetText()));
     const QScopedValueRollback<bool> filling(filling_, true);
     if (edit_ >= 0) {
-        if (edits_[edit_]->text().toStdString() != cellText_) {
-            edits_[edit_]->setText(QString::fromLatin1(cellText_.c_str()));
+        if (ToCp1252(edits_[edit_]->text()) != cellText_) {
+            edits_[edit_]->setText(FromCp1252(cellText_));
             lastGood_ = cellText_;
         }
     } else if (list_ >= 0) {

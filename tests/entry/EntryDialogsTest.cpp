@@ -194,6 +194,29 @@ TEST_F(EntryDialogsTest, CaseNameLimit) {
     EXPECT_EQ(dialog.Name(), "ABCDEFGHIJ");
 }
 
+// A name is counted and kept in the file's single bytes (Windows-1252): ten letters beyond
+// ASCII fit a limit of ten; the eleventh is cut. A stored name is shown as its letters.
+TEST_F(EntryDialogsTest, CaseNameLettersAreTheFilesBytes) {
+    const struct {
+        QString typed;
+        std::string name;
+        bool cut;
+    } cases[] = {
+        {QStringLiteral("Zo\u00eb \u20ac\u00e9\u00e8\u00e0\u00fc\u00f6"), "Zo\xEB \x80\xE9\xE8\xE0\xFC\xF6", false},
+        {QStringLiteral("Zo\u00eb \u20ac\u00e9\u00e8\u00e0\u00fc\u00f6X"), "Zo\xEB \x80\xE9\xE8\xE0\xFC\xF6", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed.toStdString());
+        reporter.Clear();
+        EditCaseNameDlg dialog("Ohio", 10);
+        dialog.Edit()->setText(c.typed);
+        EXPECT_EQ(dialog.Name(), c.name);
+        EXPECT_EQ(!reporter.Empty(), c.cut);
+    }
+    EditCaseNameDlg stored("Zo\xEB \x80", 10);
+    EXPECT_EQ(stored.Edit()->text(), QStringLiteral("Zo\u00eb \u20ac"));
+}
+
 // "No Grading" answers "*" for each category; read-only shows the answers without a choice.
 TEST_F(EntryDialogsTest, MultipleResponseAnswers) {
     MultiResponseDlg dialog({"a", "b", "c"}, "010", false);

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -800,6 +801,55 @@ TEST_F(QuestionEntryTest, WithoutADictionaryAnswersAreStoredAsTyped) {
     EXPECT_TRUE(UnderlinedWords(edit).empty());
     Key(edit, Qt::Key_Return);
     EXPECT_EQ(Stored(name, 0), "teh state");
+}
+
+// Letters beyond ASCII are stored as the file's single bytes (Windows-1252), not as UTF-8,
+// and shown back as typed, in the form and in the panel over the grid.
+TEST_F(QuestionEntryTest, TypedLettersAreStoredAsTheFilesBytesAndShownBack) {
+    doc.spellingPath = "/nonexistent/en_XX";
+    const std::int32_t name = VarNamed("ABBREV");
+    Redefine(name, 9, kMissing, kMissing, false);
+    const QString typed = QStringLiteral("Zo\u00eb \u20ac5");
+    const std::string bytes = "Zo\xEB \x80" "5";
+    // Typed as a keyboard does: key events carrying the letters (keyClicks takes ASCII only).
+    const auto type = [&](QWidget* w) {
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    {
+        SCOPED_TRACE("form by case");
+        Start(1, "All Cases");
+        task->state.variables = {name};
+        ShowForm();
+        EntryEdit* edit = form->LongEdit();
+        edit->selectAll();
+        type(edit);
+        Key(edit, Qt::Key_Return);
+        EXPECT_EQ(Stored(name, 0), bytes);
+        delete form;
+        form = nullptr;
+        task.reset();
+    }
+    {
+        SCOPED_TRACE("panel over the grid");
+        Start(2, "All Cases");
+        ShowGrid();
+        DataGrid* g = grid->Grid();
+        g->GotoCell(GridCol(name), 1);
+        QApplication::processEvents();
+        EntryEdit* edit = grid->AnswerEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        type(edit);
+        Key(edit, Qt::Key_Return);
+        EXPECT_EQ(Stored(name, 1), bytes);
+        g->GotoCell(GridCol(name), 0);
+        QApplication::processEvents();
+        ASSERT_NE(grid->AnswerEdit(), nullptr);
+        EXPECT_EQ(grid->AnswerEdit()->text(), typed);  // the form's answer, shown back
+    }
 }
 
 }  // namespace
