@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellTypes.h"
@@ -161,12 +163,20 @@ void GridCellPainter::DrawText(DrawContext& dc, const GridRect& r, const GridCel
         dc.Restore();
         dc.TextOut(std::max(cut, r.left + 1), y, "...");
     } else {
-        // A number too wide for its cell shows marks, never a cut number.
-        const std::string shown = FittedCellText(
-            text, r.Width() - 2 * marginX, [&](std::string_view t) { return dc.TextExtent(t).cx; });
-        const DcSize shownExt = shown == text ? ext : dc.TextExtent(shown);
+        // A number too wide for its cell shows marks, never a cut number. The text is
+        // measured already: only one wider than its room is looked at again.
+        const int room = r.Width() - 2 * marginX;
+        DcSize shownExt = ext;
+        if (ext.cx > room) {
+            std::string marks = FittedCellText(
+                text, room, [&](std::string_view t) { return dc.TextExtent(t).cx; });
+            if (marks != text) {
+                text = std::move(marks);
+                shownExt = dc.TextExtent(text);
+            }
+        }
         const GridPoint p = TextOrigin(r, cell.alignment, shownExt.cx, shownExt.cy, marginX, marginY);
-        dc.TextOut(p.x, p.y, shown);
+        dc.TextOut(p.x, p.y, text);
     }
     dc.Restore();
 }

@@ -7,6 +7,12 @@
 namespace tb {
 
 void GridCore::Layout(int width, int height) {
+    // The current row (column) shown whole stays whole when the cell area shrinks, as when a
+    // scroll bar comes.
+    GridRect cur;
+    const bool curShown = laidOut_ && GetCellRect(s_.currentCol, s_.currentRow, cur) == 0;
+    const bool rowWasWhole = curShown && cur.top >= 0 && cur.bottom <= s_.cellAreaHeight;
+    const bool colWasWhole = curShown && cur.left >= 0 && cur.right <= s_.cellAreaWidth;
     clientWidth_ = width;
     clientHeight_ = height;
     laidOut_ = true;
@@ -20,6 +26,8 @@ void GridCore::Layout(int width, int height) {
     const int hBar = s_.hScrollShown ? s_.hScrollHeight : 0;
     s_.cellAreaWidth = width - vBar - s_.sideHeadingWidth;
     s_.cellAreaHeight = height - s_.topHeadingHeight - hBar;
+    if (rowWasWhole) KeepRowInView();
+    if (colWasWhole) KeepColInView();
     host_->PlaceParts(PlacePartRects(s_, width, height, vBar, hBar));
     s_.prevLeftCol = s_.leftCol;
     s_.prevTopRow = s_.topRow;

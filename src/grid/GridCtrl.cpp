@@ -795,14 +795,16 @@ void GridCtrl::keyPressEvent(QKeyEvent* e) {
         default: {
             State().moveKind = 0;
             const std::string typed = ToCp1252(e->text());
-            if (typed.size() == 1 && key != Qt::Key_Tab && key != Qt::Key_Return &&
-                key != Qt::Key_Enter) {
-                int ch = static_cast<unsigned char>(typed[0]);
+            const int ch0 = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : -1;
+            // Control keys (Escape, Delete, Tab, Return) belong to the dialog; Backspace is the
+            // one a cell may take, to empty it.
+            if ((ch0 >= 0x20 && ch0 != 0x7F) || ch0 == '\b') {
+                int ch = ch0;
                 const int typeAnswer = GetCellTypeById(c.cellType)->Char(ch);
                 CharTyped(ch, typeAnswer);
                 return;
             }
-            e->ignore();  // Tab and Enter go to the dialog
+            e->ignore();
             return;
         }
     }

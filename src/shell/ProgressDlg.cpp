@@ -1,5 +1,6 @@
 #include "shell/ProgressDlg.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QGridLayout>
@@ -55,6 +56,7 @@ void ProgressDlg::Start(const QString& caption, const QString& message) {
     clock_.Start();
     running_ = true;
     inputFilter_->SetActive(true);
+    if (QWidget* active = QApplication::activeWindow(); active != this) activeBefore_ = active;
     // Started from a modal dialog: Qt would block this dialog too unless it is modal itself.
     setWindowModality(inputFilter_->Launcher() ? Qt::ApplicationModal : Qt::NonModal);
     show();
@@ -84,6 +86,12 @@ void ProgressDlg::Finish() {
     inputFilter_->SetActive(false);
     hide();
     setWindowModality(Qt::NonModal);
+    // A hidden dialog must not keep the keys: the window system may leave it active, or give
+    // the activation to no window at all.
+    QWidget* active = QApplication::activeWindow();
+    if (activeBefore_ && activeBefore_->isVisible() &&
+        (!active || active == this || active == activeBefore_))
+        activeBefore_->activateWindow();
 }
 
 void ProgressDlg::Start(long total, std::string_view caption) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QPointer>
 #include <memory>
 
 #include "platform/Progress.h"
@@ -31,7 +32,8 @@ public:
     int Step(const QString& message, double fraction);
     // A new estimate phase from `fraction` on.
     void SetEstimateBase(double fraction);
-    // Records the total time, hides the dialog and gives the windows their input back.
+    // Records the total time, hides the dialog and gives the windows their input back: the
+    // window that was active at Start is active again.
     void Finish() override;
 
     // ProgressSink, for engine code: steps count towards `total`.
@@ -71,6 +73,7 @@ private:
     QLabel* remaining_;
     QPushButton* cancel_;
     std::unique_ptr<OperationInputFilter> inputFilter_;
+    QPointer<QWidget> activeBefore_;  // gets the keys back at Finish
 };
 
 }  // namespace tb

@@ -71,6 +71,43 @@ TEST(GridLayout, TopRowIsLoweredWhenTheAreaGrows) {
     EXPECT_EQ(grid.State().prevTopRow, 2) << "the layout reports nothing";
 }
 
+TEST(GridLayout, TheCurrentCellStaysWholeWhenTheAreaShrinks) {
+    struct Case {
+        const char* name;
+        void (*change)(test::RecordingGrid&);
+        bool scrolledAway;
+        int top, left;
+    };
+    // 3 columns of 100 and 10 rows of 20 in 367 x 147: the cell area is 300 x 127, six rows
+    // show whole and the last row, current, sits at 100-120 under top row 4.
+    const Case cases[] = {
+        // The horizontal bar takes 17: 110 high, five rows whole, so rows 5-9.
+        {"a wider column brings the bar", [](test::RecordingGrid& g) { g.SetColWidth(2, 150); },
+         false, 5, 0},
+        {"a lower window", [](test::RecordingGrid& g) { g.Layout(367, 130); }, false, 5, 0},
+        // 273 wide: columns 1-2 fit (200), 0-2 do not (300); the bar makes it 110 high.
+        {"a narrower window", [](test::RecordingGrid& g) { g.Layout(340, 147); }, false, 5, 1},
+        {"a current row scrolled out of view stays out",
+         [](test::RecordingGrid& g) { g.Layout(367, 130); }, true, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RecordingGrid grid;
+        grid.SetNumberCols(3);
+        grid.SetNumberRows(10);
+        grid.Layout(367, 147);
+        ASSERT_EQ(grid.GotoCell(2, 9), 0);
+        ASSERT_EQ(grid.State().topRow, 4);
+        if (c.scrolledAway) {
+            ASSERT_EQ(grid.SetTopRow(0), 0);
+        }
+        c.change(grid);
+        EXPECT_EQ(grid.State().topRow, c.top);
+        EXPECT_EQ(grid.State().leftCol, c.left);
+        EXPECT_EQ(grid.State().prevTopRow, c.top) << "the layout reports nothing";
+    }
+}
+
 TEST(GridLayout, RowHeightsAreDroppedPast63999Rows) {
     test::RecordingGrid grid;
     grid.SetNumberCols(1);

@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QDialog>
 #include <QPushButton>
 #include <QTest>
@@ -185,6 +186,26 @@ TEST_F(OperationInput, ModalBoxesOfTheOperationTakeInputItsLauncherDoesNot) {
     EXPECT_FALSE(progress.isModal());
     QTest::mouseClick(finishButton, Qt::LeftButton);
     EXPECT_EQ(finishClicks, 1);
+}
+
+// The keys go back to the window that had them before the task: the hidden dialog keeps
+// none, whether the task ran from the frame or from a dialog over it.
+TEST_F(OperationInput, TheWindowActiveBeforeTheTaskIsActiveAfterIt) {
+    QDialog launcher(frame.get());
+    for (QWidget* before : {static_cast<QWidget*>(frame.get()), static_cast<QWidget*>(&launcher)}) {
+        SCOPED_TRACE(before == frame.get() ? "from the frame" : "from a dialog");
+        before->show();
+        before->activateWindow();
+        const auto beforeActive = [&] { return QApplication::activeWindow() == before; };
+        ASSERT_TRUE(QTest::qWaitFor(beforeActive));
+        ProgressDlg& progress = frame->Progress();
+        progress.Start(QStringLiteral("Subset File"), {});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+        EXPECT_EQ(progress.Step({}, 0.5), 0);
+        progress.Finish();
+        EXPECT_TRUE(QTest::qWaitFor(beforeActive, 500));
+        EXPECT_EQ(QApplication::activeWindow(), before);
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -223,6 +224,37 @@ TEST_F(TypologyWizardTest, ReturnGoesFromEntryToEntryThenToTheCombinations) {
         ControlAs<QPushButton>(&sheet, kIdCancel)->click();
     });
     EXPECT_FALSE(committed);
+}
+
+// Escape in either grid, not editing, cancels the wizard as it does anywhere else in it; Delete
+// is no code: it neither refuses nor changes one.
+TEST_F(TypologyWizardTest, EscapeInAGridCancelsAndDeleteIsNoCode) {
+    for (const bool inCodes : {false, true}) {
+        SCOPED_TRACE(inCodes ? "code grid" : "category grid");
+        reporter.Clear();
+        const std::vector<std::uint8_t> before = FileBytes();
+        const int result = Run([&](TypeSheet& sheet) {
+            GridCtrl* grid = sheet.step1->categories;
+            if (inCodes) {
+                ToCodes(sheet, "SEX4", "AGE4");
+                grid = sheet.step3->grid;
+                QTest::keyClick(grid, '3');
+                QTest::keyClick(grid, Qt::Key_Up);
+                // Delete as a keyboard sends it, with its control character as the text.
+                QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier, QString(QChar(0x7F)));
+                QApplication::sendEvent(grid, &del);
+                EXPECT_TRUE(reporter.Texts().empty()) << reporter.Last();
+                EXPECT_EQ(Cell(grid, 2, 0), "3");
+                EXPECT_EQ(grid->GetCurrentRow(), 0);
+            }
+            QTest::keyClick(grid, Qt::Key_Escape);
+            EXPECT_FALSE(sheet.isVisible());
+            EXPECT_TRUE(reporter.Texts().empty()) << reporter.Last();
+        });
+        EXPECT_EQ(result, kSheetCancelled);
+        EXPECT_FALSE(committed);
+        EXPECT_EQ(FileBytes(), before);
+    }
 }
 
 TEST_F(TypologyWizardTest, RefusalsKeepThePageAndAnotherSecondVariableClearsTheCodes) {
