@@ -48,6 +48,10 @@ std::string Cp1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+std::string PathText(const std::filesystem::path& path) {
+    return "\"" + Utf8ToCp1252(path.string()) + "\"";
+}
+
 std::string Utf8ToCp1252(std::string_view s, char replacement) {
     std::string out;
     out.reserve(s.size());

@@ -2,6 +2,7 @@
 // converts at its boundary with these tables. Case folding touches ASCII letters only.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,9 @@ std::string Cp1252ToUtf8(std::string_view bytes);
 // UTF-8 to Windows-1252; a character the code page lacks (or a malformed sequence) becomes
 // `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+
+// A path as message text: in double quotes, in Windows-1252.
+std::string PathText(const std::filesystem::path& path);
 
 // Unicode code point of one Windows-1252 byte, and back (-1 when the code page lacks it).
 char32_t Cp1252ToUnicode(unsigned char byte);

@@ -77,8 +77,4 @@ bool IsSameFile(const fs::path& a, const fs::path& b) {
     return !ea && !eb && ca == cb;
 }
 
-std::string PathText(const fs::path& path) {
-    return "\"" + Utf8ToCp1252(path.string()) + "\"";
-}
-
 }  // namespace tb

@@ -7,6 +7,7 @@
 
 #include "platform/FailureCause.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 
