@@ -8,6 +8,7 @@
 #include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/SetOutcomeText.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -106,10 +107,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     }
     if (quiet_) return 0;
     // The new pair is in part in place; the sweep of the folder finishes it, never the old pair.
-    const std::string waits =
-        pending ? "\r\n\r\nThe new files wait beside the old ones, and Tabulor puts them in "
-                  "place the next time it opens or saves a file in that folder."
-                : std::string();
+    const std::string waits = pending ? SetWaitsNote(pair) + "." : std::string();
     if (comma_)
         ReportMessage(CreateFailureText(kAsciiCreateMessage, path, dataOutcome.error));
     else if (failed == 1)
