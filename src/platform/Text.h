@@ -11,6 +11,8 @@ namespace tb {
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the C1 controls of the same number, so every byte round-trips.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out`: a buffer kept from call to call then needs no new memory.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // UTF-8 to Windows-1252; a character the code page lacks (or a malformed sequence) becomes
 // `replacement`.

@@ -267,7 +267,9 @@ int AsciiExport::WriteCases(ExportOutput& out) {
             PutCase(block, c - s + 1);
             // The line is built in stored (Windows-1252) bytes, one per character, so that the
             // fixed fields count characters; the file is UTF-8, as text files are here.
-            out.Write(Cp1252ToUtf8(line_));
+            utf8Line_.clear();
+            AppendCp1252AsUtf8(utf8Line_, line_);
+            out.Write(utf8Line_);
             if (!out.Ok()) return 0;
         }
     }
