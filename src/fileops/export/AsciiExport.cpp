@@ -6,6 +6,7 @@
 #include "datastore/CaseOrder.h"
 #include "datastore/NameCache.h"
 #include "platform/CNumber.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/SetOutcomeText.h"
@@ -93,16 +94,19 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     prog.Finish();
     prog_ = nullptr;
     if (ok) {
-        if (comma_)
+        if (comma_) {
+            SayPermissionsNotKept(path, dataOutcome);
             ReportMessage(WithChangesNote(kAsciiCsvSavedMessage, changes_), {},
                           MsgIcon::Information);
-        else
+        } else {
+            for (const SetMember& m : pair) SayPermissionsNotKept(m.target, m.outcome);
             ReportMessage(
                 WithChangesNote(CFormat("ASCII Text fixed-field data file saved.\r\nFixed-field "
                                         "column numbers saved to file '%s'.",
                                         Utf8ToCp1252(columnPath_.string()).c_str()),
                                 changes_),
                 {}, MsgIcon::Information);
+        }
         return 1;
     }
     if (quiet_) return 0;
