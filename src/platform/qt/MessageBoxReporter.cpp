@@ -12,6 +12,20 @@
 
 namespace tb {
 
+namespace {
+
+QMessageBox::StandardButton ButtonOf(MsgAnswer answer) {
+    switch (answer) {
+    case MsgAnswer::Cancel: return QMessageBox::Cancel;
+    case MsgAnswer::Yes: return QMessageBox::Yes;
+    case MsgAnswer::No: return QMessageBox::No;
+    case MsgAnswer::Ok: break;
+    }
+    return QMessageBox::Ok;
+}
+
+}  // namespace
+
 void FitCaption(QMessageBox& box) {
     const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
     const int width = MessageBoxCaptionWidth(metrics.horizontalAdvance(box.windowTitle()),
@@ -55,24 +69,8 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
     QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
     QMessageBox box(qicon, title, FromCp1252(text), qb, QApplication::activeWindow());
     FitCaption(box);
-    if (byDefault) {
-        QMessageBox::StandardButton d = QMessageBox::Ok;
-        switch (*byDefault) {
-            case MsgAnswer::Ok:
-                d = QMessageBox::Ok;
-                break;
-            case MsgAnswer::Cancel:
-                d = QMessageBox::Cancel;
-                break;
-            case MsgAnswer::Yes:
-                d = QMessageBox::Yes;
-                break;
-            case MsgAnswer::No:
-                d = QMessageBox::No;
-                break;
-        }
-        if (box.button(d)) box.setDefaultButton(d);
-    }
+    if (byDefault && box.button(ButtonOf(*byDefault)))
+        box.setDefaultButton(ButtonOf(*byDefault));
     // The wait cursor of a busy operation must not hide the pointer over the box.
     QGuiApplication::setOverrideCursor(Qt::ArrowCursor);
     int r = box.exec();
