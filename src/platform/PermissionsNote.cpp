@@ -13,9 +13,8 @@ std::string ModeText(unsigned mode) {
 
 std::string PermissionsLostText(const std::filesystem::path& path, unsigned oldMode,
                                 unsigned newMode) {
-    return "The file \"" + Utf8ToCp1252(path.string()) +
-           "\" was saved, but it could not keep its permissions (" + ModeText(oldMode) +
-           "): it now has " + ModeText(newMode) + ".";
+    return "The file " + PathText(path) + " was saved, but it could not keep its permissions (" +
+           ModeText(oldMode) + "): it now has " + ModeText(newMode) + ".";
 }
 
 void SayPermissionsNotKept(const std::filesystem::path& path, const ReplaceOutcome& outcome,

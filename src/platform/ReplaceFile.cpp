@@ -379,11 +379,31 @@ bool HasIdentity(const fs::path& path, unsigned long long dev, unsigned long lon
            static_cast<unsigned long long>(st.st_ino) == ino;
 }
 
-// A record whose program ended, or gave up, while its set was being put in. When a new file of
-// the set is in, the set goes forward: the new files still beside their targets are renamed
-// in, and the record goes once none is left (a rename that fails keeps the record, and the new
-// files it names in `keep`, for a later sweep). When none is in, the old set stands and the
-// record goes; its new files are then ordinary leftovers.
+// The set of a record goes forward when a new file of it is in: the new files still beside
+// their targets are renamed in. When none is in, the old set stands. False when a rename
+// failed, so that the record stays for a later sweep.
+bool FinishSet(const std::vector<RecordEntry>& entries) {
+    bool anyIn = false;
+    std::vector<bool> waiting(entries.size(), false);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry& e = entries[i];
+        if (HasIdentity(e.target, e.dev, e.ino))
+            anyIn = true;
+        else
+            waiting[i] = HasIdentity(e.temp, e.dev, e.ino);
+    }
+    if (!anyIn) return true;
+    bool finished = true;
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        if (waiting[i] && RenameStep(entries[i].temp, entries[i].target, 0) != 0) finished = false;
+    for (const RecordEntry& e : entries) SyncFolder(e.target.parent_path());
+    return finished;
+}
+
+// A record whose program ended, or gave up, while its set was being put in: its set is
+// finished (FinishSet), and the record goes once that is done; a rename that fails keeps the
+// record, and the new files it names in `keep`, for a later sweep. When none of the new files
+// is in, they are then ordinary leftovers.
 void FinishSetRecord(int dirFd, const std::string& name, std::vector<std::string>& keep) {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return;
@@ -398,24 +418,7 @@ void FinishSetRecord(int dirFd, const std::string& name, std::vector<std::string
     std::vector<RecordEntry> entries;
     const bool read = text.empty() ||
                       ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-    bool finished = true;
-    if (read && ParseSetRecord(text, entries)) {
-        bool anyIn = false;
-        std::vector<bool> pending(entries.size(), false);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            const RecordEntry& e = entries[i];
-            if (HasIdentity(e.target, e.dev, e.ino))
-                anyIn = true;
-            else if (HasIdentity(e.temp, e.dev, e.ino))
-                pending[i] = true;
-        }
-        if (anyIn) {
-            for (std::size_t i = 0; i < entries.size(); ++i)
-                if (pending[i] && RenameStep(entries[i].temp, entries[i].target, 0) != 0)
-                    finished = false;
-            for (const RecordEntry& e : entries) SyncFolder(e.target.parent_path());
-        }
-    }
+    const bool finished = !read || !ParseSetRecord(text, entries) || FinishSet(entries);
     if (finished) {
         BinFile::FileChanging();
         ::unlinkat(dirFd, name.c_str(), 0);
@@ -463,6 +466,28 @@ int PutIn(SetFile& f) {
         if (code == 0) f.put = SetFile::Put::Renamed;
     }
     return code;
+}
+
+// Writes a set's record in the folder: a new locked file, renamed to a record's name once it is
+// whole and flushed. False with the reason, and nothing left, when that fails; on success the
+// record stays open, and so locked.
+bool WriteSetRecord(const fs::path& folder, const std::string& text, BinFile& record,
+                    fs::path& named, FileError* error) {
+    fs::path temp;
+    const int fd = CreateLockedTemp(folder, temp, error);
+    if (fd < 0) return false;
+    record = BinFile::Adopt(fd, temp);
+    named = folder /
+            (std::string(kSaveSetPrefix) + temp.filename().string().substr(kSaveTempPrefix.size()));
+    int code = 0;
+    if (!record.WriteAt(0, text.data(), text.size()) || !record.Sync())
+        code = record.LastError() != 0 ? record.LastError() : EIO;
+    else
+        code = RenameStep(temp, named, RENAME_NOREPLACE);
+    if (code == 0) return true;
+    BinFile::FileChanging();
+    ::unlink(temp.c_str());
+    return Fail(error, code);
 }
 
 // Takes a member's new file out again, so that its old file, or none, stands at the target.
@@ -520,26 +545,12 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     const std::string text = SetRecordText(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path folder = FolderOf(files[i].resolved);
-        bool seen = false;
-        for (const fs::path& r : recordPaths) seen = seen || r.parent_path() == folder;
-        if (seen) continue;
-        fs::path temp;
-        const int fd = CreateLockedTemp(folder, temp, &set[i].outcome.error);
-        if (fd < 0) return giveUp(i);
-        BinFile record = BinFile::Adopt(fd, temp);
-        const fs::path named = folder / (std::string(kSaveSetPrefix) +
-                                         temp.filename().string().substr(kSaveTempPrefix.size()));
-        int code = 0;
-        if (!record.WriteAt(0, text.data(), text.size()) || !record.Sync())
-            code = record.LastError() != 0 ? record.LastError() : EIO;
-        else
-            code = RenameStep(temp, named, RENAME_NOREPLACE);
-        if (code != 0) {
-            BinFile::FileChanging();
-            ::unlink(temp.c_str());
-            Fail(&set[i].outcome.error, code);
-            return giveUp(i);
-        }
+        if (std::any_of(recordPaths.begin(), recordPaths.end(),
+                        [&folder](const fs::path& r) { return r.parent_path() == folder; }))
+            continue;
+        BinFile record;
+        fs::path named;
+        if (!WriteSetRecord(folder, text, record, named, &set[i].outcome.error)) return giveUp(i);
         records.push_back(std::move(record));
         recordPaths.push_back(named);
     }

@@ -43,9 +43,17 @@ int UnicodeToCp1252(char32_t cp) {
 
 std::string Cp1252ToUtf8(std::string_view bytes) {
     std::string out;
-    out.reserve(bytes.size() + bytes.size() / 4);
-    for (unsigned char b : bytes) AppendUtf8(out, Cp1252ToUnicode(b));
+    AppendCp1252AsUtf8(out, bytes);
     return out;
+}
+
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
+    out.reserve(out.size() + bytes.size() + bytes.size() / 4);
+    for (unsigned char b : bytes) AppendUtf8(out, Cp1252ToUnicode(b));
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    return "\"" + Utf8ToCp1252(path.string()) + "\"";
 }
 
 std::string Utf8ToCp1252(std::string_view s, char replacement) {

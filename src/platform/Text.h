@@ -2,6 +2,7 @@
 // converts at its boundary with these tables. Case folding touches ASCII letters only.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -10,10 +11,15 @@ namespace tb {
 // Windows-1252 bytes to UTF-8. The five bytes the code page leaves undefined (0x81, 0x8D,
 // 0x8F, 0x90, 0x9D) map to the C1 controls of the same number, so every byte round-trips.
 std::string Cp1252ToUtf8(std::string_view bytes);
+// The same, appended to `out`: a buffer kept from call to call then needs no new memory.
+void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 
 // UTF-8 to Windows-1252; a character the code page lacks (or a malformed sequence) becomes
 // `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
+
+// A path as message text: in double quotes, in Windows-1252.
+std::string PathText(const std::filesystem::path& path);
 
 // Unicode code point of one Windows-1252 byte, and back (-1 when the code page lacks it).
 char32_t Cp1252ToUnicode(unsigned char byte);

@@ -1,7 +1,6 @@
 #include "settings/ConfigFile.h"
 
 #include "datastore/Bytes.h"
-#include "platform/Text.h"
 
 #include <string>
 
@@ -29,10 +28,6 @@ std::string ReadConfigOffsets(std::span<const std::uint8_t> file, ConfigOffsets&
     }
     offsets = read;
     return {};
-}
-
-std::string QuotedPath(const std::filesystem::path& path) {
-    return "\"" + Utf8ToCp1252(path.string()) + "\"";
 }
 
 }  // namespace tb

@@ -11,7 +11,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <span>
 #include <string>
 
@@ -37,8 +36,5 @@ using ConfigOffsets = std::array<std::int32_t, 4>;
 // and inside the file and that no two sections overlap (a write of one would then damage
 // another). Returns an empty text when the file is sound, else what is wrong.
 std::string ReadConfigOffsets(std::span<const std::uint8_t> file, ConfigOffsets& offsets);
-
-// A path as messages show it: in double quotes, in the program's text encoding.
-std::string QuotedPath(const std::filesystem::path& path);
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include "settings/ConfigFile.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 #include <algorithm>
 #include <vector>
@@ -67,7 +68,7 @@ bool ConfigRecord::TryLoad(const fs::path& path, std::string& reason) {
 bool ConfigRecord::Load(const fs::path& path) {
     std::string reason;
     if (TryLoad(path, reason)) return true;
-    ReportMessage("Cannot read the configuration file " + QuotedPath(path) + ": " + reason + ".");
+    ReportMessage("Cannot read the configuration file " + PathText(path) + ": " + reason + ".");
     return false;
 }
 
@@ -92,7 +93,7 @@ bool ConfigRecord::Save() {
         WriteSection(file, offsets, 3, image);
         if (file == before || ReplaceFile(path_, file, &reason)) return true;
     }
-    ReportMessage("Cannot save the settings to " + QuotedPath(path_) + ": " + reason + "." + kept);
+    ReportMessage("Cannot save the settings to " + PathText(path_) + ": " + reason + "." + kept);
     return false;
 }
 

@@ -4,6 +4,7 @@
 #include "settings/Folders.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 #include <system_error>
 #include <vector>
@@ -14,7 +15,7 @@ namespace tb {
 
 namespace {
 void ReportBadTemplate(const fs::path& templatePath, const std::string& reason) {
-    ReportMessage("Problem with the configuration file " + QuotedPath(templatePath) + ": " + reason +
+    ReportMessage("Problem with the configuration file " + PathText(templatePath) + ": " + reason +
                       ".  You must re-install Tabulor.",
                   {}, MsgIcon::Error);
 }
@@ -65,14 +66,14 @@ bool LoadUserConfig(ConfigRecord& config, const fs::path& templatePath, const fs
         if (!ReadTemplate(templatePath, bytes)) return false;
         if (!WriteUserCopy(userPath, bytes, reason)) {
             if (!UseTemplate(config, templatePath)) return false;
-            ReportMessage("Cannot create your configuration file " + QuotedPath(userPath) + ": " +
+            ReportMessage("Cannot create your configuration file " + PathText(userPath) + ": " +
                           reason + "." + fallback);
             return true;
         }
     }
     if (config.TryLoad(userPath, reason)) return true;
     if (!UseTemplate(config, templatePath)) return false;
-    ReportMessage("Your configuration file " + QuotedPath(userPath) + " cannot be used: " + reason +
+    ReportMessage("Your configuration file " + PathText(userPath) + " cannot be used: " + reason +
                   "." + fallback + " Remove the file to go back to the standard settings.");
     return true;
 }

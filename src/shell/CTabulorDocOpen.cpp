@@ -13,6 +13,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CaseOrderRepair.h"
 #include "shell/CompanionFiles.h"

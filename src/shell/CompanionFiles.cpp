@@ -24,19 +24,28 @@ fs::path CompanionPath(const fs::path& dataSet, std::string_view ext) {
     return fs::path(CompanionBase(dataSet).string() + "." + std::string(ext));
 }
 
+namespace {
+
+// The companion's name in its folder, but for the case of its extension (the last `extSize`
+// characters): the stem must match exactly.
+bool IsCompanionName(const std::string& name, const std::string& wanted, std::size_t extSize) {
+    const std::size_t stem = wanted.size() - extSize;
+    return name.size() == wanted.size() && name.compare(0, stem, wanted, 0, stem) == 0 &&
+           EqualsIgnoreCase(name, wanted);
+}
+
+}  // namespace
+
 fs::path FindCompanion(const fs::path& dataSet, std::string_view ext) {
     std::error_code ec;
     const fs::path exact = CompanionPath(dataSet, AsciiLower(ext));
     if (fs::is_regular_file(exact, ec)) return exact;
-    const std::string stem = CompanionBase(dataSet).filename().string() + ".";
-    const std::string wanted = stem + std::string(ext);
+    const std::string wanted = exact.filename().string();
     fs::path folder = exact.parent_path();
     std::string found;  // the first by name when several spellings exist
     for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
         const std::string name = entry.path().filename().string();
-        // The stem must match exactly: only the extension's case may differ.
-        if (name.size() != wanted.size() || name.compare(0, stem.size(), stem) != 0) continue;
-        if (!EqualsIgnoreCase(name, wanted) || !entry.is_regular_file(ec)) continue;
+        if (!IsCompanionName(name, wanted, ext.size()) || !entry.is_regular_file(ec)) continue;
         if (found.empty() || name < found) found = name;
     }
     if (found.empty()) return {};
@@ -50,9 +59,7 @@ CompanionBlocker FindCompanionBlocker(const fs::path& dataSet, std::string_view 
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(folder.empty() ? fs::path(".") : folder, ec)) {
         const std::string name = entry.path().filename().string();
-        if (name.size() != wanted.size() || !EqualsIgnoreCase(name, wanted) ||
-            name.compare(0, wanted.size() - ext.size(), wanted, 0, wanted.size() - ext.size()) != 0)
-            continue;
+        if (!IsCompanionName(name, wanted, ext.size())) continue;
         std::error_code sec;
         const fs::file_status st = fs::status(entry.path(), sec);
         if (fs::is_regular_file(st)) continue;
@@ -75,10 +82,6 @@ bool IsSameFile(const fs::path& a, const fs::path& b) {
     fs::path ca = fs::canonical(a, ea);
     fs::path cb = fs::canonical(b, eb);
     return !ea && !eb && ca == cb;
-}
-
-std::string PathText(const fs::path& path) {
-    return "\"" + Utf8ToCp1252(path.string()) + "\"";
 }
 
 }  // namespace tb

@@ -33,7 +33,4 @@ CompanionBlocker FindCompanionBlocker(const std::filesystem::path& dataSet, std:
 // True when both paths name the same existing file by their canonical paths.
 bool IsSameFile(const std::filesystem::path& a, const std::filesystem::path& b);
 
-// A path as message text (Windows-1252), in double quotes.
-std::string PathText(const std::filesystem::path& path);
-
 }  // namespace tb

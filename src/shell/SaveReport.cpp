@@ -7,6 +7,7 @@
 
 #include "platform/FailureCause.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 
@@ -32,34 +33,7 @@ std::string SetKeptOldText(const FileError& error) {
            "they were.";
 }
 
-namespace {
 
-// The targets' names, in the form "a", "b" and "c".
-std::string NameList(const std::vector<std::string>& names) {
-    std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
-        s += names[i];
-    }
-    return s;
-}
-
-}  // namespace
-
-std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error) {
-    std::vector<std::string> in, waiting;
-    for (const SetMember& m : set)
-        (m.outcome.replaced ? in : waiting).push_back(PathText(m.target.filename()));
-    std::string s = "The save could not be finished: " + NameList(in) +
-                    (in.size() == 1 ? " is" : " are") + " saved, but " + NameList(waiting) +
-                    " could not be put in place yet.";
-    s += CauseLine(error.code, error.text);
-    return s + "\r\n\r\nThe new " + (waiting.size() == 1 ? "file waits" : "files wait") +
-           " beside the old, and Tabulor puts " + (waiting.size() == 1 ? "it" : "them") +
-           " in place the next time it opens or saves a file in that folder: the saved version "
-           "then replaces the old one as a whole.  Your changes also stay open here: save "
-           "again, or use Save As to keep them on a different disk.";
-}
 bool CheckSaveTarget(const fs::path& target, LinkRule links) {
     const Refusal refusal = CheckReplaceable(target, links);
     if (refusal == Refusal::None) return true;

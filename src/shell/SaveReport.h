@@ -8,6 +8,7 @@
 
 #include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
+#include "platform/SetOutcomeText.h"
 
 namespace tb {
 
@@ -20,11 +21,6 @@ std::string RefusedTargetText(const std::filesystem::path& path, Refusal refusal
 
 // The failed-save message of a set whose old files all stand as they were.
 std::string SetKeptOldText(const FileError& error);
-
-// The message of a set whose save stopped after some new files were in: which are in, which
-// wait beside their targets, the cause, and that the next sweep of the folder completes the
-// new set (so the saved version is what the user has).
-std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error);
 
 // False after a message naming the target when it may not be replaced under the rule.
 bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);

@@ -3,6 +3,7 @@
 
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "shell/CompanionFiles.h"
 
 namespace fs = std::filesystem;

@@ -14,6 +14,10 @@ TEST(Cp1252, EveryByteRoundTrips) {
     for (int b = 1; b < 256; ++b) all.push_back(static_cast<char>(b));
     std::string utf8 = Cp1252ToUtf8(all);
     EXPECT_EQ(Utf8ToCp1252(utf8), all);
+    // Appended to a buffer, what it held stays in front.
+    std::string buffer = "x";
+    AppendCp1252AsUtf8(buffer, all);
+    EXPECT_EQ(buffer, "x" + utf8);
 }
 
 TEST(Cp1252, KnownCharacters) {

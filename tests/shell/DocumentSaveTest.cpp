@@ -18,6 +18,7 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/SaveReport.h"

@@ -6,8 +6,10 @@
 #include "datastore/CaseOrder.h"
 #include "datastore/NameCache.h"
 #include "platform/CNumber.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/SetOutcomeText.h"
 #include "platform/Text.h"
 
 namespace fs = std::filesystem;
@@ -92,24 +94,24 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     prog.Finish();
     prog_ = nullptr;
     if (ok) {
-        if (comma_)
+        if (comma_) {
+            SayPermissionsNotKept(path, dataOutcome);
             ReportMessage(WithChangesNote(kAsciiCsvSavedMessage, changes_), {},
                           MsgIcon::Information);
-        else
+        } else {
+            for (const SetMember& m : pair) SayPermissionsNotKept(m.target, m.outcome);
             ReportMessage(
                 WithChangesNote(CFormat("ASCII Text fixed-field data file saved.\r\nFixed-field "
                                         "column numbers saved to file '%s'.",
                                         Utf8ToCp1252(columnPath_.string()).c_str()),
                                 changes_),
                 {}, MsgIcon::Information);
+        }
         return 1;
     }
     if (quiet_) return 0;
     // The new pair is in part in place; the sweep of the folder finishes it, never the old pair.
-    const std::string waits =
-        pending ? "\r\n\r\nThe new files wait beside the old ones, and Tabulor puts them in "
-                  "place the next time it opens or saves a file in that folder."
-                : std::string();
+    const std::string waits = pending ? SetWaitsNote(pair) + "." : std::string();
     if (comma_)
         ReportMessage(CreateFailureText(kAsciiCreateMessage, path, dataOutcome.error));
     else if (failed == 1)
@@ -269,7 +271,9 @@ int AsciiExport::WriteCases(ExportOutput& out) {
             PutCase(block, c - s + 1);
             // The line is built in stored (Windows-1252) bytes, one per character, so that the
             // fixed fields count characters; the file is UTF-8, as text files are here.
-            out.Write(Cp1252ToUtf8(line_));
+            utf8Line_.clear();
+            AppendCp1252AsUtf8(utf8Line_, line_);
+            out.Write(utf8Line_);
             if (!out.Ok()) return 0;
         }
     }

@@ -56,7 +56,8 @@ private:
     std::string columnText_;
     std::vector<VarInfo> list_;
     ExportChanges changes_;
-    std::string line_;
+    std::string line_;      // a case's line, in stored (Windows-1252) bytes
+    std::string utf8Line_;  // the line as written; its buffer serves every case
     std::vector<int> starts_;
     std::vector<int> widths_;
     int lineLength_ = 0;

@@ -58,6 +58,12 @@ bool RangeHolds(double v) {
     return std::fabs(v) < 0x1.ffffffp+127;
 }
 
+// A note in its form for one, or in its form for more with the count first.
+template <class... Args>
+std::string CountedText(const asciimsg::CountedNote& note, long long count, Args... args) {
+    return count == 1 ? CFormat(note.one, args...) : CFormat(note.many, count, args...);
+}
+
 }  // namespace
 
 std::string_view AsciiSheet::DataRegion() const {
@@ -403,28 +409,24 @@ void AsciiSheet::TellNotes() {
         if (!notes.empty()) notes += "\r\n\r\n";
         notes += s;
     };
-    // The rows of one note: the count and the first few lines, in the form for one or for more.
+    // The rows of one note: the count and the first few lines.
     const auto rowsNote = [&](std::int64_t count, const std::vector<std::int64_t>& lines,
-                              const char* one, const char* many, const std::string& fieldText) {
+                              const asciimsg::CountedNote& note, const std::string& fieldText) {
         if (count <= 0) return;
         const std::string list = LineList(lines);
         if (fieldText.empty())
-            add(count == 1 ? CFormat(one, list.c_str())
-                           : CFormat(many, static_cast<long long>(count), list.c_str()));
+            add(CountedText(note, count, list.c_str()));
         else
-            add(count == 1 ? CFormat(one, fieldText.c_str(), list.c_str())
-                           : CFormat(many, static_cast<long long>(count), fieldText.c_str(),
-                                     list.c_str()));
+            add(CountedText(note, count, fieldText.c_str(), list.c_str()));
     };
     const std::string fieldsText =
         variables == 1 ? std::string("1 field") : CFormat("%d fields", variables);
-    rowsNote(blankRows_, blankFirst_, asciimsg::kBlankRowsOne, asciimsg::kBlankRows, {});
+    rowsNote(blankRows_, blankFirst_, asciimsg::kBlankRows, {});
     if (commaFlag) {
-        rowsNote(shortRows_, shortFirst_, asciimsg::kShortRowsOne, asciimsg::kShortRows,
-                 fieldsText);
-        rowsNote(longRows_, longFirst_, asciimsg::kLongRowsOne, asciimsg::kLongRows, fieldsText);
+        rowsNote(shortRows_, shortFirst_, asciimsg::kShortRows, fieldsText);
+        rowsNote(longRows_, longFirst_, asciimsg::kLongRows, fieldsText);
     }
-    const auto fields = [&](const char* one, const char* many, bool textVariables,
+    const auto fields = [&](const asciimsg::CountedNote& note, bool textVariables,
                             std::int64_t ImportVariable::*counted,
                             std::vector<std::int64_t> ImportVariable::*lines) {
         long long count = 0;
@@ -440,21 +442,18 @@ void AsciiSheet::TellNotes() {
                 ++listed;
             }
         }
-        if (count == 1)
-            add(CFormat(one, first.c_str()));
-        else if (count > 1)
-            add(CFormat(many, count, first.c_str()));
+        if (count > 0) add(CountedText(note, count, first.c_str()));
     };
-    fields(asciimsg::kNotNumbersOne, asciimsg::kNotNumbers, false, &ImportVariable::notNumbers,
+    fields(asciimsg::kNotNumbers, false, &ImportVariable::notNumbers,
            &ImportVariable::notNumberLines);
-    fields(asciimsg::kTooLargeNumbersOne, asciimsg::kTooLargeNumbers, false,
-           &ImportVariable::tooLarge, &ImportVariable::tooLargeLines);
-    fields(asciimsg::kTextNAsOne, asciimsg::kTextNAs, true, &ImportVariable::unquotedNAs,
+    fields(asciimsg::kTooLargeNumbers, false, &ImportVariable::tooLarge,
+           &ImportVariable::tooLargeLines);
+    fields(asciimsg::kTextNAs, true, &ImportVariable::unquotedNAs,
            &ImportVariable::unquotedNALines);
     if (rowsNotRead_ == 1)
-        add(CFormat(asciimsg::kRowsNotReadOne, static_cast<long long>(firstNotRead_)));
+        add(CFormat(asciimsg::kRowsNotRead.one, static_cast<long long>(firstNotRead_)));
     else if (rowsNotRead_ > 1)
-        add(CFormat(asciimsg::kRowsNotRead, static_cast<long long>(rowsNotRead_),
+        add(CFormat(asciimsg::kRowsNotRead.many, static_cast<long long>(rowsNotRead_),
                     static_cast<long long>(firstNotRead_), static_cast<long long>(lastNotRead_)));
     if (!notes.empty()) Tell(notes);
 }

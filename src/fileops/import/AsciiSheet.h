@@ -40,10 +40,14 @@ inline constexpr const char* kNotText =
     "Warning!  The file is probably NOT an ASCII text file -- it contains non-alphabetic "
     "characters (i.e. not '0-9', 'a-z', 'A-Z', or punctuation).  The file is probably some "
     "program's internal format, such as SPSS .sav format, or is not a data set at all.";
-inline constexpr const char* kUnmappable =
-    "%d characters of the file have no Windows-1252 form; each was imported as \"?\".";
-inline constexpr const char* kUnmappableOne =
-    "1 character of the file has no Windows-1252 form; it was imported as \"?\".";
+// A note in the form for one and in the form for more, which takes the count first.
+struct CountedNote {
+    const char* one;
+    const char* many;
+};
+inline constexpr CountedNote kUnmappable{
+    "1 character of the file has no Windows-1252 form; it was imported as \"?\".",
+    "%d characters of the file have no Windows-1252 form; each was imported as \"?\"."};
 inline constexpr const char* kRowsNotNumber =
     "The number of rows (lines) dropped must be between 0 and 9";
 inline constexpr const char* kRowsNotNumberCaption = "Not A Number";
@@ -104,42 +108,37 @@ inline constexpr const char* kNoCaseSpace =
     "Unable to add empty cases to TB4 file (check disk space).";
 inline constexpr const char* kCannotWriteCases =
     "Unable to write the case data to the new file (disk full or read-only).";
-// The notes of the first pass, told together once; each in the form for one and for more.
-// The fields counted in the row notes are given as "1 field" or "%d fields".
-inline constexpr const char* kShortRows =
-    "%lld rows had fewer than %s; their last variables were set to missing (first rows: %s).";
-inline constexpr const char* kShortRowsOne =
-    "1 row had fewer than %s; its last variables were set to missing (row %s).";
-inline constexpr const char* kLongRows =
-    "%lld rows had more than %s; the extra fields were not imported (first rows: %s).";
-inline constexpr const char* kLongRowsOne =
-    "1 row had more than %s; its extra fields were not imported (row %s).";
-inline constexpr const char* kBlankRows = "%lld blank rows were skipped (first rows: %s).";
-inline constexpr const char* kBlankRowsOne = "1 blank row was skipped (row %s).";
-inline constexpr const char* kTooLargeNumbers =
-    "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
-    "missing (first: %s).";
-inline constexpr const char* kTooLargeNumbersOne =
+// The notes of the first pass, told together once. The fields counted in the row notes are
+// given as "1 field" or "%d fields".
+inline constexpr CountedNote kShortRows{
+    "1 row had fewer than %s; its last variables were set to missing (row %s).",
+    "%lld rows had fewer than %s; their last variables were set to missing (first rows: %s)."};
+inline constexpr CountedNote kLongRows{
+    "1 row had more than %s; its extra fields were not imported (row %s).",
+    "%lld rows had more than %s; the extra fields were not imported (first rows: %s)."};
+inline constexpr CountedNote kBlankRows{"1 blank row was skipped (row %s).",
+                                        "%lld blank rows were skipped (first rows: %s)."};
+inline constexpr CountedNote kTooLargeNumbers{
     "1 number was too large to store (beyond 3.4028235e38 either way) and was set to missing "
-    "(%s).";
-inline constexpr const char* kNotNumbers =
+    "(%s).",
+    "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
+    "missing (first: %s)."};
+inline constexpr CountedNote kNotNumbers{
+    "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
-    "(first: %s).";
-inline constexpr const char* kNotNumbersOne =
-    "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).";
-inline constexpr const char* kTextNAs =
-    "%lld unquoted NA fields of text variables whose other texts are quoted were taken as "
-    "missing texts (first: %s).";
-inline constexpr const char* kTextNAsOne =
+    "(first: %s)."};
+inline constexpr CountedNote kTextNAs{
     "1 unquoted NA field of a text variable whose other texts are quoted was taken as a missing "
-    "text (%s).";
-// More rows than a data set holds cases: the first 9,999,999 cases are imported.
-inline constexpr const char* kRowsNotRead =
-    "A data set holds at most 9,999,999 cases: the %lld rows after case 9,999,999 were not "
-    "read (rows %lld to %lld of the file).";
-inline constexpr const char* kRowsNotReadOne =
+    "text (%s).",
+    "%lld unquoted NA fields of text variables whose other texts are quoted were taken as "
+    "missing texts (first: %s)."};
+// More rows than a data set holds cases: the first 9,999,999 cases are imported. The form for
+// one names its row, the form for more the count and the first and last rows.
+inline constexpr CountedNote kRowsNotRead{
     "A data set holds at most 9,999,999 cases: the row after case 9,999,999 was not read (row "
-    "%lld of the file).";
+    "%lld of the file).",
+    "A data set holds at most 9,999,999 cases: the %lld rows after case 9,999,999 were not "
+    "read (rows %lld to %lld of the file)."};
 }  // namespace asciimsg
 
 // One import record and its source (fixed-field files).

@@ -58,9 +58,9 @@ int AsciiSheet::ExamineSource() {
         return 0;
     }
     if (source.unmappable == 1)
-        Tell(asciimsg::kUnmappableOne);
+        Tell(asciimsg::kUnmappable.one);
     else if (source.unmappable > 1)
-        Tell(CFormat(asciimsg::kUnmappable, source.unmappable));
+        Tell(CFormat(asciimsg::kUnmappable.many, source.unmappable));
     commaFlag = nonTextFlag = 0;
     // The first and the last lines are kept, the others only counted.
     firstLines.clear();

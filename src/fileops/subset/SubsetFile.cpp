@@ -30,6 +30,7 @@
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/SetOutcomeText.h"
 #include "platform/TempFiles.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeExecutor.h"

@@ -209,7 +209,7 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                 // A rename that fails from then on, the way back included, leaves the new pair
                 // half in: the message says it waits, and the sweep puts it in whole.
                 const bool waits =
-                    !reporter.Empty() && reporter.Last().find("wait beside") != std::string::npos;
+                    !reporter.Empty() && reporter.Last().find(" beside the old") != std::string::npos;
                 if (waits) {
                     EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
                     EXPECT_EQ(test::FileText(dir / "out.col"), newColumns);

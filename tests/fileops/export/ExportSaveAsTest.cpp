@@ -124,7 +124,7 @@ TEST_F(ExportSaveAsTest, NewExportsFollowTheUmask) {
 // are now, before the export's own message.
 TEST_F(ExportSaveAsTest, AnExportThatCannotKeepTheBitsSaysSo) {
     OpenAndEdit(data);
-    for (const char* f : {"k.por", "k.dbf", "k.xls"}) {
+    for (const char* f : {"k.por", "k.dbf", "k.xls", "k.csv", "k.dat"}) {
         SCOPED_TRACE(f);
         test::WriteText(dir / f, "older");
         ASSERT_EQ(::chmod((dir / f).c_str(), 0644), 0);

@@ -258,7 +258,7 @@ TEST_F(AsciiBoundsTest, NumbersBeyondAFloatRangeAreMissingWithANote) {
     }
     EXPECT_EQ(tooLarge, 4);
     EXPECT_EQ(reporter.Last(),
-              CFormat(asciimsg::kTooLargeNumbers, 4LL, "V1 in row 5, V1 in row 6, V1 in row 7"));
+              CFormat(asciimsg::kTooLargeNumbers.many, 4LL, "V1 in row 5, V1 in row 6, V1 in row 7"));
     VarInfo info;
     ASSERT_EQ(GetVarInfo(made, info, 1), 0);
     EXPECT_EQ(info.kind, static_cast<int>(StorageKind::Float64));
@@ -290,17 +290,17 @@ TEST_F(AsciiBoundsTest, BlankLinesOfOneVariableAreMissingCases) {
         {"lines of blanks and an empty line at the end", Comma, "1\r\n \r\n2\r\n\r\n  \r\n",
          {{"1", "M", "2", "M", "M"}}, ""},
         {"empty lines after a line of blanks", Comma, "7\r\n \r\n\r\n\r\n", {{"7", "M"}},
-         CFormat(asciimsg::kBlankRows, 2LL, "3, 4")},
+         CFormat(asciimsg::kBlankRows.many, 2LL, "3, 4")},
         {"one empty line at the end", Comma, "7\r\n8\r\n\r\n", {{"7", "8"}},
-         CFormat(asciimsg::kBlankRowsOne, "3")},
+         CFormat(asciimsg::kBlankRows.one, "3")},
         {"two variables", Comma, "1,2\r\n \r\n3,4\r\n", {{"1", "3"}, {"2", "4"}},
-         CFormat(asciimsg::kBlankRowsOne, "2")},
+         CFormat(asciimsg::kBlankRows.one, "2")},
         {"fixed: empty lines and a line of blanks inside", Fixed, "4\n\n7\n \n\n2\n",
          {{"4", "M", "7", "M", "M", "2"}}, ""},
         {"fixed: empty lines at the end", Fixed, "4\r\n\r\n7\r\n\r\n\r\n",
-         {{"4", "M", "7"}}, CFormat(asciimsg::kBlankRows, 2LL, "4, 5")},
+         {{"4", "M", "7"}}, CFormat(asciimsg::kBlankRows.many, 2LL, "4, 5")},
         {"fixed: a line of blanks and an empty line at the end", Fixed, "4\r\n\r\n \r\n\r\n",
-         {{"4", "M", "M"}}, CFormat(asciimsg::kBlankRowsOne, "4")},
+         {{"4", "M", "M"}}, CFormat(asciimsg::kBlankRows.one, "4")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -1,0 +1,48 @@
+#include "platform/SetOutcomeText.h"
+
+#include <algorithm>
+
+#include "platform/FailureCause.h"
+#include "platform/Text.h"
+
+namespace tb {
+
+namespace {
+
+// The targets' names, in the form "a", "b" and "c".
+std::string NameList(const std::vector<std::string>& names) {
+    std::string s;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
+        s += names[i];
+    }
+    return s;
+}
+
+}  // namespace
+
+std::string SetWaitsNote(const std::vector<SetMember>& set) {
+    const bool one = std::count_if(set.begin(), set.end(), [](const SetMember& m) {
+                         return !m.outcome.replaced;
+                     }) == 1;
+    // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
+    std::string s = "\r\n\r\nThe new ";
+    s.append(one ? "file waits" : "files wait")
+        .append(" beside the old, and Tabulor puts ")
+        .append(one ? "it" : "them")
+        .append(" in place the next time it opens or saves a file in that folder");
+    return s;
+}
+
+std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error) {
+    std::vector<std::string> in, waiting;
+    for (const SetMember& m : set)
+        (m.outcome.replaced ? in : waiting).push_back(PathText(m.target.filename()));
+    return "The save could not be finished: " + NameList(in) + (in.size() == 1 ? " is" : " are") +
+           " saved, but " + NameList(waiting) + " could not be put in place yet." +
+           CauseLine(error.code, error.text) + SetWaitsNote(set) +
+           ": the saved version then replaces the old one as a whole.  Your changes also stay "
+           "open here: save again, or use Save As to keep them on a different disk.";
+}
+
+}  // namespace tb
