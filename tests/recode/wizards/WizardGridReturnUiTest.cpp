@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QTableWidget>
 #include <QTest>
 #include <QVBoxLayout>
@@ -127,6 +128,22 @@ const std::vector<GridCase>& Cases() {
          false},
         {"collapse preview", [](QWidget* page, const TypologyCategories&) -> QWidget* {
              return Table(page, false);
+         },
+         false},
+        // A list of choices (the survey wizard's question banks): its items take no typing,
+        // although the list keeps Qt's default edit triggers.
+        {"list of banks", [](QWidget* page, const TypologyCategories&) -> QWidget* {
+             auto* list = Place(page, new QListWidget(page));
+             list->addItems({QStringLiteral("GARDEN"), QStringLiteral("SCHOOL")});
+             list->setCurrentRow(1);
+             list->setFocus();
+             return list;
+         },
+         false},
+        {"empty list of banks", [](QWidget* page, const TypologyCategories&) -> QWidget* {
+             auto* list = Place(page, new QListWidget(page));
+             list->setFocus();
+             return list;
          },
          false},
     };
