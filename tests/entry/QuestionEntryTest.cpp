@@ -626,6 +626,7 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
             Start(1, "All Cases", true);
             task->state.variables = {first, tested};
             ShowForm();
+            doc.SetModifiedFlag(false);
             std::vector<std::pair<std::string, std::string>> asked;
             ScopedModalRunner runner(AnswerMismatches(asked));
             // The first question answered as stored (no mismatch) leads to the tested one.
@@ -651,14 +652,19 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
                 else
                     EXPECT_EQ(form->ShortEdit()->text().toStdString(), q.stored);
             }
-            // Whatever follows writes nothing either.
+            // Whatever follows writes nothing either, and leaves nothing to save.
             if (form) form->LeavePanel();
             task->FinishPendingEntry();
             EXPECT_EQ(Stored(tested, 0), q.stored);
             EXPECT_EQ(asked.size(), 1u);
+            // (The made file's statistics are first written by the update after entry.)
+            if (*q.sample) {
+                EXPECT_FALSE(doc.IsModified());
+            }
         }
-        // And the saved file holds the stored answer.
+        // And the saved file holds the stored answer (with the set-up above, saved here).
         task->FinishPendingEntry();
+        doc.SetModifiedFlag(true);
         doc.OnFileSave();
         delete form;
         form = nullptr;
