@@ -320,6 +320,34 @@ TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
     }
 }
 
+// On the case-name cell, a character typed with the panel's answer box focused starts the
+// case's new name, as it does in the grid; the answer box shows the name and takes no value.
+TEST_F(QuestionEntryTest, PanelTypingOnTheCaseNameStartsItsNewName) {
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int nameCol = GridCol(doc.dataSet.header.CaseNameVar());
+    ASSERT_EQ(nameCol, 0);
+    std::vector<std::string> opened;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+        if (!name) return int(QDialog::Rejected);
+        opened.push_back(name->Edit()->text().toStdString());
+        name->Edit()->setText(QStringLiteral("Quivira"));
+        name->Button(kIdOk)->click();
+        return d.result();
+    });
+    g->GotoCell(nameCol, 2);
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, "Q");
+    QApplication::processEvents();
+    ASSERT_EQ(opened, std::vector<std::string>{"Q"});
+    EXPECT_EQ(Stored(doc.dataSet.header.CaseNameVar(), 2), "Quivira");
+    EXPECT_EQ(reporter.Last(), "");
+}
+
 // Shift+Tab on the first editable column goes to the last editable column of the case before.
 TEST_F(QuestionEntryTest, ShiftTabOnTheFirstColumnGoesToThePreviousCase) {
     Start(2, "All Cases");
