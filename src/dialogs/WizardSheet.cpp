@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QAbstractButton>
+#include <QAbstractItemModel>
 #include <QAbstractItemView>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -210,12 +211,19 @@ bool WizardSheet::event(QEvent* e) {
     return QDialog::event(e);
 }
 
-bool WizardSheet::InTypingGrid(QWidget* w) const {
+bool WizardSheet::InTypingGrid(QWidget* focus) const {
     WizardPage* page = ActivePage();
-    for (; w && page && w != page; w = w->parentWidget()) {
+    for (QWidget* w = focus; w && page && w != page; w = w->parentWidget()) {
         if (auto* grid = dynamic_cast<GridCtrl*>(w)) return grid->TakesTyping();
-        if (auto* view = qobject_cast<QAbstractItemView*>(w))
-            return view->editTriggers() != QAbstractItemView::NoEditTriggers;
+        if (auto* view = qobject_cast<QAbstractItemView*>(w)) {
+            if (view->editTriggers() == QAbstractItemView::NoEditTriggers) return false;
+            // An open editor takes typing; else the current item must be one that can be typed
+            // into: a list of choices keeps Qt's default edit triggers, yet none of its items
+            // takes typing.
+            return view != focus ||
+                   (view->model() &&
+                    view->model()->flags(view->currentIndex()).testFlag(Qt::ItemIsEditable));
+        }
     }
     return false;
 }

@@ -93,8 +93,8 @@ private:
     static bool IsField(QWidget* w, QWidget* page);
     // The next role entry box of the active page after `from` that is still empty, or null.
     QWidget* NextEmptyRole(QWidget* from) const;
-    // True when `w` is, or lies in, a grid of the active page whose cells take typing.
-    bool InTypingGrid(QWidget* w) const;
+    // True when `focus` is, or lies in, a grid of the active page whose cells take typing.
+    bool InTypingGrid(QWidget* focus) const;
 
     QString caption_;
     QStackedWidget* stack_ = nullptr;

@@ -194,14 +194,21 @@ void CUGQuesView::Fill(int kind) {
     }
     edit_ = PanelEditSize(info_);
     EntryEdit* edit = edits_[edit_];
+    // The case-name cell takes no answer: the box shows the name, and the grid keeps the
+    // keys so that typing starts the case's new name there.
+    const bool caseName = s.caseNameVar > 0 && v == s.caseNameVar;
     edit->setMaxLength(AnswerTypingLimit(info_));
     edit->setText(FromCp1252(cellText_));
-    edit->setReadOnly(!editable);
+    edit->setReadOnly(!editable || caseName);
     edit->show();
     lastGood_ = cellText_;
     if (info_.IsNumeric()) {
         range_->setText(QString::fromStdString(PanelRangePrompt(info_)));
         range_->show();
+    }
+    if (caseName) {
+        g->setFocus();
+        return;
     }
     edit->setFocus();
     if (!s.listing) edit->selectAll();

@@ -214,9 +214,11 @@ QuestionRun::Move QuestionRun::Commit(bool forward) {
     if (case_ < 0) return Move::Finished;
     if (!s_.listing) {
         if (Write() != 1) return Move::Stay;
-        // The new case of a next-case run is a case once it has been answered through.
+        // The new case of a next-case run is a case once it has been answered through; a
+        // move that wrote nothing (an answer kept, a rekey that matched) leaves the file clean.
+        const std::int32_t cases = f_.header.NumCases();
         if (!CommitWrittenRow(f_, s_, case_, true)) CurrentReporter().Message(kWriteProblemMessage);
-        if (onWrite) onWrite();
+        if (f_.header.NumCases() != cases && onWrite) onWrite();
     }
     if (!forward) {
         if (question_ > 0) --question_;

@@ -183,6 +183,8 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
     const std::string folder = NormalizeSurveyFolder(block.surveyFolder);
     const std::string code = block.surveyCodeGiven != 0 ? block.surveyCode : std::string();
     const char sep = fs::path::preferred_separator;
+    const char* const kPressChoose =
+        "\r\nYou must press [Choose] to select the folder where responses are stored.";
     if (block.pretestMode != 0) {
         out.note =
             "Pretest Mode: responses were saved to the temporary directory.  Use Survey/Test "
@@ -195,6 +197,9 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
             while (!net.empty() && (net.back() == '/' || net.back() == '\\')) net.pop_back();
             out.pattern = (block.networkUnderProgram != 0 ? programFolder : std::string()) + net +
                           sep + code + "*.tbo";
+        } else {
+            // No folder to propose: the user is told now rather than by an empty name at Next.
+            out.note = kPressChoose;
         }
         out.filled = true;
     } else if (block.responseDestination == 3) {
@@ -202,7 +207,7 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
             "\r\nYou have not set Survey/Test Options yet, so you probably have no responses to "
             "combine.";
     } else {
-        out.note = "\r\nYou must press [Choose] to select the folder where responses are stored.";
+        out.note = kPressChoose;
     }
     return out;
 }

@@ -335,6 +335,34 @@ TEST_F(QuestionEntryTest, PanelUseExistingValueKeepsTheCellOnEveryWayOut) {
     }
 }
 
+// On the case-name cell, a character typed with the panel's answer box focused starts the
+// case's new name, as it does in the grid; the answer box shows the name and takes no value.
+TEST_F(QuestionEntryTest, PanelTypingOnTheCaseNameStartsItsNewName) {
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int nameCol = GridCol(doc.dataSet.header.CaseNameVar());
+    ASSERT_EQ(nameCol, 0);
+    std::vector<std::string> opened;
+    ScopedModalRunner runner([&](QDialog& d) {
+        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+        if (!name) return int(QDialog::Rejected);
+        opened.push_back(name->Edit()->text().toStdString());
+        name->Edit()->setText(QStringLiteral("Quivira"));
+        name->Button(kIdOk)->click();
+        return d.result();
+    });
+    g->GotoCell(nameCol, 2);
+    QApplication::processEvents();
+    QWidget* focused = QApplication::focusWidget();
+    ASSERT_NE(focused, nullptr);
+    QTest::keyClicks(focused, "Q");
+    QApplication::processEvents();
+    ASSERT_EQ(opened, std::vector<std::string>{"Q"});
+    EXPECT_EQ(Stored(doc.dataSet.header.CaseNameVar(), 2), "Quivira");
+    EXPECT_EQ(reporter.Last(), "");
+}
+
 // Shift+Tab on the first editable column goes to the last editable column of the case before.
 TEST_F(QuestionEntryTest, ShiftTabOnTheFirstColumnGoesToThePreviousCase) {
     Start(2, "All Cases");
@@ -626,6 +654,7 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
             Start(1, "All Cases", true);
             task->state.variables = {first, tested};
             ShowForm();
+            doc.SetModifiedFlag(false);
             std::vector<std::pair<std::string, std::string>> asked;
             ScopedModalRunner runner(AnswerMismatches(asked));
             // The first question answered as stored (no mismatch) leads to the tested one.
@@ -651,13 +680,18 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
                 else
                     EXPECT_EQ(form->ShortEdit()->text().toStdString(), q.stored);
             }
-            // Whatever follows writes nothing either.
+            // Whatever follows writes nothing either, and leaves nothing to save.
             if (form) form->LeavePanel();
             task->FinishPendingEntry();
             EXPECT_EQ(Stored(tested, 0), q.stored);
             EXPECT_EQ(asked.size(), 1u);
+            // (The made file's statistics are first written by the update after entry.)
+            if (*q.sample) {
+                EXPECT_FALSE(doc.IsModified());
+            }
         }
-        // And the saved file holds the stored answer.
+        // And the saved file holds the stored answer (with the set-up above, saved here).
+        doc.SetModifiedFlag(true);
         ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
         EXPECT_EQ(Stored(tested, 0), q.stored);
     }

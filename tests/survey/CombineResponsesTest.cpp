@@ -866,6 +866,7 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
     SurveySettingsBlock under = net;
     under.networkDirectory = "answers";
     under.networkUnderProgram = 1;
+    SurveySettingsBlock netNoFolder;  // a network folder chosen but none given
     SurveySettingsBlock none;
     none.responseDestination = 3;
     SurveySettingsBlock mail;
@@ -875,6 +876,7 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
         {"pretest, no code", pretestNoCode, "/s/Temp" + s + "*.tbo", true, "Pretest Mode:"},
         {"network", net, "/net/answers" + s + "AB*.tbo", true, ""},
         {"network under program", under, "/prog/answers" + s + "AB*.tbo", true, ""},
+        {"network, no folder given", netNoFolder, "", true, "\r\nYou must press [Choose]"},
         {"none chosen", none, "", false, "\r\nYou have not set"},
         {"e-mail", mail, "", false, "\r\nYou must press [Choose]"},
     };
