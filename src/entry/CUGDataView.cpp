@@ -516,6 +516,8 @@ CUGDataView::CUGDataView(DataEntryTask& task, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new DataGrid(task, *source_, this);
+    // The frame focuses the view once it shows it: the keys go on to the grid.
+    setFocusProxy(grid_);
     layout->addWidget(grid_);
     grid_->Setup();
     grid_->SetDataSource(grid_->AddDataSource(source_.get()));

@@ -146,6 +146,9 @@ void CUGQuesView::Fill(int kind) {
     const QScopedValueRollback<bool> filling(filling_, true);
     EntryState& s = Task().state;
     DataGrid* g = Grid();
+    // The frame focuses the view once it shows it (after any message of the start): the focus
+    // goes on to the answer, or to the grid where the panel takes none.
+    setFocusProxy(g);
     const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
     trackedCol_ = kind == 1 ? col : -1;
     trackedRow_ = kind == 1 ? row : -1;
@@ -189,6 +192,7 @@ void CUGQuesView::Fill(int kind) {
         list->setEnabled(editable);
         list->show();
         categoryPrompt_->show();
+        setFocusProxy(list);
         list->setFocus();
         return;
     }
@@ -210,6 +214,7 @@ void CUGQuesView::Fill(int kind) {
         g->setFocus();
         return;
     }
+    setFocusProxy(edit);
     edit->setFocus();
     if (!s.listing) edit->selectAll();
 }

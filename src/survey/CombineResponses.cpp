@@ -745,7 +745,10 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
                 k = j;
                 break;
             }
-            Reject(file, "duplicate of an earlier response, discarded");
+            // Said by the rule that kept the other one: the discarded file may be the one
+            // read later yet written earlier.
+            Reject(file, duplicateMode == 1 ? "duplicate, the response written first is kept"
+                                            : "duplicate, the response written last is kept");
             return 0;
         }
     }

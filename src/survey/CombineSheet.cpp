@@ -316,9 +316,12 @@ void CombinePage2::Save() {
 
 bool CombinePage2::OnWizardFinish() {
     if (saved_) return true;
-    return CurrentReporter().AskOkCancel(
-        "Combined file was not saved -- you will lose the combined file if you don't [cancel]",
-        "Not Saved");
+    // Return keeps the combined file: only a chosen OK throws it away.
+    return CurrentReporter().ShowWithDefault(
+               "Combined file was not saved -- you will lose the combined file if you don't "
+               "[cancel]",
+               "Not Saved", MsgIcon::Question, MsgButtons::OkCancel,
+               MsgAnswer::Cancel) == MsgAnswer::Ok;
 }
 
 void RunCombineRespondents(CTabulorDoc& doc, QWidget* parent) {

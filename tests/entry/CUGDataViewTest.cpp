@@ -239,6 +239,25 @@ TEST_F(CUGDataViewTest, TypingOnACellWritesIt) {
     EXPECT_EQ(Cell(2, 7), "2");
 }
 
+// The frame focuses the view when it shows it: typing then reaches the grid's current cell
+// without a click first.
+TEST_F(CUGDataViewTest, TypingAfterTheFrameFocusesTheViewReachesTheGrid) {
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
+    ASSERT_EQ(row, 0);
+    view->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+    view->setFocus();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), nullptr);
+    QTest::keyClicks(QApplication::focusWidget(), "2");
+    ASSERT_NE(g->Editor(), nullptr);
+    QTest::keyClick(g->Editor(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(Cell(col, row), "2");
+}
+
 // Leaving a run marks the document modified only when the run changed the file; then, and
 // only then, opening another file asks to save.
 TEST_F(CUGDataViewTest, LeavingARunAsksToSaveOnlyAfterAChange) {

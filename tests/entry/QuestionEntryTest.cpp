@@ -698,26 +698,48 @@ TEST_F(QuestionEntryTest, FormUseExistingValueWritesNothingOnAnyWayOut) {
 }
 
 // The case name among the questions is said and left out; when the frame then shows and
-// focuses the panel, the first answer box has the keyboard focus.
+// focuses the panel, the first answer box has the keyboard focus, in either form.
 TEST_F(QuestionEntryTest, FormFocusesTheFirstAnswerAfterTheStartMessages) {
     const std::int32_t name = doc.dataSet.header.CaseNameVar();
     ASSERT_GT(name, 0);
-    Start(1, "All Cases");
-    task->state.variables = {name, VarNamed("ILLITERACY")};
-    form = new QuestionEntry(*task);
-    form->resize(900, 600);
-    form->OnInitialUpdate();  // before the frame shows the panel, as the frame does
-    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kCaseNameRekeyMessage});
-    form->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form));
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form));
-    form->setFocus();
-    QApplication::processEvents();
-    EXPECT_EQ(QApplication::focusWidget(), form->ShortEdit());
-    QTest::keyClicks(QApplication::focusWidget(), "3.5");
-    Key(QApplication::focusWidget(), Qt::Key_Return);
-    EXPECT_EQ(Stored(VarNamed("ILLITERACY"), 0), "3.5");
+    for (const int radio : {1, 2}) {
+        SCOPED_TRACE(radio);
+        Start(radio, "All Cases");
+        task->state.variables = {name, VarNamed("ILLITERACY")};
+        QWidget* view = nullptr;
+        EntryEdit* answer = nullptr;
+        if (radio == 1) {
+            form = new QuestionEntry(*task);
+            view = form;
+        } else {
+            grid = new CUGQuesView(*task);
+            view = grid;
+        }
+        view->resize(1000, 700);
+        // Before the frame shows the panel, as the frame does.
+        dynamic_cast<PanelView*>(view)->OnInitialUpdate();
+        if (radio == 1) {
+            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kCaseNameRekeyMessage});
+            answer = form->ShortEdit();
+        } else {
+            answer = grid->AnswerEdit();
+        }
+        ASSERT_NE(answer, nullptr);
+        view->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(view));
+        view->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view));
+        view->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(QApplication::focusWidget(), answer);
+        QTest::keyClicks(QApplication::focusWidget(), "3.5");
+        Key(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(Stored(VarNamed("ILLITERACY"), 0), "3.5");
+        delete view;
+        form = nullptr;
+        grid = nullptr;
+        task.reset();
+    }
 }
 
 // A run killed after answers were committed leaves the saved file as it was.

@@ -374,18 +374,22 @@ TEST_F(CombineDuplicates, ModesKeepAllTheFirstOrTheLastResponse) {
         int mode;
         std::vector<std::string> ids, scores;
         int stored, duplicates, replaced, runReplaced;
-        std::string summaryTail;
+        std::string summaryTail, skipped;
     };
     // The summary counts the cases added (two before the run) and every replacement.
     const std::vector<Case> cases = {
         {0, {"R001", "R002", "R004", "R004", "R001", "R001", "R003"},
-         {"1", "2", "1", "2", "3", "4", "5"}, 5, 0, 0, 0, "(5 New Cases)"},
+         {"1", "2", "1", "2", "3", "4", "5"}, 5, 0, 0, 0, "(5 New Cases)", ""},
         // b is earlier than a: it replaces a; c and d are later than the old R001: discarded.
         {1, {"R001", "R002", "R004", "R003"}, {"1", "2", "2", "5"}, 3, 3, 0, 1,
-         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)"},
+         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)",
+         "\r\nSkipped c_r001.tbo: duplicate, the response written first is kept"
+         "\r\nSkipped d_r001.tbo: duplicate, the response written first is kept"},
         // b is earlier than a: discarded; c replaces the old R001; d is earlier than c.
         {2, {"R001", "R002", "R004", "R003"}, {"3", "2", "1", "5"}, 3, 3, 1, 0,
-         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)"},
+         "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)",
+         "\r\nSkipped b_r004.tbo: duplicate, the response written last is kept"
+         "\r\nSkipped d_r001.tbo: duplicate, the response written last is kept"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -404,9 +408,9 @@ TEST_F(CombineDuplicates, ModesKeepAllTheFirstOrTheLastResponse) {
         EXPECT_EQ(e.duplicateCount, c.duplicates);
         EXPECT_EQ(e.replacedCount, c.replaced);
         EXPECT_EQ(e.runReplacedCount, c.runReplaced);
-        EXPECT_EQ(e.SummaryText().substr(0, e.SummaryText().find("\r\nSkipped")),
-                  "Number of Cases:  " + std::to_string(c.ids.size()) +
-                      "\r\nNumber of Variables:  9\r\n" + c.summaryTail);
+        EXPECT_EQ(e.SummaryText(), "Number of Cases:  " + std::to_string(c.ids.size()) +
+                                       "\r\nNumber of Variables:  9\r\n" + c.summaryTail +
+                                       c.skipped);
         EXPECT_TRUE(CheckInvariants(e.combined).empty());
     }
 }

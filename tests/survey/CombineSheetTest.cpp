@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTest>
 
 #include "CombineFixture.h"
 #include "DocumentFixture.h"
@@ -216,6 +217,20 @@ TEST_F(CombineSheetTest, CancelOnFinishedBeforeSavingAsks) {
     w.close();
     EXPECT_EQ(reporter.Entries().at(0).caption, "Not Saved");
     EXPECT_TRUE(w.isVisible());
+    // Escape, then Return on the question (its default): the file is kept, and so is Finish's.
+    for (const bool escape : {true, false}) {
+        SCOPED_TRACE(escape);
+        reporter.Clear();
+        if (escape) {
+            QTest::keyClick(&w, Qt::Key_Escape);
+        } else {
+            ControlAs<QPushButton>(&w, WizardSheet::kFinishId)->click();
+        }
+        ASSERT_EQ(reporter.Entries().size(), 1u);
+        EXPECT_EQ(reporter.Entries().at(0).byDefault, MsgAnswer::Cancel);
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.ActiveIndex(), 2);
+    }
     // Saved: Cancel closes without a question.
     w.chooseSaveFile = [this] { return dir / "answers.tb4"; };
     ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
