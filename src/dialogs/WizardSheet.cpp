@@ -111,6 +111,9 @@ void WizardSheet::Activate(int index) {
         for (QPlainTextEdit* box : page->findChildren<QPlainTextEdit*>())
             box->setTabChangesFocus(true);
         for (QTextEdit* box : page->findChildren<QTextEdit*>()) box->setTabChangesFocus(true);
+        // Return is Next's or Finish's: a page's own button keeps it for having the focus
+        // (as it has after its sub-dialog closes) only when it is left auto-default.
+        for (QPushButton* b : page->findChildren<QPushButton*>()) b->setAutoDefault(false);
     }
     stack_->setCurrentWidget(page);
     setWindowTitle(page->Caption().isEmpty() ? caption_ : page->Caption());

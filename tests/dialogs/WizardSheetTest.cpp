@@ -165,5 +165,42 @@ TEST(WizardSheet, ATakenRoleGoesOnToTheNextEmptyRoleThenToNext) {
     }
 }
 
+// A page's own button (one that opens a sub-dialog) keeps the focus after it was pressed;
+// Return then still goes on to Next and Finish, and the button is not pressed again.
+class ButtonPage : public WizardPage {
+public:
+    explicit ButtonPage(int buttons) : WizardPage(1, QString()), buttons_(buttons) {
+        button = new QPushButton(QStringLiteral("Select Variables"), this);
+        (new QVBoxLayout(this))->addWidget(button);
+        QObject::connect(button, &QPushButton::clicked, [this] { ++pressed; });
+    }
+    void OnSetActive() override { Sheet()->SetWizardButtons(buttons_); }
+    QPushButton* button = nullptr;
+    int pressed = 0;
+
+private:
+    int buttons_;
+};
+
+TEST(WizardSheet, ReturnOnAPagesOwnButtonGoesOnToNextAndFinish) {
+    WizardSheet sheet(QStringLiteral("Buttons"));
+    auto* first = new ButtonPage(kWizNext);
+    auto* last = new ButtonPage(kWizBack | kWizFinish);
+    sheet.AddPage(first);
+    sheet.AddPage(last);
+    sheet.show();
+    sheet.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&sheet));
+    for (ButtonPage* page : {first, last}) {
+        page->button->setFocus();
+        QTest::keyClick(page->button, Qt::Key_Space);  // pressed once, as by its user
+        ASSERT_EQ(QApplication::focusWidget(), page->button);
+        QTest::keyClick(page->button, Qt::Key_Return);
+        EXPECT_EQ(page->pressed, 1);
+    }
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_FALSE(sheet.isVisible());
+}
+
 }  // namespace
 }  // namespace tb
