@@ -71,6 +71,14 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : CUGDataView(tas
     spell_ = new QCheckBox(QStringLiteral("Spell Checking Enabled"), answer);
     spell_->setProperty("tbId", kIdSpellChecking);
     down->addWidget(spell_);
+    // The panel keeps one height whatever the cell shows (a list, an edit, nothing for a row):
+    // a grid that moved under the pointer would take a double-click's second click for
+    // another case.
+    QSizePolicy keep = question_->sizePolicy();
+    keep.setRetainSizeWhenHidden(true);
+    question_->setSizePolicy(keep);
+    answer->setMinimumHeight(categoryPrompt_->sizeHint().height() + down->spacing() +
+                             lists_[0]->minimumHeight());
     // Open-ended answers are typed in the long edit: its unknown words are underlined.
     spellControl_ = HookSpelling(this, spell_, edits_[2], task.Document().spellingPath, true);
     down->addStretch(1);

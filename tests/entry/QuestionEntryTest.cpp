@@ -908,5 +908,26 @@ TEST_F(QuestionEntryTest, TypedLettersAreStoredAsTheFilesBytesAndShownBack) {
     }
 }
 
+// The panel over the grid keeps its height whatever the cell shows (a category list, an
+// edit, nothing for a whole row): the grid never moves under the pointer, so the second click
+// of a double-click on a case's heading lands on that case.
+TEST_F(QuestionEntryTest, PanelKeepsTheGridStillWhateverTheCellShows) {
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const auto gridTop = [&] {
+        QApplication::processEvents();
+        return g->mapTo(grid, QPoint(0, 0)).y();
+    };
+    g->GotoCell(GridCol(VarNamed("REGION")), 0);
+    ASSERT_NE(grid->CategoryList(), nullptr);
+    const int top = gridTop();
+    g->GotoCell(GridCol(VarNamed("INCOME")), 1);
+    ASSERT_NE(grid->AnswerEdit(), nullptr);
+    EXPECT_EQ(gridTop(), top) << "an edit";
+    g->SideHeadingClicked(2, 1);
+    EXPECT_EQ(gridTop(), top) << "a whole row";
+}
+
 }  // namespace
 }  // namespace tb::test
