@@ -22,6 +22,7 @@
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/import/AsciiWizard.h"
 #include "platform/SpellChecker.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
@@ -116,6 +117,8 @@ bool CTabulorApp::FindFolders() {
     tb::SetProgramFolder(programFolder_);
     std::string why;
     EnsureUserFolder(&why);
+    // Records of saves left unfinished count only when signed with this user's own key.
+    SetSaveRecordKeyFolder(UserFolder() / "private");
     dataFolder_ = UserFolder() / "Data";
     std::error_code ec;
     fs::create_directories(dataFolder_, ec);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/random.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,9 +10,12 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 
 #include "platform/BinFile.h"
+#include "platform/Sha256.h"
+#include "platform/TempFiles.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +32,7 @@ struct Injected {
     std::vector<int> uses;
     int used = 0;
 };
-Injected g_create, g_permissions, g_rename, g_remove, g_renameFlags;
+Injected g_create, g_permissions, g_rename, g_remove, g_renameFlags, g_renameDone;
 
 // The injected error for one more use of the step, or 0.
 int Injection(Injected& step) {
@@ -50,6 +54,8 @@ Injected& InjectedStep(ReplaceStep step) {
             return g_rename;
         case ReplaceStep::Remove:
             return g_remove;
+        case ReplaceStep::RenameDone:
+            return g_renameDone;
         case ReplaceStep::RenameFlags:
             break;
     }
@@ -165,21 +171,61 @@ void KeepPermissions(int fd, const struct stat& old, ReplaceOutcome& out) {
 
 // Renames (flags 0), swaps (RENAME_EXCHANGE) or places without replacing (RENAME_NOREPLACE);
 // 0 or the error number. A file system without the flags gets a plain rename, except for a
-// swap: the caller decides what to do without one.
-int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool injectable = true) {
+// swap: that fails with EINVAL unless `swapped` is given, which then tells which was done.
+int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool* swapped = nullptr) {
     BinFile::FileChanging();
-    if (injectable)
-        if (const int code = Injection(g_rename); code != 0) return code;
+    const int failCode = Injection(g_rename);
+    // Carried out, then said to have failed, as a folder that lost the reply does.
+    const int doneCode = Injection(g_renameDone);
+    if (failCode != 0) return failCode;
+    const auto done = [doneCode](int code) { return code == 0 ? doneCode : code; };
+    if (swapped) *swapped = false;
     if (flags != 0) {
         int code = Injection(g_renameFlags);
         if (code == 0)
             code =
                 ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
-        if (code == 0) return 0;
+        if (code == 0) {
+            if (swapped) *swapped = flags == RENAME_EXCHANGE;
+            return done(0);
+        }
         if (code != EINVAL && code != ENOSYS) return code;
-        if (flags == RENAME_EXCHANGE) return EINVAL;  // the caller falls back knowingly
+        if (flags == RENAME_EXCHANGE && !swapped) return EINVAL;  // the caller goes without
     }
-    return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+    return done(std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno);
+}
+
+// The identity of an open file and of what stands under a name.
+bool SameIdentity(int fd, const struct stat& st) {
+    struct stat a {};
+    return fd >= 0 && ::fstat(fd, &a) == 0 && a.st_dev == st.st_dev && a.st_ino == st.st_ino;
+}
+
+// What stands under a name, told apart by the identity of the files held open.
+enum class Holds { New, Old, Nothing, Other };
+Holds WhatHolds(const fs::path& path, int newFd, int oldFd) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? Holds::Nothing : Holds::Other;
+    if (SameIdentity(newFd, st)) return Holds::New;
+    if (SameIdentity(oldFd, st)) return Holds::Old;
+    return Holds::Other;
+}
+
+// The whole contents of an open file, as a digest.
+bool DigestOf(int fd, Digest& out) {
+    Sha256 sum;
+    std::vector<char> buf(1 << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buf.data(), buf.size(), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        sum.Add(buf.data(), static_cast<std::size_t>(got));
+        at += got;
+    }
+    out = sum.Finish();
+    return true;
 }
 
 // Removes a file of a set (a record or a new file); 0 or the error number.
@@ -267,14 +313,19 @@ bool ReplaceFileWith(const fs::path& target, const FileWriter& write, ReplaceOut
     NewFile n;
     bool ok = WriteNewFile(target, links, mode, write, n, out);
     if (ok) {
-        // Renamed while still locked, so that no sweep can take it first.
-        if (const int code = RenameStep(n.temp, n.resolved, 0); code != 0)
+        // Renamed while still locked, so that no sweep can take it first. A rename said to
+        // have failed may still have been done: what stands at the target decides.
+        if (const int code = RenameStep(n.temp, n.resolved, 0);
+            code != 0 && WhatHolds(n.resolved, n.file.Fd(), -1) != Holds::New)
             ok = Fail(&out.error, code);
     }
     out.replaced = ok;
     if (!ok && !n.temp.empty()) {
-        BinFile::FileChanging();
-        ::unlink(n.temp.c_str());
+        // Only the new file itself goes, never what another program put under its name.
+        if (WhatHolds(n.temp, n.file.Fd(), -1) == Holds::New) {
+            BinFile::FileChanging();
+            ::unlink(n.temp.c_str());
+        }
         if (out.error.text.empty()) out.error = {EIO, "the file could not be written"};
     }
     n.file.Close();
@@ -317,115 +368,288 @@ bool ReplaceFileFrom(const fs::path& target, BinFile& source, std::string* error
 
 namespace {
 
-// One member of a set on its way: the file it replaces and the new file beside it.
+// One member of a set on its way: the file it replaces and the new file beside it, with the
+// digests of both contents, by which a later sweep tells which stands where.
 struct SetFile : NewFile {
     int oldFd = -1;  // the old file, held so that no sweep takes it from the new file's name
-    unsigned long long dev = 0, ino = 0;
+    bool oldKnown = false;
+    Digest oldDigest{}, newDigest{};
     enum class Put { No, Swapped, Placed, Renamed } put = Put::No;
+    Holds At(const fs::path& path) const { return WhatHolds(path, file.Fd(), oldFd); }
 };
 
-// A record line per member: device, inode, the lengths of the two paths, then the paths.
-std::string SetRecordText(const std::vector<SetFile>& files) {
-    std::string s = "tabulor-set 1\n";
-    for (const SetFile& f : files) {
-        const std::string t = f.temp.string(), r = f.resolved.string();
-        s += std::to_string(f.dev) + " " + std::to_string(f.ino) + " " + std::to_string(t.size()) +
-             " " + std::to_string(r.size()) + "\n" + t + r + "\n";
+std::span<const std::uint8_t> BytesOf(const std::string& s) {
+    return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
+}
+
+// The key that signs this user's set records, in a folder only the user may enter.
+std::mutex g_keyMutex;
+fs::path g_keyFolder;
+std::vector<std::uint8_t> g_key;
+constexpr std::size_t kKeySize = 32;
+
+bool MakePrivateFolder(const fs::path& folder) {
+    if (folder.empty()) return false;
+    std::error_code ec;
+    if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0 && st.st_uid == ::geteuid();
+    if (ok && (st.st_mode & 077) != 0) ok = ::fchmod(fd, 0700) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// A key file counts only when it is this user's, open to nobody else, and whole.
+bool ReadKey(const fs::path& path, std::vector<std::uint8_t>& key) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    struct stat st {};
+    std::vector<std::uint8_t> bytes(kKeySize);
+    const bool ok = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+                    (st.st_mode & 077) == 0 && st.st_size == static_cast<off_t>(kKeySize) &&
+                    ::pread(fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(kKeySize);
+    ::close(fd);
+    if (ok) key = std::move(bytes);
+    return ok;
+}
+
+// A new key, written whole under another name and then linked in; another instance's key made
+// meanwhile wins, and a key file that does not count is replaced.
+bool MakeKey(const fs::path& folder, std::vector<std::uint8_t>& key) {
+    std::vector<std::uint8_t> bytes(kKeySize);
+    for (std::size_t got = 0; got < bytes.size();) {
+        const ssize_t n = ::getrandom(bytes.data() + got, bytes.size() - got, 0);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        got += static_cast<std::size_t>(n);
     }
-    return s;
+    std::string temp = (folder / ".set-records-XXXXXX").string();
+    const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool written = ::write(fd, bytes.data(), bytes.size()) ==
+                             static_cast<ssize_t>(bytes.size()) &&
+                         ::fsync(fd) == 0;
+    ::close(fd);
+    const fs::path path = folder / std::string(kSaveRecordKeyName);
+    bool placed = written && ::link(temp.c_str(), path.c_str()) == 0;
+    if (written && !placed && errno == EEXIST) {
+        if (ReadKey(path, key)) {
+            ::unlink(temp.c_str());
+            return true;
+        }
+        placed = ::rename(temp.c_str(), path.c_str()) == 0;
+        if (placed) temp.clear();
+    }
+    if (!temp.empty()) ::unlink(temp.c_str());
+    if (!placed) return false;
+    SyncFolder(folder);
+    key = std::move(bytes);
+    return true;
+}
+
+// This user's key, made on first use; empty when it cannot be had (records are then signed by
+// nothing, and a sweep keeps them).
+std::vector<std::uint8_t> RecordKey() {
+    std::lock_guard<std::mutex> lock(g_keyMutex);
+    if (g_key.empty()) {
+        const fs::path folder = g_keyFolder.empty() ? PrivateTempDir() : g_keyFolder;
+        std::vector<std::uint8_t> key;
+        if (MakePrivateFolder(folder) && (ReadKey(folder / std::string(kSaveRecordKeyName), key) || MakeKey(folder, key)))
+            g_key = std::move(key);
+    }
+    return g_key;
+}
+
+// A record: a line per member of the set in the record's own folder (its place in the set,
+// whether a file stood at its target, the digests of the old and the new contents, the lengths
+// of the two names, then the names), and last a check made with this user's key.
+constexpr std::string_view kRecordHead = "tabulor-set 2\n";
+
+std::string EntryLine(std::size_t member, bool existed, const std::string& oldHex,
+                      const std::string& newHex, std::size_t tempSize, std::size_t targetSize) {
+    return std::to_string(member) + (existed ? " 1 " : " 0 ") + oldHex + " " + newHex + " " +
+           std::to_string(tempSize) + " " + std::to_string(targetSize);
+}
+
+std::string MacLine(const std::string& text) {
+    const std::vector<std::uint8_t> key = RecordKey();
+    return "mac " + (key.empty() ? std::string("-") : DigestHex(HmacSha256(key, BytesOf(text))));
+}
+
+std::string SetRecordText(const std::vector<SetFile>& files, const fs::path& folder) {
+    std::string s(kRecordHead);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const SetFile& f = files[i];
+        if (FolderOf(f.resolved) != folder) continue;
+        const std::string t = f.temp.filename().string(), r = f.resolved.filename().string();
+        s += EntryLine(i, f.existed, f.oldKnown ? DigestHex(f.oldDigest) : "-",
+                       DigestHex(f.newDigest), t.size(), r.size()) +
+             "\n" + t + r + "\n";
+    }
+    return s + MacLine(s) + "\n";
 }
 
 struct RecordEntry {
-    unsigned long long dev = 0, ino = 0;
-    fs::path temp, target;
+    std::size_t member = 0;
+    bool existed = false;
+    std::string oldHex, newHex;  // oldHex "-" when the old contents could not be read
+    std::string temp, target;    // names in the record's folder
 };
-
-bool ParseSetRecord(const std::string& s, std::vector<RecordEntry>& out) {
-    const std::string head = "tabulor-set 1\n";
-    if (s.rfind(head, 0) != 0) return false;
-    std::size_t at = head.size();
-    while (at < s.size()) {
-        const std::size_t eol = s.find('\n', at);
-        if (eol == std::string::npos) return false;
-        RecordEntry e;
-        std::size_t tn = 0, rn = 0;
-        if (std::sscanf(s.substr(at, eol - at).c_str(), "%llu %llu %zu %zu", &e.dev, &e.ino, &tn,
-                        &rn) != 4 ||
-            tn > s.size() || rn > s.size() || eol + 1 + tn + rn + 1 > s.size() ||
-            s[eol + 1 + tn + rn] != '\n')
-            return false;
-        e.temp = s.substr(eol + 1, tn);
-        e.target = s.substr(eol + 1 + tn, rn);
-        // Only a new file beside its own target, as a set makes them.
-        if (!e.temp.is_absolute() || e.temp.parent_path() != e.target.parent_path() ||
-            !IsLeftoverName(e.temp.filename().string()))
-            return false;
-        out.push_back(std::move(e));
-        at = eol + 1 + tn + rn + 1;
-    }
-    return !out.empty();
-}
 
 bool IsSetRecordName(const std::string& name) {
     if (name.rfind(kSaveSetPrefix, 0) != 0) return false;
     return IsLeftoverName(std::string(kSaveTempPrefix) + name.substr(kSaveSetPrefix.size()));
 }
 
-// This user's regular file with that identity stands at the path.
-bool HasIdentity(const fs::path& path, unsigned long long dev, unsigned long long ino) {
-    struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
-           static_cast<unsigned long long>(st.st_dev) == dev &&
-           static_cast<unsigned long long>(st.st_ino) == ino;
+// A name of a file in the folder itself: no path, no way up, none of the set's own names.
+bool IsPlainTarget(const std::string& name) {
+    return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
+           name.find('\0') == std::string::npos && !IsLeftoverName(name) &&
+           !IsSetRecordName(name);
 }
 
-// The set of a record goes forward when a new file of it is in: the new files still beside
-// their targets are renamed in. When none is in, the old set stands. False when a rename
-// failed, so that the record stays for a later sweep.
-bool FinishSet(const std::vector<RecordEntry>& entries) {
-    bool anyIn = false;
-    std::vector<bool> waiting(entries.size(), false);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const RecordEntry& e = entries[i];
-        if (HasIdentity(e.target, e.dev, e.ino))
-            anyIn = true;
-        else
-            waiting[i] = HasIdentity(e.temp, e.dev, e.ino);
+bool IsDigestHex(const std::string& s) {
+    return s.size() == 64 && std::all_of(s.begin(), s.end(), [](char c) {
+               return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+           });
+}
+
+// A record that this user's program wrote: written exactly as it writes them, naming files of
+// its own folder only, and checked with this user's key. A record copied in from another
+// person, or made up, fails the check; an older program's records (absolute paths) fail too.
+bool ReadOwnRecord(const std::string& s, std::vector<RecordEntry>& out) {
+    if (s.rfind(kRecordHead, 0) != 0) return false;
+    std::size_t at = kRecordHead.size();
+    for (;;) {
+        const std::size_t eol = s.find('\n', at);
+        if (eol == std::string::npos) return false;
+        const std::string line = s.substr(at, eol - at);
+        if (line.rfind("mac ", 0) == 0)
+            return !out.empty() && eol + 1 == s.size() && line == MacLine(s.substr(0, at)) &&
+                   line != "mac -";
+        RecordEntry e;
+        int existed = 0;
+        char oldHex[65] = {}, newHex[65] = {};
+        std::size_t tn = 0, rn = 0;
+        if (line.find('\0') != std::string::npos ||
+            std::sscanf(line.c_str(), "%zu %d %64s %64s %zu %zu", &e.member, &existed, oldHex,
+                        newHex, &tn, &rn) != 6 ||
+            (existed != 0 && existed != 1) || tn > s.size() || rn > s.size())
+            return false;
+        e.existed = existed == 1;
+        e.oldHex = oldHex;
+        e.newHex = newHex;
+        if (EntryLine(e.member, e.existed, e.oldHex, e.newHex, tn, rn) != line ||
+            !IsDigestHex(e.newHex) || (e.oldHex != "-" && !IsDigestHex(e.oldHex)) ||
+            eol + 1 + tn + rn + 1 > s.size() || s[eol + 1 + tn + rn] != '\n')
+            return false;
+        e.temp = s.substr(eol + 1, tn);
+        e.target = s.substr(eol + 1 + tn, rn);
+        if (!IsLeftoverName(e.temp) || !IsPlainTarget(e.target)) return false;
+        out.push_back(std::move(e));
+        at = eol + 1 + tn + rn + 1;
     }
-    if (!anyIn) return true;
-    bool finished = true;
-    for (std::size_t i = 0; i < entries.size(); ++i)
-        if (waiting[i] && RenameStep(entries[i].temp, entries[i].target, 0) != 0) finished = false;
-    for (const RecordEntry& e : entries) SyncFolder(e.target.parent_path());
-    return finished;
 }
 
-// A record whose program ended, or gave up, while its set was being put in: its set is
-// finished (FinishSet), and the record goes once that is done; a rename that fails keeps the
-// record, and the new files it names in `keep`, for a later sweep. When none of the new files
-// is in, they are then ordinary leftovers.
-void FinishSetRecord(int dirFd, const std::string& name, std::vector<std::string>& keep) {
-    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) return;
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
-        st.st_size > (1 << 20) || ::flock(fd, LOCK_EX | LOCK_NB) != 0 ||
-        !SameFile(fd, dirFd, name.c_str())) {
-        ::close(fd);
+// What stands under a name in a folder: nothing, or a file (not followed through a link) held
+// open, and its digest when it is a regular file (and this user's, when `own`).
+struct Looked {
+    int fd = -1;
+    bool present = false;
+    std::string hex;  // empty unless a regular file
+    ~Looked() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
+    l.fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (l.fd < 0) {
+        l.present = errno != ENOENT;
         return;
     }
-    std::string text(static_cast<std::size_t>(st.st_size), '\0');
+    l.present = true;
+    struct stat st {};
+    Digest d{};
+    if (::fstat(l.fd, &st) == 0 && S_ISREG(st.st_mode) && (!own || st.st_uid == ::geteuid()) &&
+        DigestOf(l.fd, d))
+        l.hex = DigestHex(d);
+}
+
+// Carries out a record's part of its set, as far as what stands in the folder shows how: with
+// a new file in, the set goes forward and the new files still beside their targets are put
+// in; with none in, the old files stand when the set's first file is among them (its files are
+// put in first, so none is in anywhere). False, and nothing touched, when a target holds
+// neither its old nor its new contents (a record from elsewhere, or a folder changed since),
+// when a new file needed is missing, or when the set's other folders decide (Kept); Waiting
+// when a rename fails, for a later sweep.
+enum class RecordFate { Gone, Held, Kept, Waiting };
+
+RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordEntry>& entries) {
+    std::vector<Looked> targets(entries.size()), temps(entries.size());
+    std::vector<bool> waiting(entries.size(), false);
+    bool anyIn = false, first = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry& e = entries[i];
+        LookAt(dirFd, e.target, false, targets[i]);
+        const bool isNew = !targets[i].hex.empty() && targets[i].hex == e.newHex;
+        const bool isOld = e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex
+                                     : !targets[i].present;
+        if (!isNew && !isOld) return RecordFate::Kept;
+        anyIn = anyIn || (isNew && !isOld);
+        waiting[i] = !isNew;
+        first = first || e.member == 0;
+    }
+    if (!anyIn) return first ? RecordFate::Gone : RecordFate::Kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!waiting[i]) continue;
+        LookAt(dirFd, entries[i].temp, true, temps[i]);
+        if (temps[i].hex != entries[i].newHex) return RecordFate::Kept;
+    }
+    bool finished = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!waiting[i]) continue;
+        if (RenameStep(folder / entries[i].temp, folder / entries[i].target, 0) == 0) continue;
+        // Said to have failed: it counts as done when the new file stands at the target.
+        struct stat now {};
+        if (::fstatat(dirFd, entries[i].target.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !SameIdentity(temps[i].fd, now))
+            finished = false;
+    }
+    SyncFolder(folder);
+    return finished ? RecordFate::Gone : RecordFate::Waiting;
+}
+
+// A record whose program ended, or gave up, while its set was being put in: carried out
+// (CarryOut) and then removed. One that a running program holds, or another user's, is left
+// to them; one of this user's that cannot be carried out is kept, with the new files beside it,
+// and so is one whose renames still fail (Waiting).
+RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string& name) {
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return RecordFate::Held;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameFile(fd, dirFd, name.c_str())) {
+        ::close(fd);
+        return RecordFate::Held;
+    }
     std::vector<RecordEntry> entries;
-    const bool read = text.empty() ||
-                      ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size());
-    const bool finished = !read || !ParseSetRecord(text, entries) || FinishSet(entries);
-    if (finished) {
+    bool own = false;
+    if (st.st_size <= (1 << 20)) {
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        own = ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
+              ReadOwnRecord(text, entries);
+    }
+    const RecordFate fate = own ? CarryOut(dirFd, folder, entries) : RecordFate::Kept;
+    if (fate == RecordFate::Gone) {
         BinFile::FileChanging();
         ::unlinkat(dirFd, name.c_str(), 0);
-    } else {
-        for (const RecordEntry& e : entries) keep.push_back(e.temp.filename().string());
     }
     ::close(fd);
+    return fate;
 }
 
 // Closes what a set holds open; the files stay where they are.
@@ -437,35 +661,30 @@ void CloseSetFiles(std::vector<SetFile>& files) {
     }
 }
 
-// The new files of a set that is given up, and what they held.
-void DropSetFiles(std::vector<SetFile>& files) {
+// Removes each new file's name where it holds `drop` (the new file of a set given up, or the
+// old file a swap left there), never anything else, then closes what the set holds.
+void DropSetFiles(std::vector<SetFile>& files, Holds drop) {
     for (SetFile& f : files)
-        if (!f.temp.empty()) (void)RemoveStep(f.temp);
+        if (!f.temp.empty() && f.At(f.temp) == drop) (void)RemoveStep(f.temp);
     CloseSetFiles(files);
 }
 
 // Puts a member's new file at its target: swapped with the old file, which then stands under
 // the new file's name; placed where no file stood; or, on a file system without swaps, renamed
-// over the old file, which is then gone. 0 or the error number.
+// over the old file, which is then gone. A step said to have failed counts as done when the
+// new file stands at the target. 0 or the error number.
 int PutIn(SetFile& f) {
-    if (!f.existed) {
-        const int code = RenameStep(f.temp, f.resolved, RENAME_NOREPLACE);
-        if (code == 0) f.put = SetFile::Put::Placed;
-        return code;
-    }
-    if (f.oldFd < 0) {
-        // Held so that no sweep takes the old file from the new file's name.
-        f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-        if (f.oldFd >= 0) (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
-    }
-    int code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
-    if (code == 0) {
+    bool swapped = false;
+    const int code = f.existed ? RenameStep(f.temp, f.resolved, RENAME_EXCHANGE, &swapped)
+                               : RenameStep(f.temp, f.resolved, RENAME_NOREPLACE);
+    if (code != 0 && f.At(f.resolved) != Holds::New) return code;
+    if (!f.existed)
+        f.put = SetFile::Put::Placed;
+    else if (code == 0 ? swapped : f.At(f.temp) == Holds::Old)
         f.put = SetFile::Put::Swapped;
-    } else if (code == EINVAL) {
-        code = RenameStep(f.temp, f.resolved, 0, false);
-        if (code == 0) f.put = SetFile::Put::Renamed;
-    }
-    return code;
+    else
+        f.put = SetFile::Put::Renamed;
+    return 0;
 }
 
 // Writes a set's record in the folder: a new locked file, renamed to a record's name once it is
@@ -482,27 +701,45 @@ bool WriteSetRecord(const fs::path& folder, const std::string& text, BinFile& re
     int code = 0;
     if (!record.WriteAt(0, text.data(), text.size()) || !record.Sync())
         code = record.LastError() != 0 ? record.LastError() : EIO;
-    else
-        code = RenameStep(temp, named, RENAME_NOREPLACE);
+    else if ((code = RenameStep(temp, named, RENAME_NOREPLACE)) != 0 &&
+             WhatHolds(named, fd, -1) == Holds::New)
+        code = 0;  // said to have failed, but the record stands under its name
     if (code == 0) return true;
-    BinFile::FileChanging();
-    ::unlink(temp.c_str());
+    if (WhatHolds(temp, fd, -1) == Holds::New) {
+        BinFile::FileChanging();
+        ::unlink(temp.c_str());
+    }
     return Fail(error, code);
 }
 
 // Takes a member's new file out again, so that its old file, or none, stands at the target.
-// 0 or the error number; a file renamed over its old file cannot be taken out.
+// A step said to have failed counts as done when that is what stands. 0 or the error number;
+// a file renamed over its old file cannot be taken out.
 int TakeOut(SetFile& f) {
     int code = EINVAL;
-    if (f.put == SetFile::Put::Swapped)
+    Holds back = Holds::Old;
+    if (f.put == SetFile::Put::Swapped) {
         code = RenameStep(f.temp, f.resolved, RENAME_EXCHANGE);
-    else if (f.put == SetFile::Put::Placed)
+    } else if (f.put == SetFile::Put::Placed) {
         code = RenameStep(f.resolved, f.temp, RENAME_NOREPLACE);
-    if (code == 0) f.put = SetFile::Put::No;
+        back = Holds::Nothing;
+    } else {
+        return code;
+    }
+    if (code == 0 || (f.At(f.resolved) == back && f.At(f.temp) == Holds::New)) {
+        f.put = SetFile::Put::No;
+        return 0;
+    }
     return code;
 }
 
 }  // namespace
+
+void SetSaveRecordKeyFolder(const fs::path& folder) {
+    std::lock_guard<std::mutex> lock(g_keyMutex);
+    g_keyFolder = folder;
+    g_key.clear();
+}
 
 SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed) {
     if (failed) *failed = 0;
@@ -519,30 +756,34 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     };
     const auto giveUp = [&](std::size_t i) {
         dropRecords();
-        DropSetFiles(files);
+        DropSetFiles(files, Holds::New);
         if (failed) *failed = i;
         if (set[i].outcome.error.text.empty())
             set[i].outcome.error = {EIO, "the file could not be written"};
         return SetResult::Old;
     };
 
-    // Every new file whole and flushed before anything is replaced.
+    // Every new file whole and flushed before anything is replaced, its contents and those of
+    // the old file noted for the record.
     for (std::size_t i = 0; i < set.size(); ++i) {
         SetMember& m = set[i];
         SetFile& f = files[i];
         if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome)) return giveUp(i);
-        struct stat made {};
-        if (::fstat(f.file.Fd(), &made) != 0) {
+        if (!DigestOf(f.file.Fd(), f.newDigest)) {
             Fail(&m.outcome.error, errno);
             return giveUp(i);
         }
-        f.dev = made.st_dev;
-        f.ino = made.st_ino;
+        if (f.existed) {
+            f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            if (f.oldFd >= 0) {
+                (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
+                f.oldKnown = DigestOf(f.oldFd, f.oldDigest);
+            }
+        }
     }
 
     // The record of the set beside every target, so that a kill while putting them in is
     // finished.
-    const std::string text = SetRecordText(files);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path folder = FolderOf(files[i].resolved);
         if (std::any_of(recordPaths.begin(), recordPaths.end(),
@@ -550,7 +791,9 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
             continue;
         BinFile record;
         fs::path named;
-        if (!WriteSetRecord(folder, text, record, named, &set[i].outcome.error)) return giveUp(i);
+        if (!WriteSetRecord(folder, SetRecordText(files, folder), record, named,
+                            &set[i].outcome.error))
+            return giveUp(i);
         records.push_back(std::move(record));
         recordPaths.push_back(named);
     }
@@ -591,28 +834,32 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     markPut();
     for (const fs::path& r : recordPaths) SyncFolder(r.parent_path());
     dropRecords();
-    for (SetFile& f : files) {
-        if (f.put != SetFile::Put::Swapped) f.temp.clear();  // nothing stands at its name
-    }
-    DropSetFiles(files);  // the old files, now under the new files' names
+    DropSetFiles(files, Holds::Old);  // the old files that swaps left under the new files' names
     return SetResult::New;
 }
 
-int SweepSaveLeftovers(const fs::path& folder) {
+int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return 0;
     int removed = 0;
     std::error_code ec;
-    // Sets first: their new files must not be swept before they are put in.
-    std::vector<std::string> records, keep;
+    // Sets first: their new files must not be swept before they are put in. While a record
+    // of this user's stays, so do all the new files in its folder.
+    std::vector<std::string> records;
     for (const auto& entry : fs::directory_iterator(folder, ec))
         if (IsSetRecordName(entry.path().filename().string()))
             records.push_back(entry.path().filename().string());
-    for (const std::string& name : records) FinishSetRecord(dirFd, name, keep);
+    std::sort(records.begin(), records.end());
+    bool keepAll = false;
+    for (const std::string& name : records) {
+        const RecordFate fate = FinishSetRecord(dirFd, folder, name);
+        keepAll = keepAll || fate == RecordFate::Kept || fate == RecordFate::Waiting;
+        if (fate == RecordFate::Kept && kept) kept->push_back(folder / name);
+    }
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (keepAll) break;
         const std::string name = entry.path().filename().string();
-        if (!IsLeftoverName(name) || std::find(keep.begin(), keep.end(), name) != keep.end())
-            continue;
+        if (!IsLeftoverName(name)) continue;
         const int fd =
             ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0) continue;

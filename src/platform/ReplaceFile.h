@@ -90,21 +90,32 @@ enum class SetResult {
 
 // Replaces several files as one save: every new file is written whole and flushed before any
 // target is touched; then a record of the set (".tabulor-set-XXXXXX", locked while it lives)
-// goes beside each target and the new files are put in one by one, each swapped with its old
-// file where the file system can (the old file then stays under the new file's name until the
-// end), else renamed over it.
+// goes into each target's folder and the new files are put in one by one, each swapped with its
+// old file where the file system can (the old file then stays under the new file's name until
+// the end), else renamed over it.
 //
 // A failure before any new file is in leaves the old set. After that, the set goes back to the
 // old files when every one already in can be swapped back and each step back succeeds;
 // otherwise (a file system without swaps has no old file to bring back, or a step back failed)
 // it goes forward: the rest are put in now, or, when that fails too, the record stays and the
 // next sweep of a target's folder puts them in. A kill is finished the same way: forward once
-// any new file is in, else back. *failed is the index of the member that failed first (its
-// outcome says why); each member's outcome.replaced tells whether its new file is in.
+// any new file is in, else back. A rename or swap said to have failed counts by what then
+// stands at the target and under the new file's name, told by the identity of the files held
+// open. *failed is the index of the member that failed first (its outcome says why); each
+// member's outcome.replaced tells whether its new file is in.
+//
+// A record names only files of its own folder, by name, with the digests of their old and new
+// contents, and carries a check made with this user's key (SetSaveRecordKeyFolder).
 SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
 
 // The prefix of the records of sets being replaced.
 inline constexpr std::string_view kSaveSetPrefix = ".tabulor-set-";
+
+// The folder of the key that signs this user's set records (made 0700, the key 0600, on first
+// use); the program sets one in the user's own folder at start-up. Until then, the private
+// temporary folder. A record only counts when this key signed it.
+void SetSaveRecordKeyFolder(const std::filesystem::path& folder);
+inline constexpr std::string_view kSaveRecordKeyName = "set-records.key";
 
 // Shorter forms for the program's own files (settings): links are followed.
 bool ReplaceFile(const std::filesystem::path& target, std::span<const std::uint8_t> bytes,
@@ -117,11 +128,16 @@ unsigned CurrentUmask();
 
 // Removes the new files that replaces left in a folder: names made by ReplaceFileWith, regular
 // files of this user that nobody holds locked. A set record of this user that nobody holds is
-// dealt with first: when a new file of its set is in, the rest are put in and the record goes
-// (a rename that still fails keeps the record and the new files it names for a later sweep);
-// when none is in, the old set stands and the record goes. Returns the number of new files
-// removed.
-int SweepSaveLeftovers(const std::filesystem::path& folder);
+// dealt with first, when it is provably this user's own unfinished save of this folder (signed
+// with this user's key, naming files of this folder only) and what stands in the folder shows
+// how: when a new file of its set is in, the rest are put in and the record goes; when none is
+// in and the targets hold their old contents, the old set stands and the record goes. Any other
+// record of this user's (copied in from elsewhere, made up, written by an older program, one
+// whose files are not as it says) is kept, and `kept` gets its path; one whose renames still
+// fail waits for a later sweep. While a record stays, so do all the new files in the folder.
+// Returns the number of new files removed.
+int SweepSaveLeftovers(const std::filesystem::path& folder,
+                       std::vector<std::filesystem::path>* kept = nullptr);
 
 // Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
 // negative. False with the reason on failure, or when `from` is shorter than `length`.
@@ -136,10 +152,12 @@ bool ReadWholeFile(const std::filesystem::path& path, std::int64_t maxSize,
 // Test hooks. The named step of the next replaces fails with the error number, after `after`
 // more of them went through, until reset with code 0; or, with a list, only the uses at those
 // places (0 the next one). Rename counts every rename and swap, those of a set going back or
-// forward and of a sweep included; Remove the removal of a set's record and new files;
-// RenameFlags refuses every rename with flags (swaps, renames that never replace) with the
-// error number, as a file system without them does (give EINVAL).
-enum class ReplaceStep { Create, Permissions, Rename, Remove, RenameFlags };
+// forward and of a sweep included; RenameDone carries the rename or swap out and then says it
+// failed with the error number (a network folder that lost the reply), counted as Rename is;
+// Remove the removal of a set's record and new files; RenameFlags refuses every rename with
+// flags (swaps, renames that never replace) with the error number, as a file system without
+// them does (give EINVAL).
+enum class ReplaceStep { Create, Permissions, Rename, Remove, RenameFlags, RenameDone };
 void InjectReplaceFailure(ReplaceStep step, int code, int after = 0);
 void InjectReplaceFailures(ReplaceStep step, int code, std::vector<int> uses);
 

@@ -20,6 +20,7 @@
 #include "shell/DocumentMessages.h"
 #include "shell/DocumentUi.h"
 #include "shell/HeaderCheck.h"
+#include "shell/SaveReport.h"
 
 namespace fs = std::filesystem;
 
@@ -162,7 +163,7 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     }
     // The previous data set is closed properly, so that its working copy goes too.
     DeleteContents();
-    SweepSaveLeftovers(AbsolutePath(path).parent_path());
+    SweepSaveLeftoversReporting(AbsolutePath(path).parent_path());
     std::error_code ec;
     sourceLinkChosen_ = fs::is_symlink(path, ec);
 

@@ -76,6 +76,25 @@ SetResult ReplaceTogetherReporting(std::vector<SetMember>& set) {
     return result;
 }
 
+std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::path>& kept) {
+    std::string names;
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        names += (i == 0 ? "" : i + 1 == kept.size() ? " and " : ", ") +
+                 PathText(kept[i].filename());
+    return "The folder " + PathText(folder) + " holds " +
+           (kept.size() == 1 ? "the record " : "the records ") + names +
+           " of a save that Tabulor cannot tell how to finish: it may have come from another "
+           "folder or another person, or its files have changed since.  Nothing was changed.  "
+           "The record and the new files beside it (named \".tabulor-save-...\") stay until "
+           "you remove them.";
+}
+
+void SweepSaveLeftoversReporting(const fs::path& folder) {
+    std::vector<fs::path> kept;
+    SweepSaveLeftovers(folder, &kept);
+    if (!kept.empty()) ReportMessage(KeptSetRecordsText(folder, kept));
+}
+
 bool ConfirmReplacingReadOnly(const fs::path& target) {
     struct stat st {};
     if (::stat(target.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return true;

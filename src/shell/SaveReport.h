@@ -34,6 +34,15 @@ bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& wri
 // for each file that could not keep its permission bits.
 SetResult ReplaceTogetherReporting(std::vector<SetMember>& set);
 
+// The message for the records of unfinished saves that a sweep of the folder kept: which they
+// are, that nothing was changed, and that the user may remove them and the new files beside
+// them.
+std::string KeptSetRecordsText(const std::filesystem::path& folder,
+                               const std::vector<std::filesystem::path>& kept);
+
+// Sweeps the folder (SweepSaveLeftovers), saying which records it kept.
+void SweepSaveLeftoversReporting(const std::filesystem::path& folder);
+
 // True when the target is absent or writable, or when the user agreed to replace the
 // read-only file.
 bool ConfirmReplacingReadOnly(const std::filesystem::path& target);

@@ -8,8 +8,11 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
+#include <tuple>
 
 #include "platform/ReplaceFile.h"
+#include "platform/Sha256.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
@@ -55,11 +58,27 @@ std::vector<SetMember> ThreeFiles(const fs::path& folder) {
     return set;
 }
 
+// This user's key for set records, as the test chooses it.
+const std::vector<std::uint8_t> kOwnKey(32, 0x5a), kOtherKey(32, 0xa5);
+
+void UseKey(const fs::path& folder, const std::vector<std::uint8_t>& key) {
+    fs::create_directories(folder);
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace);
+    const fs::path file = folder / std::string(kSaveRecordKeyName);
+    fs::remove(file);
+    WriteText(file, std::string(key.begin(), key.end()));
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write,
+                    fs::perm_options::replace);
+    SetSaveRecordKeyFolder(folder);
+}
+
 class ReplaceFileTest : public ::testing::Test {
 protected:
+    void SetUp() override { UseKey(keys / "own", kOwnKey); }
     void TearDown() override { test::ClearInjectedFailures(); }
     const std::string fresh = "new contents";
     test::ScratchDir dir;
+    test::ScratchDir keys;
 };
 
 TEST_F(ReplaceFileTest, ALinkIsRefusedUnlessFollowedAndNeverWrittenThroughWhenRefused) {
@@ -430,24 +449,304 @@ TEST_F(ReplaceFileTest, ASetSwappedBackStaysOldWhenItsRecordCannotBeRemoved) {
     }
 }
 
-// A record whose new files were swept away before any was swapped in (only possible when the
-// program ended while it was still writing records) leaves the old files; a record of another
-// user's kind of name, or one held by a running program, is not touched.
+// A record entry as the program writes it, and the record signed with `key`.
+struct Entry {
+    int member;
+    bool existed;
+    std::string oldText, newText;  // the contents whose digests the entry holds
+    std::string temp, target;
+};
+
+std::string HexOf(const std::string& text) {
+    return DigestHex(Sha256Of(Bytes(text)));
+}
+
+std::string SignedRecord(const std::vector<Entry>& entries, const std::vector<std::uint8_t>& key) {
+    std::string s = "tabulor-set 2\n";
+    for (const Entry& e : entries)
+        s += std::to_string(e.member) + (e.existed ? " 1 " : " 0 ") + HexOf(e.oldText) + " " +
+             HexOf(e.newText) + " " + std::to_string(e.temp.size()) + " " +
+             std::to_string(e.target.size()) + "\n" + e.temp + e.target + "\n";
+    return s + "mac " + DigestHex(HmacSha256(key, Bytes(s))) + "\n";
+}
+
+// A record of this user's whose new file is gone while none is in (only possible when the
+// program ended while it was still writing records) leaves the old file; a record held by a
+// running program is not touched.
 TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsWait) {
     WriteText(dir / "data.tb4", "old tb4");
-    const fs::path gone = dir / ".tabulor-save-Gone12";
-    const std::string record = "tabulor-set 1\n1 2 " + std::to_string(gone.string().size()) + " " +
-                               std::to_string((dir / "data.tb4").string().size()) + "\n" +
-                               gone.string() + (dir / "data.tb4").string() + "\n";
+    const std::string record =
+        SignedRecord({{0, true, "old tb4", "new tb4", ".tabulor-save-Gone12", "data.tb4"}}, kOwnKey);
     WriteText(dir / ".tabulor-set-Abc123", record);
     WriteText(dir / ".tabulor-set-Held99", record);
     const int held = ::open((dir / ".tabulor-set-Held99").c_str(), O_RDONLY | O_CLOEXEC);
     ASSERT_GE(held, 0);
     ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
-    SweepSaveLeftovers(dir.Path());
+    std::vector<fs::path> kept;
+    SweepSaveLeftovers(dir.Path(), &kept);
+    EXPECT_TRUE(kept.empty());
     EXPECT_EQ(TextOf(dir / "data.tb4"), "old tb4");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{".tabulor-set-Held99", "data.tb4"}));
     ::close(held);
+}
+
+// Every file of a folder (and of its subfolders) with its contents.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        files[e.path().lexically_relative(folder).string()] =
+            e.is_regular_file() ? TextOf(e.path()) : std::string("(not a file)");
+    return files;
+}
+
+// The three saved half-way in `folder` (the data set in, the others waiting) under the key
+// then in use.
+void LeavePending(const fs::path& folder, bool swaps) {
+    test::InjectRenameFaults(swaps, {2, test::kForGood});
+    std::vector<SetMember> set = ThreeFiles(folder);
+    EXPECT_EQ(ReplaceFilesTogether(set), SetResult::Pending);
+    test::ClearInjectedFailures();
+}
+
+// Copies the records and new files that a save left in `from` into `to`.
+void CopyLeftovers(const fs::path& from, const fs::path& to) {
+    for (const auto& e : fs::directory_iterator(from)) {
+        const std::string name = e.path().filename().string();
+        if (name.rfind(".tabulor-", 0) == 0) fs::copy_file(e.path(), to / name);
+    }
+}
+
+// A record that came into a folder with files the user copied or unpacked (from another of
+// the user's folders, from another person, or made up, in any form and with the identity of
+// the files it names read off the disk) changes no file in that folder or any other when the
+// folder is swept, as opening a data set there does; the record is kept and named.
+TEST_F(ReplaceFileTest, ARecordFromElsewhereChangesNoFile) {
+    enum class From { OwnOtherFolder, OtherPerson, OlderForm, PathUp, PathAbsolute, BadCheck };
+    const std::vector<std::pair<From, const char*>> cases = {
+        {From::OwnOtherFolder, "the user's own record from another folder"},
+        {From::OtherPerson, "another person's record, over copies of the same files"},
+        {From::OlderForm, "a made-up record in the older form, with the payload's identity"},
+        {From::PathUp, "a record signed with the user's key naming a file up the tree"},
+        {From::PathAbsolute, "a record signed with the user's key naming an absolute path"},
+        {From::BadCheck, "a record with a made-up check"},
+    };
+    for (bool swaps : {true, false}) {
+        for (const auto& [from, name] : cases) {
+            SCOPED_TRACE(std::string(name) + (swaps ? ", swaps" : ", no swaps"));
+            for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+            const fs::path mine = dir / "mine", theirs = dir / "theirs";
+            fs::create_directories(mine);
+            fs::create_directories(theirs);
+            WriteText(mine / "data.tb4", "GRADES");
+            WriteText(mine / "data.ss4", "grades settings");
+            WriteText(mine / "dummy.txt", "in");
+            WriteText(theirs / "data.tb4", "old tb4");
+            WriteText(theirs / "data.ss4", "old ss4");
+            if (from == From::OwnOtherFolder || from == From::OtherPerson) {
+                if (from == From::OtherPerson) {
+                    // The same old files here, so that only the key tells the records apart.
+                    fs::copy_file(theirs / "data.tb4", mine / "data.tb4",
+                                  fs::copy_options::overwrite_existing);
+                    fs::copy_file(theirs / "data.ss4", mine / "data.ss4",
+                                  fs::copy_options::overwrite_existing);
+                    UseKey(keys / "other", kOtherKey);
+                }
+                LeavePending(theirs, swaps);
+                UseKey(keys / "own", kOwnKey);
+                CopyLeftovers(theirs, mine);
+            } else {
+                WriteText(mine / ".tabulor-save-Pay123", "payload");
+                WriteText(mine / ".tabulor-save-Dum123", "in");
+                std::string record;
+                if (from == From::OlderForm) {
+                    // Any paths, and the identities a local user reads with stat: the dummy
+                    // stands at its target as if it were in, the payload waits for GRADES.
+                    fs::rename(mine / ".tabulor-save-Dum123", mine / "dummy.txt");
+                    const fs::path pay = mine / ".tabulor-save-Pay123";
+                    const fs::path dum = mine / ".tabulor-save-Dum123";
+                    record = "tabulor-set 1\n";
+                    for (const auto& [id, temp, target] :
+                         {std::tuple{pay, pay, mine / "data.tb4"},
+                          std::tuple{mine / "dummy.txt", dum, mine / "dummy.txt"}}) {
+                        struct stat st {};
+                        ASSERT_EQ(::stat(id.c_str(), &st), 0);
+                        record += std::to_string(st.st_dev) + " " + std::to_string(st.st_ino) +
+                                  " " + std::to_string(temp.string().size()) + " " +
+                                  std::to_string(target.string().size()) + "\n" + temp.string() +
+                                  target.string() + "\n";
+                    }
+                } else {
+                    // The dummy is in; the payload waits for a file that holds its old contents.
+                    const Entry payload =
+                        from == From::PathUp
+                            ? Entry{1, true, "old tb4", "payload", ".tabulor-save-Pay123",
+                                    "../theirs/data.tb4"}
+                        : from == From::PathAbsolute
+                            ? Entry{1, true, "old ss4", "payload", ".tabulor-save-Pay123",
+                                    (theirs / "data.ss4").string()}
+                            : Entry{1, true, "GRADES", "payload", ".tabulor-save-Pay123",
+                                    "data.tb4"};
+                    record = SignedRecord(
+                        {{0, true, "was", "in", ".tabulor-save-Dum123", "dummy.txt"}, payload},
+                        from == From::BadCheck ? kOtherKey : kOwnKey);
+                }
+                WriteText(mine / ".tabulor-set-Rec123", record);
+            }
+            const auto before = Snapshot(dir.Path());
+            std::vector<fs::path> kept;
+            SweepSaveLeftovers(mine, &kept);
+            EXPECT_EQ(Snapshot(dir.Path()), before);
+            ASSERT_EQ(kept.size(), 1u);
+            EXPECT_EQ(kept[0].parent_path(), mine);
+            EXPECT_EQ(kept[0].filename().string().rfind(".tabulor-set-", 0), 0u);
+        }
+    }
+}
+
+// A save stopped between its renames (said Pending, or killed at any call), whose folder is
+// then renamed, or copied elsewhere and the original removed (every file then has another
+// identity, as on a disk mounted again under another device number): the sweep of the folder
+// where it now lies leaves the three whole, and the new three whenever one was in; never a mix,
+// never the new files removed. A waiting new file lost meanwhile keeps the record and the rest.
+TEST_F(ReplaceFileTest, ASetStoppedThenMovedIsFinishedOrKeptWhole) {
+    const fs::path a = dir / "A", b = dir / "B";
+    const auto move = [&](bool copy) {
+        if (copy) {
+            fs::copy(a, b, fs::copy_options::recursive);
+            fs::remove_all(a);
+        } else {
+            fs::rename(a, b);
+        }
+    };
+    const auto fresh = [&] {
+        fs::remove_all(a);
+        fs::remove_all(b);
+        fs::create_directories(a);
+        WriteText(a / "data.tb4", "old tb4");
+        WriteText(a / "data.ss4", "old ss4");
+    };
+    for (bool swaps : {true, false}) {
+        for (bool copy : {false, true}) {
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") + (copy ? ", copied" : ", renamed"));
+            fresh();
+            LeavePending(a, swaps);
+            move(copy);
+            std::vector<fs::path> kept;
+            SweepSaveLeftovers(b, &kept);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(WhatStands(b, false), Stands::New) << testing::PrintToString(FilesIn(b));
+
+            // A new file that waits is lost: nothing can finish the set, so nothing goes.
+            fresh();
+            LeavePending(a, swaps);
+            for (const auto& e : fs::directory_iterator(a))
+                if (TextOf(e.path()) == "new data.ss4") fs::remove(e.path());
+            move(copy);
+            const auto before = Snapshot(b);
+            SweepSaveLeftovers(b, &kept);
+            EXPECT_EQ(Snapshot(b), before);
+            EXPECT_EQ(kept.size(), 1u);
+
+            int killed = 0, sawNew = 0;
+            for (long call = 0; call < 200; ++call) {
+                SCOPED_TRACE(call);
+                fresh();
+                const int status = test::RunEndedAt(call, [&] {
+                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+                    std::vector<SetMember> set = ThreeFiles(a);
+                    ReplaceFilesTogether(set);
+                });
+                if (status == 0) break;
+                ASSERT_EQ(status, BinFile::kCrashExitCode);
+                ++killed;
+                move(copy);
+                kept.clear();
+                SweepSaveLeftovers(b, &kept);
+                EXPECT_TRUE(kept.empty());
+                const Stands stands = WhatStands(b, false);
+                EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(b));
+                if (stands == Stands::New) ++sawNew;
+            }
+            EXPECT_GE(killed, 12);
+            EXPECT_GE(sawNew, 2);
+        }
+    }
+}
+
+// A rename or swap that the system carried out but said had failed (a network folder that lost
+// the reply), alone or after a real failure, at each rename of the set: the record (0), each
+// file put in (1 to 3), each step back or forward, and a sweep's. What the call returns is what
+// stands at once, and after the sweep the old three or the new three stand, as it said.
+TEST_F(ReplaceFileTest, ASetWhoseRenameIsDoneButSaidToFailIsWholeAsItSays) {
+    using test::Done;
+    using test::kForGood;
+    struct Case {
+        bool swaps;
+        std::vector<int> failing;
+        SetResult result;
+        bool sweepDone = false;  // the sweep's first rename is done but said to fail
+    };
+    const std::vector<Case> cases = {
+        {true, {Done(0)}, SetResult::New},
+        {true, {Done(1)}, SetResult::New},
+        {true, {Done(2)}, SetResult::New},
+        {true, {Done(3)}, SetResult::New},
+        {true, {3, Done(4)}, SetResult::Old},  // each step back done, though said to fail
+        {true, {3, Done(5)}, SetResult::Old},
+        {true, {3, 4, Done(5)}, SetResult::New},  // forward after a step back failed
+        {true, {2, kForGood}, SetResult::Pending, true},
+        {false, {Done(0)}, SetResult::New},
+        {false, {Done(1)}, SetResult::New},
+        {false, {Done(2)}, SetResult::New},
+        {false, {Done(3)}, SetResult::New},
+        {false, {2, Done(3)}, SetResult::New},
+        {false, {2, kForGood}, SetResult::Pending, true},
+    };
+    for (bool tbrWasThere : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(test::RenameFaultsName(c.swaps, c.failing) + ", tbr " +
+                         (tbrWasThere ? "there" : "new"));
+            for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+            WriteText(dir / "data.tb4", "old tb4");
+            WriteText(dir / "data.ss4", "old ss4");
+            if (tbrWasThere) WriteText(dir / "data.tbr", "old tbr");
+            test::InjectRenameFaults(c.swaps, c.failing);
+            std::vector<SetMember> set = ThreeFiles(dir.Path());
+            const SetResult result = ReplaceFilesTogether(set);
+            TearDown();
+            EXPECT_EQ(result, c.result);
+            if (result != SetResult::Pending) {
+                EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere),
+                          result == SetResult::Old ? Stands::Old : Stands::New);
+            }
+            for (const SetMember& m : set)
+                EXPECT_EQ(TextOf(m.target).rfind("new ", 0) == 0, m.outcome.replaced) << m.target;
+            if (c.sweepDone) InjectReplaceFailures(ReplaceStep::RenameDone, EIO, {0});
+            std::vector<fs::path> kept;
+            SweepSaveLeftovers(dir.Path(), &kept);
+            TearDown();
+            EXPECT_TRUE(kept.empty());
+            EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere),
+                      result == SetResult::Old ? Stands::Old : Stands::New);
+        }
+    }
+}
+
+// A single replace whose rename was done but said to have failed: the new file is in, and it
+// says so.
+TEST_F(ReplaceFileTest, AReplaceWhoseRenameIsDoneButSaidToFailSaysItIsIn) {
+    for (bool existed : {true, false}) {
+        SCOPED_TRACE(existed);
+        fs::remove(dir / "data.tb4");
+        if (existed) WriteText(dir / "data.tb4", "old");
+        InjectReplaceFailures(ReplaceStep::RenameDone, EIO, {0});
+        ReplaceOutcome out;
+        EXPECT_TRUE(ReplaceFile(dir / "data.tb4", Bytes(fresh), out, LinkRule::Refuse));
+        TearDown();
+        EXPECT_TRUE(out.replaced);
+        EXPECT_EQ(TextOf(dir / "data.tb4"), fresh);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"data.tb4"});
+    }
 }
 
 }  // namespace

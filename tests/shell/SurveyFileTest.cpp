@@ -229,6 +229,21 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
         {false, {3, 4}, Pending, tb4 + " and " + ss4 + " are", tbr},
         {false, {1, kForGood}, Old},
         {false, {2, kForGood}, Pending, tb4 + " is", ss4 + " and " + tbr},
+        // A rename carried out though said to have failed counts as done: the record, each file
+        // put in, each step back, each step forward.
+        {true, {Done(0)}, New},
+        {true, {Done(1)}, New},
+        {true, {Done(2)}, New},
+        {true, {Done(3)}, New},
+        {true, {3, Done(4)}, Old},
+        {true, {3, Done(5)}, Old},
+        {true, {3, 4, Done(5)}, New},
+        {false, {Done(0)}, New},
+        {false, {Done(1)}, New},
+        {false, {Done(2)}, New},
+        {false, {Done(3)}, New},
+        {false, {2, Done(3)}, New},
+        {false, {2, 3, Done(4)}, Pending, tb4 + " and " + tbr + " are", ss4},
     };
     const std::string oldEnd = "None of the files was replaced: the old ones are as they were.";
     const std::string pendingEnd =

@@ -15,21 +15,30 @@ void ClearInjectedFailures() {
     BinFile::InjectWriteFailureAfter(-1);
     BinFile::InjectCrashAt(-1);
     for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
-                          ReplaceStep::Remove, ReplaceStep::RenameFlags})
+                          ReplaceStep::Remove, ReplaceStep::RenameFlags, ReplaceStep::RenameDone})
         InjectReplaceFailure(s, 0);
 }
 
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing) {
     if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+    std::vector<int> fail, done;
+    for (int n : failing) {
+        if (n >= kDoneBase)
+            done.push_back(n - kDoneBase);
+        else if (n != kForGood)
+            fail.push_back(n);
+    }
     if (!failing.empty() && failing.back() == kForGood)
-        InjectReplaceFailure(ReplaceStep::Rename, EIO, failing.front());
-    else
-        InjectReplaceFailures(ReplaceStep::Rename, EIO, failing);
+        InjectReplaceFailure(ReplaceStep::Rename, EIO, fail.front());
+    else if (!fail.empty())
+        InjectReplaceFailures(ReplaceStep::Rename, EIO, fail);
+    if (!done.empty()) InjectReplaceFailures(ReplaceStep::RenameDone, EIO, done);
 }
 
 std::string RenameFaultsName(bool swaps, const std::vector<int>& failing) {
     std::string name = std::string(swaps ? "swaps" : "no swaps") + ", failing";
-    for (int n : failing) name += " " + std::to_string(n);
+    for (int n : failing)
+        name += n >= kDoneBase ? " done " + std::to_string(n - kDoneBase) : " " + std::to_string(n);
     return name;
 }
 

@@ -15,7 +15,11 @@ void ClearInjectedFailures();
 // Renames failing with EIO at the uses in `failing` (0 the next one); a list that ends in
 // kForGood fails every rename from its first use on. Without swaps every rename with flags is
 // refused too, as on a file system that has none (SMB, many NFS and USB folders).
+// Done(n) in the list: that rename is carried out and then said to have failed (a network
+// folder that lost the reply).
 inline constexpr int kForGood = -1;
+inline constexpr int kDoneBase = 1000;
+constexpr int Done(int use) { return kDoneBase + use; }
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing);
 // "swaps, failing 2 3": the faults in a trace.
 std::string RenameFaultsName(bool swaps, const std::vector<int>& failing);

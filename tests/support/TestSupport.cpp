@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "platform/ReplaceFile.h"
 #include "platform/TempFiles.h"
 
 #include <clocale>
@@ -21,11 +22,15 @@ ScratchDir::ScratchDir() {
     fs::create_directories(path_);
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace);
     SetPrivateTempDirForTesting(path_ / "tmp");
+    // The key that signs set records lies beside the folder, so that it shows in no listing.
+    SetSaveRecordKeyFolder(path_.string() + "-keys");
 }
 
 ScratchDir::~ScratchDir() {
     SetPrivateTempDirForTesting({});
+    SetSaveRecordKeyFolder({});
     std::error_code ec;
+    fs::remove_all(path_.string() + "-keys", ec);
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, ec);
     for (auto& e : fs::recursive_directory_iterator(path_, ec))
         fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);

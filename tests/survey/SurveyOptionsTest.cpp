@@ -304,6 +304,20 @@ TEST(SurveyOptions, ClearingUsedMarksIsWholeOrNotAtAllWhateverFails) {
     EXPECT_EQ(Bytes(file), old);
     EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
 
+    // The rename carried out though said to have failed: the marks are cleared, and no
+    // failure is said.
+    for (bool swaps : {true, false}) {
+        SCOPED_TRACE(RenameFaultsName(swaps, {Done(0)}));
+        putBack();
+        rep.Clear();
+        InjectRenameFaults(swaps, {Done(0)});
+        EXPECT_EQ(ClearPasswordUsedMarks(survey, rep), 1);
+        ClearInjectedFailures();
+        EXPECT_TRUE(rep.Texts().empty()) << rep.Last();
+        EXPECT_TRUE(MarksCleared(file));
+        EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
+    }
+
     int killed = 0, finished = 0;
     for (long call = 0; call < 200; ++call) {
         SCOPED_TRACE(call);

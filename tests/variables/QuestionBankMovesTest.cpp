@@ -824,5 +824,98 @@ TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) 
     }
 }
 
+// An add with "Replace existing graphic" whose rename was carried out though said to have
+// failed, at each rename (the records, the bank, the picture, a step back or forward), alone or
+// after a real failure, with swaps and without: the message says whether the question is in,
+// the bank and its picture are both new or both as they were, and the sweep keeps them so.
+TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
+    const fs::path pollDir = dir / "poll";
+    std::ofstream(pollDir / "map.bmp") << "first";
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    poll.editor->item.graphic = "map.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
+    fs::create_directories(pollDir / "n1" / "n2");
+    std::ofstream(pollDir / "n1" / "n2" / "p.bmp") << "new";
+    for (const auto& [v, graphic] : {std::pair{3, "map.bmp"}, std::pair{4, "n1/n2/p.bmp"}}) {
+        ASSERT_EQ(poll.editor->MoveTo(v), 1);
+        poll.editor->item.graphic = graphic;
+        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    }
+    struct Add {
+        int var;
+        const char* target;  // in the bank folder
+        const char* oldBytes;  // empty: no picture there before
+        const char* newBytes;
+        int records;  // one a folder: renames 0 .. records-1; then the bank's and the picture's
+    };
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (const Add& add : {Add{3, "map.bmp", "first", "second", 1},
+                           Add{4, "n1/n2/p.bmp", "", "new", 2}}) {
+        const int picturePut = add.records + 1, after = add.records + 2;
+        struct Case {
+            bool swaps;
+            std::vector<int> failing;
+            bool added;
+        };
+        std::vector<Case> cases;
+        for (bool swaps : {true, false}) {
+            for (int n = 0; n <= picturePut; ++n) cases.push_back({swaps, {Done(n)}, true});
+            // The picture fails; the bank's step back (swaps) or the picture's step forward
+            // is done though said to fail.
+            cases.push_back({swaps, {picturePut, Done(after)}, !swaps});
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(add.target) + ", " + RenameFaultsName(c.swaps, c.failing));
+            const auto oldBank = ReadBytes(bank.File().sourcePath);
+            const int questions = bank.NumQuestions();
+            rep.Clear();
+            graphicAnswers = {GraphicChoice{true, ""}};
+            ASSERT_EQ(poll.editor->MoveTo(add.var), 1);
+            InjectRenameFaults(c.swaps, c.failing);
+            const int done = AddQuestionToBank(*poll.editor, bank, asks);
+            ClearInjectedFailures();
+            EXPECT_EQ(done == 1, c.added);
+            for (int sweep = 0; sweep < 2; ++sweep) {
+                SCOPED_TRACE(sweep ? "swept" : "at once");
+                if (c.added) {
+                    EXPECT_EQ(rep.Last(), kSavedToBankMessage);
+                    EXPECT_NE(ReadBytes(bank.File().sourcePath), oldBank);
+                    EXPECT_EQ(read(bankFolder / add.target), add.newBytes);
+                } else {
+                    EXPECT_THAT(rep.Last(), ::testing::StartsWith(kBankLeftAsItWasMessage));
+                    EXPECT_EQ(ReadBytes(bank.File().sourcePath), oldBank);
+                    EXPECT_EQ(bank.NumQuestions(), questions);
+                    EXPECT_EQ(fs::exists(bankFolder / add.target), *add.oldBytes != 0);
+                    if (*add.oldBytes) {
+                        EXPECT_EQ(read(bankFolder / add.target), add.oldBytes);
+                    }
+                }
+                for (const fs::path& folder :
+                     {bankFolder, (bankFolder / add.target).parent_path()}) {
+                    if (!fs::exists(folder)) continue;
+                    for (const std::string& name : FilesIn(folder)) {
+                        EXPECT_NE(name.rfind(".tabulor-", 0), 0u) << name;
+                    }
+                }
+                SweepSaveLeftovers(bankFolder);
+            }
+            // The next case starts from the bank as it was.
+            WriteBytes(bank.File().sourcePath, oldBank);
+            bank.Close();
+            ASSERT_EQ(bank.Open("test"), 1);
+            if (*add.oldBytes)
+                std::ofstream(bankFolder / add.target, std::ios::trunc) << add.oldBytes;
+            else
+                fs::remove_all(bankFolder / "n1");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace tb::test

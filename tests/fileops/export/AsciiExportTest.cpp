@@ -242,5 +242,54 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
     }
 }
 
+// A fixed-field export over an older pair whose rename was carried out though said to have
+// failed, at each rename (the record 0, the data file 1, the column file 2, a step back or
+// forward 3), alone or after a real failure, with swaps and without: the message says the
+// pair that stands, and the sweep leaves that pair whole.
+TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatStands) {
+    using test::Done;
+    ASSERT_EQ(Export(dir / "new.dat", 0), 1);
+    const std::string saved = reporter.Last();
+    const std::string newData = test::FileText(dir / "new.dat");
+    fs::remove(dir / "new.dat");
+    fs::remove(dir / "new.col");
+    const std::string older = "older data\r\n", olderColumns = "older columns\r\n";
+    struct Case {
+        bool swaps;
+        std::vector<int> failing;
+        bool newPair;
+    };
+    const std::vector<Case> cases = {
+        {true, {Done(0)}, true},      {true, {Done(1)}, true},  {true, {Done(2)}, true},
+        {true, {2, Done(3)}, false},  // the data file's step back done
+        {false, {Done(0)}, true},     {false, {Done(1)}, true}, {false, {Done(2)}, true},
+        {false, {2, Done(3)}, true},  // the column file's step forward done
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(test::RenameFaultsName(c.swaps, c.failing));
+        test::WriteText(dir / "out.dat", older);
+        test::WriteText(dir / "out.col", olderColumns);
+        reporter.Clear();
+        test::InjectRenameFaults(c.swaps, c.failing);
+        const int result = Export(dir / "out.dat", 0);
+        test::ClearInjectedFailures();
+        ASSERT_EQ(reporter.Texts().size(), 1u);
+        EXPECT_EQ(result == 1, c.newPair);
+        if (c.newPair) {
+            EXPECT_EQ(reporter.Last(), saved.substr(0, saved.find("new.col")) + "out.col'.");
+            EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
+        } else {
+            EXPECT_TRUE(reporter.Last().rfind(kAsciiColumnMessage, 0) == 0) << reporter.Last();
+            EXPECT_EQ(reporter.Last().find(" beside the old"), std::string::npos);
+            EXPECT_EQ(test::FileText(dir / "out.dat"), older);
+            EXPECT_EQ(test::FileText(dir / "out.col"), olderColumns);
+        }
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"out.col", "out.dat"}));
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_EQ(test::FileText(dir / "out.dat"), c.newPair ? newData : older);
+        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"out.col", "out.dat"}));
+    }
+}
+
 }  // namespace
 }  // namespace tb

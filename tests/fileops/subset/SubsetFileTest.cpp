@@ -720,6 +720,45 @@ TEST_F(SubsetMapSaveTest, ASaveStoppedHalfWaySaysTheNewPairStandsAndTheSweepComp
     }
 }
 
+// A save whose rename was carried out though said to have failed, at each rename (the record
+// 0, the data set 1, the map 2, a step back or forward 3), alone or after a real failure, with
+// swaps and without: what the user reads is what stands, and the sweep leaves it whole.
+TEST_F(SubsetMapSaveTest, ASaveWhoseRenameIsDoneButSaidToFailSaysThePairThatStands) {
+    struct Case {
+        bool swaps;
+        std::vector<int> failing;
+        bool newPair;
+    };
+    const std::vector<Case> cases = {
+        {true, {Done(0)}, true},     {true, {Done(1)}, true},  {true, {Done(2)}, true},
+        {true, {2, Done(3)}, false},  // the data set's step back done
+        {false, {Done(0)}, true},    {false, {Done(1)}, true}, {false, {Done(2)}, true},
+        {false, {2, Done(3)}, true},  // the map's step forward done
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(RenameFaultsName(c.swaps, c.failing));
+        ScriptedSaveUi ui = OverTheOlderPair();
+        reporter.Clear();
+        ui.whileAsked = [&c] { InjectRenameFaults(c.swaps, c.failing); };
+        Save(ui);
+        ClearInjectedFailures();
+        const bool failedSaid = Saw(subsetmsg::kMapSaveFailed + CauseLine(EIO)) ||
+                                Saw(subsetmsg::kSaveFailed + CauseLine(EIO));
+        EXPECT_EQ(failedSaid, !c.newPair) << reporter.Last();
+        if (c.newPair)
+            ExpectNewFiles();
+        else
+            EXPECT_TRUE(OlderFilesKept());
+        EXPECT_TRUE(NoLeftovers());
+        SweepSaveLeftovers(dir.Path());
+        if (c.newPair)
+            ExpectNewFiles();
+        else
+            EXPECT_TRUE(OlderFilesKept());
+        EXPECT_TRUE(NoLeftovers());
+    }
+}
+
 // The save killed at any file-changing call from the Save As dialog on: once the folder is
 // swept, the older data set and map are both there, or both new ones.
 TEST_F(SubsetMapSaveTest, AKilledSaveLeavesBothOlderFilesOrBothNewOnes) {
