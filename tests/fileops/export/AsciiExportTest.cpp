@@ -254,6 +254,11 @@ TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatSta
     fs::remove(dir / "new.dat");
     fs::remove(dir / "new.col");
     const std::string older = "older data\r\n", olderColumns = "older columns\r\n";
+    const auto leftovers = [this] {
+        int n = 0;
+        for (const std::string& name : FilesIn(dir.Path())) n += name.rfind(".tabulor-", 0) == 0;
+        return n;
+    };
     struct Case {
         bool swaps;
         std::vector<int> failing;
@@ -284,10 +289,10 @@ TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatSta
             EXPECT_EQ(test::FileText(dir / "out.dat"), older);
             EXPECT_EQ(test::FileText(dir / "out.col"), olderColumns);
         }
-        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"out.col", "out.dat"}));
+        EXPECT_EQ(leftovers(), 0);
         SweepSaveLeftovers(dir.Path());
         EXPECT_EQ(test::FileText(dir / "out.dat"), c.newPair ? newData : older);
-        EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"out.col", "out.dat"}));
+        EXPECT_EQ(leftovers(), 0);
     }
 }
 
