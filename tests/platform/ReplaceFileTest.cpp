@@ -596,9 +596,11 @@ TEST_F(ReplaceFileTest, ARecordFromElsewhereChangesNoFile) {
             std::vector<fs::path> kept;
             SweepSaveLeftovers(mine, &kept);
             EXPECT_EQ(Snapshot(dir.Path()), before);
-            ASSERT_EQ(kept.size(), 1u);
-            EXPECT_EQ(kept[0].parent_path(), mine);
-            EXPECT_EQ(kept[0].filename().string().rfind(".tabulor-set-", 0), 0u);
+            EXPECT_EQ(kept.size(), 1u);
+            for (const fs::path& k : kept) {
+                EXPECT_EQ(k.parent_path(), mine);
+                EXPECT_EQ(k.filename().string().rfind(".tabulor-set-", 0), 0u);
+            }
         }
     }
 }
