@@ -429,9 +429,9 @@ bool MakeKey(const fs::path& folder, std::vector<std::uint8_t>& key) {
     std::string temp = (folder / ".set-records-XXXXXX").string();
     const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
     if (fd < 0) return false;
-    const bool written = ::write(fd, bytes.data(), bytes.size()) ==
-                             static_cast<ssize_t>(bytes.size()) &&
-                         ::fsync(fd) == 0;
+    const bool written =
+        ::write(fd, bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size()) &&
+        ::fsync(fd) == 0;
     ::close(fd);
     const fs::path path = folder / std::string(kSaveRecordKeyName);
     bool placed = written && ::link(temp.c_str(), path.c_str()) == 0;
@@ -457,7 +457,8 @@ std::vector<std::uint8_t> RecordKey() {
     if (g_key.empty()) {
         const fs::path folder = g_keyFolder.empty() ? PrivateTempDir() : g_keyFolder;
         std::vector<std::uint8_t> key;
-        if (MakePrivateFolder(folder) && (ReadKey(folder / std::string(kSaveRecordKeyName), key) || MakeKey(folder, key)))
+        if (MakePrivateFolder(folder) &&
+            (ReadKey(folder / std::string(kSaveRecordKeyName), key) || MakeKey(folder, key)))
             g_key = std::move(key);
     }
     return g_key;
@@ -507,8 +508,7 @@ bool IsSetRecordName(const std::string& name) {
 // A name of a file in the folder itself: no path, no way up, none of the set's own names.
 bool IsPlainTarget(const std::string& name) {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string::npos &&
-           name.find('\0') == std::string::npos && !IsLeftoverName(name) &&
-           !IsSetRecordName(name);
+           name.find('\0') == std::string::npos && !IsLeftoverName(name) && !IsSetRecordName(name);
 }
 
 bool IsDigestHex(const std::string& s) {
@@ -596,8 +596,8 @@ RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordE
         const RecordEntry& e = entries[i];
         LookAt(dirFd, e.target, false, targets[i]);
         const bool isNew = !targets[i].hex.empty() && targets[i].hex == e.newHex;
-        const bool isOld = e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex
-                                     : !targets[i].present;
+        const bool isOld =
+            e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex : !targets[i].present;
         if (!isNew && !isOld) return RecordFate::Kept;
         anyIn = anyIn || (isNew && !isOld);
         waiting[i] = !isNew;

@@ -79,7 +79,9 @@ SetResult ReplaceTogetherReporting(std::vector<SetMember>& set) {
 std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::path>& kept) {
     std::string names;
     for (std::size_t i = 0; i < kept.size(); ++i)
-        names += (i == 0 ? "" : i + 1 == kept.size() ? " and " : ", ") +
+        names += (i == 0                 ? ""
+                  : i + 1 == kept.size() ? " and "
+                                         : ", ") +
                  PathText(kept[i].filename());
     return "The folder " + PathText(folder) + " holds " +
            (kept.size() == 1 ? "the record " : "the records ") + names +

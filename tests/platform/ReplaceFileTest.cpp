@@ -475,8 +475,8 @@ std::string SignedRecord(const std::vector<Entry>& entries, const std::vector<st
 // running program is not touched.
 TEST_F(ReplaceFileTest, ARecordWithoutItsNewFilesKeepsTheOldFilesAndHeldRecordsWait) {
     WriteText(dir / "data.tb4", "old tb4");
-    const std::string record =
-        SignedRecord({{0, true, "old tb4", "new tb4", ".tabulor-save-Gone12", "data.tb4"}}, kOwnKey);
+    const std::string record = SignedRecord(
+        {{0, true, "old tb4", "new tb4", ".tabulor-save-Gone12", "data.tb4"}}, kOwnKey);
     WriteText(dir / ".tabulor-set-Abc123", record);
     WriteText(dir / ".tabulor-set-Held99", record);
     const int held = ::open((dir / ".tabulor-set-Held99").c_str(), O_RDONLY | O_CLOEXEC);
@@ -578,13 +578,20 @@ TEST_F(ReplaceFileTest, ARecordFromElsewhereChangesNoFile) {
                 } else {
                     // The dummy is in; the payload waits for a file that holds its old contents.
                     const Entry payload =
-                        from == From::PathUp
-                            ? Entry{1, true, "old tb4", "payload", ".tabulor-save-Pay123",
-                                    "../theirs/data.tb4"}
+                        from == From::PathUp ? Entry{1,
+                                                     true,
+                                                     "old tb4",
+                                                     "payload",
+                                                     ".tabulor-save-Pay123",
+                                                     "../theirs/data.tb4"}
                         : from == From::PathAbsolute
-                            ? Entry{1, true, "old ss4", "payload", ".tabulor-save-Pay123",
+                            ? Entry{1,
+                                    true,
+                                    "old ss4",
+                                    "payload",
+                                    ".tabulor-save-Pay123",
                                     (theirs / "data.ss4").string()}
-                            : Entry{1, true, "GRADES", "payload", ".tabulor-save-Pay123",
+                            : Entry{1,         true, "GRADES", "payload", ".tabulor-save-Pay123",
                                     "data.tb4"};
                     record = SignedRecord(
                         {{0, true, "was", "in", ".tabulor-save-Dum123", "dummy.txt"}, payload},
@@ -629,7 +636,8 @@ TEST_F(ReplaceFileTest, ASetStoppedThenMovedIsFinishedOrKeptWhole) {
     };
     for (bool swaps : {true, false}) {
         for (bool copy : {false, true}) {
-            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") + (copy ? ", copied" : ", renamed"));
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") +
+                         (copy ? ", copied" : ", renamed"));
             fresh();
             LeavePending(a, swaps);
             move(copy);

@@ -19,7 +19,9 @@ void ClearInjectedFailures();
 // folder that lost the reply).
 inline constexpr int kForGood = -1;
 inline constexpr int kDoneBase = 1000;
-constexpr int Done(int use) { return kDoneBase + use; }
+constexpr int Done(int use) {
+    return kDoneBase + use;
+}
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing);
 // "swaps, failing 2 3": the faults in a trace.
 std::string RenameFaultsName(bool swaps, const std::vector<int>& failing);

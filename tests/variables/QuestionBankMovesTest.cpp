@@ -846,7 +846,7 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
     }
     struct Add {
         int var;
-        const char* target;  // in the bank folder
+        const char* target;    // in the bank folder
         const char* oldBytes;  // empty: no picture there before
         const char* newBytes;
         int records;  // one a folder: renames 0 .. records-1; then the bank's and the picture's
@@ -855,8 +855,8 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    for (const Add& add : {Add{3, "map.bmp", "first", "second", 1},
-                           Add{4, "n1/n2/p.bmp", "", "new", 2}}) {
+    for (const Add& add :
+         {Add{3, "map.bmp", "first", "second", 1}, Add{4, "n1/n2/p.bmp", "", "new", 2}}) {
         const int picturePut = add.records + 1, after = add.records + 2;
         struct Case {
             bool swaps;

@@ -265,9 +265,9 @@ TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatSta
         bool newPair;
     };
     const std::vector<Case> cases = {
-        {true, {Done(0)}, true},      {true, {Done(1)}, true},  {true, {Done(2)}, true},
+        {true, {Done(0)}, true},     {true, {Done(1)}, true},  {true, {Done(2)}, true},
         {true, {2, Done(3)}, false},  // the data file's step back done
-        {false, {Done(0)}, true},     {false, {Done(1)}, true}, {false, {Done(2)}, true},
+        {false, {Done(0)}, true},    {false, {Done(1)}, true}, {false, {Done(2)}, true},
         {false, {2, Done(3)}, true},  // the column file's step forward done
     };
     for (const Case& c : cases) {

@@ -730,10 +730,10 @@ TEST_F(SubsetMapSaveTest, ASaveWhoseRenameIsDoneButSaidToFailSaysThePairThatStan
         bool newPair;
     };
     const std::vector<Case> cases = {
-        {true, {Done(0)}, true},     {true, {Done(1)}, true},  {true, {Done(2)}, true},
-        {true, {2, Done(3)}, false},  // the data set's step back done
-        {false, {Done(0)}, true},    {false, {Done(1)}, true}, {false, {Done(2)}, true},
-        {false, {2, Done(3)}, true},  // the map's step forward done
+        {true, {Done(0)}, true},  {true, {Done(1)}, true},
+        {true, {Done(2)}, true},  {true, {2, Done(3)}, false},  // the data set's step back done
+        {false, {Done(0)}, true}, {false, {Done(1)}, true},
+        {false, {Done(2)}, true}, {false, {2, Done(3)}, true},  // the map's step forward done
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(RenameFaultsName(c.swaps, c.failing));
