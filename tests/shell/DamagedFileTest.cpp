@@ -139,6 +139,11 @@ const std::vector<Damage>& Damages() {
          "variable 1 has width 65536 in a file of"},
         {"text variable of width 2^15", TextWidth(32768), Outcome::ReadOnly,
          "variable 1 has width 32768 in a file of"},
+        // A text of no character has no value to read; one character in the variable's own
+        // block is a sound text.
+        {"text variable of width 0", TextWidth(0), Outcome::ReadOnly,
+         "variable 1 has width 0 in a file of"},
+        {"text variable of width 1", TextWidth(1), Outcome::Editable, ""},
         // Damage the block check passes and the full check names.
         {"labels' live bytes one short",
          [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },
