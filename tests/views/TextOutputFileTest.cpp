@@ -127,12 +127,12 @@ TEST_F(TextOutputFileTest, OnlyASavedReportSaysItCouldNotKeepThePermissionBits) 
          [] { BinFile::InjectWriteFailureAfter(0, ENOSPC); },
          false,
          false,
-         {kDiskFullMessage}},
+         {std::string(kDiskFullMessage)}},
         {"rename fails",
          [] { InjectReplaceFailure(ReplaceStep::Rename, EIO); },
          false,
          false,
-         {kWriteProtectedMessage}},
+         {std::string(kWriteProtectedMessage)}},
         {"given up", [] {}, true, false, {}},
     };
     for (const Case& c : cases) {
