@@ -361,8 +361,9 @@ TEST(SurveyOptions, ClearingUsedMarksThatFailsSaysNothingOfThePermissionBits) {
             rep.Last().rfind("The used marks of \"" + file.string() + "\" were not cleared: ", 0),
             0u)
             << rep.Last();
-        if (code != 0)
+        if (code != 0) {
             EXPECT_NE(rep.Last().find(std::strerror(code)), std::string::npos) << rep.Last();
+        }
         EXPECT_EQ(Bytes(file), old);
         EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, oldBits);
         EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
