@@ -189,9 +189,9 @@ std::string ReadVariableChunk(DataSetFile& f, const Pool& p, I64 v0, I64 v1,
             kind = static_cast<std::int16_t>(rec.kind);
             width = static_cast<std::int16_t>(rec.width);
             if (!IsValidKind(kind)) return "variable " + N(v) + " has storage kind " + N(kind);
-            // Values are read with the width's low 16 bits; a width no file could hold, or one
-            // those bits do not carry, leaves the values unreadable.
-            if (HasWidth(kind) && (rec.width < 0 || rec.width > p.fileSize || rec.width != width))
+            // Values are read with the width's low 16 bits; a width of no character, one no
+            // file could hold, or one those bits do not carry, leaves the values unreadable.
+            if (HasWidth(kind) && (rec.width < 1 || rec.width > p.fileSize || rec.width != width))
                 return "variable " + N(v) + " has width " + N(rec.width) + " in a file of " +
                        N(p.fileSize) + " bytes";
             // A variable without a block has nothing to write into.

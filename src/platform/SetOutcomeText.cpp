@@ -34,15 +34,21 @@ std::string SetWaitsNote(const std::vector<SetMember>& set) {
     return s;
 }
 
-std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error) {
+std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error,
+                           std::string_view lead, std::string_view close) {
     std::vector<std::string> in, waiting;
     for (const SetMember& m : set)
         (m.outcome.replaced ? in : waiting).push_back(PathText(m.target.filename()));
-    return "The save could not be finished: " + NameList(in) + (in.size() == 1 ? " is" : " are") +
-           " saved, but " + NameList(waiting) + " could not be put in place yet." +
-           CauseLine(error.code, error.text) + SetWaitsNote(set) +
-           ": the saved version then replaces the old one as a whole.  Your changes also stay "
-           "open here: save again, or use Save As to keep them on a different disk.";
+    std::string s(lead);
+    s.append(NameList(in))
+        .append(in.size() == 1 ? " is" : " are")
+        .append(" saved, but ")
+        .append(NameList(waiting))
+        .append(" could not be put in place yet.")
+        .append(CauseLine(error.code, error.text))
+        .append(SetWaitsNote(set))
+        .append(close);
+    return s;
 }
 
 }  // namespace tb

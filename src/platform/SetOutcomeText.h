@@ -1,9 +1,11 @@
 // What the user reads when a set replaced together (ReplaceFilesTogether) stopped half-way:
 // which new files are in, which wait beside their targets, and that the next sweep of the
-// folder puts those in. Every writer of a set says it the same way.
+// folder puts those in. Every writer of a set says it the same way, each with its own first
+// words and its own last sentence about what the user then has.
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/ReplaceFile.h"
@@ -15,9 +17,12 @@ namespace tb {
 // the caller can go on.
 std::string SetWaitsNote(const std::vector<SetMember>& set);
 
-// The message of a set whose save stopped after some new files were in: which are in, which
-// wait beside their targets, the cause, and that the next sweep of the folder completes the
-// new set (so the saved version is what the user has).
-std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error);
+// The message of a set whose replace stopped after some new files were in: `lead` (what could
+// not be finished, e.g. "The save could not be finished: "), which files are in, which wait
+// beside their targets, the cause, that the next sweep of the folder puts them in, and `close`
+// (what the user has once it has, e.g. ": the saved version then replaces the old one as a
+// whole.").
+std::string SetPendingText(const std::vector<SetMember>& set, const FileError& error,
+                           std::string_view lead, std::string_view close);
 
 }  // namespace tb

@@ -47,6 +47,11 @@ inline constexpr const char* kWorkingCopyDamaged =
     "Save operation failed -- the temporary working copy of this data set could not be written "
     "completely, so it may be damaged.  The file on disk has been left as it was.";
 inline constexpr const char* kFileSaved = "File Saved.";
+// A save of several files stopped half-way (SetPendingText): first words and what follows.
+inline constexpr const char* kSavePendingLead = "The save could not be finished: ";
+inline constexpr const char* kSavePendingClose =
+    ": the saved version then replaces the old one as a whole.  Your changes also stay open "
+    "here: save again, or use Save As to keep them on a different disk.";
 inline constexpr const char* kUnableToSave = "Unable to save.";
 // Save As with a typed extension that no offered type has.
 inline std::string UnknownSaveFormatText(const std::string& extension, const std::string& offered) {

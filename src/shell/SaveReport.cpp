@@ -70,7 +70,8 @@ SetResult ReplaceTogetherReporting(std::vector<SetMember>& set) {
                           ? RefusedTargetText(first.target, first.outcome.refused)
                           : SetKeptOldText(first.outcome.error));
     else if (result == SetResult::Pending)
-        ReportMessage(SetPendingText(set, first.outcome.error));
+        ReportMessage(SetPendingText(set, first.outcome.error, docmsg::kSavePendingLead,
+                                     docmsg::kSavePendingClose));
     else
         for (const SetMember& m : set) SayPermissionsNotKept(m.target, m.outcome);
     return result;

@@ -30,7 +30,8 @@ bool CheckSaveTarget(const std::filesystem::path& target, LinkRule links);
 bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& write, LinkRule links);
 
 // Replaces the files of a set together (ReplaceFilesTogether) and says what the user has: on
-// Old, the cause and that the old files stand; on Pending, SetPendingText; on New, a message
+// Old, the cause and that the old files stand; on Pending, SetPendingText with the document's
+// words (the changes stay open to be saved again); on New, a message
 // for each file that could not keep its permission bits.
 SetResult ReplaceTogetherReporting(std::vector<SetMember>& set);
 

@@ -134,6 +134,8 @@ std::optional<fs::path> FindBank(const fs::path& folder, std::string_view name) 
 }
 
 std::optional<std::string> ReadBankDescription(const fs::path& file) {
+    // An add stopped half-way is finished first, so the bank read is the one the user has.
+    SweepSaveLeftovers(file.parent_path());
     DataSetFile f;
     f.Init();
     if (!f.file.Open(file, BinFile::Mode::Read) || f.file.Size() < kHeaderSize ||
@@ -385,6 +387,9 @@ void QuestionBank::Close() {
 
 int QuestionBank::Open(std::string_view name) {
     Close();
+    // An add stopped between the bank and its graphics is finished before the bank is read,
+    // so its question never stands with the graphic it replaced.
+    SweepSaveLeftovers(folder_);
     const auto path = FindBank(folder_, name);
     bool ok = path && file_.file.Open(*path, BinFile::Mode::ReadWrite) &&
               file_.file.Size() >= kHeaderSize && file_.ReadHeader() == 0 &&

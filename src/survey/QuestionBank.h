@@ -35,6 +35,11 @@ inline constexpr char kBankDiskMessage[] = "Unable to create new file (disk full
 inline constexpr char kBankWriteFailedMessage[] = "The question bank could not be written.";
 inline constexpr char kBankLeftAsItWasMessage[] =
     "The question could not be added: the question bank has been left as it was.";
+// The bank and a graphic of the add put in half-way (SetPendingText): there is no document to
+// save again, and opening the bank puts the rest in.
+inline constexpr char kBankPendingLead[] = "Adding the question could not be finished: ";
+inline constexpr char kBankPendingClose[] =
+    ": the question bank then has the question with its graphic.";
 inline constexpr char kNoBanksMessage[] = "There are no existing question banks";
 inline constexpr char kBankProblemText[] = "Problem with file.";
 inline constexpr char kBankNeedsNameMessage[] = "New file must be given name.";
@@ -72,7 +77,7 @@ std::vector<BankEntry> ListBanks(const std::filesystem::path& folder);
 std::optional<std::filesystem::path> FindBank(const std::filesystem::path& folder,
                                               std::string_view name);
 // The description at header 24 of a bank file, trailing blanks cut; nullopt when the file
-// cannot be read as a data set.
+// cannot be read as a data set. The folder's unfinished saves are finished first, as Open does.
 std::optional<std::string> ReadBankDescription(const std::filesystem::path& file);
 
 // A graphic name with '\' read as '/': relative, any depth of subfolders, no empty, "." or
@@ -150,7 +155,8 @@ class QuestionBank {
 public:
     explicit QuestionBank(std::filesystem::path folder = BankFolder());
 
-    // 1 opened; 0 with "Question banks are not available." (then closed).
+    // 1 opened; 0 with "Question banks are not available." (then closed). A save of the
+    // bank folder stopped half-way (SweepSaveLeftovers) is finished first.
     int Open(std::string_view name);
     // 1 created and open; 0 with a message, nothing left behind.
     int Create(std::string_view name, std::string_view description);

@@ -136,7 +136,8 @@ bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome) {
         const SetResult result = ReplaceFilesTogether(set, &failed);
         // Half-way, the new bank and pictures are what the next sweep of the folder leaves.
         if (result == SetResult::Pending)
-            ReportMessage(SetPendingText(set, set[failed].outcome.error));
+            ReportMessage(SetPendingText(set, set[failed].outcome.error, kBankPendingLead,
+                                         kBankPendingClose));
         ok = result != SetResult::Old;
         if (!ok) {
             outcome = set[failed].outcome;

@@ -42,6 +42,14 @@ protected:
         return L;
     }
     void SetEntry(int v, std::int32_t L) { StoreWriteI32(f, CaseLocEntryPos(f.header, v), L); }
+    // Variable 1's descriptor given the kind and the width; its block stays as it was.
+    void WidthOfKind(StorageKind kind, std::int32_t width) {
+        std::uint8_t raw[VarRecord::kBytes];
+        ReadFixedRecord(f, kDescriptorArea, 1, raw);
+        le::PutI32(raw + 4, static_cast<std::int32_t>(kind));
+        le::PutI32(raw + 8, width);
+        PutFixedRecord(f, kDescriptorArea, raw, 1);
+    }
     // Variable 1 made a fixed-width text of the width, the file grown to 2^17 bytes.
     void TextWidthInALargeFile(std::int32_t width) {
         std::uint8_t raw[VarRecord::kBytes];
@@ -231,6 +239,13 @@ TEST_F(InvariantsTest, StructureCheckNamesEachDamageThatLetsWritesCollide) {
          "variable 1 has width 32768 in a file of 131072 bytes"},
         {"width past the file's size", [&] { TextWidthInALargeFile(131073); },
          "variable 1 has width 131073 in a file of 131072 bytes"},
+        // A text of no character: its values cannot be read, whatever kind of text it is.
+        {"text of width 0", [&] { TextWidthInALargeFile(0); },
+         "variable 1 has width 0 in a file of 131072 bytes"},
+        {"date of width 0", [&] { WidthOfKind(StorageKind::DateText, 0); },
+         "variable 1 has width 0 in a file of "},
+        {"multiple response of width 0", [&] { WidthOfKind(StorageKind::MultiResponse, 0); },
+         "variable 1 has width 0 in a file of "},
         {"areas overlap",
          [&] {
              FixedArea names = f.header.Fixed(kNamesArea);
@@ -245,6 +260,43 @@ TEST_F(InvariantsTest, StructureCheckNamesEachDamageThatLetsWritesCollide) {
         MakeTwoVarsAndAFreeBlock();
         c.damage();
         EXPECT_THAT(StructureProblem(f), HasSubstr(c.expected));
+    }
+}
+
+// Each kind of text at the boundaries of its width, its block made by the store for that width:
+// from one character to the widest the 16 bits values are read with carry, the check passes;
+// no character, or one past those bits, is named.
+TEST_F(InvariantsTest, StructureCheckTakesTextWidthsFromOneToTheWidest16Bits) {
+    struct Case {
+        std::int32_t width;
+        const char* expected;  // the start of the problem; empty when the file passes
+    };
+    const std::vector<Case> cases = {
+        {0, "variable 3 has width 0 in a file of "},
+        {1, ""},
+        {32767, ""},
+        {32768, "variable 3 has width 32768 in a file of "},
+    };
+    for (const StorageKind kind :
+         {StorageKind::MultiResponse, StorageKind::DateText, StorageKind::FixedText}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE("kind " + std::to_string(static_cast<int>(kind)) + ", width " +
+                         std::to_string(c.width));
+            MakeTwoVarsAndAFreeBlock();
+            VarRecord r;
+            r.number = 3;
+            r.kind = static_cast<std::int32_t>(kind);
+            r.width = c.width;
+            ASSERT_EQ(InsertVarRecord(f, r, 3), 1);
+            ASSERT_EQ(AllocCaseBlock(f, 3, kind, c.width, BlockPlacement::Insert), 1);
+            f.header.SetNumVars(3);
+            ASSERT_EQ(f.WriteHeader(), 0);
+            const std::string problem = StructureProblem(f);
+            if (*c.expected == '\0')
+                EXPECT_EQ(problem, "");
+            else
+                EXPECT_EQ(problem.rfind(c.expected, 0), 0u) << problem;
+        }
     }
 }
 

@@ -90,6 +90,21 @@ std::function<void(Bytes&)> TextWidth(std::int32_t width) {
     };
 }
 
+// Makes the first variable whose block holds a byte or more a case (8-bit codes and wider) a
+// fixed-width text of `width` characters: a sound text while its cases fit the block. A sample
+// of 4-bit codes only (TITANIC) has none and stays as it is.
+std::function<void(Bytes&)> TextWidthInAWideBlock(std::int32_t width) {
+    return [width](Bytes& b) {
+        for (int v = 1; v <= I32At(b, 8) % 65536; ++v) {
+            const auto kind = static_cast<StorageKind>(I32At(b, DescriptorPos(b, v) + 4) & 0xFFFF);
+            if (kind < StorageKind::Code8 || kind > StorageKind::Float64) continue;
+            le::PutI32(&b[DescriptorPos(b, v) + 4], static_cast<int>(StorageKind::FixedText));
+            le::PutI32(&b[DescriptorPos(b, v) + 8], width);
+            return;
+        }
+    };
+}
+
 enum class Outcome { Editable, ReadOnly, Refused };
 
 struct Damage {
@@ -139,6 +154,11 @@ const std::vector<Damage>& Damages() {
          "variable 1 has width 65536 in a file of"},
         {"text variable of width 2^15", TextWidth(32768), Outcome::ReadOnly,
          "variable 1 has width 32768 in a file of"},
+        // A text of no character has no value to read; one character within the variable's own
+        // block is a sound text.
+        {"text variable of width 0", TextWidth(0), Outcome::ReadOnly,
+         "variable 1 has width 0 in a file of"},
+        {"text variable of width 1", TextWidthInAWideBlock(1), Outcome::Editable, ""},
         // Damage the block check passes and the full check names.
         {"labels' live bytes one short",
          [](Bytes& b) { EditRecordArea(b, kLabelArea, [](RecordArea& a) { --a.liveBytes; }); },

@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "DocumentFixture.h"
+#include "platform/FailureCause.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
@@ -270,14 +271,17 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
                 ExpectTheNewFiles();
                 EXPECT_FALSE(doc.IsModified());
                 break;
-            case Pending:
-                EXPECT_THAT(said, StartsWith("The save could not be finished: " + c.saved +
-                                             " saved, but " + c.waiting +
-                                             " could not be put in place yet."));
-                EXPECT_THAT(said, EndsWith(pendingEnd));
+            case Pending: {
+                const bool one = c.waiting.find(" and ") == std::string::npos;
+                EXPECT_EQ(said, "The save could not be finished: " + c.saved + " saved, but " +
+                                    c.waiting + " could not be put in place yet." + CauseLine(EIO) +
+                                    "\r\n\r\nThe new " + (one ? "file waits" : "files wait") +
+                                    " beside the old, and Tabulor puts " + (one ? "it" : "them") +
+                                    pendingEnd);
                 EXPECT_EQ(ReadBytes(data), edited);  // the data set is always among those in
                 EXPECT_TRUE(doc.IsModified());
                 break;
+            }
         }
         SweepSaveLeftovers(dir.Path());
         EXPECT_THAT(FilesIn(dir.Path()),

@@ -194,9 +194,9 @@ TEST_F(QuestionBankTest, ACutBankIsRefused) {
                                                   "\r\n\r\nThe question bank CUT is damaged: "));
 }
 
-// A question whose text width no bank could hold, or one its low 16 bits (the ones values are
-// read with) do not carry, names the bank as damaged and leaves no bank open; the widest width
-// those bits carry opens.
+// A question whose text width no bank could hold, of no character, or one its low 16 bits (the
+// ones values are read with) do not carry, names the bank as damaged and leaves no bank open;
+// one character and the widest width those bits carry open.
 TEST_F(QuestionBankTest, AQuestionOfAnImpossibleWidthNamesTheBankDamaged) {
     struct Case {
         const char* name;
@@ -205,6 +205,9 @@ TEST_F(QuestionBankTest, AQuestionOfAnImpossibleWidthNamesTheBankDamaged) {
     };
     const Case cases[] = {
         {"eight characters", 8, nullptr},
+        {"one character", 1, nullptr},
+        {"2^15 - 1, the widest", 32767, nullptr},
+        {"no character", 0, "variable 1 has width 0 in a file of "},
         {"2^31 - 1", 2147483647, "variable 1 has width 2147483647 in a file of "},
         {"2^16 + 1, read as 1", 65537, "variable 1 has width 65537 in a file of "},
         {"2^16, read as 0", 65536, "variable 1 has width 65536 in a file of "},
@@ -216,14 +219,15 @@ TEST_F(QuestionBankTest, AQuestionOfAnImpossibleWidthNamesTheBankDamaged) {
     VarRecord record{};
     record.number = 1;
     record.kind = static_cast<std::int32_t>(StorageKind::FixedText);
-    record.width = 8;
+    // The question's block holds the widest: each width tried reads within it.
+    record.width = 32767;
     ASSERT_EQ(PutVariable(bank.File(), record, "NAME", "", 0, {}, {}, {}), 1);
     ASSERT_EQ(bank.File().WriteHeader(), 0);
     bank.Close();
     const fs::path file = folder / "wide.qb";
     const std::vector<std::uint8_t> sound = ReadBytes(file);
     const std::int64_t widthAt = I32At(sound, 220) + 8;
-    ASSERT_EQ(I32At(sound, widthAt), 8);
+    ASSERT_EQ(I32At(sound, widthAt), 32767);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(file, sound);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <functional>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
@@ -354,6 +355,58 @@ TEST(SurveyOptions, ClearingUsedMarksThatCannotKeepThePermissionBitsSaysSo) {
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_TRUE(MarksCleared(file));
+}
+
+// The same clearing failing at any write, or at its rename, with the new file's bits refused as
+// well: the password file keeps its bytes and its bits, the failure is said, and nothing is
+// said of permissions; only the clearing that went through says so.
+TEST(SurveyOptions, ClearingUsedMarksThatFailsSaysNothingOfThePermissionBits) {
+    ScratchDir dir;
+    const fs::path survey = SurveyWithPasswordFile(dir);
+    const fs::path file = survey / kPasswordFile;
+    ASSERT_EQ(::chmod(file.c_str(), 0644), 0);
+    const auto old = Bytes(file);
+    const auto oldBits = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read;
+    RecordingReporter rep;
+    const auto failed = [&](int code) {
+        EXPECT_EQ(rep.Texts().size(), 1u);
+        EXPECT_EQ(
+            rep.Last().rfind("The used marks of \"" + file.string() + "\" were not cleared: ", 0),
+            0u)
+            << rep.Last();
+        if (code != 0) {
+            EXPECT_NE(rep.Last().find(std::strerror(code)), std::string::npos) << rep.Last();
+        }
+        EXPECT_EQ(Bytes(file), old);
+        EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, oldBits);
+        EXPECT_EQ(FilesIn(survey), (std::vector<std::string>{kPasswordFile}));
+    };
+    {
+        SCOPED_TRACE("rename fails");
+        rep.Clear();
+        InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+        InjectReplaceFailure(ReplaceStep::Rename, EIO);
+        EXPECT_EQ(ClearPasswordUsedMarks(survey, rep), 0);
+        ClearInjectedFailures();
+        failed(EIO);
+    }
+    int failures = 0;
+    for (long after = 0; after < 200; ++after) {
+        SCOPED_TRACE("disk full after " + std::to_string(after));
+        rep.Clear();
+        InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+        BinFile::InjectWriteFailureAfter(after);
+        const int done = ClearPasswordUsedMarks(survey, rep);
+        ClearInjectedFailures();
+        if (done == 1) {
+            EXPECT_EQ(rep.Texts(), (std::vector<std::string>{PermissionsNotKeptText(file)}));
+            break;
+        }
+        ++failures;
+        failed(0);  // some steps say what could not be done rather than the system's cause
+    }
+    EXPECT_GE(failures, 3);  // the private copy, its rewrite, the new file
 }
 
 // A link planted as password.tb4 in the survey folder, which respondents may write to: it is

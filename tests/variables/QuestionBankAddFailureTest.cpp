@@ -149,6 +149,53 @@ TEST_F(BankAddFailureTest, AnAddThatCannotKeepTheBanksPermissionBitsSaysSo) {
     EXPECT_EQ(QuestionsOnDisk(), 4);
 }
 
+// The same add failing at its rename or at any write, with the new bank file's bits refused as
+// well: the bank keeps its bytes and its bits, the user reads only that it was left as it was,
+// and nothing of permissions; the add that goes through says it.
+TEST_F(BankAddFailureTest, AnAddThatFailsSaysNothingOfTheBanksPermissionBits) {
+    ASSERT_EQ(::chmod(bankFile.c_str(), 0644), 0);
+    const auto oldBits = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                         fs::perms::others_read;
+    struct Case {
+        const char* name;
+        int code;
+        std::function<void(int after)> inject;
+    };
+    const std::vector<Case> cases = {
+        {"failed rename", EIO,
+         [](int after) { InjectReplaceFailure(ReplaceStep::Rename, EIO, after); }},
+        {"full disk", ENOSPC, [](int after) { BinFile::InjectWriteFailureAfter(after); }},
+    };
+    for (const Case& c : cases) {
+        int failures = 0;
+        for (int after = 0; after < 400; ++after) {
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(after));
+            rep.Clear();
+            InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+            c.inject(after);
+            const int done = AddQuestionToBank(*editor, bank, asks);
+            TearDown();
+            if (done == 1) {
+                EXPECT_THAT(rep.Texts(),
+                            ElementsAre(PermissionsNotKeptText(bankFile), kSavedToBankMessage));
+                break;
+            }
+            ++failures;
+            EXPECT_THAT(rep.Texts(), ElementsAre(kBankLeftAsItWasMessage + CauseLine(c.code)));
+            EXPECT_EQ(ReadBytes(bankFile), oldBank);
+            EXPECT_EQ(fs::status(bankFile).permissions() & fs::perms::all, oldBits);
+            EXPECT_THAT(FilesIn(dir / "QBank"), ElementsAre("test.qb"));
+        }
+        EXPECT_GE(failures, 1) << c.name;
+        // The next case starts from the bank as it was, with its bits.
+        WriteBytes(bankFile, oldBank);
+        ASSERT_EQ(::chmod(bankFile.c_str(), 0644), 0);
+        bank.Close();
+        ASSERT_EQ(bank.Open("test"), 1);
+        ASSERT_EQ(editor->MoveTo(4), 1);
+    }
+}
+
 // The add killed at any file-changing call: the bank file is the old one byte for byte, or the
 // new one opens with the question added; what the killed add left beside it is swept.
 TEST_F(BankAddFailureTest, AnAddKilledAtAnyCallLeavesTheOldBankOrTheWholeNewOne) {

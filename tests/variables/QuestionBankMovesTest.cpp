@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 
 #include "../shell/DataSetMaker.h"
@@ -23,6 +24,7 @@
 #include "fileops/copy/MoveSheet.h"
 #include "fileops/newfile/wizard/SurveyMaster.h"
 #include "platform/CNumber.h"
+#include "platform/FailureCause.h"
 #include "platform/Progress.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
@@ -913,6 +915,90 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
                 std::ofstream(bankFolder / add.target, std::ios::trunc) << add.oldBytes;
             else
                 fs::remove_all(bankFolder / "n1");
+        }
+    }
+}
+
+// "Replace existing graphic" stopped between the bank and its picture (the folder failing for
+// good once the bank is in, with swaps and without): the user reads that the bank is saved and
+// the picture waits, and is not also told the bank was left as it was. Until the folder is
+// swept the new question stands with the old picture; every way of opening the bank sweeps it
+// first, so the question then has its own picture and nothing is left beside them.
+TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByOpeningTheBank) {
+    const fs::path pollDir = dir / "poll";
+    const auto bytesOf = [](const std::string& text) {
+        return std::vector<std::uint8_t>(text.begin(), text.end());
+    };
+    // Question 2's picture map.bmp is in the bank; question 3 brings another map.bmp.
+    std::ofstream(pollDir / "map.bmp") << "first";
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    poll.editor->item.graphic = "map.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    ASSERT_EQ(poll.editor->MoveTo(2), 1);
+    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
+    ASSERT_EQ(poll.editor->MoveTo(3), 1);
+    poll.editor->item.graphic = "map.bmp";
+    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    const fs::path bankFile = bank.File().sourcePath;
+    const auto oldBank = ReadBytes(bankFile);
+    const int questions = bank.NumQuestions();
+
+    const std::string pending =
+        "Adding the question could not be finished: \"test.qb\" is saved, but \"map.bmp\" could "
+        "not be put in place yet." +
+        CauseLine(EIO) +
+        "\r\n\r\nThe new file waits beside the old, and Tabulor puts it in place the next time "
+        "it opens or saves a file in that folder: the question bank then has the question with "
+        "its graphic.";
+    struct Opener {
+        const char* name;
+        std::function<void()> open;
+    };
+    const std::vector<Opener> openers = {
+        {"the bank opened",
+         [&] {
+             QuestionBank other(bankFolder);
+             EXPECT_EQ(other.Open("test"), 1) << rep.Last();
+         }},
+        {"its description shown in the bank dialog",
+         [&] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
+        {"its description shown in the new-file wizard",
+         [&] { EXPECT_EQ(BankDescriptionText(bankFile), "Questions for the tests"); }},
+    };
+    for (const bool swaps : {true, false}) {
+        for (const Opener& opener : openers) {
+            SCOPED_TRACE(std::string(swaps ? "swaps, " : "no swaps, ") + opener.name);
+            rep.Clear();
+            graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+            ASSERT_EQ(poll.editor->MoveTo(3), 1);
+            // The set's record and the bank go in; the picture and every rename after fail.
+            InjectRenameFaults(swaps, {2, kForGood});
+            const int done = AddQuestionToBank(*poll.editor, bank, asks);
+            ClearInjectedFailures();
+            EXPECT_EQ(done, 1);
+            EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(pending, kSavedToBankMessage));
+            // Half-way: the new question with the old picture, the new one waiting beside it.
+            EXPECT_EQ(bank.NumQuestions(), questions + 1);
+            EXPECT_EQ(ReadBytes(bankFolder / "map.bmp"), bytesOf("first"));
+            EXPECT_GT(FilesIn(bankFolder).size(), 2u);
+
+            rep.Clear();
+            opener.open();
+            EXPECT_TRUE(rep.Empty()) << rep.Last();
+            EXPECT_EQ(ReadBytes(bankFolder / "map.bmp"), bytesOf("second"));
+            EXPECT_THAT(FilesIn(bankFolder), ::testing::ElementsAre("map.bmp", "test.qb"));
+            {
+                QuestionBank reopened(bankFolder);
+                ASSERT_EQ(reopened.Open("test"), 1);
+                EXPECT_EQ(reopened.NumQuestions(), questions + 1);
+            }
+
+            // The next row starts from the bank and picture as they were.
+            bank.Close();
+            WriteBytes(bankFile, oldBank);
+            { std::ofstream(bankFolder / "map.bmp", std::ios::trunc) << "first"; }
+            ASSERT_EQ(bank.Open("test"), 1);
         }
     }
 }

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "platform/BinFile.h"
+#include "platform/ReplaceFile.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "views/TextOutputFile.h"
@@ -25,7 +28,7 @@ std::string ReadAll(const fs::path& p) {
 class TextOutputFileTest : public ::testing::Test {
 protected:
     TextOutputFileTest() : scope_(reporter) {}
-    ~TextOutputFileTest() override { BinFile::InjectWriteFailureAfter(-1); }
+    ~TextOutputFileTest() override { test::ClearInjectedFailures(); }
 
     // Writes three pieces, as the saving of a report does, stopping at the first failure.
     bool WriteReport(const fs::path& target) {
@@ -104,6 +107,58 @@ TEST_F(TextOutputFileTest, ABodyThatGivesUpWritesNothingAndSaysNothing) {
     }));
     EXPECT_TRUE(reporter.Empty());
     EXPECT_TRUE(FilesIn(dir.Path()).empty());
+}
+
+// A report over a file of rw-r--r-- whose bits the new file cannot get: the user hears of the
+// bits only when the report was saved; a report that failed or was given up leaves the old
+// file with its bits and says nothing of them.
+TEST_F(TextOutputFileTest, OnlyASavedReportSaysItCouldNotKeepThePermissionBits) {
+    struct Case {
+        const char* name;
+        std::function<void()> fail;  // besides the bits
+        bool givesUp;
+        bool saved;
+        std::vector<std::string> said;
+    };
+    const fs::path target = dir / "report.txt";
+    const std::vector<Case> cases = {
+        {"saved", [] {}, false, true, {test::PermissionsNotKeptText(target)}},
+        {"disk full",
+         [] { BinFile::InjectWriteFailureAfter(0, ENOSPC); },
+         false,
+         false,
+         {std::string(kDiskFullMessage)}},
+        {"rename fails",
+         [] { InjectReplaceFailure(ReplaceStep::Rename, EIO); },
+         false,
+         false,
+         {std::string(kWriteProtectedMessage)}},
+        {"given up", [] {}, true, false, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        { std::ofstream(target, std::ios::trunc) << "old report"; }
+        ASSERT_EQ(::chmod(target.c_str(), 0644), 0);
+        reporter.Clear();
+        InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+        c.fail();
+        const bool written = c.givesUp ? WriteTextFile(target,
+                                                       [](TextOutputFile& file) {
+                                                           WriteTextToFile(file, "half");
+                                                           return false;
+                                                       })
+                                       : WriteReport(target);
+        test::ClearInjectedFailures();
+        EXPECT_EQ(written, c.saved);
+        EXPECT_EQ(reporter.Texts(), c.said);
+        EXPECT_EQ(ReadAll(target),
+                  c.saved ? "Data File:  x.tb4\r\n\r\nTable\r\nNotes\r\n" : "old report");
+        EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+                  c.saved ? fs::perms::owner_read | fs::perms::owner_write
+                          : fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                fs::perms::others_read);
+        EXPECT_EQ(FilesIn(dir.Path()), std::vector<std::string>{"report.txt"});
+    }
 }
 
 }  // namespace

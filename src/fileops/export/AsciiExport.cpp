@@ -111,14 +111,15 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     }
     if (quiet_) return 0;
     // The new pair is in part in place; the sweep of the folder finishes it, never the old pair.
-    const std::string waits = pending ? SetWaitsNote(pair) + "." : std::string();
-    if (comma_)
+    if (pending)
+        ReportMessage(SetPendingText(pair, pair[failed].outcome.error, kAsciiPendingLead,
+                                     kAsciiPendingClose));
+    else if (comma_)
         ReportMessage(CreateFailureText(kAsciiCreateMessage, path, dataOutcome.error));
     else if (failed == 1)
-        ReportMessage(CreateFailureText(kAsciiColumnMessage, columnPath_, pair[1].outcome.error) +
-                      waits);
+        ReportMessage(CreateFailureText(kAsciiColumnMessage, columnPath_, pair[1].outcome.error));
     else
-        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, pair[0].outcome.error) + waits);
+        ReportMessage(CreateFailureText(kAsciiCreateMessage, path, pair[0].outcome.error));
     return 0;
 }
 

@@ -18,6 +18,10 @@ inline constexpr const char* kAsciiCaption = "Export ASCII Text File";
 inline constexpr const char* kAsciiCreateMessage = "Unable to create ASCII Text file.";
 inline constexpr const char* kAsciiColumnMessage =
     "Unable to create column information (.col) file.";
+// The data file and its column file put in half-way (SetPendingText).
+inline constexpr const char* kAsciiPendingLead = "The export could not be finished: ";
+inline constexpr const char* kAsciiPendingClose =
+    ": the column file then describes the new data file.";
 inline constexpr const char* kAsciiCsvSavedMessage =
     "ASCII Text comma-separated values saved.\r\nIf you want to also create a file with variable "
     "names and label information, go to the Codebook task then choose print, send to disk file.";
@@ -31,7 +35,7 @@ public:
     // Writes every case of `f` to `path`; commaSeparated 1 for ".csv", 0 for ".dat". Returns
     // 1, or 0 after a failure or a cancel, when neither new file is left behind and the files
     // it would replace are as they were (a data file and its column file are replaced
-    // together).
+    // together), or when the pair was put in half-way and the message says which file waits.
     int Export(DataSetFile& f, const std::filesystem::path& path, int commaSeparated);
     // The column file written with the last fixed-field export.
     const std::filesystem::path& ColumnFilePath() const { return columnPath_; }

@@ -668,7 +668,8 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
         }
         // Half-way: the new pair is what stands once the folder is swept, as opening it does.
         if (result == SetResult::Pending) {
-            Warn(SetPendingText(set, set[failed].outcome.error));
+            Warn(SetPendingText(set, set[failed].outcome.error, subsetmsg::kSavePendingLead,
+                                subsetmsg::kSavePendingClose));
             break;
         }
         Warn(set[failed].outcome.refused != Refusal::None

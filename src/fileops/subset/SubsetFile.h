@@ -43,6 +43,11 @@ inline constexpr const char* kSaveFailed =
     "Save operation failed -- file or directory folder may be set to read-only.  Please try again.";
 inline constexpr const char* kMapSaveFailed =
     "Save operation failed -- disk may be full.  Please try again.";
+// The subset and its map saved half-way (SetPendingText): the subset is no longer open to be
+// saved again, so the message ends with what the folder will hold.
+inline constexpr const char* kSavePendingLead = "The save could not be finished: ";
+inline constexpr const char* kSavePendingClose =
+    ": the saved subset and its map then replace the old ones as a whole.";
 inline constexpr const char* kReplaceMap =
     "A map named %s is already there, and another subset may use it.  Replace it?";
 inline constexpr const char* kNoMapName = "Please type in a map name";

@@ -155,6 +155,16 @@ const StopCase kStops[] = {
     {"rename, read-only", Stop::Rename, EROFS},
 };
 
+// What a fixed-field export to out.dat says when the data file is in and its column file waits.
+std::string ColumnFileWaitsText(int code) {
+    return "The export could not be finished: \"out.dat\" is saved, but \"out.col\" could not "
+           "be put in place yet." +
+           CauseLine(code) +
+           "\r\n\r\nThe new file waits beside the old, and Tabulor puts it in place the next "
+           "time it opens or saves a file in that folder: the column file then describes the new "
+           "data file.";
+}
+
 // Arms the stop at its n-th use (0 = the first).
 void Arm(const StopCase& c, int n) {
     if (c.stop == Stop::Write) BinFile::InjectWriteFailureAfter(n, c.code);
@@ -229,9 +239,12 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     // The failure is said, with the cause the system gave.
                     ASSERT_EQ(reporter.Texts().size(), 1u);
                     const std::string& text = reporter.Last();
-                    EXPECT_TRUE(text.rfind(kAsciiCreateMessage, 0) == 0 ||
-                                text.rfind(kAsciiColumnMessage, 0) == 0)
-                        << text;
+                    if (waits)
+                        EXPECT_EQ(text, ColumnFileWaitsText(c.code));
+                    else
+                        EXPECT_TRUE(text.rfind(kAsciiCreateMessage, 0) == 0 ||
+                                    text.rfind(kAsciiColumnMessage, 0) == 0)
+                            << text;
                     EXPECT_NE(text.find(FailureCauseText(c.code)), std::string::npos) << text;
                 }
             }
@@ -293,6 +306,38 @@ TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatSta
         SweepSaveLeftovers(dir.Path());
         EXPECT_EQ(test::FileText(dir / "out.dat"), c.newPair ? newData : older);
         EXPECT_EQ(leftovers(), 0);
+    }
+}
+
+// A fixed-field export whose folder fails for good once the data file is in, with swaps and
+// without: the message says the data file is saved and its column file waits (not that the
+// column file could not be made), and the sweep of the folder puts the new column file in.
+TEST_F(AsciiExportTest, AFixedFieldExportStoppedHalfWaySaysTheColumnFileWaits) {
+    ASSERT_EQ(Export(dir / "new.dat", 0), 1);
+    const std::string newData = test::FileText(dir / "new.dat");
+    fs::remove(dir / "new.dat");
+    fs::remove(dir / "new.col");
+    for (const bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swaps" : "no swaps");
+        test::WriteText(dir / "out.dat", "older data\r\n");
+        test::WriteText(dir / "out.col", "older columns\r\n");
+        reporter.Clear();
+        // The set's record and the data file go in; the column file and every rename after fail.
+        test::InjectRenameFaults(swaps, {2, test::kForGood});
+        EXPECT_EQ(Export(dir / "out.dat", 0), 0);
+        test::ClearInjectedFailures();
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{ColumnFileWaitsText(EIO)});
+        EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
+        EXPECT_EQ(test::FileText(dir / "out.col"), "older columns\r\n");
+        SweepSaveLeftovers(dir.Path());
+        EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
+        EXPECT_EQ(test::FileText(dir / "out.col")
+                      .rfind("Column information for ASCII Text "
+                             "fixed-field file: ",
+                             0),
+                  0u);
+        EXPECT_NE(test::FileText(dir / "out.col").find("out.dat"), std::string::npos);
+        EXPECT_EQ(FilesIn(dir.Path()).size(), 3u) << "out.dat, out.col and the private folder";
     }
 }
 

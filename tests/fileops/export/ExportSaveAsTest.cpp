@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "shell/DocumentFixture.h"
 #include "ExportTestData.h"
@@ -138,6 +139,38 @@ TEST_F(ExportSaveAsTest, AnExportThatCannotKeepTheBitsSaysSo) {
         EXPECT_EQ(texts[0], test::PermissionsNotKeptText(dir / f));
         EXPECT_EQ(ModeOf(dir / f), 0600u);
         EXPECT_NE(test::FileText(dir / f), "older");
+    }
+}
+
+// The same exports failing after the new file was given other bits: the older file stands with
+// its bits and its bytes, the failure is said, and nothing is said of permissions.
+TEST_F(ExportSaveAsTest, AnExportThatFailsSaysNothingOfTheBits) {
+    OpenAndEdit(data);
+    struct Fault {
+        const char* name;
+        std::function<void()> inject;
+    };
+    const std::vector<Fault> faults = {
+        {"rename fails", [] { InjectReplaceFailure(ReplaceStep::Rename, EIO); }},
+        {"disk full", [] { BinFile::InjectWriteFailureAfter(0, ENOSPC); }},
+    };
+    for (const Fault& fault : faults) {
+        for (const char* f : {"k.por", "k.dbf", "k.xls", "k.csv", "k.dat"}) {
+            SCOPED_TRACE(std::string(fault.name) + ", " + f);
+            test::WriteText(dir / f, "older");
+            ASSERT_EQ(::chmod((dir / f).c_str(), 0644), 0);
+            reporter.Clear();
+            InjectReplaceFailure(ReplaceStep::Permissions, EPERM);
+            fault.inject();
+            ui.answers = {dir / f};
+            doc.OnFileSaveAs();
+            test::ClearInjectedFailures();
+            EXPECT_FALSE(reporter.Empty());
+            for (const std::string& text : reporter.Texts())
+                EXPECT_EQ(text.find("could not keep its permissions"), std::string::npos) << text;
+            EXPECT_EQ(ModeOf(dir / f), 0644u);
+            EXPECT_EQ(test::FileText(dir / f), "older");
+        }
     }
 }
 

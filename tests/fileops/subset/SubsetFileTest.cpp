@@ -705,13 +705,17 @@ TEST_F(SubsetMapSaveTest, ASaveStoppedHalfWaySaysTheNewPairStandsAndTheSweepComp
         ui.whileAsked = [swaps] { InjectRenameFaults(swaps, {2, kForGood}); };
         Save(ui);
         ClearInjectedFailures();
-        const std::string said = "The save could not be finished: \"SOUTH.tb4\" is saved, but "
-                                 "\"MapSth.mtb\" could not be put in place yet.";
+        // The subset is no longer open to be saved again: the message ends with what the
+        // folder will hold.
+        const std::string said =
+            "The save could not be finished: \"SOUTH.tb4\" is saved, but \"MapSth.mtb\" could "
+            "not be put in place yet." +
+            CauseLine(EIO) +
+            "\r\n\r\nThe new file waits beside the old, and Tabulor puts it in place the next "
+            "time it opens or saves a file in that folder: the saved subset and its map then "
+            "replace the old ones as a whole.";
         const auto texts = reporter.Texts();
-        EXPECT_EQ(std::count_if(texts.begin(), texts.end(),
-                                [&](const std::string& t) { return t.rfind(said, 0) == 0; }),
-                  1)
-            << reporter.Last();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), said), 1) << reporter.Texts().front();
         EXPECT_NE(ReadBytes(south), olderData);
         EXPECT_EQ(ReadBytes(map), olderMap);
         SweepSaveLeftovers(dir.Path());
