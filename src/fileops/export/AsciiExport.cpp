@@ -25,6 +25,11 @@ bool IsTextKind(int kind) {
            kind == static_cast<int>(StorageKind::FixedText);
 }
 
+bool HasByteBeyondAscii(std::string_view bytes) {
+    return std::any_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
 // A column file may be (re)written where nothing stands, or over a writable regular file.
 bool ColumnFileUsable(const fs::path& p) {
     std::error_code ec;
@@ -43,6 +48,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     columnPath_.clear();
     columnText_.clear();
     quiet_ = false;
+    beyondAscii_ = false;
     changes_ = {};
     ExportProgress prog(progress);
     prog_ = &prog;
@@ -100,12 +106,15 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
                           MsgIcon::Information);
         } else {
             for (const SetMember& m : pair) SayPermissionsNotKept(m.target, m.outcome);
-            ReportMessage(
-                WithChangesNote(CFormat("ASCII Text fixed-field data file saved.\r\nFixed-field "
-                                        "column numbers saved to file '%s'.",
-                                        Utf8ToCp1252(columnPath_.string()).c_str()),
-                                changes_),
-                {}, MsgIcon::Information);
+            std::string saved = CFormat(
+                "ASCII Text fixed-field data file saved.\r\nFixed-field column numbers saved to "
+                "file '%s'.",
+                Utf8ToCp1252(columnPath_.string()).c_str());
+            if (beyondAscii_) {
+                saved += "\r\n";
+                saved += kAsciiCharacterSetNote;
+            }
+            ReportMessage(WithChangesNote(saved, changes_), {}, MsgIcon::Information);
         }
         return 1;
     }
@@ -135,7 +144,11 @@ int AsciiExport::BuildVariableList() {
         if (i % 100 == 1 && prog_->Step(static_cast<double>(i) / n)) return 0;
         VarInfo v;
         if (GetVarInfo(f, v, i) != 0) return 0;
-        if (v.kind == static_cast<int>(StorageKind::OpenText)) continue;
+        if (v.kind == static_cast<int>(StorageKind::OpenText)) {
+            changes_.leftOut.emplace_back();
+            GetVarName(f, i, changes_.leftOut.back());
+            continue;
+        }
         if (v.kind == static_cast<int>(StorageKind::MultiResponse)) ++changes_.multiResponse;
         int width = v.width;
         if (v.kind >= 0 && v.kind <= 6) {
@@ -152,11 +165,11 @@ int AsciiExport::BuildVariableList() {
 }
 
 std::string AsciiExport::ColumnFileText(bool& cancelled) {
-    // Written in UTF-8, as the data file: the path as it is, the stored names converted.
+    // Written in Windows-1252, as the data file: the names as stored, the path converted.
     std::string text = CFormat(
         "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
         "variable columns preceded with 'A'.)\r\n",
-        dataPath_.string().c_str());
+        Utf8ToCp1252(dataPath_.string()).c_str());
     const int count = static_cast<int>(list_.size());
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0 && prog_->Step(static_cast<double>(i) / count)) {
@@ -167,7 +180,6 @@ std::string AsciiExport::ColumnFileText(bool& cancelled) {
         GetVarName(*dataSet_, list_[i].number, name);
         const char* alpha = IsTextKind(list_[i].kind) ? "A " : "";
         const int first = starts_[i] + 1, last = starts_[i] + widths_[i];
-        name = Cp1252ToUtf8(name);
         text += widths_[i] < 2
                     ? CFormat("%d) %s: %s%d\r\n", i + 1, name.c_str(), alpha, first)
                     : CFormat("%d) %s: %s%d-%d\r\n", i + 1, name.c_str(), alpha, first, last);
@@ -179,6 +191,7 @@ int AsciiExport::BuildColumnText() {
     prog_->Start(kAsciiCaption, "Writing Column information");
     bool cancelled = false;
     columnText_ = ColumnFileText(cancelled);
+    beyondAscii_ = beyondAscii_ || HasByteBeyondAscii(columnText_);
     return cancelled ? 0 : 1;
 }
 
@@ -270,11 +283,18 @@ int AsciiExport::WriteCases(ExportOutput& out) {
         for (std::int32_t c = s; c <= last; ++c) {
             if (c % 30 == 0 && prog_->Step(static_cast<double>(c) / n)) return 0;
             PutCase(block, c - s + 1);
-            // The line is built in stored (Windows-1252) bytes, one per character, so that the
-            // fixed fields count characters; the file is UTF-8, as text files are here.
-            utf8Line_.clear();
-            AppendCp1252AsUtf8(utf8Line_, line_);
-            out.Write(utf8Line_);
+            if (comma_) {
+                // Comma-separated fields are not counted: the file is UTF-8, as text files
+                // are here.
+                utf8Line_.clear();
+                AppendCp1252AsUtf8(utf8Line_, line_);
+                out.Write(utf8Line_);
+            } else {
+                // Fixed fields stay in the stored bytes, one per character, so that a reader
+                // counting bytes and one counting characters find the same columns.
+                beyondAscii_ = beyondAscii_ || HasByteBeyondAscii(line_);
+                out.Write(line_);
+            }
             if (!out.Ok()) return 0;
         }
     }

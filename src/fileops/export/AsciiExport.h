@@ -1,6 +1,8 @@
 // The ASCII text export: comma-separated (".csv") or fixed-field (".dat" with a ".col" file
-// naming each variable's columns). Both files are UTF-8; a fixed field is counted in characters.
-// One object per export; it reads the open data set and never changes it.
+// naming each variable's columns). The comma-separated file is UTF-8; the fixed-field pair keeps
+// the stored Windows-1252 bytes, one per character, so that its columns hold for readers that
+// count bytes and for those that count characters. One object per export; it reads the open
+// data set and never changes it.
 #pragma once
 
 #include <filesystem>
@@ -25,6 +27,10 @@ inline constexpr const char* kAsciiPendingClose =
 inline constexpr const char* kAsciiCsvSavedMessage =
     "ASCII Text comma-separated values saved.\r\nIf you want to also create a file with variable "
     "names and label information, go to the Codebook task then choose print, send to disk file.";
+// Added to the fixed-field closing message when a letter beyond ASCII was written.
+inline constexpr const char* kAsciiCharacterSetNote =
+    "Both files are in the Windows-1252 character set, one byte per character, so the column "
+    "numbers count bytes and characters alike.";
 
 class AsciiExport {
 public:
@@ -67,6 +73,7 @@ private:
     int lineLength_ = 0;
     bool comma_ = false;
     bool quiet_ = false;  // the export was cancelled, or its failure said already
+    bool beyondAscii_ = false;  // the fixed-field pair holds a byte above 127
 };
 
 }  // namespace tb

@@ -21,6 +21,7 @@ constexpr int kManyDbaseVars = 255;
 constexpr int kLongRecord = 4000;
 constexpr int kMaxFieldLength = 255;  // the descriptor holds the length in one byte
 constexpr int kMaxDbaseDecimals = 9;
+constexpr std::uint8_t kWindowsAnsiDriver = 0x57;
 
 void PutLe16(std::uint8_t* p, int v) {
     p[0] = static_cast<std::uint8_t>(v & 0xFF);
@@ -44,6 +45,9 @@ std::array<std::uint8_t, 32> FileHeader(std::int32_t records, int fields, int re
     PutLe32(&h[4], records);
     PutLe16(&h[8], 32 * fields + 33);
     PutLe16(&h[10], recordLength);
+    // The language driver: the texts and names are Windows ANSI (code page 1252) bytes; a
+    // reader left to guess takes them for an old DOS code page.
+    h[29] = kWindowsAnsiDriver;
     return h;
 }
 
@@ -134,7 +138,11 @@ int DbaseExport::WriteHeader(ExportOutput& out) {
         if (i % 100 == 1 && prog_->Step(static_cast<double>(i) / n)) return 0;
         VarInfo v;
         if (GetVarInfo(f, v, i) != 0) return 0;
-        if (v.kind == static_cast<int>(StorageKind::OpenText)) continue;
+        if (v.kind == static_cast<int>(StorageKind::OpenText)) {
+            changes_.leftOut.emplace_back();
+            GetVarName(f, i, changes_.leftOut.back());
+            continue;
+        }
         if (v.kind == static_cast<int>(StorageKind::MultiResponse)) ++changes_.multiResponse;
         if (v.kind >= 0 && v.kind <= 4)
             v.width = std::min<std::int16_t>(v.width, kMaxDbaseDecimals);

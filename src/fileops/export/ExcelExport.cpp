@@ -113,7 +113,11 @@ int ExcelExport::BuildVariableList(BiffStream& s) {
     for (int i = 1; i <= n; ++i) {
         VarInfo v;
         if (GetVarInfo(f, v, i) != 0) return 0;
-        if (v.kind == static_cast<int>(StorageKind::OpenText)) continue;
+        if (v.kind == static_cast<int>(StorageKind::OpenText)) {
+            changes_.leftOut.emplace_back();
+            GetVarName(f, i, changes_.leftOut.back());
+            continue;
+        }
         if (v.kind == static_cast<int>(StorageKind::MultiResponse)) ++changes_.multiResponse;
         list_.push_back(v);
         if (v.kind < 0 || v.kind > 4) continue;

@@ -16,6 +16,7 @@ namespace {
 
 constexpr long kProgressSteps = 10000;
 constexpr std::size_t kOutputChunk = 64 * 1024;
+constexpr std::size_t kNamesShown = 20;  // names listed in a note; the rest are counted
 
 bool IsTextKind(int kind) {
     return kind == static_cast<int>(StorageKind::DateText) ||
@@ -93,11 +94,29 @@ std::string ExportNumberText(double value, int decimals, int width, bool doubleP
 
 std::string ExportChangesNote(const ExportChanges& changes) {
     std::string note;
+    // Variables not in the file come first, by name: a user misses a whole column soonest.
+    const auto names = [&note](const std::vector<std::string>& list, const char* one,
+                               const char* many) {
+        if (list.empty()) return;
+        if (!note.empty()) note += "\r\n";
+        note += list.size() == 1 ? std::string(one) : CFormat(many, static_cast<int>(list.size()));
+        note += " (this export writes fixed-width texts only): ";
+        const std::size_t shown = std::min(list.size(), kNamesShown);
+        for (std::size_t k = 0; k < shown; ++k) note += (k > 0 ? ", " : "") + list[k];
+        if (shown < list.size())
+            note += CFormat(" and %d more", static_cast<int>(list.size() - shown));
+        note += ".";
+    };
+    names(changes.leftOut, "1 open-ended text variable was left out",
+          "%d open-ended text variables were left out");
+    names(changes.dropped, "1 open-ended text variable holds \"dropped\" in place of its texts",
+          "%d open-ended text variables hold \"dropped\" in place of their texts");
+    if (!note.empty() && changes.tooWide > 0) note += "\r\n";
     if (changes.tooWide == 1)
-        note = "1 number was too wide for its field and was written as missing.";
+        note += "1 number was too wide for its field and was written as missing.";
     else if (changes.tooWide > 1)
-        note = CFormat("%d numbers were too wide for their fields and were written as missing.",
-                       changes.tooWide);
+        note += CFormat("%d numbers were too wide for their fields and were written as missing.",
+                        changes.tooWide);
     const auto add = [&note](int n, const char* one, const char* many) {
         if (n <= 0) return;
         if (!note.empty()) note += "\r\n";

@@ -61,10 +61,13 @@ std::string ExportNumberText(double value, int decimals, int width, bool doubleP
 // What an export had to change so that other programs read its file: numbers too wide for
 // their field (written as missing), texts whose tabs and line breaks became spaces and, in the
 // portable file, texts whose accented letters became plain ones.
-// The formats' designed losses are counted with them: multiple-response variables (no
-// values in any export), and in the worksheet dates before 1900 and short-form cells that
-// keep fewer digits than their decimals.
+// The formats' designed losses are counted with them: open-ended text variables (left out, or
+// in the portable file written as "dropped"), multiple-response variables (no values in any
+// export), and in the worksheet dates before 1900 and short-form cells that keep fewer digits
+// than their decimals.
 struct ExportChanges {
+    std::vector<std::string> leftOut;  // names of the open-ended texts not in the file
+    std::vector<std::string> dropped;  // names of those written as "dropped" in every case
     int tooWide = 0;
     int textsChanged = 0;
     int multiResponse = 0;

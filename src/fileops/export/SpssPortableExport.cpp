@@ -276,6 +276,10 @@ int SpssPortableExport::WriteVariables() {
         if ((v - 1) % 20 == 0 && prog_->Step(0.8 * (v - 1) / n)) return 0;
         if (GetVarInfo(f, list_[v - 1], v) != 0) return 0;
         if (list_[v - 1].Kind() == StorageKind::MultiResponse) ++changes_.multiResponse;
+        if (list_[v - 1].Kind() == StorageKind::OpenText) {
+            changes_.dropped.emplace_back();
+            GetVarName(f, v, changes_.dropped.back());
+        }
         WriteVariableRecord(list_[v - 1], v - 1);
     }
     for (int v = 1; v <= n; ++v) {

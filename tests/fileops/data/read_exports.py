@@ -2,6 +2,8 @@
 """Reads exported .dbf, .xls, .csv and .dat files with Python's readers and dumps every value.
 
 Usage: read_exports.py DUMP FILE...   (the test OtherReadersTest runs it once for all files)
+A .dat file is read twice through its .col file: its columns counted in characters ("codecs")
+and in bytes ("bytes").
 Dump lines: "#FILE name reader", "#NAMES" and the names (tab-separated), then one line per case
 of tab-separated values: "NA" (missing or empty), "N:" and the number, "S:" and the text's
 UTF-8 bytes in hex. "#SKIP reader why" when a reader cannot be loaded.
@@ -25,7 +27,8 @@ def value(v):
 
 def dump_dbf(out, path):
     import dbfread
-    table = dbfread.DBF(path, encoding="cp1252", char_decode_errors="strict")
+    # The texts decoded as the file's language driver (byte 29) says, as spreadsheets do.
+    table = dbfread.DBF(path, char_decode_errors="strict")
     out.write("#NAMES\t" + "\t".join(table.field_names) + "\n")
     for rec in table:
         row = []
@@ -87,9 +90,10 @@ def csv_records(text):
     return records
 
 
-def read_text(path):
-    # The text exports are UTF-8: a byte that is no UTF-8 stops the reader.
-    with open(path, newline="", encoding="utf-8", errors="strict") as f:
+def read_text(path, encoding="utf-8"):
+    # The comma-separated file is UTF-8, the fixed-field pair Windows-1252: a byte that does
+    # not decode stops the reader.
+    with open(path, newline="", encoding=encoding, errors="strict") as f:
         return f.read()
 
 
@@ -108,9 +112,9 @@ def dump_csv(out, path):
         out.write("\t".join(text_field(v, quoted) for v, quoted in rec) + "\n")
 
 
-def dump_dat(out, path):
-    """The fixed-field file through the columns its .col file gives, counted in characters."""
-    lines = read_text(os.path.splitext(path)[0] + ".col").split("\r\n")[2:]
+def dat_columns(path):
+    """The fields the .col file beside a fixed-field file gives: (name, text, first, last)."""
+    lines = read_text(os.path.splitext(path)[0] + ".col", "cp1252").split("\r\n")[2:]
     columns = []
     for line in lines:
         if not line:
@@ -120,9 +124,27 @@ def dump_dat(out, path):
         where = where[2:] if text else where
         first, _, last = where.partition("-")
         columns.append((name, text, int(first), int(last or first)))
+    return columns
+
+
+def dump_dat(out, path):
+    """The fixed-field file through its .col file, the columns counted in characters."""
+    columns = dat_columns(path)
     out.write("#NAMES\t" + "\t".join(c[0] for c in columns) + "\n")
-    for rec in read_text(path).split("\r\n")[:-1]:
+    for rec in read_text(path, "cp1252").split("\r\n")[:-1]:
         out.write("\t".join(text_field(rec[first - 1:last], text)
+                            for _, text, first, last in columns) + "\n")
+
+
+def dump_dat_bytes(out, path):
+    """The same file with the columns counted in bytes, as fixed-field readers of statistics
+    programs count them; each field decoded on its own."""
+    columns = dat_columns(path)
+    out.write("#NAMES\t" + "\t".join(c[0] for c in columns) + "\n")
+    with open(path, "rb") as f:
+        records = f.read().split(b"\r\n")[:-1]
+    for rec in records:
+        out.write("\t".join(text_field(rec[first - 1:last].decode("cp1252", "strict"), text)
                             for _, text, first, last in columns) + "\n")
 
 
@@ -133,7 +155,8 @@ READERS = {".dbf": ("dbfread", dump_dbf), ".xls": ("xlrd", dump_xls), ".csv": ("
 def main():
     with open(sys.argv[1], "w", encoding="utf-8") as out:
         for path in sys.argv[2:]:
-            module, dump = READERS[os.path.splitext(path)[1].lower()]
+            ext = os.path.splitext(path)[1].lower()
+            module, dump = READERS[ext]
             try:
                 __import__(module)
             except ImportError as e:
@@ -141,6 +164,9 @@ def main():
                 continue
             out.write("#FILE %s %s\n" % (os.path.basename(path), module))
             dump(out, path)
+            if ext == ".dat":
+                out.write("#FILE %s bytes\n" % os.path.basename(path))
+                dump_dat_bytes(out, path)
 
 
 if __name__ == "__main__":

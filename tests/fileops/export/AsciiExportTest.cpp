@@ -1,17 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
 #include "ExportTestData.h"
 #include "fileops/export/AsciiExport.h"
 #include "platform/BinFile.h"
+#include "platform/CNumber.h"
 #include "platform/FailureCause.h"
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
-#include "support/TestSupport.h"
+#include "platform/Text.h"
 #include "support/FileTesting.h"
+#include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
 
@@ -19,6 +22,11 @@ namespace tb {
 namespace {
 
 using test::FilesIn;
+
+// The note on the open-ended text of the mixed variables, which no text export holds.
+const std::string kNotesLeftOut =
+    "\r\n\r\n1 open-ended text variable was left out (this export writes fixed-width texts "
+    "only): NOTES.";
 
 class AsciiExportTest : public ::testing::Test {
 protected:
@@ -44,7 +52,8 @@ TEST_F(AsciiExportTest, CommaSeparatedLinesFollowTheCases) {
               "5,1.00,120,\"Bob\",\"03/01/1900\",999999.500,,0,2.50\r\n"
               " ,0.00,7,\"\",\"\", ,,1, \r\n"
               "3, ,0,\"Dee\",\"12/31/1899\",12.500,,0,99999.99\r\n");
-    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage});
+    // The open-ended text NOTES is left out, and the closing message says so.
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage + kNotesLeftOut});
     // The closing message sends the user to the codebook for the names and labels.
     EXPECT_EQ(std::string(kAsciiCsvSavedMessage),
               "ASCII Text comma-separated values saved.\r\nIf you want to also create a file "
@@ -74,12 +83,94 @@ TEST_F(AsciiExportTest, FixedFieldLinesAndTheirColumnFile) {
     EXPECT_EQ(reporter.Last(),
               "ASCII Text fixed-field data file saved.\r\nFixed-field column "
               "numbers saved to file '" +
-                  (dir / "out.col").string() + "'.");
+                  (dir / "out.col").string() + "'." + kNotesLeftOut);
     EXPECT_EQ(progress.texts,
               (std::vector<std::string>{"Building Variable List", "Writing Column information",
                                         "Writing Case Data"}));
     EXPECT_EQ(progress.captions.front(), kAsciiCaption);
     EXPECT_EQ(progress.finishes, 1);
+}
+
+// Accented texts and an accented name before numbers of unequal width. Readers of a fixed
+// field count bytes (PSPP, most statistics programs) or characters (R, pandas): both find every
+// value in the columns the column file gives, which names each variable as stored.
+TEST_F(AsciiExportTest, AccentedTextsKeepTheColumnsForBytesAndCharacters) {
+    using K = StorageKind;
+    struct Field {
+        bool text;
+        std::vector<std::string> values;  // as stored (Windows-1252); "" is missing or blank
+    };
+    const std::vector<Field> want = {
+        {true, {"Zo\xEB", "Ann", "Jos\xE9", "\xC9lo\xEFse", "Bob"}},
+        {false, {"123456789012", "400", "", "-5", "7"}},
+        {false, {"61.5", "7", "99.5", "", "0.5"}},
+        {true, {"Li\xE8ge", "K\xF6ln", "", "Z\xFCrich", "\x93Paris\x94"}},
+        {false, {"1", "22", "3", "", "200"}},
+    };
+    DataSetFile g;
+    test::MakeExportData(
+        g,
+        {test::Text("NAME", K::FixedText, 8, want[0].values),
+         test::Numeric("TAILL\xC9", K::Float64, 0, -5, 123456789012.0f, want[1].values),
+         test::Numeric("POIDS", K::Float32, 1, 0, 99.5f, want[2].values),
+         test::Text("VILLE", K::FixedText, 10, want[3].values),
+         test::Numeric("CODE", K::Code8, 0, 0, 200, want[4].values)},
+        5);
+    AsciiExport writer;
+    ASSERT_EQ(writer.Export(g, dir / "class.dat", 0), 1);
+    // The column file in the data file's character set: the accented name as one byte.
+    const std::string columns = test::FileText(dir / "class.col");
+    EXPECT_EQ(columns, "Column information for ASCII Text fixed-field file: " +
+                           (dir / "class.dat").string() +
+                           "\r\n(Alpha variable columns preceded with 'A'.)\r\n"
+                           "1) NAME: A 1-8\r\n2) TAILL\xC9: 9-21\r\n3) POIDS: 22-25\r\n"
+                           "4) VILLE: A 26-35\r\n5) CODE: 36-38\r\n");
+    // The fields as a reader takes them from the column file.
+    std::vector<std::pair<int, int>> at;
+    for (const std::string& line : test::CrLfLines(columns)) {
+        const auto colon = line.rfind(": ");
+        if (line.empty() || line[0] < '1' || line[0] > '9' || colon == std::string::npos) continue;
+        std::string where = line.substr(colon + 2);
+        if (where.rfind("A ", 0) == 0) where = where.substr(2);
+        const auto dash = where.find('-');
+        at.emplace_back(std::stoi(where.substr(0, dash)),
+                        std::stoi(dash == std::string::npos ? where : where.substr(dash + 1)));
+    }
+    ASSERT_EQ(at.size(), want.size());
+    const std::vector<std::string> lines = test::CrLfLines(test::FileText(dir / "class.dat"));
+    ASSERT_EQ(lines.size(), 5u);
+    for (std::size_t c = 0; c < 5; ++c) {
+        // By characters: the line decoded from Windows-1252, one code point per character.
+        std::u32string chars;
+        for (unsigned char b : lines[c]) chars += Cp1252ToUnicode(b);
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            SCOPED_TRACE("case " + std::to_string(c + 1) + ", field " + std::to_string(k + 1));
+            const std::size_t first = static_cast<std::size_t>(at[k].first - 1);
+            const std::size_t width = static_cast<std::size_t>(at[k].second) - first;
+            std::string byChars;
+            for (char32_t ch : chars.substr(first, width))
+                byChars += static_cast<char>(UnicodeToCp1252(ch));
+            for (const std::string& field : {lines[c].substr(first, width), byChars}) {
+                const std::string value(Trim(field));
+                const std::string& stored = want[k].values[c];
+                if (want[k].text || stored.empty())
+                    EXPECT_EQ(value, stored);
+                else
+                    EXPECT_EQ(ParseDouble(value).value_or(NAN), ParseDouble(stored).value_or(0));
+            }
+        }
+    }
+    // The closing message says the character set of the pair.
+    EXPECT_EQ(reporter.Last(),
+              "ASCII Text fixed-field data file saved.\r\nFixed-field column "
+              "numbers saved to file '" +
+                  (dir / "class.col").string() + "'.\r\n" + kAsciiCharacterSetNote);
+    // The comma-separated file, whose fields are not counted, stays UTF-8 and says nothing of it.
+    reporter.Clear();
+    ASSERT_EQ(writer.Export(g, dir / "class.csv", 1), 1);
+    EXPECT_EQ(test::CrLfLines(test::FileText(dir / "class.csv")).front(),
+              "\"Zo\xC3\xAB\",123456789012,61.5,\"Li\xC3\xA8ge\",1");
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage});
 }
 
 TEST_F(AsciiExportTest, NoCasesGiveAnEmptyDataFileAndAFullColumnFile) {
@@ -212,7 +303,8 @@ TEST_F(AsciiExportTest, AStoppedFixedFieldExportKeepsTheOlderPairOrWritesTheNewO
                     EXPECT_EQ(test::FileText(dir / "out.col"), newColumns);
                     ASSERT_EQ(reporter.Texts().size(), 1u);
                     EXPECT_EQ(reporter.Last(),
-                              saved.substr(0, saved.find("new.col")) + "out.col'.");
+                              saved.substr(0, saved.find("new.col")) + "out.col" +
+                                  saved.substr(saved.find("new.col") + 7));
                     break;
                 }
                 ++stopped;

@@ -40,6 +40,8 @@ TEST_F(DbaseExportTest, FieldsAndRecordsFollowTheVariables) {
     EXPECT_EQ(d.records, 4u);
     EXPECT_EQ(d.headerLength, 32 * 9 + 33);
     EXPECT_EQ(d.recordLength, 46);
+    // The language driver names the code page of the texts and names: Windows ANSI.
+    EXPECT_EQ(d.languageDriver, 0x57);
     struct Want {
         const char* name;
         char type;
@@ -63,7 +65,11 @@ TEST_F(DbaseExportTest, FieldsAndRecordsFollowTheVariables) {
                                                 "3       0Dee   18991231     12.500 0 99999.99"}));
     EXPECT_EQ(d.deletionFlags, std::vector<char>(4, ' '));
     EXPECT_TRUE(d.endMarker);
-    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kDbaseSavedMessage});
+    // The open-ended text NOTES has no field, and the closing message says so.
+    const std::string leftOut =
+        "\r\n\r\n1 open-ended text variable was left out (this export writes fixed-width texts "
+        "only): NOTES.";
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kDbaseSavedMessage + leftOut});
 }
 
 TEST_F(DbaseExportTest, DecimalsCappedAndOtherDateFormats) {

@@ -84,10 +84,12 @@ protected:
 TEST_F(ExcelExportTest, CellsHoldNamesAndValuesByKind) {
     const Sheet s = Export(test::MixedVars(), 4);
     ASSERT_EQ(s.problem, "");
-    // The date of 1899 has no cell, and the closing message says so.
+    // The open-ended text and the date of 1899 have no cells, and the closing message says so.
     EXPECT_EQ(reporter.Texts(),
               std::vector<std::string>{std::string(kExcelSavedMessage) +
-                                       "\r\n\r\n1 date before 1900 was left out: the "
+                                       "\r\n\r\n1 open-ended text variable was left out (this "
+                                       "export writes fixed-width texts only): NOTES."
+                                       "\r\n1 date before 1900 was left out: the "
                                        "worksheet has no earlier dates."});
     const std::vector<std::string> names = {"CODE", "HALF", "TEMP", "NAME", "BORN",
                                             "BIG",  "NONE", "FLAG", "WIDE"};

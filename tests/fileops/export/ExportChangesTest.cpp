@@ -10,6 +10,7 @@
 #include "fileops/export/AsciiExport.h"
 #include "fileops/export/DbaseExport.h"
 #include "fileops/export/ExcelExport.h"
+#include "fileops/export/ExportDispatch.h"
 #include "fileops/export/SpssPortableExport.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
@@ -167,6 +168,66 @@ TEST_F(ExportChangesTest, DesignedLossesAreListedInTheClosingMessage) {
                   "\r\n1 date before 1900 was left out: the worksheet has no earlier dates."
                   "\r\n1 value keeps fewer digits than its decimals in the worksheet's short "
                   "number form.");
+}
+
+// An open-ended text (an imported column with one text over 120 characters becomes one) has no
+// place in a file of fixed-width texts: each export that leaves such variables out, or writes
+// "dropped" for their texts, names them and says why in its closing message.
+TEST_F(ExportChangesTest, OpenEndedTextsLeftOutAreNamedInTheClosingMessage) {
+    DataSetFile g;
+    test::MakeExportData(g,
+                         {test::Numeric("CODE", K::Code8, 0, 0, 9, {"1", "2"}),
+                          test::Text("NOTES", K::OpenText, 0, {"long", "longer"}),
+                          test::Text("R\xC9PONSE", K::OpenText, 0, {"oui", "non"}),
+                          test::Text("SAID", K::FixedText, 3, {"abc", "de"})},
+                         2);
+    const std::string why = " (this export writes fixed-width texts only): NOTES, R\xC9PONSE.";
+    const std::string leftOut = "\r\n\r\n2 open-ended text variables were left out" + why;
+    struct Case {
+        const char* ext;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"csv", {kAsciiCsvSavedMessage + leftOut}},
+        {"dat",
+         {"ASCII Text fixed-field data file saved.\r\nFixed-field column numbers saved to file '" +
+          (dir / "out.col").string() + "'." + leftOut}},
+        {"dbf", {kDbaseSavedMessage + leftOut}},
+        {"xls", {kExcelSavedMessage + leftOut}},
+        {"por",
+         {"2 open-ended text variables hold \"dropped\" in place of their texts" + why,
+          kPortableSavedMessage}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.ext);
+        reporter.Clear();
+        const std::string ext = c.ext;
+        ASSERT_EQ(RunExport(ExportFormatOf(ext), g, dir / ("out." + ext), nullptr), 1);
+        EXPECT_EQ(reporter.Texts(), c.messages);
+    }
+    // The variables around them are whole.
+    EXPECT_EQ(test::FileText(dir / "out.csv"), "1,\"abc\"\r\n2,\"de\"\r\n");
+
+    // One such variable, and more than the note lists (the rest counted).
+    for (const int count : {1, 22}) {
+        SCOPED_TRACE(count);
+        std::vector<test::TestVar> vars = {test::Numeric("CODE", K::Code8, 0, 0, 9, {"1"})};
+        std::string names;
+        for (int k = 1; k <= count; ++k) {
+            vars.push_back(test::Text("T" + std::to_string(k), K::OpenText, 0, {"x"}));
+            if (k <= 20) names += (k > 1 ? ", T" : "T") + std::to_string(k);
+        }
+        DataSetFile h;
+        test::MakeExportData(h, vars, 1);
+        reporter.Clear();
+        DbaseExport writer;
+        ASSERT_EQ(writer.Export(h, dir / "many.dbf"), 1);
+        EXPECT_EQ(reporter.Last(), std::string(kDbaseSavedMessage) + "\r\n\r\n" +
+                                       (count == 1 ? "1 open-ended text variable was left out"
+                                                   : "22 open-ended text variables were left out") +
+                                       " (this export writes fixed-width texts only): " + names +
+                                       (count == 1 ? "." : " and 2 more."));
+    }
 }
 
 }  // namespace

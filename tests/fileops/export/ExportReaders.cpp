@@ -170,6 +170,7 @@ DbfFile ReadDbf(const std::vector<std::uint8_t>& b) {
     d.records = U32At(b, 4);
     d.headerLength = U16At(b, 8);
     d.recordLength = U16At(b, 10);
+    d.languageDriver = b[29];
     std::size_t at = 32;
     while (at < b.size() && b[at] != 0x0D) {
         if (at + 32 > b.size()) {

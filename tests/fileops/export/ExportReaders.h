@@ -37,6 +37,7 @@ struct DbfFile {
     std::uint32_t records = 0;
     int headerLength = 0;
     int recordLength = 0;
+    int languageDriver = 0;  // byte 29: the code page of the texts
     std::vector<DbfField> fields;
     std::vector<std::string> rows;  // each record without its deletion flag
     std::vector<char> deletionFlags;

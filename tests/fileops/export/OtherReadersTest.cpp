@@ -1,7 +1,9 @@
 // The exports read back by the programs users open them with: the portable file by PSPP's
 // import and R's foreign and haven readers, the dBase and worksheet files by Python's dbfread
-// and xlrd, the comma-separated file by an RFC 4180 reader in Python and the fixed-field file
-// through its column file (both read as UTF-8, the fixed fields counted in characters). Each reader runs once over
+// and xlrd (the dBase texts decoded as the file's language driver says), the comma-separated
+// file by an RFC 4180 reader in Python (as UTF-8) and the fixed-field file through its column
+// file (as Windows-1252, its columns counted in characters and in bytes, and by PSPP's fixed
+// reader). Each reader runs once over
 // the files of the three samples and a crafted data set (every storage kind a current data set
 // holds, missing and extreme values, Windows-1252 accents, quotes, commas, tabs and line
 // breaks, every date format, a reversed case order); its values are compared one by one with
@@ -74,7 +76,11 @@ std::vector<test::TestVar> CraftedVars() {
                       {"0.123456", "-999999.999999", "", "3.141593", "1e-6"}),
         test::Text("SAID", K::FixedText, 24,
                    {"He said \"hi\"", "a,b; " + accents, "tab\there", "line\r\nbreak",
-                    "\xC9" "cole na\xEFve"}),
+                    "\xC9"
+                    "cole na\xEFve"}),
+        // After the accented texts, under an accented name: numbers of unequal width.
+        test::Numeric("TAILL\xC9", K::Float64, 0, -5, 123456789012.0f,
+                      {"123456789012", "400", "", "-5", "7"}),
         test::Text("BORN", K::DateText, 10,
                    {"03/15/1980", "02/29/2000", "", "12/31/1871", "01/01/1900"}, 1),
         test::Text("SHORTD", K::DateText, 8, {"03/15/97", "12/01/71", "", "01/01/00", "06/30/50"},
@@ -293,9 +299,10 @@ protected:
         if (format != "csv") {
             ASSERT_EQ(d.names.size(), listed.size());
             for (std::size_t k = 0; k < listed.size(); ++k) {
-                std::string want = listed[k]->name;
-                if (format == "por") want = PortableName(want, reader);
-                EXPECT_EQ(d.names[k], want);
+                // The dump holds UTF-8; a stored name is Windows-1252.
+                const std::string& name = listed[k]->name;
+                EXPECT_EQ(d.names[k],
+                          format == "por" ? PortableName(name, reader) : Cp1252ToUtf8(name));
             }
         }
         ASSERT_EQ(d.rows.size(), static_cast<std::size_t>(set.cases));
@@ -336,6 +343,51 @@ protected:
                                             outside);
     }
 
+    // PSPP's comma-separated output as a dump: a names line, then RFC 4180 records (quoted
+    // fields may hold commas, quotes and line breaks); `isText` says which fields are texts.
+    static Dumped ReadPsppCsv(const std::string& text, const std::vector<bool>& isText) {
+        std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+        bool inQuotes = false;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char ch = text[i];
+            if (inQuotes) {
+                if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                    records.back().back() += '"';
+                    ++i;
+                } else if (ch == '"') {
+                    inQuotes = false;
+                } else {
+                    records.back().back() += ch;
+                }
+            } else if (ch == '"') {
+                inQuotes = true;
+            } else if (ch == ',') {
+                records.back().emplace_back();
+            } else if (ch == '\n' || ch == '\r') {
+                if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                records.emplace_back(1);
+            } else {
+                records.back().back() += ch;
+            }
+        }
+        if (records.back().size() == 1 && records.back()[0].empty()) records.pop_back();
+        Dumped d;
+        if (records.empty()) return d;
+        d.names = records[0];
+        for (std::size_t r = 1; r < records.size(); ++r) {
+            std::vector<std::string> row;
+            for (std::size_t k = 0; k < records[r].size(); ++k) {
+                const std::string s(TrimRight(records[r][k]));
+                const bool text = k < isText.size() && isText[k];
+                row.push_back(Trim(s).empty() ? "NA"
+                              : text          ? "S:" + Hex(s)
+                                              : "N:" + std::string(Trim(s)));
+            }
+            d.rows.push_back(row);
+        }
+        return d;
+    }
+
     static std::unique_ptr<test::ScratchDir> dir_;
     static std::vector<ExpectedSet>* sets_;
     static std::vector<std::string>* wideMessages_;
@@ -359,12 +411,15 @@ TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndTextFiles) {
     std::vector<std::string> skipped;
     const auto dump = ReadDump(Path("python.dump"), skipped);
     EXPECT_TRUE(skipped.empty()) << skipped.front();
-    const std::map<std::string, std::string> readers = {
-        {"dbf", "dbfread"}, {"xls", "xlrd"}, {"csv", "codecs"}, {"dat", "codecs"}};
+    const std::pair<std::string, std::string> readers[] = {{"dbf", "dbfread"},
+                                                           {"xls", "xlrd"},
+                                                           {"csv", "codecs"},
+                                                           {"dat", "codecs"},
+                                                           {"dat", "bytes"}};
     for (const auto& set : *sets_) {
         for (const auto& [ext, reader] : readers) {
             const auto it = dump.find(set.stem + "." + ext + " " + reader);
-            ASSERT_NE(it, dump.end()) << set.stem << "." << ext;
+            ASSERT_NE(it, dump.end()) << set.stem << "." << ext << " " << reader;
             Compare(reader, set, ext, it->second);
         }
     }
@@ -420,54 +475,60 @@ TEST_F(OtherReadersTest, PsppImportsThePortableFiles) {
     EXPECT_EQ(log.find("arning"), std::string::npos) << log;
     EXPECT_EQ(log.find("rror"), std::string::npos) << log;
     for (const auto& set : *sets_) {
-        // RFC 4180 records: quoted fields may hold commas, quotes and line breaks.
-        const std::string text = test::FileText(Path(set.stem + ".pspp.csv"));
-        std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
-        std::vector<std::vector<bool>> quoted(1, std::vector<bool>(1, false));
-        bool inQuotes = false;
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char ch = text[i];
-            if (inQuotes) {
-                if (ch == '"' && i + 1 < text.size() && text[i + 1] == '"') {
-                    records.back().back() += '"';
-                    ++i;
-                } else if (ch == '"') {
-                    inQuotes = false;
-                } else {
-                    records.back().back() += ch;
-                }
-            } else if (ch == '"') {
-                inQuotes = true;
-                quoted.back().back() = true;
-            } else if (ch == ',') {
-                records.back().emplace_back();
-                quoted.back().push_back(false);
-            } else if (ch == '\n' || ch == '\r') {
-                if (ch == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-                records.emplace_back(1);
-                quoted.emplace_back(1, false);
-            } else {
-                records.back().back() += ch;
-            }
-        }
-        if (records.back().size() == 1 && records.back()[0].empty()) records.pop_back();
-        ASSERT_FALSE(records.empty()) << set.stem;
-        Dumped d;
-        d.names = records[0];
         std::vector<bool> isText;
         for (const auto& v : set.vars) isText.push_back(v.kind >= 7);
-        for (std::size_t r = 1; r < records.size(); ++r) {
-            std::vector<std::string> row;
-            for (std::size_t k = 0; k < records[r].size(); ++k) {
-                const std::string s(TrimRight(records[r][k]));
-                const bool text = k < isText.size() && isText[k];
-                row.push_back(Trim(s).empty() ? "NA"
-                              : text          ? "S:" + Hex(s)
-                                              : "N:" + std::string(Trim(s)));
-            }
-            d.rows.push_back(row);
-        }
+        const Dumped d = ReadPsppCsv(test::FileText(Path(set.stem + ".pspp.csv")), isText);
+        ASSERT_FALSE(d.names.empty()) << set.stem;
         Compare("pspp", set, "por", d);
+    }
+}
+
+// PSPP's fixed reader (DATA LIST, which counts bytes) takes each fixed-field file by the
+// columns its column file gives, the texts as Windows-1252: every value is the store's.
+TEST_F(OtherReadersTest, PsppReadsTheFixedFieldFilesByTheirColumnFiles) {
+    const auto pspp = test::FindProgram("pspp", "--version");
+    if (!pspp) GTEST_SKIP() << "no pspp on PATH (scripts/install-deps)";
+    // The texts stay Windows-1252 inside PSPP too: a text field of n bytes then holds n
+    // characters (in a UTF-8 dictionary an accented text would be cut to n bytes).
+    std::string syntax = "SET LOCALE='windows-1252'.\n";
+    std::map<std::string, std::pair<std::vector<std::string>, std::vector<bool>>> fields;
+    for (const auto& set : *sets_) {
+        // "k) NAME: first-last", "k) NAME: A first-last" or a single column.
+        const std::vector<std::string> lines =
+            test::CrLfLines(test::FileText(Path(set.stem + ".col")));
+        ASSERT_GE(lines.size(), 2u) << set.stem;
+        std::string list;
+        auto& [names, isText] = fields[set.stem];
+        for (std::size_t k = 2; k < lines.size(); ++k) {
+            const std::string& line = lines[k];
+            if (line.empty()) continue;
+            const std::size_t open = line.find(") "), colon = line.rfind(": ");
+            ASSERT_TRUE(open != std::string::npos && colon != std::string::npos) << line;
+            std::string where = line.substr(colon + 2);
+            isText.push_back(where.rfind("A ", 0) == 0);
+            if (isText.back()) where = where.substr(2);
+            names.push_back(Cp1252ToUtf8(line.substr(open + 2, colon - open - 2)));
+            list +=
+                " V" + std::to_string(names.size()) + " " + where + (isText.back() ? " (A)" : "");
+        }
+        syntax += "DATA LIST FILE='" + Path(set.stem + ".dat").string() +
+                  "' ENCODING='windows-1252' FIXED RECORDS=1 /" + list + ".\n" +
+                  "SAVE TRANSLATE /OUTFILE='" + Path(set.stem + ".fixed.csv").string() +
+                  "' /TYPE=CSV /REPLACE /FIELDNAMES /CELLS=VALUES /TEXTOPTIONS FORMAT=PLAIN.\n";
+    }
+    test::WriteText(Path("fixed.sps"), syntax);
+    const std::string command =
+        "'" + *pspp + "' " + Quoted(Path("fixed.sps")) + " >" + Quoted(Path("fixed.out")) + " 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << test::FileText(Path("fixed.out"));
+    const std::string log = test::FileText(Path("fixed.out"));
+    EXPECT_EQ(log.find("arning"), std::string::npos) << log;
+    EXPECT_EQ(log.find("rror"), std::string::npos) << log;
+    for (const auto& set : *sets_) {
+        const auto& [names, isText] = fields[set.stem];
+        Dumped d = ReadPsppCsv(test::FileText(Path(set.stem + ".fixed.csv")), isText);
+        ASSERT_EQ(d.names.size(), names.size()) << set.stem;
+        d.names = names;
+        Compare("pspp-data-list", set, "dat", d);
     }
 }
 

@@ -66,7 +66,11 @@ TEST_F(PortableExportTest, DictionaryDescribesEveryVariable) {
     EXPECT_EQ(p.vars[0].valueLabels[0].second, "low");
     EXPECT_EQ(p.vars[0].valueLabels[1].first.number, 5.0);
     EXPECT_EQ(p.vars[0].valueLabels[1].second, "high");
-    EXPECT_TRUE(reporter.Empty());  // the caller tells of success
+    // The caller tells of success; the writer only of the open-ended texts it could not write.
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{"1 open-ended text variable holds \"dropped\" in place of "
+                                       "its texts (this export writes fixed-width texts only): "
+                                       "NOTES."});
 }
 
 TEST_F(PortableExportTest, CasesReadBackAsStored) {
