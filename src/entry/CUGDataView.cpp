@@ -39,12 +39,16 @@ DataGrid::DataGrid(DataEntryTask& task, DataEntrySource& source, QWidget* parent
     : GridCtrl(parent), task_(task), source_(source) {}
 
 int DataGrid::CheckEditText(int col, int row, std::string& text) {
-    std::string message;
-    if (source_.Acceptable(col, text, message)) return 1;
+    // A typed number longer than its field takes is refused whole, never cut to fit: the
+    // message names it and the cell comes back in edit emptied, to be typed again. (A pasted
+    // block carries values the file already held, so it is not measured.)
+    std::string message = blockWriting_ ? std::string() : source_.TooLongNumber(col, text);
+    const bool tooLong = !message.empty();
+    if (!tooLong && source_.Acceptable(col, text, message)) return 1;
     if (!message.empty()) CurrentReporter().Message(message);
     if (blockWriting_) return 0;  // a pasted field is simply not written
     // The cell stays in edit with the refused text, for the user to mend.
-    const std::string kept = text;
+    const std::string kept = tooLong ? std::string() : text;
     QTimer::singleShot(0, this, [this, col, row, kept] {
         if (StartEditAt(col, row, 0) == 0 && Editor()) Editor()->setText(FromCp1252(kept));
     });
@@ -128,14 +132,6 @@ void DataGrid::CellDoubleClicked(int col, int row, const GridRect& /*rect*/, Gri
 
 void DataGrid::SideHeadingDoubleClicked(int row) {
     if (NameEditable(row, true)) EditCaseName(row);
-}
-
-int DataGrid::EditKeyCheck(int col, int /*row*/, GridEditCtrl* /*editor*/, int& ch) {
-    QLineEdit* edit = Editor();
-    if (!edit || ch < 32) return 1;
-    const int width = source_.EditWidth(col);
-    const int after = static_cast<int>(edit->text().size() - edit->selectedText().size()) + 1;
-    return FitsEditWidth(std::string(static_cast<std::size_t>(after), 'x'), width) ? 1 : 0;
 }
 
 bool DataGrid::AddCasesTo(std::int32_t count) {

@@ -23,8 +23,10 @@ inline constexpr int kGridCopy = 1001;
 inline constexpr int kGridPaste = 1002;
 inline constexpr int kGridEditName = 1027;
 
-// The grid: refuses a typed text the variable does not take, with the cell kept in edit; cuts,
-// copies and pastes blocks with one level of undo; adds cases when asked to.
+// The grid: refuses a typed text the variable does not take, with the cell kept in edit (a
+// number too long for its field empties the cell); every key reaches the edit, so a number is
+// checked whole, never cut by a typing limit. Cuts, copies and pastes blocks with one level
+// of undo; adds cases when asked to.
 class DataGrid final : public GridCtrl {
 public:
     DataGrid(DataEntryTask& task, DataEntrySource& source, QWidget* parent = nullptr);
@@ -36,7 +38,6 @@ public:
     // A move on after an edit passes over the columns that take no typed values.
     int EditMoveNext(int col, int row, int& nextCol, int& nextRow) override;
     void CharTyped(int& ch, int typeResult) override;
-    int EditKeyCheck(int col, int row, GridEditCtrl* editor, int& ch) override;
     void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,
                      int processed) override;
     void CellChanged(int oldCol, int newCol, int oldRow, int newRow) override;

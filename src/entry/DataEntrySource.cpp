@@ -8,6 +8,7 @@
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
 #include "entry/EntrySetup.h"
+#include "entry/QuestionPanel.h"
 #include "grid/GridCell.h"
 #include "grid/GridCore.h"
 #include "platform/CNumber.h"
@@ -49,15 +50,10 @@ bool DataEntrySource::RecodedColumn(int col) {
     return GetVarRecord(f_, info, rec, Variable(col)) == 0 && rec.recodeKind > 0;
 }
 
-int DataEntrySource::EditWidth(int col) {
+std::string DataEntrySource::TooLongNumber(int col, const std::string& text) {
     VarInfo info;
-    if (GetVarInfo(f_, info, Variable(col)) != 0 || info.kind > 4) return 0;
-    // A checked range limits typing to its own width; an open range only to what the storage
-    // holds, so a value past the range so far can still be typed (the range widens).
-    const int checked = info.rangeCheck == 1 ? std::max(0, NumericEditWidth(info)) : 0;
-    if (checked > 0 || info.kind <= 2) return checked;
-    const int decimals = info.width > 0 ? 1 : 0;
-    return (info.kind == 3 ? 7 : 15) + decimals;
+    if (GetVarInfo(f_, info, Variable(col)) != 0) return {};
+    return TooLongNumberMessage(info, text);
 }
 
 std::string DataEntrySource::Heading(int col) {

@@ -41,8 +41,9 @@ public:
     bool Acceptable(int col, std::string& text, std::string& message);
     // The outcome of the last SetCell: true when it was refused or failed.
     bool LastRefused() const { return lastRefused_; }
-    // Characters a numeric column's edit takes (NumericEditWidth); 0 for no limit.
-    int EditWidth(int col);
+    // For a typed number of a float or double column whose print with the column's decimals
+    // is longer than its field: the message naming the printed value; empty otherwise.
+    std::string TooLongNumber(int col, const std::string& text);
     // Top heading text of a column: "VARn" and the variable's name on a second line.
     std::string Heading(int col);
     // The case name of a row (trimmed), and writing a new one: blank-padded to the width into

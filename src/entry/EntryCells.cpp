@@ -222,16 +222,15 @@ int NumericEditWidth(const VarInfo& info) {
     return 0;
 }
 
-std::string WidestEntryNumber(const VarRecord& rec) {
+std::vector<std::string> EntryNumberEnds(const VarRecord& rec) {
     if (rec.kind < 0 || rec.kind > 4 || rec.kind == 2) return {};
     const int decimals = Decimals(rec);
-    std::string widest;
+    std::vector<std::string> ends;
     for (float bound : {rec.minimum, rec.maximum, rec.foundMin, rec.foundMax}) {
         if (!Present(bound) || !std::isfinite(bound)) continue;
-        const std::string text = FormatFixed(static_cast<double>(bound) * (1.0 + 1e-6), decimals);
-        if (text.size() > widest.size()) widest = text;
+        ends.push_back(FormatFixed(static_cast<double>(bound) * (1.0 + 1e-6), decimals));
     }
-    return widest;
+    return ends;
 }
 
 int EntryColumnWidth(const VarRecord& rec, int numberWidth, int pad,
@@ -245,14 +244,12 @@ int EntryColumnWidth(const VarRecord& rec, int numberWidth, int pad,
     case 8: case 9:
         return rec.width <= 0 || rec.width > 29 ? 300 : std::max(numberWidth, rec.width * 12);
     default: {
-        const std::string widest = WidestEntryNumber(rec);
-        return widest.empty() ? numberWidth : std::max(numberWidth, textWidth(widest) + 2 * pad);
+        int width = numberWidth;
+        for (const std::string& end : EntryNumberEnds(rec))
+            width = std::max(width, textWidth(end) + 2 * pad);
+        return width;
     }
     }
-}
-
-bool FitsEditWidth(std::string_view text, int width) {
-    return width <= 0 || static_cast<int>(text.size()) <= width;
 }
 
 }  // namespace tb

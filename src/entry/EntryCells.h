@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
@@ -63,22 +64,20 @@ EntryStore StoreEntryText(DataSetFile& f, std::int32_t v, std::int32_t p, std::s
 // integers; kinds 3 and 4 with both bounds the longer integer part plus the decimals (and the
 // point), or -1 beyond 7 characters or 10,000,000; 0 when there is no limit.
 int NumericEditWidth(const VarInfo& info);
-// The longest text a numeric column shows for the values its variable has held: the declared
-// and the observed bounds printed as the cells print them. The bounds are stored as floats, a
-// hair off the values, so each is printed a millionth larger in size: a bound just under the
-// power of ten that a value reached still counts its digit. Empty for other kinds or a
-// variable without bounds.
-std::string WidestEntryNumber(const VarRecord& rec);
+// The texts a numeric column shows at the ends of the values its variable has held: the
+// declared and the observed bounds printed as the cells print them (an open bound is left
+// out). The bounds are stored as floats, a hair off the values, so each is printed a
+// millionth larger in size: a bound just under the power of ten that a value reached still
+// counts its digit. Empty for other kinds or a variable without bounds.
+std::vector<std::string> EntryNumberEnds(const VarRecord& rec);
 
 // Pixel width of the entry column of variable `rec`, given a text's pixel width `textWidth`
 // in the grid's font and the blank `pad` a cell keeps beside its text. Multiple response:
 // (categories + 4) x 12; texts: width x 12, at least `numberWidth`, 300 for a width of 0 or
-// above 29; numbers: `numberWidth`, or wider when WidestEntryNumber and its pad need more, so
-// every value the variable has held shows whole.
+// above 29; numbers: `numberWidth`, or wider when the widest of EntryNumberEnds in pixels (a
+// sign is narrower than a digit, so the longest text need not be the widest) and its pad need
+// more, so every value the variable has held shows whole.
 int EntryColumnWidth(const VarRecord& rec, int numberWidth, int pad,
                      const std::function<int(std::string_view)>& textWidth);
-
-// True when `text` may stand in an edit limited to `width` characters (0: no limit, -1: 7).
-bool FitsEditWidth(std::string_view text, int width);
 
 }  // namespace tb

@@ -54,11 +54,8 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
     for (EntryEdit* e : {short_, long_}) {
         e->nextFieldTarget = this;
         layout->addWidget(e, 0, Qt::AlignLeft);
-        connect(e, &QLineEdit::textEdited, this, [this, e](const QString& typed) {
-            if (run_.Type(ToCp1252(typed)))
-                lastGood_ = ToCp1252(typed);
-            else  // refused (too long for its field): the edit keeps what it had
-                e->setText(FromCp1252(lastGood_));
+        connect(e, &QLineEdit::textEdited, this, [this](const QString& typed) {
+            if (run_.Type(ToCp1252(typed))) lastGood_ = ToCp1252(typed);
         });
     }
     list_->nextFieldTarget = this;
@@ -144,7 +141,7 @@ void QuestionEntry::ShowQuestion() {
         list_->setFocus();
     } else {
         EntryEdit* e = shown_.longEdit ? long_ : short_;
-        e->setMaxLength(shown_.limit);
+        e->setMaxLength(shown_.keyLimit);
         e->setText(FromCp1252(shown_.answer));
         const int width = shown_.info.kind == 7 ? 80 : 15 * std::max(1, shown_.limit);
         e->setFixedWidth(shown_.longEdit ? 600 : std::clamp(width, 40, 400));
@@ -171,6 +168,15 @@ void QuestionEntry::ShowQuestion() {
     }
 }
 
+void QuestionEntry::ShowRefusedAnswer() {
+    // A number refused whole comes back emptied; other refusals keep the typed text.
+    if (shown_.categoryList || !started_) return;
+    EntryEdit* e = shown_.longEdit ? long_ : short_;
+    if (ToCp1252(e->text()) == run_.Answer()) return;
+    e->setText(FromCp1252(run_.Answer()));
+    lastGood_ = run_.Answer();
+}
+
 void QuestionEntry::Finish() {
     task_.ReleaseResults();
 }
@@ -178,7 +184,10 @@ void QuestionEntry::Finish() {
 bool QuestionEntry::CommitPending() {
     if (!started_) return true;
     const bool typed = run_.Dirty();
-    if (!run_.CommitOnly()) return false;
+    if (!run_.CommitOnly()) {
+        ShowRefusedAnswer();
+        return false;
+    }
     // Written, or dropped for the stored answer: the question shows what is stored now.
     if (typed && run_.CurrentCase() >= 0) ShowQuestion();
     return true;
@@ -188,6 +197,7 @@ void QuestionEntry::CommitAndMove(bool forward) {
     if (!started_) return;
     switch (run_.Commit(forward)) {
         case QuestionRun::Move::Stay:
+            ShowRefusedAnswer();
             if (shown_.categoryList)
                 list_->setFocus();
             else

@@ -61,6 +61,8 @@ private:
     // The list's item of `row` chosen as the answer; false when there is no such item.
     bool ChooseRow(int row);
     void Finish();
+    // After a refused commit: the edit shows the answer as the run holds it.
+    void ShowRefusedAnswer();
     DialogBar* Bar() const;
 
     DataEntryTask& task_;

@@ -209,7 +209,7 @@ void CUGQuesView::Fill(int kind) {
     // The case-name cell takes no answer: the box shows the name, and the grid keeps the
     // keys so that typing starts the case's new name there.
     const bool caseName = s.caseNameVar > 0 && v == s.caseNameVar;
-    edit->setMaxLength(AnswerTypingLimit(info_));
+    edit->setMaxLength(AnswerKeyLimit(info_));
     edit->setText(FromCp1252(cellText_));
     edit->setReadOnly(!editable || caseName);
     edit->show();
@@ -229,14 +229,8 @@ void CUGQuesView::Fill(int kind) {
 
 void CUGQuesView::OnTyping(const QString& typed) {
     if (filling_ || edit_ < 0) return;
+    // Every key is taken: a number is checked whole when it is committed.
     const std::string text = ToCp1252(typed);
-    // A number too long for its field is refused: the edit keeps what it had.
-    const std::string tooLong = TooLongNumberMessage(info_, text);
-    if (!tooLong.empty()) {
-        CurrentReporter().Message(tooLong);
-        edits_[edit_]->setText(FromCp1252(lastGood_));
-        return;
-    }
     lastGood_ = text;
     pending_ = pending_ || TrimBlanks(text) != cellText_;
 }
@@ -258,6 +252,19 @@ bool CUGQuesView::CommitPanel() {
         return true;
     }
     if (pending_ && edit_ >= 0) {
+        // A number too long for its field is refused whole, never stored in part: the cell
+        // keeps its value and the edit is emptied for the number to be typed again.
+        const std::string tooLong = TooLongNumberMessage(info_, lastGood_);
+        if (!tooLong.empty()) {
+            {
+                const QScopedValueRollback<bool> filling(filling_, true);
+                edits_[edit_]->clear();
+            }
+            lastGood_.clear();
+            pending_ = !cellText_.empty();  // the emptied edit, if the cell holds a value
+            CurrentReporter().Message(tooLong);
+            return false;
+        }
         if (!WriteTracked(lastGood_)) return false;
         pending_ = false;
         ShowStoredAnswer();

@@ -103,6 +103,11 @@ int AnswerTypingLimit(const VarInfo& info) {
     }
 }
 
+int AnswerKeyLimit(const VarInfo& info) {
+    constexpr int kAnyLength = 32767;  // the edit's own largest limit
+    return info.IsNumeric() ? kAnyLength : AnswerTypingLimit(info);
+}
+
 int PanelEditSize(const VarInfo& info) {
     if (info.kind == 9 || (info.kind >= 7 && info.width > 50)) return 2;
     if (info.kind == 8 && info.width > 10) return 1;

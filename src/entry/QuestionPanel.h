@@ -48,9 +48,13 @@ bool ItemIsAnswer(const VarInfo& info, double data);
 std::string PanelRangePrompt(const VarInfo& info);
 // The prompt of the question form for a question answered in an edit.
 std::string FormPrompt(const VarInfo& info);
-// Characters the answer edit takes: text kinds their width (open-ended 2000); doubles 15 and
-// floats 7, plus 1 with decimals; codes the longer of the bounds printed as integers.
+// Characters the answer's field holds (the form sizes its edit by it): text kinds their width
+// (open-ended 2000); doubles 15 and floats 7, plus 1 with decimals; codes the longer of the
+// bounds printed as integers.
 int AnswerTypingLimit(const VarInfo& info);
+// The most keys the answer edit lets through: a text its typing limit; a number any count, so
+// that it is checked whole (too long, out of range) and never cut to the limit unseen.
+int AnswerKeyLimit(const VarInfo& info);
 // Which edit a panel answer uses: 2 the long one (open-ended text or wider than 50), 1 the
 // medium one (fixed text wider than 10), 0 the short one.
 int PanelEditSize(const VarInfo& info);

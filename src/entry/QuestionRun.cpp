@@ -111,6 +111,7 @@ QuestionShown QuestionRun::Show() {
     out.selected = list_ && !hidden ? CategoryItemOf(out.items, stored.number, stored.value) : -1;
     out.longEdit = info_.kind == 9;
     out.limit = AnswerTypingLimit(info_);
+    out.keyLimit = AnswerKeyLimit(info_);
     out.answer = text_;
     out.prompt = list_ ? std::string(kCategoryPromptForm) : FormPrompt(info_);
     out.readOnly = s_.listing != 0;
@@ -118,11 +119,7 @@ QuestionShown QuestionRun::Show() {
 }
 
 bool QuestionRun::Type(const std::string& text) {
-    const std::string tooLong = TooLongNumberMessage(info_, text);
-    if (!tooLong.empty()) {
-        CurrentReporter().Message(tooLong);
-        return false;
-    }
+    // Every key is taken: a number is checked whole when it is written.
     text_ = text;
     const std::optional<double> v = ParseDouble(text);
     value_ = v ? *v : kMissingD;
@@ -143,6 +140,16 @@ int QuestionRun::Write() {
     if (GetVarRecord(f_, info, rec, v) != 0) return 0;
     std::string text = text_;
     if (list_) text = ItemIsAnswer(info_, value_) ? CFormat("%d", static_cast<int>(value_)) : "";
+    // A number too long for its field is refused whole, never stored in part: nothing is
+    // written and the answer is emptied, for the number to be typed again.
+    if (const std::string tooLong = list_ ? std::string() : TooLongNumberMessage(info_, text);
+        !tooLong.empty()) {
+        text_.clear();
+        value_ = kMissingD;
+        dirty_ = firstShown_ != text_;
+        CurrentReporter().Message(tooLong);
+        return 0;
+    }
     if (info.kind <= 4 && info.rangeCheck == 1) {
         const std::optional<double> x = ParseDouble(text);
         const bool outside = x && ((info.minimum != kMissing && *x < info.minimum) ||

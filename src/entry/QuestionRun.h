@@ -31,7 +31,8 @@ struct QuestionShown {
     std::vector<CategoryItem> items;
     int selected = -1;         // the item selected (-1 none: rekey, not yet verified)
     bool longEdit = false;     // open-ended text
-    int limit = 0;             // typing limit of the answer edit
+    int limit = 0;             // typing limit of the answer edit (its width follows it)
+    int keyLimit = 0;          // the most keys the edit lets through
     std::string answer;        // the edit's text
     std::string prompt;
     bool readOnly = false;
@@ -47,9 +48,11 @@ public:
     bool Start();
     // Reads the current question's stored answer; it becomes the answer to compare with.
     QuestionShown Show();
-    // The answer edit's text changed. False when it was refused (a number too long for its
-    // field, after its message): the caller puts the previous text back.
+    // The answer edit's text changed. Every text is taken (true): a number is checked whole
+    // when it is written, and one too long for its field empties the answer (see Answer).
     bool Type(const std::string& text);
+    // The answer as it stands (what the edit should show).
+    const std::string& Answer() const { return text_; }
     // A list item was chosen.
     void Choose(double data);
 

@@ -28,6 +28,8 @@
 #include "EntrySetupChoice.h"
 #include "support/CrashRun.h"
 #include "entry/EntryDialogs.h"
+#include "entry/QuestionPanel.h"
+#include "variables/VarConvert.h"
 #include "grid/GridCell.h"
 #include "grid/GridCellPainter.h"
 #include "shell/CommandIds.h"
@@ -107,7 +109,7 @@ protected:
         g->GotoCell(col, row);
         ASSERT_EQ(g->StartEditAt(col, row, 0), 0);
         ASSERT_NE(g->Editor(), nullptr);
-        g->Editor()->setText(QString::fromLatin1(text.c_str()));
+        g->Editor()->setText(QString::fromUtf8(text.c_str()));  // UTF-8, as typed
         g->EndEdit(true);
         QApplication::processEvents();
     }
@@ -150,7 +152,9 @@ TEST_F(CUGDataViewTest, ShowsTheCasesAndHeadings) {
 TEST_F(CUGDataViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
     StartTask(14, "All Cases");
     const std::vector<std::uint8_t> before = WorkBytes();
-    for (const char* bad : {"x", "1e99", "--3"}) {
+    // Letters beyond ASCII come back as typed: "€" and the curly quotes are Windows-1252
+    // bytes 0x80, 0x93 and 0x94, which a Latin-1 round trip would turn into control codes.
+    for (const char* bad : {"x", "1e99", "--3", "€5", "\u201c3\u201d", "3\u2019", "Émile"}) {
         SCOPED_TRACE(bad);
         reporter.Clear();
         TypeInto(0, 3, bad);
@@ -165,35 +169,104 @@ TEST_F(CUGDataViewTest, RefusedTextLeavesTheFileAndStaysInEdit) {
 
 constexpr int kPop75Col = 4;  // NAME, ABBREV, REGION, DIVISION come first
 
-// STATES' POP75 keeps an open range: a float without decimals takes 7 characters, whatever
-// its values so far; an eighth keystroke is refused and nothing is written.
-TEST_F(CUGDataViewTest, TooLongNumberRefusedAtTheKey) {
+constexpr int kLifeExpCol = 7;  // LIFE_EXP, a float of 2 decimals
+
+// A number typed key by key is stored whole or refused whole, never cut. A float field holds
+// 7 characters, 8 with decimals, as the typed value prints with the variable's decimals
+// (POP75: none; LIFE_EXP: 2; both open ranges): a longer one shows the message with that
+// print and nothing is written; the cell comes back in edit, emptied, and Return then leaves
+// it empty. One that fits is stored as typed (entry_expected.py: the refusals, the prints).
+TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
     OpenSample("STATES.tb4");
     StartTask(14, "All Cases");
-    const std::vector<std::uint8_t> before = WorkBytes();
+    for (int col : {kPop75Col, kLifeExpCol}) {
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, info, task->state.variables[col]), 0);
+        ASSERT_EQ(info.kind, 3);
+        ASSERT_NE(info.rangeCheck, 1);
+        ASSERT_EQ(info.width, col == kPop75Col ? 0 : 2);
+    }
+    struct Case {
+        int col;
+        const char* typed;
+        const char* refused;  // the print the message names; nullptr when stored
+        const char* shown;    // the cell afterwards
+    };
+    const std::vector<Case> cases = {
+        {kPop75Col, "12345678", "12345678", ""},
+        {kPop75Col, "1234567", nullptr, "1234567"},  // the field's last character
+        {kPop75Col, "-1234567", "-1234567", ""},     // the sign takes a character
+        {kPop75Col, "-123456", nullptr, "-123456"},
+        {kLifeExpCol, "25000000000", "25000000000.00", ""},
+        {kLifeExpCol, "1234567.89", "1234567.89", ""},
+        {kLifeExpCol, "12345.678", nullptr, "12345.68"},  // whole, printed with 2 decimals
+        {kLifeExpCol, "99999.99", nullptr, "99999.99"},
+        {kLifeExpCol, "100000", "100000.00", ""},
+    };
     DataGrid* g = view->Grid();
-    g->GotoCell(kPop75Col, 5);
-    ASSERT_EQ(g->StartEditAt(kPop75Col, 5, 0), 0);
-    ASSERT_NE(g->Editor(), nullptr);
-    g->Editor()->selectAll();
-    QTest::keyClicks(g->Editor(), "12345678");
-    EXPECT_EQ(g->Editor()->text().toStdString(), "1234567");
-    EXPECT_EQ(WorkBytes(), before);
-    g->EndEdit(true);
-    EXPECT_EQ(Cell(kPop75Col, 5), "1234567");
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.typed);
+        const int row = 5 + static_cast<int>(k);
+        ASSERT_NE(Cell(c.col, row), "");
+        const std::vector<std::uint8_t> before = WorkBytes();
+        reporter.Clear();
+        ASSERT_EQ(g->StartEditAt(c.col, row, 0), 0);
+        ASSERT_NE(g->Editor(), nullptr);
+        g->Editor()->selectAll();
+        QTest::keyClicks(g->Editor(), c.typed);
+        EXPECT_EQ(g->Editor()->text().toStdString(), c.typed);  // every key taken
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        if (!c.refused) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(Cell(c.col, row), c.shown);
+            g->EndEdit(false);  // the next cell's edit
+            continue;
+        }
+        EXPECT_EQ(reporter.Texts(),
+                  std::vector<std::string>{std::string(kTooLongNumberMessage) + " " + c.refused});
+        EXPECT_EQ(WorkBytes(), before);  // nothing written, not even part of it
+        EXPECT_EQ(g->GetCurrentCol(), c.col);
+        EXPECT_EQ(g->GetCurrentRow(), row);
+        ASSERT_NE(g->Editor(), nullptr);
+        EXPECT_EQ(g->Editor()->text().toStdString(), "");
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(Cell(c.col, row), c.shown);
+        EXPECT_EQ(reporter.Texts().size(), 1u);
+        g->EndEdit(false);
+    }
 }
 
 // A number wider than its column so far widens the column as it is written: the cell's whole
-// text fits between the painter's margins (3 pixels each side).
+// text fits between the painter's margins (3 pixels each side). POP75 is made a double, whose
+// field holds the 15 digits.
 TEST_F(CUGDataViewTest, TypedWideNumberWidensItsColumn) {
     OpenSample("STATES.tb4");
+    {
+        DataSetFile& f = doc.dataSet;
+        const std::int32_t pop75 = kPop75Col + 1;
+        VarInfo info;
+        VarRecord old;
+        ASSERT_EQ(GetVarRecord(f, info, old, pop75), 0);
+        VarRecord rec = old;
+        rec.kind = 4;
+        ValueChange change;
+        ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
+        ASSERT_TRUE(ApplyValueChange(f, pop75, old, rec, change));
+        const auto raw = EncodeRecord(rec);
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
+                                 std::vector<std::uint8_t>(raw.begin(), raw.end()), pop75),
+                  1);
+    }
     StartTask(14, "All Cases");
     DataGrid* g = view->Grid();
     int before = 0;
     ASSERT_EQ(g->GetColWidth(kPop75Col, before), 0);
-    TypeInto(kPop75Col, 5, "2500000000000000");
+    TypeInto(kPop75Col, 5, "250000000000000");
     const std::string shown = Cell(kPop75Col, 5);
-    ASSERT_EQ(shown.size(), 16u) << shown;
+    ASSERT_EQ(shown, "250000000000000") << reporter.Last();
     int after = 0;
     ASSERT_EQ(g->GetColWidth(kPop75Col, after), 0);
     EXPECT_GT(after, before);
@@ -502,6 +575,14 @@ TEST_F(CUGDataViewTest, EditCaseName) {
              QTest::keyClicks(g.CellArea(), "Q");
          },
          "Q", "Quivira", "Quivira"},
+        // A letter beyond ASCII starts the name too: the box opens with it as typed, and the
+        // name is stored as its Windows-1252 byte.
+        {"typing \u00c9 in the name cell",
+         [&](DataGrid& g, int row) {
+             g.GotoCell(0, row);
+             QTest::keyClicks(g.CellArea(), QString::fromUtf8("\u00c9"));
+         },
+         "\u00c9", "\u00c9ire", "\xc9ire"},
     };
     for (const char* sample : {"HISTORY.tb4", "STATES.tb4"}) {
         delete view;

@@ -262,9 +262,6 @@ TEST(EntryEditWidth, Widths) {
     EXPECT_EQ(NumericEditWidth(info(3, 2, 0, 20'000'000)), -1);
     EXPECT_EQ(NumericEditWidth(info(4, 4, 0, 1000)), -1);  // 4 + 4 + 1 reaches 8
     EXPECT_EQ(NumericEditWidth(info(3, 2, kMissing, 5)), 0);
-    EXPECT_TRUE(FitsEditWidth("12", 2));
-    EXPECT_FALSE(FitsEditWidth("123", 2));
-    EXPECT_TRUE(FitsEditWidth("123456789", 0));
 }
 
 // List Data and Enter Data with wide numbers (data/wide_numbers.py): 1 to 16 digits, 0 to 9
@@ -329,6 +326,44 @@ TEST_F(WideNumbersTest, ShownWholeOrMarkedNeverCut) {
         }
     }
     EXPECT_GT(marked, 0);  // the old column was too narrow for some
+}
+
+// The column is as wide as the widest end in pixels, not the longest text: a sign is narrower
+// than a digit, so "-12345678901234.0" is shorter on screen than "987654321098765.0" of the
+// same length. An open declared bound leaves the observed one to set the width (an imported
+// variable holds its range as observed). Digits 7 pixels, the sign 4, the point 3; widths from
+// entry_expected.py.
+TEST_F(WideNumbersTest, WidestEndInPixelsSetsTheColumn) {
+    const auto width = [](std::string_view t) {
+        int w = 0;
+        for (char c : t) w += c >= '0' && c <= '9' ? 7 : c == '-' ? 4 : 3;
+        return w;
+    };
+    struct Case {
+        const char* name;
+        float minimum, maximum, foundMin, foundMax;
+        int expected;
+    };
+    const float open = kMissing;
+    const std::vector<Case> cases = {
+        {"declared as observed", -12345678901234.0f, 987654321098765.0f, -12345678901234.0f,
+         987654321098765.0f, 123},
+        {"open range, observed ends", open, open, -12345678901234.0f, 987654321098765.0f, 123},
+        {"open maximum, observed maximum", 0.0f, open, 0.0f, 987654321098765.0f, 123},
+        {"narrow ends keep the default", -1.0f, 12.0f, -1.0f, 12.0f, 90},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        VarRecord rec;
+        rec.kind = 4;
+        rec.width = 1;
+        rec.rangeCheck = -1;
+        rec.minimum = c.minimum;
+        rec.maximum = c.maximum;
+        rec.foundMin = c.foundMin;
+        rec.foundMax = c.foundMax;
+        EXPECT_EQ(EntryColumnWidth(rec, 90, 4, width), c.expected);
+    }
 }
 
 }  // namespace

@@ -343,24 +343,35 @@ TEST_F(QuestionEntryTest, PanelTypingOnTheCaseNameStartsItsNewName) {
     DataGrid* g = grid->Grid();
     const int nameCol = GridCol(doc.dataSet.header.CaseNameVar());
     ASSERT_EQ(nameCol, 0);
-    std::vector<std::string> opened;
-    ScopedModalRunner runner([&](QDialog& d) {
-        auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
-        if (!name) return int(QDialog::Rejected);
-        opened.push_back(name->Edit()->text().toStdString());
-        name->Edit()->setText(QStringLiteral("Quivira"));
-        name->Button(kIdOk)->click();
-        return d.result();
-    });
-    g->GotoCell(nameCol, 2);
-    QApplication::processEvents();
-    QWidget* focused = QApplication::focusWidget();
-    ASSERT_NE(focused, nullptr);
-    QTest::keyClicks(focused, "Q");
-    QApplication::processEvents();
-    ASSERT_EQ(opened, std::vector<std::string>{"Q"});
-    EXPECT_EQ(Stored(doc.dataSet.header.CaseNameVar(), 2), "Quivira");
-    EXPECT_EQ(reporter.Last(), "");
+    // A letter beyond ASCII starts the name as typed; the name is stored in Windows-1252.
+    struct Case {
+        const char* typed;   // UTF-8
+        const char* answer;  // UTF-8
+        const char* stored;  // Windows-1252
+    };
+    const Case cases[] = {{"Q", "Quivira", "Quivira"}, {"\u00c9", "\u00c9ire", "\xc9ire"}};
+    for (int k = 0; k < 2; ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.answer);
+        std::vector<std::string> opened;
+        ScopedModalRunner runner([&](QDialog& d) {
+            auto* name = dynamic_cast<EditCaseNameDlg*>(&d);
+            if (!name) return int(QDialog::Rejected);
+            opened.push_back(name->Edit()->text().toStdString());
+            name->Edit()->setText(QString::fromUtf8(c.answer));
+            name->Button(kIdOk)->click();
+            return d.result();
+        });
+        g->GotoCell(nameCol, 2 + k);
+        QApplication::processEvents();
+        QWidget* focused = QApplication::focusWidget();
+        ASSERT_NE(focused, nullptr);
+        QTest::keyClicks(focused, QString::fromUtf8(c.typed));
+        QApplication::processEvents();
+        ASSERT_EQ(opened, std::vector<std::string>{c.typed});
+        EXPECT_EQ(Stored(doc.dataSet.header.CaseNameVar(), 2 + k), c.stored);
+        EXPECT_EQ(reporter.Last(), "");
+    }
 }
 
 // Shift+Tab on the first editable column goes to the last editable column of the case before.
@@ -411,7 +422,8 @@ TEST_F(QuestionEntryTest, NextCaseGrowsAndEnterOnTheLastCellAppends) {
 }
 
 // By case: 11 against a checked range 1-10 is "Value is out of range.", nothing is written
-// and the question stays; a number too long for its field is refused at the key.
+// and the question stays; a number too long for its field takes every key and is refused
+// whole at Return: nothing written, the box emptied, never a part of the number kept.
 TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     const std::int32_t illiteracy = VarNamed("ILLITERACY");
     Redefine(illiteracy, 3, 1, 10, true);
@@ -433,10 +445,16 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     // One decimal: seven digits print as nine characters, past the eight the field takes.
     reporter.Clear();
     edit->selectAll();
-    QTest::keyClicks(edit, "1234567");
-    EXPECT_EQ(reporter.Last(), std::string(kTooLongNumberMessage) + " 1234567.0");
-    EXPECT_EQ(edit->text().toStdString(), "123456");
+    QTest::keyClicks(edit, "2500000");
+    EXPECT_EQ(edit->text().toStdString(), "2500000");
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    Key(edit, Qt::Key_Return);
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{std::string(kTooLongNumberMessage) + " 2500000.0"});
+    EXPECT_EQ(edit->text().toStdString(), "");
     EXPECT_EQ(WorkBytes(), before);
+    EXPECT_EQ(form->Run().CurrentQuestion(), 0);
+    EXPECT_EQ(Stored(illiteracy, 0), Csv(0, 6));
     edit->selectAll();
     QTest::keyClicks(edit, "7.5");
     Key(edit, Qt::Key_Return);
@@ -456,6 +474,89 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     QTest::keyClicks(edit, "71.5");
     task->FinishPendingEntry();
     EXPECT_EQ(Stored(life, 0), "71.50");
+}
+
+// The form by case: a number too long for its field is refused whole, and Return on the
+// emptied box stores it empty (the box's answer), never the number less a digit. Another way
+// out (leaving the panel) writes nothing either, and the box shows the emptied answer.
+TEST_F(QuestionEntryTest, FormEmptiedBoxStoresNoPartOfTheNumber) {
+    const std::int32_t life = VarNamed("LIFE_EXP");
+    Start(1, "All Cases");
+    task->state.variables = {life, VarNamed("MURDER76")};
+    ShowForm();
+    EntryEdit* edit = form->ShortEdit();
+    const std::vector<std::uint8_t> before = WorkBytes();
+    const std::pair<const char*, const char*> cases[] = {{"25000000000", "25000000000.00"},
+                                                         {"1234567.89", "1234567.89"}};
+    for (const auto& [typed, printed] : cases) {
+        SCOPED_TRACE(typed);
+        reporter.Clear();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        form->LeavePanel();
+        EXPECT_EQ(reporter.Texts(),
+                  std::vector<std::string>{std::string(kTooLongNumberMessage) + " " + printed});
+        EXPECT_EQ(edit->text().toStdString(), "");
+        EXPECT_EQ(WorkBytes(), before);
+    }
+    reporter.Clear();
+    Key(edit, Qt::Key_Return);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_EQ(Stored(life, 0), "");
+    EXPECT_EQ(form->Run().CurrentQuestion(), 1);
+}
+
+// The panel over the grid takes every key of a number and checks it whole when it is
+// committed: one too long for its field names its print (entry_expected.py), writes nothing
+// and comes back emptied, the cursor on it; Return then stores the emptied answer. One that
+// fits is stored whole.
+TEST_F(QuestionEntryTest, PanelRefusesTooLongNumbersWhole) {
+    const std::int32_t life = VarNamed("LIFE_EXP"), illiteracy = VarNamed("ILLITERACY");
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    struct Case {
+        std::int32_t v;
+        const char* typed;
+        const char* refused;  // the print the message names; nullptr when stored
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {illiteracy, "2500000", "2500000.0", ""},
+        {life, "25000000000", "25000000000.00", ""},
+        {life, "1234567.89", "1234567.89", ""},
+        {life, "12345.678", nullptr, "12345.68"},
+        {life, "99999.99", nullptr, "99999.99"},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.typed);
+        const int row = static_cast<int>(k) + 1, col = GridCol(c.v);
+        const std::string stored = Stored(c.v, row);
+        ASSERT_NE(stored, "");
+        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(TypeInPanel(col, row, c.typed));
+        EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), c.typed);  // every key taken
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        const std::vector<std::uint8_t> typed = WorkBytes();
+        Key(grid->AnswerEdit(), Qt::Key_Return);
+        if (!c.refused) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(Stored(c.v, row), c.stored);
+            continue;
+        }
+        EXPECT_EQ(reporter.Texts(),
+                  std::vector<std::string>{std::string(kTooLongNumberMessage) + " " + c.refused});
+        EXPECT_EQ(WorkBytes(), typed);
+        EXPECT_EQ(Stored(c.v, row), stored);
+        EXPECT_EQ(g->GetCurrentCol(), col);
+        EXPECT_EQ(g->GetCurrentRow(), row);
+        ASSERT_NE(grid->AnswerEdit(), nullptr);
+        EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), "");
+        Key(grid->AnswerEdit(), Qt::Key_Return);
+        EXPECT_EQ(Stored(c.v, row), c.stored);
+        EXPECT_EQ(reporter.Texts().size(), 1u);
+    }
 }
 
 // Next-case mode stores exactly one new case; All Cases ends after the last case; answers

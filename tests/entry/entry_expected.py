@@ -81,3 +81,34 @@ print('texts ignoring case:', sorted(range(len(texts)), key=lambda i: texts[i].l
 print('edit width float 2 decimals, range -5 .. 250:', max(len('%d' % -5), len('%d' % 250)) + 2 + 1)
 print('edit width codes 1 .. 15:', max(len('%d' % 1), len('%d' % 15)))
 print('rescan at 2 decimals:', '%.2f %.2f' % (2.625, 7.875))
+
+
+def f32(x):
+    return struct.unpack('<f', struct.pack('<f', x))[0]
+
+
+def typed_number(typed, decimals, double=False):
+    # A float field holds 7 characters, a double 15, one more with decimals, as the typed value
+    # prints with the variable's decimals; a longer print is refused whole, with the print named.
+    printed = '%.*f' % (decimals, float(typed))
+    limit = (15 if double else 7) + (1 if decimals else 0)
+    if len(printed) > limit:
+        return 'refused: ' + printed
+    return 'stored, shown ' + '%.*f' % (decimals, float(typed) if double else f32(float(typed)))
+
+
+for typed, decimals in [('12345678', 0), ('1234567', 0), ('-1234567', 0), ('-123456', 0),
+                        ('25000000000', 2), ('1234567.89', 2), ('12345.678', 2),
+                        ('99999.99', 2), ('100000', 2), ('2500000', 1), ('7.5', 1)]:
+    print('typed into a float of %d decimals %r:' % (decimals, typed), typed_number(typed, decimals))
+print('typed into a double of 0 decimals %r:' % '250000000000000',
+      typed_number('250000000000000', 0, True))
+# Pixel widths of a column's number ends in a font whose digits are 7 pixels wide, the sign 4
+# and the point 3; the column keeps 4 pixels each side.
+def text_px(t):
+    return sum(7 if c.isdigit() else 4 if c == '-' else 3 for c in t)
+
+
+for ends in [('-12345678901234.0', '987654321098765.0'), ('0.0', '987654321098765.0'),
+             ('-1.0', '12.0')]:
+    print('column for ends', ends, ':', max(text_px(t) for t in ends) + 8)
