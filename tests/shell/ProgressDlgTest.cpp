@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "FrameTestSupport.h"
+#include "shell/KeysAfterClose.h"
 #include "shell/ProgressDlg.h"
 
 namespace tb::test {
@@ -206,6 +207,98 @@ TEST_F(OperationInput, TheWindowActiveBeforeTheTaskIsActiveAfterIt) {
         EXPECT_TRUE(QTest::qWaitFor(beforeActive, 500));
         EXPECT_EQ(QApplication::activeWindow(), before);
     }
+}
+
+// The window active before the task closes while it runs (a wizard that finished, a box of
+// the task that was answered): after the task the keys go to the window the user returns to,
+// the modal one still open or else the main window, never to the hidden progress dialog.
+TEST_F(OperationInput, WhenTheWindowActiveBeforeHasClosedTheOneReturnedToIsActive) {
+    QDialog outer(frame.get());
+    outer.setWindowModality(Qt::ApplicationModal);
+    for (bool outerOpen : {false, true}) {
+        SCOPED_TRACE(outerOpen ? "a modal window still open" : "back to the main window");
+        QWidget* returnedTo = frame.get();
+        if (outerOpen) {
+            outer.show();
+            returnedTo = &outer;
+        }
+        auto launcher = std::make_unique<QDialog>(returnedTo);
+        launcher->setWindowModality(Qt::ApplicationModal);
+        launcher->show();
+        launcher->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+        ProgressDlg& progress = frame->Progress();
+        progress.Start(QStringLiteral("Import ASCII Text File"), {});
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+        // A box of the task over the progress dialog, answered.
+        {
+            QDialog box(&progress);
+            box.setWindowModality(Qt::ApplicationModal);
+            box.show();
+            box.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+            box.accept();
+        }
+        launcher.reset();  // the window active before the task has closed
+        EXPECT_EQ(progress.Step({}, 0.5), 0);
+        progress.Finish();
+        EXPECT_EQ(progress.WindowAfterTask(), returnedTo);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == returnedTo; }, 500));
+        EXPECT_EQ(QApplication::activeWindow(), returnedTo);
+        outer.hide();
+    }
+}
+
+// A wizard runs a task and closes, as Import Text Data and Subset File do; a box of the frame
+// is answered; a box of a wizard still open is answered: each time the window returned to
+// has the keys, with no click.
+TEST_F(OperationInput, TheWindowReturnedToHasTheKeysAfterAWizardOrABoxCloses) {
+    KeysAfterClose keys;
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const auto activeIs = [](QWidget* w) {
+        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 500);
+    };
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            QDialog wizard(frame.get());
+            wizard.setWindowModality(Qt::ApplicationModal);
+            wizard.show();
+            wizard.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+            ProgressDlg& progress = frame->Progress();
+            progress.Start(QStringLiteral("Import ASCII Text File"), {});
+            EXPECT_EQ(progress.Step({}, 0.5), 0);
+            progress.Finish();
+            EXPECT_TRUE(activeIs(&wizard));
+            wizard.accept();
+        }
+        EXPECT_TRUE(activeIs(frame.get()));
+        EXPECT_EQ(QApplication::activeWindow(), frame.get());
+    }
+    {
+        QDialog box(frame.get());
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
+        EXPECT_TRUE(activeIs(frame.get()));
+    }
+    QDialog wizard(frame.get());
+    wizard.setWindowModality(Qt::ApplicationModal);
+    wizard.show();
+    {
+        QDialog box(&wizard);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    }
+    EXPECT_TRUE(activeIs(&wizard));
+    EXPECT_EQ(KeysAfterClose::WindowAfter(nullptr, frame.get()), &wizard);
+    wizard.hide();
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&wizard), frame.get());
 }
 
 }  // namespace
