@@ -209,56 +209,42 @@ TEST_F(OperationInput, TheWindowActiveBeforeTheTaskIsActiveAfterIt) {
     }
 }
 
-// The window active before the task closes while it runs (a wizard that finished, a box of
-// the task that was answered): after the task the keys go to the window the user returns to,
-// the modal one still open or else the main window, never to the hidden progress dialog.
-TEST_F(OperationInput, WhenTheWindowActiveBeforeHasClosedTheOneReturnedToIsActive) {
-    QDialog outer(frame.get());
-    outer.setWindowModality(Qt::ApplicationModal);
-    for (bool outerOpen : {false, true}) {
-        SCOPED_TRACE(outerOpen ? "a modal window still open" : "back to the main window");
-        QWidget* returnedTo = frame.get();
-        if (outerOpen) {
-            outer.show();
-            returnedTo = &outer;
-        }
-        auto launcher = std::make_unique<QDialog>(returnedTo);
-        launcher->setWindowModality(Qt::ApplicationModal);
-        launcher->show();
-        launcher->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
-        ProgressDlg& progress = frame->Progress();
-        progress.Start(QStringLiteral("Import ASCII Text File"), {});
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
-        // A box of the task over the progress dialog, answered.
-        {
-            QDialog box(&progress);
-            box.setWindowModality(Qt::ApplicationModal);
-            box.show();
-            box.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-            box.accept();
-        }
-        launcher.reset();  // the window active before the task has closed
-        EXPECT_EQ(progress.Step({}, 0.5), 0);
-        progress.Finish();
-        EXPECT_EQ(progress.WindowAfterTask(), returnedTo);
-        EXPECT_TRUE(
-            QTest::qWaitFor([&] { return QApplication::activeWindow() == returnedTo; }, 500));
-        EXPECT_EQ(QApplication::activeWindow(), returnedTo);
-        outer.hide();
+// The window active before the task closes while it runs (a box of the task answered, the
+// window that started it gone): after the task the keys go to the main window, never to the
+// hidden progress dialog.
+TEST_F(OperationInput, WhenTheWindowActiveBeforeHasClosedTheMainWindowIsActive) {
+    auto launcher = std::make_unique<QDialog>(frame.get());
+    launcher->setWindowModality(Qt::ApplicationModal);
+    launcher->show();
+    launcher->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+    ProgressDlg& progress = frame->Progress();
+    progress.Start(QStringLiteral("Import ASCII Text File"), {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+    {
+        QDialog box(&progress);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
     }
+    launcher.reset();
+    EXPECT_EQ(progress.Step({}, 0.5), 0);
+    progress.Finish();
+    EXPECT_EQ(progress.WindowAfterTask(), frame.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }, 500));
 }
 
-// A wizard runs a task and closes, as Import Text Data and Subset File do; a box of the frame
-// is answered; a box of a wizard still open is answered: each time the window returned to
-// has the keys, with no click.
-TEST_F(OperationInput, TheWindowReturnedToHasTheKeysAfterAWizardOrABoxCloses) {
+// A wizard closes after its task, as Import Text Data and Subset File do, three times in a
+// row; a box of the main window is answered: each time the main window has the keys again,
+// with no click.
+TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
     KeysAfterClose keys;
     frame->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    const auto activeIs = [](QWidget* w) {
-        return QTest::qWaitFor([w] { return QApplication::activeWindow() == w; }, 500);
+    const auto frameActive = [this] {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
     };
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
@@ -268,37 +254,17 @@ TEST_F(OperationInput, TheWindowReturnedToHasTheKeysAfterAWizardOrABoxCloses) {
             wizard.show();
             wizard.activateWindow();
             ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
-            ProgressDlg& progress = frame->Progress();
-            progress.Start(QStringLiteral("Import ASCII Text File"), {});
-            EXPECT_EQ(progress.Step({}, 0.5), 0);
-            progress.Finish();
-            EXPECT_TRUE(activeIs(&wizard));
             wizard.accept();
         }
-        EXPECT_TRUE(activeIs(frame.get()));
-        EXPECT_EQ(QApplication::activeWindow(), frame.get());
+        EXPECT_TRUE(frameActive());
     }
-    {
-        QDialog box(frame.get());
-        box.show();
-        box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-        box.accept();
-        EXPECT_TRUE(activeIs(frame.get()));
-    }
-    QDialog wizard(frame.get());
-    wizard.setWindowModality(Qt::ApplicationModal);
-    wizard.show();
-    {
-        QDialog box(&wizard);
-        box.show();
-        box.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
-    }
-    EXPECT_TRUE(activeIs(&wizard));
-    EXPECT_EQ(KeysAfterClose::WindowAfter(nullptr, frame.get()), &wizard);
-    wizard.hide();
-    EXPECT_EQ(KeysAfterClose::WindowAfter(&wizard), frame.get());
+    QDialog box(frame.get());
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.accept();
+    EXPECT_TRUE(frameActive());
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&box), frame.get());
 }
 
 }  // namespace

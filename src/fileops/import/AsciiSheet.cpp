@@ -354,6 +354,15 @@ int AsciiSheet::ReadFixedCases() {
             NoteNumber(v, ReadFieldNumber(field), lineNumber);
         }
     }
+    // Empty lines right after the last case read are skipped lines, as when reading on.
+    if (readCases_ == limit) {
+        std::int64_t after = pos;
+        for (std::int64_t k = DataFirstLine() + lineIndex;
+             NextAsciiLine(region, after, l) && SkipsFixedLine(l, textEnd); ++k) {
+            ++blankRows_;
+            Remember(blankFirst_, k);
+        }
+    }
     if (cases <= 0 && readCases_ == limit) {
         for (std::int64_t k = DataFirstLine() + lineIndex; NextAsciiLine(region, pos, l); ++k) {
             if (SkipsFixedLine(l, textEnd)) continue;

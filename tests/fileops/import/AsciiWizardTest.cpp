@@ -203,7 +203,10 @@ TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn
                 EXPECT_EQ(On<QLineEdit>(w, AsciiCountsPage::kSecondId)->text(), "6");
             }
             if (Page(w) == 438) {
+                // Return in the list is a line end between items: Next goes on.
                 EXPECT_EQ(On<QPlainTextEdit>(w, AsciiPage2F::kListId)->toPlainText(), "1-5");
+                w.Next();
+                continue;
             }
             Key(w, Qt::Key_Return);
         }
