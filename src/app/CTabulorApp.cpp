@@ -30,6 +30,7 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
 #include "shell/CompanionFiles.h"
+#include "shell/KeysAfterClose.h"
 #include "shell/DocumentMessages.h"
 #include "dialogs/FileInfoDlg.h"
 #include "dialogs/FileOpenDlg.h"
@@ -147,6 +148,7 @@ void CTabulorApp::CreateFrame() {
     doc_->SetSurveySettingsFactory(tb::SurveySettingsMaker());
     doc_->SetUi(this);
     frame_ = std::make_unique<CMainFrame>(*doc_);
+    keysAfterClose_ = std::make_unique<KeysAfterClose>();
     frame_->SetAppTarget(this);
     frame_->SetCloseQuery([this] { return SaveAllModified(); });
     frame_->SetDropHandler([this](const fs::path& path) { OpenDocumentFile(path); });

@@ -22,6 +22,7 @@ namespace tb {
 
 class CMainFrame;
 class CTabulorDoc;
+class KeysAfterClose;
 class SplashWnd;
 
 class CTabulorApp : public QObject, public CommandTarget, public DocumentUi {
@@ -99,6 +100,7 @@ private:
     RecentFileList recent_;
     std::unique_ptr<CTabulorDoc> doc_;
     std::unique_ptr<CMainFrame> frame_;
+    std::unique_ptr<KeysAfterClose> keysAfterClose_;
     FileChooser chooser_;
 };
 

@@ -89,9 +89,19 @@ void ProgressDlg::Finish() {
     // A hidden dialog must not keep the keys: the window system may leave it active, or give
     // the activation to no window at all.
     QWidget* active = QApplication::activeWindow();
-    if (activeBefore_ && activeBefore_->isVisible() &&
-        (!active || active == this || active == activeBefore_))
-        activeBefore_->activateWindow();
+    QWidget* after = WindowAfterTask();
+    if (after && (!active || active == this || active == after || !active->isVisible()))
+        after->activateWindow();
+}
+
+QWidget* ProgressDlg::WindowAfterTask() const {
+    // The window active before the task, while it is shown; else the modal window the user
+    // is in; else the window this dialog belongs to (the main window).
+    if (activeBefore_ && activeBefore_->isVisible()) return activeBefore_;
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != this && modal->isVisible()) return modal;
+    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
+    return owner && owner->isVisible() ? owner : nullptr;
 }
 
 void ProgressDlg::Start(long total, std::string_view caption) {

@@ -33,8 +33,10 @@ public:
     // A new estimate phase from `fraction` on.
     void SetEstimateBase(double fraction);
     // Records the total time, hides the dialog and gives the windows their input back: the
-    // window that was active at Start is active again.
+    // window that was active at Start is active again, or, when it has closed meanwhile, the
+    // window the user returns to (WindowAfterTask).
     void Finish() override;
+    QWidget* WindowAfterTask() const;
 
     // ProgressSink, for engine code: steps count towards `total`.
     void Start(long total, std::string_view caption) override;

@@ -5,6 +5,7 @@
 #include <QToolButton>
 
 #include "FrameTestSupport.h"
+#include "shell/KeysAfterClose.h"
 #include "shell/ProgressDlg.h"
 
 namespace tb::test {
@@ -206,6 +207,64 @@ TEST_F(OperationInput, TheWindowActiveBeforeTheTaskIsActiveAfterIt) {
         EXPECT_TRUE(QTest::qWaitFor(beforeActive, 500));
         EXPECT_EQ(QApplication::activeWindow(), before);
     }
+}
+
+// The window active before the task closes while it runs (a box of the task answered, the
+// window that started it gone): after the task the keys go to the main window, never to the
+// hidden progress dialog.
+TEST_F(OperationInput, WhenTheWindowActiveBeforeHasClosedTheMainWindowIsActive) {
+    auto launcher = std::make_unique<QDialog>(frame.get());
+    launcher->setWindowModality(Qt::ApplicationModal);
+    launcher->show();
+    launcher->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(launcher.get()));
+    ProgressDlg& progress = frame->Progress();
+    progress.Start(QStringLiteral("Import ASCII Text File"), {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+    {
+        QDialog box(&progress);
+        box.setWindowModality(Qt::ApplicationModal);
+        box.show();
+        box.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+        box.accept();
+    }
+    launcher.reset();
+    EXPECT_EQ(progress.Step({}, 0.5), 0);
+    progress.Finish();
+    EXPECT_EQ(progress.WindowAfterTask(), frame.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }, 500));
+}
+
+// A wizard closes after its task, as Import Text Data and Subset File do, three times in a
+// row; a box of the main window is answered: each time the main window has the keys again,
+// with no click.
+TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
+    KeysAfterClose keys;
+    frame->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
+    const auto frameActive = [this] {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
+    };
+    for (int run = 1; run <= 3; ++run) {
+        SCOPED_TRACE(run);
+        {
+            QDialog wizard(frame.get());
+            wizard.setWindowModality(Qt::ApplicationModal);
+            wizard.show();
+            wizard.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
+            wizard.accept();
+        }
+        EXPECT_TRUE(frameActive());
+    }
+    QDialog box(frame.get());
+    box.show();
+    box.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
+    box.accept();
+    EXPECT_TRUE(frameActive());
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&box), frame.get());
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <new>
 #include <system_error>
 
@@ -278,6 +279,7 @@ int AsciiSheet::ReadCommaCases() {
                     Remember(v.unquotedNALines, line);
                 } else {
                     ++v.unquotedTexts;
+                    if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
                 }
             }
             NoteNumber(v, number, line);
@@ -294,8 +296,18 @@ int AsciiSheet::ReadCommaCases() {
     blankFirst_ = reader.BlankLineNumbers();
     for (ImportVariable& v : vars) {
         v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber);
-        // Some writers quote every text and write a missing one as an unquoted NA.
-        v.naIsMissing = v.quotedText && v.unquotedNAs > 0 && v.unquotedTexts == 0;
+        // Some writers quote every text and write a missing one as an unquoted NA; R writes a
+        // logical column as unquoted TRUE, FALSE and NA.
+        v.logicalNAs = !v.quotedText && !v.anyNumber && v.unquotedNAs > 0 &&
+                       v.unquotedTexts == v.unquotedLogicals;
+        v.naIsMissing = v.logicalNAs || (v.quotedText && v.unquotedNAs > 0 && v.unquotedTexts == 0);
+        if (v.logicalNAs && v.unquotedTexts == 0) {
+            // Nothing but NAs: a numeric variable without values.
+            v.text = false;
+            v.anyNotNumber = false;
+            v.notNumbers = 0;
+            v.notNumberLines.clear();
+        }
         if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, 2);
     }
     return 1;
@@ -327,6 +339,12 @@ int AsciiSheet::ReadFixedCases() {
             return 0;
         const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
                                                    static_cast<std::size_t>(l.textLength));
+        // Characters beyond the columns per case are read by no variable.
+        if (row.size() > static_cast<std::size_t>(std::max(columns, 0)) &&
+            !TrimBlanks(row.substr(static_cast<std::size_t>(std::max(columns, 0)))).empty()) {
+            ++longRows_;
+            Remember(longFirst_, lineNumber);
+        }
         for (ImportVariable& v : vars) {
             if (v.text) continue;
             const auto from = static_cast<std::size_t>(v.column);
@@ -334,6 +352,15 @@ int AsciiSheet::ReadFixedCases() {
                                                ? row.substr(from, static_cast<std::size_t>(v.width))
                                                : std::string_view();
             NoteNumber(v, ReadFieldNumber(field), lineNumber);
+        }
+    }
+    // Empty lines right after the last case read are skipped lines, as when reading on.
+    if (readCases_ == limit) {
+        std::int64_t after = pos;
+        for (std::int64_t k = DataFirstLine() + lineIndex;
+             NextAsciiLine(region, after, l) && SkipsFixedLine(l, textEnd); ++k) {
+            ++blankRows_;
+            Remember(blankFirst_, k);
         }
     }
     if (cases <= 0 && readCases_ == limit) {
@@ -425,15 +452,20 @@ void AsciiSheet::TellNotes() {
     if (commaFlag) {
         rowsNote(shortRows_, shortFirst_, asciimsg::kShortRows, fieldsText);
         rowsNote(longRows_, longFirst_, asciimsg::kLongRows, fieldsText);
+    } else if (longRows_ > 0) {
+        add(CountedText(asciimsg::kLongFixedRows, longRows_, columns, columns,
+                        LineList(longFirst_).c_str()));
     }
-    const auto fields = [&](const asciimsg::CountedNote& note, bool textVariables,
+    // The fields of the variables `told` picks: the count and the first few.
+    const auto fields = [&](const asciimsg::CountedNote& note,
+                            const std::function<bool(const ImportVariable&)>& told,
                             std::int64_t ImportVariable::*counted,
                             std::vector<std::int64_t> ImportVariable::*lines) {
         long long count = 0;
         std::string first;
         int listed = 0;
         for (const ImportVariable& v : vars) {
-            if (textVariables ? !v.naIsMissing : v.text) continue;
+            if (!told(v)) continue;
             count += v.*counted;
             for (std::int64_t line : v.*lines) {
                 if (listed == kFirstRowsTold) break;
@@ -444,12 +476,20 @@ void AsciiSheet::TellNotes() {
         }
         if (count > 0) add(CountedText(note, count, first.c_str()));
     };
-    fields(asciimsg::kNotNumbers, false, &ImportVariable::notNumbers,
+    const auto numeric = [](const ImportVariable& v) { return !v.text; };
+    fields(asciimsg::kNotNumbers, numeric, &ImportVariable::notNumbers,
            &ImportVariable::notNumberLines);
-    fields(asciimsg::kTooLargeNumbers, false, &ImportVariable::tooLarge,
+    fields(asciimsg::kTooLargeNumbers, numeric, &ImportVariable::tooLarge,
            &ImportVariable::tooLargeLines);
-    fields(asciimsg::kTextNAs, true, &ImportVariable::unquotedNAs,
-           &ImportVariable::unquotedNALines);
+    fields(
+        asciimsg::kTextNAs, [](const ImportVariable& v) { return v.naIsMissing && !v.logicalNAs; },
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+    fields(
+        asciimsg::kLogicalNAs, [](const ImportVariable& v) { return v.logicalNAs; },
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+    fields(
+        asciimsg::kNAsKept, [](const ImportVariable& v) { return v.text && !v.naIsMissing; },
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
     if (rowsNotRead_ == 1)
         add(CFormat(asciimsg::kRowsNotRead.one, static_cast<long long>(firstNotRead_)));
     else if (rowsNotRead_ > 1)

@@ -80,12 +80,22 @@ inline constexpr const char* kExtraBytes =
 inline constexpr const char* kMoreBytes =
     "Warning:  Columns and cases would require %d more bytes than are in the file.  If you don't "
     "change your columns or cases, some cases will be left filled with Missing Data.";
+// Rows of unequal length: the file's rows, not its bytes, are weighed against the cases.
+inline constexpr const char* kFewerRows =
+    "Warning:  The file holds only %d data rows, fewer than the %d cases.  The import will read "
+    "the %d rows.";
+inline constexpr const char* kMoreRows =
+    "Note:  The file holds %d data rows; only the first %d will be imported as cases.";
 inline constexpr const char* kRestoreNote =
     "\r\n(You can restore the original cases and columns by moving back to step 1.)";
 inline constexpr const char* kAutoFillNote =
     "Note: the list of auto-filled columns is probably NOT correct!\r\nYou must replace the "
     "columns for any variable that is in more than one column (e.g. change '10,11,12' to "
     "'10-12,') and you must also place an 'A' before alpha variables.";
+// Step 1, under the rows to omit, when the first line is texts over a line of numbers.
+inline constexpr const char* kNamesLine =
+    "The first line looks like the names of the variables.  It will be read as data (case 1) "
+    "unless you type 1 in \"Rows (lines) to omit before the data\".";
 inline constexpr const char* kNoMemoryVariables = "Not enough memory to hold variable list";
 inline constexpr const char* kNoMemoryCases = "Not enough memory to hold case data.";
 inline constexpr const char* kListError = "Error in variable list (variable %d): ";
@@ -132,6 +142,19 @@ inline constexpr CountedNote kTextNAs{
     "text (%s).",
     "%lld unquoted NA fields of text variables whose other texts are quoted were taken as "
     "missing texts (first: %s)."};
+inline constexpr CountedNote kLogicalNAs{
+    "1 unquoted NA field of a column holding only TRUE, FALSE and NA was taken as missing (%s).",
+    "%lld unquoted NA fields of columns holding only TRUE, FALSE and NA were taken as missing "
+    "(first: %s)."};
+inline constexpr CountedNote kNAsKept{
+    "1 unquoted NA field was kept as the text \"NA\" (%s).",
+    "%lld unquoted NA fields were kept as the text \"NA\" (first: %s)."};
+// A fixed-column row with characters beyond the columns per case; takes the columns twice.
+inline constexpr CountedNote kLongFixedRows{
+    "1 row was longer than the %d columns per case; its characters after column %d were not "
+    "imported (row %s).",
+    "%lld rows were longer than the %d columns per case; their characters after column %d were "
+    "not imported (first rows: %s)."};
 // More rows than a data set holds cases: the first 9,999,999 cases are imported. The form for
 // one names its row, the form for more the count and the first and last rows.
 inline constexpr CountedNote kRowsNotRead{
@@ -160,9 +183,11 @@ struct ImportVariable {
     std::int64_t unquotedNAs = 0;
     std::vector<std::int64_t> unquotedNALines;
     std::int64_t unquotedTexts = 0;
-    // A text variable whose texts are quoted and whose only unquoted texts are "NA": those are
-    // missing texts, not the category "NA".
+    std::int64_t unquotedLogicals = 0;  // of them, TRUE and FALSE as R writes them
+    // A text variable whose texts are quoted and whose only unquoted texts are "NA", or a
+    // column of TRUE, FALSE and NA alone: the NAs are missing, not the category "NA".
     bool naIsMissing = false;
+    bool logicalNAs = false;  // naIsMissing in a column of TRUE, FALSE and NA alone
     int decimals = -1;
     int textWidth = 0;
     double low = 0, high = 0;
@@ -195,6 +220,7 @@ public:
     std::vector<AsciiLine> firstLines;  // up to 10
     std::vector<AsciiLine> lastLines;   // up to 10; none for a short file
     std::string preview;                // "\r\n" between lines
+    std::string namesNote;              // kNamesLine when the first line looks like names
 
     // Step 1, first activation: reads and examines the source. 0 (after a message) closes the
     // wizard.
@@ -216,6 +242,16 @@ public:
     std::vector<std::string> RulerLines() const;
     std::vector<std::string> RulerRows() const;
     std::string AutoFillList() const;
+    // The list Step 3 proposes: one item per run of columns that are not blank in every data
+    // row, "A" before a run holding a text that is no number. Empty when every row is blank.
+    std::string ProposedColumnList() const;
+    // The data rows up to the last one that is not empty, and the widest of them.
+    struct DataRows {
+        std::int64_t rows = 0;
+        std::int64_t widest = 0;
+        bool equal = true;  // every row as long as the first
+    };
+    DataRows ScanDataRows() const;
     // Finished: the summary of the settings.
     std::string SummaryText() const;
 

@@ -6,6 +6,7 @@
 #include "fileops/import/AsciiSheet.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -31,6 +32,51 @@ std::optional<long long> Whole(const std::string& text) {
 double MissingCode(const std::string& text) {
     const std::optional<double> v = ParseDouble(text.substr(0, 255));
     return v && *v != 0 ? *v : kMissingD;
+}
+
+// The fields of one line: comma-separated, or separated by blanks.
+std::vector<CsvField> LineFields(std::string_view line, bool comma) {
+    std::vector<CsvField> fields;
+    if (comma) {
+        CsvReader reader(line, 1);
+        reader.Next(fields);
+        return fields;
+    }
+    for (std::size_t i = 0; i < line.size();) {
+        while (i < line.size() && IsBlank(line[i])) ++i;
+        std::size_t j = i;
+        while (j < line.size() && !IsBlank(line[j])) ++j;
+        if (j > i) {
+            CsvField f;
+            f.text = std::string(line.substr(i, j - i));
+            f.quoted = f.text.front() == '"';
+            fields.push_back(std::move(f));
+        }
+        i = j;
+    }
+    return fields;
+}
+
+bool IsNumberField(const CsvField& f) {
+    return !f.quoted && ReadFieldNumber(f.text).kind == FieldNumber::Kind::Number;
+}
+
+// Names over data: a first line of texts (quoted, or no numbers) over a line holding numbers.
+bool LooksLikeNames(std::string_view first, std::string_view second, bool comma) {
+    const std::vector<CsvField> names = LineFields(first, comma);
+    const std::vector<CsvField> data = LineFields(second, comma);
+    const bool anyName = std::any_of(names.begin(), names.end(), [](const CsvField& f) {
+        return f.quoted || !TrimBlanks(f.text).empty();
+    });
+    return anyName && std::none_of(names.begin(), names.end(), IsNumberField) &&
+           std::any_of(data.begin(), data.end(), IsNumberField);
+}
+
+// A line that is one quoted field: a comma-separated file of one variable.
+bool IsOneQuotedField(std::string_view line) {
+    line = TrimBlanks(line);
+    return line.size() >= 2 && line.front() == '"' && line.back() == '"' &&
+           !HasCommaOutsideQuotes(line);
 }
 
 }  // namespace
@@ -96,19 +142,30 @@ int AsciiSheet::ExamineSource() {
             .substr(static_cast<std::size_t>(l.start),
                     static_cast<std::size_t>(std::min(l.textLength, kPreviewChars)));
     };
+    const auto wholeLine = [this](const AsciiLine& l) {
+        return std::string_view(source.text)
+            .substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength));
+    };
     preview.clear();
+    namesNote.clear();
     if (nonTextFlag) {
         Tell(asciimsg::kNotText);
     } else {
+        bool anyComma = false, anyQuotedLine = false;
         for (const AsciiLine& l : firstLines) {
             preview.append(lineText(l));
             preview += "\r\n";
-            if (l.textLength > 1)
-                commaFlag =
-                    HasCommaOutsideQuotes(std::string_view(source.text)
-                                              .substr(static_cast<std::size_t>(l.start),
-                                                      static_cast<std::size_t>(l.textLength)));
+            const bool comma = HasCommaOutsideQuotes(wholeLine(l)) != 0;
+            anyComma = anyComma || comma;
+            anyQuotedLine = anyQuotedLine || IsOneQuotedField(wholeLine(l));
+            if (l.textLength > 1) commaFlag = comma ? 1 : 0;
         }
+        // Lines of one quoted field and no comma: a comma-separated file of one variable,
+        // whose texts and R's NAs only the comma-separated reading takes apart.
+        if (!anyComma && anyQuotedLine) commaFlag = 1;
+        if (firstLines.size() >= 2 &&
+            LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))
+            namesNote = asciimsg::kNamesLine;
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;
     // A short file shows no last lines, and rows after are not offered.
@@ -197,14 +254,36 @@ int AsciiSheet::TakeCommaCounts(const std::string& variablesText, const std::str
     return DefineCommaVariables() ? 0 : -1;
 }
 
+AsciiSheet::DataRows AsciiSheet::ScanDataRows() const {
+    DataRows out;
+    const std::string_view region = DataRegion();
+    const std::int64_t end = AsciiTextEnd(region);
+    std::int64_t pos = 0, first = -1;
+    AsciiLine l;
+    while (pos < end && NextAsciiLine(region, pos, l)) {
+        ++out.rows;
+        out.widest = std::max(out.widest, l.textLength);
+        if (first < 0) first = l.textLength;
+        out.equal = out.equal && l.textLength == first;
+    }
+    return out;
+}
+
 int AsciiSheet::EstimatedCases() const {
+    // Rows of unequal length hold no whole number of records: they are counted.
+    if (const DataRows r = ScanDataRows(); !r.equal)
+        return static_cast<int>(std::min<std::int64_t>(r.rows, std::numeric_limits<int>::max()));
     if (recordLength <= 0) return 0;
     return static_cast<int>(std::min<std::int64_t>((dataEnd - dataStart + 3) / recordLength,
                                                    std::numeric_limits<int>::max()));
 }
 
 void AsciiSheet::PrepareFixedCounts() {
-    if (cases == 0) cases = EstimatedCases();
+    if (cases != 0) return;
+    // Columns that hold the widest row, so that the proposal cuts no row.
+    const std::int64_t widest = ScanDataRows().widest;
+    if (widest > columns) columns = static_cast<int>(std::min<std::int64_t>(widest, 1000000));
+    cases = EstimatedCases();
 }
 
 int AsciiSheet::TakeFixedCounts(const std::string& columnsText, const std::string& casesText,
@@ -227,6 +306,17 @@ int AsciiSheet::TakeFixedCounts(const std::string& columnsText, const std::strin
     cases = static_cast<int>(*c);
     columns = static_cast<int>(*col);
     recordLength = columns + 1 + crlfFlag;
+    if (const DataRows r = ScanDataRows(); !r.equal) {
+        const int rows =
+            static_cast<int>(std::min<std::int64_t>(r.rows, std::numeric_limits<int>::max()));
+        if (cases > rows)
+            Tell(CFormat(asciimsg::kFewerRows, rows, cases, rows) + asciimsg::kRestoreNote,
+                 asciimsg::kSizeCaption);
+        else if (cases < rows)
+            Tell(CFormat(asciimsg::kMoreRows, rows, cases) + asciimsg::kRestoreNote,
+                 asciimsg::kSizeCaption);
+        return 0;
+    }
     const long long diff = dataEnd - dataStart - static_cast<long long>(cases) * recordLength + 3;
     if (diff > 3 || diff < -3) {
         const std::string note = diff >= 0 ? CFormat(asciimsg::kExtraBytes, static_cast<int>(diff))
@@ -268,6 +358,48 @@ std::vector<std::string> AsciiSheet::RulerRows() const {
 std::string AsciiSheet::AutoFillList() const {
     std::string list = "1";
     for (int c = 2; c <= std::min(columns, 5000); ++c) list += "," + std::to_string(c);
+    return list;
+}
+
+std::string AsciiSheet::ProposedColumnList() const {
+    const std::string_view region = DataRegion();
+    const std::int64_t end = AsciiTextEnd(region);
+    const auto width = static_cast<std::size_t>(std::clamp(columns, 0, 1000000));
+    std::vector<char> used(width, 0);
+    std::vector<std::string_view> rows;
+    std::int64_t pos = 0;
+    AsciiLine l;
+    while (pos < end && NextAsciiLine(region, pos, l)) {
+        const std::string_view row =
+            region.substr(static_cast<std::size_t>(l.start),
+                          std::min(static_cast<std::size_t>(l.textLength), width));
+        for (std::size_t c = 0; c < row.size(); ++c)
+            if (!IsBlank(row[c])) used[c] = 1;
+        rows.push_back(row);
+    }
+    std::string list;
+    int items = 0;
+    for (std::size_t c = 0; c < width && items < 5000;) {
+        if (!used[c]) {
+            ++c;
+            continue;
+        }
+        std::size_t e = c;
+        while (e < width && used[e]) ++e;
+        // R's NA is a missing number, no text.
+        const bool text = std::any_of(rows.begin(), rows.end(), [&](std::string_view row) {
+            if (c >= row.size()) return false;
+            const std::string_view field = row.substr(c, e - c);
+            return TrimBlanks(field) != "NA" &&
+                   ReadFieldNumber(field).kind == FieldNumber::Kind::NotNumber;
+        });
+        if (!list.empty()) list += ',';
+        if (text) list += 'A';
+        list += e - c == 1 ? std::to_string(c + 1)
+                           : CFormat("%d-%d", static_cast<int>(c + 1), static_cast<int>(e));
+        ++items;
+        c = e;
+    }
     return list;
 }
 

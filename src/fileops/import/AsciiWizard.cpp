@@ -119,6 +119,10 @@ AsciiPage0::AsciiPage0(AsciiWizard& wizard)
     rows->addWidget(after_, 1, 1);
     rows->setColumnStretch(2, 1);
     layout->addLayout(rows);
+    namesNote_ = Text("", this);
+    SetControlId(namesNote_, kNamesNoteId);
+    namesNote_->hide();
+    layout->addWidget(namesNote_);
 }
 
 void AsciiPage0::OnSetActive() {
@@ -135,6 +139,8 @@ void AsciiPage0::OnSetActive() {
     (engine.commaFlag ? comma_ : fixed_)->setChecked(true);
     before_->setText(QStringLiteral("0"));
     after_->setText(QStringLiteral("0"));
+    namesNote_->setText(Shown(engine.namesNote));
+    namesNote_->setVisible(!engine.namesNote.empty());
 }
 
 int AsciiPage0::OnWizardNext() {
@@ -248,6 +254,11 @@ void AsciiPage2F::OnSetActive() {
     for (const std::string& row : rows) text += Shown(row) + QLatin1Char('\n');
     text.chop(1);
     ruler_->setPlainText(text);
+    // A list that fits every row, unless the user has typed one of his own.
+    if (list_->toPlainText().isEmpty() || list_->toPlainText() == proposed_) {
+        proposed_ = Shown(engine.ProposedColumnList());
+        list_->setPlainText(proposed_);
+    }
 }
 
 void AsciiPage2F::AutoFill() {

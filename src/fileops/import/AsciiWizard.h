@@ -47,6 +47,7 @@ public:
     static constexpr int kFixedId = 1162;
     static constexpr int kBeforeId = 1068;
     static constexpr int kAfterId = 1069;
+    static constexpr int kNamesNoteId = 1070;
     explicit AsciiPage0(AsciiWizard& wizard);
     void OnSetActive() override;
     int OnWizardNext() override;
@@ -59,6 +60,7 @@ private:
     QRadioButton* fixed_ = nullptr;
     QLineEdit* before_ = nullptr;
     QLineEdit* after_ = nullptr;
+    QLabel* namesNote_ = nullptr;
 };
 
 // Step 2 of either type: three boxes.
@@ -114,6 +116,7 @@ private:
     QPlainTextEdit* ruler_ = nullptr;
     QLabel* rows_ = nullptr;
     QPlainTextEdit* list_ = nullptr;
+    QString proposed_;  // the list last proposed; replaced while the user has not changed it
 };
 
 class AsciiPage3 : public WizardPage {

@@ -141,50 +141,194 @@ protected:
     DataSetFile made;
 };
 
+// The imported data set holds the reference's cases, kinds, decimals and values.
+void ExpectAsReference(DataSetFile& made, const Expected& e) {
+    ASSERT_EQ(made.header.NumCases(), e.cases);
+    ASSERT_EQ(made.header.NumVars(), static_cast<int>(e.kinds.size()));
+    EXPECT_TRUE(CheckInvariants(made).empty());
+    EXPECT_EQ(made.header.AllowedTasks(), kNewFileAllowedTasks);
+    for (const auto& [v, kind] : e.kinds) {
+        SCOPED_TRACE(v);
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(made, info, v), 0);
+        EXPECT_EQ(info.kind, kind.first);
+        if (kind.first != static_cast<int>(StorageKind::OpenText)) {
+            EXPECT_EQ(info.width, kind.second);
+        }
+        for (int c = 1; c <= e.cases; ++c) {
+            SCOPED_TRACE(c);
+            const std::string want = e.values.at({c, v});
+            const std::string got = StoredValue(made, info, c);
+            if (want[0] == 'T')
+                EXPECT_EQ(got, Unhex(want.substr(2)));
+            else if (want == "M")
+                EXPECT_EQ(got, "M");
+            else if (got == "M")
+                ADD_FAILURE() << "missing, not " << want;
+            else if (info.kind <= 3)
+                EXPECT_EQ(std::stod(got), static_cast<float>(std::stod(want.substr(2))));
+            else
+                EXPECT_EQ(std::stod(got), std::stod(want.substr(2)));
+        }
+    }
+}
+
 // Every fixture imports with the reference's values, kinds and decimals; nothing is shifted.
 TEST_F(AsciiImportTest, FixturesImportAsAnOutsideReaderReadsThem) {
     const auto reference = ReadReference();
-    ASSERT_GE(reference.size(), 17u);
+    ASSERT_GE(reference.size(), 24u);
     for (const auto& [name, e] : reference) {
         SCOPED_TRACE(name);
         reporter.Clear();
         const fs::path path = dir / (name + ".txt");
         WriteBytes(path, e.bytes);
         ASSERT_EQ(Import(path, e.settings), 1) << reporter.Last();
-        ASSERT_EQ(made.header.NumCases(), e.cases);
-        ASSERT_EQ(made.header.NumVars(), static_cast<int>(e.kinds.size()));
-        EXPECT_TRUE(CheckInvariants(made).empty());
-        EXPECT_EQ(made.header.AllowedTasks(), kNewFileAllowedTasks);
-        for (const auto& [v, kind] : e.kinds) {
-            SCOPED_TRACE(v);
-            const VarInfo info = Info(v);
-            EXPECT_EQ(info.kind, kind.first);
-            if (kind.first != static_cast<int>(StorageKind::OpenText)) {
-                EXPECT_EQ(info.width, kind.second);
-            }
-            for (int c = 1; c <= e.cases; ++c) {
-                SCOPED_TRACE(c);
-                const std::string want = e.values.at({c, v});
-                const std::string got = StoredValue(made, info, c);
-                if (want[0] == 'T')
-                    EXPECT_EQ(got, Unhex(want.substr(2)));
-                else if (want == "M")
-                    EXPECT_EQ(got, "M");
-                else if (got == "M")
-                    ADD_FAILURE() << "missing, not " << want;
-                else if (info.kind <= 3)
-                    EXPECT_EQ(std::stod(got), static_cast<float>(std::stod(want.substr(2))));
-                else
-                    EXPECT_EQ(std::stod(got), std::stod(want.substr(2)));
-            }
-        }
+        ExpectAsReference(made, e);
         made.Init();
     }
 }
 
+// Files of one variable whose values differ in length (R's, with a names line quoted,
+// unquoted or none, and the program's own comma export), taken through what the wizard
+// proposes at every step (only the names line omitted as Step 1 advises): every value whole,
+// as a reader outside the program reads it, and no warning of cases missing.
+TEST_F(AsciiImportTest, OneVariableFilesImportWholeThroughTheProposals) {
+    const auto reference = ReadReference();
+    for (const char* name : {"r_one_number", "r_one_number_names", "r_one_number_plain",
+                             "r_one_number_bare", "r_one_text", "export_one_number"}) {
+        SCOPED_TRACE(name);
+        reporter.Clear();
+        const Expected& e = reference.at(name);
+        const fs::path path = dir / "one.csv";
+        WriteBytes(path, e.bytes);
+        sheet = AsciiSheet{};
+        sheet.sourcePath = path;
+        ASSERT_EQ(sheet.ExamineSource(), 1);
+        EXPECT_EQ(sheet.commaFlag, e.settings.comma ? 1 : 0);
+        ASSERT_EQ(sheet.TakeRows(std::to_string(e.settings.rowsBefore), "0", sheet.commaFlag), 0);
+        if (sheet.commaFlag) {
+            sheet.PrepareCommaCounts();
+            ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
+        } else {
+            sheet.PrepareFixedCounts();
+            ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns),
+                                            std::to_string(sheet.cases), ""),
+                      0);
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            const std::string list = sheet.ProposedColumnList();
+            EXPECT_EQ(list, e.settings.columns);
+            int at = 0;
+            ASSERT_EQ(sheet.ParseColumnList(list, at), 1);
+        }
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        EXPECT_FALSE(Told("ASCII file only had enough data"));
+        ExpectAsReference(made, e);
+    }
+}
+
+// Step 1 says when the first line looks like names (texts, quoted or no numbers, over a line
+// holding numbers), and takes lines of one quoted field as comma-separated.
+TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
+    const auto reference = ReadReference();
+    struct Case {
+        const char* name;
+        std::string bytes;
+        bool names;
+        int comma;
+    };
+    const std::vector<Case> cases = {
+        {"R, one quoted name", reference.at("r_one_number").bytes, true, 1},
+        {"R, one name unquoted", reference.at("r_one_number_plain").bytes, true, 0},
+        {"R, no names", reference.at("r_one_number_bare").bytes, false, 0},
+        {"R, quoted names over texts and numbers", reference.at("r_logical").bytes, true, 1},
+        {"R, one text", reference.at("r_one_text").bytes, false, 1},
+        {"accented names", "Gr\xF6\xDF\x65,\xC2ge\r\n1.5,30\r\n", true, 1},
+        {"names over blanks and numbers", "name age\r\nZo\xEB  23\r\n", true, 0},
+        {"texts over texts", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false, 1},
+        {"numbers over numbers", "1,2\r\n3,4\r\n", false, 1},
+        {"a number among the first line", "\"x\",2\r\n3,4\r\n", false, 1},
+        {"one line", "\"x\",\"y\"\r\n", false, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "names.csv";
+        WriteBytes(path, c.bytes);
+        sheet = AsciiSheet{};
+        sheet.sourcePath = path;
+        ASSERT_EQ(sheet.ExamineSource(), 1);
+        EXPECT_EQ(sheet.namesNote, c.names ? asciimsg::kNamesLine : "");
+        EXPECT_EQ(sheet.commaFlag, c.comma);
+    }
+}
+
+// Fewer columns per case than the widest row: the rows cut are named with the import. Rows
+// of unequal length are weighed against the cases by their number.
+TEST_F(AsciiImportTest, RowsLongerThanTheColumnsPerCaseAreNamed) {
+    const auto reference = ReadReference();
+    {
+        const fs::path path = dir / "bare.csv";
+        WriteBytes(path, reference.at("r_one_number_bare").bytes);
+        sheet.sourcePath = path;
+        ASSERT_EQ(sheet.ExamineSource(), 1);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        EXPECT_EQ(sheet.columns, 1);  // the first row
+        sheet.PrepareFixedCounts();
+        EXPECT_EQ(sheet.columns, 5);  // the widest
+        EXPECT_EQ(sheet.cases, 6);
+        reporter.Clear();
+        ASSERT_EQ(sheet.TakeFixedCounts("5", "7", ""), 0);
+        EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kFewerRows, 6, 7, 6) + asciimsg::kRestoreNote);
+        ASSERT_EQ(sheet.TakeFixedCounts("5", "5", ""), 0);
+        EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kMoreRows, 6, 5) + asciimsg::kRestoreNote);
+        EXPECT_EQ(reporter.Entries().back().caption, "Cases Don't Match File Size");
+        reporter.Clear();
+        ASSERT_EQ(sheet.TakeFixedCounts("3", "6", ""), 0);
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    }
+    struct Case {
+        const char* columns;
+        const char* list;
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"4", "1-4",
+         "1 row was longer than the 4 columns per case; its characters after column 4 were not "
+         "imported (row 6)."},
+        {"2", "1-2",
+         "3 rows were longer than the 2 columns per case; their characters after column 2 were "
+         "not imported (first rows: 3, 4, 6)."},
+        {"5", "1-5", ""},
+    };
+    const fs::path path = dir / "bare.csv";
+    WriteBytes(path, reference.at("r_one_number_bare").bytes);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.columns);
+        reporter.Clear();
+        sheet = AsciiSheet{};
+        sheet.sourcePath = path;
+        ASSERT_EQ(sheet.ExamineSource(), 1);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        sheet.PrepareFixedCounts();
+        EXPECT_EQ(sheet.columns, 5);
+        EXPECT_EQ(sheet.cases, 6);
+        ASSERT_EQ(sheet.TakeFixedCounts(c.columns, "6", ""), 0);
+        int at = 0;
+        ASSERT_EQ(sheet.ParseColumnList(c.list, at), 1);
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1);
+        if (c.told.empty()) {
+            EXPECT_FALSE(Told("columns per case")) << reporter.Last();
+        } else {
+            EXPECT_TRUE(Told(c.told)) << ::testing::PrintToString(Messages());
+        }
+        EXPECT_EQ(made.header.NumCases(), 6);
+    }
+}
+
 // Rows that are blank, short or long, fields that are no numbers and the unquoted NAs taken as
-// missing texts are told once, with counts and first rows, in the form for one or for more;
-// UTF-8 characters without a Windows-1252 form are counted.
+// missing or kept as texts are told once, with counts and first rows, in the form for one or
+// for more; UTF-8 characters without a Windows-1252 form are counted.
 TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
     const auto reference = ReadReference();
     struct Case {
@@ -199,14 +343,22 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         {"words",
          {"1 field of a numeric variable was neither a number nor blank and was set to missing "
           "(V1 in row 2)."}},
-        {"utf8",
-         {"1 character of the file has no Windows-1252 form; it was imported as \"?\"."}},
+        {"utf8", {"1 character of the file has no Windows-1252 form; it was imported as \"?\"."}},
         {"r_na",
          {"1 field of a numeric variable was neither a number nor blank and was set to missing "
           "(V2 in row 3).",
           "2 unquoted NA fields of text variables whose other texts are quoted were taken as "
           "missing texts (first: V1 in row 3, V3 in row 4)."}},
-        {"py_na", {}},
+        // A quoted "NA" stays a text; R's NAs of a logical column, and of a column of NA
+        // alone, are missing.
+        {"r_logical",
+         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
+          "(V4 in row 3).",
+          "1 unquoted NA field of a text variable whose other texts are quoted was taken as a "
+          "missing text (V1 in row 5).",
+          "7 unquoted NA fields of columns holding only TRUE, FALSE and NA were taken as "
+          "missing (first: V2 in row 4, V2 in row 6, V3 in row 2)."}},
+        {"py_na", {"1 unquoted NA field was kept as the text \"NA\" (V1 in row 2)."}},
         {"crlf", {}},
     };
     for (const Case& c : cases) {

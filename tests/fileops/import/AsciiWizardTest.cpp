@@ -150,6 +150,82 @@ TEST_F(AsciiWizardTest, FixedFieldThroughEveryPageWithRulerAndColumnList) {
     EXPECT_EQ(v[2], 0);
 }
 
+void Key(QDialog& d, Qt::Key key) {
+    QWidget* w = QApplication::focusWidget();
+    QTest::keyClick(w ? w : &d, key);
+}
+
+// One variable of values of unequal length, driven by Return through what the pages propose:
+// R's file with its quoted names line (Step 1 says it is read as data unless 1 is typed, and
+// 1 is typed), and a file without names (fixed-field, the widest row and a column list that
+// fits it). Every value is whole.
+TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* typedBefore;  // nullptr: Step 1's "0" kept
+        bool names;
+        std::vector<int> pages;
+    };
+    const std::vector<Case> cases = {
+        {"names line", "\"x\"\n7\n10\n100\n2.5\nNA\n12345\n", "1", true, {436, 440, 439}},
+        {"no names",
+         "7\r\n10\r\n100\r\n2.5\r\n \r\n12345\r\n",
+         nullptr,
+         false,
+         {436, 437, 438, 439}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "one.csv";
+        WriteText(path, c.bytes);
+        AsciiWizard w(doc, NoProgress(), path);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
+        EXPECT_EQ(note->isVisible(), c.names);
+        if (c.names) {
+            EXPECT_EQ(note->text().toStdString(), asciimsg::kNamesLine);
+        }
+        EXPECT_EQ(On<QLineEdit>(w, AsciiPage0::kBeforeId)->text(), "0");
+        if (c.typedBefore) {
+            QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
+            before->setFocus();
+            before->selectAll();
+            QTest::keyClicks(before, QString::fromLatin1(c.typedBefore));
+        }
+        std::vector<int> pages;
+        for (int i = 0; i < 6 && w.isVisible(); ++i) {
+            pages.push_back(Page(w));
+            if (Page(w) == 437) {
+                EXPECT_EQ(On<QLineEdit>(w, AsciiCountsPage::kFirstId)->text(), "5");
+                EXPECT_EQ(On<QLineEdit>(w, AsciiCountsPage::kSecondId)->text(), "6");
+            }
+            if (Page(w) == 438) {
+                // Return in the list is a line end between items: Next goes on.
+                EXPECT_EQ(On<QPlainTextEdit>(w, AsciiPage2F::kListId)->toPlainText(), "1-5");
+                w.Next();
+                continue;
+            }
+            Key(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(pages, c.pages);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumCases(), 6);
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, info, 1), 0);
+        std::vector<float> v(6);
+        ASSERT_EQ(GetCaseFloats(doc.dataSet, info, 1, 6, v), 1);
+        EXPECT_EQ(v[0], 7);
+        EXPECT_EQ(v[1], 10);
+        EXPECT_EQ(v[2], 100);
+        EXPECT_EQ(v[3], 2.5f);
+        EXPECT_TRUE(IsMissing(v[4]));
+        EXPECT_EQ(v[5], 12345);
+    }
+}
+
 TEST_F(AsciiWizardTest, AFileThatCannotBeReadClosesTheWizardAtOnce) {
     int shown = 0;
     ScopedModalRunner modal([&shown](QDialog&) { return ++shown, 0; });

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/qt/MessageBoxReporter.h"
 
@@ -51,6 +53,35 @@ TEST(MessageBoxReporterTest, ReturnAnswersTheNamedDefault) {
             EXPECT_EQ(press.defaultText.remove('&'), "No");
         }
     }
+}
+
+// A box shown while the active window is a hidden one (a progress dialog whose task has just
+// ended) belongs to the shown window under it, to which the keys go back when it closes.
+TEST(MessageBoxReporterTest, ABoxBelongsToAShownWindowAndGivesItTheKeysBack) {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    QDialog hidden(&main);
+    hidden.show();
+    hidden.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&hidden));
+    hidden.hide();
+    QWidget* owner = &hidden;
+    std::function<void()> answer = [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box) {
+            QTimer::singleShot(0, answer);
+            return;
+        }
+        owner = box->parentWidget();
+        QTest::keyClick(box, Qt::Key_Return);
+    };
+    QTimer::singleShot(0, answer);
+    MessageBoxReporter boxes;
+    boxes.Show("Zo\xEB: 3 rows were read.", "Import ASCII Text File", MsgIcon::Information,
+               MsgButtons::Ok);
+    EXPECT_EQ(owner, &main);
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ Lines (tab-separated):
 import csv
 import io
 import math
+import os
 from decimal import Decimal
 
 M = None
@@ -72,6 +73,25 @@ fixed("fixed", b"  12.5abc  +0\r\n 12 -0de   .0\r\n  3  4fgh -12\r\n",
       [(0, 0), (3, 1), (8, 3), (3, 1)])
 fixed("fixed_wide", b"A" * 150 + b"    7\r\n" + b"B" * 150 + b"    8\r\n",
       [(1, 150, True), (151, 155, False)], [(9, 0), (0, 0)])
+
+# Files as R writes them (r_written.R): one variable of values of unequal length, with a names
+# line (quoted, so comma-separated; taken as data when no row is omitted), with an unquoted one
+# and without one (fixed-field: one column range over the widest row, "NA" no text), and R's
+# logical columns beside a quoted "NA".
+def read(name):
+    with open(os.path.join(os.path.dirname(os.path.abspath(__file__)), name), "rb") as f:
+        return f.read()
+
+comma("r_one_number", read("r_one_number.csv"), [(3, 1)], rows_before=1)
+comma("r_one_number_names", read("r_one_number.csv"), [(8, 5)])
+fixed("r_one_number_plain", read("r_one_number_plain.csv"), [(1, 5, False)], [(3, 1)],
+      rows_before=1)
+fixed("r_one_number_bare", read("r_one_number_bare.csv"), [(1, 5, False)], [(3, 1)])
+comma("r_one_text", read("r_one_text.csv"), [(8, 8)], rows_before=1)
+# The program's own comma export of one variable: a missing value is a blank.
+fixed("export_one_number", b"7.0\r\n10.0\r\n100.0\r\n2.5\r\n \r\n12345.0\r\n",
+      [(1, 7, False)], [(3, 1)])
+comma("r_logical", read("r_logical.csv"), [(8, 5), (8, 5), (0, 0), (3, 1)], rows_before=1)
 
 def storage_kinds(rows):
     """(kind, decimals) of numeric columns by the storage rule, the decimals a number needs
@@ -140,18 +160,26 @@ def quoting(text):
 
 def na_as_missing(lines, quotes):
     """An unquoted NA is a missing text in a column whose other texts are all quoted (some
-    writers quote every text and write a missing one as NA)."""
+    writers quote every text and write a missing one as NA), and missing in a column of
+    unquoted TRUE, FALSE and NA alone (R's logical columns, and R's columns of NA only)."""
     columns = {}
     for r, q in zip(lines, quotes):
         for v, (field, quoted) in enumerate(zip(r, q)):
-            c = columns.setdefault(v, {"quoted": False, "na": False, "other": False})
+            c = columns.setdefault(v, {"quoted": False, "na": False, "other": False,
+                                       "logical_only": True, "number": False})
             if quoted and field:
                 c["quoted"] = True
             elif not quoted and field.strip() == "NA":
                 c["na"] = True
             elif not quoted and field.strip() and num(field) is None:
                 c["other"] = True
-    missing = {v for v, c in columns.items() if c["quoted"] and c["na"] and not c["other"]}
+                if field.strip() not in ("TRUE", "FALSE"):
+                    c["logical_only"] = False
+            elif not quoted and num(field) is not None:
+                c["number"] = True
+    missing = {v for v, c in columns.items()
+               if c["na"] and ((c["quoted"] and not c["other"]) or
+                               (not c["quoted"] and not c["number"] and c["logical_only"]))}
     out = []
     for r, q in zip(lines, quotes):
         out.append([("" if v in missing and not quoted and field.strip() == "NA" else field)

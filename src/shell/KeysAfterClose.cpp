@@ -1,0 +1,57 @@
+#include "shell/KeysAfterClose.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+
+namespace tb {
+
+KeysAfterClose::KeysAfterClose() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->installEventFilter(this);
+}
+
+KeysAfterClose::~KeysAfterClose() {
+    if (QCoreApplication::instance()) QCoreApplication::instance()->removeEventFilter(this);
+}
+
+QWidget* KeysAfterClose::WindowAfter(QWidget* closed) {
+    return WindowAfter(
+        closed, closed && closed->parentWidget() ? closed->parentWidget()->window() : nullptr);
+}
+
+QWidget* KeysAfterClose::WindowAfter(QWidget* closed, QWidget* owner) {
+    QWidget* modal = QApplication::activeModalWidget();
+    if (modal && modal != closed && modal->isVisible()) return modal;
+    while (owner && !owner->isVisible())
+        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
+    return owner;
+}
+
+bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::Hide) return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    if (!w || !w->isWindow()) return false;
+    switch (w->windowType()) {
+        case Qt::Popup:
+        case Qt::ToolTip:
+        case Qt::SplashScreen:
+            return false;
+        default:
+            break;
+    }
+    // Once the events of the closing have been handled (the closed window may be gone by
+    // then): only when no shown window has the keys, so that a window the user went to keeps
+    // them.
+    QPointer<QWidget> closed(w);
+    QPointer<QWidget> owner(w->parentWidget() ? w->parentWidget()->window() : nullptr);
+    QTimer::singleShot(0, this, [closed, owner] {
+        QWidget* active = QApplication::activeWindow();
+        if (active && active->isVisible()) return;
+        if (QWidget* after = WindowAfter(closed, owner)) after->activateWindow();
+    });
+    return false;
+}
+
+}  // namespace tb
