@@ -499,8 +499,8 @@ TEST_F(CodebookUiTest, AMastersPrintedAndSavedCodebookCarriesItsSkipsAndFilters)
     const std::string saved = s.str();
     ASSERT_FALSE(saved.empty());
     for (const std::string& line : lines) EXPECT_NE(saved.find(line), std::string::npos) << line;
-    EXPECT_EQ(std::count(saved.begin(), saved.end() - 1, '\n'),
-              std::count(saved.begin(), saved.end() - 1, '\r'))
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'),
+              std::count(saved.begin(), saved.end(), '\r'))
         << "every line ends in CR LF";
 
     const fs::path pdf = dir / "poll codebook.pdf";
