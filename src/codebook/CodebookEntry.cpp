@@ -574,7 +574,17 @@ int CodebookBuilder::BuildPlainEntry(int v, std::string& out, bool last) {
         trailer = "\r\n\r\n";
     }
     const bool current = DataSetHeader::IsCurrentVersion(f_.header.Version());
-    if (s_.showRecodeInfo && current) {
+    if (s_.showRecodeInfo && f_.header.Version() == kSurveyVersion) {
+        // A master's printout and saved file are its only paper copy: they carry the
+        // branching the screen shows.
+        int none = 1;
+        const std::string skips =
+            survey_ ? survey_->FormatSkipInstructions(f_, v, &none) : std::string();
+        if (!none) {
+            AddLine(out, skips);
+            trailer = "\r\n\r\n";
+        }
+    } else if (s_.showRecodeInfo && current) {
         VarInfo again;
         VarRecord record;
         if (GetVarRecord(f_, again, record, v) == 0 && record.recodeKind > 0) {

@@ -158,8 +158,8 @@ void CVSpell1::CheckText(const QString& text) {
         QObject::connect(suggestions, &QListWidget::currentTextChanged, replacement,
                          &QLineEdit::setText);
         auto* buttons = new QDialogButtonBox;
-        auto* change = buttons->addButton("Change", QDialogButtonBox::AcceptRole);
-        auto* ignore = buttons->addButton("Ignore", QDialogButtonBox::ActionRole);
+        auto* change = buttons->addButton("&Change", QDialogButtonBox::ActionRole);
+        auto* ignore = buttons->addButton("&Ignore", QDialogButtonBox::AcceptRole);
         auto* cancel = buttons->addButton("Cancel", QDialogButtonBox::RejectRole);
         SetControlId(change, kChangeButton);
         SetControlId(ignore, kIgnoreButton);
@@ -171,6 +171,10 @@ void CVSpell1::CheckText(const QString& text) {
         layout->addWidget(suggestions);
         layout->addWidget(replacement);
         layout->addWidget(buttons);
+        // A bare Return keeps the word as typed: the check runs on the Return that ends an
+        // answer, and keys typed on at speed land here. A change takes its own button.
+        ignore->setDefault(true);
+        ignore->setFocus(Qt::OtherFocusReason);
         const int answer = RunModal(dialog);
         if (answer == 0) {
             text_ = text;  // Cancel: the text as it was given

@@ -55,7 +55,7 @@ void VarListComboEdit::OnEnter() {
         clear();
         return;
     }
-    PostCommand(window(), kCmdNextRoleField);
+    PostCommand(window(), kCmdNextRoleField, kLeftEmpty);
     block->lastKeyField = combo_->fieldNumber;
 }
 

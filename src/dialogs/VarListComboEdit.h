@@ -15,6 +15,10 @@ class VarListComboEdit : public QLineEdit {
 public:
     explicit VarListComboEdit(VarListCombo* combo);
 
+    // The argument of the next-role command it posts when left without a name typed: a
+    // wizard then goes on at once.
+    static constexpr int kLeftEmpty = 1;
+
     int lastResult = -1;  // the last parse result
 
     // The key protocol; true when the key was taken. The combo hands its keys here too.

@@ -1,25 +1,26 @@
 #include "dialogs/WizardSheet.h"
 
-#include <QFrame>
-#include <QHBoxLayout>
-#include <QLabel>
-#include <QPlainTextEdit>
 #include <QAbstractButton>
 #include <QAbstractItemModel>
 #include <QAbstractItemView>
+#include <QFrame>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
 
+#include "dialogs/VarEntryEdit.h"
+#include "dialogs/VarListComboEdit.h"
+#include "dialogs/WizardRules.h"
 #include "grid/GridCtrl.h"
 #include "platform/Reporter.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
 #include "shell/PostedEvent.h"
-#include "dialogs/VarEntryEdit.h"
-#include "dialogs/WizardRules.h"
 
 namespace tb {
 
@@ -207,7 +208,14 @@ bool WizardSheet::event(QEvent* e) {
                 return true;
             }
             QPushButton* go = finish_->isHidden() ? next_ : finish_;
-            if (go->isEnabled()) go->setFocus(Qt::OtherFocusReason);
+            if (!go->isEnabled()) return true;
+            // Return in a list's box with nothing typed is the page's Return, as anywhere else
+            // on the page: the list shows greyed in its box, so only moving the focus to Next
+            // would look like nothing happened.
+            if (posted->arg() == VarListComboEdit::kLeftEmpty)
+                go->click();
+            else
+                go->setFocus(Qt::OtherFocusReason);
             return true;
         }
     }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -72,6 +73,16 @@ std::error_code LinkWrittenFile(const std::string& temp, const fs::path& target)
     fs::create_hard_link(temp, target, ec);
     fs::remove(temp, removed);
     return ec;
+}
+
+// A new file named from `pattern` (its XXXXXX filled in), open for writing, with the user's
+// usual bits (0666 less the umask) as every file the user makes: mkstemp makes it private, and
+// a survey's pictures are shown by the respondents' program, perhaps under another account.
+// -1 on failure.
+int MakeSharedFile(std::string& pattern) {
+    const int fd = mkstemp(pattern.data());
+    if (fd >= 0) (void)::fchmod(fd, 0666 & ~CurrentUmask());
+    return fd;
 }
 
 // The physical slot of case 1, or 0 when the file has no case or its table is not sound.
@@ -216,7 +227,7 @@ GraphicCopy CopyGraphic(const fs::path& fromFolder, std::string_view fromName,
     // A new file: written beside the target, then linked to its name, which fails rather than
     // replace a file that appeared meanwhile.
     std::string pattern = (target.parent_path() / ".tabulor-graphic-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
+    const int fd = MakeSharedFile(pattern);
     if (fd < 0) return GraphicCopy::Failed;
     BinFile out = BinFile::Adopt(fd, pattern);
     const bool written =
@@ -437,7 +448,7 @@ int QuestionBank::Create(std::string_view name, std::string_view description) {
     Close();
     const fs::path target = folder_ / (AsciiLower(name) + kBankExtension);
     std::string pattern = (folder_ / ".tabulor-bank-XXXXXX").string();
-    const int fd = mkstemp(pattern.data());
+    const int fd = MakeSharedFile(pattern);
     if (fd < 0) {
         CurrentReporter().Message(kBankExistsMessage);
         return 0;

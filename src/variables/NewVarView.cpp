@@ -374,7 +374,11 @@ void NewVarView::ConnectBar() {
                 ShowNumber();  // never a number outside 1 ... the new-variable number
         });
     }
-    if (goTo_) controls_[kGoToBox] = goTo_;
+    if (goTo_) {
+        controls_[kGoToBox] = goTo_;
+        // Return in the box goes as the Go To button beside it does.
+        connect(goTo_, &QLineEdit::returnPressed, this, &NewVarView::OnGoTo);
+    }
     for (int id : {kSpinUp, kSpinDown}) {
         auto* b = bar->findChild<QToolButton*>(QString::number(id));
         if (!b) continue;

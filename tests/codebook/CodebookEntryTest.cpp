@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "CodebookFixture.h"
@@ -298,6 +299,66 @@ TEST_F(CodebookEntryTest, SurveyEntriesCarryTheirSkipsAndFilters) {
     EXPECT_EQ(e.text.find(skips + "\r\n"), std::string::npos) << "no empty line after them";
     // A question without skips or filters has no such lines.
     EXPECT_EQ(Build(4).text.find("Skip/Filter"), std::string::npos);
+}
+
+// A survey/test master has no distributions, so its printed and saved codebook is made of
+// plain entries: each question with a skip or a filter carries them there as on the screen.
+// The instructions are written out from the master's settings (tests/support/SurveyMaster.cpp).
+TEST_F(CodebookEntryTest, APrintedOrSavedMasterCarriesItsSkipsAndFilters) {
+    const SurveyMasterFiles files = MakeSurveyMaster(dir.Path());
+    ASSERT_TRUE(f.file.Open(files.tb4, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    SurveySettings s;
+    ASSERT_TRUE(s.Load(files.ss4));
+    ASSERT_FALSE(CodebookDistributionWanted(f, settings));
+    const std::map<int, std::string> branching = {
+        {1,
+         "Skip/Filter instructions:\r\n"
+         "Category = 4, skip to 3) POP75\r\n"
+         "If response = 1, omit \r\n"
+         "          5)ILLITERACY  6)LIFE_EXP  8)FROST  \r\n"},
+        {2, "Skip/Filter instructions:\r\nNO response (Missing Data), skip to 4) INCOME\r\n"},
+        {5, "Skip/Filter instructions:\r\nRange = [1.5,  2.5], skip to 7) HS_GRAD\r\n"},
+        {6,
+         "Skip/Filter instructions:\r\n"
+         "If response in [60.00, 70.50], omit \r\n"
+         "          7)HS_GRAD  8)FROST  \r\n"},
+    };
+    const std::vector<int> all = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto fileText = [&] {
+        StoreCaseSource source(f);
+        CodebookBuilder builder(f, source, setup, settings, &s);
+        return BuildCodebookFileText(builder, f, "POLL.tb4", all, settings);
+    };
+    const std::string text = fileText();
+    const auto heading = [](int v) {
+        return CFormat("\n%d) %s\r\n", v,
+                       SurveyMasterQuestions()[static_cast<std::size_t>(v - 1)].name);
+    };
+    for (int v : all) {
+        SCOPED_TRACE(v);
+        const std::size_t at = text.find(heading(v));
+        ASSERT_NE(at, std::string::npos) << text;
+        const std::size_t next = v < 8 ? text.find(heading(v + 1)) : std::string::npos;
+        ASSERT_GT(next, at);
+        const std::string entry = text.substr(at, next == std::string::npos ? next : next - at);
+        const auto it = branching.find(v);
+        if (it == branching.end())
+            EXPECT_EQ(entry.find("Skip/Filter"), std::string::npos) << entry;
+        else
+            EXPECT_NE(entry.find(it->second), std::string::npos) << entry;
+    }
+    // The categories of REGION follow its instructions after an empty line.
+    EXPECT_NE(text.find(branching.at(1) + "\r\n1) Northeast\r\n"), std::string::npos) << text;
+
+    const fs::path target = dir / "poll codebook.txt";
+    ASSERT_TRUE(SaveCodebookFile(target.string(), text));
+    EXPECT_EQ(ReadAll(target), text);
+
+    // With the instructions switched off none are written.
+    settings.showRecodeInfo = 0;
+    EXPECT_EQ(fileText().find("Skip/Filter"), std::string::npos);
 }
 
 TEST_F(CodebookEntryTest, SavedTextOfTwoVariablesEqualsTheGoldenFile) {

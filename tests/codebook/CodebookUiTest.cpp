@@ -13,6 +13,7 @@
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -36,6 +37,8 @@
 #include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
 #include "shell/TaskTable.h"
+#include "support/SurveyMaster.h"
+#include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
 
@@ -453,6 +456,68 @@ TEST_F(CodebookUiTest, AllVariablesPrintedToPdfBreakPagesByTheRule) {
     }
     // The screen shows the current variable again.
     EXPECT_EQ(view->text.rfind("1) NAME\r\n", 0), 0u);
+}
+
+// The codebook of a survey/test master printed to a file and saved through the print dialog:
+// the skips and filters its screen shows are on the paper copy and in the saved text too.
+// Written out from the master's settings (tests/support/SurveyMaster.cpp).
+TEST_F(CodebookUiTest, AMastersPrintedAndSavedCodebookCarriesItsSkipsAndFilters) {
+    doc.SetSurveySettingsFactory(SurveySettingsMaker());
+    const SurveyMasterFiles master = MakeSurveyMaster(dir.Path());
+    ASSERT_TRUE(doc.OpenDocumentFile(master.tb4)) << reporter.Last();
+    reporter.Clear();
+    CodebookView* view = StartAll();
+    ASSERT_NE(view, nullptr);
+    // On the screen, as before.
+    EXPECT_NE(view->text.find("Category = 4, skip to 3) POP75"), std::string::npos) << view->text;
+    const std::vector<std::string> lines = {
+        "Category = 4, skip to 3) POP75",
+        "If response = 1, omit",
+        "5)ILLITERACY  6)LIFE_EXP  8)FROST",
+        "NO response (Missing Data), skip to 4) INCOME",
+        "Range = [1.5,  2.5], skip to 7) HS_GRAD",
+        "If response in [60.00, 70.50], omit",
+        "7)HS_GRAD  8)FROST",
+    };
+
+    const fs::path target = dir / "poll codebook.txt";
+    view->runPrintDialog = [&](CodebookPrintDlg& dlg) {
+        dlg.chooseFile = [&] { return target.string(); };
+        dlg.Control<QRadioButton>(kIdCbPrintDisk)->setChecked(true);
+        dlg.Control<QRadioButton>(kIdCbPrintAll)->setChecked(true);
+        dlg.Button(1)->click();
+        return dlg.result();
+    };
+    QAction* print = MenuItem(kCmdPrint);
+    ASSERT_NE(print, nullptr);
+    frame->UpdateCommandUI();
+    ASSERT_TRUE(print->isEnabled());
+    print->trigger();
+    std::ifstream in(target, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    const std::string saved = s.str();
+    ASSERT_FALSE(saved.empty());
+    for (const std::string& line : lines) EXPECT_NE(saved.find(line), std::string::npos) << line;
+    EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'),
+              std::count(saved.begin(), saved.end(), '\r'))
+        << "every line ends in CR LF";
+
+    const fs::path pdf = dir / "poll codebook.pdf";
+    PdfPrintSetup setup(pdf);
+    ScopedPrintSetup scoped(setup);
+    ASSERT_TRUE(view->PrintCodebook({1, 2, 3, 4, 5, 6, 7, 8}));
+    const std::string printed = PdfText(pdf);
+    if (printed.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    // pdftotext gives the spaces of a line as it measures them: compare words.
+    const auto words = [](const std::string& t) {
+        std::istringstream in(t);
+        std::string w, out;
+        while (in >> w) out += w + " ";
+        return out;
+    };
+    for (const std::string& line : lines)
+        EXPECT_NE(words(printed).find(words(line)), std::string::npos) << line;
 }
 
 }  // namespace

@@ -937,6 +937,69 @@ TEST_F(QuestionEntryTest, OpenEndedAnswersAreSpellChecked) {
     }
 }
 
+// Return on the question about a word keeps the word as typed, so an open-ended answer with
+// accented names (which the English dictionary knows only without their accents) is stored
+// as typed in both forms, even when keys typed on at speed reach the question before Return.
+// Changing a word takes the Change button (above).
+TEST_F(QuestionEntryTest, ReturnOnTheSpellingQuestionKeepsTheTypedAccentedWords) {
+    const std::filesystem::path dictionary = InstalledDictionary();
+    if (dictionary.empty()) GTEST_SKIP() << "no English dictionary installed";
+    doc.spellingPath = dictionary;
+    const std::int32_t name = VarNamed("ABBREV");
+    Redefine(name, 9, kMissing, kMissing, false);
+    const QString typed = QStringLiteral("Zo\u00eb lit Bront\u00eb");
+    const std::string bytes = "Zo\xEB lit Bront\xEB";
+    std::vector<QString> asked;
+    ScopedModalRunner runner([&](QDialog& d) {
+        QWidget* word = ControlById(&d, CVSpell1::kWordText);
+        if (!word) return int(QDialog::Rejected);
+        asked.push_back(word->property("text").toString().section('"', 1, 1));
+        d.show();
+        // The keys go where the question puts the focus (the dialog itself when it chose none).
+        QWidget* focus = d.focusWidget() ? d.focusWidget() : &d;
+        QTest::keyClicks(focus, "next");
+        QTest::keyClick(focus, Qt::Key_Return);
+        EXPECT_TRUE(d.isHidden()) << "Return answered the question";
+        return d.result();
+    });
+    // Typed as a keyboard does: key events carrying the letters (keyClicks takes ASCII only).
+    const auto type = [&](QWidget* w) {
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    const struct {
+        const char* name;
+        bool onGrid;
+        int row;  // the case answered
+    } forms[] = {{"with grid", true, 1}, {"by case", false, 0}};
+    for (const auto& f : forms) {
+        SCOPED_TRACE(f.name);
+        asked.clear();
+        if (f.onGrid) {
+            Start(2, "All Cases");
+            ShowGrid();
+            grid->Grid()->GotoCell(GridCol(name), 1);
+            QApplication::processEvents();
+        } else {
+            Start(1, "All Cases");
+            task->state.variables = {name};
+            ShowForm();
+        }
+        EntryEdit* edit = f.onGrid ? grid->AnswerEdit() : form->LongEdit();
+        ASSERT_NE(edit, nullptr);
+        edit->selectAll();
+        type(edit);
+        ASSERT_EQ(edit->text(), typed);
+        Key(edit, Qt::Key_Return);
+        EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("Zo\u00eb"),
+                                               QStringLiteral("Bront\u00eb")}));
+        EXPECT_EQ(Stored(name, f.row), bytes);
+        ClosePanel();
+    }
+}
+
 // Without a dictionary the switch is off and disabled, and Enter stores the answer as typed.
 TEST_F(QuestionEntryTest, WithoutADictionaryAnswersAreStoredAsTyped) {
     doc.spellingPath = "/nonexistent/en_XX";

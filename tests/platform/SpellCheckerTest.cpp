@@ -2,9 +2,12 @@
 // dictionary behind the interface.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
 #include <set>
 
 #include "platform/SpellChecker.h"
+#include "support/TestSupport.h"
 
 namespace tb {
 namespace {
@@ -72,6 +75,38 @@ TEST(HunspellDictionary, MarksAndSuggests) {
     EXPECT_NE(std::find(cafe.begin(), cafe.end(), "cafe"), cafe.end());
     const std::string text = "Teh survey was held in 1990 by the INSTITUTE.";
     EXPECT_EQ(Texts(text, UnknownWords(*checker, text)), std::vector<std::string>{"Teh"});
+}
+
+// The words of a text reach a dictionary in its own encoding: accented words it holds are
+// known, and its suggestions come back as Windows-1252. (The system's English dictionary holds
+// no accented word at all, so it offers "Zoe" for "Zoë" whatever the encoding; a dictionary of
+// our own shows the difference.)
+TEST(HunspellDictionary, AccentedWordsReachTheDictionaryInItsEncoding) {
+    const struct {
+        const char* encoding;
+        std::string words;       // "Zoë" and "Brontë" in that encoding
+        std::string tryLetters;  // the letters suggestions are tried with, "ë" among them
+    } rows[] = {
+        {"UTF-8", "Zo\xC3\xAB\nBront\xC3\xAB\n", "e\xC3\xABo"},
+        {"ISO8859-1", "Zo\xEB\nBront\xEB\n", "e\xEBo"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.encoding);
+        const test::ScratchDir dir;
+        std::ofstream(dir / "xx.aff", std::ios::binary)
+            << "SET " << row.encoding << "\nTRY " << row.tryLetters << "\n";
+        std::ofstream(dir / "xx.dic", std::ios::binary) << "5\nthe\nlit\nZoo\n" << row.words;
+        std::string problem;
+        const auto checker = OpenHunspellDictionary(dir / "xx", problem);
+        ASSERT_NE(checker, nullptr) << problem;
+        EXPECT_TRUE(checker->Known("Zo\xEB"));
+        EXPECT_TRUE(checker->Known("Bront\xEB"));
+        EXPECT_FALSE(checker->Known("Zoe"));
+        const std::string text = "Zo\xEB lit Bront\xEB";
+        EXPECT_TRUE(UnknownWords(*checker, text).empty());
+        const std::vector<std::string> s = checker->Suggest("Zoe");
+        EXPECT_NE(std::find(s.begin(), s.end(), "Zo\xEB"), s.end());
+    }
 }
 
 TEST(HunspellDictionary, AMissingDictionarySaysWhy) {

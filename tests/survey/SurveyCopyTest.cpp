@@ -1,6 +1,7 @@
 // Copy Variables between two survey files: a multiple-response question keeps its kind and
 // its answers, a question with a picture keeps its reference and the picture is copied into
-// the destination's survey folder (never over a file there).
+// the destination's survey folder (never over a file there, with the user's usual bits, as a new
+// bank's and a picture the new-file wizard takes from a bank).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -20,8 +21,10 @@
 #include "datastore/VarWriter.h"
 #include "fileops/copy/CaseAlignment.h"
 #include "fileops/copy/MoveSheet.h"
+#include "fileops/newfile/wizard/SurveyMaster.h"
 #include "platform/CNumber.h"
 #include "platform/Progress.h"
+#include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "survey/QuestionBank.h"
 
@@ -348,6 +351,71 @@ TEST_F(SurveyCopyTest, PictureNamesThatLeaveTheirFoldersAreRefused) {
     EXPECT_EQ(Bytes(to / "a" / "b" / "c.bmp"), "three parts deep");
     EXPECT_TRUE(fs::is_empty(dir / "b" / "elsewhere"));
     EXPECT_EQ(CheckInvariants(doc.dataSet), std::vector<std::string>());
+}
+
+// A picture that goes into a survey's folder - taken from a bank by the new-file wizard, or
+// carried by Copy Variables - and a new bank get the user's usual bits (0666 less the umask),
+// as every other file the user makes: the respondents' program may run under another account.
+TEST_F(SurveyCopyTest, NewPicturesAndBanksFollowTheUmask) {
+    const auto bits = [](const fs::path& p) {
+        std::error_code ec;
+        return static_cast<unsigned>(fs::status(p, ec).permissions() & fs::perms::mask);
+    };
+    const ScopedUmask umask(022);
+    for (const unsigned mask : {022u, 077u, 002u}) {
+        SCOPED_TRACE("umask 0" + std::to_string(mask / 8) + std::to_string(mask % 8));
+        umask.Set(mask);
+        const unsigned want = 0666 & ~mask;
+        const fs::path root = dir / ("umask" + std::to_string(mask));
+
+        // A new bank, then a question of it with a picture two folders down.
+        QuestionBank bank(root / "QBank");
+        ASSERT_EQ(bank.Create("poll", "Reading habits"), 1) << reporter.Last();
+        EXPECT_EQ(bits(root / "QBank" / "poll.qb"), want) << "new bank";
+        fs::create_directories(root / "QBank" / "pics" / "art");
+        std::ofstream(root / "QBank" / "pics" / "art" / "b.bmp") << "bank picture";
+        VarRecord record{};
+        record.number = 1;
+        record.kind = static_cast<std::int32_t>(StorageKind::Float32);
+        ASSERT_EQ(
+            PutVariable(bank.File(), record, "SEEN", "\\{14}pics/art/b.bmpSeen?", 0, {}, {}, {}),
+            1);
+        ASSERT_EQ(bank.File().WriteHeader(), 0);
+
+        // The new-file wizard takes it into a fresh master of a new survey folder.
+        DataSetFile master;
+        master.Init();
+        master.header.SetCaseCapacity(4);
+        ASSERT_EQ(master.CreateWorkFile(), 0);
+        ASSERT_EQ(master.LayOutNewFile(), 0);
+        master.header.SetVersion(104);
+        master.header.SetNumCases(1);
+        master.header.SetLabelSetting(12);
+        master.open = 1;
+        master.workingCopy = 1;
+        ASSERT_EQ(master.WriteHeader(), 0);
+        fs::create_directories(root / "Quiz");
+        ASSERT_EQ(TakeBankQuestions(master, bank, {1}, root / "Quiz", {}), 1) << reporter.Last();
+        EXPECT_EQ(Bytes(root / "Quiz" / "pics" / "art" / "b.bmp"), "bank picture");
+        EXPECT_EQ(bits(root / "Quiz" / "pics" / "art" / "b.bmp"), want) << "wizard";
+        const fs::path work = master.workFileName;
+        master.file.Close();
+        fs::remove(work);
+        bank.Close();
+
+        // Copy Variables carries a picture into another survey's folder.
+        const fs::path from = root / "from", to = root / "to";
+        fs::create_directories(from / "pics");
+        fs::create_directories(to);
+        const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
+        const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
+        AddSurveyItems(source.tb4);
+        std::ofstream(from / "pics" / "a.bmp") << "picture";
+        Copy(source.tb4, dest.tb4, to, {10}, {});
+        EXPECT_EQ(Bytes(to / "pics" / "a.bmp"), "picture");
+        EXPECT_EQ(bits(to / "pics" / "a.bmp"), want) << "Copy Variables";
+        doc.DeleteContents();
+    }
 }
 
 }  // namespace tb::test

@@ -5,27 +5,32 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QCheckBox>
 #include <QTest>
 #include <filesystem>
 
-#include "datastore/CategoryLabels.h"
+#include "NewVarFormFixture.h"
+#include "app/TaskFactory.h"
 #include "datastore/CaseReaders.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
+#include "settings/ConfigRecord.h"
+#include "shell/CMainFrame.h"
+#include "shell/DialogBar.h"
+#include "shell/DialogBarRegistry.h"
 #include "shell/DocumentFixture.h"
 #include "shell/PanelHost.h"
 #include "support/ReferenceCsv.h"
+#include "support/SpellingProbe.h"
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
-#include "NewVarFormFixture.h"
-#include "support/SpellingProbe.h"
 
 namespace tb::test {
 namespace {
@@ -266,6 +271,72 @@ TEST_F(NewVarViewTest, TheDescriptionIsSpellCheckedWhenADictionaryIsInstalled) {
     text->setPlainText("Teh state name");
     EXPECT_TRUE(SuggestionsFor(text, 1).contains("The"));
     ExpectSwitchTurnsMarking(toggle, text, "Teh", 1);
+}
+
+// Define & Edit Variables in the program's frame: a number typed into the bar's Go To box and
+// confirmed with Return goes to that variable, as the Go To button beside it does; a number
+// outside the variables is refused and the form stays.
+class NewVarBarTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterTaskDialogBars(DialogBarRegistry::Instance());
+        doc.SetTaskFactory(MakeTask);
+        doc.config = &config;
+        doc.programFolder = std::filesystem::path(TABULOR_BINARY_DIR) / "resources";
+        doc.dataFolder = dir.Path();
+        frame = std::make_unique<CMainFrame>(doc);
+        frame->resize(1280, 800);
+        frame->show();
+        const std::filesystem::path path = dir / "STATES.tb4";
+        std::filesystem::copy_file(
+            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", path);
+        ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
+        reporter.Clear();
+    }
+    void TearDown() override {
+        frame.reset();
+        doc.DeleteTasks(1);
+    }
+
+    ScratchDir dir;
+    RecordingReporter reporter;
+    ScopedReporter scope{reporter};
+    ConfigRecord config;
+    CTabulorDoc doc;
+    std::unique_ptr<CMainFrame> frame;
+};
+
+TEST_F(NewVarBarTest, ReturnInTheGoToBoxGoesToTheTypedVariable) {
+    frame->OnCommand(32794, 0);  // Data > Define & Edit Variables
+    auto* view = dynamic_cast<NewVarView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    DialogBar* bar = frame->DialogBarByTemplate(kDefineVariablesBar);
+    ASSERT_NE(bar, nullptr);
+    auto* box = qobject_cast<QLineEdit*>(bar->Control(1321));
+    auto* number = qobject_cast<QLineEdit*>(bar->Control(1320));
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(number, nullptr);
+    const struct {
+        const char* typed;
+        int shown;     // the variable on the form after Return
+        bool refused;  // "Inappropriate variable number." said
+    } rows[] = {
+        {"5", 5, false},  {"18", 18, false}, {"0", 18, true},
+        {"99", 18, true}, {"x", 18, true},   {"2", 2, false},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.typed);
+        reporter.Clear();
+        box->setFocus();
+        QTest::keyClicks(box, r.typed);
+        QTest::keyClick(box, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_EQ(view->Editor()->CurrentNumber(), r.shown);
+        EXPECT_EQ(number->text().toStdString(), std::to_string(r.shown));
+        EXPECT_EQ(box->text(), "");
+        EXPECT_EQ(reporter.Texts(), r.refused ? std::vector<std::string>{kBadNumberMessage}
+                                              : std::vector<std::string>{});
+    }
 }
 
 }  // namespace

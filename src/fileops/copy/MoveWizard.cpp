@@ -344,7 +344,10 @@ void MovePage1::OnSetActive() {
         checked = 1161;
     }
     modes_->button(1161)->setEnabled(checked == 1161);
+    // The note says both files have case names: it shows only when that holds (and their
+    // values match), never greyed beside a file that has none.
     caseNames_->setEnabled(checked == 1161);
+    caseNames_->setVisible(checked == 1161);
     modes_->button(checked)->setChecked(true);
     lowToHigh_->setChecked(true);
 }

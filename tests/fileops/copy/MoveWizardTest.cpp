@@ -145,6 +145,56 @@ TEST_F(MoveWizardTest, MatchedCasesChosenVariablesAndFinish) {
     EXPECT_EQ(Values(3), (std::vector<float>{20, 40, 10}));
 }
 
+// Step 2 offers "Standard Copy using Case Names", and says both files have case-name
+// variables, only when both have them (and their values match); otherwise the option is off
+// and the note is not shown, whichever file has one.
+TEST_F(MoveWizardTest, TheCaseNameNoteShowsOnlyWhenBothFilesHaveCaseNames) {
+    // The source again, with WHO as its case-name variable.
+    fs::copy_file(dir / "src.tb4", dir / "named.tb4");
+    {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(dir / "named.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        f.header.SetCaseNameVar(2);
+        ASSERT_EQ(f.WriteHeader(), 0);
+    }
+    const struct {
+        const char* name;
+        bool sourceNamed, destinationNamed;
+    } rows[] = {
+        {"none", false, false},
+        {"source only", true, false},
+        {"destination only", false, true},
+        {"both", true, true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        doc.dataSet.header.SetCaseNameVar(r.destinationNamed ? 2 : 0);
+        wizard = std::make_unique<MoveWizard>(doc, NoProgress());
+        wizard->chooseFile = [this] { return chosenFile; };
+        wizard->show();
+        reporter.Clear();
+        ChooseSource(dir / (r.sourceNamed ? "named.tb4" : "src.tb4"));
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
+        QWidget* page = wizard->ActivePage();
+        const bool both = r.sourceNamed && r.destinationNamed;
+        auto* named = ControlAs<QRadioButton>(page, 1161);
+        auto* note = ControlAs<QLabel>(page, 1260);
+        ASSERT_NE(note, nullptr);
+        EXPECT_EQ(note->text(), "Both files have Case Name variables selected.");
+        EXPECT_EQ(named->isEnabled(), both);
+        EXPECT_EQ(named->isChecked(), both);
+        EXPECT_EQ(ControlAs<QRadioButton>(page, 1162)->isChecked(), !both);
+        EXPECT_EQ(note->isVisible(), both);
+        EXPECT_EQ(note->isEnabled(), both);
+        EXPECT_EQ(Label(1413), both ? "WHO" : "");
+        EXPECT_EQ(Label(1415), both ? "NAME" : "");
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{});
+        wizard.reset();
+    }
+}
+
 TEST_F(MoveWizardTest, OrderedBySourceVariableHighToLow) {
     ChooseSource(dir / "src.tb4");
     wizard->Next();

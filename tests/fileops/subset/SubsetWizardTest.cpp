@@ -1,11 +1,11 @@
 // The Subset File wizard on its pages: the conditions of Step 1, the drop and map choices of
 // Step 2, the variables of Step 3, the summary and Finish; the map name dialog; a version-3
 // source's warnings. The expected cases of STATES: data/subset_expected.py over states.csv.
+#include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QHeaderView>
-#include <QTreeView>
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,13 +13,12 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QTest>
+#include <QTreeView>
 #include <array>
 #include <functional>
 
 #include "analyses/mapping/MapData.h"
 #include "datastore/Bytes.h"
-#include "shell/AvailabilityChecks.h"
-#include "shell/FrameCommands.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
@@ -33,8 +32,10 @@
 #include "fileops/tb3/Tb3Fixture.h"
 #include "platform/Progress.h"
 #include "settings/Folders.h"
+#include "shell/AvailabilityChecks.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentFixture.h"
+#include "shell/FrameCommands.h"
 #include "shell/ModalRunner.h"
 #include "support/ReferenceCsv.h"
 
@@ -255,6 +256,39 @@ TEST_F(SubsetWizardTest, TheArrowTakesTheTypedNameBeforeTheHighlightedVariable) 
             EXPECT_EQ(combo->lineEdit()->text().toStdString(), c.typed);
         }
     }
+}
+
+// After the arrow took a condition (its dialog answered), the focus is in the subset list's
+// box, its entry empty and the list greyed in it: Return there goes on as anywhere on the
+// page, to Step 2, and on Step 3 from the chosen list's empty box to the last step.
+TEST_F(SubsetWizardTest, ReturnInAnEmptyListBoxGoesOn) {
+    OpenStates();
+    MakeWizard();
+    wizard->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(wizard.get()));
+    Highlight({"REGION"});
+    QTest::mouseClick(Control<QPushButton>(SubsetPage0::kArrowId), Qt::LeftButton);
+    ASSERT_EQ(wizard->conditionsBlock.matrix.conditions, 1) << reporter.Last();
+    QApplication::processEvents();
+    auto* conditions = Control<QComboBox>(SubsetPage0::kComboId);
+    QWidget* focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == conditions || focus == conditions->lineEdit());
+    EXPECT_TRUE(conditions->lineEdit()->text().isEmpty());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
+
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
+    Control<QRadioButton>(SubsetPage2::kAllId)->setChecked(true);
+    auto* chosen = Control<QComboBox>(SubsetPage2::kComboId);
+    chosen->setFocus();
+    QApplication::processEvents();
+    focus = QApplication::focusWidget();
+    ASSERT_TRUE(focus == chosen || focus == chosen->lineEdit());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(wizard->ActiveIndex(), 3) << reporter.Last();
 }
 
 TEST_F(SubsetWizardTest, TypedNamesOfAnyKindShowAtOnceInTheNumbersBox) {
