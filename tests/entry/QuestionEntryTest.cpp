@@ -458,6 +458,41 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     EXPECT_EQ(Stored(life, 0), "71.50");
 }
 
+// Next Case shows a new case; leaving it without an answer leaves the file as it was (nothing
+// to save, the case order unchanged), in either question form.
+TEST_F(QuestionEntryTest, NextCaseLeftWithoutAnAnswerChangesNothing) {
+    for (const int radio : {1, 2}) {
+        SCOPED_TRACE(radio);
+        ClosePanel();
+        UseSample("STATES.tb4");
+        DataSetFile& f = doc.dataSet;
+        const std::int32_t cases = f.header.NumCases();
+        std::vector<float> order, inverse;
+        ASSERT_TRUE(ReadOrderEntries(f, -1, 1, f.header.CaseCapacity(), order));
+        ASSERT_TRUE(ReadOrderEntries(f, 0, 1, f.header.CaseCapacity(), inverse));
+        ASSERT_FALSE(doc.IsModified());
+        Start(radio, "Next Case");
+        PanelView* view = nullptr;
+        if (radio == 1) {
+            ASSERT_NO_FATAL_FAILURE(ShowForm());
+            EXPECT_EQ(form->Run().CurrentCase(), cases);
+            view = form;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowGrid());
+            EXPECT_EQ(grid->Grid()->GetCurrentRow(), cases);
+            view = grid;
+        }
+        ASSERT_TRUE(view->LeavePanel());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(f.header.NumCases(), cases);
+        std::vector<float> after;
+        ASSERT_TRUE(ReadOrderEntries(f, -1, 1, f.header.CaseCapacity(), after));
+        EXPECT_EQ(after, order);
+        ASSERT_TRUE(ReadOrderEntries(f, 0, 1, f.header.CaseCapacity(), after));
+        EXPECT_EQ(after, inverse);
+    }
+}
+
 // Next-case mode stores exactly one new case; All Cases ends after the last case; answers
 // read back after Save.
 TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
