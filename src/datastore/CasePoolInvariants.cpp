@@ -123,8 +123,9 @@ bool ReadTable(DataSetFile& f, std::int32_t v, std::int64_t C, std::vector<float
     return true;
 }
 
-// The case-order table names every slot once; the inverse agrees for each case; the free
-// slots counted in header 388 stand as -9999 among the slots in use.
+// The case-order table names every slot once; the inverse names each case's slot; the free
+// slots counted in header 388 come right after the cases and stand as -9999 among the slots
+// in use.
 void CheckCaseOrder(DataSetFile& f, std::int64_t C, Violations& out) {
     std::vector<float> order, inverse;
     if (!ReadTable(f, -1, C, order) || !ReadTable(f, 0, C, inverse)) {
@@ -149,6 +150,16 @@ void CheckCaseOrder(DataSetFile& f, std::int64_t C, Violations& out) {
         out.push_back(N(cases) + " cases and " + N(freeSlots) + " free slots exceed capacity " +
                       N(C));
         return;
+    }
+    // A case's slot is live, and a counted free slot is marked; a slot past those may carry
+    // either (unused).
+    for (std::int64_t j = 1; j <= cases + freeSlots; ++j) {
+        const auto p = static_cast<std::int64_t>(order[j - 1]);
+        const float back = inverse[p - 1];
+        if (j <= cases && back == kFreeSlot)
+            out.push_back("slot " + N(p) + " of case " + N(j) + " is marked free");
+        else if (j > cases && back != kFreeSlot)
+            out.push_back("free slot " + N(p) + " (order entry " + N(j) + ") is not marked free");
     }
     std::int64_t highest = 0;
     for (std::int64_t j = 1; j <= cases + freeSlots; ++j)

@@ -203,8 +203,8 @@ int DataEntrySource::AppendRow() {
     if (s_.listing || s_.caseMode == 2) return -1;
     const std::int32_t row = AppendEntryCase(f_, s_);
     if (row < 0) return -1;
+    // Only a typed value makes it a case (and changes the file).
     InitNewCase(f_, s_, s_.rowOrder[row], runner_);
-    if (onWrite) onWrite();
     if (GridCore* g = Grid(); g && g->GetNumberRows() < s_.rows + 1)
         g->SetNumberRows(s_.rows + 1, 1);
     return 0;

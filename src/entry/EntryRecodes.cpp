@@ -250,8 +250,10 @@ std::vector<double> StoredColumn(DataSetFile& f, std::int32_t d) {
 
 bool UpdateAfterEntry(DataSetFile& f, EntryState& s, RecodeRunner& runner, bool& changed) {
     if (s.listing || s.rows == -1) return true;
-    // A new, moved or deleted case, or a slot given back, counts as a change.
+    // A new, moved or deleted case counts as a change; a row appended for the next case and
+    // left empty leaves the order as it was.
     const std::int32_t freeBefore = f.header.FreeSlots();
+    DropAppendedRow(f, s);
     if (s.orderChanged) changed = true;
     if (!WriteEntryOrder(f, s)) {
         CurrentReporter().Message("Problem with writing");

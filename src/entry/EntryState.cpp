@@ -57,6 +57,7 @@ bool ReadEntryOrder(DataSetFile& f, EntryState& s) {
     s.caseOrder.assign(C, 0);
     s.positionOrder.assign(C, 0);
     s.freeSlots = OldVersion(f) ? 0 : f.header.FreeSlots();
+    s.appended = {};
     if (OldVersion(f) || C <= 0) {
         for (std::int32_t k = 0; k < C; ++k) s.caseOrder[k] = s.positionOrder[k] = k + 1;
         s.rowOrder = s.caseOrder;
@@ -74,18 +75,31 @@ bool ReadEntryOrder(DataSetFile& f, EntryState& s) {
     return true;
 }
 
-bool WriteEntryOrder(DataSetFile& f, EntryState& s) {
+void DropAppendedRow(const DataSetFile& f, EntryState& s) {
     const std::int32_t n = f.header.NumCases();
+    const auto slots = static_cast<std::int32_t>(s.positionOrder.size());
+    EntryState::Appended a = s.appended;
+    s.appended = {};
+    if (s.rows <= n || n < 0 || n >= static_cast<std::int32_t>(s.caseOrder.size())) return;
+    s.rows = n;
+    const std::int32_t p = s.caseOrder[n];
+    if (p < 1 || p > slots) return;
+    if (a.row == n && a.slot == p) {
+        s.positionOrder[p - 1] = a.inverse;
+        if (a.fromFree) ++s.freeSlots;
+        s.orderChanged = a.orderChanged;
+    } else {
+        // Right after the cases, a free slot is counted among the free slots.
+        s.positionOrder[p - 1] = -9999;
+        ++s.freeSlots;
+        s.orderChanged = 1;
+    }
+    if (n < static_cast<std::int32_t>(s.rowOrder.size())) s.rowOrder[n] = p;
+}
+
+bool WriteEntryOrder(DataSetFile& f, EntryState& s) {
+    DropAppendedRow(f, s);
     if (s.orderChanged && !OldVersion(f)) {
-        if (s.rows > n && n < static_cast<std::int32_t>(s.caseOrder.size())) {
-            // The appended row never got a value: its slot is free again.
-            std::int32_t p = s.caseOrder[n];
-            if (p >= 1 && p <= static_cast<std::int32_t>(s.positionOrder.size())) {
-                s.positionOrder[p - 1] = -9999;
-                if (p <= n + s.freeSlots) ++s.freeSlots;
-            }
-            s.rows = n;
-        }
         std::vector<float> order(s.caseOrder.begin(), s.caseOrder.end());
         std::vector<float> inverse(s.positionOrder.size());
         for (std::size_t k = 0; k < inverse.size(); ++k)
@@ -104,17 +118,12 @@ std::int32_t AppendEntryCase(DataSetFile& f, EntryState& s) {
     if (n + s.freeSlots >= f.header.CaseCapacity() && s.freeSlots == 0 &&
         !GrowCaseStore(f, s, 1))
         return -1;
-    std::int32_t p = 0;
-    if (s.freeSlots > 0) {
-        p = s.caseOrder[n];
-        --s.freeSlots;
-    } else {
-        p = n + 1;
-        // Keep the order a permutation: swap slot p into place n.
-        auto it = std::find(s.caseOrder.begin() + n, s.caseOrder.end(), p);
-        if (it != s.caseOrder.end()) std::iter_swap(it, s.caseOrder.begin() + n);
-    }
-    s.caseOrder[n] = p;
+    // The case order names the next slot: the first free one, else the first unused one
+    // (whatever slots the cases took before).
+    const std::int32_t p = n < static_cast<std::int32_t>(s.caseOrder.size()) ? s.caseOrder[n] : 0;
+    if (p < 1 || p > static_cast<std::int32_t>(s.positionOrder.size())) return -1;
+    s.appended = {n, p, s.positionOrder[p - 1], s.freeSlots > 0, s.orderChanged};
+    if (s.freeSlots > 0) --s.freeSlots;
     if (s.rowOrder.size() < s.caseOrder.size()) s.rowOrder.resize(s.caseOrder.size(), 0);
     s.rowOrder[n] = p;
     s.positionOrder[p - 1] = n + 1;

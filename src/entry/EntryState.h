@@ -40,6 +40,15 @@ struct EntryState {
     int orderChanged = 0;
     std::int32_t freeSlots = 0;
     std::int32_t rows = 0;  // cases the run covers; -1 once its views are gone
+    // The row appended for the next case, kept until a value commits it: what its slot held
+    // before, so an unused row leaves the tables as they were.
+    struct Appended {
+        std::int32_t row = -1;
+        std::int32_t slot = 0;
+        std::int32_t inverse = 0;  // the slot's position-order entry before
+        bool fromFree = false;     // a counted free slot
+        int orderChanged = 0;
+    } appended;
 
     // Rekey flags for a run of rows x columns; flags of rows that stay are kept.
     void SizeRekeyFlags(std::int32_t rowCount, std::int32_t columns);
@@ -53,14 +62,19 @@ struct EntryState {
 // of the old version). Also takes the free-slot count. False when a table cannot be read.
 bool ReadEntryOrder(DataSetFile& f, EntryState& s);
 
+// A row beyond the case count (an appended case nobody wrote into) gives its slot back: the
+// orders and the free count become what they were before the append, so nothing is left to
+// write for it. Without a record of that append the slot becomes the first free slot.
+void DropAppendedRow(const DataSetFile& f, EntryState& s);
+
 // Writes the row and position orders back as the case-order tables when the order changed,
-// and header 388. A row beyond the case count (an appended case nobody wrote into) gives its
-// slot back first. False, with nothing recomputed, when a write failed.
+// and header 388, after dropping an unused appended row. False, with nothing recomputed, when
+// a write failed.
 bool WriteEntryOrder(DataSetFile& f, EntryState& s);
 
-// Makes room for the next case: the appended row's slot (a free slot when there is one, else
-// the slot after the last case). Grows the store first when it is full. Returns the row, or -1
-// when no room could be made (the file is then as it was).
+// Makes room for the next case: the appended row's slot is the one the case order names next
+// (a free slot when there is one, else an unused one). Grows the store first when it is full.
+// Returns the row, or -1 when no room could be made (the file is then as it was).
 std::int32_t AppendEntryCase(DataSetFile& f, EntryState& s);
 
 // Called after a write into `row`: a non-empty value into the appended row commits the case

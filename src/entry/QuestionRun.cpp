@@ -71,8 +71,7 @@ bool QuestionRun::Start() {
         // A new case, its store grown first when full.
         const std::int32_t row = AppendEntryCase(f_, s_);
         if (row < 0) return false;
-        InitNewCase(f_, s_, s_.rowOrder[row], runner_);
-        if (onWrite) onWrite();
+        InitNewCase(f_, s_, s_.rowOrder[row], runner_);  // a case once an answer is typed
         case_ = row;
     } else if (s_.rows <= 0) {
         case_ = -1;

@@ -532,30 +532,28 @@ void CombineEngine::Reject(const fs::path& file, std::string why) {
     rejected.push_back({file.filename().string(), std::move(why)});
 }
 
-// A new case that took a slot freed by a deleted case: the inverse table names the case and
-// the free count drops, so the slot is never handed out again.
+// Each new case names its slot in the inverse table, whatever an earlier writer left there
+// (a slot past the cases may be marked free without being counted). The free slots come
+// right after the cases in the case order, so the first new cases took them: the free count
+// drops by as many.
 bool CombineEngine::SettleNewCases() {
     const std::int32_t n = combined.header.NumCases();
-    if (n <= startingCaseCount || combined.header.Version() < 4 ||
-        combined.header.FreeSlots() <= 0)
-        return true;
+    if (n <= startingCaseCount || combined.header.Version() < 4) return true;
     const std::int32_t capacity = combined.header.CaseCapacity();
     std::vector<float> inverse;
     if (!ReadOrderEntries(combined, 0, 1, capacity, inverse)) return false;
-    std::int32_t freeSlots = combined.header.FreeSlots();
     for (std::int32_t k = startingCaseCount + 1; k <= n; ++k) {
         const std::int32_t p = SlotFromEntry(order_[static_cast<std::size_t>(k - 1)], capacity);
         if (p == 0) return false;
-        float& entry = inverse[static_cast<std::size_t>(p - 1)];
-        if (entry == kFreeSlot && freeSlots > 0) --freeSlots;
-        entry = static_cast<float>(k);
+        inverse[static_cast<std::size_t>(p - 1)] = static_cast<float>(k);
     }
     ValueColumn col;
     if (!LocateOrderTable(combined, 0, col) || col.capacity < capacity) return false;
     std::vector<std::uint8_t> raw(4 * inverse.size());
     for (std::size_t k = 0; k < inverse.size(); ++k) le::PutF32(&raw[4 * k], inverse[k]);
     if (!StoreWrite(combined, col.SlotOffset(1), raw.data(), raw.size())) return false;
-    combined.header.SetFreeSlots(freeSlots);
+    const std::int32_t freeBefore = std::max<std::int32_t>(combined.header.FreeSlots(), 0);
+    combined.header.SetFreeSlots(std::max<std::int32_t>(freeBefore - (n - startingCaseCount), 0));
     return true;
 }
 

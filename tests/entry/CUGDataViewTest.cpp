@@ -343,6 +343,7 @@ TEST_F(CUGDataViewTest, LeavingARunAsksToSaveOnlyAfterAChange) {
         {"All Cases", -1, false},
         {"All Cases", 7, true},
         {"Next Case", 2201, true},
+        {"Next Case", -1, false},  // the new row shown, nothing typed
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.option) + " row " + std::to_string(c.row));

@@ -1,9 +1,11 @@
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "../datastore/WriterFixture.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/FileRebuild.h"
+#include "datastore/Invariants.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryState.h"
 
@@ -54,15 +56,62 @@ TEST_F(EntryStateTest, NewCaseCommittedByItsFirstWrite) {
     EXPECT_EQ(ValidateCaseOrder(f), 1);
 }
 
-TEST_F(EntryStateTest, UnwrittenNewCaseGivesItsSlotBack) {
-    Make(20, 5);
-    ASSERT_EQ(AppendEntryCase(f, s), 5);
-    ASSERT_TRUE(CommitWrittenRow(f, s, 5, false));  // an empty write commits nothing
-    ASSERT_TRUE(WriteEntryOrder(f, s));
-    EXPECT_EQ(s.rows, 5);
-    EXPECT_EQ(f.header.NumCases(), 5);
-    ASSERT_EQ(f.WriteHeader(), 0);
-    EXPECT_EQ(ValidateCaseOrder(f), 1);
+// A row appended for the next case and left without a value leaves both tables and the free
+// count as they were, whatever they held: no free slot, the slot of a deleted case, or a slot
+// past the cases marked free without being counted (as files saved before were left). A
+// typed value in the next appended row then makes a sound case.
+TEST_F(EntryStateTest, UnwrittenNewCaseLeavesTheOrderAsItWas) {
+    struct Case {
+        const char* name;
+        std::vector<int> deleted;  // free slots among the first
+        bool uncountedMark;        // slot 6 marked free, the free count 0
+    };
+    const std::vector<Case> cases = {
+        {"no free slot", {}, false},
+        {"the slot of a deleted case", {3}, false},
+        {"a free mark past the cases, uncounted", {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Make(20, 5);
+        if (!c.deleted.empty()) ApplyOrder(OrderWithFreeSlots(20, 5, c.deleted));
+        if (c.uncountedMark) {
+            CaseOrderShape shape = IdentityOrder(20, 5);
+            shape.inverse[5] = kFreeSlotMarker;
+            ApplyOrder(shape);
+        }
+        ASSERT_TRUE(ReadEntryOrder(f, s));
+        s.rows = 5;
+        const std::vector<float> order = Table(-1), inverse = Table(0);
+        const std::int32_t freeSlots = f.header.FreeSlots();
+        ASSERT_EQ(AppendEntryCase(f, s), 5);
+        ASSERT_TRUE(CommitWrittenRow(f, s, 5, false));  // an empty write commits nothing
+        ASSERT_TRUE(WriteEntryOrder(f, s));
+        ASSERT_EQ(f.WriteHeader(), 0);
+        EXPECT_EQ(s.rows, 5);
+        EXPECT_EQ(f.header.NumCases(), 5);
+        EXPECT_EQ(f.header.FreeSlots(), freeSlots);
+        EXPECT_EQ(s.freeSlots, freeSlots);
+        EXPECT_EQ(Table(-1), order);
+        EXPECT_EQ(Table(0), inverse);
+        EXPECT_TRUE(CheckInvariants(f).empty());
+        EXPECT_EQ(s.orderChanged, 0);  // nothing left to write
+
+        const std::vector<std::string> before = Values();
+        const std::int32_t row = AppendEntryCase(f, s);
+        ASSERT_EQ(row, 5);
+        ASSERT_EQ(StoreEntryText(f, v, s.rowOrder[row], "42"), EntryStore::Written);
+        ASSERT_TRUE(CommitWrittenRow(f, s, row, true));
+        ASSERT_TRUE(WriteEntryOrder(f, s));
+        ASSERT_EQ(f.WriteHeader(), 0);
+        EXPECT_EQ(f.header.NumCases(), 6);
+        EXPECT_EQ(f.header.FreeSlots(), 0);
+        EXPECT_THAT(CheckInvariants(f), ::testing::IsEmpty());
+        std::vector<std::string> after = Values();
+        ASSERT_EQ(after.size(), 6u);
+        EXPECT_EQ(std::vector<std::string>(after.begin(), after.begin() + 5), before);
+        EXPECT_EQ(after[5], "#" + std::to_string(std::bit_cast<std::uint64_t>(42.0)));
+    }
 }
 
 TEST_F(EntryStateTest, FullStoreGrowsForTheNextCase) {

@@ -559,6 +559,44 @@ TEST_F(QuestionEntryTest, PanelRefusesTooLongNumbersWhole) {
     }
 }
 
+// Next Case shows a new case; leaving it without an answer leaves nothing to save and the
+// case order as it was (TITANIC is full: the store grows first, its new slots unused), in
+// either question form.
+TEST_F(QuestionEntryTest, NextCaseLeftWithoutAnAnswerChangesNothing) {
+    for (const int radio : {1, 2}) {
+        SCOPED_TRACE(radio);
+        ClosePanel();
+        UseSample("TITANIC.tb4");
+        DataSetFile& f = doc.dataSet;
+        const std::int32_t cases = f.header.NumCases(), capacity = f.header.CaseCapacity();
+        std::vector<float> order, inverse;
+        ASSERT_TRUE(ReadOrderEntries(f, -1, 1, capacity, order));
+        ASSERT_TRUE(ReadOrderEntries(f, 0, 1, capacity, inverse));
+        ASSERT_FALSE(doc.IsModified());
+        ASSERT_NO_FATAL_FAILURE(Start(radio, "Next Case"));
+        PanelView* view = nullptr;
+        if (radio == 1) {
+            ASSERT_NO_FATAL_FAILURE(ShowForm());
+            EXPECT_EQ(form->Run().CurrentCase(), cases);
+            view = form;
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowGrid());
+            EXPECT_EQ(grid->Grid()->GetCurrentRow(), cases);
+            view = grid;
+        }
+        ASSERT_TRUE(view->LeavePanel());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(f.header.NumCases(), cases);
+        EXPECT_EQ(f.header.FreeSlots(), 0);
+        std::vector<float> after;
+        ASSERT_TRUE(ReadOrderEntries(f, -1, 1, capacity, after));
+        EXPECT_EQ(after, order);
+        ASSERT_TRUE(ReadOrderEntries(f, 0, 1, capacity, after));
+        EXPECT_EQ(after, inverse);
+        EXPECT_EQ(ValidateCaseOrder(f), 1);
+    }
+}
+
 // Next-case mode stores exactly one new case; All Cases ends after the last case; answers
 // read back after Save.
 TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
