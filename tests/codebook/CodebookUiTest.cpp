@@ -115,6 +115,33 @@ protected:
         frame->OnCommand(32778, 0);
     }
 
+    // File > Print on the codebook, its dialog choosing all variables to the file `target`,
+    // then OK; the text saved, empty when there is none. *askedFile tells whether the dialog
+    // asked for the file.
+    std::string PrintAllToFile(CodebookView* view, const fs::path& target,
+                               bool* askedFile = nullptr) {
+        view->runPrintDialog = [&](CodebookPrintDlg& dlg) {
+            dlg.chooseFile = [&] {
+                if (askedFile) *askedFile = true;
+                return target.string();
+            };
+            dlg.Control<QRadioButton>(kIdCbPrintDisk)->setChecked(true);
+            dlg.Control<QRadioButton>(kIdCbPrintAll)->setChecked(true);
+            dlg.Button(1)->click();
+            return dlg.result();
+        };
+        QAction* print = MenuItem(kCmdPrint);
+        EXPECT_NE(print, nullptr);
+        if (!print) return {};
+        frame->UpdateCommandUI();
+        EXPECT_TRUE(print->isEnabled());
+        print->trigger();
+        std::ifstream in(target, std::ios::binary);
+        std::stringstream s;
+        s << in.rdbuf();
+        return s.str();
+    }
+
     ScratchDir dir;
     RecordingReporter reporter;
     ScopedReporter scope{reporter};
@@ -267,27 +294,9 @@ TEST_F(CodebookUiTest, SavingThroughThePrintDialog) {
     ASSERT_NE(view, nullptr);
     const fs::path target = dir / "states codebook.txt";
     bool askedFile = false;
-    view->runPrintDialog = [&](CodebookPrintDlg& dlg) {
-        dlg.chooseFile = [&] {
-            askedFile = true;
-            return target.string();
-        };
-        dlg.Control<QRadioButton>(kIdCbPrintDisk)->setChecked(true);
-        dlg.Control<QRadioButton>(kIdCbPrintAll)->setChecked(true);
-        dlg.Button(1)->click();
-        return dlg.result();
-    };
-    QAction* print = MenuItem(kCmdPrint);
-    ASSERT_NE(print, nullptr);
-    frame->UpdateCommandUI();
-    ASSERT_TRUE(print->isEnabled());
-    print->trigger();
+    const std::string text = PrintAllToFile(view, target, &askedFile);
     EXPECT_TRUE(askedFile);
     ASSERT_TRUE(fs::exists(target));
-    std::ifstream in(target, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string text = s.str();
     EXPECT_EQ(text.rfind("Data File:  " + doc.filePath.string() + "\r\n\r\n1) NAME\r\n", 0), 0u);
     EXPECT_NE(text.find("\r\n \r\n \r\n \r\n18) LAT\r\n"), std::string::npos);
     EXPECT_EQ(text.find("\n\n"), std::string::npos) << "every line ends in CR LF";
@@ -481,22 +490,7 @@ TEST_F(CodebookUiTest, AMastersPrintedAndSavedCodebookCarriesItsSkipsAndFilters)
     };
 
     const fs::path target = dir / "poll codebook.txt";
-    view->runPrintDialog = [&](CodebookPrintDlg& dlg) {
-        dlg.chooseFile = [&] { return target.string(); };
-        dlg.Control<QRadioButton>(kIdCbPrintDisk)->setChecked(true);
-        dlg.Control<QRadioButton>(kIdCbPrintAll)->setChecked(true);
-        dlg.Button(1)->click();
-        return dlg.result();
-    };
-    QAction* print = MenuItem(kCmdPrint);
-    ASSERT_NE(print, nullptr);
-    frame->UpdateCommandUI();
-    ASSERT_TRUE(print->isEnabled());
-    print->trigger();
-    std::ifstream in(target, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    const std::string saved = s.str();
+    const std::string saved = PrintAllToFile(view, target);
     ASSERT_FALSE(saved.empty());
     for (const std::string& line : lines) EXPECT_NE(saved.find(line), std::string::npos) << line;
     EXPECT_EQ(std::count(saved.begin(), saved.end(), '\n'),

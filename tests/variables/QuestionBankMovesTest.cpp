@@ -408,6 +408,29 @@ protected:
             return a;
         };
     }
+    // Question 2's picture map.bmp ("first") goes into the bank; then question 3 brings
+    // another map.bmp ("second") and, with `deeper`, question 4 a picture two folders down.
+    void BankHoldsAPictureAndOthersWait(bool deeper) {
+        const fs::path pollDir = dir / "poll";
+        std::ofstream(pollDir / "map.bmp") << "first";
+        ASSERT_EQ(poll.editor->MoveTo(2), 1);
+        poll.editor->item.graphic = "map.bmp";
+        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+        ASSERT_EQ(poll.editor->MoveTo(2), 1);
+        ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
+        { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
+        std::vector<std::pair<int, const char*>> graphics = {{3, "map.bmp"}};
+        if (deeper) {
+            fs::create_directories(pollDir / "n1" / "n2");
+            std::ofstream(pollDir / "n1" / "n2" / "p.bmp") << "new";
+            graphics.push_back({4, "n1/n2/p.bmp"});
+        }
+        for (const auto& [v, graphic] : graphics) {
+            ASSERT_EQ(poll.editor->MoveTo(v), 1);
+            poll.editor->item.graphic = graphic;
+            ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+        }
+    }
     // Opens a second survey, OTHER in the folder "other", and points the moves at its folder.
     void OpenOtherSurvey(Opened& other) {
         fs::create_directories(dir / "other");
@@ -748,26 +771,10 @@ TEST_F(SurveyBankMovesTest, APictureThreePartsDeepTravelsEveryRoadAndEscapingNam
 // picture's subfolders are not left behind. Once the fault is gone the add goes through with
 // its picture.
 TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) {
-    const fs::path pollDir = dir / "poll";
     auto bytesOf = [](const std::string& text) {
         return std::vector<std::uint8_t>(text.begin(), text.end());
     };
-    // Question 2's picture map.bmp is in the bank already.
-    std::ofstream(pollDir / "map.bmp") << "first";
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    poll.editor->item.graphic = "map.bmp";
-    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
-    // Question 3 brings another map.bmp, question 4 a picture two folders down.
-    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
-    fs::create_directories(pollDir / "n1" / "n2");
-    std::ofstream(pollDir / "n1" / "n2" / "p.bmp") << "new";
-    for (const auto& [v, graphic] : {std::pair{3, "map.bmp"}, std::pair{4, "n1/n2/p.bmp"}}) {
-        ASSERT_EQ(poll.editor->MoveTo(v), 1);
-        poll.editor->item.graphic = graphic;
-        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
-    }
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
 
     struct Fault {
         const char* name;
@@ -831,21 +838,7 @@ TEST_F(SurveyBankMovesTest, APictureIsReplacedOrPlacedOnlyByTheAddThatSucceeds) 
 // after a real failure, with swaps and without: the message says whether the question is in,
 // the bank and its picture are both new or both as they were, and the sweep keeps them so.
 TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
-    const fs::path pollDir = dir / "poll";
-    std::ofstream(pollDir / "map.bmp") << "first";
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    poll.editor->item.graphic = "map.bmp";
-    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
-    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
-    fs::create_directories(pollDir / "n1" / "n2");
-    std::ofstream(pollDir / "n1" / "n2" / "p.bmp") << "new";
-    for (const auto& [v, graphic] : {std::pair{3, "map.bmp"}, std::pair{4, "n1/n2/p.bmp"}}) {
-        ASSERT_EQ(poll.editor->MoveTo(v), 1);
-        poll.editor->item.graphic = graphic;
-        ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
-    }
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
     struct Add {
         int var;
         const char* target;    // in the bank folder
@@ -925,21 +918,10 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
 // swept the new question stands with the old picture; every way of opening the bank sweeps it
 // first, so the question then has its own picture and nothing is left beside them.
 TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByOpeningTheBank) {
-    const fs::path pollDir = dir / "poll";
     const auto bytesOf = [](const std::string& text) {
         return std::vector<std::uint8_t>(text.begin(), text.end());
     };
-    // Question 2's picture map.bmp is in the bank; question 3 brings another map.bmp.
-    std::ofstream(pollDir / "map.bmp") << "first";
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    poll.editor->item.graphic = "map.bmp";
-    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
-    ASSERT_EQ(poll.editor->MoveTo(2), 1);
-    ASSERT_EQ(AddQuestionToBank(*poll.editor, bank, asks), 1) << rep.Last();
-    { std::ofstream(pollDir / "map.bmp", std::ios::trunc) << "second"; }
-    ASSERT_EQ(poll.editor->MoveTo(3), 1);
-    poll.editor->item.graphic = "map.bmp";
-    ASSERT_EQ(poll.editor->OnContinue(), 1) << rep.Last();
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(false));
     const fs::path bankFile = bank.File().sourcePath;
     const auto oldBank = ReadBytes(bankFile);
     const int questions = bank.NumQuestions();
