@@ -20,6 +20,7 @@
 #include "dialogs/VarDescEdit.h"
 #include "dialogs/VarEntryEdit.h"
 #include "dialogs/VarListCombo.h"
+#include "dialogs/VarListComboEdit.h"
 #include "shell/VarSelection.h"
 
 namespace tb::test {
@@ -157,7 +158,7 @@ TEST_F(VarEntryControlsTest, EnterInTheComboResolvesAndKeepsTheDialogOpen) {
     EXPECT_EQ(combo->lineEdit()->text(), "nothing");
     combo->lineEdit()->clear();
     Key(Qt::Key_Return);  // empty with variables chosen: on to the next field
-    EXPECT_TRUE(Has(dialog.commands, kCmdNextRoleField, 0));
+    EXPECT_TRUE(Has(dialog.commands, kCmdNextRoleField, VarListComboEdit::kLeftEmpty));
     EXPECT_EQ(s.lastKeyField, 1);
     EXPECT_EQ(okClicks, 0);
     EXPECT_TRUE(dialog.isVisible());

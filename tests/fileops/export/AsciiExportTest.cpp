@@ -386,7 +386,9 @@ TEST_F(AsciiExportTest, AnExportWhoseRenameIsDoneButSaidToFailSaysThePairThatSta
         ASSERT_EQ(reporter.Texts().size(), 1u);
         EXPECT_EQ(result == 1, c.newPair);
         if (c.newPair) {
-            EXPECT_EQ(reporter.Last(), saved.substr(0, saved.find("new.col")) + "out.col'.");
+            std::string expected = saved;
+            expected.replace(expected.find("new.col"), 7, "out.col");
+            EXPECT_EQ(reporter.Last(), expected);
             EXPECT_EQ(test::FileText(dir / "out.dat"), newData);
         } else {
             EXPECT_TRUE(reporter.Last().rfind(kAsciiColumnMessage, 0) == 0) << reporter.Last();

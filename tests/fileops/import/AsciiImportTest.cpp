@@ -856,8 +856,9 @@ TEST_P(AsciiRoundTripTest, ExportsImportBackWithEveryValue) {
 // Data sets of one variable with missing cases at the start, in the middle and at the end
 // (numbers, and texts with letters beyond ASCII), and one of texts whose UTF-8 forms take two
 // and three bytes a letter: both exports import back with the same cases, values and texts.
-// The files are UTF-8 (the bytes of "Zoë" and "€" as any UTF-8 encoder gives them), and the
-// fixed fields count letters, not bytes.
+// The comma-separated file is UTF-8 (the bytes of "Zoë" and "€" as any UTF-8 encoder gives
+// them); the fixed-field file keeps the stored Windows-1252 bytes, one a letter, so its fields
+// hold for readers that count bytes and for those that count letters.
 TEST_F(AsciiImportTest, OneVariableAndUtf8TextsExportAndImportBackEqual) {
     using K = StorageKind;
     struct Case {
@@ -877,15 +878,14 @@ TEST_F(AsciiImportTest, OneVariableAndUtf8TextsExportAndImportBackEqual) {
          {test::Text("NAME", K::FixedText, 5, {"", "Zo\xEB", "", "\xD1" "and\xFA", ""})},
          5,
          {"\"\"", "\"Zo\xC3\xAB\"", "\"\"", "\"\xC3\x91" "and\xC3\xBA\"", "\"\""},
-         {"     ", "Zo\xC3\xAB  ", "     ", "\xC3\x91" "and\xC3\xBA", "     "}},
+         {"     ", "Zo\xEB  ", "     ", "\xD1" "and\xFA", "     "}},
         {"texts of two and three bytes a letter",
          {test::Text("WORD", K::FixedText, 4, {"\x80uro", "\x93q\x94", "caf\xE9", "", "abcd"}),
           test::Numeric("N", K::Code8, 0, 1, 20, {"1", "20", "", "5", "7"})},
          5,
          {"\"\xE2\x82\xACuro\",1", "\"\xE2\x80\x9Cq\xE2\x80\x9D\",20", "\"caf\xC3\xA9\", ",
           "\"\",5", "\"abcd\",7"},
-         {"\xE2\x82\xACuro 1", "\xE2\x80\x9Cq\xE2\x80\x9D 20", "caf\xC3\xA9  ", "     5",
-          "abcd 7"}},
+         {"\x80uro 1", "\x93q\x94 20", "caf\xE9  ", "     5", "abcd 7"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
