@@ -92,4 +92,17 @@ SurveyMasterFiles MakeSurveyMaster(const fs::path& folder, std::string_view name
     return files;
 }
 
+void LayOutWizardMaster(DataSetFile& master) {
+    master.Init();
+    master.header.SetCaseCapacity(4);
+    ASSERT_EQ(master.CreateWorkFile(), 0);
+    ASSERT_EQ(master.LayOutNewFile(), 0);
+    master.header.SetVersion(104);
+    master.header.SetNumCases(1);
+    master.header.SetLabelSetting(12);
+    master.open = 1;
+    master.workingCopy = 1;
+    ASSERT_EQ(master.WriteHeader(), 0);
+}
+
 }  // namespace tb::test

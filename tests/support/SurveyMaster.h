@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "datastore/DataSetFile.h"
 #include "survey/SurveySettings.h"
 
 namespace tb::test {
@@ -36,5 +37,9 @@ struct SurveyMasterFiles {
 // folder of the settings is `folder` itself.
 SurveyMasterFiles MakeSurveyMaster(const std::filesystem::path& folder,
                                    std::string_view name = "POLL");
+
+// A fresh master as the new-file wizard lays it out in a working copy: version 104, one case,
+// no variables (gtest failures when it cannot).
+void LayOutWizardMaster(DataSetFile& master);
 
 }  // namespace tb::test

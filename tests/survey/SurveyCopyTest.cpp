@@ -113,21 +113,23 @@ std::string Bytes(const fs::path& p) {
     return std::string((std::istreambuf_iterator<char>(in)), {});
 }
 
-// Two masters below `root`, "from" (SRC, with AddSurveyItems) and "to" (DST), each with a
-// pics/a.bmp: "new picture" in the source's folder, "their picture" in the destination's.
+// Two masters below `root`, "from" (SRC, with AddSurveyItems) and "to" (DST): pics/a.bmp
+// holds `ours` in the source's folder and, unless `theirs` is null, `theirs` in the
+// destination's.
 struct TakenPicture {
     fs::path from, to;
     SurveyMasterFiles source, dest;
 };
-TakenPicture MakeTakenPicture(const fs::path& root) {
+TakenPicture MakeTakenPicture(const fs::path& root, const char* ours = "new picture",
+                              const char* theirs = "their picture") {
     TakenPicture t{root / "from", root / "to", {}, {}};
     fs::create_directories(t.from / "pics");
-    fs::create_directories(t.to / "pics");
+    fs::create_directories(theirs ? t.to / "pics" : t.to);
     t.source = MakeSurveyMaster(t.from, "SRC");
     t.dest = MakeSurveyMaster(t.to, "DST");
     AddSurveyItems(t.source.tb4);
-    std::ofstream(t.from / "pics" / "a.bmp") << "new picture";
-    std::ofstream(t.to / "pics" / "a.bmp") << "their picture";
+    std::ofstream(t.from / "pics" / "a.bmp") << ours;
+    if (theirs) std::ofstream(t.to / "pics" / "a.bmp") << theirs;
     return t;
 }
 
@@ -152,13 +154,9 @@ void AddPictureQuestions(const fs::path& tb4, const std::vector<std::string>& pi
 }  // namespace
 
 TEST_F(SurveyCopyTest, MultipleResponseAnswersAndPicturesGoAlong) {
-    const fs::path from = dir / "from", to = dir / "to";
-    fs::create_directories(from / "pics");
-    fs::create_directories(to);
-    const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
-    const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
-    AddSurveyItems(source.tb4);
-    std::ofstream(from / "pics" / "a.bmp") << "picture";
+    const TakenPicture t = MakeTakenPicture(dir.Path(), "picture", nullptr);
+    const fs::path& to = t.to;
+    const SurveyMasterFiles &source = t.source, &dest = t.dest;
 
     Copy(source.tb4, dest.tb4, to, {9, 10}, {});
 
@@ -384,16 +382,7 @@ TEST_F(SurveyCopyTest, NewPicturesAndBanksFollowTheUmask) {
 
         // The new-file wizard takes it into a fresh master of a new survey folder.
         DataSetFile master;
-        master.Init();
-        master.header.SetCaseCapacity(4);
-        ASSERT_EQ(master.CreateWorkFile(), 0);
-        ASSERT_EQ(master.LayOutNewFile(), 0);
-        master.header.SetVersion(104);
-        master.header.SetNumCases(1);
-        master.header.SetLabelSetting(12);
-        master.open = 1;
-        master.workingCopy = 1;
-        ASSERT_EQ(master.WriteHeader(), 0);
+        ASSERT_NO_FATAL_FAILURE(LayOutWizardMaster(master));
         fs::create_directories(root / "Quiz");
         ASSERT_EQ(TakeBankQuestions(master, bank, {1}, root / "Quiz", {}), 1) << reporter.Last();
         EXPECT_EQ(Bytes(root / "Quiz" / "pics" / "art" / "b.bmp"), "bank picture");
@@ -404,13 +393,9 @@ TEST_F(SurveyCopyTest, NewPicturesAndBanksFollowTheUmask) {
         bank.Close();
 
         // Copy Variables carries a picture into another survey's folder.
-        const fs::path from = root / "from", to = root / "to";
-        fs::create_directories(from / "pics");
-        fs::create_directories(to);
-        const SurveyMasterFiles source = MakeSurveyMaster(from, "SRC");
-        const SurveyMasterFiles dest = MakeSurveyMaster(to, "DST");
-        AddSurveyItems(source.tb4);
-        std::ofstream(from / "pics" / "a.bmp") << "picture";
+        const TakenPicture t = MakeTakenPicture(root, "picture", nullptr);
+        const fs::path& to = t.to;
+        const SurveyMasterFiles &source = t.source, &dest = t.dest;
         Copy(source.tb4, dest.tb4, to, {10}, {});
         EXPECT_EQ(Bytes(to / "pics" / "a.bmp"), "picture");
         EXPECT_EQ(bits(to / "pics" / "a.bmp"), want) << "Copy Variables";

@@ -735,16 +735,7 @@ TEST_F(SurveyBankMovesTest, APictureThreePartsDeepTravelsEveryRoadAndEscapingNam
         fs::create_directories(dir / "third");
         // A fresh master as the wizard lays it out: one case, no variables.
         DataSetFile master;
-        master.Init();
-        master.header.SetCaseCapacity(4);
-        ASSERT_EQ(master.CreateWorkFile(), 0);
-        ASSERT_EQ(master.LayOutNewFile(), 0);
-        master.header.SetVersion(104);
-        master.header.SetNumCases(1);
-        master.header.SetLabelSetting(12);
-        master.open = 1;
-        master.workingCopy = 1;
-        ASSERT_EQ(master.WriteHeader(), 0);
+        ASSERT_NO_FATAL_FAILURE(LayOutWizardMaster(master));
         rep.Clear();
         EXPECT_EQ(TakeBankQuestions(master, bank, {1, 2, 3, 4}, dir / "third", {}), 4);
         std::vector<std::string> said;
