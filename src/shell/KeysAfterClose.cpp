@@ -6,6 +6,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include "platform/qt/MessageBoxReporter.h"
+
 namespace tb {
 
 KeysAfterClose::KeysAfterClose() {
@@ -24,9 +26,7 @@ QWidget* KeysAfterClose::WindowAfter(QWidget* closed) {
 QWidget* KeysAfterClose::WindowAfter(QWidget* closed, QWidget* owner) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != closed && modal->isVisible()) return modal;
-    while (owner && !owner->isVisible())
-        owner = owner->parentWidget() ? owner->parentWidget()->window() : nullptr;
-    return owner;
+    return NearestShownWindow(owner);
 }
 
 bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
+#include "shell/KeysAfterClose.h"
 #include "shell/OperationInputFilter.h"
 
 namespace tb {
@@ -98,10 +99,7 @@ QWidget* ProgressDlg::WindowAfterTask() const {
     // The window active before the task, while it is shown; else the modal window the user
     // is in; else the window this dialog belongs to (the main window).
     if (activeBefore_ && activeBefore_->isVisible()) return activeBefore_;
-    QWidget* modal = QApplication::activeModalWidget();
-    if (modal && modal != this && modal->isVisible()) return modal;
-    QWidget* owner = parentWidget() ? parentWidget()->window() : nullptr;
-    return owner && owner->isVisible() ? owner : nullptr;
+    return KeysAfterClose::WindowAfter(const_cast<ProgressDlg*>(this));
 }
 
 void ProgressDlg::Start(long total, std::string_view caption) {

@@ -36,16 +36,12 @@ MsgAnswer AnswerOf(int result) {
     return MsgAnswer::Ok;
 }
 
-// The window a box belongs to: the active one, unless it is hidden (a progress dialog whose
-// task has ended, left active by the window system): then the nearest shown window it belongs
-// to, so that the keys go back to a window that can take them when the box closes.
-QWidget* BoxOwner() {
-    QWidget* w = QApplication::activeWindow();
+}  // namespace
+
+QWidget* NearestShownWindow(QWidget* w) {
     while (w && !w->isVisible()) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     return w;
 }
-
-}  // namespace
 
 void FitCaption(QMessageBox& box) {
     const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
@@ -88,7 +84,10 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
         break;
     }
     QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
-    QMessageBox box(qicon, title, FromCp1252(text), qb, BoxOwner());
+    // The box belongs to the active window unless that is hidden (a progress dialog whose task
+    // has ended, left active by the window system), so the keys go back to a shown window.
+    QMessageBox box(qicon, title, FromCp1252(text), qb,
+                    NearestShownWindow(QApplication::activeWindow()));
     FitCaption(box);
     if (byDefault) {
         const QMessageBox::StandardButton d = ButtonOf(*byDefault);

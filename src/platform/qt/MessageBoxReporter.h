@@ -26,6 +26,9 @@ private:
 // text such as "File Saved." would leave the box narrower than its caption.
 void FitCaption(QMessageBox& box);
 
+// `w` when it is shown, else the nearest shown window it belongs to; null when none is.
+QWidget* NearestShownWindow(QWidget* w);
+
 class WaitCursorIndicator final : public BusyIndicator {
 public:
     void Begin() override;
