@@ -252,6 +252,7 @@ public:
         bool equal = true;  // every row as long as the first
     };
     DataRows ScanDataRows() const;
+    int EstimatedCases(const DataRows& rows) const;  // from rows already scanned
     // Finished: the summary of the settings.
     std::string SummaryText() const;
 

@@ -269,9 +269,11 @@ AsciiSheet::DataRows AsciiSheet::ScanDataRows() const {
     return out;
 }
 
-int AsciiSheet::EstimatedCases() const {
+int AsciiSheet::EstimatedCases() const { return EstimatedCases(ScanDataRows()); }
+
+int AsciiSheet::EstimatedCases(const DataRows& r) const {
     // Rows of unequal length hold no whole number of records: they are counted.
-    if (const DataRows r = ScanDataRows(); !r.equal)
+    if (!r.equal)
         return static_cast<int>(std::min<std::int64_t>(r.rows, std::numeric_limits<int>::max()));
     if (recordLength <= 0) return 0;
     return static_cast<int>(std::min<std::int64_t>((dataEnd - dataStart + 3) / recordLength,
@@ -281,9 +283,10 @@ int AsciiSheet::EstimatedCases() const {
 void AsciiSheet::PrepareFixedCounts() {
     if (cases != 0) return;
     // Columns that hold the widest row, so that the proposal cuts no row.
-    const std::int64_t widest = ScanDataRows().widest;
-    if (widest > columns) columns = static_cast<int>(std::min<std::int64_t>(widest, 1000000));
-    cases = EstimatedCases();
+    const DataRows rows = ScanDataRows();
+    if (rows.widest > columns)
+        columns = static_cast<int>(std::min<std::int64_t>(rows.widest, 1000000));
+    cases = EstimatedCases(rows);
 }
 
 int AsciiSheet::TakeFixedCounts(const std::string& columnsText, const std::string& casesText,
