@@ -797,8 +797,10 @@ void GridCtrl::keyPressEvent(QKeyEvent* e) {
             const std::string typed = ToCp1252(e->text());
             const int ch0 = typed.size() == 1 ? static_cast<unsigned char>(typed[0]) : -1;
             // Control keys (Escape, Delete, Tab, Return) belong to the dialog; Backspace is the
-            // one a cell may take, to empty it.
-            if ((ch0 >= 0x20 && ch0 != 0x7F) || ch0 == '\b') {
+            // one a cell may take, to empty it. A key with Alt is a menu's, never a cell's
+            // (AltGr letters come without it).
+            const bool alt = e->modifiers() & Qt::AltModifier;
+            if (!alt && ((ch0 >= 0x20 && ch0 != 0x7F) || ch0 == '\b')) {
                 int ch = ch0;
                 const int typeAnswer = GetCellTypeById(c.cellType)->Char(ch);
                 CharTyped(ch, typeAnswer);

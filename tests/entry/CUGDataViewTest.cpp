@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
 #include <algorithm>
@@ -310,6 +311,25 @@ TEST_F(CUGDataViewTest, TypingOnACellWritesIt) {
     EXPECT_EQ(Cell(2, 7), before);
     view->OnCommand(kCmdRedo, 0);
     EXPECT_EQ(Cell(2, 7), "2");
+}
+
+// A letter with Alt is a menu's key: it neither opens the cell's edit nor changes its value,
+// for an ASCII letter and an accented one alike.
+TEST_F(CUGDataViewTest, AltWithALetterLeavesTheCellAlone) {
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    g->GotoCell(2, 7);
+    g->CellArea()->setFocus();
+    const std::string before = Cell(2, 7);
+    for (const QString& letter : {QString("e"), QString::fromUtf8("\xc3\xa9")}) {
+        SCOPED_TRACE(letter.toStdString());
+        QKeyEvent press(QEvent::KeyPress, letter == "e" ? Qt::Key_E : Qt::Key_Eacute,
+                        Qt::AltModifier, letter);
+        QApplication::sendEvent(g->CellArea(), &press);
+        EXPECT_EQ(g->Editor(), nullptr);
+        EXPECT_EQ(Cell(2, 7), before);
+    }
+    EXPECT_FALSE(doc.IsModified());
 }
 
 // The frame focuses the view when it shows it: typing then reaches the grid's current cell
