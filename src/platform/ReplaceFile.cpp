@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <mutex>
+#include <new>
 #include <system_error>
 
 #include "platform/BinFile.h"
@@ -211,8 +212,8 @@ Holds WhatHolds(const fs::path& path, int newFd, int oldFd) {
     return Holds::Other;
 }
 
-// The whole contents of an open file, as a digest.
-bool DigestOf(int fd, Digest& out) {
+// The whole contents of an open file, as a digest; false when it cannot be read or hashed.
+bool DigestOf(int fd, Digest& out) try {
     Sha256 sum;
     std::vector<char> buf(1 << 16);
     off_t at = 0;
@@ -226,6 +227,9 @@ bool DigestOf(int fd, Digest& out) {
     }
     out = sum.Finish();
     return true;
+} catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
 }
 
 // Removes a file of a set (a record or a new file); 0 or the error number.
