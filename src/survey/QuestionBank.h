@@ -179,8 +179,10 @@ public:
     // A change of the bank (an added question) is written into a private copy of it; Commit
     // replaces the bank file with the copy whole, Abandon drops the copy. Either way the bank
     // is open on its own file again afterwards. Begin: 1, or 0 after a message. Commit: 1, or
-    // 0 after a message, the bank file as it was. Abandon says so when `say` or when a write
-    // into the copy failed (other failures have said their reason).
+    // 0 after a message, the bank file as it was, or kChangeWaits after the message that the
+    // bank is in and a graphic waits for the next sweep. Abandon says so when `say` or when a
+    // write into the copy failed (other failures have said their reason).
+    static constexpr int kChangeWaits = 2;
     int BeginChange();
     int CommitChange();
     void AbandonChange(bool say);
@@ -192,7 +194,7 @@ public:
 private:
     void DropWorkCopy();
     // The bank file and the staged graphics replaced together; false with the reason.
-    bool ReplaceWithGraphics(ReplaceOutcome& outcome);
+    bool ReplaceWithGraphics(ReplaceOutcome& outcome, bool& waits);
 
     std::filesystem::path folder_;
     std::filesystem::path bankPath_;  // the bank file while a change is written elsewhere

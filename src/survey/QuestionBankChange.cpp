@@ -66,10 +66,11 @@ int QuestionBank::CommitChange() {
     if (!Changing()) return open_ ? 1 : 0;
     const std::string name = name_;
     ReplaceOutcome outcome;
+    bool waits = false;
     const bool ok =
         file_.file.Sync() &&
         (staged_.empty() ? ReplaceFileFrom(bankPath_, file_.file, outcome, LinkRule::Refuse)
-                         : ReplaceWithGraphics(outcome));
+                         : ReplaceWithGraphics(outcome, waits));
     // Read before Close forgets them: the cause of a failure, and the bank file.
     const FileError why = outcome.error.text.empty()
                               ? FileError{file_.file.LastError(), file_.file.LastErrorText()}
@@ -85,10 +86,11 @@ int QuestionBank::CommitChange() {
         return 0;
     }
     SayPermissionsNotKept(bankPath, outcome);
-    return Open(name);
+    const int opened = Open(name);
+    return opened == 1 && waits ? kChangeWaits : opened;
 }
 
-bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome) {
+bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome, bool& waits) {
     // The graphics' subfolders that do not exist yet are made now and go again on failure.
     std::vector<fs::path> made;
     bool ok = true;
@@ -135,7 +137,8 @@ bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome) {
         std::size_t failed = 0;
         const SetResult result = ReplaceFilesTogether(set, &failed);
         // Half-way, the new bank and pictures are what the next sweep of the folder leaves.
-        if (result == SetResult::Pending)
+        waits = result == SetResult::Pending;
+        if (waits)
             ReportMessage(SetPendingText(set, set[failed].outcome.error, kBankPendingLead,
                                          kBankPendingClose));
         ok = result != SetResult::Old;

@@ -221,10 +221,12 @@ int AddQuestionToBank(VarEditor& form, QuestionBank& bank, const BankMoveAsks& a
         return 0;
     }
     const bool last = q == bank.NumQuestions();
-    if (!bank.CommitChange()) return 0;
-    if (graphicLeft)
+    const int committed = bank.CommitChange();
+    if (committed == 0) return 0;
+    // A change that waits in part (kChangeWaits) has said what the user has: no second word.
+    if (committed == 1 && graphicLeft)
         CurrentReporter().Message(kSavedToBankWithoutGraphicMessage);
-    else if (last)
+    else if (committed == 1 && last)
         CurrentReporter().Message(kSavedToBankMessage, {}, MsgIcon::Information);
 
     if (var == open.header.NumVars())

@@ -905,7 +905,8 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
 
 // "Replace existing graphic" stopped between the bank and its picture (the folder failing for
 // good once the bank is in, with swaps and without): the user reads that the bank is saved and
-// the picture waits, and is not also told the bank was left as it was. Until the folder is
+// the picture waits, in that one message, and is told neither that the bank was left as it was
+// nor that the add is done. Until the folder is
 // swept the new question stands with the old picture; every way of opening the bank sweeps it
 // first, so the question then has its own picture and nothing is left beside them.
 TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByOpeningTheBank) {
@@ -950,7 +951,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByO
             const int done = AddQuestionToBank(*poll.editor, bank, asks);
             ClearInjectedFailures();
             EXPECT_EQ(done, 1);
-            EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(pending, kSavedToBankMessage));
+            EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(pending));
             // Half-way: the new question with the old picture, the new one waiting beside it.
             EXPECT_EQ(bank.NumQuestions(), questions + 1);
             EXPECT_EQ(ReadBytes(bankFolder / "map.bmp"), bytesOf("first"));
