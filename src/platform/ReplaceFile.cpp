@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <future>
 #include <mutex>
 #include <new>
 #include <system_error>
@@ -231,6 +232,31 @@ bool DigestOf(int fd, Digest& out) try {
     errno = ENOMEM;
     return false;
 }
+
+// The digest of an open file computed on a thread of its own while the caller goes on writing
+// and flushing; at once when no thread can be had. The file must stay open until Wait.
+class DigestBeside {
+public:
+    DigestBeside(int fd, Digest& out) {
+        const auto compute = [fd, &out] {
+            return DigestOf(fd, out) ? 0 : errno != 0 ? errno : EIO;
+        };
+        try {
+            pending_ = std::async(std::launch::async, compute);
+        } catch (const std::system_error&) {
+            code_ = compute();
+        }
+    }
+    // 0, or the error number of the read that failed.
+    int Wait() {
+        if (pending_.valid()) code_ = pending_.get();
+        return code_;
+    }
+
+private:
+    std::future<int> pending_;  // its destructor waits too
+    int code_ = 0;
+};
 
 // Removes a file of a set (a record or a new file); 0 or the error number.
 int RemoveStep(const fs::path& path) {
@@ -750,6 +776,15 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     std::vector<SetFile> files(set.size());
     std::vector<BinFile> records;
     std::vector<fs::path> recordPaths;
+    // Each member's new and old digests, computed while the next members are written and
+    // flushed; declared after the files, so that they are done before any file closes.
+    std::vector<std::unique_ptr<DigestBeside>> newDigests(set.size()), oldDigests(set.size());
+    const auto digestsDone = [&] {
+        for (auto& d : oldDigests)
+            if (d) (void)d->Wait();
+        for (auto& d : newDigests)
+            if (d) (void)d->Wait();
+    };
     const auto dropRecords = [&] {
         // A record that cannot be removed names a set none of whose new files is in, or all:
         // either way the sweep only removes it.
@@ -759,6 +794,7 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
         }
     };
     const auto giveUp = [&](std::size_t i) {
+        digestsDone();
         dropRecords();
         DropSetFiles(files, Holds::New);
         if (failed) *failed = i;
@@ -773,16 +809,20 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
         SetMember& m = set[i];
         SetFile& f = files[i];
         if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome)) return giveUp(i);
-        if (!DigestOf(f.file.Fd(), f.newDigest)) {
-            Fail(&m.outcome.error, errno);
-            return giveUp(i);
-        }
+        newDigests[i] = std::make_unique<DigestBeside>(f.file.Fd(), f.newDigest);
         if (f.existed) {
             f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (f.oldFd >= 0) {
                 (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
-                f.oldKnown = DigestOf(f.oldFd, f.oldDigest);
+                oldDigests[i] = std::make_unique<DigestBeside>(f.oldFd, f.oldDigest);
             }
+        }
+    }
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        if (oldDigests[i]) files[i].oldKnown = oldDigests[i]->Wait() == 0;
+        if (const int code = newDigests[i]->Wait(); code != 0) {
+            Fail(&set[i].outcome.error, code);
+            return giveUp(i);
         }
     }
 
