@@ -310,9 +310,10 @@ struct NewFile {
 
 // Resolves the target, sweeps its folder and writes the whole new file beside it, flushed,
 // with the old file's permissions (or those `mode` gives a new file). False with out's error or
-// refusal; a new file made (n.temp) is left for the caller to remove.
+// refusal; a new file made (n.temp) is left for the caller to remove. `written` runs once the
+// contents are whole, before the flush.
 bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode, const FileWriter& write,
-                  NewFile& n, ReplaceOutcome& out) {
+                  NewFile& n, ReplaceOutcome& out, const std::function<void()>& written = {}) {
     out = ReplaceOutcome{};
     if (!ResolveTarget(target, links, n.resolved, out)) return false;
     n.resolved = fs::absolute(n.resolved);
@@ -333,6 +334,7 @@ bool WriteNewFile(const fs::path& target, LinkRule links, NewFileMode mode, cons
         (void)::fchmod(fd, 0666 & ~CurrentUmask());
     }
     if (!write(n.file, &out.error)) return false;
+    if (written) written();
     return n.file.Sync() || Fail(&out.error, n.file.LastError());
 }
 
@@ -808,15 +810,18 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     for (std::size_t i = 0; i < set.size(); ++i) {
         SetMember& m = set[i];
         SetFile& f = files[i];
-        if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome)) return giveUp(i);
-        newDigests[i] = std::make_unique<DigestBeside>(f.file.Fd(), f.newDigest);
-        if (f.existed) {
+        // The digests go on while the new file is flushed.
+        const auto digest = [&] {
+            newDigests[i] = std::make_unique<DigestBeside>(f.file.Fd(), f.newDigest);
+            if (!f.existed) return;
             f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (f.oldFd >= 0) {
                 (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
                 oldDigests[i] = std::make_unique<DigestBeside>(f.oldFd, f.oldDigest);
             }
-        }
+        };
+        if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome, digest))
+            return giveUp(i);
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
         if (oldDigests[i]) files[i].oldKnown = oldDigests[i]->Wait() == 0;
