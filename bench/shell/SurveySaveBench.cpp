@@ -129,15 +129,20 @@ void BM_SurveySaveBesidePlainSave(benchmark::State& state) {
     }
 }
 
-// Fixed counts: a save's time swings with the disk's flushes, so each size takes several.
+// Fixed counts, repeated: a save's time swings with the disk's flushes and with what else the
+// machine does, so the median of the repetitions is the figure to read.
 BENCHMARK(BM_SurveySaveBesidePlainSave)
     ->Arg(100000)
     ->Iterations(20)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SurveySaveBesidePlainSave)
     ->Arg(1000000)
-    ->Iterations(5)
+    ->Iterations(4)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly()
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
