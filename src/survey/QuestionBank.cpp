@@ -399,15 +399,8 @@ void QuestionBank::Close() {
 int QuestionBank::Open(std::string_view name) {
     Close();
     // An add stopped between the bank and its graphics is finished before the bank is read,
-    // so its question never stands with the graphic it replaced. The graphics lie in
-    // subfolders, each with its own record of the add.
+    // so its question never stands with the graphic it replaced.
     SweepSaveLeftovers(folder_);
-    std::error_code ec;
-    for (fs::recursive_directory_iterator
-             it(folder_, fs::directory_options::skip_permission_denied, ec),
-         end;
-         !ec && it != end; it.increment(ec))
-        if (it->is_directory(ec) && !it->is_symlink(ec)) SweepSaveLeftovers(it->path());
     const auto path = FindBank(folder_, name);
     bool ok = path && file_.file.Open(*path, BinFile::Mode::ReadWrite) &&
               file_.file.Size() >= kHeaderSize && file_.ReadHeader() == 0 &&
