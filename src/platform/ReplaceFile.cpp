@@ -641,14 +641,15 @@ void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
         l.hex = DigestHex(d);
 }
 
-// Carries out a record's part of its set, as far as what stands in the folder shows how: with
-// a new file in, the set goes forward and the new files still beside their targets are put
-// in; with none in, the old files stand when the set's first file is among them (its files are
-// put in first, so none is in anywhere). False, and nothing touched, when a target holds
-// neither its old nor its new contents (a record from elsewhere, or a folder changed since),
-// when a new file needed is missing, or when the set's other folders decide (Kept); Waiting
-// when a rename fails, for a later sweep.
-// Unsure: kept, as it cannot be told whose it is (the key that signed it cannot be had).
+// Carries out a record's part of its set, as far as what stands in the folder, and at the
+// set's files in other folders, shows how: with a new file in anywhere, the set goes forward and
+// the new files still beside their targets here are put in; with none in, the old files stand
+// when the set's first file is among those seen (its files are put in first, so none is in
+// anywhere). Kept, and nothing touched, when a target here holds neither its old nor its new
+// contents (a record from elsewhere, or a folder changed since), when a new file needed is
+// missing, or when none is in and the set's first file cannot be seen; Waiting when a rename
+// fails, or a file in another folder still waits, for a later sweep. Unsure: kept, as it
+// cannot be told whose it is (the key that signed it cannot be had).
 enum class RecordFate { Gone, Held, Kept, Unsure, Waiting };
 
 RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordEntry>& entries) {
