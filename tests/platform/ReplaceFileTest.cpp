@@ -322,6 +322,30 @@ Stands WhatStands(const fs::path& folder, bool tbrWasThere) {
     return Stands::Mixed;
 }
 
+// Runs `save` in a child ended at each file-changing call in turn, on a file system with swaps
+// or without, with `fresh` before each run and `look` (what stands once swept) after each kill:
+// never a mix, enough calls reached, and some kills finished forward.
+void KilledAtEveryCall(bool swaps, const std::function<void()>& fresh,
+                       const std::function<void()>& save, const std::function<Stands()>& look) {
+    int killed = 0, sawNew = 0;
+    for (long call = 0; call < 200; ++call) {
+        SCOPED_TRACE(call);
+        fresh();
+        const int status = test::RunEndedAt(call, [&] {
+            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            save();
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        const Stands stands = look();
+        EXPECT_NE(stands, Stands::Mixed);
+        if (stands == Stands::New) ++sawNew;
+    }
+    EXPECT_GE(killed, 12);
+    EXPECT_GE(sawNew, 2);  // killed while putting the files in: the sweep finished the set
+}
+
 // A set of three whose renames fail at every step, with a second failure on the way back or
 // for good, on a file system with swaps and on one that refuses them (as SMB and many NFS and
 // USB folders do). Renames are counted from the set's record (0), then each file put in (1 to
@@ -409,27 +433,21 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
 TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep) {
     for (bool swaps : {true, false}) {
         SCOPED_TRACE(swaps ? "swaps" : "no swaps");
-        int killed = 0, sawNew = 0;
-        for (long call = 0; call < 200; ++call) {
-            SCOPED_TRACE(call);
-            WriteText(dir / "data.tb4", "old tb4");
-            WriteText(dir / "data.ss4", "old ss4");
-            fs::remove(dir / "data.tbr");
-            const int status = test::RunEndedAt(call, [this, swaps] {
-                if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+        KilledAtEveryCall(
+            swaps,
+            [this] {
+                WriteText(dir / "data.tb4", "old tb4");
+                WriteText(dir / "data.ss4", "old ss4");
+                fs::remove(dir / "data.tbr");
+            },
+            [this] {
                 std::vector<SetMember> set = ThreeFiles(dir.Path());
                 ReplaceFilesTogether(set);
+            },
+            [this] {
+                SweepSaveLeftovers(dir.Path());
+                return WhatStands(dir.Path(), false);
             });
-            if (status == 0) break;
-            ASSERT_EQ(status, BinFile::kCrashExitCode);
-            ++killed;
-            SweepSaveLeftovers(dir.Path());
-            const Stands stands = WhatStands(dir.Path(), false);
-            EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(dir.Path()));
-            if (stands == Stands::New) ++sawNew;
-        }
-        EXPECT_GE(killed, 12);
-        EXPECT_GE(sawNew, 2);  // killed while putting the files in: the sweep finished the set
     }
 }
 
@@ -805,32 +823,24 @@ TEST_F(ReplaceFileTest, ASetOverTwoFoldersIsWholeAfterTheSweepOfEither) {
             EXPECT_EQ(WhatStandsIn(a, b), Stands::New)
                 << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
 
-            int killed = 0, sawNew = 0;
-            for (long call = 0; call < 200; ++call) {
-                SCOPED_TRACE(call);
-                fresh();
-                const int status = test::RunEndedAt(call, [&] {
-                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            KilledAtEveryCall(
+                swaps, fresh,
+                [&] {
                     std::vector<SetMember> two = TwoFolders(a, b);
                     ReplaceFilesTogether(two);
+                },
+                [&] {
+                    kept.clear();
+                    SweepSaveLeftovers(swept, &kept);
+                    EXPECT_TRUE(kept.empty());
+                    const Stands stands = WhatStandsIn(a, b, swept == a ? b : a);
+                    // The other folder's own sweep leaves nothing else.
+                    SweepSaveLeftovers(swept == a ? b : a, &kept);
+                    EXPECT_TRUE(kept.empty());
+                    EXPECT_EQ(WhatStandsIn(a, b), stands)
+                        << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
+                    return stands;
                 });
-                if (status == 0) break;
-                ASSERT_EQ(status, BinFile::kCrashExitCode);
-                ++killed;
-                kept.clear();
-                SweepSaveLeftovers(swept, &kept);
-                EXPECT_TRUE(kept.empty());
-                const Stands stands = WhatStandsIn(a, b, swept == a ? b : a);
-                EXPECT_NE(stands, Stands::Mixed)
-                    << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
-                if (stands == Stands::New) ++sawNew;
-                // The other folder's own sweep leaves nothing else.
-                SweepSaveLeftovers(swept == a ? b : a, &kept);
-                EXPECT_TRUE(kept.empty());
-                EXPECT_EQ(WhatStandsIn(a, b), stands);
-            }
-            EXPECT_GE(killed, 12);
-            EXPECT_GE(sawNew, 2);
         }
     }
 }
@@ -894,25 +904,16 @@ TEST_F(ReplaceFileTest, WithoutTheUsersKeyASetIsSignedWithTheTemporaryKeyAndFini
             EXPECT_TRUE(unsure.empty());
             EXPECT_EQ(WhatStands(dir.Path(), false), Stands::New);
 
-            int killed = 0, sawNew = 0;
-            for (long call = 0; call < 200; ++call) {
-                SCOPED_TRACE(call);
-                fresh();
-                const int status = test::RunEndedAt(call, [&] {
-                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            KilledAtEveryCall(
+                swaps, fresh,
+                [&] {
                     std::vector<SetMember> three = ThreeFiles(dir.Path());
                     ReplaceFilesTogether(three);
+                },
+                [&] {
+                    SweepSaveLeftovers(dir.Path());
+                    return WhatStands(dir.Path(), false);
                 });
-                if (status == 0) break;
-                ASSERT_EQ(status, BinFile::kCrashExitCode);
-                ++killed;
-                SweepSaveLeftovers(dir.Path());
-                const Stands stands = WhatStands(dir.Path(), false);
-                EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(dir.Path()));
-                if (stands == Stands::New) ++sawNew;
-            }
-            EXPECT_GE(killed, 12);
-            EXPECT_GE(sawNew, 2);
 
             // A restart clears the temporary folder; a save elsewhere then makes a new key.
             for (bool newKey : {false, true}) {

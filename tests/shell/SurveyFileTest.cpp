@@ -165,6 +165,25 @@ protected:
         EXPECT_EQ(MasterValue(1, 2), 77.0f);
         EXPECT_TRUE(IsMissing(MasterValue(1, 1)));
     }
+    // Saves in a child ended at each file-changing call in turn, with `before` ahead of each
+    // run and `after` (true: the new three stand) after each kill: enough calls reached, and
+    // some kills finished forward.
+    void KilledAtEveryCall(const std::function<void()>& before, const std::function<void()>& save,
+                           const std::function<bool()>& after) {
+        int killed = 0, finished = 0;
+        for (long call = 0; call < 200; ++call) {
+            SCOPED_TRACE(call);
+            before();
+            const int status = RunEndedAt(call, save);
+            if (status == 0) break;
+            ASSERT_EQ(status, BinFile::kCrashExitCode);
+            ++killed;
+            if (after()) ++finished;
+        }
+        EXPECT_GE(killed, 15);
+        EXPECT_GE(finished, 3);  // killed while swapping: the sweep finished the save
+        PutBackTheOldFiles();    // the last run saved
+    }
     Three old;
     std::vector<std::uint8_t> edited;
 };
@@ -307,24 +326,16 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
 // Save killed at any file-changing call: once the folder is swept, as opening a file there
 // does, the three files are all old or all new, and nothing else is left.
 TEST_F(SurveySaveTest, SaveKilledAtAnyCallLeavesTheOldThreeOrTheNewThree) {
-    int killed = 0, finished = 0;
-    for (long call = 0; call < 200; ++call) {
-        SCOPED_TRACE(call);
-        const int status = RunEndedAt(call, [this] { doc.OnFileSave(); });
-        if (status == 0) break;
-        ASSERT_EQ(status, BinFile::kCrashExitCode);
-        ++killed;
-        SweepSaveLeftovers(dir.Path());
-        EXPECT_THAT(FilesIn(dir.Path()),
-                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
-        if (!(OnDisk() == old)) {
-            ++finished;
-            ExpectTheNewFiles();
-        }
-        PutBackTheOldFiles();
-    }
-    EXPECT_GE(killed, 15);
-    EXPECT_GE(finished, 3);  // killed while swapping: the sweep finished the save
+    KilledAtEveryCall([] {}, [this] { doc.OnFileSave(); },
+                      [this] {
+                          SweepSaveLeftovers(dir.Path());
+                          EXPECT_THAT(FilesIn(dir.Path()),
+                                      ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+                          const bool isNew = !(OnDisk() == old);
+                          if (isNew) ExpectTheNewFiles();
+                          PutBackTheOldFiles();
+                          return isNew;
+                      });
 }
 
 // The data set opened through a link into another folder: it is saved in the link's target
@@ -372,22 +383,13 @@ TEST_F(SurveySaveTest, ASaveThroughALinkStoppedHalfWayIsWholeAfterTheNextOpenThr
         EXPECT_TRUE(OnDisk().ss4 == old.ss4);
         expectWholeAfterOpen(true);
 
-        int killed = 0, finished = 0;
-        for (long call = 0; call < 200; ++call) {
-            SCOPED_TRACE(call);
-            openAndEdit();
-            const int status = RunEndedAt(call, [this, swaps] {
+        KilledAtEveryCall(
+            openAndEdit,
+            [this, swaps] {
                 if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
                 doc.OnFileSave();
-            });
-            if (status == 0) break;
-            ASSERT_EQ(status, BinFile::kCrashExitCode);
-            ++killed;
-            if (expectWholeAfterOpen(false)) ++finished;
-        }
-        EXPECT_GE(killed, 15);
-        EXPECT_GE(finished, 3);
-        PutBackTheOldFiles();  // the last run saved
+            },
+            [&] { return expectWholeAfterOpen(false); });
     }
 }
 
@@ -434,18 +436,8 @@ TEST_F(SurveySaveTest, ASaveWithoutTheUsersKeyIsWholeAfterTheNextOpenOrRefused) 
         EXPECT_THAT(reporter.Last(), ::testing::HasSubstr(waits));
         EXPECT_TRUE(wholeAfterOpen());
 
-        int killed = 0, finished = 0;
-        for (long call = 0; call < 200; ++call) {
-            SCOPED_TRACE(call);
-            const int status = RunEndedAt(call, [this] { doc.OnFileSave(); });
-            if (status == 0) break;
-            ASSERT_EQ(status, BinFile::kCrashExitCode);
-            ++killed;
-            if (wholeAfterOpen()) ++finished;
-        }
-        EXPECT_GE(killed, 15);
-        EXPECT_GE(finished, 3);
-        PutBackTheOldFiles();  // the last run saved
+        KilledAtEveryCall([] {}, [this] { doc.OnFileSave(); }, wholeAfterOpen);
+        Edit();
 
         // Left Pending, then the temporary folder's key is cleared, as by a restart.
         InjectRenameFaults(true, {2, kForGood});

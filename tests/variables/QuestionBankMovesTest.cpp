@@ -463,6 +463,26 @@ protected:
         ASSERT_EQ(e.OnContinue(), 1) << rep.Last();
     }
 
+    // Every way of opening the bank, each of which finishes an add stopped half-way.
+    struct Opener {
+        const char* name;
+        std::function<void()> open;
+    };
+    std::vector<Opener> BankOpeners() {
+        const fs::path bankFile = bank.File().sourcePath;
+        return {
+            {"the bank opened",
+             [this] {
+                 QuestionBank other(bankFolder);
+                 EXPECT_EQ(other.Open("test"), 1) << rep.Last();
+             }},
+            {"its description shown in the bank dialog",
+             [bankFile] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
+            {"its description shown in the new-file wizard",
+             [bankFile] { EXPECT_EQ(BankDescriptionText(bankFile), "Questions for the tests"); }},
+        };
+    }
+
     SurveyMasterFiles files;
     Opened poll;
     std::vector<std::string> graphicsAsked;
@@ -917,19 +937,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedBy
         std::ifstream in(p, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     };
-    struct Opener {
-        const char* name;
-        std::function<void()> open;
-    };
-    const std::vector<Opener> openers = {
-        {"the bank opened",
-         [&] {
-             QuestionBank other(bankFolder);
-             EXPECT_EQ(other.Open("test"), 1) << rep.Last();
-         }},
-        {"its description shown",
-         [&] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
-    };
+    const std::vector<Opener> openers = BankOpeners();
     for (const bool pictureThere : {false, true}) {
         for (const bool swaps : {true, false}) {
             for (const Opener& opener : openers) {
@@ -994,21 +1002,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByO
         "\r\n\r\nThe new file waits beside the old, and Tabulor puts it in place the next time "
         "it opens or saves a file in that folder: the question bank then has the question with "
         "its graphic.";
-    struct Opener {
-        const char* name;
-        std::function<void()> open;
-    };
-    const std::vector<Opener> openers = {
-        {"the bank opened",
-         [&] {
-             QuestionBank other(bankFolder);
-             EXPECT_EQ(other.Open("test"), 1) << rep.Last();
-         }},
-        {"its description shown in the bank dialog",
-         [&] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
-        {"its description shown in the new-file wizard",
-         [&] { EXPECT_EQ(BankDescriptionText(bankFile), "Questions for the tests"); }},
-    };
+    const std::vector<Opener> openers = BankOpeners();
     for (const bool swaps : {true, false}) {
         for (const Opener& opener : openers) {
             SCOPED_TRACE(std::string(swaps ? "swaps, " : "no swaps, ") + opener.name);
