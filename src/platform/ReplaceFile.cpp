@@ -482,24 +482,40 @@ bool MakeKey(const fs::path& folder, std::vector<std::uint8_t>& key) {
     return true;
 }
 
-// This user's key, made on first use; empty when it cannot be had (records are then signed by
-// nothing, and a sweep keeps them).
-std::vector<std::uint8_t> RecordKey() {
+// The key that signs this user's set records, made on first use: the one in the user's own
+// folder, or, when that cannot be had (a read-only home, a `private` that is not the user's),
+// the one in the private temporary folder, which a restart may clear. Empty when neither can be
+// had.
+struct SigningKey {
+    std::vector<std::uint8_t> bytes;
+    bool temporary = false;
+};
+bool g_keyTemporary = false;
+
+bool KeyIn(const fs::path& folder, std::vector<std::uint8_t>& key) {
+    return MakePrivateFolder(folder) &&
+           (ReadKey(folder / std::string(kSaveRecordKeyName), key) || MakeKey(folder, key));
+}
+
+SigningKey RecordKey() {
     std::lock_guard<std::mutex> lock(g_keyMutex);
     if (g_key.empty()) {
-        const fs::path folder = g_keyFolder.empty() ? PrivateTempDir() : g_keyFolder;
         std::vector<std::uint8_t> key;
-        if (MakePrivateFolder(folder) &&
-            (ReadKey(folder / std::string(kSaveRecordKeyName), key) || MakeKey(folder, key)))
-            g_key = std::move(key);
+        g_keyTemporary = g_keyFolder.empty() || !KeyIn(g_keyFolder, key);
+        if (g_keyTemporary && !KeyIn(PrivateTempDir(), key)) key.clear();
+        g_key = std::move(key);
     }
-    return g_key;
+    return {g_key, g_keyTemporary};
 }
 
 // A record: a line per member of the set in the record's own folder (its place in the set,
 // whether a file stood at its target, the digests of the old and the new contents, the lengths
-// of the two names, then the names), and last a check made with this user's key.
+// of the two names, then the names), a line per member in another folder (the same, with that
+// folder's full path in place of the new file's name), and last a check made with this user's
+// key ("mac temp" when made with the key of the temporary folder).
 constexpr std::string_view kRecordHead = "tabulor-set 2\n";
+constexpr std::string_view kPeerMark = "peer ";
+constexpr std::string_view kTempMac = "mac temp ";
 
 std::string EntryLine(std::size_t member, bool existed, const std::string& oldHex,
                       const std::string& newHex, std::size_t tempSize, std::size_t targetSize) {
@@ -507,22 +523,29 @@ std::string EntryLine(std::size_t member, bool existed, const std::string& oldHe
            std::to_string(tempSize) + " " + std::to_string(targetSize);
 }
 
-std::string MacLine(const std::string& text) {
-    const std::vector<std::uint8_t> key = RecordKey();
-    return "mac " + (key.empty() ? std::string("-") : DigestHex(HmacSha256(key, BytesOf(text))));
+// The check line of a record's text under the key; empty without a key.
+std::string MacLine(const std::string& text, const SigningKey& key) {
+    if (key.bytes.empty()) return {};
+    return std::string(key.temporary ? kTempMac : "mac ") +
+           DigestHex(HmacSha256(key.bytes, BytesOf(text)));
 }
 
-std::string SetRecordText(const std::vector<SetFile>& files, const fs::path& folder) {
+std::string SetRecordText(const std::vector<SetFile>& files, const fs::path& folder,
+                          const SigningKey& key) {
     std::string s(kRecordHead);
     for (std::size_t i = 0; i < files.size(); ++i) {
         const SetFile& f = files[i];
-        if (FolderOf(f.resolved) != folder) continue;
-        const std::string t = f.temp.filename().string(), r = f.resolved.filename().string();
-        s += EntryLine(i, f.existed, f.oldKnown ? DigestHex(f.oldDigest) : "-",
+        const fs::path at = FolderOf(f.resolved);
+        // A member in another folder is named, so that the sweep of this one sees the whole set.
+        const bool own = at == folder;
+        const std::string t = own ? f.temp.filename().string() : at.string(),
+                          r = f.resolved.filename().string();
+        s += (own ? "" : std::string(kPeerMark)) +
+             EntryLine(i, f.existed, f.oldKnown ? DigestHex(f.oldDigest) : "-",
                        DigestHex(f.newDigest), t.size(), r.size()) +
              "\n" + t + r + "\n";
     }
-    return s + MacLine(s) + "\n";
+    return s + MacLine(s, key) + "\n";
 }
 
 struct RecordEntry {
@@ -530,6 +553,7 @@ struct RecordEntry {
     bool existed = false;
     std::string oldHex, newHex;  // oldHex "-" when the old contents could not be read
     std::string temp, target;    // names in the record's folder
+    fs::path folder;             // another folder's member: its folder; only looked at
 };
 
 bool IsSetRecordName(const std::string& name) {
@@ -549,19 +573,49 @@ bool IsDigestHex(const std::string& s) {
            });
 }
 
+// Whose a record is, by its check: this user's (made with this user's key); not to be told
+// (made with a key that cannot be had now, such as the temporary folder's after a restart,
+// or with none); or another's (another key, made up, or not written as this program writes).
+enum class Signer { Own, Unknown, Other };
+
+Signer CheckOf(const std::string& line, const std::string& text) {
+    std::vector<std::uint8_t> key;
+    if (line.rfind(kTempMac, 0) == 0) {
+        const fs::path temp = PrivateTempDir();
+        const bool had = !temp.empty() && ReadKey(temp / std::string(kSaveRecordKeyName), key);
+        return had && line == MacLine(text, {key, true}) ? Signer::Own : Signer::Unknown;
+    }
+    const SigningKey signing = RecordKey();
+    if (!signing.temporary)
+        key = signing.bytes;
+    else {
+        std::lock_guard<std::mutex> lock(g_keyMutex);
+        if (g_keyFolder.empty() || !ReadKey(g_keyFolder / std::string(kSaveRecordKeyName), key))
+            return Signer::Unknown;
+    }
+    return line == MacLine(text, {key, false}) ? Signer::Own : Signer::Other;
+}
+
 // A record that this user's program wrote: written exactly as it writes them, naming files of
-// its own folder only, and checked with this user's key. A record copied in from another
-// person, or made up, fails the check; an older program's records (absolute paths) fail too.
-bool ReadOwnRecord(const std::string& s, std::vector<RecordEntry>& out) {
-    if (s.rfind(kRecordHead, 0) != 0) return false;
+// its own folder (and, only to be looked at, those of the set in other folders), and checked
+// with this user's key. A record copied in from another person, or made up, fails the check;
+// an older program's records (absolute paths) fail too.
+Signer ReadOwnRecord(const std::string& s, std::vector<RecordEntry>& out) {
+    if (s.rfind(kRecordHead, 0) != 0) return Signer::Other;
     std::size_t at = kRecordHead.size();
     for (;;) {
         const std::size_t eol = s.find('\n', at);
-        if (eol == std::string::npos) return false;
-        const std::string line = s.substr(at, eol - at);
-        if (line.rfind("mac ", 0) == 0)
-            return !out.empty() && eol + 1 == s.size() && line == MacLine(s.substr(0, at)) &&
-                   line != "mac -";
+        if (eol == std::string::npos) return Signer::Other;
+        std::string line = s.substr(at, eol - at);
+        if (line.rfind("mac ", 0) == 0) {
+            if (eol + 1 != s.size() ||
+                std::none_of(out.begin(), out.end(),
+                             [](const RecordEntry& e) { return e.folder.empty(); }))
+                return Signer::Other;
+            return line == "mac -" ? Signer::Unknown : CheckOf(line, s.substr(0, at));
+        }
+        const bool peer = line.rfind(kPeerMark, 0) == 0;
+        if (peer) line.erase(0, kPeerMark.size());
         RecordEntry e;
         int existed = 0;
         char oldHex[65] = {}, newHex[65] = {};
@@ -570,17 +624,25 @@ bool ReadOwnRecord(const std::string& s, std::vector<RecordEntry>& out) {
             std::sscanf(line.c_str(), "%zu %d %64s %64s %zu %zu", &e.member, &existed, oldHex,
                         newHex, &tn, &rn) != 6 ||
             (existed != 0 && existed != 1) || tn > s.size() || rn > s.size())
-            return false;
+            return Signer::Other;
         e.existed = existed == 1;
         e.oldHex = oldHex;
         e.newHex = newHex;
         if (EntryLine(e.member, e.existed, e.oldHex, e.newHex, tn, rn) != line ||
             !IsDigestHex(e.newHex) || (e.oldHex != "-" && !IsDigestHex(e.oldHex)) ||
             eol + 1 + tn + rn + 1 > s.size() || s[eol + 1 + tn + rn] != '\n')
-            return false;
+            return Signer::Other;
         e.temp = s.substr(eol + 1, tn);
         e.target = s.substr(eol + 1 + tn, rn);
-        if (!IsLeftoverName(e.temp) || !IsPlainTarget(e.target)) return false;
+        if (peer) {
+            e.folder = e.temp;
+            e.temp.clear();
+            if (!e.folder.is_absolute() || e.folder.string().find('\0') != std::string::npos)
+                return Signer::Other;
+        } else if (!IsLeftoverName(e.temp)) {
+            return Signer::Other;
+        }
+        if (!IsPlainTarget(e.target)) return Signer::Other;
         out.push_back(std::move(e));
         at = eol + 1 + tn + rn + 1;
     }
@@ -611,28 +673,40 @@ void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
         l.hex = DigestHex(d);
 }
 
-// Carries out a record's part of its set, as far as what stands in the folder shows how: with
-// a new file in, the set goes forward and the new files still beside their targets are put
-// in; with none in, the old files stand when the set's first file is among them (its files are
-// put in first, so none is in anywhere). False, and nothing touched, when a target holds
-// neither its old nor its new contents (a record from elsewhere, or a folder changed since),
-// when a new file needed is missing, or when the set's other folders decide (Kept); Waiting
-// when a rename fails, for a later sweep.
-enum class RecordFate { Gone, Held, Kept, Waiting };
+// Carries out a record's part of its set, as far as what stands in the folder, and at the
+// set's files in other folders, shows how: with a new file in anywhere, the set goes forward and
+// the new files still beside their targets here are put in; with none in, the old files stand
+// when the set's first file is among those seen (its files are put in first, so none is in
+// anywhere). Kept, and nothing touched, when a target here holds neither its old nor its new
+// contents (a record from elsewhere, or a folder changed since), when a new file needed is
+// missing, or when none is in and the set's first file cannot be seen; Waiting when a rename
+// fails, or a file in another folder still waits, for a later sweep. Unsure: kept, as it
+// cannot be told whose it is (the key that signed it cannot be had).
+enum class RecordFate { Gone, Held, Kept, Unsure, Waiting };
 
 RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordEntry>& entries) {
     std::vector<Looked> targets(entries.size()), temps(entries.size());
     std::vector<bool> waiting(entries.size(), false);
-    bool anyIn = false, first = false;
+    bool anyIn = false, first = false, peerWaits = false;
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const RecordEntry& e = entries[i];
-        LookAt(dirFd, e.target, false, targets[i]);
+        const bool peer = !e.folder.empty();
+        const int peerFd =
+            peer ? ::open(e.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : dirFd;
+        if (peerFd < 0) continue;
+        LookAt(peerFd, e.target, false, targets[i]);
+        if (peer) ::close(peerFd);
         const bool isNew = !targets[i].hex.empty() && targets[i].hex == e.newHex;
         const bool isOld =
             e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex : !targets[i].present;
-        if (!isNew && !isOld) return RecordFate::Kept;
+        if (!isNew && !isOld) {
+            // Another folder's member that shows neither only leaves this folder undecided.
+            if (!peer) return RecordFate::Kept;
+            continue;
+        }
         anyIn = anyIn || (isNew && !isOld);
-        waiting[i] = !isNew;
+        waiting[i] = !peer && !isNew;
+        peerWaits = peerWaits || (peer && !isNew);
         first = first || e.member == 0;
     }
     if (!anyIn) return first ? RecordFate::Gone : RecordFate::Kept;
@@ -652,14 +726,17 @@ RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordE
             finished = false;
     }
     SyncFolder(folder);
-    return finished ? RecordFate::Gone : RecordFate::Waiting;
+    // The record stays while another folder's file still waits, so that the next sweep of
+    // this folder reaches that folder again.
+    return finished && !peerWaits ? RecordFate::Gone : RecordFate::Waiting;
 }
 
 // A record whose program ended, or gave up, while its set was being put in: carried out
 // (CarryOut) and then removed. One that a running program holds, or another user's, is left
 // to them; one of this user's that cannot be carried out is kept, with the new files beside it,
 // and so is one whose renames still fail (Waiting).
-RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string& name) {
+RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string& name,
+                           std::vector<fs::path>& peerFolders) {
     const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) return RecordFate::Held;
     struct stat st {};
@@ -669,13 +746,20 @@ RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string&
         return RecordFate::Held;
     }
     std::vector<RecordEntry> entries;
-    bool own = false;
+    Signer signer = Signer::Other;
     if (st.st_size <= (1 << 20)) {
         std::string text(static_cast<std::size_t>(st.st_size), '\0');
-        own = ::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()) &&
-              ReadOwnRecord(text, entries);
+        if (::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+            signer = ReadOwnRecord(text, entries);
     }
-    const RecordFate fate = own ? CarryOut(dirFd, folder, entries) : RecordFate::Kept;
+    RecordFate fate = signer == Signer::Unknown ? RecordFate::Unsure : RecordFate::Kept;
+    if (signer == Signer::Own) {
+        fate = CarryOut(dirFd, folder, entries);
+        for (const RecordEntry& e : entries)
+            if (!e.folder.empty() &&
+                std::find(peerFolders.begin(), peerFolders.end(), e.folder) == peerFolders.end())
+                peerFolders.push_back(e.folder);
+    }
     if (fate == RecordFate::Gone) {
         BinFile::FileChanging();
         ::unlinkat(dirFd, name.c_str(), 0);
@@ -832,7 +916,15 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     }
 
     // The record of the set beside every target, so that a kill while putting them in is
-    // finished.
+    // finished. Unsigned, no sweep could tell it from one copied in: then nothing is put in.
+    const SigningKey key = RecordKey();
+    if (key.bytes.empty()) {
+        Fail(&set[0].outcome.error, ENOKEY,
+             "no private folder could hold the key that lets Tabulor finish a save stopped "
+             "half-way");
+        return giveUp(0);
+    }
+    for (SetMember& m : set) m.outcome.recordKeyTemporary = key.temporary;
     for (std::size_t i = 0; i < files.size(); ++i) {
         const fs::path folder = FolderOf(files[i].resolved);
         if (std::any_of(recordPaths.begin(), recordPaths.end(),
@@ -840,7 +932,7 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
             continue;
         BinFile record;
         fs::path named;
-        if (!WriteSetRecord(folder, SetRecordText(files, folder), record, named,
+        if (!WriteSetRecord(folder, SetRecordText(files, folder, key), record, named,
                             &set[i].outcome.error))
             return giveUp(i);
         records.push_back(std::move(record));
@@ -887,7 +979,9 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     return SetResult::New;
 }
 
-int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept) {
+// One folder's sweep; the folders of the other members of its own records go to `peers`.
+static int SweepFolder(const fs::path& folder, std::vector<fs::path>* kept,
+                       std::vector<fs::path>* unsure, std::vector<fs::path>& peers) {
     const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirFd < 0) return 0;
     int removed = 0;
@@ -901,9 +995,11 @@ int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept) {
     std::sort(records.begin(), records.end());
     bool keepAll = false;
     for (const std::string& name : records) {
-        const RecordFate fate = FinishSetRecord(dirFd, folder, name);
-        keepAll = keepAll || fate == RecordFate::Kept || fate == RecordFate::Waiting;
+        const RecordFate fate = FinishSetRecord(dirFd, folder, name, peers);
+        keepAll = keepAll || fate == RecordFate::Kept || fate == RecordFate::Unsure ||
+                  fate == RecordFate::Waiting;
         if (fate == RecordFate::Kept && kept) kept->push_back(folder / name);
+        if (fate == RecordFate::Unsure && unsure) unsure->push_back(folder / name);
     }
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (keepAll) break;
@@ -922,6 +1018,19 @@ int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept) {
         ::close(fd);
     }
     ::close(dirFd);
+    return removed;
+}
+
+int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept,
+                       std::vector<fs::path>* unsure) {
+    std::vector<fs::path> peers, further;
+    int removed = SweepFolder(folder, kept, unsure, peers);
+    // The same set's records in other folders are finished now too, whichever folder is
+    // opened first; their own other folders are this one and those already named. Then this
+    // folder once more, for the records that waited on them.
+    for (const fs::path& peer : peers)
+        if (peer != folder) removed += SweepFolder(peer, kept, unsure, further);
+    if (!peers.empty()) removed += SweepFolder(folder, nullptr, nullptr, further);
     return removed;
 }
 

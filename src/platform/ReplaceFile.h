@@ -39,6 +39,7 @@ struct ReplaceOutcome {
     bool replaced = false;              // the new file stands at the target
     bool permissionsKept = true;        // false: replaced, but without the old permission bits
     unsigned oldMode = 0, newMode = 0;  // permission bits of the old and of the new file
+    bool recordKeyTemporary = false;    // a set's record was signed with a key a restart may clear
 };
 
 // Fills the new file (open read-write, empty); false with the reason in *error on failure.
@@ -104,16 +105,20 @@ enum class SetResult {
 // open. *failed is the index of the member that failed first (its outcome says why); each
 // member's outcome.replaced tells whether its new file is in.
 //
-// A record names only files of its own folder, by name, with the digests of their old and new
-// contents, and carries a check made with this user's key (SetSaveRecordKeyFolder).
+// A record names the files of its own folder, by name, with the digests of their old and new
+// contents, and the set's files in other folders, by full path, so that a sweep of any of the
+// set's folders decides as the whole set shows; it carries a check made with this user's key
+// (SetSaveRecordKeyFolder). When no key can be had at all, nothing is replaced (ENOKEY).
 SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
 
 // The prefix of the records of sets being replaced.
 inline constexpr std::string_view kSaveSetPrefix = ".tabulor-set-";
 
 // The folder of the key that signs this user's set records (made 0700, the key 0600, on first
-// use); the program sets one in the user's own folder at start-up. Until then, the private
-// temporary folder. A record only counts when this key signed it.
+// use; a key others may read is replaced); the program sets one in the user's own folder at
+// start-up. Until then, or when no key can be had there (a read-only home), the private
+// temporary folder's, which a restart may clear: the record says which key signed it, and the
+// set's outcomes say so (recordKeyTemporary). A record only counts when its key signed it.
 void SetSaveRecordKeyFolder(const std::filesystem::path& folder);
 inline constexpr std::string_view kSaveRecordKeyName = "set-records.key";
 
@@ -130,14 +135,17 @@ unsigned CurrentUmask();
 // files of this user that nobody holds locked. A set record of this user that nobody holds is
 // dealt with first, when it is provably this user's own unfinished save of this folder (signed
 // with this user's key, naming files of this folder only) and what stands in the folder shows
-// how: when a new file of its set is in, the rest are put in and the record goes; when none is
-// in and the targets hold their old contents, the old set stands and the record goes. Any other
-// record of this user's (copied in from elsewhere, made up, written by an older program, one
-// whose files are not as it says) is kept, and `kept` gets its path; one whose renames still
-// fail waits for a later sweep. While a record stays, so do all the new files in the folder.
-// Returns the number of new files removed.
+// how: when a new file of its set is in (in any of the set's folders), the rest are put in and
+// the record goes; when none is in and the targets hold their old contents, the old set stands
+// and the record goes. The folders of the set's other files are swept with it. Any other record
+// of this user's (copied in from elsewhere, made up, written by an older program, one whose
+// files are not as it says) is kept, and `kept` gets its path; one whose signing key cannot be
+// had now (the temporary folder's, cleared since; or none) is kept too, and `unsure` gets its
+// path; one whose renames still fail waits for a later sweep. While a record stays, so do all
+// the new files in the folder. Returns the number of new files removed.
 int SweepSaveLeftovers(const std::filesystem::path& folder,
-                       std::vector<std::filesystem::path>* kept = nullptr);
+                       std::vector<std::filesystem::path>* kept = nullptr,
+                       std::vector<std::filesystem::path>* unsure = nullptr);
 
 // Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
 // negative. False with the reason on failure, or when `from` is shorter than `length`.

@@ -31,6 +31,10 @@ std::string SetWaitsNote(const std::vector<SetMember>& set) {
         .append(" beside the old, and Tabulor puts ")
         .append(one ? "it" : "them")
         .append(" in place the next time it opens or saves a file in that folder");
+    // The record's key lies in the temporary folder, which a restart may clear.
+    if (std::any_of(set.begin(), set.end(),
+                    [](const SetMember& m) { return m.outcome.recordKeyTemporary; }))
+        s.append(", unless the computer is restarted first");
     return s;
 }
 

@@ -13,8 +13,9 @@
 namespace tb {
 
 // After a blank line, that the new files not yet in wait beside the old ones and are put in
-// place the next time Tabulor opens or saves a file in that folder; no closing stop, so that
-// the caller can go on.
+// place the next time Tabulor opens or saves a file in that folder (unless the computer is
+// restarted first, when the set's record was signed with a key a restart may clear); no closing
+// stop, so that the caller can go on.
 std::string SetWaitsNote(const std::vector<SetMember>& set);
 
 // The message of a set whose replace stopped after some new files were in: `lead` (what could

@@ -163,9 +163,16 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     }
     // The previous data set is closed properly, so that its working copy goes too.
     DeleteContents();
-    SweepSaveLeftoversReporting(AbsolutePath(path).parent_path());
     std::error_code ec;
     sourceLinkChosen_ = fs::is_symlink(path, ec);
+    // Through a link, the data set is saved in the link's target folder, its companions beside
+    // the link: a save stopped there is finished from both folders.
+    std::vector<fs::path> folders = {AbsolutePath(path).parent_path()};
+    if (sourceLinkChosen_) {
+        const fs::path real = fs::canonical(path, ec);
+        if (!ec) folders.push_back(real.parent_path());
+    }
+    SweepSaveLeftoversReporting(folders);
 
     if (!ReadHeaderForOpen(path)) return OpenFailed();
     if (dataSet.LoadNameCache() != 0) {

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <set>
+#include <string_view>
 
 #include "platform/FailureCause.h"
 #include "platform/Reporter.h"
@@ -77,25 +80,71 @@ SetResult ReplaceTogetherReporting(std::vector<SetMember>& set) {
     return result;
 }
 
-std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::path>& kept) {
+namespace {
+
+// The records' names in the form "a", "b" and "c": the first few, and how many more there are,
+// so that the message fits on the screen whatever lies in the folder.
+std::string RecordNames(const std::vector<fs::path>& records) {
+    constexpr std::size_t kNamed = 5;
+    const std::size_t named = std::min(records.size(), kNamed);
     std::string names;
-    for (std::size_t i = 0; i < kept.size(); ++i)
-        names += (i == 0                 ? ""
-                  : i + 1 == kept.size() ? " and "
-                                         : ", ") +
-                 PathText(kept[i].filename());
-    return "The folder " + PathText(folder) + " holds " +
-           (kept.size() == 1 ? "the record " : "the records ") + names +
-           " of a save that Tabulor cannot tell how to finish: it may have come from another "
-           "folder or another person, or its files have changed since.  Nothing was changed.  "
-           "The record and the new files beside it (named \".tabulor-save-...\") stay until "
-           "you remove them.";
+    for (std::size_t i = 0; i < named; ++i)
+        names += (i == 0                                      ? ""
+                  : i + 1 == named && named == records.size() ? " and "
+                                                              : ", ") +
+                 PathText(records[i].filename());
+    if (named < records.size()) names += " and " + std::to_string(records.size() - named) + " more";
+    return names;
 }
 
-void SweepSaveLeftoversReporting(const fs::path& folder) {
-    std::vector<fs::path> kept;
-    SweepSaveLeftovers(folder, &kept);
-    if (!kept.empty()) ReportMessage(KeptSetRecordsText(folder, kept));
+std::string RecordsHeld(const fs::path& folder, const std::vector<fs::path>& records) {
+    return "The folder " + PathText(folder) + " holds " +
+           (records.size() == 1 ? "the record " : "the records ") + RecordNames(records);
+}
+
+constexpr std::string_view kRecordsStay =
+    "  Nothing was changed.  The record and the new files beside it (named "
+    "\".tabulor-save-...\") stay until you remove them.";
+
+// The kept records of each folder, in the order first met.
+std::vector<std::pair<fs::path, std::vector<fs::path>>> ByFolder(
+    const std::vector<fs::path>& records) {
+    std::vector<std::pair<fs::path, std::vector<fs::path>>> out;
+    std::set<fs::path> seen;
+    for (const fs::path& r : records) {
+        // A folder reached from two others is swept twice; its records are named once.
+        if (!seen.insert(r).second) continue;
+        auto it = std::find_if(out.begin(), out.end(),
+                               [&r](const auto& f) { return f.first == r.parent_path(); });
+        if (it == out.end()) it = out.insert(out.end(), {r.parent_path(), {}});
+        it->second.push_back(r);
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::path>& kept) {
+    return RecordsHeld(folder, kept) +
+           " of a save that Tabulor cannot tell how to finish: it may have come from another "
+           "folder or another person, or its files have changed since." +
+           std::string(kRecordsStay);
+}
+
+std::string UnsureSetRecordsText(const fs::path& folder, const std::vector<fs::path>& unsure) {
+    return RecordsHeld(folder, unsure) +
+           " of a save that Tabulor cannot finish: the key that would show the save as yours "
+           "cannot be found (a key kept in the temporary folder goes when the computer "
+           "restarts)." +
+           std::string(kRecordsStay);
+}
+
+void SweepSaveLeftoversReporting(const std::vector<fs::path>& folders) {
+    std::vector<fs::path> kept, unsure;
+    for (const fs::path& folder : folders) SweepSaveLeftovers(folder, &kept, &unsure);
+    for (const auto& [at, records] : ByFolder(kept)) ReportMessage(KeptSetRecordsText(at, records));
+    for (const auto& [at, records] : ByFolder(unsure))
+        ReportMessage(UnsureSetRecordsText(at, records));
 }
 
 bool ConfirmReplacingReadOnly(const fs::path& target) {

@@ -36,13 +36,19 @@ bool ReplaceReporting(const std::filesystem::path& target, const FileWriter& wri
 SetResult ReplaceTogetherReporting(std::vector<SetMember>& set);
 
 // The message for the records of unfinished saves that a sweep of the folder kept: which they
-// are, that nothing was changed, and that the user may remove them and the new files beside
-// them.
+// are (the first five by name, then how many more), that nothing was changed, and that the
+// user may remove them and the new files beside them.
 std::string KeptSetRecordsText(const std::filesystem::path& folder,
                                const std::vector<std::filesystem::path>& kept);
 
-// Sweeps the folder (SweepSaveLeftovers), saying which records it kept.
-void SweepSaveLeftoversReporting(const std::filesystem::path& folder);
+// The same for records whose signing key cannot be found (one kept in the temporary folder,
+// cleared by a restart): neither a finish nor another person is named.
+std::string UnsureSetRecordsText(const std::filesystem::path& folder,
+                                 const std::vector<std::filesystem::path>& unsure);
+
+// Sweeps the folders (SweepSaveLeftovers, with the folders of the sets' other files), saying
+// which records it kept in each folder.
+void SweepSaveLeftoversReporting(const std::vector<std::filesystem::path>& folders);
 
 // True when the target is absent or writable, or when the user agreed to replace the
 // read-only file.

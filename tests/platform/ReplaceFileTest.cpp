@@ -1,18 +1,21 @@
 // Replacing a file whole: links, permission bits, the new files left by a killed program, and
 // the error numbers a failure reports.
 #include <fcntl.h>
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <tuple>
 
 #include "platform/ReplaceFile.h"
+#include "platform/SetOutcomeText.h"
 #include "platform/Sha256.h"
+#include "platform/TempFiles.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
@@ -319,6 +322,30 @@ Stands WhatStands(const fs::path& folder, bool tbrWasThere) {
     return Stands::Mixed;
 }
 
+// Runs `save` in a child ended at each file-changing call in turn, on a file system with swaps
+// or without, with `fresh` before each run and `look` (what stands once swept) after each kill:
+// never a mix, enough calls reached, and some kills finished forward.
+void KilledAtEveryCall(bool swaps, const std::function<void()>& fresh,
+                       const std::function<void()>& save, const std::function<Stands()>& look) {
+    int killed = 0, sawNew = 0;
+    for (long call = 0; call < 200; ++call) {
+        SCOPED_TRACE(call);
+        fresh();
+        const int status = test::RunEndedAt(call, [&] {
+            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            save();
+        });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        const Stands stands = look();
+        EXPECT_NE(stands, Stands::Mixed);
+        if (stands == Stands::New) ++sawNew;
+    }
+    EXPECT_GE(killed, 12);
+    EXPECT_GE(sawNew, 2);  // killed while putting the files in: the sweep finished the set
+}
+
 // A set of three whose renames fail at every step, with a second failure on the way back or
 // for good, on a file system with swaps and on one that refuses them (as SMB and many NFS and
 // USB folders do). Renames are counted from the set's record (0), then each file put in (1 to
@@ -406,27 +433,21 @@ TEST_F(ReplaceFileTest, ASetFailedAtEveryRenameIsWholeOldOrWholeNewAsItSays) {
 TEST_F(ReplaceFileTest, ASetKilledAtAnyCallIsWholeOldOrWholeNewAfterTheNextSweep) {
     for (bool swaps : {true, false}) {
         SCOPED_TRACE(swaps ? "swaps" : "no swaps");
-        int killed = 0, sawNew = 0;
-        for (long call = 0; call < 200; ++call) {
-            SCOPED_TRACE(call);
-            WriteText(dir / "data.tb4", "old tb4");
-            WriteText(dir / "data.ss4", "old ss4");
-            fs::remove(dir / "data.tbr");
-            const int status = test::RunEndedAt(call, [this, swaps] {
-                if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+        KilledAtEveryCall(
+            swaps,
+            [this] {
+                WriteText(dir / "data.tb4", "old tb4");
+                WriteText(dir / "data.ss4", "old ss4");
+                fs::remove(dir / "data.tbr");
+            },
+            [this] {
                 std::vector<SetMember> set = ThreeFiles(dir.Path());
                 ReplaceFilesTogether(set);
+            },
+            [this] {
+                SweepSaveLeftovers(dir.Path());
+                return WhatStands(dir.Path(), false);
             });
-            if (status == 0) break;
-            ASSERT_EQ(status, BinFile::kCrashExitCode);
-            ++killed;
-            SweepSaveLeftovers(dir.Path());
-            const Stands stands = WhatStands(dir.Path(), false);
-            EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(dir.Path()));
-            if (stands == Stands::New) ++sawNew;
-        }
-        EXPECT_GE(killed, 12);
-        EXPECT_GE(sawNew, 2);  // killed while putting the files in: the sweep finished the set
     }
 }
 
@@ -739,6 +760,268 @@ TEST_F(ReplaceFileTest, ASetWhoseRenameIsDoneButSaidToFailIsWholeAsItSays) {
             EXPECT_EQ(WhatStands(dir.Path(), tbrWasThere),
                       result == SetResult::Old ? Stands::Old : Stands::New);
         }
+    }
+}
+
+// The set of ThreeFiles with its data set in folder `b` and the other two in `a`, as a data
+// set opened through a link (the companions beside the link) or a picture in a subfolder.
+std::vector<SetMember> TwoFolders(const fs::path& a, const fs::path& b) {
+    std::vector<SetMember> set = ThreeFiles(a);
+    set[0].target = b / "data.tb4";
+    return set;
+}
+
+// What stands in the two folders; the records and new files of a folder not yet swept are
+// passed over, as they change nothing until its own sweep.
+Stands WhatStandsIn(const fs::path& a, const fs::path& b, const fs::path& unswept = {}) {
+    const auto filesIn = [&unswept](const fs::path& folder) {
+        std::vector<std::string> names = FilesIn(folder);
+        if (folder == unswept)
+            std::erase_if(names, [](const std::string& n) { return n.rfind(".tabulor-", 0) == 0; });
+        return names;
+    };
+    const std::vector<std::string> tb4 = {"data.tb4"}, others = {"data.ss4", "data.tbr"};
+    if (filesIn(b) == tb4 && filesIn(a) == others && TextOf(b / "data.tb4") == "new data.tb4" &&
+        TextOf(a / "data.ss4") == "new data.ss4" && TextOf(a / "data.tbr") == "new data.tbr")
+        return Stands::New;
+    if (filesIn(b) == tb4 && filesIn(a) == std::vector<std::string>{"data.ss4"} &&
+        TextOf(b / "data.tb4") == "old tb4" && TextOf(a / "data.ss4") == "old ss4")
+        return Stands::Old;
+    return Stands::Mixed;
+}
+
+// A set over two folders stopped once its first file (the data set, alone in its folder) went
+// in, said Pending or killed at any call, with swaps and without: the sweep of either folder
+// alone, as opening the data set from either does, leaves all three whole, the new three
+// whenever one was in, and nothing beside them.
+TEST_F(ReplaceFileTest, ASetOverTwoFoldersIsWholeAfterTheSweepOfEither) {
+    const fs::path a = dir / "links", b = dir / "real";
+    const auto fresh = [&] {
+        fs::remove_all(a);
+        fs::remove_all(b);
+        fs::create_directories(a);
+        fs::create_directories(b);
+        WriteText(b / "data.tb4", "old tb4");
+        WriteText(a / "data.ss4", "old ss4");
+    };
+    for (bool swaps : {true, false}) {
+        for (const fs::path& swept : {a, b}) {
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") + ", swept " +
+                         swept.filename().string());
+            // The records go in first, one a folder (renames 0 and 1); then the data set (2).
+            fresh();
+            test::InjectRenameFaults(swaps, {3, test::kForGood});
+            std::vector<SetMember> set = TwoFolders(a, b);
+            EXPECT_EQ(ReplaceFilesTogether(set), SetResult::Pending);
+            TearDown();
+            EXPECT_TRUE(set[0].outcome.replaced);
+            EXPECT_FALSE(set[1].outcome.replaced);
+            std::vector<fs::path> kept, unsure;
+            SweepSaveLeftovers(swept, &kept, &unsure);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(unsure.empty());
+            EXPECT_EQ(WhatStandsIn(a, b), Stands::New)
+                << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
+
+            KilledAtEveryCall(
+                swaps, fresh,
+                [&] {
+                    std::vector<SetMember> two = TwoFolders(a, b);
+                    ReplaceFilesTogether(two);
+                },
+                [&] {
+                    kept.clear();
+                    SweepSaveLeftovers(swept, &kept);
+                    EXPECT_TRUE(kept.empty());
+                    const Stands stands = WhatStandsIn(a, b, swept == a ? b : a);
+                    // The other folder's own sweep leaves nothing else.
+                    SweepSaveLeftovers(swept == a ? b : a, &kept);
+                    EXPECT_TRUE(kept.empty());
+                    EXPECT_EQ(WhatStandsIn(a, b), stands)
+                        << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
+                    return stands;
+                });
+        }
+    }
+}
+
+// The user's own key cannot be had (its folder a plain file or a link, or under a plain file,
+// as in a read-only or borrowed home): the set is signed with the key of the private temporary
+// folder and says that a restart may clear it; stopped between its renames (said Pending, or
+// killed at any call) it is finished by the next sweep. Once that key is gone (a restart
+// cleared the folder, and another save may have made a new key since) its record is kept as one
+// whose key cannot be found, and no file changes. With no key to be had at all, nothing is
+// replaced and the save says why.
+TEST_F(ReplaceFileTest, WithoutTheUsersKeyASetIsSignedWithTheTemporaryKeyAndFinished) {
+    const fs::path home = keys / "home", temp = keys / "tmp";
+    const fs::path tempKey = temp / std::string(kSaveRecordKeyName);
+    SetPrivateTempDirForTesting(temp);
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Case> cases = {
+        {"a plain file",
+         [&] {
+             fs::create_directories(home);
+             WriteText(home / "private", "not a folder");
+         }},
+        {"a link to another folder",
+         [&] {
+             fs::create_directories(home);
+             fs::create_directories(keys / "elsewhere");
+             fs::create_symlink(keys / "elsewhere", home / "private");
+         }},
+        {"under a plain file", [&] { WriteText(home, "not a folder"); }},
+    };
+    const auto fresh = [&] {
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove_all(e.path());
+        WriteText(dir / "data.tb4", "old tb4");
+        WriteText(dir / "data.ss4", "old ss4");
+    };
+    for (const Case& c : cases) {
+        for (bool swaps : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (swaps ? ", swaps" : ", no swaps"));
+            fs::remove_all(home);
+            fs::remove_all(keys / "elsewhere");
+            fs::remove_all(temp);
+            c.plant();
+            SetSaveRecordKeyFolder(home / "private");
+
+            fresh();
+            test::InjectRenameFaults(swaps, {2, test::kForGood});
+            std::vector<SetMember> set = ThreeFiles(dir.Path());
+            EXPECT_EQ(ReplaceFilesTogether(set), SetResult::Pending);
+            TearDown();
+            for (const SetMember& m : set) EXPECT_TRUE(m.outcome.recordKeyTemporary);
+            EXPECT_THAT(
+                SetWaitsNote(set),
+                testing::EndsWith("in that folder, unless the computer is restarted first"));
+            EXPECT_TRUE(fs::is_regular_file(tempKey));
+            std::vector<fs::path> kept, unsure;
+            SweepSaveLeftovers(dir.Path(), &kept, &unsure);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(unsure.empty());
+            EXPECT_EQ(WhatStands(dir.Path(), false), Stands::New);
+
+            KilledAtEveryCall(
+                swaps, fresh,
+                [&] {
+                    std::vector<SetMember> three = ThreeFiles(dir.Path());
+                    ReplaceFilesTogether(three);
+                },
+                [&] {
+                    SweepSaveLeftovers(dir.Path());
+                    return WhatStands(dir.Path(), false);
+                });
+
+            // A restart clears the temporary folder; a save elsewhere then makes a new key.
+            for (bool newKey : {false, true}) {
+                SCOPED_TRACE(newKey ? "a new key made since" : "no key since");
+                fresh();
+                LeavePending(dir.Path(), swaps);
+                fs::remove_all(temp);
+                SetSaveRecordKeyFolder(home / "private");
+                if (newKey) {
+                    const fs::path other = keys / "other-folder";
+                    fs::create_directories(other);
+                    std::vector<SetMember> elsewhere = ThreeFiles(other);
+                    EXPECT_EQ(ReplaceFilesTogether(elsewhere), SetResult::New);
+                    EXPECT_TRUE(fs::is_regular_file(tempKey));
+                    fs::remove_all(other);
+                }
+                const auto before = Snapshot(dir.Path());
+                kept.clear();
+                unsure.clear();
+                SweepSaveLeftovers(dir.Path(), &kept, &unsure);
+                EXPECT_EQ(Snapshot(dir.Path()), before);
+                EXPECT_TRUE(kept.empty());
+                EXPECT_EQ(unsure.size(), 1u);
+            }
+        }
+    }
+
+    // No key at all: the temporary folder cannot be used either.
+    fs::remove_all(temp);
+    WriteText(temp, "not a folder");
+    SetSaveRecordKeyFolder(home / "private");
+    fresh();
+    std::vector<SetMember> set = ThreeFiles(dir.Path());
+    std::size_t failed = 99;
+    EXPECT_EQ(ReplaceFilesTogether(set, &failed), SetResult::Old);
+    EXPECT_EQ(failed, 0u);
+    EXPECT_EQ(set[0].outcome.error.code, ENOKEY);
+    EXPECT_EQ(WhatStands(dir.Path(), false), Stands::Old);
+}
+
+// A key file that does not count (others may read it, as after a restored backup or a copied
+// home; the wrong size; a link; a FIFO) is replaced by a new private key before it signs a
+// record, and the record so signed is finished by the next sweep.
+TEST_F(ReplaceFileTest, AKeyThatDoesNotCountIsReplacedBeforeItSigns) {
+    const fs::path folder = keys / "planted", file = folder / std::string(kSaveRecordKeyName);
+    const std::string planted(kOwnKey.begin(), kOwnKey.end());
+    const auto withMode = [&](fs::perms mode) {
+        return [&, mode] {
+            WriteText(file, planted);
+            fs::permissions(file, mode, fs::perm_options::replace);
+        };
+    };
+    using P = fs::perms;
+    struct Row {
+        const char* name;
+        std::function<void()> plant;
+    };
+    const std::vector<Row> rows = {
+        {"0644", withMode(P::owner_read | P::owner_write | P::group_read | P::others_read)},
+        {"0640", withMode(P::owner_read | P::owner_write | P::group_read)},
+        {"0604", withMode(P::owner_read | P::owner_write | P::others_read)},
+        {"0620", withMode(P::owner_read | P::owner_write | P::group_write)},
+        {"one byte short",
+         [&] {
+             WriteText(file, planted.substr(1));
+             fs::permissions(file, P::owner_read | P::owner_write, fs::perm_options::replace);
+         }},
+        {"a link to a private key",
+         [&] {
+             WriteText(keys / "linked.key", planted);
+             fs::permissions(keys / "linked.key", P::owner_read | P::owner_write,
+                             fs::perm_options::replace);
+             fs::create_symlink(keys / "linked.key", file);
+         }},
+        {"a FIFO", [&] { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        fs::remove_all(folder);
+        fs::remove(keys / "linked.key");
+        fs::create_directories(folder);
+        fs::permissions(folder, P::owner_all, fs::perm_options::replace);
+        row.plant();
+        SetSaveRecordKeyFolder(folder);
+        for (const auto& e : fs::directory_iterator(dir.Path())) fs::remove(e.path());
+        WriteText(dir / "data.tb4", "old tb4");
+        WriteText(dir / "data.ss4", "old ss4");
+        LeavePending(dir.Path(), true);
+
+        // The record's check is not one the planted key makes.
+        std::string record;
+        for (const auto& e : fs::directory_iterator(dir.Path()))
+            if (e.path().filename().string().rfind(kSaveSetPrefix, 0) == 0)
+                record = TextOf(e.path());
+        const std::size_t mac = record.rfind("mac ");
+        ASSERT_NE(mac, std::string::npos);
+        EXPECT_NE(record.substr(mac),
+                  "mac " + DigestHex(HmacSha256(kOwnKey, Bytes(record.substr(0, mac)))) + "\n");
+        // In its place, a new private key.
+        EXPECT_EQ(ModeOf(file), 0600u);
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(file)));
+        EXPECT_EQ(fs::file_size(file), kOwnKey.size());
+        EXPECT_NE(TextOf(file), planted);
+
+        std::vector<fs::path> kept;
+        SweepSaveLeftovers(dir.Path(), &kept);
+        EXPECT_TRUE(kept.empty());
+        EXPECT_EQ(WhatStands(dir.Path(), false), Stands::New);
     }
 }
 

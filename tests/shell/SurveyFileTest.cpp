@@ -2,12 +2,14 @@
 // settings and the blanked response master ".tbr" beside the data set.
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <functional>
 
 #include "DocumentFixture.h"
 #include "platform/FailureCause.h"
+#include "platform/TempFiles.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
@@ -131,13 +133,21 @@ protected:
         ASSERT_EQ(reporter.Last(), docmsg::kFileSaved);
         fs::remove(dir / "STATES.SS4");
         old = OnDisk();
+        Edit();
+    }
+    // Edits the data set and its settings in the open document, to be saved over the old three.
+    void Edit() {
         WriteFloat(doc.dataSet, 1, 2, 77.0f);
         ASSERT_EQ(doc.dataSet.WriteHeader(), 0);
         edited = WorkBytes();
         ASSERT_NE(edited, old.tb4);
+        // The settings' working copy (the key of set records may lie beside it).
         const std::vector<std::string> temps = TempFiles();
-        ASSERT_THAT(temps[0], StartsWith("ss4"));
-        std::ofstream(dir / "tmp" / temps[0], std::ios::binary) << "SETTINGS, CHANGED";
+        const auto ss4 = std::find_if(temps.begin(), temps.end(), [](const std::string& name) {
+            return name.rfind("ss4", 0) == 0;
+        });
+        ASSERT_NE(ss4, temps.end());
+        std::ofstream(dir / "tmp" / *ss4, std::ios::binary) << "SETTINGS, CHANGED";
         doc.SetModifiedFlag(true);
         reporter.Clear();
     }
@@ -154,6 +164,25 @@ protected:
         EXPECT_EQ(TextOf(CompanionPath(data, "ss4")), "SETTINGS, CHANGED");
         EXPECT_EQ(MasterValue(1, 2), 77.0f);
         EXPECT_TRUE(IsMissing(MasterValue(1, 1)));
+    }
+    // Saves in a child ended at each file-changing call in turn, with `before` ahead of each
+    // run and `after` (true: the new three stand) after each kill: enough calls reached, and
+    // some kills finished forward.
+    void KilledAtEveryCall(const std::function<void()>& before, const std::function<void()>& save,
+                           const std::function<bool()>& after) {
+        int killed = 0, finished = 0;
+        for (long call = 0; call < 200; ++call) {
+            SCOPED_TRACE(call);
+            before();
+            const int status = RunEndedAt(call, save);
+            if (status == 0) break;
+            ASSERT_EQ(status, BinFile::kCrashExitCode);
+            ++killed;
+            if (after()) ++finished;
+        }
+        EXPECT_GE(killed, 15);
+        EXPECT_GE(finished, 3);  // killed while swapping: the sweep finished the save
+        PutBackTheOldFiles();    // the last run saved
     }
     Three old;
     std::vector<std::uint8_t> edited;
@@ -297,24 +326,162 @@ TEST_F(SurveySaveTest, SaveFailingAtEveryRenameSaysWhichThreeTheUserHas) {
 // Save killed at any file-changing call: once the folder is swept, as opening a file there
 // does, the three files are all old or all new, and nothing else is left.
 TEST_F(SurveySaveTest, SaveKilledAtAnyCallLeavesTheOldThreeOrTheNewThree) {
-    int killed = 0, finished = 0;
-    for (long call = 0; call < 200; ++call) {
-        SCOPED_TRACE(call);
-        const int status = RunEndedAt(call, [this] { doc.OnFileSave(); });
-        if (status == 0) break;
-        ASSERT_EQ(status, BinFile::kCrashExitCode);
-        ++killed;
-        SweepSaveLeftovers(dir.Path());
+    KilledAtEveryCall([] {}, [this] { doc.OnFileSave(); },
+                      [this] {
+                          SweepSaveLeftovers(dir.Path());
+                          EXPECT_THAT(FilesIn(dir.Path()),
+                                      ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+                          const bool isNew = !(OnDisk() == old);
+                          if (isNew) ExpectTheNewFiles();
+                          PutBackTheOldFiles();
+                          return isNew;
+                      });
+}
+
+// The data set opened through a link into another folder: it is saved in the link's target
+// folder, the settings and the response master beside the link. A save stopped once the data
+// set went in (said Pending, or killed at any call), with swaps and without, is whole after the
+// next open through the link: the new three whenever one was in, nothing beside them, and no
+// word of records kept.
+TEST_F(SurveySaveTest, ASaveThroughALinkStoppedHalfWayIsWholeAfterTheNextOpenThroughIt) {
+    doc.DeleteContents();
+    const fs::path real = dir / "real";
+    fs::create_directories(real);
+    fs::rename(data, real / "STATES.tb4");
+    fs::create_symlink(real / "STATES.tb4", data);
+    const auto openAndEdit = [this] {
+        reporter.Clear();
+        doc.SetModifiedFlag(false);
+        Open(data);
+        Edit();
+    };
+    // The next open through the link leaves the three whole; the old three go back after.
+    const auto expectWholeAfterOpen = [&](bool mustBeNew) {
+        reporter.Clear();
+        doc.SetModifiedFlag(false);  // the changes are given up, not saved again
+        EXPECT_TRUE(doc.OpenDocumentFile(data)) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        EXPECT_THAT(FilesIn(dir.Path()),
+                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "real", "tmp"));
+        EXPECT_THAT(FilesIn(real), ElementsAre("STATES.tb4"));
+        EXPECT_TRUE(fs::is_symlink(data));
+        const bool isNew = !(OnDisk() == old);
+        if (isNew || mustBeNew) ExpectTheNewFiles();
+        PutBackTheOldFiles();
+        return isNew;
+    };
+    for (bool swaps : {true, false}) {
+        SCOPED_TRACE(swaps ? "swaps" : "no swaps");
+        openAndEdit();
+        // A record in each folder (renames 0 and 1), then the data set (2); the rest fail.
+        InjectRenameFaults(swaps, {3, kForGood});
+        doc.OnFileSave();
+        ClearInjectedFailures();
+        EXPECT_THAT(reporter.Last(), StartsWith("The save could not be finished: \"STATES.tb4\" "
+                                                "is saved, but \"STATES.ss4\" and \"STATES.tbr\""));
+        EXPECT_EQ(ReadBytes(data), edited);
+        EXPECT_TRUE(OnDisk().ss4 == old.ss4);
+        expectWholeAfterOpen(true);
+
+        KilledAtEveryCall(
+            openAndEdit,
+            [this, swaps] {
+                if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+                doc.OnFileSave();
+            },
+            [&] { return expectWholeAfterOpen(false); });
+    }
+}
+
+// The user's own key cannot be had ("private" a plain file, or a link, as in a read-only or
+// borrowed home). A save stopped between its renames (said Pending, or killed at any call) is
+// whole after the next open, and the Pending message says the finish waits only until a
+// restart. Once a restart has cleared the temporary folder, the open keeps the record and says
+// so, neither promising a finish nor naming another person, and changes no file. With no key
+// to be had at all, the save is refused before anything is replaced.
+TEST_F(SurveySaveTest, ASaveWithoutTheUsersKeyIsWholeAfterTheNextOpenOrRefused) {
+    const fs::path keyFolder = dir.Path().string() + "-keys",
+                   elsewhere = dir.Path().string() + "-x";
+    const auto wholeAfterOpen = [this] {
+        reporter.Clear();
+        doc.SetModifiedFlag(false);  // the changes are given up, not saved again
+        EXPECT_TRUE(doc.OpenDocumentFile(data)) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         EXPECT_THAT(FilesIn(dir.Path()),
                     ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
-        if (!(OnDisk() == old)) {
-            ++finished;
-            ExpectTheNewFiles();
-        }
+        const bool isNew = !(OnDisk() == old);
+        if (isNew) ExpectTheNewFiles();
         PutBackTheOldFiles();
+        Edit();
+        return isNew;
+    };
+    const std::string waits =
+        "in that folder, unless the computer is restarted first: the saved version then replaces "
+        "the old one as a whole.";
+    for (bool link : {false, true}) {
+        SCOPED_TRACE(link ? "a link" : "a plain file");
+        fs::remove_all(keyFolder);
+        fs::remove_all(elsewhere);
+        if (link) {
+            fs::create_directories(elsewhere);
+            fs::create_symlink(elsewhere, keyFolder);
+        } else {
+            std::ofstream(keyFolder) << "not a folder";
+        }
+        SetSaveRecordKeyFolder(keyFolder);
+
+        InjectRenameFaults(true, {2, kForGood});
+        doc.OnFileSave();
+        ClearInjectedFailures();
+        EXPECT_THAT(reporter.Last(), ::testing::HasSubstr(waits));
+        EXPECT_TRUE(wholeAfterOpen());
+
+        KilledAtEveryCall([] {}, [this] { doc.OnFileSave(); }, wholeAfterOpen);
+        Edit();
+
+        // Left Pending, then the temporary folder's key is cleared, as by a restart.
+        InjectRenameFaults(true, {2, kForGood});
+        doc.OnFileSave();
+        ClearInjectedFailures();
+        ASSERT_TRUE(fs::remove(dir / "tmp" / std::string(kSaveRecordKeyName)));
+        SetSaveRecordKeyFolder(keyFolder);
+        std::vector<fs::path> records;
+        for (const std::string& name : FilesIn(dir.Path()))
+            if (name.rfind(kSaveSetPrefix, 0) == 0) records.push_back(dir / name);
+        ASSERT_EQ(records.size(), 1u);
+        const Three before = OnDisk();
+        const auto names = FilesIn(dir.Path());
+        reporter.Clear();
+        doc.SetModifiedFlag(false);
+        EXPECT_TRUE(doc.OpenDocumentFile(data));
+        EXPECT_THAT(reporter.Texts(), ElementsAre(UnsureSetRecordsText(dir.Path(), records)));
+        EXPECT_THAT(reporter.Texts()[0], Not(::testing::HasSubstr("another person")));
+        EXPECT_THAT(reporter.Texts()[0], Not(::testing::HasSubstr("puts")));
+        EXPECT_TRUE(OnDisk() == before);
+        EXPECT_EQ(FilesIn(dir.Path()), names);
+        for (const std::string& name : names)
+            if (name.rfind(".tabulor-", 0) == 0) fs::remove(dir / name);
+        PutBackTheOldFiles();
+        Edit();
     }
-    EXPECT_GE(killed, 15);
-    EXPECT_GE(finished, 3);  // killed while swapping: the sweep finished the save
+
+    // No key at all: the temporary folder cannot be used either.
+    std::ofstream(dir.Path().string() + "-tmp") << "not a folder";
+    SetPrivateTempDirForTesting(dir.Path().string() + "-tmp");
+    SetSaveRecordKeyFolder(keyFolder);
+    reporter.Clear();
+    doc.OnFileSave();
+    SetPrivateTempDirForTesting(dir / "tmp");
+    fs::remove(dir.Path().string() + "-tmp");
+    fs::remove_all(elsewhere);
+    EXPECT_THAT(reporter.Texts(),
+                ElementsAre(SetKeptOldText(
+                    {ENOKEY,
+                     "no private folder could hold the key that lets Tabulor finish a "
+                     "save stopped half-way"})));
+    EXPECT_TRUE(OnDisk() == old);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
 }
 
 TEST_F(SurveyTest, SaveAsOfARepairedSurveyFileOffersTheSurveyFolderAndNewCode) {

@@ -463,6 +463,26 @@ protected:
         ASSERT_EQ(e.OnContinue(), 1) << rep.Last();
     }
 
+    // Every way of opening the bank, each of which finishes an add stopped half-way.
+    struct Opener {
+        const char* name;
+        std::function<void()> open;
+    };
+    std::vector<Opener> BankOpeners() {
+        const fs::path bankFile = bank.File().sourcePath;
+        return {
+            {"the bank opened",
+             [this] {
+                 QuestionBank other(bankFolder);
+                 EXPECT_EQ(other.Open("test"), 1) << rep.Last();
+             }},
+            {"its description shown in the bank dialog",
+             [bankFile] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
+            {"its description shown in the new-file wizard",
+             [bankFile] { EXPECT_EQ(BankDescriptionText(bankFile), "Questions for the tests"); }},
+        };
+    }
+
     SurveyMasterFiles files;
     Opened poll;
     std::vector<std::string> graphicsAsked;
@@ -903,6 +923,64 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
     }
 }
 
+// An add whose picture lies two folders down in the bank folder, stopped once the bank went in
+// (the picture's folder failing for good), with swaps and without, the picture new there or
+// replacing another question's: opening the bank, or showing its description, puts the picture
+// in, so the new question never stands with another's picture or none, and nothing is left
+// beside them.
+TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedByOpeningTheBank) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path bankFile = bank.File().sourcePath, sub = bankFolder / "n1" / "n2";
+    const auto oldBank = ReadBytes(bankFile);
+    const int questions = bank.NumQuestions();
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<Opener> openers = BankOpeners();
+    for (const bool pictureThere : {false, true}) {
+        for (const bool swaps : {true, false}) {
+            for (const Opener& opener : openers) {
+                SCOPED_TRACE(std::string(pictureThere ? "replacing, " : "new, ") +
+                             (swaps ? "swaps, " : "no swaps, ") + opener.name);
+                if (pictureThere) {
+                    fs::create_directories(sub);
+                    std::ofstream(sub / "p.bmp") << "another question's";
+                }
+                rep.Clear();
+                graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+                ASSERT_EQ(poll.editor->MoveTo(4), 1);
+                // A record in each folder (renames 0 and 1), then the bank (2); the picture and
+                // every rename after it fail.
+                InjectRenameFaults(swaps, {3, kForGood});
+                AddQuestionToBank(*poll.editor, bank, asks);
+                ClearInjectedFailures();
+                EXPECT_EQ(bank.NumQuestions(), questions + 1);
+                EXPECT_EQ(read(sub / "p.bmp"), pictureThere ? "another question's" : "");
+
+                rep.Clear();
+                opener.open();
+                EXPECT_TRUE(rep.Empty()) << rep.Last();
+                EXPECT_EQ(read(sub / "p.bmp"), "new");
+                EXPECT_THAT(FilesIn(sub), ::testing::ElementsAre("p.bmp"));
+                EXPECT_THAT(FilesIn(bankFolder),
+                            ::testing::ElementsAre("map.bmp", "n1", "test.qb"));
+                {
+                    QuestionBank reopened(bankFolder);
+                    ASSERT_EQ(reopened.Open("test"), 1);
+                    EXPECT_EQ(reopened.NumQuestions(), questions + 1);
+                }
+
+                // The next row starts from the bank as it was, without the subfolders.
+                bank.Close();
+                WriteBytes(bankFile, oldBank);
+                fs::remove_all(bankFolder / "n1");
+                ASSERT_EQ(bank.Open("test"), 1);
+            }
+        }
+    }
+}
+
 // "Replace existing graphic" stopped between the bank and its picture (the folder failing for
 // good once the bank is in, with swaps and without): the user reads that the bank is saved and
 // the picture waits, in that one message, and is told neither that the bank was left as it was
@@ -925,21 +1003,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBetweenTheBankAndItsPictureIsFinishedByO
         "\r\n\r\nThe new file waits beside the old, and Tabulor puts it in place the next time "
         "it opens or saves a file in that folder: the question bank then has the question with "
         "its graphic.";
-    struct Opener {
-        const char* name;
-        std::function<void()> open;
-    };
-    const std::vector<Opener> openers = {
-        {"the bank opened",
-         [&] {
-             QuestionBank other(bankFolder);
-             EXPECT_EQ(other.Open("test"), 1) << rep.Last();
-         }},
-        {"its description shown in the bank dialog",
-         [&] { EXPECT_EQ(ReadBankDescription(bankFile), "Questions for the tests"); }},
-        {"its description shown in the new-file wizard",
-         [&] { EXPECT_EQ(BankDescriptionText(bankFile), "Questions for the tests"); }},
-    };
+    const std::vector<Opener> openers = BankOpeners();
     for (const bool swaps : {true, false}) {
         for (const Opener& opener : openers) {
             SCOPED_TRACE(std::string(swaps ? "swaps, " : "no swaps, ") + opener.name);
