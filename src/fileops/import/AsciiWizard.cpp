@@ -242,7 +242,8 @@ AsciiPage2F::AsciiPage2F(AsciiWizard& wizard)
     proposalNote_->hide();
     layout->addWidget(proposalNote_);
     connect(list_, &QPlainTextEdit::textChanged, this, [this] {
-        proposalNote_->setVisible(!proposed_.isEmpty() && list_->toPlainText() == proposed_);
+        proposalNote_->setVisible(!proposed_.isEmpty() &&
+                                  list_->toPlainText().trimmed() == proposed_);
     });
     auto* autoFill = new QPushButton(QStringLiteral("Auto-Fill  1,2,3..."), this);
     SetControlId(autoFill, kAutoFillId);

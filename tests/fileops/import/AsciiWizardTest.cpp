@@ -213,6 +213,7 @@ TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn
                 list->setFocus();
                 QTest::keyClick(list, Qt::Key_Return);
                 EXPECT_EQ(list->toPlainText().trimmed(), "1-5");
+                EXPECT_TRUE(On<QLabel>(w, AsciiPage2F::kProposalNoteId)->isVisible());
                 w.Next();
                 continue;
             }
