@@ -59,6 +59,17 @@ bool RangeHolds(double v) {
     return std::fabs(v) < 0x1.ffffffp+127;
 }
 
+// A field's text as a note shows it: in quotation marks, a long one cut.
+std::string QuotedField(std::string_view text) {
+    constexpr std::size_t kShown = 20;
+    if (text.size() <= kShown) return "\"" + std::string(text) + "\"";
+    return "\"" + std::string(text.substr(0, kShown)) + "...\"";
+}
+
+bool IsNA(std::string_view field) {
+    return TrimBlanks(field) == "NA";
+}
+
 // A note in its form for one, or in its form for more with the count first.
 template <class... Args>
 std::string CountedText(const asciimsg::CountedNote& note, long long count, Args... args) {
@@ -143,6 +154,8 @@ int AsciiSheet::ParseColumnList(const std::string& list, int& errorPosition) {
     const auto separator = [&](std::size_t k) {
         return k >= s.size() || s[k] == ',' || s[k] == '\r' || s[k] == '\n';
     };
+    // Blank lines before the first item are no items (Return typed at the list's start).
+    while (i < s.size() && (s[i] == ' ' || s[i] == '\r' || s[i] == '\n')) ++i;
     while (true) {
         skip();
         Item item{false, 0, 0};
@@ -223,14 +236,25 @@ void AsciiSheet::ResetFirstPass() {
     blankFirst_.clear();
 }
 
-void AsciiSheet::NoteNumber(ImportVariable& v, const FieldNumber& n, std::int64_t line) {
+void AsciiSheet::NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line) {
+    const FieldNumber n = ReadFieldNumber(field);
     if (n.kind == FieldNumber::Kind::Blank) return;
     if (n.kind == FieldNumber::Kind::NotNumber) {
         v.anyNotNumber = true;
+        // R writes a missing value as NA: a missing value, not a text set to missing.
+        if (IsNA(field)) {
+            ++v.unquotedNAs;
+            Remember(v.unquotedNALines, line);
+            return;
+        }
         ++v.notNumbers;
-        Remember(v.notNumberLines, line);
+        if (v.notNumberLines.size() < kFirstRowsTold) {
+            v.notNumberLines.push_back(line);
+            v.notNumberTexts.emplace_back(TrimBlanks(field));
+        }
         return;
     }
+    ++v.numbers;
     if (n.value == missingCode) return;
     if (!RangeHolds(n.value)) {
         ++v.tooLarge;
@@ -265,24 +289,18 @@ int AsciiSheet::ReadCommaCases() {
             const CsvField& f = fields[static_cast<std::size_t>(i)];
             ImportVariable& v = vars[static_cast<std::size_t>(i)];
             // An unquoted NA widens the text only when it stays a text (below).
-            if (f.quoted || f.text != "NA")
+            if (f.quoted || !IsNA(f.text))
                 v.textWidth = std::max(
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
                 continue;
             }
-            const FieldNumber number = ReadFieldNumber(f.text);
-            if (number.kind == FieldNumber::Kind::NotNumber) {
-                if (f.text == "NA") {
-                    ++v.unquotedNAs;
-                    Remember(v.unquotedNALines, line);
-                } else {
-                    ++v.unquotedTexts;
-                    if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
-                }
+            if (!IsNA(f.text) && ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber) {
+                ++v.unquotedTexts;
+                if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
             }
-            NoteNumber(v, number, line);
+            NoteNumber(v, f.text, line);
         }
     }
     // Without a number of cases given, the rows beyond what a data set holds are counted.
@@ -295,7 +313,10 @@ int AsciiSheet::ReadCommaCases() {
     blankRows_ = reader.BlankLines();
     blankFirst_ = reader.BlankLineNumbers();
     for (ImportVariable& v : vars) {
-        v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber);
+        // Most writers quote no texts: a column mostly of texts is a text whose few number-like
+        // values ("90", "100") are texts too. Where the numbers win, the texts are told.
+        v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber) ||
+                 (v.unquotedTexts > 0 && v.unquotedTexts >= v.numbers);
         // Some writers quote every text and write a missing one as an unquoted NA; R writes a
         // logical column as unquoted TRUE, FALSE and NA.
         v.logicalNAs = !v.quotedText && !v.anyNumber && v.unquotedNAs > 0 &&
@@ -351,7 +372,7 @@ int AsciiSheet::ReadFixedCases() {
             const std::string_view field = from < row.size()
                                                ? row.substr(from, static_cast<std::size_t>(v.width))
                                                : std::string_view();
-            NoteNumber(v, ReadFieldNumber(field), lineNumber);
+            NoteNumber(v, field, lineNumber);
         }
     }
     // Empty lines right after the last case read are skipped lines, as when reading on.
@@ -460,17 +481,19 @@ void AsciiSheet::TellNotes() {
     const auto fields = [&](const asciimsg::CountedNote& note,
                             const std::function<bool(const ImportVariable&)>& told,
                             std::int64_t ImportVariable::*counted,
-                            std::vector<std::int64_t> ImportVariable::*lines) {
+                            std::vector<std::int64_t> ImportVariable::*lines,
+                            std::vector<std::string> ImportVariable::*texts = nullptr) {
         long long count = 0;
         std::string first;
         int listed = 0;
         for (const ImportVariable& v : vars) {
             if (!told(v)) continue;
             count += v.*counted;
-            for (std::int64_t line : v.*lines) {
+            for (std::size_t k = 0; k < (v.*lines).size(); ++k) {
                 if (listed == kFirstRowsTold) break;
                 if (!first.empty()) first += ", ";
-                first += v.name + " in row " + std::to_string(line);
+                first += v.name + " in row " + std::to_string((v.*lines)[k]);
+                if (texts && k < (v.*texts).size()) first += ": " + QuotedField((v.*texts)[k]);
                 ++listed;
             }
         }
@@ -478,7 +501,10 @@ void AsciiSheet::TellNotes() {
     };
     const auto numeric = [](const ImportVariable& v) { return !v.text; };
     fields(asciimsg::kNotNumbers, numeric, &ImportVariable::notNumbers,
-           &ImportVariable::notNumberLines);
+           &ImportVariable::notNumberLines, &ImportVariable::notNumberTexts);
+    fields(
+        asciimsg::kNumericNAs, [](const ImportVariable& v) { return !v.text && !v.logicalNAs; },
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
     fields(asciimsg::kTooLargeNumbers, numeric, &ImportVariable::tooLarge,
            &ImportVariable::tooLargeLines);
     fields(
@@ -617,8 +643,9 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
     const auto field = [&](std::size_t i) -> std::string_view {
         if (commaFlag) {
             if (i >= fields.size()) return {};
-            // An unquoted NA among quoted texts is a missing text.
-            if (vars[i].naIsMissing && !fields[i].quoted && fields[i].text == "NA") return {};
+            // An unquoted NA among quoted texts is a missing text; elsewhere the text NA.
+            if (!fields[i].quoted && IsNA(fields[i].text))
+                return vars[i].naIsMissing ? std::string_view() : std::string_view("NA");
             return fields[i].text;
         }
         const auto from = static_cast<std::size_t>(vars[i].column);

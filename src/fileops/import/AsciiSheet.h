@@ -109,6 +109,10 @@ inline constexpr const char* kEndPastEnd = "Ending column number is past end of 
 inline constexpr const char* kEndBeforeStart = "Ending column number is LESS than starting column";
 inline constexpr const char* kExpectedComma = "Invalid character -- expected ','";
 inline constexpr const char* kEmptyItem = "Empty item -- a column number or range is expected";
+// Step 3, under a list it proposed.
+inline constexpr const char* kProposalNote =
+    "Check the list: it takes each run of filled columns as one variable, and fields that touch "
+    "look like one run.";
 inline constexpr const char* kFewerCases =
     "Warning:  ASCII file only had enough data for %d cases, not the %d cases you specified.";
 inline constexpr const char* kNoCases = "The ASCII file holds no data rows to import.";
@@ -133,10 +137,14 @@ inline constexpr CountedNote kTooLargeNumbers{
     "(%s).",
     "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
     "missing (first: %s)."};
+// Each field told names its variable, its row and its text.
 inline constexpr CountedNote kNotNumbers{
     "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
     "(first: %s)."};
+inline constexpr CountedNote kNumericNAs{
+    "1 unquoted NA field of a numeric variable was taken as missing (%s).",
+    "%lld unquoted NA fields of numeric variables were taken as missing (first: %s)."};
 inline constexpr CountedNote kTextNAs{
     "1 unquoted NA field of a text variable whose other texts are quoted was taken as a missing "
     "text (%s).",
@@ -175,11 +183,13 @@ struct ImportVariable {
     bool anyNumber = false;
     bool quotedText = false;  // a non-blank field in quotation marks
     bool anyNotNumber = false;
-    std::int64_t notNumbers = 0;               // fields neither numbers nor blank
+    std::int64_t numbers = 0;                  // fields read as numbers
+    std::int64_t notNumbers = 0;               // fields neither numbers nor blank (NA apart)
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
+    std::vector<std::string> notNumberTexts;   // and their texts
     std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
     std::vector<std::int64_t> tooLargeLines;
-    // Unquoted fields that are no numbers: "NA" (another program's missing text) and others.
+    // Unquoted fields that are no numbers: "NA" (another program's missing value) and others.
     std::int64_t unquotedNAs = 0;
     std::vector<std::int64_t> unquotedNALines;
     std::int64_t unquotedTexts = 0;
@@ -242,8 +252,11 @@ public:
     std::vector<std::string> RulerLines() const;
     std::vector<std::string> RulerRows() const;
     std::string AutoFillList() const;
-    // The list Step 3 proposes: one item per run of columns that are not blank in every data
-    // row, "A" before a run holding a text that is no number. Empty when every row is blank.
+    // The list Step 3 proposes: one item per run of columns filled in some data row, "A"
+    // before a run holding a text that is no number. Fields that touch look like one run, so a
+    // list is proposed only for rows that are each one run of filled columns, not all over the
+    // same columns (values of unequal length: a file of one variable). Otherwise empty: the
+    // user types the list.
     std::string ProposedColumnList() const;
     // The data rows up to the last one that is not empty, and the widest of them.
     struct DataRows {
@@ -280,7 +293,7 @@ private:
     void ResetFirstPass();
     void ChooseKinds();
     void TellNotes();
-    void NoteNumber(ImportVariable& v, const FieldNumber& n, std::int64_t line);
+    void NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line);
     std::string_view DataRegion() const;
     std::int64_t DataFirstLine() const;
     // A reader of the data rows as the first pass and the writing read them.

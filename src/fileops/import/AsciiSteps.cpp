@@ -372,14 +372,34 @@ std::string AsciiSheet::ProposedColumnList() const {
     std::vector<std::string_view> rows;
     std::int64_t pos = 0;
     AsciiLine l;
+    // The filled columns of the first row that is not blank, to weigh the others against.
+    std::size_t firstFrom = 0, firstTo = 0;
+    bool anyRow = false, unequal = false;
     while (pos < end && NextAsciiLine(region, pos, l)) {
         const std::string_view row =
             region.substr(static_cast<std::size_t>(l.start),
                           std::min(static_cast<std::size_t>(l.textLength), width));
+        std::size_t from = row.size(), to = 0;
         for (std::size_t c = 0; c < row.size(); ++c)
-            if (!IsBlank(row[c])) used[c] = 1;
+            if (!IsBlank(row[c])) {
+                used[c] = 1;
+                from = std::min(from, c);
+                to = c + 1;
+            }
         rows.push_back(row);
+        if (from >= to) continue;
+        // Two runs in one row: fields between blanks, and maybe fields that touch.
+        for (std::size_t c = from; c < to; ++c)
+            if (IsBlank(row[c])) return {};
+        if (!anyRow) {
+            firstFrom = from;
+            firstTo = to;
+            anyRow = true;
+        }
+        unequal = unequal || from != firstFrom || to != firstTo;
     }
+    // Every row filled over the same columns: one value, or fields that touch.
+    if (!unequal) return {};
     std::string list;
     int items = 0;
     for (std::size_t c = 0; c < width && items < 5000;) {

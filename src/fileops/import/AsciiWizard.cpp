@@ -237,6 +237,14 @@ AsciiPage2F::AsciiPage2F(AsciiWizard& wizard)
     list_ = new QPlainTextEdit(this);
     SetControlId(list_, kListId);
     layout->addWidget(list_, 1);
+    proposalNote_ = Text(asciimsg::kProposalNote, this);
+    SetControlId(proposalNote_, kProposalNoteId);
+    proposalNote_->hide();
+    layout->addWidget(proposalNote_);
+    connect(list_, &QPlainTextEdit::textChanged, this, [this] {
+        proposalNote_->setVisible(!proposed_.isEmpty() &&
+                                  list_->toPlainText().trimmed() == proposed_);
+    });
     auto* autoFill = new QPushButton(QStringLiteral("Auto-Fill  1,2,3..."), this);
     SetControlId(autoFill, kAutoFillId);
     layout->addWidget(autoFill, 0, Qt::AlignLeft);
@@ -254,11 +262,12 @@ void AsciiPage2F::OnSetActive() {
     for (const std::string& row : rows) text += Shown(row) + QLatin1Char('\n');
     text.chop(1);
     ruler_->setPlainText(text);
-    // A list that fits every row, unless the user has typed one of his own.
+    // The list proposed for a file of one variable, unless the user has typed one of his own.
     if (list_->toPlainText().isEmpty() || list_->toPlainText() == proposed_) {
         proposed_ = Shown(engine.ProposedColumnList());
         list_->setPlainText(proposed_);
     }
+    proposalNote_->setVisible(!proposed_.isEmpty() && list_->toPlainText() == proposed_);
 }
 
 void AsciiPage2F::AutoFill() {

@@ -106,6 +106,7 @@ public:
     static constexpr int kRowsLabelId = 1260;
     static constexpr int kListId = 1068;
     static constexpr int kAutoFillId = 1047;
+    static constexpr int kProposalNoteId = 1070;
     explicit AsciiPage2F(AsciiWizard& wizard);
     void OnSetActive() override;
     int OnWizardNext() override;
@@ -116,6 +117,7 @@ private:
     QPlainTextEdit* ruler_ = nullptr;
     QLabel* rows_ = nullptr;
     QPlainTextEdit* list_ = nullptr;
+    QLabel* proposalNote_ = nullptr;  // shown while the list is the one proposed
     QString proposed_;  // the list last proposed; replaced while the user has not changed it
 };
 

@@ -100,6 +100,10 @@ std::string StoredValue(DataSetFile& f, const VarInfo& info, int c) {
     return IsMissing(v[0]) ? "M" : FormatShortest(v[0]);
 }
 
+fs::path SampleDataSet(const std::string& name) {
+    return fs::path(TABULOR_BINARY_DIR) / "resources/samples" / name;
+}
+
 class AsciiImportTest : public DocumentTest {
 protected:
     // The wizard's steps, as a user fills them, on the file at `path`.
@@ -194,8 +198,9 @@ TEST_F(AsciiImportTest, FixturesImportAsAnOutsideReaderReadsThem) {
 // as a reader outside the program reads it, and no warning of cases missing.
 TEST_F(AsciiImportTest, OneVariableFilesImportWholeThroughTheProposals) {
     const auto reference = ReadReference();
-    for (const char* name : {"r_one_number", "r_one_number_names", "r_one_number_plain",
-                             "r_one_number_bare", "r_one_text", "export_one_number"}) {
+    for (const char* name :
+         {"r_one_number", "r_one_number_names", "r_one_number_plain", "r_one_number_bare",
+          "r_one_text", "export_one_number", "widest_first"}) {
         SCOPED_TRACE(name);
         reporter.Clear();
         const Expected& e = reference.at(name);
@@ -225,6 +230,59 @@ TEST_F(AsciiImportTest, OneVariableFilesImportWholeThroughTheProposals) {
         EXPECT_FALSE(Told("ASCII file only had enough data"));
         ExpectAsReference(made, e);
     }
+}
+
+// Fields that touch look like one run of filled columns. A list is proposed only for rows that
+// are each one run, not all over the same columns (values of unequal length, a file of one
+// variable); rows filled alike, or with blanks between filled columns, get no list.
+TEST_F(AsciiImportTest, StepThreeProposesNoListThatCouldJoinFields) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* list;
+    };
+    std::string scores, answers, numberText, unequal;
+    const char* tens[] = {"2552354515", "1334251423", "5512342231"};
+    for (int i = 1; i <= 30; ++i) {
+        scores += CFormat("%04d 14.5%d\r\n", i, i % 3 + 1);  // id, score 14.5, code
+        answers += std::string(tens[i % 3]) + "\r\n";
+        numberText += CFormat("%d.5A%d\r\n", i % 10, i % 3);
+    }
+    const std::vector<Case> cases = {
+        {"an id, then a score beside a code", scores, ""},
+        {"ten answers of one digit", answers, ""},
+        {"a number beside a text", numberText, ""},
+        {"one value per row, of unequal length", "7\r\n10\r\n100\r\n", "1-3"},
+        {"one text per row, of unequal length", "Zo\xEB\r\nAl\r\n\xC5ngstr\xF6m\r\n", "A1-8"},
+        {"one value per row, at two places", "12\r\n   ab\r\n", "1-2,A4-5"},
+        {"two values per row, blank between", "1 2\r\n10 20\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "touch.dat";
+        WriteBytes(path, c.bytes);
+        sheet = AsciiSheet{};
+        sheet.sourcePath = path;
+        ASSERT_EQ(sheet.ExamineSource(), 1);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        sheet.PrepareFixedCounts();
+        ASSERT_EQ(
+            sheet.TakeFixedCounts(std::to_string(sheet.columns), std::to_string(sheet.cases), ""),
+            0);
+        EXPECT_EQ(sheet.ProposedColumnList(), c.list);
+    }
+    // The program's own fixed-field export: fields side by side.
+    DataSetFile original;
+    ASSERT_TRUE(original.file.Open(SampleDataSet("STATES.tb4"), BinFile::Mode::Read));
+    ASSERT_EQ(original.ReadHeader(), 0);
+    ASSERT_EQ(original.LoadNameCache(), 0);
+    ASSERT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "states.dat", nullptr), 1);
+    sheet = AsciiSheet{};
+    sheet.sourcePath = dir / "states.dat";
+    ASSERT_EQ(sheet.ExamineSource(), 1);
+    ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+    sheet.PrepareFixedCounts();
+    EXPECT_EQ(sheet.ProposedColumnList(), "");
 }
 
 // Step 1 says when the first line looks like names (texts, quoted or no numbers, over a line
@@ -342,24 +400,32 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
           "1 row had more than 3 fields; its extra fields were not imported (row 3)."}},
         {"words",
          {"1 field of a numeric variable was neither a number nor blank and was set to missing "
-          "(V1 in row 2)."}},
+          "(V1 in row 2: \"abc\")."}},
         {"utf8", {"1 character of the file has no Windows-1252 form; it was imported as \"?\"."}},
         {"r_na",
-         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
-          "(V2 in row 3).",
+         {"1 unquoted NA field of a numeric variable was taken as missing (V2 in row 3).",
           "2 unquoted NA fields of text variables whose other texts are quoted were taken as "
           "missing texts (first: V1 in row 3, V3 in row 4)."}},
         // A quoted "NA" stays a text; R's NAs of a logical column, and of a column of NA
         // alone, are missing.
         {"r_logical",
-         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
-          "(V4 in row 3).",
+         {"1 unquoted NA field of a numeric variable was taken as missing (V4 in row 3).",
           "1 unquoted NA field of a text variable whose other texts are quoted was taken as a "
           "missing text (V1 in row 5).",
           "7 unquoted NA fields of columns holding only TRUE, FALSE and NA were taken as "
           "missing (first: V2 in row 4, V2 in row 6, V3 in row 2)."}},
         {"py_na", {"1 unquoted NA field was kept as the text \"NA\" (V1 in row 2)."}},
         {"crlf", {}},
+        // Unquoted texts: a column mostly of texts keeps its number-like values as texts;
+        // where numbers win, the texts dropped are named, and R's NA is no such text.
+        {"pandas_cars", {}},
+        {"texts_tie", {}},
+        {"numbers_win",
+         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
+          "(V2 in row 4: \"absent\").",
+          "1 unquoted NA field of a numeric variable was taken as missing (V2 in row 6)."}},
+        {"r_one_number_bare",
+         {"1 unquoted NA field of a numeric variable was taken as missing (V1c1 in row 5)."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -399,6 +465,15 @@ TEST_F(AsciiImportTest, ColumnListsBuildVariablesOrAreRefusedAtTheirPosition) {
         {" a 2 - 3 ,\r\n 5", 9, {{"V1c2", 1, 2, true}, {"V2c5", 4, 1, false}}, "", -1},
         {"1\r\n2", 5, {{"V1c1", 0, 1, false}, {"V2c2", 1, 1, false}}, "", -1},
         {"1\n2,", 5, {{"V1c1", 0, 1, false}, {"V2c2", 1, 1, false}}, "", -1},
+        // Return typed before or after the list: a blank line is no item.
+        {"\n1-5", 5, {{"V1c1", 0, 5, false}}, "", -1},
+        {"\r\n \n1-5\n", 5, {{"V1c1", 0, 5, false}}, "", -1},
+        {"\n",
+         5,
+         {},
+         "Error in variable list (variable 1): Empty item -- a column number or range "
+         "is expected",
+         1},
         {"1-80,A81-230", 230, {{"V1c1", 0, 80, false}, {"V2c81", 80, 150, true}}, "", -1},
         {"3-1",
          20,
@@ -765,10 +840,6 @@ TEST_F(AsciiImportTest, TheImportBecomesTheUntitledDocument) {
     std::string name;
     GetVarName(doc.dataSet, 2, name);
     EXPECT_EQ(name, "V2");
-}
-
-fs::path SampleDataSet(const std::string& name) {
-    return fs::path(TABULOR_BINARY_DIR) / "resources/samples" / name;
 }
 
 // Compares every value of `imported` with `original`, variable by variable in order: numbers

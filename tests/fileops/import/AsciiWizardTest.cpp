@@ -16,7 +16,10 @@
 #include "../../app/AppFixture.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/NameCache.h"
+#include "fileops/export/ExportDispatch.h"
 #include "fileops/import/AsciiWizard.h"
+#include "platform/BinFile.h"
+#include "platform/CNumber.h"
 #include "platform/Progress.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
@@ -204,7 +207,13 @@ TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn
             }
             if (Page(w) == 438) {
                 // Return in the list is a line end between items: Next goes on.
-                EXPECT_EQ(On<QPlainTextEdit>(w, AsciiPage2F::kListId)->toPlainText(), "1-5");
+                auto* list = On<QPlainTextEdit>(w, AsciiPage2F::kListId);
+                EXPECT_EQ(list->toPlainText(), "1-5");
+                EXPECT_TRUE(On<QLabel>(w, AsciiPage2F::kProposalNoteId)->isVisible());
+                list->setFocus();
+                QTest::keyClick(list, Qt::Key_Return);
+                EXPECT_EQ(list->toPlainText().trimmed(), "1-5");
+                EXPECT_TRUE(On<QLabel>(w, AsciiPage2F::kProposalNoteId)->isVisible());
                 w.Next();
                 continue;
             }
@@ -223,6 +232,76 @@ TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn
         EXPECT_EQ(v[3], 2.5f);
         EXPECT_TRUE(IsMissing(v[4]));
         EXPECT_EQ(v[5], 12345);
+    }
+}
+
+// Files whose fields touch, taken through what the wizard proposes with Return and Next only:
+// where a list could join fields none is proposed, so Step 3's Next stays with the list's
+// error and nothing is imported; a list proposed shows its note beside it. The program's own
+// fixed-field export is among them.
+TEST_F(AsciiWizardTest, TouchingFieldsThroughTheProposalsWithReturnAndNext) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* list;
+    };
+    std::string scores, answers, numberText;
+    for (int i = 1; i <= 30; ++i) {
+        scores += CFormat("%04d 14.5%d\r\n", i, i % 3 + 1);
+        answers += "2552354515\r\n";
+        numberText += CFormat("%d.5A%d\r\n", i, i % 3);  // "1.5A1" ... "30.5A0"
+    }
+    DataSetFile original;
+    ASSERT_TRUE(original.file.Open(fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4",
+                                   BinFile::Mode::Read));
+    ASSERT_EQ(original.ReadHeader(), 0);
+    ASSERT_EQ(original.LoadNameCache(), 0);
+    ASSERT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "states.dat", nullptr), 1);
+    std::ifstream in(dir / "states.dat", std::ios::binary);
+    const std::string exported((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+    const std::vector<Case> cases = {
+        {"an id, then a score beside a code", scores, ""},
+        {"ten answers of one digit", answers, ""},
+        {"the program's fixed-field export", exported, ""},
+        {"a number beside a text, of unequal length", numberText, "A1-6"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "touch.dat";
+        WriteText(path, c.bytes);
+        AsciiWizard w(doc, NoProgress(), path);
+        w.show();
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_EQ(Page(w), 436);
+        Key(w, Qt::Key_Return);
+        ASSERT_EQ(Page(w), 437);
+        Key(w, Qt::Key_Return);
+        ASSERT_EQ(Page(w), 438) << reporter.Last();
+        auto* list = On<QPlainTextEdit>(w, AsciiPage2F::kListId);
+        EXPECT_EQ(list->toPlainText(), c.list);
+        const bool proposed = *c.list != 0;
+        EXPECT_EQ(On<QLabel>(w, AsciiPage2F::kProposalNoteId)->isVisible(), proposed);
+        if (proposed) {
+            EXPECT_EQ(On<QLabel>(w, AsciiPage2F::kProposalNoteId)->text().toStdString(),
+                      asciimsg::kProposalNote);
+        }
+        list->setFocus();
+        QTest::keyClick(list, Qt::Key_Return);
+        w.Next();
+        if (!proposed) {
+            // Nothing to accept: the user is asked for the list, and nothing is imported.
+            EXPECT_EQ(Page(w), 438);
+            EXPECT_NE(reporter.Last().find("Empty item"), std::string::npos) << reporter.Last();
+            EXPECT_FALSE(doc.dataSet.open);
+            continue;
+        }
+        ASSERT_EQ(Page(w), 439) << reporter.Last();
+        Key(w, Qt::Key_Return);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumCases(), 30);
     }
 }
 

@@ -7,7 +7,9 @@ byte-order mark dropped), any other as Windows-1252; texts are given as their Wi
 bytes, a character without a Windows-1252 form becoming "?". Blank rows are skipped, a short
 row leaves its last variables missing, surplus fields are dropped, a field equal to the missing
 code is missing, and a field of a numeric variable that is no number is missing. An unquoted NA
-in a column whose other texts are all quoted is a missing (empty) text.
+in a column whose other texts are all quoted is a missing (empty) text. A column of unquoted
+fields is a text when its texts (NA not counted) are at least as many as its numbers: the kinds
+below say so.
 
 Run: python3 import_reference.py > import_reference.txt
 Lines (tab-separated):
@@ -92,6 +94,28 @@ comma("r_one_text", read("r_one_text.csv"), [(8, 8)], rows_before=1)
 fixed("export_one_number", b"7.0\r\n10.0\r\n100.0\r\n2.5\r\n \r\n12345.0\r\n",
       [(1, 7, False)], [(3, 1)])
 comma("r_logical", read("r_logical.csv"), [(8, 5), (8, 5), (0, 0), (3, 1)], rows_before=1)
+# A fixed-column file of one variable whose first row is its widest (10, 9, ..., 1 digits).
+fixed("widest_first", b"".join(b"1234567890"[:n] + b"\r\n" for n in range(10, 0, -1)),
+      [(1, 10, False)], [(4, 0)])
+
+# Writers that quote no texts (pandas' to_csv, spreadsheets): a column whose unquoted fields
+# are mostly not numbers (NA not counted) is a text, its number-like values kept as written;
+# where the numbers are more, its texts are missing. The first rows of Cars93 (R's MASS), as
+# pandas writes them.
+comma("pandas_cars",
+      b"Manufacturer,Model,Type,Price\n"
+      b"Acura,Integra,Small,15.9\n"
+      b"Acura,Legend,Midsize,33.9\n"
+      b"Audi,90,Compact,29.1\n"
+      b"Audi,100,Midsize,37.7\n"
+      b"BMW,535i,Midsize,30.0\n"
+      b"Buick,Century,Midsize,15.7\n"
+      b"Volvo,850,Midsize,26.7\n",
+      [(8, 5), (8, 7), (8, 7), (3, 1)], rows_before=1)
+comma("numbers_win", b"id,score\n1,12\n2,15\n3,absent\n4,17\n5,NA\n", [(0, 0), (0, 0)],
+      rows_before=1)
+# As many texts as numbers: a text, so that no value is lost.
+comma("texts_tie", b"x\n1\nabc\n", [(8, 3)], rows_before=1)
 
 def storage_kinds(rows):
     """(kind, decimals) of numeric columns by the storage rule, the decimals a number needs
