@@ -39,18 +39,25 @@ DataGrid::DataGrid(DataEntryTask& task, DataEntrySource& source, QWidget* parent
     : GridCtrl(parent), task_(task), source_(source) {}
 
 int DataGrid::CheckEditText(int col, int row, std::string& text) {
+    // An edit left with the text it opened with was not typed into: it writes nothing, so a
+    // cell opened and left (a refused number's emptied edit, a rekey cell shown blank) keeps
+    // its stored value and asks nothing.
+    if (!blockWriting_ && col == untyped_.col && row == untyped_.row && text == untyped_.text)
+        return 0;
     // A typed number longer than its field takes is refused whole, never cut to fit: the
-    // message names it and the cell comes back in edit emptied, to be typed again. (A pasted
-    // block carries values the file already held, so it is not measured.)
-    std::string message = blockWriting_ ? std::string() : source_.TooLongNumber(col, text);
+    // message names it and the cell comes back in edit emptied, to be typed again. A pasted
+    // one is refused alike, unless it is a value the column holds as it stands.
+    std::string message = source_.TooLongNumber(col, text, blockWriting_);
     const bool tooLong = !message.empty();
     if (!tooLong && source_.Acceptable(col, text, message)) return 1;
     if (!message.empty()) CurrentReporter().Message(message);
     if (blockWriting_) return 0;  // a pasted field is simply not written
     // The cell stays in edit with the refused text, for the user to mend.
     const std::string kept = tooLong ? std::string() : text;
-    QTimer::singleShot(0, this, [this, col, row, kept] {
-        if (StartEditAt(col, row, 0) == 0 && Editor()) Editor()->setText(FromCp1252(kept));
+    QTimer::singleShot(0, this, [this, col, row, kept, tooLong] {
+        if (StartEditAt(col, row, 0) != 0 || !Editor()) return;
+        Editor()->setText(FromCp1252(kept));
+        if (tooLong) untyped_ = Untyped{col, row, kept};  // emptied, not typed
     });
     return 0;
 }
@@ -64,6 +71,7 @@ int DataGrid::EditStarting(int col, int row, GridEditCtrl* /*editor*/) {
     GridCell c;
     GetCell(col, row, c);
     pending_ = UndoRecord{1, col, row, col, row, 1, 1, c.GetText() + "\n"};
+    untyped_ = Untyped{col, row, c.GetText()};
     return 1;
 }
 

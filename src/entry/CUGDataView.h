@@ -91,8 +91,15 @@ private:
     bool AddCasesTo(std::int32_t count);
     void SelectBlock(int c1, int r1, int c2, int r2);
 
+    // The cell being edited and the text its edit opened with, which nobody typed.
+    struct Untyped {
+        int col = -1, row = -1;
+        std::string text;
+    };
+
     DataEntryTask& task_;
     DataEntrySource& source_;
+    Untyped untyped_;
     UndoRecord undo_;
     UndoRecord pending_;
     int selKind_ = 1;

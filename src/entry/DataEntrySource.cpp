@@ -50,10 +50,10 @@ bool DataEntrySource::RecodedColumn(int col) {
     return GetVarRecord(f_, info, rec, Variable(col)) == 0 && rec.recodeKind > 0;
 }
 
-std::string DataEntrySource::TooLongNumber(int col, const std::string& text) {
+std::string DataEntrySource::TooLongNumber(int col, const std::string& text, bool pasted) {
     VarInfo info;
     if (GetVarInfo(f_, info, Variable(col)) != 0) return {};
-    return TooLongNumberMessage(info, text);
+    return pasted ? PastedNumberMessage(info, text) : TooLongNumberMessage(info, text);
 }
 
 std::string DataEntrySource::Heading(int col) {

@@ -42,8 +42,9 @@ public:
     // The outcome of the last SetCell: true when it was refused or failed.
     bool LastRefused() const { return lastRefused_; }
     // For a typed number of a float or double column whose print with the column's decimals
-    // is longer than its field: the message naming the printed value; empty otherwise.
-    std::string TooLongNumber(int col, const std::string& text);
+    // is longer than its field: the message naming the printed value; empty otherwise. A
+    // `pasted` one is also taken when it is a value the column holds as it stands.
+    std::string TooLongNumber(int col, const std::string& text, bool pasted = false);
     // Top heading text of a column: "VARn" and the variable's name on a second line.
     std::string Heading(int col);
     // The case name of a row (trimmed), and writing a new one: blank-padded to the width into

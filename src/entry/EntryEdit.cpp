@@ -50,8 +50,11 @@ void EntryEdit::keyPressEvent(QKeyEvent* e) {
         Tell(nextFieldTarget, false);
         return;
     }
-    // Escape inserts nothing and does not close the form.
-    if (e->key() == Qt::Key_Escape) return;
+    // Escape inserts nothing and does not close the form: the typed answer is dropped.
+    if (e->key() == Qt::Key_Escape) {
+        emit escapePressed();
+        return;
+    }
     QLineEdit::keyPressEvent(e);
 }
 

@@ -20,6 +20,10 @@ public:
     // The view told to move on; none: nobody is told.
     QObject* nextFieldTarget = nullptr;
 
+signals:
+    // Escape: the view shows the stored answer again.
+    void escapePressed();
+
 protected:
     bool event(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;

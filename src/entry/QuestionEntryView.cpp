@@ -57,6 +57,13 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
         connect(e, &QLineEdit::textEdited, this, [this](const QString& typed) {
             if (run_.Type(ToCp1252(typed))) lastGood_ = ToCp1252(typed);
         });
+        connect(e, &EntryEdit::escapePressed, this, [this, e] {
+            if (!started_ || run_.CurrentCase() < 0) return;
+            run_.Revert();
+            e->setText(FromCp1252(run_.Answer()));
+            e->selectAll();
+            lastGood_ = run_.Answer();
+        });
     }
     list_->nextFieldTarget = this;
     layout->addWidget(list_, 1, Qt::AlignLeft);

@@ -50,6 +50,7 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : CUGDataView(tas
         edits_[k]->setMaximumWidth(k == 0 ? 160 : k == 1 ? 300 : 16777215);
         down->addWidget(edits_[k]);
         connect(edits_[k], &QLineEdit::textEdited, this, [this](const QString& t) { OnTyping(t); });
+        connect(edits_[k], &EntryEdit::escapePressed, this, [this] { DropTyped(); });
     }
     const int listIds[2] = {kIdPanelCategoryList, kIdLongCategoryList};
     for (int k = 0; k < 2; ++k) {
@@ -261,7 +262,7 @@ bool CUGQuesView::CommitPanel() {
                 edits_[edit_]->clear();
             }
             lastGood_.clear();
-            pending_ = !cellText_.empty();  // the emptied edit, if the cell holds a value
+            pending_ = false;  // the emptied edit is no answer: the cell keeps its value
             CurrentReporter().Message(tooLong);
             return false;
         }
@@ -280,6 +281,16 @@ bool CUGQuesView::CommitPanel() {
         ShowStoredAnswer();
     }
     return true;
+}
+
+void CUGQuesView::DropTyped() {
+    if (edit_ < 0 || trackedCol_ < 0 || trackedRow_ < 0) return;
+    const QScopedValueRollback<bool> filling(filling_, true);
+    EntryEdit* edit = edits_[edit_];
+    edit->setText(FromCp1252(cellText_));
+    edit->selectAll();
+    lastGood_ = cellText_;
+    pending_ = false;
 }
 
 void CUGQuesView::ShowStoredAnswer() {

@@ -66,6 +66,8 @@ private:
     bool CommitPanel();
     // The panel's answer becomes the tracked cell's stored text.
     void ShowStoredAnswer();
+    // Escape: the typed answer is dropped and the edit shows the cell's text again.
+    void DropTyped();
     bool WriteTracked(const std::string& text);
 
     DialogBar* bar_ = nullptr;

@@ -5,6 +5,7 @@
 
 #include "datastore/CategoryLabels.h"
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 namespace {
@@ -123,6 +124,17 @@ std::string TooLongNumberMessage(const VarInfo& info, std::string_view text) {
     if (printed.size() <= limit) return {};
     // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
     return std::string(kTooLongNumberMessage).append(" ").append(printed);
+}
+
+std::string PastedNumberMessage(const VarInfo& info, std::string_view text) {
+    std::string message = TooLongNumberMessage(info, text);
+    if (message.empty()) return message;
+    const std::string field(TrimBlanks(text));
+    const std::optional<double> v = ParseDouble(field);
+    if (!v || !std::isfinite(*v) || std::fabs(*v) > 3.0e38) return message;
+    // What the cell would show once the value is stored in the variable's field.
+    const double kept = info.kind == 3 ? static_cast<double>(static_cast<float>(*v)) : *v;
+    return FormatFixed(kept, Decimals(info)) == field ? std::string() : message;
 }
 
 PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode) {

@@ -63,6 +63,10 @@ int PanelEditSize(const VarInfo& info);
 // the field takes: the message to show (the text followed by the printed value); empty when
 // it fits or is no number.
 std::string TooLongNumberMessage(const VarInfo& info, std::string_view text);
+// The same for a pasted number, which may also be one the variable already holds (copied from
+// one of its cells): such a value comes back from the field exactly as it was pasted, and is
+// taken whatever its length. Any other number too long for the field is refused as if typed.
+std::string PastedNumberMessage(const VarInfo& info, std::string_view text);
 
 // The question panel's cursor after a committed answer.
 struct PanelRoom {

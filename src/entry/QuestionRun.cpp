@@ -27,7 +27,7 @@ std::int32_t QuestionRun::Slot(int row) const {
 }
 
 bool QuestionRun::Start() {
-    if (s_.caseMode == 0) s_.orderChanged = 1;
+    // Next case: the case appended below marks the order changed until it is dropped unanswered.
     if (s_.caseMode == 1) s_.rows = f_.header.NumCases();
     // Questions nobody answers here: the case name, the weight, and recoded variables, whose
     // values follow from others after entry.
@@ -137,15 +137,18 @@ int QuestionRun::Write() {
     VarInfo info;
     VarRecord rec;
     if (GetVarRecord(f_, info, rec, v) != 0) return 0;
+    // Nothing typed or chosen: the stored answer stands unchecked (rekey still compares).
+    if (!dirty_ && !(s_.rekey && !s_.Verified(case_, question_))) return 1;
     std::string text = text_;
     if (list_) text = ItemIsAnswer(info_, value_) ? CFormat("%d", static_cast<int>(value_)) : "";
     // A number too long for its field is refused whole, never stored in part: nothing is
-    // written and the answer is emptied, for the number to be typed again.
+    // written and the box is emptied for the number to be typed again. The emptied box is no
+    // answer: the stored one stays until another is typed.
     if (const std::string tooLong = list_ ? std::string() : TooLongNumberMessage(info_, text);
         !tooLong.empty()) {
         text_.clear();
         value_ = kMissingD;
-        dirty_ = firstShown_ != text_;
+        dirty_ = false;
         CurrentReporter().Message(tooLong);
         return 0;
     }
@@ -202,6 +205,17 @@ int QuestionRun::Write() {
     dirty_ = false;
     if (onWrite) onWrite();
     return 1;
+}
+
+void QuestionRun::Revert() {
+    if (s_.rekey && !s_.Verified(case_, question_)) {
+        // Rekey: the stored answer is never shown before it is verified.
+        text_.clear();
+        value_ = list_ ? noAnswer_ : kMissingD;
+        dirty_ = false;
+        return;
+    }
+    KeepStored();
 }
 
 void QuestionRun::KeepStored() {

@@ -55,6 +55,9 @@ public:
     const std::string& Answer() const { return text_; }
     // A list item was chosen.
     void Choose(double data);
+    // The answer typed or chosen is dropped: the answer is the one shown with the question
+    // (the stored one, or none while rekey has not verified it).
+    void Revert();
 
     enum class Move { Stay, Moved, Finished };
     // Commits the answer and moves (forward or back). Stay: refused or cancelled, nothing

@@ -175,8 +175,9 @@ constexpr int kLifeExpCol = 7;  // LIFE_EXP, a float of 2 decimals
 // A number typed key by key is stored whole or refused whole, never cut. A float field holds
 // 7 characters, 8 with decimals, as the typed value prints with the variable's decimals
 // (POP75: none; LIFE_EXP: 2; both open ranges): a longer one shows the message with that
-// print and nothing is written; the cell comes back in edit, emptied, and Return then leaves
-// it empty. One that fits is stored as typed (entry_expected.py: the refusals, the prints).
+// print and nothing is written; the cell comes back in edit, emptied, and Return on the
+// emptied edit, typed by nobody, still writes nothing: the stored value stays. One that fits
+// is stored as typed (entry_expected.py: the refusals, the prints).
 TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
     OpenSample("STATES.tb4");
     StartTask(14, "All Cases");
@@ -191,25 +192,26 @@ TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
         int col;
         const char* typed;
         const char* refused;  // the print the message names; nullptr when stored
-        const char* shown;    // the cell afterwards
+        const char* shown;    // the cell afterwards; nullptr: as it was
     };
     const std::vector<Case> cases = {
-        {kPop75Col, "12345678", "12345678", ""},
+        {kPop75Col, "12345678", "12345678", nullptr},
         {kPop75Col, "1234567", nullptr, "1234567"},  // the field's last character
-        {kPop75Col, "-1234567", "-1234567", ""},     // the sign takes a character
+        {kPop75Col, "-1234567", "-1234567", nullptr},  // the sign takes a character
         {kPop75Col, "-123456", nullptr, "-123456"},
-        {kLifeExpCol, "25000000000", "25000000000.00", ""},
-        {kLifeExpCol, "1234567.89", "1234567.89", ""},
+        {kLifeExpCol, "25000000000", "25000000000.00", nullptr},
+        {kLifeExpCol, "1234567.89", "1234567.89", nullptr},
         {kLifeExpCol, "12345.678", nullptr, "12345.68"},  // whole, printed with 2 decimals
         {kLifeExpCol, "99999.99", nullptr, "99999.99"},
-        {kLifeExpCol, "100000", "100000.00", ""},
+        {kLifeExpCol, "100000", "100000.00", nullptr},
     };
     DataGrid* g = view->Grid();
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
         SCOPED_TRACE(c.typed);
         const int row = 5 + static_cast<int>(k);
-        ASSERT_NE(Cell(c.col, row), "");
+        const std::string stored = Cell(c.col, row);
+        ASSERT_NE(stored, "");
         const std::vector<std::uint8_t> before = WorkBytes();
         reporter.Clear();
         ASSERT_EQ(g->StartEditAt(c.col, row, 0), 0);
@@ -234,9 +236,199 @@ TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
         EXPECT_EQ(g->Editor()->text().toStdString(), "");
         QTest::keyClick(g->Editor(), Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_EQ(Cell(c.col, row), c.shown);
+        EXPECT_EQ(Cell(c.col, row), stored);
+        EXPECT_EQ(WorkBytes(), before);
         EXPECT_EQ(reporter.Texts().size(), 1u);
         g->EndEdit(false);
+    }
+}
+
+// A pasted number is stored as pasted or refused with the typed message, never changed to the
+// nearest value the field holds (123456789012 in a float of 3 decimals would come back as
+// 123456790528.000). A value the column holds as it stands, copied from one of its cells, is
+// taken whatever its length. LIFE_EXP is given 3 decimals (entry_expected.py: the verdicts).
+TEST_F(CUGDataViewTest, PastedNumbersStoredAsPastedOrRefused) {
+    OpenSample("STATES.tb4");
+    {
+        VarInfo info;
+        VarRecord rec;
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, rec, kLifeExpCol + 1), 0);
+        ASSERT_EQ(rec.kind, 3);
+        rec.width = 3;
+        const auto raw = EncodeRecord(rec);
+        ASSERT_EQ(PutFixedRecord(doc.dataSet, kDescriptorArea,
+                                 std::vector<std::uint8_t>(raw.begin(), raw.end()), kLifeExpCol + 1),
+                  1);
+    }
+    StartTask(14, "All Cases");
+    struct Case {
+        int col;
+        const char* pasted;
+        const char* refused;  // the print the message names; nullptr when stored
+        const char* shown;    // the cell afterwards when stored
+    };
+    const std::vector<Case> cases = {
+        {kLifeExpCol, "123456789012", "123456789012.000", nullptr},
+        {kLifeExpCol, "71.5", nullptr, "71.500"},
+        {kLifeExpCol, "123456790528.000", nullptr, "123456790528.000"},
+        {kLifeExpCol, "123456789012.000", "123456789012.000", nullptr},
+        {kPop75Col, "12345678", nullptr, "12345678"},
+        {kPop75Col, "123456789", "123456789", nullptr},
+    };
+    for (std::size_t k = 0; k < cases.size(); ++k) {
+        const Case& c = cases[k];
+        SCOPED_TRACE(c.pasted);
+        const int row = 5 + static_cast<int>(k);
+        const std::string before = Cell(c.col, row);
+        ASSERT_NE(before, "");
+        const std::vector<std::uint8_t> bytes = WorkBytes();
+        reporter.Clear();
+        Paste(c.pasted, c.col, row);
+        QApplication::processEvents();
+        EXPECT_EQ(view->Grid()->Editor(), nullptr);
+        if (c.refused) {
+            EXPECT_EQ(reporter.Texts(),
+                      std::vector<std::string>{std::string(kTooLongNumberMessage) + " " + c.refused});
+            EXPECT_EQ(Cell(c.col, row), before);
+            EXPECT_EQ(WorkBytes(), bytes);
+        } else {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(Cell(c.col, row), c.shown);
+        }
+    }
+    // A block: the field the column cannot hold is refused, once said; the others are written.
+    reporter.Clear();
+    const std::string kept = Cell(kLifeExpCol, 21);
+    Paste("70.25\n123456789012\n-5\n", kLifeExpCol, 20);
+    QApplication::processEvents();
+    EXPECT_EQ(reporter.Texts().size(), 1u);
+    EXPECT_EQ(Cell(kLifeExpCol, 20), "70.250");
+    EXPECT_EQ(Cell(kLifeExpCol, 21), kept);
+    EXPECT_EQ(Cell(kLifeExpCol, 22), "-5.000");
+
+    // A cell whose value typing would refuse, copied and pasted into its column, stays as it is.
+    ASSERT_EQ(StoreEntryText(doc.dataSet, kLifeExpCol + 1, task->state.rowOrder[30], "123456789012"),
+              EntryStore::Written);
+    const std::string held = Cell(kLifeExpCol, 30);
+    EXPECT_EQ(held, "123456790528.000");
+    DataGrid* g = view->Grid();
+    g->ClearSelection();
+    g->GotoCell(kLifeExpCol, 30);
+    view->OnCommand(kCmdCopy, 0);
+    std::string copied;
+    ASSERT_EQ(g->GetClipboardText(copied), 0);
+    reporter.Clear();
+    Paste(copied, kLifeExpCol, 31);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_EQ(Cell(kLifeExpCol, 31), held);
+}
+
+// A refused number changes nothing. LIFE_EXP holds 12.51; 123456.78 typed is refused and the
+// edit comes back emptied. Whichever way that emptied edit is then left (Return, Tab, an
+// arrow, the focus going elsewhere, Escape, leaving the run) 12.51 is still stored; a number
+// typed into it afterwards is stored.
+TEST_F(CUGDataViewTest, RefusedNumberKeepsTheStoredValueOnEveryWayOut) {
+    OpenSample("STATES.tb4");
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    const std::int32_t life = kLifeExpCol + 1;
+    auto stored = [this, life](int row) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(doc.dataSet, info, life), 0);
+        EntryCell cell;
+        ReadEntryCell(doc.dataSet, info, task->state.rowOrder[row], cell);
+        return cell.text;
+    };
+    // Types 123456.78 into the cell and Return: refused, back in edit emptied.
+    auto refuse = [this, g](int row) {
+        reporter.Clear();
+        ASSERT_EQ(g->StartEditAt(kLifeExpCol, row, 0), 0);
+        g->Editor()->selectAll();
+        QTest::keyClicks(g->Editor(), "123456.78");
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(reporter.Texts(),
+                  std::vector<std::string>{std::string(kTooLongNumberMessage) + " 123456.78"});
+        ASSERT_NE(g->Editor(), nullptr);
+        ASSERT_EQ(g->Editor()->text().toStdString(), "");
+        ASSERT_EQ(g->GetCurrentRow(), row);
+    };
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Return", [g] { QTest::keyClick(g->Editor(), Qt::Key_Return); }},
+        {"Tab", [g] { QTest::keyClick(g->Editor(), Qt::Key_Tab); }},
+        {"Down", [g] { QTest::keyClick(g->Editor(), Qt::Key_Down); }},
+        {"focus elsewhere", [g] { g->CellArea()->setFocus(); }},
+        {"Escape", [g] { QTest::keyClick(g->Editor(), Qt::Key_Escape); }},
+        {"leaving the run", [this] { view->LeavePanel(); }},
+    };
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        SCOPED_TRACE(ways[k].name);
+        const int row = 10 + static_cast<int>(k);
+        ASSERT_EQ(StoreEntryText(doc.dataSet, life, task->state.rowOrder[row], "12.51"),
+                  EntryStore::Written);
+        ASSERT_EQ(Cell(kLifeExpCol, row), "12.51");
+        if (std::string(ways[k].name) == "leaving the run") {
+            // First a number typed after a refusal is stored.
+            ASSERT_NO_FATAL_FAILURE(refuse(row - 1));
+            QTest::keyClicks(g->Editor(), "12.6");
+            QTest::keyClick(g->Editor(), Qt::Key_Return);
+            QApplication::processEvents();
+            EXPECT_EQ(stored(row - 1), "12.60");
+        }
+        ASSERT_NO_FATAL_FAILURE(refuse(row));
+        ways[k].leave();
+        QApplication::processEvents();
+        EXPECT_EQ(stored(row), "12.51");
+        EXPECT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+        if (std::string(ways[k].name) == "Escape") {
+            EXPECT_EQ(g->Editor(), nullptr);
+            EXPECT_EQ(Cell(kLifeExpCol, row), "12.51");
+        }
+        if (g->Editor()) g->EndEdit(false);
+    }
+}
+
+// Rekey: Return on a cell opens the next one blank, to be typed again. Saving or leaving the
+// run while that cell is open and untyped asks nothing about it and writes nothing.
+TEST_F(CUGDataViewTest, RekeyUntypedCellAsksNothing) {
+    StartTask(14, "All Cases", true);
+    DataGrid* g = view->Grid();
+    int asked = 0;
+    ScopedModalRunner runner([&asked](QDialog& d) {
+        if (dynamic_cast<MismatchDlg*>(&d)) ++asked;
+        return int(QDialog::Rejected);
+    });
+    const std::vector<std::uint8_t> before = WorkBytes();
+    struct Way {
+        const char* name;
+        std::function<void()> leave;
+    };
+    const std::vector<Way> ways = {
+        {"Save", [this] { task->FinishPendingEntry(); }},
+        {"leaving the run", [this] { view->LeavePanel(); }},
+    };
+    for (std::size_t k = 0; k < ways.size(); ++k) {
+        SCOPED_TRACE(ways[k].name);
+        const int row = static_cast<int>(k);
+        ASSERT_EQ(g->StartEditAt(0, row, 0), 0);
+        QTest::keyClicks(g->Editor(), QString::fromStdString(CsvRow(row)[0]));
+        QTest::keyClick(g->Editor(), Qt::Key_Return);
+        QApplication::processEvents();
+        ASSERT_EQ(asked, 0);
+        EXPECT_TRUE(task->state.Verified(row, 0));
+        ASSERT_NE(g->Editor(), nullptr);  // the next cell, blank
+        EXPECT_EQ(g->Editor()->text().toStdString(), "");
+        const int openCol = g->GetCurrentCol(), openRow = g->GetCurrentRow();
+        ways[k].leave();
+        QApplication::processEvents();
+        EXPECT_EQ(asked, 0);
+        EXPECT_FALSE(task->state.Verified(openRow, openCol));
+        EXPECT_EQ(WorkBytes(), before);
+        EXPECT_FALSE(doc.IsModified());
     }
 }
 

@@ -32,6 +32,7 @@
 #include "EntrySetupChoice.h"
 #include "support/CrashRun.h"
 #include "entry/EntryEdit.h"
+#include "entry/EntryRecodes.h"
 #include "entry/QuestionEntryView.h"
 #include "entry/QuestionGridView.h"
 #include "grid/GridCell.h"
@@ -476,9 +477,9 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     EXPECT_EQ(Stored(life, 0), "71.50");
 }
 
-// The form by case: a number too long for its field is refused whole, and Return on the
-// emptied box stores it empty (the box's answer), never the number less a digit. Another way
-// out (leaving the panel) writes nothing either, and the box shows the emptied answer.
+// The form by case: a number too long for its field is refused whole, never the number less
+// a digit stored. Leaving the panel writes nothing and the box shows the emptied answer;
+// Return on the emptied box, typed by nobody, moves on and the stored answer stays.
 TEST_F(QuestionEntryTest, FormEmptiedBoxStoresNoPartOfTheNumber) {
     const std::int32_t life = VarNamed("LIFE_EXP");
     Start(1, "All Cases");
@@ -502,14 +503,15 @@ TEST_F(QuestionEntryTest, FormEmptiedBoxStoresNoPartOfTheNumber) {
     reporter.Clear();
     Key(edit, Qt::Key_Return);
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-    EXPECT_EQ(Stored(life, 0), "");
+    EXPECT_EQ(Stored(life, 0), Csv(0, 7));
+    EXPECT_EQ(WorkBytes(), before);
     EXPECT_EQ(form->Run().CurrentQuestion(), 1);
 }
 
 // The panel over the grid takes every key of a number and checks it whole when it is
 // committed: one too long for its field names its print (entry_expected.py), writes nothing
-// and comes back emptied, the cursor on it; Return then stores the emptied answer. One that
-// fits is stored whole.
+// and comes back emptied, the cursor on it; Return on the emptied answer, typed by nobody,
+// still writes nothing. One that fits is stored whole.
 TEST_F(QuestionEntryTest, PanelRefusesTooLongNumbersWhole) {
     const std::int32_t life = VarNamed("LIFE_EXP"), illiteracy = VarNamed("ILLITERACY");
     Start(2, "All Cases");
@@ -519,12 +521,12 @@ TEST_F(QuestionEntryTest, PanelRefusesTooLongNumbersWhole) {
         std::int32_t v;
         const char* typed;
         const char* refused;  // the print the message names; nullptr when stored
-        const char* stored;
+        const char* stored;   // nullptr: as it was
     };
     const std::vector<Case> cases = {
-        {illiteracy, "2500000", "2500000.0", ""},
-        {life, "25000000000", "25000000000.00", ""},
-        {life, "1234567.89", "1234567.89", ""},
+        {illiteracy, "2500000", "2500000.0", nullptr},
+        {life, "25000000000", "25000000000.00", nullptr},
+        {life, "1234567.89", "1234567.89", nullptr},
         {life, "12345.678", nullptr, "12345.68"},
         {life, "99999.99", nullptr, "99999.99"},
     };
@@ -554,19 +556,131 @@ TEST_F(QuestionEntryTest, PanelRefusesTooLongNumbersWhole) {
         ASSERT_NE(grid->AnswerEdit(), nullptr);
         EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), "");
         Key(grid->AnswerEdit(), Qt::Key_Return);
-        EXPECT_EQ(Stored(c.v, row), c.stored);
+        EXPECT_EQ(Stored(c.v, row), stored);
+        EXPECT_EQ(WorkBytes(), typed);
         EXPECT_EQ(reporter.Texts().size(), 1u);
     }
 }
 
+// A refused number changes nothing, by case and in the panel. LIFE_EXP holds 12.51; 123456.78
+// is refused and the box emptied. Whichever way the question is then left, 12.51 is still
+// stored; Escape shows it again, and drops a typed answer as well.
+TEST_F(QuestionEntryTest, RefusedNumberKeepsTheStoredAnswer) {
+    const std::int32_t life = VarNamed("LIFE_EXP"), illiteracy = VarNamed("ILLITERACY");
+    const std::string refusal = std::string(kTooLongNumberMessage) + " 123456.78";
+    // By case: the ways out of the second question (LIFE_EXP) of case 1.
+    const std::vector<WayOut> formWays = {
+        {"next", [this] { Key(form->ShortEdit(), Qt::Key_Return); }},
+        {"previous", [this] {
+             form->OnBarNotify(kIdQuestionSpin, BarNotify::SpinChanged, form->Run().CurrentQuestion());
+             QApplication::processEvents();
+         }},
+        {"menu", [this] { form->LeavePanel(); form->LeavePanel(); }},
+        {"save", [this] { task->FinishPendingEntry(); }},
+        {"escape, then next", [this] {
+             Key(form->ShortEdit(), Qt::Key_Escape);
+             EXPECT_EQ(form->ShortEdit()->text().toStdString(), "12.51");
+             QTest::keyClicks(form->ShortEdit(), "50");
+             Key(form->ShortEdit(), Qt::Key_Escape);
+             EXPECT_EQ(form->ShortEdit()->text().toStdString(), "12.51");
+             Key(form->ShortEdit(), Qt::Key_Return);
+         }},
+    };
+    for (const WayOut& way : formWays) {
+        SCOPED_TRACE(std::string("by case: ") + way.name);
+        ClosePanel();
+        Start(1, "All Cases");
+        task->state.variables = {illiteracy, life, VarNamed("MURDER76")};
+        ASSERT_EQ(StoreEntryText(doc.dataSet, life, task->state.rowOrder[0], "12.51"),
+                  EntryStore::Written);
+        ShowForm();
+        Key(form->ShortEdit(), Qt::Key_Return);  // the first question as it stands
+        ASSERT_EQ(form->Run().CurrentQuestion(), 1);
+        ASSERT_EQ(form->ShortEdit()->text().toStdString(), "12.51");
+        reporter.Clear();
+        form->ShortEdit()->selectAll();
+        QTest::keyClicks(form->ShortEdit(), "123456.78");
+        Key(form->ShortEdit(), Qt::Key_Return);
+        ASSERT_EQ(reporter.Texts(), std::vector<std::string>{refusal});
+        ASSERT_EQ(form->ShortEdit()->text().toStdString(), "");
+        way.leave();
+        EXPECT_EQ(Stored(life, 0), "12.51");
+        EXPECT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+    }
+
+    // The panel over the grid: each way out on its own row.
+    ClosePanel();
+    Start(2, "All Cases");
+    for (int row = 1; row <= 5; ++row)
+        ASSERT_EQ(StoreEntryText(doc.dataSet, life, task->state.rowOrder[row], "12.51"),
+                  EntryStore::Written);
+    ShowGrid();
+    const int col = GridCol(life);
+    std::vector<WayOut> panelWays = PanelWaysOut(col, 9, 2);
+    panelWays.insert(panelWays.begin(), WayOut{"escape, then enter", [this] {
+        Key(grid->AnswerEdit(), Qt::Key_Escape);
+        EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), "12.51");
+        QTest::keyClicks(grid->AnswerEdit(), "50");
+        Key(grid->AnswerEdit(), Qt::Key_Escape);
+        EXPECT_EQ(grid->AnswerEdit()->text().toStdString(), "12.51");
+        EXPECT_FALSE(grid->PanelPending());
+        Key(grid->AnswerEdit(), Qt::Key_Return);
+    }});
+    for (std::size_t k = 0; k < panelWays.size(); ++k) {
+        SCOPED_TRACE(std::string("panel: ") + panelWays[k].name);
+        const int row = static_cast<int>(k) + 1;
+        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(TypeInPanel(col, row, "123456.78"));
+        Key(grid->AnswerEdit(), Qt::Key_Return);
+        ASSERT_EQ(reporter.Texts(), std::vector<std::string>{refusal});
+        ASSERT_EQ(grid->AnswerEdit()->text().toStdString(), "");
+        panelWays[k].leave();
+        EXPECT_EQ(Stored(life, row), "12.51");
+        EXPECT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+    }
+}
+
+// By case: a stored value that typing would refuse (a float holding 123456790528.00) is no
+// answer of the user's: Return passes the question without a word and the value stays.
+TEST_F(QuestionEntryTest, FormPassesAnUntypedStoredValue) {
+    const std::int32_t life = VarNamed("LIFE_EXP");
+    Start(1, "All Cases");
+    task->state.variables = {life, VarNamed("MURDER76")};
+    ASSERT_EQ(StoreEntryText(doc.dataSet, life, task->state.rowOrder[0], "123456789012"),
+              EntryStore::Written);
+    ShowForm();
+    ASSERT_EQ(form->ShortEdit()->text().toStdString(), "123456790528.00");
+    const std::vector<std::uint8_t> before = WorkBytes();
+    reporter.Clear();
+    Key(form->ShortEdit(), Qt::Key_Return);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_EQ(form->Run().CurrentQuestion(), 1);
+    EXPECT_EQ(Stored(life, 0), "123456790528.00");
+    EXPECT_EQ(WorkBytes(), before);
+}
+
 // Next Case shows a new case; leaving it without an answer leaves nothing to save and the
-// case order as it was (TITANIC is full: the store grows first, its new slots unused), in
-// either question form.
+// case order as it was, in either question form: in a file with room for the case (a made
+// one of 5 cases in 20 slots) and in a full one (TITANIC: the store grows first, its new
+// slots unused).
 TEST_F(QuestionEntryTest, NextCaseLeftWithoutAnAnswerChangesNothing) {
     for (const int radio : {1, 2}) {
-        SCOPED_TRACE(radio);
+        for (const bool full : {false, true}) {
+        SCOPED_TRACE(std::to_string(radio) + (full ? " full" : " with room"));
         ClosePanel();
-        UseSample("TITANIC.tb4");
+        if (full) {
+            UseSample("TITANIC.tb4");
+        } else {
+            doc.CloseDataSet();
+            data = dir / "ROOM.tb4";
+            MakeDataSet(data, DataSetShape{});
+            Open(data);
+            ASSERT_TRUE(doc.MakeWorkingCopy());
+            // Its statistics made current, as a saved file's are.
+            for (std::int32_t v = 1; v <= doc.dataSet.header.NumVars(); ++v)
+                ASSERT_TRUE(RescanRange(doc.dataSet, v));
+            reporter.Clear();
+        }
         DataSetFile& f = doc.dataSet;
         const std::int32_t cases = f.header.NumCases(), capacity = f.header.CaseCapacity();
         std::vector<float> order, inverse;
@@ -594,6 +708,7 @@ TEST_F(QuestionEntryTest, NextCaseLeftWithoutAnAnswerChangesNothing) {
         ASSERT_TRUE(ReadOrderEntries(f, 0, 1, capacity, after));
         EXPECT_EQ(after, inverse);
         EXPECT_EQ(ValidateCaseOrder(f), 1);
+        }
     }
 }
 

@@ -112,3 +112,22 @@ def text_px(t):
 for ends in [('-12345678901234.0', '987654321098765.0'), ('0.0', '987654321098765.0'),
              ('-1.0', '12.0')]:
     print('column for ends', ends, ':', max(text_px(t) for t in ends) + 8)
+
+
+def pasted_number(pasted, decimals, double=False):
+    # A pasted number is held to the typed rule, unless it is a value the field holds as it
+    # stands (copied from a cell of the variable): stored, the field gives back the same print.
+    verdict = typed_number(pasted, decimals, double)
+    if verdict.startswith('stored'):
+        return verdict
+    kept = float(pasted) if double else f32(float(pasted))
+    if '%.*f' % (decimals, kept) == pasted.strip():
+        return 'stored, shown ' + pasted.strip()
+    return verdict
+
+
+for pasted, decimals in [('123456789012', 3), ('71.5', 3), ('123456790528.000', 3),
+                         ('123456789012.000', 3), ('12345678', 0), ('123456789', 0)]:
+    print('pasted into a float of %d decimals %r:' % (decimals, pasted),
+          pasted_number(pasted, decimals))
+print('float kept for 123456789012:', '%.3f' % f32(123456789012.0))
