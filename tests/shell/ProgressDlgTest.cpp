@@ -131,7 +131,16 @@ TEST_F(ProgressFixture, APhaseKeepsTheCaptionAndCountsItsOwnSteps) {
     sink.Finish();
 }
 
-using OperationInput = FrameFixture;
+struct OperationInput : FrameFixture {
+    bool ActivateFrame() {
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame.get());
+    }
+    // True once the main window is the active one, within half a second.
+    bool FrameBecomesActive() {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
+    }
+};
 
 // While an operation runs, the frame's buttons and keys do nothing and a close request
 // cancels the operation instead of closing; afterwards all works again.
@@ -261,11 +270,7 @@ TEST_F(OperationInput, WhenTheWindowActiveBeforeIsHiddenTheMainWindowIsActive) {
 // again, with no click.
 TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWindowWithoutParentCloses) {
     KeysAfterClose keys;
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    const auto frameActive = [this] {
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
-    };
+    ASSERT_TRUE(ActivateFrame());
     // Shows a parentless modal dialog, gives it the keys and closes it with `key`.
     const auto closeWith = [](QDialog& dialog, Qt::Key key) {
         auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
@@ -284,14 +289,14 @@ TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWindowWithoutParentCloses) {
             QDialog setup;
             ASSERT_TRUE(closeWith(setup, key));
         }
-        EXPECT_TRUE(frameActive());
+        EXPECT_TRUE(FrameBecomesActive());
         {
             QDialog first;
             ASSERT_TRUE(closeWith(first, key));
             QDialog second;
             ASSERT_TRUE(closeWith(second, key));
         }
-        EXPECT_TRUE(frameActive());
+        EXPECT_TRUE(FrameBecomesActive());
     }
     QDialog orphan;
     EXPECT_EQ(KeysAfterClose::WindowAfter(&orphan), frame.get());
@@ -302,11 +307,7 @@ TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWindowWithoutParentCloses) {
 // with no click.
 TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
     KeysAfterClose keys;
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    const auto frameActive = [this] {
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
-    };
+    ASSERT_TRUE(ActivateFrame());
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
         {
@@ -317,14 +318,14 @@ TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
             wizard.accept();
         }
-        EXPECT_TRUE(frameActive());
+        EXPECT_TRUE(FrameBecomesActive());
     }
     QDialog box(frame.get());
     box.show();
     box.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     box.accept();
-    EXPECT_TRUE(frameActive());
+    EXPECT_TRUE(FrameBecomesActive());
     EXPECT_EQ(KeysAfterClose::WindowAfter(&box), frame.get());
 }
 
