@@ -26,7 +26,10 @@ QWidget* KeysAfterClose::WindowAfter(QWidget* closed) {
 QWidget* KeysAfterClose::WindowAfter(QWidget* closed, QWidget* owner) {
     QWidget* modal = QApplication::activeModalWidget();
     if (modal && modal != closed && modal->isVisible()) return modal;
-    return NearestShownWindow(owner);
+    // A window made without a parent (or whose own windows are all hidden) gives the keys to
+    // the main window.
+    if (QWidget* shown = NearestShownWindow(owner)) return shown;
+    return ShownMainWindow(closed);
 }
 
 bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {

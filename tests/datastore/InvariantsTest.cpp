@@ -172,6 +172,13 @@ TEST_F(InvariantsTest, NameEachBrokenPoolRule) {
          },
          "slot 1 appears twice"},
         {"free slots", [](DataSetFile& f) { f.header.SetFreeSlots(1); }, "free slots marked"},
+        {"the last case's slot marked free",
+         [&](DataSetFile& f) {
+             f.header.SetNumCases(5);  // in slots 1 ... 5
+             le::PutF32(reinterpret_cast<std::uint8_t*>(&f.blockBuffer[0]), kFreeSlot);
+             f.file.WriteAt(entry(f, 0) + 4 * 4, f.blockBuffer.data(), 4);
+         },
+         "slot 5 of case 5 is marked free"},
         {"half capacity", [](DataSetFile& f) { f.header.SetHalfCapacity(7); }, "header 240"},
         {"free-list head of the lowest i32",
          [](DataSetFile& f) {

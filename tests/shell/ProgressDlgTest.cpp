@@ -131,7 +131,16 @@ TEST_F(ProgressFixture, APhaseKeepsTheCaptionAndCountsItsOwnSteps) {
     sink.Finish();
 }
 
-using OperationInput = FrameFixture;
+struct OperationInput : FrameFixture {
+    bool ActivateFrame() {
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame.get());
+    }
+    // True once the main window is the active one, within half a second.
+    bool FrameBecomesActive() {
+        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
+    }
+};
 
 // While an operation runs, the frame's buttons and keys do nothing and a close request
 // cancels the operation instead of closing; afterwards all works again.
@@ -236,16 +245,69 @@ TEST_F(OperationInput, WhenTheWindowActiveBeforeHasClosedTheMainWindowIsActive) 
     EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }, 500));
 }
 
+// The window active before the task is hidden while it runs, not destroyed (a wizard that
+// hides itself before its task ends): after the task the keys go to the main window, never to
+// the hidden window.
+TEST_F(OperationInput, WhenTheWindowActiveBeforeIsHiddenTheMainWindowIsActive) {
+    QDialog launcher(frame.get());
+    launcher.setWindowModality(Qt::ApplicationModal);
+    launcher.show();
+    launcher.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&launcher));
+    ProgressDlg& progress = frame->Progress();
+    progress.Start(QStringLiteral("Import ASCII Text File"), {});
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&progress));
+    launcher.hide();
+    EXPECT_EQ(progress.Step({}, 0.5), 0);
+    progress.Finish();
+    EXPECT_EQ(progress.WindowAfterTask(), frame.get());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frame.get(); }, 500));
+    EXPECT_FALSE(launcher.isVisible());
+}
+
+// A dialog or a box made without a parent (a task's set-up dialog, a message with no window
+// active) closes with Return or Escape, alone or twice in a row: the main window has the keys
+// again, with no click.
+TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWindowWithoutParentCloses) {
+    KeysAfterClose keys;
+    ASSERT_TRUE(ActivateFrame());
+    // Shows a parentless modal dialog, gives it the keys and closes it with `key`.
+    const auto closeWith = [](QDialog& dialog, Qt::Key key) {
+        auto* ok = new QPushButton(QStringLiteral("OK"), &dialog);
+        ok->setDefault(true);
+        QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+        dialog.setWindowModality(Qt::ApplicationModal);
+        dialog.show();
+        dialog.activateWindow();
+        if (!QTest::qWaitForWindowActive(&dialog)) return false;
+        QTest::keyClick(&dialog, key);
+        return !dialog.isVisible();
+    };
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+        SCOPED_TRACE(key == Qt::Key_Return ? "Return" : "Escape");
+        {
+            QDialog setup;
+            ASSERT_TRUE(closeWith(setup, key));
+        }
+        EXPECT_TRUE(FrameBecomesActive());
+        {
+            QDialog first;
+            ASSERT_TRUE(closeWith(first, key));
+            QDialog second;
+            ASSERT_TRUE(closeWith(second, key));
+        }
+        EXPECT_TRUE(FrameBecomesActive());
+    }
+    QDialog orphan;
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&orphan), frame.get());
+}
+
 // A wizard closes after its task, as Import Text Data and Subset File do, three times in a
 // row; a box of the main window is answered: each time the main window has the keys again,
 // with no click.
 TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
     KeysAfterClose keys;
-    frame->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-    const auto frameActive = [this] {
-        return QTest::qWaitFor([this] { return QApplication::activeWindow() == frame.get(); }, 500);
-    };
+    ASSERT_TRUE(ActivateFrame());
     for (int run = 1; run <= 3; ++run) {
         SCOPED_TRACE(run);
         {
@@ -256,14 +318,14 @@ TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWizardOrABoxCloses) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&wizard));
             wizard.accept();
         }
-        EXPECT_TRUE(frameActive());
+        EXPECT_TRUE(FrameBecomesActive());
     }
     QDialog box(frame.get());
     box.show();
     box.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&box));
     box.accept();
-    EXPECT_TRUE(frameActive());
+    EXPECT_TRUE(FrameBecomesActive());
     EXPECT_EQ(KeysAfterClose::WindowAfter(&box), frame.get());
 }
 

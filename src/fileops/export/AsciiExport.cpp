@@ -49,6 +49,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     columnText_.clear();
     quiet_ = false;
     beyondAscii_ = false;
+    columnUtf8_ = false;
     changes_ = {};
     ExportProgress prog(progress);
     prog_ = &prog;
@@ -110,9 +111,9 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
                 "ASCII Text fixed-field data file saved.\r\nFixed-field column numbers saved to "
                 "file '%s'.",
                 Utf8ToCp1252(columnPath_.string()).c_str());
-            if (beyondAscii_) {
+            if (columnUtf8_ || beyondAscii_) {
                 saved += "\r\n";
-                saved += kAsciiCharacterSetNote;
+                saved += columnUtf8_ ? kAsciiColumnUtf8Note : kAsciiCharacterSetNote;
             }
             ReportMessage(WithChangesNote(saved, changes_), {}, MsgIcon::Information);
         }
@@ -165,11 +166,15 @@ int AsciiExport::BuildVariableList() {
 }
 
 std::string AsciiExport::ColumnFileText(bool& cancelled) {
-    // Written in Windows-1252, as the data file: the names as stored, the path converted.
+    // Written in Windows-1252, as the data file: the names as stored, the path converted. A
+    // path Windows-1252 cannot spell would name no file: the column file is then UTF-8.
+    const std::string path = dataPath_.string();
+    const std::string pathCp1252 = Utf8ToCp1252(path);
+    columnUtf8_ = Cp1252ToUtf8(pathCp1252) != path;
     std::string text = CFormat(
         "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
         "variable columns preceded with 'A'.)\r\n",
-        Utf8ToCp1252(dataPath_.string()).c_str());
+        (columnUtf8_ ? path : pathCp1252).c_str());
     const int count = static_cast<int>(list_.size());
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0 && prog_->Step(static_cast<double>(i) / count)) {
@@ -178,6 +183,7 @@ std::string AsciiExport::ColumnFileText(bool& cancelled) {
         }
         std::string name;
         GetVarName(*dataSet_, list_[i].number, name);
+        if (columnUtf8_) name = Cp1252ToUtf8(name);
         const char* alpha = IsTextKind(list_[i].kind) ? "A " : "";
         const int first = starts_[i] + 1, last = starts_[i] + widths_[i];
         text += widths_[i] < 2

@@ -1,8 +1,9 @@
 // The ASCII text export: comma-separated (".csv") or fixed-field (".dat" with a ".col" file
 // naming each variable's columns). The comma-separated file is UTF-8; the fixed-field pair keeps
 // the stored Windows-1252 bytes, one per character, so that its columns hold for readers that
-// count bytes and for those that count characters. One object per export; it reads the open
-// data set and never changes it.
+// count bytes and for those that count characters. A column file whose data file's path
+// Windows-1252 cannot spell is UTF-8 instead, the path in the bytes it has on disk. One object
+// per export; it reads the open data set and never changes it.
 #pragma once
 
 #include <filesystem>
@@ -31,6 +32,12 @@ inline constexpr const char* kAsciiCsvSavedMessage =
 inline constexpr const char* kAsciiCharacterSetNote =
     "Both files are in the Windows-1252 character set, one byte per character, so the column "
     "numbers count bytes and characters alike.";
+// Added instead when the data file's path holds a letter Windows-1252 lacks: the column file
+// names the data file as it is on disk.
+inline constexpr const char* kAsciiColumnUtf8Note =
+    "The column file is in UTF-8, since the data file's path holds letters the Windows-1252 "
+    "character set lacks. The data file is in Windows-1252, one byte per character, so the "
+    "column numbers count bytes and characters alike.";
 
 class AsciiExport {
 public:
@@ -74,6 +81,7 @@ private:
     bool comma_ = false;
     bool quiet_ = false;  // the export was cancelled, or its failure said already
     bool beyondAscii_ = false;  // the fixed-field pair holds a byte above 127
+    bool columnUtf8_ = false;   // the column file is UTF-8 (its path has no Windows-1252 form)
 };
 
 }  // namespace tb

@@ -5,9 +5,11 @@
 #include <new>
 
 #include "datastore/BigMats.h"
+#include "datastore/NameCache.h"
 #include "platform/CNumber.h"
 #include "platform/FailureCause.h"
 #include "platform/FormatNumber.h"
+#include "platform/Reporter.h"
 #include "platform/Text.h"
 
 namespace tb {
@@ -215,6 +217,14 @@ bool ExportCaseBlock::Allocate(std::span<const VarInfo> list, int cases) {
 }
 
 bool ExportCaseBlock::Read(DataSetFile& f, std::int32_t first, std::int32_t last, bool physical) {
+    // The store reads no text of a width below 1 and says nothing of it.
+    for (const VarInfo& v : list_) {
+        if (!IsTextKind(v.kind) || v.width >= 1) continue;
+        std::string name;
+        GetVarName(f, v.number, name);
+        ReportMessage(CFormat(kExportTextWidthMessage, name.c_str(), static_cast<int>(v.width)));
+        return false;
+    }
     m_.firstCase = first;
     m_.lastCase = last;
     if (floatColumns_ == 0 && doubleColumns_ == 0) return true;

@@ -21,6 +21,10 @@ namespace tb {
 
 inline constexpr const char* kExportMemoryMessage = "Not enough memory to hold case data.";
 inline constexpr int kExportBlockCases = 30;
+// A text or date variable whose width is below 1 (its name, its width): no value of it can be
+// read.
+inline constexpr const char* kExportTextWidthMessage =
+    "Variable %s has a text width of %d characters -- file may be damaged. Nothing was exported.";
 
 // A long export's progress: each phase has a caption and a text, steps are fractions 0..1.
 // A null sink shows nothing and is never cancelled.
@@ -110,7 +114,8 @@ public:
     // Lays out columns for `cases` cases per block; false when memory runs out.
     bool Allocate(std::span<const VarInfo> list, int cases);
     // Reads logical cases first ... last (at most the block size); false after the store's
-    // own message.
+    // own message, or after kExportTextWidthMessage for a text or date variable of width
+    // below 1.
     bool Read(DataSetFile& f, std::int32_t first, std::int32_t last, bool physical);
     // Row 1 is case `first` of the last read.
     float Float(int entry, int row) const;

@@ -7,6 +7,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QSpacerItem>
 #include <utility>
@@ -41,6 +42,23 @@ MsgAnswer AnswerOf(int result) {
 QWidget* NearestShownWindow(QWidget* w) {
     while (w && !w->isVisible()) w = w->parentWidget() ? w->parentWidget()->window() : nullptr;
     return w;
+}
+
+QWidget* ShownMainWindow(const QWidget* except) {
+    QWidget* other = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || w->parentWidget()) continue;
+        switch (w->windowType()) {
+        case Qt::Window:
+        case Qt::Dialog:
+            break;
+        default:
+            continue;  // popups, tool tips, tool windows take no keys of their own
+        }
+        if (qobject_cast<QMainWindow*>(w)) return w;
+        if (!other) other = w;
+    }
+    return other;
 }
 
 void FitCaption(QMessageBox& box) {
@@ -86,8 +104,12 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
     QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
     // The box belongs to the active window unless that is hidden (a progress dialog whose task
     // has ended, left active by the window system), so the keys go back to a shown window.
-    QMessageBox box(qicon, title, FromCp1252(text), qb,
-                    NearestShownWindow(QApplication::activeWindow()));
+    // With no window active (one without a parent has just closed) it belongs to the modal
+    // window still open, else to the main window.
+    QWidget* owner = NearestShownWindow(QApplication::activeWindow());
+    if (!owner) owner = NearestShownWindow(QApplication::activeModalWidget());
+    if (!owner) owner = ShownMainWindow();
+    QMessageBox box(qicon, title, FromCp1252(text), qb, owner);
     FitCaption(box);
     if (byDefault) {
         const QMessageBox::StandardButton d = ButtonOf(*byDefault);

@@ -29,6 +29,11 @@ void FitCaption(QMessageBox& box);
 // `w` when it is shown, else the nearest shown window it belongs to; null when none is.
 QWidget* NearestShownWindow(QWidget* w);
 
+// A shown window of the program that belongs to no other: the main window before any other;
+// never `except`. Null when none is shown. The place for the keys when a window that belongs
+// to none (a dialog made without a parent) closes.
+QWidget* ShownMainWindow(const QWidget* except = nullptr);
+
 class WaitCursorIndicator final : public BusyIndicator {
 public:
     void Begin() override;

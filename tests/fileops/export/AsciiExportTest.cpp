@@ -6,7 +6,11 @@
 #include <fstream>
 
 #include "ExportTestData.h"
+#include "datastore/Bytes.h"
+#include "datastore/FileLayout.h"
+#include "datastore/FixedAreaOps.h"
 #include "fileops/export/AsciiExport.h"
+#include "fileops/export/ExportDispatch.h"
 #include "platform/BinFile.h"
 #include "platform/CNumber.h"
 #include "platform/FailureCause.h"
@@ -171,6 +175,78 @@ TEST_F(AsciiExportTest, AccentedTextsKeepTheColumnsForBytesAndCharacters) {
     EXPECT_EQ(test::CrLfLines(test::FileText(dir / "class.csv")).front(),
               "\"Zo\xC3\xAB\",123456789012,61.5,\"Li\xC3\xA8ge\",1");
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kAsciiCsvSavedMessage});
+}
+
+// The note goes with any byte beyond ASCII, the lowest one too: a text of the euro sign alone
+// (0x80) holds no letter; texts of plain ASCII get no note.
+TEST_F(AsciiExportTest, TheEuroSignAloneGetsTheCharacterSetNote) {
+    struct Row {
+        const char* name;
+        std::string text;
+        bool note;
+    };
+    for (const Row& r :
+         {Row{"the euro sign alone", "\x80", true}, Row{"a price", "5 EUR", false}}) {
+        SCOPED_TRACE(r.name);
+        DataSetFile g;
+        test::MakeExportData(g, {test::Text("PRICE", StorageKind::FixedText, 5, {r.text, "7"})}, 2);
+        reporter.Clear();
+        AsciiExport writer;
+        ASSERT_EQ(writer.Export(g, dir / "price.dat", 0), 1);
+        EXPECT_EQ(test::CrLfLines(test::FileText(dir / "price.dat")).front(),
+                  r.text + std::string(5 - r.text.size(), ' '));
+        EXPECT_EQ(reporter.Last().find(kAsciiCharacterSetNote) != std::string::npos, r.note)
+            << reporter.Last();
+    }
+}
+
+// The column file names the data file so that the name read back is the file on disk. A folder
+// Windows-1252 can spell keeps the pair in Windows-1252 as before; one it cannot (a Greek
+// letter, or a Latin-1 byte another program left in the name) makes the column file UTF-8, the
+// path in its bytes on disk, and the closing message says so.
+TEST_F(AsciiExportTest, TheColumnFileNamesTheDataFileAsItIsOnDisk) {
+    struct Row {
+        const char* name;
+        std::string folder;         // bytes on disk
+        std::string pathAsWritten;  // the folder as the column file spells it
+        std::string nameAsWritten;  // the variable TAILL\xC9 as the column file spells it
+        const char* note;
+    };
+    const std::vector<Row> rows = {
+        {"a letter of Windows-1252", "Zo\xC3\xAB", "Zo\xEB", "TAILL\xC9", kAsciiCharacterSetNote},
+        {"a Greek letter", "\xCE\xA9mega", "\xCE\xA9mega", "TAILL\xC3\x89", kAsciiColumnUtf8Note},
+        {"a Latin-1 byte", "caf\xE9", "caf\xE9", "TAILL\xC3\x89", kAsciiColumnUtf8Note},
+    };
+    DataSetFile g;
+    test::MakeExportData(g,
+                         {test::Numeric("TAILL\xC9", StorageKind::Code8, 0, 0, 99, {"12"}),
+                          test::Text("NAME", StorageKind::FixedText, 4, {"Ann"})},
+                         1);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path folder = dir / r.folder;
+        fs::create_directory(folder);
+        reporter.Clear();
+        AsciiExport writer;
+        ASSERT_EQ(writer.Export(g, folder / "out.dat", 0), 1);
+        const std::vector<std::string> lines = test::CrLfLines(test::FileText(folder / "out.col"));
+        ASSERT_GE(lines.size(), 4u);
+        const std::string lead = "Column information for ASCII Text fixed-field file: ";
+        EXPECT_EQ(lines[0], lead + dir.Path().string() + "/" + r.pathAsWritten + "/out.dat");
+        EXPECT_EQ(lines[2], "1) " + r.nameAsWritten + ": 1-2");
+        EXPECT_EQ(lines[3], "2) NAME: A 3-6");
+        // Read back in the character set the closing message names, the path is the data file.
+        ASSERT_EQ(lines[0].rfind(lead, 0), 0u);
+        std::string readBack = lines[0].substr(lead.size());
+        if (r.note == kAsciiCharacterSetNote) readBack = Cp1252ToUtf8(readBack);
+        EXPECT_EQ(readBack, (folder / "out.dat").string());
+        EXPECT_TRUE(fs::is_regular_file(readBack));
+        EXPECT_EQ(test::FileText(folder / "out.dat"), "12Ann \r\n");
+        EXPECT_EQ(reporter.Last(),
+                  "ASCII Text fixed-field data file saved.\r\nFixed-field column "
+                  "numbers saved to file '" +
+                      Utf8ToCp1252((folder / "out.col").string()) + "'.\r\n" + r.note);
+    }
 }
 
 TEST_F(AsciiExportTest, NoCasesGiveAnEmptyDataFileAndAFullColumnFile) {
@@ -432,6 +508,55 @@ TEST_F(AsciiExportTest, AFixedFieldExportStoppedHalfWaySaysTheColumnFileWaits) {
                   0u);
         EXPECT_NE(test::FileText(dir / "out.col").find("out.dat"), std::string::npos);
         EXPECT_EQ(FilesIn(dir.Path()).size(), 3u) << "out.dat, out.col and the private folder";
+    }
+}
+
+// A text or date variable whose stored width is below 1 (a damaged descriptor; -32768 is what
+// a width past 32767 reads as) has no value the store can read: every export says so, naming
+// the variable, and the file it would replace stays as it was.
+TEST_F(AsciiExportTest, ATextWidthBelowOneIsSaidAndTheOlderFileKept) {
+    struct Row {
+        const char* name;
+        StorageKind kind;
+        std::int32_t width;
+        const char* said;
+    };
+    const Row rows[] = {
+        {"text of width 0", StorageKind::FixedText, 0,
+         "Variable NAME has a text width of 0 characters -- file may be damaged. Nothing was "
+         "exported."},
+        {"date of width -3", StorageKind::DateText, -3,
+         "Variable BORN has a text width of -3 characters -- file may be damaged. Nothing was "
+         "exported."},
+        {"text of width -32768", StorageKind::FixedText, -32768,
+         "Variable NAME has a text width of -32768 characters -- file may be damaged. Nothing "
+         "was exported."},
+    };
+    for (const Row& r : rows) {
+        for (const char* ext : {"dat", "csv", "dbf", "xls", "por"}) {
+            SCOPED_TRACE(std::string(r.name) + ", ." + ext);
+            DataSetFile g;
+            const bool text = r.kind == StorageKind::FixedText;
+            test::MakeExportData(g,
+                                 {test::Numeric("CODE", StorageKind::Code8, 0, 0, 99, {"12", "7"}),
+                                  text ? test::Text("NAME", r.kind, 4, {"Ann", "Bob"})
+                                       : test::Text("BORN", r.kind, 10, {"02/28/1900", ""}, 1)},
+                                 2);
+            // The descriptor's width field (offset 8) of variable 2.
+            std::uint8_t raw[VarRecord::kBytes];
+            ReadFixedRecord(g, kDescriptorArea, 2, raw);
+            le::PutI32(raw + 8, r.width);
+            PutFixedRecord(g, kDescriptorArea, raw, 2);
+            const fs::path target = dir / (std::string("w.") + ext);
+            test::WriteText(target, "older");
+            reporter.Clear();
+            EXPECT_EQ(RunExport(ExportFormatOf(ext), g, target, nullptr), 0);
+            ASSERT_FALSE(reporter.Texts().empty());
+            EXPECT_EQ(reporter.Texts().front(), r.said);
+            EXPECT_EQ(test::FileText(target), "older");
+            EXPECT_FALSE(fs::exists(dir / "w.col"));
+            fs::remove(target);
+        }
     }
 }
 

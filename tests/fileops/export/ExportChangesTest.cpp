@@ -208,12 +208,19 @@ TEST_F(ExportChangesTest, OpenEndedTextsLeftOutAreNamedInTheClosingMessage) {
     // The variables around them are whole.
     EXPECT_EQ(test::FileText(dir / "out.csv"), "1,\"abc\"\r\n2,\"de\"\r\n");
 
-    // One such variable, and more than the note lists (the rest counted).
-    for (const int count : {1, 22}) {
-        SCOPED_TRACE(count);
+    // One such variable, and more than the note lists (the rest counted), by one and by two.
+    struct Many {
+        int count;
+        const char* lead;
+        const char* rest;
+    };
+    for (const Many& m : {Many{1, "1 open-ended text variable was left out", "."},
+                          Many{21, "21 open-ended text variables were left out", " and 1 more."},
+                          Many{22, "22 open-ended text variables were left out", " and 2 more."}}) {
+        SCOPED_TRACE(m.count);
         std::vector<test::TestVar> vars = {test::Numeric("CODE", K::Code8, 0, 0, 9, {"1"})};
         std::string names;
-        for (int k = 1; k <= count; ++k) {
+        for (int k = 1; k <= m.count; ++k) {
             vars.push_back(test::Text("T" + std::to_string(k), K::OpenText, 0, {"x"}));
             if (k <= 20) names += (k > 1 ? ", T" : "T") + std::to_string(k);
         }
@@ -222,11 +229,9 @@ TEST_F(ExportChangesTest, OpenEndedTextsLeftOutAreNamedInTheClosingMessage) {
         reporter.Clear();
         DbaseExport writer;
         ASSERT_EQ(writer.Export(h, dir / "many.dbf"), 1);
-        EXPECT_EQ(reporter.Last(), std::string(kDbaseSavedMessage) + "\r\n\r\n" +
-                                       (count == 1 ? "1 open-ended text variable was left out"
-                                                   : "22 open-ended text variables were left out") +
+        EXPECT_EQ(reporter.Last(), std::string(kDbaseSavedMessage) + "\r\n\r\n" + m.lead +
                                        " (this export writes fixed-width texts only): " + names +
-                                       (count == 1 ? "." : " and 2 more."));
+                                       m.rest);
     }
 }
 

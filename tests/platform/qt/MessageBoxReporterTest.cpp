@@ -56,32 +56,66 @@ TEST(MessageBoxReporterTest, ReturnAnswersTheNamedDefault) {
 }
 
 // A box shown while the active window is a hidden one (a progress dialog whose task has just
-// ended) belongs to the shown window under it, to which the keys go back when it closes.
+// ended) belongs to the shown window under it, to which the keys go back when it closes; the
+// window system may have given the keys back to that window already, or not. With no window
+// active (a dialog without a parent has just closed) the box belongs to the modal window still
+// open, else to the main window.
 TEST(MessageBoxReporterTest, ABoxBelongsToAShownWindowAndGivesItTheKeysBack) {
-    QWidget main;
-    main.show();
-    main.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
-    QDialog hidden(&main);
-    hidden.show();
-    hidden.activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(&hidden));
-    hidden.hide();
-    QWidget* owner = &hidden;
-    std::function<void()> answer = [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box) {
-            QTimer::singleShot(0, answer);
-            return;
-        }
-        owner = box->parentWidget();
-        QTest::keyClick(box, Qt::Key_Return);
+    enum class Active { HiddenReleased, HiddenKept, None, NoneUnderAModal };
+    struct Row {
+        const char* name;
+        Active active;
     };
-    QTimer::singleShot(0, answer);
-    MessageBoxReporter boxes;
-    boxes.Show("Zo\xEB: 3 rows were read.", "Import ASCII Text File", MsgIcon::Information,
-               MsgButtons::Ok);
-    EXPECT_EQ(owner, &main);
+    for (const Row& r :
+         {Row{"the hidden window gave the keys back", Active::HiddenReleased},
+          Row{"the hidden window is still the active one", Active::HiddenKept},
+          Row{"no window is active", Active::None},
+          Row{"no window is active, a modal dialog is open", Active::NoneUnderAModal}}) {
+        SCOPED_TRACE(r.name);
+        QWidget main;
+        main.show();
+        main.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+        QDialog hidden(&main);
+        hidden.show();
+        hidden.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&hidden));
+        hidden.hide();
+        QDialog modal;  // made without a parent
+        QWidget* expected = &main;
+        switch (r.active) {
+            case Active::HiddenReleased:
+                break;
+            case Active::HiddenKept:
+                QApplication::setActiveWindow(&hidden);
+                ASSERT_EQ(QApplication::activeWindow(), &hidden);
+                break;
+            case Active::NoneUnderAModal:
+                modal.setWindowModality(Qt::ApplicationModal);
+                modal.show();
+                expected = &modal;
+                [[fallthrough]];
+            case Active::None:
+                QApplication::setActiveWindow(nullptr);
+                ASSERT_EQ(QApplication::activeWindow(), nullptr);
+                break;
+        }
+        QWidget* owner = &hidden;
+        std::function<void()> answer = [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box) {
+                QTimer::singleShot(0, answer);
+                return;
+            }
+            owner = box->parentWidget();
+            QTest::keyClick(box, Qt::Key_Return);
+        };
+        QTimer::singleShot(0, answer);
+        MessageBoxReporter boxes;
+        boxes.Show("Zo\xEB: 3 rows were read.", "Import ASCII Text File", MsgIcon::Information,
+                   MsgButtons::Ok);
+        EXPECT_EQ(owner, expected);
+    }
 }
 
 }  // namespace
