@@ -241,10 +241,7 @@ AsciiPage2F::AsciiPage2F(AsciiWizard& wizard)
     SetControlId(proposalNote_, kProposalNoteId);
     proposalNote_->hide();
     layout->addWidget(proposalNote_);
-    connect(list_, &QPlainTextEdit::textChanged, this, [this] {
-        proposalNote_->setVisible(!proposed_.isEmpty() &&
-                                  list_->toPlainText().trimmed() == proposed_);
-    });
+    connect(list_, &QPlainTextEdit::textChanged, this, &AsciiPage2F::ShowProposalNote);
     auto* autoFill = new QPushButton(QStringLiteral("Auto-Fill  1,2,3..."), this);
     SetControlId(autoFill, kAutoFillId);
     layout->addWidget(autoFill, 0, Qt::AlignLeft);
@@ -267,7 +264,12 @@ void AsciiPage2F::OnSetActive() {
         proposed_ = Shown(engine.ProposedColumnList());
         list_->setPlainText(proposed_);
     }
-    proposalNote_->setVisible(!proposed_.isEmpty() && list_->toPlainText() == proposed_);
+    ShowProposalNote();
+}
+
+void AsciiPage2F::ShowProposalNote() {
+    // Blank lines typed around the list leave it the list proposed.
+    proposalNote_->setVisible(!proposed_.isEmpty() && list_->toPlainText().trimmed() == proposed_);
 }
 
 void AsciiPage2F::AutoFill() {

@@ -113,6 +113,8 @@ public:
     void AutoFill();
 
 private:
+    void ShowProposalNote();
+
     AsciiWizard& wizard_;
     QPlainTextEdit* ruler_ = nullptr;
     QLabel* rows_ = nullptr;

@@ -108,9 +108,7 @@ class AsciiImportTest : public DocumentTest {
 protected:
     // The wizard's steps, as a user fills them, on the file at `path`.
     int Prepare(const fs::path& path, const Settings& s) {
-        sheet = AsciiSheet{};
-        sheet.sourcePath = path;
-        if (!sheet.ExamineSource()) return 0;
+        if (!Examine(path)) return 0;
         if (sheet.TakeRows(std::to_string(s.rowsBefore), "0", s.comma) != 0) return 0;
         if (s.comma) {
             sheet.PrepareCommaCounts();
@@ -134,6 +132,12 @@ protected:
         return info;
     }
     std::vector<std::string> Messages() { return reporter.Texts(); }
+    // A fresh sheet on `path`, examined as Step 1 does.
+    int Examine(const fs::path& path) {
+        sheet = AsciiSheet{};
+        sheet.sourcePath = path;
+        return sheet.ExamineSource();
+    }
     void RoundTrip(DataSetFile& original);
     bool Told(const std::string& part) {
         for (const auto& t : reporter.Texts())
@@ -206,9 +210,7 @@ TEST_F(AsciiImportTest, OneVariableFilesImportWholeThroughTheProposals) {
         const Expected& e = reference.at(name);
         const fs::path path = dir / "one.csv";
         WriteBytes(path, e.bytes);
-        sheet = AsciiSheet{};
-        sheet.sourcePath = path;
-        ASSERT_EQ(sheet.ExamineSource(), 1);
+        ASSERT_EQ(Examine(path), 1);
         EXPECT_EQ(sheet.commaFlag, e.settings.comma ? 1 : 0);
         ASSERT_EQ(sheet.TakeRows(std::to_string(e.settings.rowsBefore), "0", sheet.commaFlag), 0);
         if (sheet.commaFlag) {
@@ -259,11 +261,8 @@ TEST_F(AsciiImportTest, StepThreeProposesNoListThatCouldJoinFields) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = dir / "touch.dat";
-        WriteBytes(path, c.bytes);
-        sheet = AsciiSheet{};
-        sheet.sourcePath = path;
-        ASSERT_EQ(sheet.ExamineSource(), 1);
+        WriteBytes(dir / "touch.dat", c.bytes);
+        ASSERT_EQ(Examine(dir / "touch.dat"), 1);
         ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
         sheet.PrepareFixedCounts();
         ASSERT_EQ(
@@ -277,9 +276,7 @@ TEST_F(AsciiImportTest, StepThreeProposesNoListThatCouldJoinFields) {
     ASSERT_EQ(original.ReadHeader(), 0);
     ASSERT_EQ(original.LoadNameCache(), 0);
     ASSERT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "states.dat", nullptr), 1);
-    sheet = AsciiSheet{};
-    sheet.sourcePath = dir / "states.dat";
-    ASSERT_EQ(sheet.ExamineSource(), 1);
+    ASSERT_EQ(Examine(dir / "states.dat"), 1);
     ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
     sheet.PrepareFixedCounts();
     EXPECT_EQ(sheet.ProposedColumnList(), "");
@@ -310,11 +307,8 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const fs::path path = dir / "names.csv";
-        WriteBytes(path, c.bytes);
-        sheet = AsciiSheet{};
-        sheet.sourcePath = path;
-        ASSERT_EQ(sheet.ExamineSource(), 1);
+        WriteBytes(dir / "names.csv", c.bytes);
+        ASSERT_EQ(Examine(dir / "names.csv"), 1);
         EXPECT_EQ(sheet.namesNote, c.names ? asciimsg::kNamesLine : "");
         EXPECT_EQ(sheet.commaFlag, c.comma);
     }

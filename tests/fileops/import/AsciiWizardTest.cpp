@@ -47,6 +47,12 @@ T* On(AsciiWizard& w, int id) {
 class AsciiWizardTest : public DocumentTest {
 protected:
     int Page(AsciiWizard& w) { return w.ActivePage()->TemplateId(); }
+    // Shown and active, so that keys go where a user's would.
+    bool ShowActive(AsciiWizard& w) {
+        w.show();
+        w.activateWindow();
+        return QTest::qWaitForWindowActive(&w);
+    }
     void Type(AsciiWizard& w, int id, const char* text) {
         QLineEdit* edit = On<QLineEdit>(w, id);
         edit->clear();
@@ -183,9 +189,7 @@ TEST_F(AsciiWizardTest, OneVariableOfUnequalLengthsThroughTheProposalsWithReturn
         const fs::path path = dir / "one.csv";
         WriteText(path, c.bytes);
         AsciiWizard w(doc, NoProgress(), path);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(ShowActive(w));
         auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
         EXPECT_EQ(note->isVisible(), c.names);
         if (c.names) {
@@ -272,9 +276,7 @@ TEST_F(AsciiWizardTest, TouchingFieldsThroughTheProposalsWithReturnAndNext) {
         const fs::path path = dir / "touch.dat";
         WriteText(path, c.bytes);
         AsciiWizard w(doc, NoProgress(), path);
-        w.show();
-        w.activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        ASSERT_TRUE(ShowActive(w));
         ASSERT_EQ(Page(w), 436);
         Key(w, Qt::Key_Return);
         ASSERT_EQ(Page(w), 437);
