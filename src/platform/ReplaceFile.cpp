@@ -243,7 +243,7 @@ public:
         };
         try {
             pending_ = std::async(std::launch::async, compute);
-        } catch (const std::system_error&) {
+        } catch (...) {
             code_ = compute();
         }
     }
@@ -580,12 +580,15 @@ enum class Signer { Own, Unknown, Other };
 
 Signer CheckOf(const std::string& line, const std::string& text) {
     std::vector<std::uint8_t> key;
+    const SigningKey signing = RecordKey();
     if (line.rfind(kTempMac, 0) == 0) {
+        // The key this program signs with checks its own records even when its file has gone.
+        if (signing.temporary && !signing.bytes.empty() && line == MacLine(text, signing))
+            return Signer::Own;
         const fs::path temp = PrivateTempDir();
         const bool had = !temp.empty() && ReadKey(temp / std::string(kSaveRecordKeyName), key);
         return had && line == MacLine(text, {key, true}) ? Signer::Own : Signer::Unknown;
     }
-    const SigningKey signing = RecordKey();
     if (!signing.temporary)
         key = signing.bytes;
     else {
@@ -749,8 +752,14 @@ RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string&
     Signer signer = Signer::Other;
     if (st.st_size <= (1 << 20)) {
         std::string text(static_cast<std::size_t>(st.st_size), '\0');
-        if (::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
-            signer = ReadOwnRecord(text, entries);
+        try {
+            if (::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+                signer = ReadOwnRecord(text, entries);
+        } catch (const std::bad_alloc&) {
+            // The check could not be made now: the record waits, untouched, for a later sweep.
+            ::close(fd);
+            return RecordFate::Held;
+        }
     }
     RecordFate fate = signer == Signer::Unknown ? RecordFate::Unsure : RecordFate::Kept;
     if (signer == Signer::Own) {
@@ -932,9 +941,14 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
             continue;
         BinFile record;
         fs::path named;
-        if (!WriteSetRecord(folder, SetRecordText(files, folder, key), record, named,
-                            &set[i].outcome.error))
+        std::string text;
+        try {
+            text = SetRecordText(files, folder, key);
+        } catch (const std::bad_alloc&) {
+            Fail(&set[i].outcome.error, ENOMEM);
             return giveUp(i);
+        }
+        if (!WriteSetRecord(folder, text, record, named, &set[i].outcome.error)) return giveUp(i);
         records.push_back(std::move(record));
         recordPaths.push_back(named);
     }

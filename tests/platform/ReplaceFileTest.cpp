@@ -9,8 +9,10 @@
 #include <algorithm>
 #include <fstream>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <tuple>
+#include <utility>
 
 #include "platform/ReplaceFile.h"
 #include "platform/SetOutcomeText.h"
@@ -29,6 +31,17 @@ using test::FilesIn;
 
 void WriteText(const fs::path& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
+}
+
+// Empties the two folders and lays the old files of a set in them afresh.
+void FreshFolders(const fs::path& a, const fs::path& b,
+                  std::initializer_list<std::pair<fs::path, std::string>> files) {
+    fs::remove_all(a);
+    fs::remove_all(b);
+    for (const auto& [path, text] : files) {
+        fs::create_directories(path.parent_path());
+        WriteText(path, text);
+    }
 }
 
 std::string TextOf(const fs::path& path) {
@@ -649,11 +662,7 @@ TEST_F(ReplaceFileTest, ASetStoppedThenMovedIsFinishedOrKeptWhole) {
         }
     };
     const auto fresh = [&] {
-        fs::remove_all(a);
-        fs::remove_all(b);
-        fs::create_directories(a);
-        WriteText(a / "data.tb4", "old tb4");
-        WriteText(a / "data.ss4", "old ss4");
+        FreshFolders(a, b, {{a / "data.tb4", "old tb4"}, {a / "data.ss4", "old ss4"}});
     };
     for (bool swaps : {true, false}) {
         for (bool copy : {false, true}) {
@@ -797,12 +806,7 @@ Stands WhatStandsIn(const fs::path& a, const fs::path& b, const fs::path& unswep
 TEST_F(ReplaceFileTest, ASetOverTwoFoldersIsWholeAfterTheSweepOfEither) {
     const fs::path a = dir / "links", b = dir / "real";
     const auto fresh = [&] {
-        fs::remove_all(a);
-        fs::remove_all(b);
-        fs::create_directories(a);
-        fs::create_directories(b);
-        WriteText(b / "data.tb4", "old tb4");
-        WriteText(a / "data.ss4", "old ss4");
+        FreshFolders(a, b, {{b / "data.tb4", "old tb4"}, {a / "data.ss4", "old ss4"}});
     };
     for (bool swaps : {true, false}) {
         for (const fs::path& swept : {a, b}) {
@@ -914,6 +918,18 @@ TEST_F(ReplaceFileTest, WithoutTheUsersKeyASetIsSignedWithTheTemporaryKeyAndFini
                     SweepSaveLeftovers(dir.Path());
                     return WhatStands(dir.Path(), false);
                 });
+
+            // The key's file removed while the program runs (a cleaner of old temporary
+            // files): the key the program holds still finishes its own save.
+            fresh();
+            LeavePending(dir.Path(), swaps);
+            fs::remove(tempKey);
+            kept.clear();
+            unsure.clear();
+            SweepSaveLeftovers(dir.Path(), &kept, &unsure);
+            EXPECT_TRUE(kept.empty());
+            EXPECT_TRUE(unsure.empty());
+            EXPECT_EQ(WhatStands(dir.Path(), false), Stands::New);
 
             // A restart clears the temporary folder; a save elsewhere then makes a new key.
             for (bool newKey : {false, true}) {
