@@ -35,9 +35,10 @@ inline constexpr const char* kAsciiCharacterSetNote =
 // Added instead when the data file's path holds a letter Windows-1252 lacks: the column file
 // names the data file as it is on disk.
 inline constexpr const char* kAsciiColumnUtf8Note =
-    "The column file is in UTF-8, since the data file's path holds letters the Windows-1252 "
-    "character set lacks. The data file is in Windows-1252, one byte per character, so the "
-    "column numbers count bytes and characters alike.";
+    "The column file is in UTF-8 and names the data file's path byte for byte as it stands on "
+    "disk, since the path holds letters the Windows-1252 character set lacks. The data file is "
+    "in Windows-1252, one byte per character, so the column numbers count bytes and characters "
+    "alike.";
 
 class AsciiExport {
 public:

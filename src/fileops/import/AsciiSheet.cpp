@@ -255,6 +255,10 @@ void AsciiSheet::NoteNumber(ImportVariable& v, std::string_view field, std::int6
         return;
     }
     ++v.numbers;
+    if (v.numberLines.size() < kFirstRowsTold) {
+        v.numberLines.push_back(line);
+        v.numberTexts.emplace_back(TrimBlanks(field));
+    }
     if (n.value == missingCode) return;
     if (!RangeHolds(n.value)) {
         ++v.tooLarge;
@@ -502,6 +506,11 @@ void AsciiSheet::TellNotes() {
     const auto numeric = [](const ImportVariable& v) { return !v.text; };
     fields(asciimsg::kNotNumbers, numeric, &ImportVariable::notNumbers,
            &ImportVariable::notNumberLines, &ImportVariable::notNumberTexts);
+    if (commaFlag)
+        fields(
+            asciimsg::kNumbersKeptAsTexts,
+            [](const ImportVariable& v) { return v.text && !v.quotedText; },
+            &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
     fields(
         asciimsg::kNumericNAs, [](const ImportVariable& v) { return !v.text && !v.logicalNAs; },
         &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);

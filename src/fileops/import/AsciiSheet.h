@@ -142,6 +142,10 @@ inline constexpr CountedNote kNotNumbers{
     "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
     "(first: %s)."};
+// A column read as text for its many texts keeps its number-like fields as written.
+inline constexpr CountedNote kNumbersKeptAsTexts{
+    "1 number-like field of a text variable was kept as a text (%s).",
+    "%lld number-like fields of text variables were kept as texts (first: %s)."};
 inline constexpr CountedNote kNumericNAs{
     "1 unquoted NA field of a numeric variable was taken as missing (%s).",
     "%lld unquoted NA fields of numeric variables were taken as missing (first: %s)."};
@@ -184,6 +188,8 @@ struct ImportVariable {
     bool quotedText = false;  // a non-blank field in quotation marks
     bool anyNotNumber = false;
     std::int64_t numbers = 0;                  // fields read as numbers
+    std::vector<std::int64_t> numberLines;     // the first few rows of them
+    std::vector<std::string> numberTexts;      // and their texts
     std::int64_t notNumbers = 0;               // fields neither numbers nor blank (NA apart)
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
     std::vector<std::string> notNumberTexts;   // and their texts

@@ -412,8 +412,11 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         {"crlf", {}},
         // Unquoted texts: a column mostly of texts keeps its number-like values as texts;
         // where numbers win, the texts dropped are named, and R's NA is no such text.
-        {"pandas_cars", {}},
-        {"texts_tie", {}},
+        {"pandas_cars",
+         {"3 number-like fields of text variables were kept as texts (first: V2 in row 4: "
+          "\"90\", V2 in row 5: \"100\", V2 in row 8: \"850\")."}},
+        {"texts_tie", {"1 number-like field of a text variable was kept as a text (V1 in row 2: "
+                       "\"1\")."}},
         {"numbers_win",
          {"1 field of a numeric variable was neither a number nor blank and was set to missing "
           "(V2 in row 4: \"absent\").",
