@@ -66,10 +66,6 @@ std::string QuotedField(std::string_view text) {
     return "\"" + std::string(text.substr(0, kShown)) + "...\"";
 }
 
-bool IsNA(std::string_view field) {
-    return TrimBlanks(field) == "NA";
-}
-
 // A note in its form for one, or in its form for more with the count first.
 template <class... Args>
 std::string CountedText(const asciimsg::CountedNote& note, long long count, Args... args) {
@@ -236,34 +232,35 @@ void AsciiSheet::ResetFirstPass() {
     blankFirst_.clear();
 }
 
-void AsciiSheet::NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line) {
+FieldNumber::Kind AsciiSheet::NoteNumber(ImportVariable& v, std::string_view field,
+                                         std::int64_t line) {
     const FieldNumber n = ReadFieldNumber(field);
-    if (n.kind == FieldNumber::Kind::Blank) return;
+    if (n.kind == FieldNumber::Kind::Blank) return n.kind;
     if (n.kind == FieldNumber::Kind::NotNumber) {
         v.anyNotNumber = true;
         // R writes a missing value as NA: a missing value, not a text set to missing.
         if (IsNA(field)) {
             ++v.unquotedNAs;
             Remember(v.unquotedNALines, line);
-            return;
+            return n.kind;
         }
         ++v.notNumbers;
         if (v.notNumberLines.size() < kFirstRowsTold) {
             v.notNumberLines.push_back(line);
             v.notNumberTexts.emplace_back(TrimBlanks(field));
         }
-        return;
+        return n.kind;
     }
     ++v.numbers;
     if (v.numberLines.size() < kFirstRowsTold) {
         v.numberLines.push_back(line);
         v.numberTexts.emplace_back(TrimBlanks(field));
     }
-    if (n.value == missingCode) return;
+    if (n.value == missingCode) return n.kind;
     if (!RangeHolds(n.value)) {
         ++v.tooLarge;
         Remember(v.tooLargeLines, line);
-        return;
+        return n.kind;
     }
     if (!v.anyNumber) {
         v.low = v.high = n.value;
@@ -272,6 +269,7 @@ void AsciiSheet::NoteNumber(ImportVariable& v, std::string_view field, std::int6
     v.low = std::min(v.low, n.value);
     v.high = std::max(v.high, n.value);
     v.decimals = std::max(v.decimals, n.decimals);
+    return n.kind;
 }
 
 int AsciiSheet::ReadCommaCases() {
@@ -300,11 +298,10 @@ int AsciiSheet::ReadCommaCases() {
                 if (!f.text.empty()) v.quotedText = true;
                 continue;
             }
-            if (!IsNA(f.text) && ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber) {
+            if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber && !IsNA(f.text)) {
                 ++v.unquotedTexts;
                 if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
             }
-            NoteNumber(v, f.text, line);
         }
     }
     // Without a number of cases given, the rows beyond what a data set holds are counted.

@@ -299,7 +299,8 @@ private:
     void ResetFirstPass();
     void ChooseKinds();
     void TellNotes();
-    void NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line);
+    // Counts one field of a variable in the first pass; returns what the field is.
+    FieldNumber::Kind NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line);
     std::string_view DataRegion() const;
     std::int64_t DataFirstLine() const;
     // A reader of the data rows as the first pass and the writing read them.

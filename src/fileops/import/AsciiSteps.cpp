@@ -413,8 +413,7 @@ std::string AsciiSheet::ProposedColumnList() const {
         const bool text = std::any_of(rows.begin(), rows.end(), [&](std::string_view row) {
             if (c >= row.size()) return false;
             const std::string_view field = row.substr(c, e - c);
-            return TrimBlanks(field) != "NA" &&
-                   ReadFieldNumber(field).kind == FieldNumber::Kind::NotNumber;
+            return !IsNA(field) && ReadFieldNumber(field).kind == FieldNumber::Kind::NotNumber;
         });
         if (!list.empty()) list += ',';
         if (text) list += 'A';

@@ -323,4 +323,8 @@ FieldNumber ReadFieldNumber(std::string_view field) {
     return out;
 }
 
+bool IsNA(std::string_view field) {
+    return TrimBlanks(field) == "NA";
+}
+
 }  // namespace tb

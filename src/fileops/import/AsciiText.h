@@ -124,4 +124,7 @@ struct FieldNumber {
 };
 FieldNumber ReadFieldNumber(std::string_view field);
 
+// R's NA, as R writes a missing value unquoted: a missing value, not a text.
+bool IsNA(std::string_view field);
+
 }  // namespace tb
