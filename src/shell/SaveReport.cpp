@@ -102,9 +102,12 @@ std::string RecordsHeld(const fs::path& folder, const std::vector<fs::path>& rec
            (records.size() == 1 ? "the record " : "the records ") + RecordNames(records);
 }
 
-constexpr std::string_view kRecordsStay =
-    "  Nothing was changed.  The record and the new files beside it (named "
-    "\".tabulor-save-...\") stay until you remove them.";
+std::string RecordsStay(const std::vector<fs::path>& records) {
+    return records.size() == 1 ? "  Nothing was changed.  The record and the new files beside it "
+                                 "(named \".tabulor-save-...\") stay until you remove them."
+                               : "  Nothing was changed.  The records and the new files beside "
+                                 "them (named \".tabulor-save-...\") stay until you remove them.";
+}
 
 // The kept records of each folder, in the order first met.
 std::vector<std::pair<fs::path, std::vector<fs::path>>> ByFolder(
@@ -128,15 +131,16 @@ std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::pat
     return RecordsHeld(folder, kept) +
            " of a save that Tabulor cannot tell how to finish: it may have come from another "
            "folder or another person, or its files have changed since." +
-           std::string(kRecordsStay);
+           RecordsStay(kept);
 }
 
 std::string UnsureSetRecordsText(const fs::path& folder, const std::vector<fs::path>& unsure) {
     return RecordsHeld(folder, unsure) +
-           " of a save that Tabulor cannot finish: the key that would show the save as yours "
-           "cannot be found (a key kept in the temporary folder goes when the computer "
-           "restarts)." +
-           std::string(kRecordsStay);
+           " of a save that was stopped half-way and cannot be finished now: what showed it to "
+           "be your own save was kept in the temporary folder, which is emptied when the "
+           "computer restarts.  Each file of the save holds either its old or its new "
+           "contents." +
+           RecordsStay(unsure);
 }
 
 void SweepSaveLeftoversReporting(const std::vector<fs::path>& folders) {
