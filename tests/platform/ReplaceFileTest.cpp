@@ -687,28 +687,21 @@ TEST_F(ReplaceFileTest, ASetStoppedThenMovedIsFinishedOrKeptWhole) {
             EXPECT_EQ(Snapshot(b), before);
             EXPECT_EQ(kept.size(), 1u);
 
-            int killed = 0, sawNew = 0;
-            for (long call = 0; call < 200; ++call) {
-                SCOPED_TRACE(call);
-                fresh();
-                const int status = test::RunEndedAt(call, [&] {
-                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            KilledAtEveryCall(
+                swaps, fresh,
+                [&] {
                     std::vector<SetMember> set = ThreeFiles(a);
                     ReplaceFilesTogether(set);
+                },
+                [&] {
+                    move(copy);
+                    kept.clear();
+                    SweepSaveLeftovers(b, &kept);
+                    EXPECT_TRUE(kept.empty());
+                    const Stands stands = WhatStands(b, false);
+                    EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(b));
+                    return stands;
                 });
-                if (status == 0) break;
-                ASSERT_EQ(status, BinFile::kCrashExitCode);
-                ++killed;
-                move(copy);
-                kept.clear();
-                SweepSaveLeftovers(b, &kept);
-                EXPECT_TRUE(kept.empty());
-                const Stands stands = WhatStands(b, false);
-                EXPECT_NE(stands, Stands::Mixed) << testing::PrintToString(FilesIn(b));
-                if (stands == Stands::New) ++sawNew;
-            }
-            EXPECT_GE(killed, 12);
-            EXPECT_GE(sawNew, 2);
         }
     }
 }
