@@ -7,21 +7,38 @@ SAMPLE ?= $(BUILD)/resources/samples/STATES.tb4
 # plain build keeps them warnings, so another compiler version still builds.
 WERROR ?=
 
-.PHONY: all deps configure build run test bench fuzz fuzz-build fuzz-run clean
+.PHONY: all deps configure build run run-deps run-build test bench fuzz fuzz-build fuzz-run clean
 
 all: build
 
+# The program alone needs the compiler, Qt and a few libraries; the tests add their kit and
+# the readers of exported files (scripts/install-deps says which).
 deps:
 	@scripts/install-deps
 
+run-deps:
+	@scripts/install-deps run
+
 configure: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
-	  -DTABULOR_WERROR=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF)
+	  -DTABULOR_WERROR=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF) \
+	  -DTABULOR_BUILD_TESTS=ON -DTABULOR_BUILD_BENCH=ON
 
 build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# A build folder made here leaves the tests and benchmarks out; one that `make test` made keeps
+# its settings (a change of them would rebuild everything), and only the program and the files
+# it opens are brought up to date in it.
+run-build: run-deps
+	@if [ ! -f "$(BUILD)/CMakeCache.txt" ]; then \
+	  cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
+	    -DTABULOR_WERROR=$(if $(filter 1 ON on yes,$(WERROR)),ON,OFF) \
+	    -DTABULOR_BUILD_TESTS=OFF -DTABULOR_BUILD_BENCH=OFF; \
+	fi
+	cmake --build $(BUILD) -j $(JOBS) --target tabulor
+
+run: run-build
 	@if [ -f "$(SAMPLE)" ]; then $(BUILD)/src/app/tabulor "$(SAMPLE)"; else $(BUILD)/src/app/tabulor; fi
 
 test: build
