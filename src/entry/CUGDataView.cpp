@@ -631,6 +631,9 @@ void CUGDataView::OnUpdate() {
     // New lists (Change Variables): the grid is laid out afresh.
     if (s.built != laidOut_ && s.rows >= 0 && s.ready) {
         LayOut();
+        // The run shown anew (rekey turned on, other cases) takes the keys at once, wherever
+        // they were when Change Variables was asked for.
+        if (isVisible()) setFocus(Qt::OtherFocusReason);
         return;
     }
     const int wanted = GridRows();
