@@ -8,7 +8,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-#include <QToolBar>
 #include <QToolButton>
 #include <filesystem>
 #include <string>
@@ -146,12 +145,12 @@ TEST_F(EntryKeysTest, EscapeLeavesTheKeysWithTheGrid) {
     }
 }
 
-// Rekey turned on through Change Variables: the grid shown anew takes the first keys typed,
-// with no click, wherever the keys were when the change was asked for: in a cell's edit (the
-// set-up dialog took them from it), or on the toolbar's Change Variables button.
+// Rekey turned on through Change Variables (a click on the toolbar, which takes no keys): the
+// grid shown anew takes the first keys typed, with no click, wherever the keys were: in a
+// cell's edit (the set-up dialog took them from it), or on the Menu button (Tab from the grid).
 TEST_F(EntryKeysTest, RekeyGridTakesTheFirstKeys) {
     for (const bool editing : {true, false}) {
-        SCOPED_TRACE(editing ? "a cell in edit" : "the toolbar button");
+        SCOPED_TRACE(editing ? "a cell in edit" : "the Menu button");
         ASSERT_TRUE(FrameActiveAgain());
         DataGrid* g = StartGrid(false);
         ASSERT_NE(g, nullptr);
@@ -159,11 +158,8 @@ TEST_F(EntryKeysTest, RekeyGridTakesTheFirstKeys) {
             ASSERT_EQ(g->StartEditAt(1, 3, 0), 0);
             ASSERT_NE(g->Editor(), nullptr);
         } else {
-            QWidget* button =
-                frame->findChild<QToolBar*>()->widgetForAction(frame->CommandAction(kCmdChangeVariables));
-            ASSERT_NE(button, nullptr);
-            button->setFocus();
-            ASSERT_EQ(QApplication::focusWidget(), button);
+            Key(Qt::Key_Tab);
+            ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->MenuButton()));
         }
         {
             ScopedModalRunner runner(Setup(true, true));
