@@ -42,8 +42,7 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
     // An edit left with the text it opened with was not typed into: it writes nothing, so a
     // cell opened and left (a refused number's emptied edit, a rekey cell shown blank) keeps
     // its stored value and asks nothing.
-    if (!blockWriting_ && col == untyped_.col && row == untyped_.row && text == untyped_.text)
-        return 0;
+    if (!blockWriting_ && opened_.Untyped(col, row, text)) return 0;
     // A typed number longer than its field takes is refused whole, never cut to fit: the
     // message names it and the cell comes back in edit emptied, to be typed again. A pasted
     // one is refused alike, unless it is a value the column holds as it stands.
@@ -57,7 +56,7 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
     QTimer::singleShot(0, this, [this, col, row, kept, tooLong] {
         if (StartEditAt(col, row, 0) != 0 || !Editor()) return;
         Editor()->setText(FromCp1252(kept));
-        if (tooLong) untyped_ = Untyped{col, row, kept};  // emptied, not typed
+        if (tooLong) opened_ = OpenedAnswer{col, row, kept};  // emptied, not typed
     });
     return 0;
 }
@@ -71,7 +70,7 @@ int DataGrid::EditStarting(int col, int row, GridEditCtrl* /*editor*/) {
     GridCell c;
     GetCell(col, row, c);
     pending_ = UndoRecord{1, col, row, col, row, 1, 1, c.GetText() + "\n"};
-    untyped_ = Untyped{col, row, c.GetText()};
+    opened_ = OpenedAnswer{col, row, c.GetText()};
     return 1;
 }
 
@@ -631,6 +630,9 @@ void CUGDataView::OnUpdate() {
     // New lists (Change Variables): the grid is laid out afresh.
     if (s.built != laidOut_ && s.rows >= 0 && s.ready) {
         LayOut();
+        // The run shown anew (rekey turned on, other cases) takes the keys at once, wherever
+        // they were when Change Variables was asked for.
+        if (isVisible()) setFocus(Qt::OtherFocusReason);
         return;
     }
     const int wanted = GridRows();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "entry/DataEntrySource.h"
+#include "entry/EntryCells.h"
 #include "grid/GridCtrl.h"
 #include "shell/PanelView.h"
 
@@ -91,15 +92,9 @@ private:
     bool AddCasesTo(std::int32_t count);
     void SelectBlock(int c1, int r1, int c2, int r2);
 
-    // The cell being edited and the text its edit opened with, which nobody typed.
-    struct Untyped {
-        int col = -1, row = -1;
-        std::string text;
-    };
-
     DataEntryTask& task_;
     DataEntrySource& source_;
-    Untyped untyped_;
+    OpenedAnswer opened_;  // the cell being edited and the text its edit opened with
     UndoRecord undo_;
     UndoRecord pending_;
     int selKind_ = 1;

@@ -52,6 +52,19 @@ bool RekeyMatches(std::string_view existing, std::string_view typed, const VarIn
 // A value as the mismatch question shows it: "[blank]" for an empty text.
 std::string RekeyShown(std::string_view text);
 
+// An answer box as it opened: its place (column and row, or question and case) and the text
+// it showed. An answer left with that text was typed by nobody: it is no answer to write nor,
+// in rekey, to compare with the stored one (a box shown blank for rekey is not the answer
+// "none"). A box emptied after a refusal opens again empty.
+struct OpenedAnswer {
+    int col = -1;
+    int row = -1;
+    std::string text;
+    bool Untyped(int c, int r, std::string_view now) const {
+        return c == col && r == row && now == text;
+    }
+};
+
 // Result of StoreEntryText.
 enum class EntryStore { Written, Refused, Failed };
 

@@ -81,7 +81,7 @@ bool QuestionRun::Start() {
 
 QuestionShown QuestionRun::Show() {
     QuestionShown out;
-    dirty_ = false;
+    opened_ = OpenedAnswer{};
     if (case_ < 0 || question_ < 0 || question_ >= Questions()) return out;
     if (question_ < static_cast<int>(s_.rescan.size())) s_.rescan[question_] = 1;
     out.variable = s_.variables[question_];
@@ -114,6 +114,7 @@ QuestionShown QuestionRun::Show() {
     out.answer = text_;
     out.prompt = list_ ? std::string(kCategoryPromptForm) : FormPrompt(info_);
     out.readOnly = s_.listing != 0;
+    Settle();
     return out;
 }
 
@@ -122,14 +123,12 @@ bool QuestionRun::Type(const std::string& text) {
     text_ = text;
     const std::optional<double> v = ParseDouble(text);
     value_ = v ? *v : kMissingD;
-    dirty_ = true;
     return true;
 }
 
 void QuestionRun::Choose(double data) {
     value_ = data;
     text_ = ItemIsAnswer(info_, data) ? CFormat("%d", static_cast<int>(data)) : std::string();
-    dirty_ = true;
 }
 
 int QuestionRun::Write() {
@@ -138,7 +137,7 @@ int QuestionRun::Write() {
     VarRecord rec;
     if (GetVarRecord(f_, info, rec, v) != 0) return 0;
     // Nothing typed or chosen: the stored answer stands unchecked (rekey still compares).
-    if (!dirty_ && !(s_.rekey && !s_.Verified(case_, question_))) return 1;
+    if (!Dirty() && !(s_.rekey && !s_.Verified(case_, question_))) return 1;
     std::string text = text_;
     if (list_) text = ItemIsAnswer(info_, value_) ? CFormat("%d", static_cast<int>(value_)) : "";
     // A number too long for its field is refused whole, never stored in part: nothing is
@@ -148,7 +147,7 @@ int QuestionRun::Write() {
         !tooLong.empty()) {
         text_.clear();
         value_ = kMissingD;
-        dirty_ = false;
+        Settle();
         CurrentReporter().Message(tooLong);
         return 0;
     }
@@ -169,7 +168,7 @@ int QuestionRun::Write() {
         if (!verdict.message.empty()) CurrentReporter().Message(verdict.message);
         return 0;
     }
-    bool write = dirty_;
+    bool write = Dirty();
     if (s_.rekey && !s_.Verified(case_, question_)) {
         std::string answer = verdict.text;
         if (info.kind <= 4) answer = verdict.missing ? "" : FormatFixed(verdict.value, Decimals(info));
@@ -188,7 +187,7 @@ int QuestionRun::Write() {
             write = true;
         } else {
             write = false;  // the same answer: nothing to write
-            dirty_ = false;
+            Settle();
         }
         s_.SetVerified(case_, question_, true);
     }
@@ -202,7 +201,7 @@ int QuestionRun::Write() {
     RecordEditedValue(f_, s_, v, p, runner_);
     if (question_ < static_cast<int>(s_.rescan.size())) s_.rescan[question_] = 1;
     firstShown_ = verdict.missing ? std::string() : verdict.text;
-    dirty_ = false;
+    Settle();
     if (onWrite) onWrite();
     return 1;
 }
@@ -212,7 +211,7 @@ void QuestionRun::Revert() {
         // Rekey: the stored answer is never shown before it is verified.
         text_.clear();
         value_ = list_ ? noAnswer_ : kMissingD;
-        dirty_ = false;
+        Settle();
         return;
     }
     KeepStored();
@@ -222,17 +221,19 @@ void QuestionRun::KeepStored() {
     text_ = firstShown_;
     const std::optional<double> v = info_.kind <= 4 ? ParseDouble(firstShown_) : std::nullopt;
     value_ = v ? *v : (list_ ? noAnswer_ : kMissingD);
-    dirty_ = false;
+    Settle();
 }
 
 bool QuestionRun::CommitOnly() {
-    if (case_ < 0 || !dirty_ || s_.listing) return true;
+    if (case_ < 0 || !Dirty() || s_.listing) return true;
     return Write() == 1;
 }
 
 QuestionRun::Move QuestionRun::Commit(bool forward) {
     if (case_ < 0) return Move::Finished;
-    if (!s_.listing) {
+    // Back from an answer nobody typed: there is none to write or compare (the box of a rekey
+    // question shows blank, which is not the answer "none").
+    if (!s_.listing && (forward || Dirty())) {
         if (Write() != 1) return Move::Stay;
         // The new case of a next-case run is a case once it has been answered through; a
         // move that wrote nothing (an answer kept, a rekey that matched) leaves the file clean.

@@ -11,6 +11,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
+#include "entry/EntryCells.h"
 #include "entry/EntryRun.h"
 #include "entry/EntryState.h"
 #include "entry/QuestionPanel.h"
@@ -61,7 +62,9 @@ public:
 
     enum class Move { Stay, Moved, Finished };
     // Commits the answer and moves (forward or back). Stay: refused or cancelled, nothing
-    // written. Finished: entry is over (current case -1).
+    // written. Finished: entry is over (current case -1). Going back from an answer nobody
+    // typed writes and asks nothing; going on (Return, Tab) answers it, in rekey "[no answer]"
+    // for an empty box.
     Move Commit(bool forward);
     // Commits a typed answer without moving (leaving the panel, Save). False when refused.
     bool CommitOnly();
@@ -69,7 +72,8 @@ public:
     int CurrentCase() const { return case_; }
     int CurrentQuestion() const { return question_; }
     int Questions() const { return static_cast<int>(s_.variables.size()); }
-    bool Dirty() const { return dirty_; }
+    // An answer typed or chosen since the question was shown, other than the one shown.
+    bool Dirty() const { return !opened_.Untyped(question_, case_, text_); }
     // The row's physical slot (for tests and readers).
     std::int32_t Slot(int row) const;
 
@@ -85,6 +89,8 @@ private:
     std::string NewAnswerText() const;
     // The answer becomes the stored one again, nothing pending.
     void KeepStored();
+    // The box shows `text_` as if it had just opened: nothing typed.
+    void Settle() { opened_ = OpenedAnswer{question_, case_, text_}; }
 
     DataSetFile& f_;
     EntryState& s_;
@@ -97,7 +103,7 @@ private:
     double value_ = kMissingD;  // the current value
     std::string text_;          // the current answer text
     std::string firstShown_;    // the stored answer when the question was shown
-    bool dirty_ = false;        // typed or chosen since shown
+    OpenedAnswer opened_;       // the box as shown: what nobody typed
 };
 
 }  // namespace tb

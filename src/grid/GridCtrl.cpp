@@ -900,12 +900,16 @@ void GridCtrl::EndEdit(bool write) {
             SetCell(col, row, stored);
         }
     }
-    // The focus comes back only from the editor itself: an edit ended by a click elsewhere
-    // leaves the focus where the user put it.
-    const bool hadFocus = editor->hasFocus();
+    // The keys come back to the grid when the editor held them: it is its window's focus
+    // widget, whether or not that window is active just now (a dialog over it has taken the
+    // keys, or none is active after a box closed: the window system still brings the keys to
+    // the window's focus widget). An edit ended by a click elsewhere leaves the focus where
+    // the user put it. Left with the editor, the keys would go with it, to no widget.
+    const QWidget* window = editor->window();
+    const bool hadKeys = editor->hasFocus() || (window && window->focusWidget() == editor);
+    if (hadKeys) setFocus(Qt::OtherFocusReason);
     editor->hide();
     editor->deleteLater();
-    if (hadFocus) viewport()->setFocus();
     InvalidateAll();
 }
 

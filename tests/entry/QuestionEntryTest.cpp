@@ -842,6 +842,147 @@ TEST_F(QuestionEntryTest, FormRekeyOfTypedAnswersIsBlind) {
     EXPECT_EQ(asked.size(), 2u);
 }
 
+// Rekey by case over ILLITERACY, ABBREV and REGION (codes 1-4) of case 1: only an answer given
+// is compared with the stored one. Going back from the second question asks nothing when
+// nobody typed or chose an answer there (touched or not, a box left empty is none), and
+// leaves it to be verified; a typed answer asks as it goes. Return on the empty box, or on
+// the list with nothing chosen, answers "[no answer]" and asks.
+TEST_F(QuestionEntryTest, FormRekeyComparesOnlyAnAnswerGiven) {
+    const std::int32_t illiteracy = VarNamed("ILLITERACY");
+    const std::int32_t abbrev = VarNamed("ABBREV");
+    const std::int32_t region = VarNamed("REGION");
+    Redefine(region, 0, 1, 4, true);
+    const std::string stateAbbrev = Csv(0, 1), stateRegion = Csv(0, 2);
+    ASSERT_EQ(stateAbbrev, "AL");
+    struct Row {
+        const char* name;
+        std::int32_t asked;         // the second question
+        std::function<void()> act;  // what is done there
+        bool asks;
+        std::string typed;          // the new value the question shows
+    };
+    const auto back = [this] {
+        form->OnBarNotify(kIdQuestionSpin, BarNotify::SpinChanged, form->Run().CurrentQuestion());
+        QApplication::processEvents();
+    };
+    const std::vector<Row> rows = {
+        {"back, the box untouched", abbrev, back, false, ""},
+        {"back, typed and erased", abbrev,
+         [&] {
+             QTest::keyClicks(form->ShortEdit(), "Z");
+             Key(form->ShortEdit(), Qt::Key_Backspace);
+             back();
+         },
+         false, ""},
+        {"back, the list untouched", region, back, false, ""},
+        {"back, typed", abbrev,
+         [&] {
+             QTest::keyClicks(form->ShortEdit(), "ZZ");
+             back();
+         },
+         true, "ZZ"},
+        {"Return on the empty box", abbrev, [&] { Key(form->ShortEdit(), Qt::Key_Return); }, true,
+         kNoAnswerItem},
+        {"Return on the list, nothing chosen", region, [&] { Key(form->List(), Qt::Key_Return); },
+         true, kNoAnswerItem},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ClosePanel();
+        Start(1, "All Cases", true);
+        task->state.variables = {illiteracy, r.asked};
+        ShowForm();
+        doc.SetModifiedFlag(false);
+        std::vector<std::pair<std::string, std::string>> asked;
+        ScopedModalRunner runner(AnswerMismatches(asked));  // keeps the stored value
+        QTest::keyClicks(form->ShortEdit(), QString::fromStdString(Stored(illiteracy, 0)));
+        Key(form->ShortEdit(), Qt::Key_Return);
+        ASSERT_EQ(form->Run().CurrentQuestion(), 1);
+        ASSERT_TRUE(asked.empty());
+        const std::string stored = r.asked == abbrev ? stateAbbrev : stateRegion;
+        ASSERT_EQ(Stored(r.asked, 0), stored);
+        const std::vector<std::uint8_t> before = WorkBytes();
+        r.act();
+        EXPECT_EQ(Stored(r.asked, 0), stored);
+        if (r.asks) {
+            EXPECT_EQ(asked, (std::vector<std::pair<std::string, std::string>>{{stored, r.typed}}));
+            EXPECT_TRUE(task->state.Verified(0, 1));
+        } else {
+            EXPECT_TRUE(asked.empty()) << asked[0].first << " / " << asked[0].second;
+            EXPECT_EQ(form->Run().CurrentQuestion(), 0);
+            EXPECT_FALSE(task->state.Verified(0, 1));
+            EXPECT_EQ(WorkBytes(), before);
+            EXPECT_FALSE(doc.IsModified());
+        }
+    }
+}
+
+// Rekey: Escape drops what was typed. On a question verified already the box shows its
+// stored answer again, never emptied; on one not yet verified it is blank again (the stored
+// answer is never shown before). In the form by case and in the panel over the grid.
+TEST_F(QuestionEntryTest, RekeyEscapeShowsAVerifiedAnswerAgain) {
+    const std::int32_t illiteracy = VarNamed("ILLITERACY");
+    const std::int32_t abbrev = VarNamed("ABBREV");
+    const std::string stored = Stored(illiteracy, 0);
+    ASSERT_EQ(stored, Csv(0, 6));
+    std::vector<std::pair<std::string, std::string>> asked;
+    ScopedModalRunner runner(AnswerMismatches(asked));
+    for (const int radio : {1, 2}) {
+        SCOPED_TRACE(radio == 1 ? "by case" : "with grid");
+        ClosePanel();
+        Start(radio, "All Cases", true);
+        task->state.variables = {illiteracy, abbrev};
+        EntryEdit* edit = nullptr;
+        // ILLITERACY of case 1 answered as stored (verified), then shown again.
+        if (radio == 1) {
+            ShowForm();
+            QTest::keyClicks(form->ShortEdit(), QString::fromStdString(stored));
+            Key(form->ShortEdit(), Qt::Key_Return);
+            ASSERT_EQ(form->Run().CurrentQuestion(), 1);
+            form->OnBarNotify(kIdQuestionSpin, BarNotify::SpinChanged, 1);
+            QApplication::processEvents();
+            ASSERT_EQ(form->Run().CurrentQuestion(), 0);
+            edit = form->ShortEdit();
+        } else {
+            ShowGrid();
+            const int col = GridCol(illiteracy);
+            TypeInPanel(col, 0, stored.c_str());
+            Key(grid->AnswerEdit(), Qt::Key_Return);
+            grid->Grid()->GotoCell(col, 0);
+            QApplication::processEvents();
+            edit = grid->AnswerEdit();
+        }
+        ASSERT_TRUE(asked.empty());
+        ASSERT_TRUE(task->state.Verified(0, 0));
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text().toStdString(), stored);
+        edit->selectAll();
+        QTest::keyClicks(edit, "9.9");
+        Key(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->text().toStdString(), stored);
+        // Not verified yet: case 1's ABBREV in the form, case 2's ILLITERACY in the panel.
+        int row = 1, question = 0;
+        if (radio == 1) {
+            Key(edit, Qt::Key_Return);
+            ASSERT_EQ(form->Run().CurrentQuestion(), 1);
+            row = 0;
+            question = 1;
+            QTest::keyClicks(edit, "ZZ");
+        } else {
+            TypeInPanel(GridCol(illiteracy), 1, "9.9");
+            edit = grid->AnswerEdit();
+        }
+        ASSERT_NE(edit->text().toStdString(), "");
+        Key(edit, Qt::Key_Escape);
+        EXPECT_EQ(edit->text().toStdString(), "");
+        EXPECT_FALSE(task->state.Verified(row, question));
+        EXPECT_EQ(Stored(illiteracy, 0), stored);
+        EXPECT_EQ(Stored(abbrev, 0), Csv(0, 1));
+        EXPECT_EQ(Stored(illiteracy, 1), Csv(1, 6));
+        EXPECT_TRUE(asked.empty());
+    }
+}
+
 // Rekey by case: a mismatch answered "Use Existing Value" drops the typed answer on every way
 // the question is then left, and no later commit (leaving again, saving) writes it; for a
 // category list chosen with one click and for a typed multiple-response answer.

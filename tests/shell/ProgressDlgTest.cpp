@@ -300,6 +300,15 @@ TEST_F(OperationInput, TheMainWindowHasTheKeysAfterAWindowWithoutParentCloses) {
     }
     QDialog orphan;
     EXPECT_EQ(KeysAfterClose::WindowAfter(&orphan), frame.get());
+    // Another window shown without a parent does not take them from the main window; a modal
+    // dialog still open does.
+    QWidget beside;
+    beside.show();
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&orphan), frame.get());
+    QDialog modal;
+    modal.setWindowModality(Qt::ApplicationModal);
+    modal.show();
+    EXPECT_EQ(KeysAfterClose::WindowAfter(&orphan), &modal);
 }
 
 // A wizard closes after its task, as Import Text Data and Subset File do, three times in a

@@ -4,11 +4,13 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
 
 #include "platform/qt/MessageBoxReporter.h"
 
@@ -59,20 +61,35 @@ TEST(MessageBoxReporterTest, ReturnAnswersTheNamedDefault) {
 // ended) belongs to the shown window under it, to which the keys go back when it closes; the
 // window system may have given the keys back to that window already, or not. With no window
 // active (a dialog without a parent has just closed) the box belongs to the modal window still
-// open, else to the main window.
+// open, else to the main window, before any other window shown without a parent (a dialog
+// left open beside it). The program's main window is a QMainWindow; without one, the first
+// window shown without a parent stands for it.
 TEST(MessageBoxReporterTest, ABoxBelongsToAShownWindowAndGivesItTheKeysBack) {
     enum class Active { HiddenReleased, HiddenKept, None, NoneUnderAModal };
     struct Row {
         const char* name;
         Active active;
+        bool mainWindow;  // the main window is a QMainWindow, not a plain widget
+        bool other;       // another window without a parent is shown, before the main one
     };
     for (const Row& r :
-         {Row{"the hidden window gave the keys back", Active::HiddenReleased},
-          Row{"the hidden window is still the active one", Active::HiddenKept},
-          Row{"no window is active", Active::None},
-          Row{"no window is active, a modal dialog is open", Active::NoneUnderAModal}}) {
+         {Row{"the hidden window gave the keys back", Active::HiddenReleased, true, false},
+          Row{"the hidden window is still the active one", Active::HiddenKept, true, false},
+          Row{"no window is active", Active::None, true, false},
+          Row{"no window is active, a plain main widget", Active::None, false, false},
+          Row{"no window is active, another window shown", Active::None, true, true},
+          Row{"no window is active, a modal dialog is open", Active::NoneUnderAModal, true, false},
+          Row{"no window is active, a modal dialog is open, a plain main widget",
+              Active::NoneUnderAModal, false, false},
+          Row{"no window is active, a modal dialog and another window are open",
+              Active::NoneUnderAModal, true, true}}) {
         SCOPED_TRACE(r.name);
-        QWidget main;
+        // A window without a parent shown beside the main window.
+        QWidget other;
+        if (r.other) other.show();
+        std::unique_ptr<QWidget> mainOwner =
+            r.mainWindow ? std::make_unique<QMainWindow>() : std::make_unique<QWidget>();
+        QWidget& main = *mainOwner;
         main.show();
         main.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
