@@ -9,6 +9,7 @@
 #include "datastore/BigMats.h"
 #include "datastore/CaseMatrix.h"
 #include "datastore/FileRebuild.h"
+#include "datastore/NumberDigits.h"
 #include "datastore/OpenText.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarWriter.h"
@@ -427,11 +428,12 @@ void AsciiSheet::ChooseKinds() {
         r.minimum = r.foundMin = static_cast<float>(v.low);
         r.maximum = r.foundMax = static_cast<float>(v.high);
         r.numCategories = static_cast<float>(std::min(v.high - v.low + 1, 2.0e9));
-        const double top = std::max(std::fabs(v.low), std::fabs(v.high));
-        const int digits =
-            top <= 1 ? decimals + 1 : static_cast<int>(std::floor(std::log10(top))) + decimals + 1;
+        // A float column takes only what the entry views take into it, so that an imported
+        // column is never locked there.
+        const bool floatTooNarrow = NeedsMoreDigits(v.low, decimals, 3) ||
+                                   NeedsMoreDigits(v.high, decimals, 3);
         r.rangeCheck = -1;
-        if (digits > 7 || decimals > 5) {
+        if (floatTooNarrow || decimals > 5) {
             r.kind = static_cast<int>(StorageKind::Float64);
             r.width = std::min(decimals, kMaxDecimals);
             halfBytes += 16;
