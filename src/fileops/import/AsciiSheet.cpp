@@ -239,10 +239,16 @@ FieldNumber::Kind AsciiSheet::NoteNumber(ImportVariable& v, std::string_view fie
     if (n.kind == FieldNumber::Kind::Blank) return n.kind;
     if (n.kind == FieldNumber::Kind::NotNumber) {
         v.anyNotNumber = true;
-        // R writes a missing value as NA: a missing value, not a text set to missing.
-        if (IsNA(field)) {
+        // R writes a missing value as NA, numpy and others a NaN or an Inf: a missing value,
+        // not a text set to missing.
+        if (IsMissingMark(field)) {
+            const std::string_view mark = TrimBlanks(field);
             ++v.unquotedNAs;
-            Remember(v.unquotedNALines, line);
+            v.markWidth = std::max(v.markWidth, static_cast<int>(mark.size()));
+            if (v.unquotedNALines.size() < kFirstRowsTold) {
+                v.unquotedNALines.push_back(line);
+                v.unquotedNATexts.emplace_back(mark);
+            }
             return n.kind;
         }
         ++v.notNumbers;
@@ -291,15 +297,16 @@ int AsciiSheet::ReadCommaCases() {
         for (int i = 0; i < std::min<std::int64_t>(n, variables); ++i) {
             const CsvField& f = fields[static_cast<std::size_t>(i)];
             ImportVariable& v = vars[static_cast<std::size_t>(i)];
-            // An unquoted NA widens the text only when it stays a text (below).
-            if (f.quoted || !IsNA(f.text))
+            // An unquoted missing mark widens the text only when it stays a text (below).
+            if (f.quoted || !IsMissingMark(f.text))
                 v.textWidth = std::max(
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
                 continue;
             }
-            if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber && !IsNA(f.text)) {
+            if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber &&
+                !IsMissingMark(f.text)) {
                 ++v.unquotedTexts;
                 if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
             }
@@ -320,7 +327,8 @@ int AsciiSheet::ReadCommaCases() {
         v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber) ||
                  (v.unquotedTexts > 0 && v.unquotedTexts >= v.numbers);
         // Some writers quote every text and write a missing one as an unquoted NA; R writes a
-        // logical column as unquoted TRUE, FALSE and NA.
+        // logical column as unquoted TRUE, FALSE and NA. A mark counts as neither a number nor
+        // a text: a column of numbers and marks is numeric, one of texts and marks a text.
         v.logicalNAs = !v.quotedText && !v.anyNumber && v.unquotedNAs > 0 &&
                        v.unquotedTexts == v.unquotedLogicals;
         v.naIsMissing = v.logicalNAs || (v.quotedText && v.unquotedNAs > 0 && v.unquotedTexts == 0);
@@ -331,7 +339,7 @@ int AsciiSheet::ReadCommaCases() {
             v.notNumbers = 0;
             v.notNumberLines.clear();
         }
-        if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, 2);
+        if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, v.markWidth);
     }
     return 1;
 }
@@ -512,18 +520,22 @@ void AsciiSheet::TellNotes() {
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
     fields(
         asciimsg::kNumericNAs, [](const ImportVariable& v) { return !v.text && !v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(asciimsg::kTooLargeNumbers, numeric, &ImportVariable::tooLarge,
            &ImportVariable::tooLargeLines);
     fields(
         asciimsg::kTextNAs, [](const ImportVariable& v) { return v.naIsMissing && !v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(
         asciimsg::kLogicalNAs, [](const ImportVariable& v) { return v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(
         asciimsg::kNAsKept, [](const ImportVariable& v) { return v.text && !v.naIsMissing; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     if (rowsNotRead_ == 1)
         add(CFormat(asciimsg::kRowsNotRead.one, static_cast<long long>(firstNotRead_)));
     else if (rowsNotRead_ > 1)
@@ -651,9 +663,10 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
     const auto field = [&](std::size_t i) -> std::string_view {
         if (commaFlag) {
             if (i >= fields.size()) return {};
-            // An unquoted NA among quoted texts is a missing text; elsewhere the text NA.
-            if (!fields[i].quoted && IsNA(fields[i].text))
-                return vars[i].naIsMissing ? std::string_view() : std::string_view("NA");
+            // An unquoted missing mark among quoted texts is a missing text; in another text
+            // it is the text as written.
+            if (!fields[i].quoted && IsMissingMark(fields[i].text))
+                return vars[i].naIsMissing ? std::string_view() : TrimBlanks(fields[i].text);
             return fields[i].text;
         }
         const auto from = static_cast<std::size_t>(vars[i].column);
