@@ -8,6 +8,7 @@
 #include "datastore/CaseWriters.h"
 #include "datastore/Dates.h"
 #include "datastore/FixedAreaOps.h"
+#include "datastore/NumberDigits.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
 
@@ -214,10 +215,13 @@ int NumericEditWidth(const VarInfo& info) {
         return w > 0 ? w : 0;
     }
     if ((info.kind == 3 || info.kind == 4) && Present(info.minimum) && Present(info.maximum)) {
-        if (info.maximum > 10'000'000.0f || info.minimum < -10'000'000.0f) return -1;
-        int w = std::max(digits(info.minimum), digits(info.maximum));
-        if (info.width > 0) w += info.width + 1;
-        return w >= 8 ? -1 : w;
+        // The digits decide, as for a typed value: a bound that typing takes never locks.
+        const int decimals = std::max<int>(0, info.width);
+        if (NeedsMoreDigits(info.minimum, decimals, info.kind) ||
+            NeedsMoreDigits(info.maximum, decimals, info.kind))
+            return -1;
+        return static_cast<int>(std::max(FormatFixed(info.minimum, decimals).size(),
+                                         FormatFixed(info.maximum, decimals).size()));
     }
     return 0;
 }

@@ -74,8 +74,9 @@ enum class EntryStore { Written, Refused, Failed };
 EntryStore StoreEntryText(DataSetFile& f, std::int32_t v, std::int32_t p, std::string_view typed);
 
 // Characters the edit of a numeric variable takes: kinds 0 to 2 the longer of its bounds as
-// integers; kinds 3 and 4 with both bounds the longer integer part plus the decimals (and the
-// point), or -1 beyond 7 characters or 10,000,000; 0 when there is no limit.
+// integers; kinds 3 and 4 with both bounds the longer bound printed with the decimals (sign
+// and point included), or -1 when a bound needs more digits than the kind holds
+// (NeedsMoreDigits); 0 when there is no limit.
 int NumericEditWidth(const VarInfo& info);
 // The texts a numeric column shows at the ends of the values its variable has held: the
 // declared and the observed bounds printed as the cells print them (an open bound is left

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "datastore/CategoryLabels.h"
+#include "datastore/NumberDigits.h"
 #include "platform/CNumber.h"
 #include "platform/Text.h"
 
@@ -93,9 +94,9 @@ int AnswerTypingLimit(const VarInfo& info) {
         case 8:
             return info.width > 0 ? info.width : 2000;
         case 3:
-            return 7 + (info.width > 0 ? 1 : 0);
         case 4:
-            return 15 + (info.width > 0 ? 1 : 0);
+            // The digits the field holds, a sign, and a point with decimals.
+            return DigitsHeld(info.kind) + 1 + (info.width > 0 ? 1 : 0);
         default: {
             const std::size_t w = std::max(Present(info.minimum) ? IntegerText(info.minimum).size() : 0,
                                            Present(info.maximum) ? IntegerText(info.maximum).size() : 0);
@@ -119,22 +120,27 @@ std::string TooLongNumberMessage(const VarInfo& info, std::string_view text) {
     if (info.kind != 3 && info.kind != 4) return {};
     const std::optional<double> v = ParseDouble(std::string(text));
     if (!v || !std::isfinite(*v)) return {};
-    const std::string printed = CFormat("%.*f", Decimals(info), *v);
-    const std::size_t limit = (info.kind == 3 ? 7u : 15u) + (Decimals(info) > 0 ? 1u : 0u);
-    if (printed.size() <= limit) return {};
+    const int decimals = Decimals(info);
+    // A float is also judged as it keeps the value: rounding to the nearest float must not
+    // carry the print into one digit more.
+    if (!NeedsMoreDigits(*v, decimals, info.kind) &&
+        !(info.kind == 3 && NeedsMoreDigits(static_cast<float>(*v), decimals, info.kind)))
+        return {};
+    const std::string printed = CFormat("%.*f", decimals, *v);
     // Appended, not joined with +: GCC 12 at -O2 reports a false overrun for the + form.
     return std::string(kTooLongNumberMessage).append(" ").append(printed);
 }
 
 std::string PastedNumberMessage(const VarInfo& info, std::string_view text) {
     std::string message = TooLongNumberMessage(info, text);
-    if (message.empty()) return message;
+    // A float takes no more digits pasted than typed: a column holding a longer value is
+    // locked at the next Enter Data.
+    if (message.empty() || info.kind != 4) return message;
     const std::string field(TrimBlanks(text));
     const std::optional<double> v = ParseDouble(field);
     if (!v || !std::isfinite(*v) || std::fabs(*v) > 3.0e38) return message;
     // What the cell would show once the value is stored in the variable's field.
-    const double kept = info.kind == 3 ? static_cast<double>(static_cast<float>(*v)) : *v;
-    return FormatFixed(kept, Decimals(info)) == field ? std::string() : message;
+    return FormatFixed(*v, Decimals(info)) == field ? std::string() : message;
 }
 
 PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode) {

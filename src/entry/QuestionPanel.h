@@ -49,8 +49,8 @@ std::string PanelRangePrompt(const VarInfo& info);
 // The prompt of the question form for a question answered in an edit.
 std::string FormPrompt(const VarInfo& info);
 // Characters the answer's field holds (the form sizes its edit by it): text kinds their width
-// (open-ended 2000); doubles 15 and floats 7, plus 1 with decimals; codes the longer of the
-// bounds printed as integers.
+// (open-ended 2000); floats 7 digits and doubles 15 with a sign, and a point with decimals;
+// codes the longer of the bounds printed as integers.
 int AnswerTypingLimit(const VarInfo& info);
 // The most keys the answer edit lets through: a text its typing limit; a number any count, so
 // that it is checked whole (too long, out of range) and never cut to the limit unseen.
@@ -59,13 +59,15 @@ int AnswerKeyLimit(const VarInfo& info);
 // medium one (fixed text wider than 10), 0 the short one.
 int PanelEditSize(const VarInfo& info);
 
-// A typed number of a float or double question whose print with the decimals is longer than
-// the field takes: the message to show (the text followed by the printed value); empty when
-// it fits or is no number.
+// A typed number of a float or double question that needs more digits at the decimals than
+// the field holds (NeedsMoreDigits: 7 for a float, 15 for a double; sign and point are no
+// digits): the message to show (the text followed by the printed value); empty when it fits
+// or is no number.
 std::string TooLongNumberMessage(const VarInfo& info, std::string_view text);
-// The same for a pasted number, which may also be one the variable already holds (copied from
-// one of its cells): such a value comes back from the field exactly as it was pasted, and is
-// taken whatever its length. Any other number too long for the field is refused as if typed.
+// The same for a pasted number. Into a double it may also be one the variable already holds
+// (copied from one of its cells): such a value comes back from the field exactly as it was
+// pasted, and is taken whatever its length. Any other number too long for the field, and into
+// a float any at all, is refused as if typed.
 std::string PastedNumberMessage(const VarInfo& info, std::string_view text);
 
 // The question panel's cursor after a committed answer.

@@ -173,9 +173,9 @@ constexpr int kPop75Col = 4;  // NAME, ABBREV, REGION, DIVISION come first
 constexpr int kLifeExpCol = 7;  // LIFE_EXP, a float of 2 decimals
 
 // A number typed key by key is stored whole or refused whole, never cut. A float field holds
-// 7 characters, 8 with decimals, as the typed value prints with the variable's decimals
-// (POP75: none; LIFE_EXP: 2; both open ranges): a longer one shows the message with that
-// print and nothing is written; the cell comes back in edit, emptied, and Return on the
+// 7 digits as the typed value prints with the variable's decimals, a sign and a point no
+// digits (POP75: none; LIFE_EXP: 2; both open ranges): a longer one shows the message with
+// that print and nothing is written; the cell comes back in edit, emptied, and Return on the
 // emptied edit, typed by nobody, still writes nothing: the stored value stays. One that fits
 // is stored as typed (entry_expected.py: the refusals, the prints).
 TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
@@ -196,14 +196,17 @@ TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
     };
     const std::vector<Case> cases = {
         {kPop75Col, "12345678", "12345678", nullptr},
-        {kPop75Col, "1234567", nullptr, "1234567"},  // the field's last character
-        {kPop75Col, "-1234567", "-1234567", nullptr},  // the sign takes a character
+        {kPop75Col, "1234567", nullptr, "1234567"},  // the field's last digit
+        {kPop75Col, "-1234567", nullptr, "-1234567"},  // the sign is no digit
+        {kPop75Col, "-12345678", "-12345678", nullptr},
         {kPop75Col, "-123456", nullptr, "-123456"},
         {kLifeExpCol, "25000000000", "25000000000.00", nullptr},
         {kLifeExpCol, "1234567.89", "1234567.89", nullptr},
         {kLifeExpCol, "12345.678", nullptr, "12345.68"},  // whole, printed with 2 decimals
         {kLifeExpCol, "99999.99", nullptr, "99999.99"},
+        {kLifeExpCol, "-99999.99", nullptr, "-99999.99"},
         {kLifeExpCol, "100000", "100000.00", nullptr},
+        {kLifeExpCol, "-100000", "-100000.00", nullptr},
     };
     DataGrid* g = view->Grid();
     for (std::size_t k = 0; k < cases.size(); ++k) {
@@ -245,8 +248,9 @@ TEST_F(CUGDataViewTest, TooLongNumberRefusedWhole) {
 
 // A pasted number is stored as pasted or refused with the typed message, never changed to the
 // nearest value the field holds (123456789012 in a float of 3 decimals would come back as
-// 123456790528.000). A value the column holds as it stands, copied from one of its cells, is
-// taken whatever its length. LIFE_EXP is given 3 decimals (entry_expected.py: the verdicts).
+// 123456790528.000). A float takes no more digits pasted than typed, even a value it would
+// give back as pasted: a column holding it would be locked at the next Enter Data. LIFE_EXP
+// is given 3 decimals (entry_expected.py: the verdicts).
 TEST_F(CUGDataViewTest, PastedNumbersStoredAsPastedOrRefused) {
     OpenSample("STATES.tb4");
     {
@@ -270,10 +274,11 @@ TEST_F(CUGDataViewTest, PastedNumbersStoredAsPastedOrRefused) {
     const std::vector<Case> cases = {
         {kLifeExpCol, "123456789012", "123456789012.000", nullptr},
         {kLifeExpCol, "71.5", nullptr, "71.500"},
-        {kLifeExpCol, "123456790528.000", nullptr, "123456790528.000"},
+        {kLifeExpCol, "123456790528.000", "123456790528.000", nullptr},
         {kLifeExpCol, "123456789012.000", "123456789012.000", nullptr},
-        {kPop75Col, "12345678", nullptr, "12345678"},
+        {kPop75Col, "12345678", "12345678", nullptr},
         {kPop75Col, "123456789", "123456789", nullptr},
+        {kPop75Col, "-1234567", nullptr, "-1234567"},
     };
     for (std::size_t k = 0; k < cases.size(); ++k) {
         const Case& c = cases[k];
@@ -306,7 +311,9 @@ TEST_F(CUGDataViewTest, PastedNumbersStoredAsPastedOrRefused) {
     EXPECT_EQ(Cell(kLifeExpCol, 21), kept);
     EXPECT_EQ(Cell(kLifeExpCol, 22), "-5.000");
 
-    // A cell whose value typing would refuse, copied and pasted into its column, stays as it is.
+    // A float cell holding more digits than typing takes (written past the entry checks, as a
+    // file made elsewhere may hold), copied and pasted into its column, is refused as typed:
+    // the cell pasted over keeps its value.
     ASSERT_EQ(StoreEntryText(doc.dataSet, kLifeExpCol + 1, task->state.rowOrder[30], "123456789012"),
               EntryStore::Written);
     const std::string held = Cell(kLifeExpCol, 30);
@@ -317,10 +324,14 @@ TEST_F(CUGDataViewTest, PastedNumbersStoredAsPastedOrRefused) {
     view->OnCommand(kCmdCopy, 0);
     std::string copied;
     ASSERT_EQ(g->GetClipboardText(copied), 0);
+    const std::string before31 = Cell(kLifeExpCol, 31);
+    const std::vector<std::uint8_t> bytes = WorkBytes();
     reporter.Clear();
     Paste(copied, kLifeExpCol, 31);
-    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-    EXPECT_EQ(Cell(kLifeExpCol, 31), held);
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{std::string(kTooLongNumberMessage) + " " + held});
+    EXPECT_EQ(Cell(kLifeExpCol, 31), before31);
+    EXPECT_EQ(WorkBytes(), bytes);
 }
 
 // A refused number changes nothing. LIFE_EXP holds 12.51; 123456.78 typed is refused and the

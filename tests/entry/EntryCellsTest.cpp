@@ -258,10 +258,29 @@ TEST(EntryEditWidth, Widths) {
         return i;
     };
     EXPECT_EQ(NumericEditWidth(info(0, 0, 1, 15)), 2);
-    EXPECT_EQ(NumericEditWidth(info(3, 2, -5, 250)), 6);
     EXPECT_EQ(NumericEditWidth(info(3, 2, 0, 20'000'000)), -1);
-    EXPECT_EQ(NumericEditWidth(info(4, 4, 0, 1000)), -1);  // 4 + 4 + 1 reaches 8
     EXPECT_EQ(NumericEditWidth(info(3, 2, kMissing, 5)), 0);
+    // A double holds 15 digits: 1000.0000 is 8 and fits.
+    EXPECT_EQ(NumericEditWidth(info(4, 4, 0, 1000)), 9);
+    // A float's bounds on both sides of 7 digits at the decimals, a sign and a point no digits
+    // (entry_expected.py: "float bounds"): -1 locks the column in an entry run.
+    struct Row {
+        float low, high;
+        int decimals;
+        int width;
+    };
+    const Row rows[] = {
+        {0, 99999.99f, 2, 8},        {0, 100000.0f, 2, -1},      {-99999.99f, 0, 2, 9},
+        {-100000.0f, 0, 2, -1},      {-1234567, 12, 0, 8},       {-12345678, 12, 0, -1},
+        {0, 9999999, 0, 7},          {0, 10000000, 0, -1},       {-127.25f, -66.98f, 4, 9},
+        {-1000.0f, 0, 4, -1},        {0, 99999.5f, 2, 8},        {0, 1000, 4, -1},
+        {-5, 250, 2, 6},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(std::to_string(r.low) + " .. " + std::to_string(r.high) + " at " +
+                     std::to_string(r.decimals));
+        EXPECT_EQ(NumericEditWidth(info(3, r.decimals, r.low, r.high)), r.width);
+    }
 }
 
 // List Data and Enter Data with wide numbers (data/wide_numbers.py): 1 to 16 digits, 0 to 9

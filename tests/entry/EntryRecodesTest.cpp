@@ -221,19 +221,22 @@ TEST_F(EntryRecodesTest, ColumnsOfARun) {
     EXPECT_EQ(plan.messages, (std::vector<std::string>{kWeightRekeyMessage, kCaseNameRekeyMessage,
                                                        kRecodedRekeyMessage}));
 
-    // A float of range 0 ... 99999.5 with 2 decimals needs 8 digits: said, and read-only.
+    // Floats with 2 decimals: a range up to 99999.50 needs 7 digits and is entered; one up
+    // to 100000.00 needs 8: said, and read-only (entry_expected.py: "float bounds").
     VarRecord wide;
     wide.kind = static_cast<int>(StorageKind::Float32);
     wide.width = 2;
     wide.rangeCheck = 1;
     wide.minimum = 0;
     wide.maximum = 99999.5f;
+    const int seven = AddVar("SEVEN", wide);
+    wide.maximum = 100000.0f;
     const int w = AddVar("W", wide);
     f.header.SetWeightVar(0);
     f.header.SetCaseNameVar(0);
-    ASSERT_TRUE(PlanEntryColumns(f, {2, w}, false, false, plan));
-    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, w}));
-    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 1}));
+    ASSERT_TRUE(PlanEntryColumns(f, {2, seven, w}, false, false, plan));
+    EXPECT_EQ(plan.variables, (std::vector<std::int32_t>{2, seven, w}));
+    EXPECT_EQ(plan.readOnly, (std::vector<std::uint8_t>{0, 0, 1}));
     ASSERT_EQ(plan.messages.size(), 1u);
     EXPECT_EQ(plan.messages[0], CFormat(kSevenDigitsFormat, w));
 

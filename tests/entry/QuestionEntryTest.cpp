@@ -113,7 +113,7 @@ protected:
         grid->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(grid));
         grid->OnInitialUpdate();
-        reporter.Clear();  // the layout's own notes (STATES: a longitude of 8 digits)
+        reporter.Clear();  // the layout's own notes
     }
     void ShowForm() {
         ASSERT_EQ(task->EntryPanel(), kQuestionEntryPanel);
@@ -443,7 +443,7 @@ TEST_F(QuestionEntryTest, FormRefusesOutOfRangeAndTooLongNumbers) {
     EXPECT_EQ(form->Run().CurrentQuestion(), 0);
     EXPECT_EQ(Stored(illiteracy, 0), Csv(0, 6));
 
-    // One decimal: seven digits print as nine characters, past the eight the field takes.
+    // One decimal: 2500000.0 needs eight digits, one more than the field holds.
     reporter.Clear();
     edit->selectAll();
     QTest::keyClicks(edit, "2500000");

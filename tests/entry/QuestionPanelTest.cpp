@@ -83,15 +83,15 @@ TEST(QuestionPanelTest, PromptsAndLimits) {
     open.rangeCheck = -1;
     EXPECT_EQ(PanelRangePrompt(open), "Current range: open");
     EXPECT_EQ(FormPrompt(open), "Type a number and press [Enter].");
-    EXPECT_EQ(AnswerTypingLimit(open), 15);
+    EXPECT_EQ(AnswerTypingLimit(open), 16);  // 15 digits and a sign
     VarInfo money;
     money.kind = 3;
     money.width = 2;
     money.minimum = 0;
     money.rangeCheck = -1;
     EXPECT_EQ(PanelRangePrompt(money), "Current range: 0.00 to open");
-    EXPECT_EQ(AnswerTypingLimit(money), 8);
-    // "%.2f" of 123456 is 9 characters, past the 8 a float with decimals takes.
+    EXPECT_EQ(AnswerTypingLimit(money), 9);  // -99999.99: 7 digits, a sign and a point
+    // "%.2f" of 123456 is 8 digits, past the 7 a float holds.
     EXPECT_EQ(TooLongNumberMessage(money, "123456"), std::string(kTooLongNumberMessage).append(" 123456.00"));
     EXPECT_EQ(TooLongNumberMessage(money, "12345"), "");
     VarInfo text;
@@ -108,6 +108,61 @@ TEST(QuestionPanelTest, PromptsAndLimits) {
     survived.maximum = 1;
     EXPECT_TRUE(ItemIsAnswer(survived, 0.0));
     EXPECT_FALSE(ItemIsAnswer(survived, -1.0));
+}
+
+// One count for typed and pasted numbers: a float holds 7 digits at its decimals, a double 15;
+// a sign and a point are no digits. Both sides of each limit (entry_expected.py: "typed into",
+// "pasted into"). A float takes no longer value pasted than typed, or its column would lock at
+// the next Enter Data; a double still takes a value its field gives back as pasted.
+TEST(QuestionPanelTest, NumbersHeldToTheDigitsOfTheirField) {
+    struct Row {
+        int kind, decimals;
+        const char* text;
+        const char* refused;  // the print the message names; nullptr: taken
+    };
+    const Row typed[] = {
+        {3, 0, "12345678", "12345678"},     {3, 0, "1234567", nullptr},
+        {3, 0, "-1234567", nullptr},        {3, 0, "-12345678", "-12345678"},
+        {3, 0, "9999999", nullptr},         {3, 0, "10000000", "10000000"},
+        {3, 2, "99999.99", nullptr},        {3, 2, "-99999.99", nullptr},
+        {3, 2, "25000.50", nullptr},        {3, 2, "100000", "100000.00"},
+        {3, 2, "-100000", "-100000.00"},    {3, 2, "99999.996", "100000.00"},
+        {3, 2, "1234567.89", "1234567.89"}, {3, 1, "2500000", "2500000.0"},
+        {3, 5, "0.00001", nullptr},         {3, 5, "-0.12345", nullptr},
+        {4, 0, "-999999999999999", nullptr}, {4, 0, "1000000000000000", "1000000000000000"},
+        {4, 2, "-9999999999999.99", nullptr},
+    };
+    auto info = [](int kind, int decimals) {
+        VarInfo v;
+        v.kind = static_cast<std::int16_t>(kind);
+        v.width = static_cast<std::int16_t>(decimals);
+        v.rangeCheck = -1;
+        return v;
+    };
+    auto said = [](const char* refused) {
+        // Appended: GCC 12 at -O2 reports a false overrun for the + form.
+        return refused ? std::string(kTooLongNumberMessage).append(" ").append(refused)
+                       : std::string();
+    };
+    for (const Row& r : typed) {
+        SCOPED_TRACE(std::string("typed ") + r.text);
+        EXPECT_EQ(TooLongNumberMessage(info(r.kind, r.decimals), r.text), said(r.refused));
+        if (r.kind == 3) {
+            EXPECT_EQ(PastedNumberMessage(info(r.kind, r.decimals), r.text), said(r.refused));
+        }
+    }
+    const Row pasted[] = {
+        {3, 3, "123456790528.000", "123456790528.000"},
+        {3, 0, "12345678", "12345678"},
+        {3, 0, "-1234567", nullptr},
+        {4, 0, "1234567890123456", nullptr},
+        {4, 0, "1000000000000000", nullptr},
+        {4, 0, "1234567890123457.5", "1234567890123458"},
+    };
+    for (const Row& r : pasted) {
+        SCOPED_TRACE(std::string("pasted ") + r.text);
+        EXPECT_EQ(PastedNumberMessage(info(r.kind, r.decimals), r.text), said(r.refused));
+    }
 }
 
 }  // namespace

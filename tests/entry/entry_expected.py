@@ -87,22 +87,57 @@ def f32(x):
     return struct.unpack('<f', struct.pack('<f', x))[0]
 
 
+def digits(x, decimals):
+    # The digits of x printed with the decimals: no sign, no point, no leading zeros, at least 1.
+    printed = '%.*f' % (decimals, abs(x))
+    return max(1, len(printed.replace('.', '').lstrip('0')))
+
+
 def typed_number(typed, decimals, double=False):
-    # A float field holds 7 characters, a double 15, one more with decimals, as the typed value
-    # prints with the variable's decimals; a longer print is refused whole, with the print named.
-    printed = '%.*f' % (decimals, float(typed))
-    limit = (15 if double else 7) + (1 if decimals else 0)
-    if len(printed) > limit:
-        return 'refused: ' + printed
-    return 'stored, shown ' + '%.*f' % (decimals, float(typed) if double else f32(float(typed)))
+    # A float field holds 7 digits, a double 15, at the variable's decimals; a sign and a point
+    # are no digits. A float is also judged as it keeps the value. A value needing more is
+    # refused whole, with its print named.
+    x = float(typed)
+    limit = 15 if double else 7
+    if digits(x, decimals) > limit or (not double and digits(f32(x), decimals) > limit):
+        return 'refused: ' + '%.*f' % (decimals, x)
+    return 'stored, shown ' + '%.*f' % (decimals, x if double else f32(x))
 
 
-for typed, decimals in [('12345678', 0), ('1234567', 0), ('-1234567', 0), ('-123456', 0),
+for typed, decimals in [('12345678', 0), ('1234567', 0), ('-1234567', 0), ('-12345678', 0),
+                        ('-123456', 0), ('9999999', 0), ('10000000', 0),
                         ('25000000000', 2), ('1234567.89', 2), ('12345.678', 2),
-                        ('99999.99', 2), ('100000', 2), ('2500000', 1), ('7.5', 1)]:
+                        ('99999.99', 2), ('-99999.99', 2), ('25000.50', 2), ('100000', 2),
+                        ('-100000', 2), ('99999.996', 2), ('2500000', 1), ('7.5', 1),
+                        ('0.00001', 5), ('-0.12345', 5)]:
     print('typed into a float of %d decimals %r:' % (decimals, typed), typed_number(typed, decimals))
-print('typed into a double of 0 decimals %r:' % '250000000000000',
-      typed_number('250000000000000', 0, True))
+for typed in ['250000000000000', '-999999999999999', '1000000000000000']:
+    print('typed into a double of 0 decimals %r:' % typed, typed_number(typed, 0, True))
+print('typed into a double of 2 decimals %r:' % '-9999999999999.99',
+      typed_number('-9999999999999.99', 2, True))
+
+
+def column_locked(low, high, decimals):
+    # An entry column of a float with both bounds is locked when a bound, as the float it is
+    # stored as, needs more than 7 digits at the decimals.
+    return digits(f32(low), decimals) > 7 or digits(f32(high), decimals) > 7
+
+
+def edit_width(low, high, decimals):
+    if column_locked(low, high, decimals):
+        return -1
+    return max(len('%.*f' % (decimals, f32(low))), len('%.*f' % (decimals, f32(high))))
+
+
+for low, high, decimals in [(0, 99999.99, 2), (0, 100000.0, 2), (-99999.99, 0, 2),
+                            (-100000.0, 0, 2), (-1234567, 12, 0), (-12345678, 12, 0),
+                            (0, 9999999, 0), (0, 10000000, 0), (-127.25, -66.98, 4),
+                            (-1000.0, 0, 4), (0, 99999.5, 2), (0, 1000, 4), (-5, 250, 2)]:
+    print('float bounds %r .. %r at %d decimals: %s, edit width %d'
+          % (low, high, decimals, 'locked' if column_locked(low, high, decimals) else 'editable',
+             edit_width(low, high, decimals)))
+
+
 # Pixel widths of a column's number ends in a font whose digits are 7 pixels wide, the sign 4
 # and the point 3; the column keeps 4 pixels each side.
 def text_px(t):
@@ -115,19 +150,22 @@ for ends in [('-12345678901234.0', '987654321098765.0'), ('0.0', '98765432109876
 
 
 def pasted_number(pasted, decimals, double=False):
-    # A pasted number is held to the typed rule, unless it is a value the field holds as it
-    # stands (copied from a cell of the variable): stored, the field gives back the same print.
+    # A pasted number is held to the typed rule. Into a double a value the field holds as it
+    # stands (copied from a cell of the variable) is taken: stored, the field gives back the
+    # same print. A float takes nothing longer than typing does.
     verdict = typed_number(pasted, decimals, double)
-    if verdict.startswith('stored'):
+    if verdict.startswith('stored') or not double:
         return verdict
-    kept = float(pasted) if double else f32(float(pasted))
-    if '%.*f' % (decimals, kept) == pasted.strip():
+    if '%.*f' % (decimals, float(pasted)) == pasted.strip():
         return 'stored, shown ' + pasted.strip()
     return verdict
 
 
 for pasted, decimals in [('123456789012', 3), ('71.5', 3), ('123456790528.000', 3),
-                         ('123456789012.000', 3), ('12345678', 0), ('123456789', 0)]:
+                         ('123456789012.000', 3), ('12345678', 0), ('123456789', 0),
+                         ('-1234567', 0), ('25000.50', 2), ('99999.99', 2)]:
     print('pasted into a float of %d decimals %r:' % (decimals, pasted),
           pasted_number(pasted, decimals))
+for pasted in ['1234567890123456', '1000000000000000', '1234567890123457.5']:
+    print('pasted into a double of 0 decimals %r:' % pasted, pasted_number(pasted, 0, True))
 print('float kept for 123456789012:', '%.3f' % f32(123456789012.0))

@@ -9,6 +9,7 @@
 #include "datastore/BigMats.h"
 #include "datastore/CaseMatrix.h"
 #include "datastore/FileRebuild.h"
+#include "datastore/NumberDigits.h"
 #include "datastore/OpenText.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarWriter.h"
@@ -238,10 +239,16 @@ FieldNumber::Kind AsciiSheet::NoteNumber(ImportVariable& v, std::string_view fie
     if (n.kind == FieldNumber::Kind::Blank) return n.kind;
     if (n.kind == FieldNumber::Kind::NotNumber) {
         v.anyNotNumber = true;
-        // R writes a missing value as NA: a missing value, not a text set to missing.
-        if (IsNA(field)) {
+        // R writes a missing value as NA, numpy and others a NaN or an Inf: a missing value,
+        // not a text set to missing.
+        if (IsMissingMark(field)) {
+            const std::string_view mark = TrimBlanks(field);
             ++v.unquotedNAs;
-            Remember(v.unquotedNALines, line);
+            v.markWidth = std::max(v.markWidth, static_cast<int>(mark.size()));
+            if (v.unquotedNALines.size() < kFirstRowsTold) {
+                v.unquotedNALines.push_back(line);
+                v.unquotedNATexts.emplace_back(mark);
+            }
             return n.kind;
         }
         ++v.notNumbers;
@@ -290,15 +297,16 @@ int AsciiSheet::ReadCommaCases() {
         for (int i = 0; i < std::min<std::int64_t>(n, variables); ++i) {
             const CsvField& f = fields[static_cast<std::size_t>(i)];
             ImportVariable& v = vars[static_cast<std::size_t>(i)];
-            // An unquoted NA widens the text only when it stays a text (below).
-            if (f.quoted || !IsNA(f.text))
+            // An unquoted missing mark widens the text only when it stays a text (below).
+            if (f.quoted || !IsMissingMark(f.text))
                 v.textWidth = std::max(
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
                 continue;
             }
-            if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber && !IsNA(f.text)) {
+            if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber &&
+                !IsMissingMark(f.text)) {
                 ++v.unquotedTexts;
                 if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
             }
@@ -319,7 +327,8 @@ int AsciiSheet::ReadCommaCases() {
         v.text = v.quotedText || (!v.anyNumber && v.anyNotNumber) ||
                  (v.unquotedTexts > 0 && v.unquotedTexts >= v.numbers);
         // Some writers quote every text and write a missing one as an unquoted NA; R writes a
-        // logical column as unquoted TRUE, FALSE and NA.
+        // logical column as unquoted TRUE, FALSE and NA. A mark counts as neither a number nor
+        // a text: a column of numbers and marks is numeric, one of texts and marks a text.
         v.logicalNAs = !v.quotedText && !v.anyNumber && v.unquotedNAs > 0 &&
                        v.unquotedTexts == v.unquotedLogicals;
         v.naIsMissing = v.logicalNAs || (v.quotedText && v.unquotedNAs > 0 && v.unquotedTexts == 0);
@@ -330,7 +339,7 @@ int AsciiSheet::ReadCommaCases() {
             v.notNumbers = 0;
             v.notNumberLines.clear();
         }
-        if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, 2);
+        if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, v.markWidth);
     }
     return 1;
 }
@@ -427,11 +436,12 @@ void AsciiSheet::ChooseKinds() {
         r.minimum = r.foundMin = static_cast<float>(v.low);
         r.maximum = r.foundMax = static_cast<float>(v.high);
         r.numCategories = static_cast<float>(std::min(v.high - v.low + 1, 2.0e9));
-        const double top = std::max(std::fabs(v.low), std::fabs(v.high));
-        const int digits =
-            top <= 1 ? decimals + 1 : static_cast<int>(std::floor(std::log10(top))) + decimals + 1;
+        // A float column takes only what the entry views take into it, so that an imported
+        // column is never locked there.
+        const bool floatTooNarrow = NeedsMoreDigits(v.low, decimals, 3) ||
+                                   NeedsMoreDigits(v.high, decimals, 3);
         r.rangeCheck = -1;
-        if (digits > 7 || decimals > 5) {
+        if (floatTooNarrow || decimals > 5) {
             r.kind = static_cast<int>(StorageKind::Float64);
             r.width = std::min(decimals, kMaxDecimals);
             halfBytes += 16;
@@ -510,18 +520,22 @@ void AsciiSheet::TellNotes() {
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
     fields(
         asciimsg::kNumericNAs, [](const ImportVariable& v) { return !v.text && !v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(asciimsg::kTooLargeNumbers, numeric, &ImportVariable::tooLarge,
            &ImportVariable::tooLargeLines);
     fields(
         asciimsg::kTextNAs, [](const ImportVariable& v) { return v.naIsMissing && !v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(
         asciimsg::kLogicalNAs, [](const ImportVariable& v) { return v.logicalNAs; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     fields(
         asciimsg::kNAsKept, [](const ImportVariable& v) { return v.text && !v.naIsMissing; },
-        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines);
+        &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
+        &ImportVariable::unquotedNATexts);
     if (rowsNotRead_ == 1)
         add(CFormat(asciimsg::kRowsNotRead.one, static_cast<long long>(firstNotRead_)));
     else if (rowsNotRead_ > 1)
@@ -649,9 +663,10 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
     const auto field = [&](std::size_t i) -> std::string_view {
         if (commaFlag) {
             if (i >= fields.size()) return {};
-            // An unquoted NA among quoted texts is a missing text; elsewhere the text NA.
-            if (!fields[i].quoted && IsNA(fields[i].text))
-                return vars[i].naIsMissing ? std::string_view() : std::string_view("NA");
+            // An unquoted missing mark among quoted texts is a missing text; in another text
+            // it is the text as written.
+            if (!fields[i].quoted && IsMissingMark(fields[i].text))
+                return vars[i].naIsMissing ? std::string_view() : TrimBlanks(fields[i].text);
             return fields[i].text;
         }
         const auto from = static_cast<std::size_t>(vars[i].column);

@@ -146,21 +146,25 @@ inline constexpr CountedNote kNotNumbers{
 inline constexpr CountedNote kNumbersKeptAsTexts{
     "1 number-like field of a text variable was kept as a text (%s).",
     "%lld number-like fields of text variables were kept as texts (first: %s)."};
+// R's NA and the NaN and Inf of other writers (IsMissingMark), unquoted: each field told names
+// its variable, its row and its text.
 inline constexpr CountedNote kNumericNAs{
-    "1 unquoted NA field of a numeric variable was taken as missing (%s).",
-    "%lld unquoted NA fields of numeric variables were taken as missing (first: %s)."};
+    "1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (%s).",
+    "%lld unquoted NA, NaN or Inf fields of numeric variables were taken as missing (first: "
+    "%s)."};
 inline constexpr CountedNote kTextNAs{
-    "1 unquoted NA field of a text variable whose other texts are quoted was taken as a missing "
-    "text (%s).",
-    "%lld unquoted NA fields of text variables whose other texts are quoted were taken as "
-    "missing texts (first: %s)."};
+    "1 unquoted NA, NaN or Inf field of a text variable whose other texts are quoted was taken "
+    "as a missing text (%s).",
+    "%lld unquoted NA, NaN or Inf fields of text variables whose other texts are quoted were "
+    "taken as missing texts (first: %s)."};
 inline constexpr CountedNote kLogicalNAs{
-    "1 unquoted NA field of a column holding only TRUE, FALSE and NA was taken as missing (%s).",
-    "%lld unquoted NA fields of columns holding only TRUE, FALSE and NA were taken as missing "
-    "(first: %s)."};
+    "1 unquoted NA, NaN or Inf field of a column holding no other values than TRUE and FALSE "
+    "was taken as missing (%s).",
+    "%lld unquoted NA, NaN or Inf fields of columns holding no other values than TRUE and FALSE "
+    "were taken as missing (first: %s)."};
 inline constexpr CountedNote kNAsKept{
-    "1 unquoted NA field was kept as the text \"NA\" (%s).",
-    "%lld unquoted NA fields were kept as the text \"NA\" (first: %s)."};
+    "1 unquoted NA, NaN or Inf field of a text variable was kept as a text (%s).",
+    "%lld unquoted NA, NaN or Inf fields of text variables were kept as texts (first: %s)."};
 // A fixed-column row with characters beyond the columns per case; takes the columns twice.
 inline constexpr CountedNote kLongFixedRows{
     "1 row was longer than the %d columns per case; its characters after column %d were not "
@@ -190,18 +194,21 @@ struct ImportVariable {
     std::int64_t numbers = 0;                  // fields read as numbers
     std::vector<std::int64_t> numberLines;     // the first few rows of them
     std::vector<std::string> numberTexts;      // and their texts
-    std::int64_t notNumbers = 0;               // fields neither numbers nor blank (NA apart)
+    std::int64_t notNumbers = 0;               // fields neither numbers nor blank (marks apart)
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
     std::vector<std::string> notNumberTexts;   // and their texts
     std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
     std::vector<std::int64_t> tooLargeLines;
-    // Unquoted fields that are no numbers: "NA" (another program's missing value) and others.
+    // Unquoted fields that are no numbers: missing marks (another program's missing value,
+    // IsMissingMark) and others.
     std::int64_t unquotedNAs = 0;
     std::vector<std::int64_t> unquotedNALines;
+    std::vector<std::string> unquotedNATexts;
+    int markWidth = 0;  // the widest mark, for a text that keeps them
     std::int64_t unquotedTexts = 0;
     std::int64_t unquotedLogicals = 0;  // of them, TRUE and FALSE as R writes them
-    // A text variable whose texts are quoted and whose only unquoted texts are "NA", or a
-    // column of TRUE, FALSE and NA alone: the NAs are missing, not the category "NA".
+    // A text variable whose texts are quoted and whose only unquoted texts are missing marks,
+    // or a column of TRUE, FALSE and marks alone: the marks are missing, not categories.
     bool naIsMissing = false;
     bool logicalNAs = false;  // naIsMissing in a column of TRUE, FALSE and NA alone
     int decimals = -1;

@@ -409,11 +409,12 @@ std::string AsciiSheet::ProposedColumnList() const {
         }
         std::size_t e = c;
         while (e < width && used[e]) ++e;
-        // R's NA is a missing number, no text.
+        // R's NA, a NaN or an Inf is a missing number, no text.
         const bool text = std::any_of(rows.begin(), rows.end(), [&](std::string_view row) {
             if (c >= row.size()) return false;
             const std::string_view field = row.substr(c, e - c);
-            return !IsNA(field) && ReadFieldNumber(field).kind == FieldNumber::Kind::NotNumber;
+            return !IsMissingMark(field) &&
+                   ReadFieldNumber(field).kind == FieldNumber::Kind::NotNumber;
         });
         if (!list.empty()) list += ',';
         if (text) list += 'A';

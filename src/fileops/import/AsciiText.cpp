@@ -323,8 +323,14 @@ FieldNumber ReadFieldNumber(std::string_view field) {
     return out;
 }
 
-bool IsNA(std::string_view field) {
-    return TrimBlanks(field) == "NA";
+bool IsMissingMark(std::string_view field) {
+    field = TrimBlanks(field);
+    if (field == "NA") return true;
+    if (!field.empty() && (field[0] == '+' || field[0] == '-')) field.remove_prefix(1);
+    for (std::string_view mark : {"NaN", "nan", "NAN", "Inf", "inf", "INF", "Infinity",
+                                  "infinity", "INFINITY"})
+        if (field == mark) return true;
+    return false;
 }
 
 }  // namespace tb

@@ -124,7 +124,10 @@ struct FieldNumber {
 };
 FieldNumber ReadFieldNumber(std::string_view field);
 
-// R's NA, as R writes a missing value unquoted: a missing value, not a text.
-bool IsNA(std::string_view field);
+// A missing mark of the programs data comes from, written unquoted: R's NA, and a number
+// that is none or not finite as R, numpy, pandas, C and Java print it: NaN, nan, NAN, Inf,
+// inf, INF, Infinity, infinity, INFINITY, each with or without a sign. Blanks around it are
+// allowed. Among numbers it is a missing value, not a text; "Nan" or "nA" is a text.
+bool IsMissingMark(std::string_view field);
 
 }  // namespace tb

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ExportReaders.h"
 #include "ExportTestData.h"
 #include "datastore/Bytes.h"
 #include "datastore/FileLayout.h"
@@ -511,17 +512,53 @@ TEST_F(AsciiExportTest, AFixedFieldExportStoppedHalfWaySaysTheColumnFileWaits) {
     }
 }
 
+// The texts of the second variable of a two-case export, as a reader of its format finds them.
+std::vector<std::string> SecondVariableTexts(const std::string& ext, const fs::path& path) {
+    std::vector<std::string> out;
+    if (ext == "csv" || ext == "dat") {
+        for (const std::string& line : test::CrLfLines(test::FileText(path))) {
+            if (line.empty()) continue;
+            if (ext == "dat") {
+                out.push_back(line.substr(line.size() - 1));  // the last column
+                continue;
+            }
+            std::string field = test::SplitAt(line, ',').at(1);
+            field.erase(std::remove(field.begin(), field.end(), '"'), field.end());
+            out.push_back(field);
+        }
+    } else if (ext == "dbf") {
+        const test::DbfFile d = test::ReadDbf(test::FileBytes(path));
+        EXPECT_EQ(d.problem, "");
+        for (std::size_t r = 0; r < d.rows.size(); ++r) out.push_back(d.Field(r, 1));
+    } else if (ext == "xls") {
+        std::string why;
+        const auto book = test::ReadCompoundStream(test::FileBytes(path), "Book", &why);
+        EXPECT_EQ(why, "");
+        // LABEL cells of column 1 below the names row.
+        for (const test::BiffRec& r : test::BiffRecords(book))
+            if (r.type == 0x0204 && test::U16At(r.data, 0) > 0 && test::U16At(r.data, 2) == 1)
+                out.emplace_back(r.data.begin() + 8, r.data.begin() + 8 + test::U16At(r.data, 6));
+    } else if (ext == "por") {
+        const test::PorFile p = test::ReadPortable(test::FileText(path));
+        EXPECT_EQ(p.problem, "");
+        for (const auto& c : p.cases) out.push_back(c.at(1).text);
+    }
+    return out;
+}
+
 // A text or date variable whose stored width is below 1 (a damaged descriptor; -32768 is what
 // a width past 32767 reads as) has no value the store can read: every export says so, naming
-// the variable, and the file it would replace stays as it was.
+// the variable, and the file it would replace stays as it was. Width 1, the smallest a text
+// takes, exports like any other.
 TEST_F(AsciiExportTest, ATextWidthBelowOneIsSaidAndTheOlderFileKept) {
     struct Row {
         const char* name;
         StorageKind kind;
         std::int32_t width;
-        const char* said;
+        const char* said;  // nullptr: exported
     };
     const Row rows[] = {
+        {"text of width 1", StorageKind::FixedText, 1, nullptr},
         {"text of width 0", StorageKind::FixedText, 0,
          "Variable NAME has a text width of 0 characters -- file may be damaged. Nothing was "
          "exported."},
@@ -537,11 +574,13 @@ TEST_F(AsciiExportTest, ATextWidthBelowOneIsSaidAndTheOlderFileKept) {
             SCOPED_TRACE(std::string(r.name) + ", ." + ext);
             DataSetFile g;
             const bool text = r.kind == StorageKind::FixedText;
-            test::MakeExportData(g,
-                                 {test::Numeric("CODE", StorageKind::Code8, 0, 0, 99, {"12", "7"}),
-                                  text ? test::Text("NAME", r.kind, 4, {"Ann", "Bob"})
-                                       : test::Text("BORN", r.kind, 10, {"02/28/1900", ""}, 1)},
-                                 2);
+            test::MakeExportData(
+                g,
+                {test::Numeric("CODE", StorageKind::Code8, 0, 0, 99, {"12", "7"}),
+                 text ? (r.width == 1 ? test::Text("NAME", r.kind, 1, {"A", "B"})
+                                      : test::Text("NAME", r.kind, 4, {"Ann", "Bob"}))
+                      : test::Text("BORN", r.kind, 10, {"02/28/1900", ""}, 1)},
+                2);
             // The descriptor's width field (offset 8) of variable 2.
             std::uint8_t raw[VarRecord::kBytes];
             ReadFixedRecord(g, kDescriptorArea, 2, raw);
@@ -550,6 +589,15 @@ TEST_F(AsciiExportTest, ATextWidthBelowOneIsSaidAndTheOlderFileKept) {
             const fs::path target = dir / (std::string("w.") + ext);
             test::WriteText(target, "older");
             reporter.Clear();
+            if (!r.said) {
+                EXPECT_EQ(RunExport(ExportFormatOf(ext), g, target, nullptr), 1);
+                for (const std::string& t : reporter.Texts())
+                    EXPECT_EQ(t.find("may be damaged"), std::string::npos) << t;
+                EXPECT_EQ(SecondVariableTexts(ext, target), (std::vector<std::string>{"A", "B"}));
+                fs::remove(target);
+                fs::remove(dir / "w.col");
+                continue;
+            }
             EXPECT_EQ(RunExport(ExportFormatOf(ext), g, target, nullptr), 0);
             ASSERT_FALSE(reporter.Texts().empty());
             EXPECT_EQ(reporter.Texts().front(), r.said);

@@ -378,9 +378,10 @@ TEST_F(AsciiImportTest, RowsLongerThanTheColumnsPerCaseAreNamed) {
     }
 }
 
-// Rows that are blank, short or long, fields that are no numbers and the unquoted NAs taken as
-// missing or kept as texts are told once, with counts and first rows, in the form for one or
-// for more; UTF-8 characters without a Windows-1252 form are counted.
+// Rows that are blank, short or long, fields that are no numbers and the unquoted missing marks
+// (R's NA, the NaN and Inf of other writers) taken as missing or kept as texts are told once,
+// with counts and first rows, in the form for one or for more; UTF-8 characters without a
+// Windows-1252 form are counted.
 TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
     const auto reference = ReadReference();
     struct Case {
@@ -397,18 +398,23 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
           "(V1 in row 2: \"abc\")."}},
         {"utf8", {"1 character of the file has no Windows-1252 form; it was imported as \"?\"."}},
         {"r_na",
-         {"1 unquoted NA field of a numeric variable was taken as missing (V2 in row 3).",
-          "2 unquoted NA fields of text variables whose other texts are quoted were taken as "
-          "missing texts (first: V1 in row 3, V3 in row 4)."}},
+         {"1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V2 in "
+          "row 3: \"NA\").",
+          "2 unquoted NA, NaN or Inf fields of text variables whose other texts are quoted were "
+          "taken as missing texts (first: V1 in row 3: \"NA\", V3 in row 4: \"NA\")."}},
         // A quoted "NA" stays a text; R's NAs of a logical column, and of a column of NA
         // alone, are missing.
         {"r_logical",
-         {"1 unquoted NA field of a numeric variable was taken as missing (V4 in row 3).",
-          "1 unquoted NA field of a text variable whose other texts are quoted was taken as a "
-          "missing text (V1 in row 5).",
-          "7 unquoted NA fields of columns holding only TRUE, FALSE and NA were taken as "
-          "missing (first: V2 in row 4, V2 in row 6, V3 in row 2)."}},
-        {"py_na", {"1 unquoted NA field was kept as the text \"NA\" (V1 in row 2)."}},
+         {"1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V4 in "
+          "row 3: \"NA\").",
+          "1 unquoted NA, NaN or Inf field of a text variable whose other texts are quoted was "
+          "taken as a missing text (V1 in row 5: \"NA\").",
+          "7 unquoted NA, NaN or Inf fields of columns holding no other values than TRUE and "
+          "FALSE were taken as missing (first: V2 in row 4: \"NA\", V2 in row 6: \"NA\", V3 "
+          "in row 2: \"NA\")."}},
+        {"py_na",
+         {"1 unquoted NA, NaN or Inf field of a text variable was kept as a text (V1 in row 2: "
+          "\"NA\")."}},
         {"crlf", {}},
         // Unquoted texts: a column mostly of texts keeps its number-like values as texts;
         // where numbers win, the texts dropped are named, and R's NA is no such text.
@@ -420,9 +426,35 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         {"numbers_win",
          {"1 field of a numeric variable was neither a number nor blank and was set to missing "
           "(V2 in row 4: \"absent\").",
-          "1 unquoted NA field of a numeric variable was taken as missing (V2 in row 6)."}},
+          "1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V2 in "
+          "row 6: \"NA\")."}},
         {"r_one_number_bare",
-         {"1 unquoted NA field of a numeric variable was taken as missing (V1c1 in row 5)."}},
+         {"1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V1c1 in "
+          "row 5: \"NA\")."}},
+        // numpy's nan, inf and -inf, and R's NaN, Inf and -Inf, are told with R's NA: once,
+        // counted, the first fields named with their text.
+        {"numpy_nan",
+         {"9 unquoted NA, NaN or Inf fields of numeric variables were taken as missing (first: "
+          "V2 in row 3: \"nan\", V2 in row 4: \"nan\", V2 in row 6: \"nan\")."}},
+        {"r_nan_inf",
+         {"4 unquoted NA, NaN or Inf fields of numeric variables were taken as missing (first: "
+          "V2 in row 2: \"NaN\", V2 in row 3: \"Inf\", V2 in row 4: \"-Inf\")."}},
+        // A column of texts keeps its "nan" as a text, told; a tie keeps both the number and
+        // the mark as texts; where numbers win, the text and the mark are missing, each told.
+        {"marks_in_texts",
+         {"2 unquoted NA, NaN or Inf fields of text variables were kept as texts (first: V1 in "
+          "row 2: \"nan\", V1 in row 4: \"nan\").",
+          "1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V2 in "
+          "row 4: \"nan\")."}},
+        {"marks_tie",
+         {"1 number-like field of a text variable was kept as a text (V1 in row 2: \"1\").",
+          "1 unquoted NA, NaN or Inf field of a text variable was kept as a text (V1 in row 3: "
+          "\"nan\")."}},
+        {"marks_numbers_win",
+         {"1 field of a numeric variable was neither a number nor blank and was set to missing "
+          "(V1 in row 5: \"abc\").",
+          "1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V1 in "
+          "row 4: \"nan\")."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);

@@ -6,9 +6,11 @@ quotes kept), fixed-column ones by slicing. A file that is valid UTF-8 is decode
 byte-order mark dropped), any other as Windows-1252; texts are given as their Windows-1252
 bytes, a character without a Windows-1252 form becoming "?". Blank rows are skipped, a short
 row leaves its last variables missing, surplus fields are dropped, a field equal to the missing
-code is missing, and a field of a numeric variable that is no number is missing. An unquoted NA
-in a column whose other texts are all quoted is a missing (empty) text. A column of unquoted
-fields is a text when its texts (NA not counted) are at least as many as its numbers: the kinds
+code is missing, and a field of a numeric variable that is no number is missing. A missing
+mark, unquoted (R's NA, and the NaN and Inf spellings R, numpy, pandas, C and Java print: MARKS
+below), is a missing value of a numeric variable, a missing (empty) text in a column whose other
+texts are all quoted, and a text as written in other text columns. A column of unquoted fields
+is a text when its texts (marks not counted) are at least as many as its numbers: the kinds
 below say so.
 
 Run: python3 import_reference.py > import_reference.txt
@@ -25,11 +27,21 @@ from decimal import Decimal
 
 M = None
 
+MARKS = {"NA"} | {sign + m for sign in ("", "+", "-")
+                  for m in ("NaN", "nan", "NAN", "Inf", "inf", "INF",
+                            "Infinity", "infinity", "INFINITY")}
+
+def is_mark(s):
+    return s.strip(" \t") in MARKS
+
 def num(s):
+    """A number as written; None for a text, a blank or a mark (Python's float() would read
+    "nan" and "inf" as numbers)."""
     try:
-        return float(s)
+        x = float(s)
     except ValueError:
         return None
+    return x if math.isfinite(x) else None
 
 FIXTURES = []
 
@@ -114,6 +126,16 @@ comma("pandas_cars",
       [(8, 5), (8, 7), (8, 7), (3, 1)], rows_before=1)
 comma("numbers_win", b"id,score\n1,12\n2,15\n3,absent\n4,17\n5,NA\n", [(0, 0), (0, 0)],
       rows_before=1)
+# R's NaN, Inf and -Inf beside numbers, and C's "-nan".
+comma("r_nan_inf", b"x,y\n1,NaN\n2,Inf\n3,-Inf\n4,5.5\n5,-nan\n", [(0, 0), (3, 1)],
+      rows_before=1)
+# A column truly of texts that holds "nan" (a pinyin answer: nan, nv) stays a text and keeps
+# it; the numbers beside it lose their nan. A tie of texts and numbers, marks not counted, is
+# a text keeping both; more numbers than texts make numbers, the mark and the text missing.
+comma("marks_in_texts", b"pinyin,score\nnan,1\nnv,2\nnan,nan\nnv,4\n", [(8, 3), (0, 0)],
+      rows_before=1)
+comma("marks_tie", b"x\n1\nnan\nabc\n", [(8, 3)], rows_before=1)
+comma("marks_numbers_win", b"x\n1\n2\nnan\nabc\n", [(0, 0)], rows_before=1)
 # As many texts as numbers: a text, so that no value is lost.
 comma("texts_tie", b"x\n1\nabc\n", [(8, 3)], rows_before=1)
 
@@ -122,7 +144,7 @@ def storage_kinds(rows):
     in full: the digits after its point less its exponent (2.5e-1 needs 2, 1.25e2 none)."""
     kinds = []
     for column in zip(*rows):
-        numbers = [Decimal(f.strip()) for f in column if f.strip()]
+        numbers = [Decimal(f.strip()) for f in column if f.strip() and not is_mark(f)]
         decimals = max(max(0, -n.as_tuple().exponent) for n in numbers)
         low, high = min(numbers), max(numbers)
         categories = high - low + 1
@@ -145,6 +167,13 @@ comma("exponents", "".join(",".join(r) + "\r\n" for r in EXPONENT_ROWS).encode()
 FIXED_EXPONENT_ROWS = [["1.25E1", "2.5e-1"], ["     7", "     1"]]
 fixed("fixed_exponents", "".join(" ".join(r) + "\r\n" for r in FIXED_EXPONENT_ROWS).encode(),
       [(1, 6, False), (8, 13, False)], storage_kinds(FIXED_EXPONENT_ROWS))
+
+# numpy's savetxt (numpy_written.py): numbers in "%.18e", a missing value nan, infinities inf
+# and -inf. Column b holds 5 numbers and 7 nan: numbers, the marks missing.
+NUMPY_NAN = read("numpy_nan.csv")
+comma("numpy_nan", NUMPY_NAN,
+      storage_kinds(list(csv.reader(io.StringIO(NUMPY_NAN.decode("ascii"))))[1:]),
+      rows_before=1)
 
 def text_bytes(data):
     try:
@@ -193,7 +222,7 @@ def na_as_missing(lines, quotes):
                                        "logical_only": True, "number": False})
             if quoted and field:
                 c["quoted"] = True
-            elif not quoted and field.strip() == "NA":
+            elif not quoted and is_mark(field):
                 c["na"] = True
             elif not quoted and field.strip() and num(field) is None:
                 c["other"] = True
@@ -206,7 +235,7 @@ def na_as_missing(lines, quotes):
                                (not c["quoted"] and not c["number"] and c["logical_only"]))}
     out = []
     for r, q in zip(lines, quotes):
-        out.append([("" if v in missing and not quoted and field.strip() == "NA" else field)
+        out.append([("" if v in missing and not quoted and is_mark(field) else field)
                     for v, (field, quoted) in enumerate(zip(r, q))])
     return out
 

@@ -1,0 +1,37 @@
+#include "datastore/NumberDigits.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <string>
+
+#include "platform/CNumber.h"
+
+namespace tb {
+
+int DigitsAtDecimals(double value, int decimals) {
+    if (!std::isfinite(value)) return std::numeric_limits<int>::max();
+    const std::string printed = FormatFixed(std::fabs(value), std::clamp(decimals, 0, 30));
+    int digits = 0;
+    bool leading = true;
+    for (char c : printed) {
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    return std::max(digits, 1);
+}
+
+int DigitsHeld(int kind) {
+    if (kind == 3) return kFloatDigits;
+    if (kind == 4) return kDoubleDigits;
+    return 0;
+}
+
+bool NeedsMoreDigits(double value, int decimals, int kind) {
+    const int held = DigitsHeld(kind);
+    return held > 0 && DigitsAtDecimals(value, decimals) > held;
+}
+
+}  // namespace tb
