@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace tb {
 
 std::string SaveFailedText(const FileError& error) {
-    return std::string(docmsg::kSaveFailed) + CauseLine(error.code, error.text);
+    return std::string(docmsg::kSaveFailed) + CauseLine(error);
 }
 
 std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
