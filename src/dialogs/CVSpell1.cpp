@@ -127,8 +127,10 @@ void CVSpell1::SetSpellPath(bool /*index*/, const QString& path) {
 // for one's own; Change, Ignore, Cancel.
 void CVSpell1::CheckText(const QString& text) {
     text_ = text;
-    if (!checker_) return;
-    std::string bytes = ToCp1252(text);
+    // A text with characters the code page lacks is given back untouched: it is refused where
+    // it is stored, and checking it as bytes would lose those characters.
+    if (!checker_ || !TypedLetters(text).Storable()) return;
+    std::string bytes = TypedLetters(text).bytes;
     std::size_t from = 0;
     for (;;) {
         const std::vector<SpellWord> unknown = UnknownWords(*checker_, bytes);
@@ -181,7 +183,10 @@ void CVSpell1::CheckText(const QString& text) {
             return;
         }
         if (answer == 1) {
-            const std::string with = ToCp1252(replacement->text());
+            // A replacement with letters the code page lacks is refused, and the word asked again.
+            const TypedText typed = TypedLetters(replacement->text());
+            if (!CheckStorable(typed)) continue;
+            const std::string& with = typed.bytes;
             bytes = ReplaceWord(bytes, w, with);
             from = w.start + with.size();
         } else {

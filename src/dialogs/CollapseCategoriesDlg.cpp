@@ -45,7 +45,9 @@ CollapseCategoriesDlg::CollapseCategoriesDlg(QWidget* parent) : QDialog(parent) 
 void CollapseCategoriesDlg::accept() {
     convert_ = ControlAs<QRadioButton>(this, kConvert)->isChecked() ? 1 : 0;
     auto* box = ControlAs<QLineEdit>(this, kLabelBox);
-    label_ = CollapsedLabel(ToCp1252(box->text()), convert_ != 0);
+    const auto typed = StorableText(box->text(), box);
+    if (!typed) return;
+    label_ = CollapsedLabel(*typed, convert_ != 0);
     box->setText(FromCp1252(label_));
     QDialog::accept();
 }

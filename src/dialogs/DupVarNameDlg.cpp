@@ -15,6 +15,7 @@ DupVarNameDlg::DupVarNameDlg(DataSetFile& f, int var, const std::string& name, Q
       file_(f) {}
 
 void DupVarNameDlg::accept() {
+    if (!NameStorable()) return;
     if (Choice() == 1 && !CheckNewVarName(file_, Name())) {
         NameBox()->setFocus();
         NameBox()->selectAll();

@@ -106,7 +106,11 @@ void FileInfoDlg::Fill() {
 void FileInfoDlg::OnOk() {
     if (namesEditable_) {
         std::array<std::string, kMissingNameCount> names;
-        for (std::size_t k = 0; k < names.size(); ++k) names[k] = ToCp1252(names_[k]->text());
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            const auto name = StorableText(names_[k]->text(), names_[k]);
+            if (!name) return;
+            names[k] = *name;
+        }
         FileSettingsValues edited = ReadFileSettings(doc_.dataSet);
         edited.missingNames = names;
         // Changes go to the working copy only; without one they are refused (with its message).

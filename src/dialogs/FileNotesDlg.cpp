@@ -83,8 +83,10 @@ void FileNotesDlg::OnPaste() {
 
 void FileNotesDlg::OnOk() {
     if (doc_ && notes_->document()->isModified()) {
+        const auto typed = StorableText(notes_->toPlainText(), notes_);
+        if (!typed) return;
         const auto limit = static_cast<std::size_t>(std::max(doc_->notesCapacity - 1, 0));
-        doc_->notesText = NotesForStore(ToCp1252(notes_->toPlainText()), limit);
+        doc_->notesText = NotesForStore(*typed, limit);
         doc_->notesModified = 1;
         if (!doc_->notesPath.empty()) doc_->SaveNotes();
     }

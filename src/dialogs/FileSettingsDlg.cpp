@@ -280,9 +280,17 @@ void FileSettingsDlg::OnFileNotes() {
 }
 
 void FileSettingsDlg::OnOk() {
-    edited_.description = ToCp1252(Control<QLineEdit>(kIdFileDescription)->text());
-    for (std::size_t k = 0; k < names_.size(); ++k)
-        edited_.missingNames[k] = ToCp1252(names_[k]->text());
+    auto* descriptionBox = Control<QLineEdit>(kIdFileDescription);
+    const auto description = StorableText(descriptionBox->text(), descriptionBox);
+    if (!description) return;
+    std::array<std::string, kMissingNameCount> names;
+    for (std::size_t k = 0; k < names_.size(); ++k) {
+        const auto name = StorableText(names_[k]->text(), names_[k]);
+        if (!name) return;
+        names[k] = *name;
+    }
+    edited_.description = *description;
+    for (std::size_t k = 0; k < names_.size(); ++k) edited_.missingNames[k] = names[k];
     if (WriteChanges()) accept();
 }
 

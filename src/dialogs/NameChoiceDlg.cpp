@@ -53,7 +53,16 @@ NameChoiceDlg::NameChoiceDlg(const QString& text, const QString& first, const QS
 }
 
 std::string NameChoiceDlg::Name() const {
-    return ToCp1252(name_->text()).substr(0, std::size_t(maxChars_));
+    return TypedLetters(name_->text()).bytes.substr(0, std::size_t(maxChars_));
+}
+
+bool NameChoiceDlg::NameStorable() {
+    return name_->isReadOnly() || StorableText(name_->text(), name_).has_value();
+}
+
+void NameChoiceDlg::accept() {
+    if (!NameStorable()) return;
+    QDialog::accept();
 }
 
 void NameChoiceDlg::Choose(int choice) {

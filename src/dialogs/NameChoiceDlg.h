@@ -25,6 +25,8 @@ public:
 
     int Choice() const { return choice_; }
     std::string Name() const;  // Windows-1252 bytes, at most the box's limit
+    // OK: a name typed with letters that cannot be stored is refused (told) and kept in the box.
+    void accept() override;
 
 protected:
     // With empty choice texts the name box is editable from the start and there is no choice.
@@ -34,6 +36,9 @@ protected:
     QLabel* Text() const { return text_; }
     QLineEdit* NameBox() const { return name_; }
     QPushButton* CancelButton() const { return cancel_; }
+    // True unless the editable box holds letters that cannot be stored (then told, and the box
+    // takes the focus with its text as typed).
+    bool NameStorable();
 
 private:
     void Choose(int choice);

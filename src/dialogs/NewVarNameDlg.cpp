@@ -18,6 +18,7 @@ NewVarNameDlg::NewVarNameDlg(DataSetFile& f, const std::string& name, bool requi
 }
 
 void NewVarNameDlg::accept() {
+    if (!NameStorable()) return;
     if (!CheckNewVarName(file_, Name(), keeps_)) {
         NameBox()->setFocus();
         NameBox()->selectAll();

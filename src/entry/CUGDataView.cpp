@@ -110,7 +110,7 @@ void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
     // The case-name cell takes no value: what is typed there starts the case's new name.
     if (CaseNameColumn(GetCurrentCol()) && ch < 0x100) {
         if (NameEditable(GetCurrentRow(), true))
-            EditCaseName(GetCurrentRow(), std::string(1, static_cast<char>(ch)));
+            EditCaseName(GetCurrentRow(), TypedKey(ch));
         return;
     }
     if (task_.state.entryForm != 0) return;
@@ -371,7 +371,7 @@ void DataGrid::Clipboard(int command, int selKind) {
         return;
     }
     std::string text;
-    if (GetClipboardText(text) != 0 || text.empty()) return;
+    if (GetPasteText(text) != 0 || text.empty()) return;
     const PasteShape shape = MeasurePasteText(text);
     PasteRoom room{GetNumberCols(), f.header.NumCases(), s.rows, s.caseMode, s.mapOrTime != 0};
     PasteFit fit = CheckPasteFit(shape, c1, r1, room);
@@ -438,12 +438,13 @@ int DataGrid::Redo() {
     return 0;
 }
 
-void DataGrid::EditCaseName(int row, const std::string& typed) {
+void DataGrid::EditCaseName(int row, const QString& typed) {
     EntryState& s = task_.state;
     if (s.caseNameVar <= 0 || row < 0 || row >= s.rows) return;
-    EditCaseNameDlg dialog(typed.empty() ? source_.CaseName(row) : typed,
+    EditCaseNameDlg dialog(typed.isEmpty() ? source_.CaseName(row) : std::string(),
                            s.caseNameWidth > 0 ? s.caseNameWidth : 255, this);
-    if (!typed.empty()) {
+    if (!typed.isEmpty()) {
+        dialog.Edit()->setText(typed);
         dialog.Edit()->deselect();  // typing goes on after the first character
         dialog.Edit()->end(false);
     }

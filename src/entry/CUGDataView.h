@@ -84,7 +84,7 @@ private:
     void Clipboard(int command, int selKind);
     // The Edit Case Name dialog for the row's case; `typed` (when not empty) replaces the
     // name in the box, as typing replaces a cell's text.
-    void EditCaseName(int row, const std::string& typed = {});
+    void EditCaseName(int row, const QString& typed = {});
     // Whether the name of the case in `row` can be edited here (time series: the message).
     bool NameEditable(int row, bool say);
     bool CaseNameColumn(int col);

@@ -443,16 +443,23 @@ EditCaseNameDlg::EditCaseNameDlg(const std::string& name, int limit, QWidget* pa
     layout->addWidget(edit_);
     layout->addWidget(MakeOkCancel());
     connect(edit_, &QLineEdit::textChanged, this, [this](const QString& text) {
+        // Counted in the file's bytes, one a character; the cut keeps the letters as typed.
         bool cut = false;
         const std::string kept = LimitCaseName(ToCp1252(text), limit_, cut);
         if (!cut) return;
         CurrentReporter().Message(CFormat(kNameLimitFormat, limit_));
-        edit_->setText(Q(kept));
+        edit_->setText(text.left(static_cast<qsizetype>(kept.size())));
     });
     edit_->selectAll();
 }
 
-std::string EditCaseNameDlg::Name() const { return ToCp1252(edit_->text()); }
+void EditCaseNameDlg::OnOk() {
+    // A name with letters the file cannot hold is refused whole; the box keeps it to be mended.
+    if (!StorableText(edit_->text(), edit_)) return;
+    accept();
+}
+
+std::string EditCaseNameDlg::Name() const { return TypedLetters(edit_->text()).bytes; }
 
 MismatchDlg::MismatchDlg(const std::string& existing, const std::string& typed, QWidget* parent)
     : IdDialog(parent) {

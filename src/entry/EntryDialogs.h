@@ -177,7 +177,11 @@ class EditCaseNameDlg final : public IdDialog {
 public:
     EditCaseNameDlg(const std::string& name, int limit, QWidget* parent = nullptr);
     QLineEdit* Edit() const { return edit_; }
+    // The name's bytes; OK takes only a name whose every letter they hold.
     std::string Name() const;
+
+protected:
+    void OnOk() override;
 
 private:
     QLineEdit* edit_ = nullptr;

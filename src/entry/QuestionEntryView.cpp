@@ -55,7 +55,8 @@ QuestionEntry::QuestionEntry(DataEntryTask& task, QWidget* parent)
         e->nextFieldTarget = this;
         layout->addWidget(e, 0, Qt::AlignLeft);
         connect(e, &QLineEdit::textEdited, this, [this](const QString& typed) {
-            if (run_.Type(ToCp1252(typed))) lastGood_ = ToCp1252(typed);
+            const TypedText t = TypedLetters(typed);
+            if (run_.Type(t)) lastGood_ = t.bytes;
         });
         connect(e, &EntryEdit::escapePressed, this, [this, e] {
             if (!started_ || run_.CurrentCase() < 0) return;
@@ -179,7 +180,7 @@ void QuestionEntry::ShowRefusedAnswer() {
     // A number refused whole comes back emptied; other refusals keep the typed text.
     if (shown_.categoryList || !started_) return;
     EntryEdit* e = shown_.longEdit ? long_ : short_;
-    if (ToCp1252(e->text()) == run_.Answer()) return;
+    if (TypedLetters(e->text()).bytes == run_.Answer()) return;
     e->setText(FromCp1252(run_.Answer()));
     lastGood_ = run_.Answer();
 }
@@ -231,7 +232,8 @@ bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
     if (id != kMsgEntryNextField) return false;
     if (spellControl_ && spell_->isChecked() && shown_.info.kind == 9 && !task_.state.listing) {
         if (const auto checked = CheckAnswerSpelling(*spellControl_, *long_)) {
-            if (run_.Type(ToCp1252(*checked))) lastGood_ = ToCp1252(*checked);
+            const TypedText t = TypedLetters(*checked);
+            if (run_.Type(t)) lastGood_ = t.bytes;
         }
     }
     CommitAndMove(true);

@@ -215,6 +215,7 @@ void CUGQuesView::Fill(int kind) {
     edit->setReadOnly(!editable || caseName);
     edit->show();
     lastGood_ = cellText_;
+    lacking_.clear();
     if (info_.IsNumeric()) {
         range_->setText(QString::fromStdString(PanelRangePrompt(info_)));
         range_->show();
@@ -231,9 +232,10 @@ void CUGQuesView::Fill(int kind) {
 void CUGQuesView::OnTyping(const QString& typed) {
     if (filling_ || edit_ < 0) return;
     // Every key is taken: a number is checked whole when it is committed.
-    const std::string text = ToCp1252(typed);
-    lastGood_ = text;
-    pending_ = pending_ || TrimBlanks(text) != cellText_;
+    TypedText text = TypedLetters(typed);
+    pending_ = pending_ || TrimBlanks(text.bytes) != cellText_;
+    lastGood_ = std::move(text.bytes);
+    lacking_ = std::move(text.lacking);
 }
 
 bool CUGQuesView::WriteTracked(const std::string& text) {
@@ -253,6 +255,9 @@ bool CUGQuesView::CommitPanel() {
         return true;
     }
     if (pending_ && edit_ >= 0) {
+        // A letter the file cannot hold is never stored changed: the answer is refused whole
+        // and stays in the panel.
+        if (!CheckStorable(TypedText{lastGood_, lacking_})) return false;
         // A number too long for its field is refused whole, never stored in part: the cell
         // keeps its value and the edit is emptied for the number to be typed again.
         const std::string tooLong = TooLongNumberMessage(info_, lastGood_);
@@ -262,6 +267,7 @@ bool CUGQuesView::CommitPanel() {
                 edits_[edit_]->clear();
             }
             lastGood_.clear();
+            lacking_.clear();
             pending_ = false;  // the emptied edit is no answer: the cell keeps its value
             CurrentReporter().Message(tooLong);
             return false;
@@ -290,6 +296,7 @@ void CUGQuesView::DropTyped() {
     edit->setText(FromCp1252(cellText_));
     edit->selectAll();
     lastGood_ = cellText_;
+    lacking_.clear();
     pending_ = false;
 }
 
@@ -300,9 +307,10 @@ void CUGQuesView::ShowStoredAnswer() {
     cellText_ = std::string(TrimBlanks(cell.GetText()));
     const QScopedValueRollback<bool> filling(filling_, true);
     if (edit_ >= 0) {
-        if (ToCp1252(edits_[edit_]->text()) != cellText_) {
+        if (TypedLetters(edits_[edit_]->text()).bytes != cellText_) {
             edits_[edit_]->setText(FromCp1252(cellText_));
             lastGood_ = cellText_;
+            lacking_.clear();
         }
     } else if (list_ >= 0) {
         const std::optional<double> value = ParseDouble(cellText_);

@@ -85,6 +85,7 @@ private:
     int trackedCol_ = -1, trackedRow_ = -1;
     std::string cellText_;  // the tracked cell's text when shown
     std::string lastGood_;  // the edit's last accepted text
+    std::vector<char32_t> lacking_;  // its characters the code page lacks
     bool pending_ = false;     // typed since shown
     bool listTouched_ = false; // a category chosen since shown
     bool filling_ = false;

@@ -106,6 +106,7 @@ QuestionShown QuestionRun::Show() {
     const bool hidden = s_.rekey && !s_.Verified(case_, question_);
     // Rekey: the answer is typed again without seeing the stored one.
     text_ = hidden ? std::string() : stored.text;
+    lacking_.clear();
     value_ = !hidden && stored.number ? stored.value : kMissingD;
     out.selected = list_ && !hidden ? CategoryItemOf(out.items, stored.number, stored.value) : -1;
     out.longEdit = info_.kind == 9;
@@ -118,10 +119,11 @@ QuestionShown QuestionRun::Show() {
     return out;
 }
 
-bool QuestionRun::Type(const std::string& text) {
+bool QuestionRun::Type(const TypedText& typed) {
     // Every key is taken: a number is checked whole when it is written.
-    text_ = text;
-    const std::optional<double> v = ParseDouble(text);
+    text_ = typed.bytes;
+    lacking_ = typed.lacking;
+    const std::optional<double> v = ParseDouble(text_);
     value_ = v ? *v : kMissingD;
     return true;
 }
@@ -129,6 +131,7 @@ bool QuestionRun::Type(const std::string& text) {
 void QuestionRun::Choose(double data) {
     value_ = data;
     text_ = ItemIsAnswer(info_, data) ? CFormat("%d", static_cast<int>(data)) : std::string();
+    lacking_.clear();
 }
 
 int QuestionRun::Write() {
@@ -138,6 +141,8 @@ int QuestionRun::Write() {
     if (GetVarRecord(f_, info, rec, v) != 0) return 0;
     // Nothing typed or chosen: the stored answer stands unchecked (rekey still compares).
     if (!Dirty() && !(s_.rekey && !s_.Verified(case_, question_))) return 1;
+    // A letter the file cannot hold is never stored changed: the answer is refused whole.
+    if (!list_ && !CheckStorable(TypedText{text_, lacking_})) return 0;
     std::string text = text_;
     if (list_) text = ItemIsAnswer(info_, value_) ? CFormat("%d", static_cast<int>(value_)) : "";
     // A number too long for its field is refused whole, never stored in part: nothing is
@@ -146,6 +151,7 @@ int QuestionRun::Write() {
     if (const std::string tooLong = list_ ? std::string() : TooLongNumberMessage(info_, text);
         !tooLong.empty()) {
         text_.clear();
+        lacking_.clear();
         value_ = kMissingD;
         Settle();
         CurrentReporter().Message(tooLong);
@@ -210,6 +216,7 @@ void QuestionRun::Revert() {
     if (s_.rekey && !s_.Verified(case_, question_)) {
         // Rekey: the stored answer is never shown before it is verified.
         text_.clear();
+        lacking_.clear();
         value_ = list_ ? noAnswer_ : kMissingD;
         Settle();
         return;
@@ -219,6 +226,7 @@ void QuestionRun::Revert() {
 
 void QuestionRun::KeepStored() {
     text_ = firstShown_;
+    lacking_.clear();
     const std::optional<double> v = info_.kind <= 4 ? ParseDouble(firstShown_) : std::nullopt;
     value_ = v ? *v : (list_ ? noAnswer_ : kMissingD);
     Settle();

@@ -15,6 +15,7 @@
 #include "entry/EntryRun.h"
 #include "entry/EntryState.h"
 #include "entry/QuestionPanel.h"
+#include "platform/TypedText.h"
 #include "recode/RecodeRunner.h"
 
 namespace tb {
@@ -51,7 +52,10 @@ public:
     QuestionShown Show();
     // The answer edit's text changed. Every text is taken (true): a number is checked whole
     // when it is written, and one too long for its field empties the answer (see Answer).
-    bool Type(const std::string& text);
+    // Characters the code page lacks (`typed.lacking`) refuse the answer when it is written,
+    // with a message naming them; the typed answer stays for the user to mend.
+    bool Type(const TypedText& typed);
+    bool Type(const std::string& bytes) { return Type(TypedText{bytes, {}}); }
     // The answer as it stands (what the edit should show).
     const std::string& Answer() const { return text_; }
     // A list item was chosen.
@@ -102,6 +106,7 @@ private:
     double noAnswer_ = 0.0;     // data of the list's first item
     double value_ = kMissingD;  // the current value
     std::string text_;          // the current answer text
+    std::vector<char32_t> lacking_;  // its characters the code page lacks
     std::string firstShown_;    // the stored answer when the question was shown
     OpenedAnswer opened_;       // the box as shown: what nobody typed
 };

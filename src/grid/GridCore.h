@@ -168,6 +168,9 @@ public:
     int PasteText(std::string_view text);
     int CopyTextToClipboard(const std::string& text);
     int GetClipboardText(std::string& text);
+    // The clipboard's text for a paste: 1 (with a message naming them) when it holds characters
+    // the code page lacks, so nothing is pasted with a character changed.
+    int GetPasteText(std::string& text);
     // The copy text of the selection: cells joined by a tab within a row, rows by a line feed.
     std::string SelectedText();
 

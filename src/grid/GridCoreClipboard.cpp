@@ -43,15 +43,22 @@ int GridCore::CopyTextToClipboard(const std::string& text) {
 }
 
 int GridCore::GetClipboardText(std::string& text) {
-    std::optional<std::string> got = host_->ClipboardText();
+    std::optional<TypedText> got = host_->ClipboardText();
     if (!got) return 1;
-    text = std::move(*got);
+    text = std::move(got->bytes);
+    return 0;
+}
+
+int GridCore::GetPasteText(std::string& text) {
+    std::optional<TypedText> got = host_->ClipboardText();
+    if (!got || !CheckStorable(*got)) return 1;
+    text = std::move(got->bytes);
     return 0;
 }
 
 int GridCore::Paste() {
     std::string text;
-    if (GetClipboardText(text) != 0) return 1;
+    if (GetPasteText(text) != 0) return 1;
     PasteText(text);
     return 0;
 }

@@ -15,8 +15,10 @@
 #include <QPainter>
 #include <QPalette>
 #include <QScrollBar>
+#include <QScopedValueRollback>
 #include <QSignalBlocker>
 #include <QStyle>
+#include <QTimer>
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellPainter.h"
@@ -803,6 +805,7 @@ void GridCtrl::keyPressEvent(QKeyEvent* e) {
             if (!alt && ((ch0 >= 0x20 && ch0 != 0x7F) || ch0 == '\b')) {
                 int ch = ch0;
                 const int typeAnswer = GetCellTypeById(c.cellType)->Char(ch);
+                const QScopedValueRollback<QString> key(keyText_, e->text());
                 CharTyped(ch, typeAnswer);
                 return;
             }
@@ -818,25 +821,20 @@ void GridCtrl::EditorKey(QKeyEvent* e, bool& handled) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     switch (e->key()) {
         case Qt::Key_Tab:
-            EndEdit(true);
-            ContinueEdit(1, 0);
+            if (EndEdit(true)) ContinueEdit(1, 0);
             return;
         case Qt::Key_Backtab:
-            EndEdit(true);
-            ContinueEdit(-1, 0);
+            if (EndEdit(true)) ContinueEdit(-1, 0);
             return;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            EndEdit(true);
-            ContinueEdit(1, 0);
+            if (EndEdit(true)) ContinueEdit(1, 0);
             return;
         case Qt::Key_Up:
-            EndEdit(true);
-            ContinueEdit(0, -1);
+            if (EndEdit(true)) ContinueEdit(0, -1);
             return;
         case Qt::Key_Down:
-            EndEdit(true);
-            ContinueEdit(0, 1);
+            if (EndEdit(true)) ContinueEdit(0, 1);
             return;
         case Qt::Key_Escape:
             EndEdit(false);
@@ -877,22 +875,30 @@ int GridCtrl::OpenEditor(int col, int row, int firstChar) {
     editor->setFocus();
     editor->selectAll();
     if (firstChar > 0) {
-        const QString t = FromCp1252(std::string(1, static_cast<char>(firstChar)));
+        const QString t = TypedKey(firstChar);
         QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, t);
         QApplication::sendEvent(editor, &press);
     }
     return 0;
 }
 
-void GridCtrl::EndEdit(bool write) {
+QString GridCtrl::TypedKey(int ch) const {
+    const std::string typed(1, static_cast<char>(ch));
+    return !keyText_.isEmpty() && ToCp1252(keyText_) == typed ? keyText_ : FromCp1252(typed);
+}
+
+bool GridCtrl::EndEdit(bool write) {
     QLineEdit* editor = editor_;
-    if (!editor) return;
+    if (!editor) return true;
     editor_ = nullptr;  // once only, whatever follows
     const GridState& s = State();
     const int col = s.editCol;
     const int row = s.editRow;
-    if (write && EditEnding(col, row, nullptr) != 0) {
-        std::string text = ToCp1252(editor->text());
+    TypedText typed;
+    if (write) typed = TypedLetters(editor->text());
+    const bool refused = write && !typed.Storable();
+    if (write && !refused && EditEnding(col, row, nullptr) != 0) {
+        std::string text = std::move(typed.bytes);
         if (AcceptEditText(col, row, text)) {
             GridCell stored;
             GetCell(col, row, stored);
@@ -908,9 +914,19 @@ void GridCtrl::EndEdit(bool write) {
     const QWidget* window = editor->window();
     const bool hadKeys = editor->hasFocus() || (window && window->focusWidget() == editor);
     if (hadKeys) setFocus(Qt::OtherFocusReason);
+    const QString kept = refused ? editor->text() : QString();
     editor->hide();
     editor->deleteLater();
     InvalidateAll();
+    if (!refused) return true;
+    // Refused for characters the code page lacks: the cell keeps its value, and comes back in
+    // edit with the text as typed for the user to mend.
+    CheckStorable(typed);
+    QTimer::singleShot(0, this, [this, col, row, kept] {
+        if (StartEditAt(col, row, 0) != 0 || !editor_) return;
+        editor_->setText(kept);
+    });
+    return false;
 }
 
 void GridCtrl::CloseEditor() {
@@ -954,10 +970,10 @@ bool GridCtrl::SetClipboardText(const std::string& text) {
     return true;
 }
 
-std::optional<std::string> GridCtrl::ClipboardText() {
+std::optional<TypedText> GridCtrl::ClipboardText() {
     const QMimeData* data = QApplication::clipboard()->mimeData();
     if (!data || !data->hasText()) return std::nullopt;
-    return ToCp1252(data->text());
+    return TypedLetters(data->text());
 }
 
 }  // namespace tb

@@ -49,8 +49,10 @@ public:
     // The open drop-down list of a drop-list cell, or null.
     QListWidget* DropList() const { return list_; }
     // Closes the editor: with `write`, EditEnding and the edit checks decide whether its text
-    // goes into the edited cell (editCol, editRow).
-    void EndEdit(bool write);
+    // goes into the edited cell (editCol, editRow). Text holding characters the code page lacks
+    // is refused whole with a message naming them: nothing is written, the cell comes back in
+    // edit with the text as typed, and the answer is false.
+    bool EndEdit(bool write);
     // True when the current cell takes typing (not read-only, of an editable cell type):
     // Return then belongs to the grid, not to the dialog's default button.
     virtual bool TakesTyping();
@@ -60,6 +62,10 @@ public:
     static constexpr int kDragScrollMs = 50;
 
 protected:
+    // The key being typed, as text, while CharTyped runs: a character the code page lacks
+    // reaches CharTyped as '?' and goes on from here as typed. `ch` is what CharTyped passes
+    // on; when that is not the key's own character, it is `ch`.
+    QString TypedKey(int ch) const;
     void resizeEvent(QResizeEvent* e) override;
     bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
@@ -76,7 +82,7 @@ private:
     void PlaceParts(const GridLayoutRects& rects) override;
     void RefreshParts() override;
     bool SetClipboardText(const std::string& text) override;
-    std::optional<std::string> ClipboardText() override;
+    std::optional<TypedText> ClipboardText() override;
     int OpenEditor(int col, int row, int firstChar) override;
     void CloseEditor() override;
     void OpenDropList(int col, int row, const std::vector<std::string>& items,
@@ -104,6 +110,7 @@ private:
     QScrollBar* vBar_ = nullptr;
     QScrollBar* hBar_ = nullptr;
     QLineEdit* editor_ = nullptr;
+    QString keyText_;
     QListWidget* list_ = nullptr;
     QLabel* hint_ = nullptr;
     GridFont dialogFont_;

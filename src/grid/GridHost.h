@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "grid/GridGeometry.h"
+#include "platform/TypedText.h"
 
 namespace tb {
 
@@ -32,9 +33,10 @@ public:
     // The parts take their new positions, the scroll bars their new ranges and thumbs.
     virtual void PlaceParts(const GridLayoutRects& /*rects*/) {}
     virtual void RefreshParts() {}
-    // Plain text on the clipboard (Windows-1252 bytes); nullopt when it holds none.
+    // Plain text on the clipboard: Windows-1252 bytes, and what the clipboard holds as text
+    // read as typed text (its characters the code page lacks). Nullopt when it holds none.
     virtual bool SetClipboardText(const std::string& /*text*/) { return false; }
-    virtual std::optional<std::string> ClipboardText() { return std::nullopt; }
+    virtual std::optional<TypedText> ClipboardText() { return std::nullopt; }
     // Opens the in-place editor on a cell, typing `firstChar` when it is not 0. Answers 0 when
     // the editor opened, 1 when it did not (EditStarting refused it).
     virtual int OpenEditor(int /*col*/, int /*row*/, int /*firstChar*/) { return 1; }

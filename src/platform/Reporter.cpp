@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/Text.h"
+
 namespace tb {
 
 namespace {
@@ -10,8 +12,8 @@ class StderrReporter final : public Reporter {
 public:
     MsgAnswer Show(std::string_view text, std::string_view caption, MsgIcon,
                    MsgButtons buttons) override {
-        std::fprintf(stderr, "%.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
-                     static_cast<int>(text.size()), text.data());
+        const std::string c = MessageTextToUtf8(caption), t = MessageTextToUtf8(text);
+        std::fprintf(stderr, "%s: %s\n", c.c_str(), t.c_str());
         switch (buttons) {
         case MsgButtons::Ok:
         case MsgButtons::OkCancel: return MsgAnswer::Ok;

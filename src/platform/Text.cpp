@@ -52,51 +52,127 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes) {
     for (unsigned char b : bytes) AppendUtf8(out, Cp1252ToUnicode(b));
 }
 
-std::string PathText(const std::filesystem::path& path) {
-    return "\"" + Utf8ToCp1252(path.string()) + "\"";
+std::size_t DecodeUtf8(std::string_view s, std::size_t i, char32_t& cp) {
+    const auto b = static_cast<unsigned char>(s[i]);
+    std::size_t len;
+    if (b < 0x80) {
+        cp = b;
+        return 1;
+    } else if ((b & 0xE0) == 0xC0) {
+        cp = b & 0x1F;
+        len = 2;
+    } else if ((b & 0xF0) == 0xE0) {
+        cp = b & 0x0F;
+        len = 3;
+    } else if ((b & 0xF8) == 0xF0) {
+        cp = b & 0x07;
+        len = 4;
+    } else {
+        cp = 0xFFFD;
+        return 1;
+    }
+    if (i + len > s.size()) {
+        cp = 0xFFFD;
+        return 1;
+    }
+    for (std::size_t k = 1; k < len; ++k) {
+        const auto c = static_cast<unsigned char>(s[i + k]);
+        if ((c & 0xC0) != 0x80) {
+            cp = 0xFFFD;
+            return 1;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+    }
+    return len;
 }
 
 std::string Utf8ToCp1252(std::string_view s, char replacement) {
     std::string out;
     out.reserve(s.size());
-    std::size_t i = 0;
-    while (i < s.size()) {
-        auto b = static_cast<unsigned char>(s[i]);
-        char32_t cp;
-        std::size_t len;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else if ((b & 0xF8) == 0xF0) {
-            cp = b & 0x07;
-            len = 4;
-        } else {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        bool ok = i + len <= s.size();
-        for (std::size_t k = 1; ok && k < len; ++k) {
-            auto c = static_cast<unsigned char>(s[i + k]);
-            if ((c & 0xC0) != 0x80) ok = false;
-            else cp = (cp << 6) | (c & 0x3F);
-        }
-        if (!ok) {
-            out.push_back(replacement);
-            ++i;
-            continue;
-        }
-        int byte = UnicodeToCp1252(cp);
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(s, i, cp);
+        const int byte = len == 1 && cp == 0xFFFD ? -1 : UnicodeToCp1252(cp);
         out.push_back(byte < 0 ? replacement : static_cast<char>(byte));
         i += len;
     }
     return out;
+}
+
+namespace {
+constexpr char kMarkOpen = '\x81';
+constexpr char kMarkClose = '\x8D';
+}  // namespace
+
+std::string MessageMark(char32_t cp) {
+    char hex[16];
+    int n = 0;
+    for (char32_t v = cp; n < 4 || v != 0; v >>= 4) hex[n++] = "0123456789ABCDEF"[v & 0xF];
+    std::string out{kMarkOpen, 'U', '+'};
+    while (n > 0) out.push_back(hex[--n]);
+    out.push_back(kMarkClose);
+    return out;
+}
+
+std::string Utf8ToMessageText(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(s, i, cp);
+        const int byte = UnicodeToCp1252(cp);
+        if (len == 1 && cp == 0xFFFD)
+            out.push_back('?');
+        else if (byte < 0)
+            out += MessageMark(cp);
+        else
+            out.push_back(static_cast<char>(byte));
+        i += len;
+    }
+    return out;
+}
+
+namespace {
+// The code point of a mark that starts at `at` ("\x81U+" 4 to 6 hex digits "\x8D"), with the
+// bytes it takes; 0 bytes when none starts there.
+std::size_t ReadMark(std::string_view s, std::size_t at, char32_t& cp) {
+    if (s.substr(at, 3) != std::string_view("\x81U+", 3)) return 0;
+    std::size_t i = at + 3;
+    char32_t v = 0;
+    int digits = 0;
+    for (; i < s.size() && digits <= 6; ++i, ++digits) {
+        const char c = s[i];
+        const int d = c >= '0' && c <= '9'   ? c - '0'
+                      : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                             : -1;
+        if (d < 0) break;
+        v = (v << 4) | static_cast<char32_t>(d);
+    }
+    if (digits < 4 || digits > 6 || i >= s.size() || s[i] != kMarkClose) return 0;
+    if (v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF)) return 0;
+    cp = v;
+    return i + 1 - at;
+}
+}  // namespace
+
+std::string MessageTextToUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size() + s.size() / 4);
+    for (std::size_t i = 0; i < s.size();) {
+        char32_t cp = 0;
+        if (const std::size_t len = ReadMark(s, i, cp)) {
+            AppendUtf8(out, cp);
+            i += len;
+        } else {
+            AppendUtf8(out, Cp1252ToUnicode(static_cast<unsigned char>(s[i])));
+            ++i;
+        }
+    }
+    return out;
+}
+
+std::string PathText(const std::filesystem::path& path) {
+    return "\"" + Utf8ToMessageText(path.string()) + "\"";
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

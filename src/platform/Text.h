@@ -18,7 +18,20 @@ void AppendCp1252AsUtf8(std::string& out, std::string_view bytes);
 // `replacement`.
 std::string Utf8ToCp1252(std::string_view utf8, char replacement = '?');
 
-// A path as message text: in double quotes, in Windows-1252.
+// One character of UTF-8 at `at`: its code point in `cp` and the bytes it takes. A malformed
+// sequence gives U+FFFD and takes one byte.
+std::size_t DecodeUtf8(std::string_view utf8, std::size_t at, char32_t& cp);
+
+// Message texts are Windows-1252 as well. A character the code page lacks rides in one as a
+// mark, "\x81U+0159\x8D", which the message box shows as the character itself (and anything
+// else shows as "U+0159").
+std::string MessageMark(char32_t cp);
+// UTF-8 as message text: characters the code page lacks marked, malformed bytes as '?'.
+std::string Utf8ToMessageText(std::string_view utf8);
+// Message text to UTF-8 for showing: the bytes as Windows-1252, the marks as their characters.
+std::string MessageTextToUtf8(std::string_view message);
+
+// A path as message text: in double quotes, every character as the file system names it.
 std::string PathText(const std::filesystem::path& path);
 
 // Unicode code point of one Windows-1252 byte, and back (-1 when the code page lacks it).

@@ -109,7 +109,15 @@ void ChangeQuestionBankDlg::Choose(int choice) {
 
 void ChangeQuestionBankDlg::accept() {
     const int choice = create_->isChecked() ? 0 : 1;
-    const std::string name(Trim(ToCp1252(name_->text())));
+    // A new bank's name and description are stored: letters they cannot hold are refused.
+    std::optional<std::string> typedName = ToCp1252(name_->text());
+    std::optional<std::string> description = ToCp1252(description_->text());
+    if (choice == 0) {
+        typedName = StorableText(name_->text(), name_);
+        description = typedName ? StorableText(description_->text(), description_) : std::nullopt;
+        if (!description) return;
+    }
+    const std::string name(Trim(*typedName));
     if (choice == 0) {
         if (name.empty()) {
             CurrentReporter().Message(kBankNeedsNameMessage);
@@ -126,7 +134,7 @@ void ChangeQuestionBankDlg::accept() {
     result_.accepted = true;
     result_.choice = choice;
     result_.name = name;
-    result_.description = ToCp1252(description_->text());
+    result_.description = *description;
     QDialog::accept();
 }
 

@@ -12,9 +12,11 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {
@@ -137,7 +139,8 @@ void RichDescEdit::contextMenuEvent(QContextMenuEvent* e) {
 void RichDescEdit::insertFromMimeData(const QMimeData* source) {
     // Every paste brings plain text in the format at the caret.
     if (source && source->hasText()) {
-        textCursor().insertText(source->text());
+        // Composed, so that an accent carried as a mark of its own joins its letter.
+        textCursor().insertText(source->text().normalized(QString::NormalizationForm_C));
         return;
     }
     QTextEdit::insertFromMimeData(source);
@@ -145,6 +148,7 @@ void RichDescEdit::insertFromMimeData(const QMimeData* source) {
 
 void RichDescEdit::EnforceLimit() {
     if (enforcing_) return;
+    RefuseUnstorable();
     const int over = document()->characterCount() - 1 - limit_;
     if (over <= 0) return;
     enforcing_ = true;
@@ -276,6 +280,33 @@ void RichDescEdit::focusOutEvent(QFocusEvent* e) {
     emit focusLost();
 }
 
+void RichDescEdit::RefuseUnstorable() {
+    // Positions of the document count as its plain text does, one a UTF-16 unit.
+    const QString all = document()->toPlainText();
+    std::vector<char32_t> lacking;
+    std::vector<std::pair<int, int>> found;  // position, length
+    for (int i = 0; i < all.size();) {
+        const bool pair = all[i].isHighSurrogate() && i + 1 < all.size() && all[i + 1].isLowSurrogate();
+        const char32_t c = pair ? QChar::surrogateToUcs4(all[i], all[i + 1]) : all[i].unicode();
+        const int length = pair ? 2 : 1;
+        if (UnicodeToCp1252(c) < 0 && c != QChar::ParagraphSeparator && c != QChar::LineSeparator) {
+            found.emplace_back(i, length);
+            if (std::find(lacking.begin(), lacking.end(), c) == lacking.end()) lacking.push_back(c);
+        }
+        i += length;
+    }
+    if (found.empty()) return;
+    enforcing_ = true;
+    for (auto it = found.rbegin(); it != found.rend(); ++it) {
+        QTextCursor c(document());
+        c.setPosition(it->first);
+        c.setPosition(it->first + it->second, QTextCursor::KeepAnchor);
+        c.removeSelectedText();
+    }
+    enforcing_ = false;
+    ReportMessage(UnstorableLettersMessage(lacking));
+}
+
 RichText RichDescEdit::Runs() const {
     RichText runs;
     bool firstBlock = true;
@@ -293,7 +324,7 @@ RichText RichDescEdit::Runs() const {
             QString t = frag.text();
             t.replace(QChar::LineSeparator, QLatin1Char('\n'));
             t.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-            r.text = ToCp1252(t);
+            r.text = TypedLetters(t).bytes;  // never holds a character the code page lacks
             r.bold = Effect(f, kBold);
             r.italic = Effect(f, kItalic);
             r.underline = Effect(f, kUnderline);

@@ -79,6 +79,9 @@ private:
     void ApplyFormat(const QTextCharFormat& f);
     void OnReported(int which, int state);
     void EnforceLimit();
+    // Characters the code page lacks are refused as they are typed or pasted (told); the rest
+    // of the text stays.
+    void RefuseUnstorable();
 
     QMenu* menu_ = nullptr;
     QAbstractButton* buttons_[3] = {nullptr, nullptr, nullptr};

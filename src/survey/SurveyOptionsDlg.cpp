@@ -28,7 +28,6 @@ namespace tb {
 namespace {
 
 QString Q(const std::string& s) { return FromCp1252(s); }
-std::string S(const QString& s) { return ToCp1252(s); }
 
 constexpr char kOptionsCaption[] = "Survey/Test Options";
 
@@ -312,8 +311,10 @@ ResponseStorageDlg::ResponseStorageDlg(SurveySettingsBlock& block, QWidget* pare
 
 void ResponseStorageDlg::OnOk() {
     const int radio = radios_[0]->isChecked() ? 0 : radios_[1]->isChecked() ? 1 : 2;
-    if (ApplyStorageOk(b_, radio, S(network_->text()), S(email_->text()), CurrentReporter()) == 1)
-        accept();
+    const auto network = StorableText(network_->text(), network_);
+    const auto email = network ? StorableText(email_->text(), email_) : std::nullopt;
+    if (!email) return;
+    if (ApplyStorageOk(b_, radio, *network, *email, CurrentReporter()) == 1) accept();
 }
 
 // --- Welcome screen ------------------------------------------------------------------------------

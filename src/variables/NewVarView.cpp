@@ -81,7 +81,7 @@ const char* const kAlphaTexts[] = {"10 char.", "20 char.", "30 char.",
 const char* const kDateTexts[] = {"MM/DD/YYYY", "MM/DD/YY", "YYYY", "YYYY:Q", "YYYY:MM", "XXXXX"};
 
 QString Q(const std::string& s) { return FromCp1252(s); }
-std::string S(const QString& s) { return ToCp1252(s); }
+std::string S(const QString& s) { return TypedLetters(s).bytes; }
 
 std::string CellText(LabelGrid& g, int col, int row) {
     GridCell c;
@@ -272,18 +272,30 @@ void NewVarView::BuildForm() {
     if (enhanced) grid_->SetCellText(2, -1, "Category Name");
 
     // Edits go to the editor's current definition.
-    connect(name_, &QLineEdit::textEdited, this, [this](const QString& t) {
+    // Letters the file cannot hold are refused as they are typed, as the name rules are: the
+    // rest of the text stays, and the message names them.
+    connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
+        std::vector<char32_t> lacking;
+        const QString t = WithoutUnstorable(typed, lacking);
+        if (!lacking.empty()) name_->setText(t);
         const QString shown = Q(editor_->OnNameChange(S(t)));
         if (shown != t) name_->setText(shown);
+        if (!lacking.empty()) ReportMessage(UnstorableLettersMessage(lacking));
         UpdateButtons();
     });
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
         if (showing_) return;
-        QString t = description_->toPlainText();
-        if (t.size() > descriptionLimit_) {
-            t.truncate(descriptionLimit_);
+        std::vector<char32_t> lacking;
+        int cursor = description_->textCursor().position();
+        QString t = WithoutUnstorable(description_->toPlainText(), lacking, &cursor);
+        if (t.size() > descriptionLimit_) t.truncate(descriptionLimit_);
+        if (t != description_->toPlainText()) {
             description_->setPlainText(t);
+            QTextCursor c = description_->textCursor();
+            c.setPosition(std::min(cursor, static_cast<int>(t.size())));
+            description_->setTextCursor(c);
         }
+        if (!lacking.empty()) ReportMessage(UnstorableLettersMessage(lacking));
         editor_->current.description = S(t);
         editor_->def.fresh = false;
         UpdateButtons();

@@ -217,6 +217,39 @@ TEST_F(EntryDialogsTest, CaseNameLettersAreTheFilesBytes) {
     EXPECT_EQ(stored.Edit()->text(), QStringLiteral("Zo\u00eb \u20ac"));
 }
 
+// A name past the limit is cut with its letters as typed, never turned into '?'; OK refuses a
+// name with letters the file cannot hold (the dialog stays with the name in its box) and takes
+// one the file holds.
+TEST_F(EntryDialogsTest, CaseNameLettersTheFileCannotHoldStayInTheBox) {
+    const QString greek = QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2");
+    const struct {
+        const char* name;
+        QString typed;
+        QString shown;      // the box after the typing and OK
+        bool accepted;
+        std::size_t told;   // messages: the limit's, the letters'
+    } cases[] = {
+        {"Greek past the limit", greek + greek + greek.left(1), greek + greek, false, 2},
+        {"r with caron", QStringLiteral("Dvo\u0159\u00e1k"), QStringLiteral("Dvo\u0159\u00e1k"),
+         false, 1},
+        {"the code page's letters", QStringLiteral("Zo\u00eb \u0152"),
+         QStringLiteral("Zo\u00eb \u0152"), true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        EditCaseNameDlg dialog("Ohio", 10);
+        dialog.Edit()->setText(c.typed);
+        dialog.Button(kIdOk)->click();
+        EXPECT_EQ(dialog.Edit()->text().toStdString(), c.shown.toStdString());
+        EXPECT_EQ(dialog.result() == QDialog::Accepted, c.accepted);
+        EXPECT_EQ(reporter.Texts().size(), c.told);
+        if (c.accepted) {
+            EXPECT_EQ(dialog.Name(), "Zo\xEB \x8C");
+        }
+    }
+}
+
 // "No Grading" answers "*" for each category; read-only shows the answers without a choice.
 TEST_F(EntryDialogsTest, MultipleResponseAnswers) {
     MultiResponseDlg dialog({"a", "b", "c"}, "010", false);

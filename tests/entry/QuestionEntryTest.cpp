@@ -6,6 +6,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,6 +37,7 @@
 #include "entry/QuestionEntryView.h"
 #include "entry/QuestionGridView.h"
 #include "grid/GridCell.h"
+#include "platform/Text.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentFixture.h"
@@ -56,6 +58,8 @@ protected:
     }
     // Closes the panel shown, grid or form, and ends the task.
     void ClosePanel() {
+        delete plain;
+        plain = nullptr;
         delete grid;
         grid = nullptr;
         delete form;
@@ -91,13 +95,17 @@ protected:
         ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, std::vector<std::uint8_t>(raw.begin(), raw.end()), v), 1);
         reporter.Clear();
     }
-    // Starts Enter Data with the form radio (1 by case, 2 with grid) and the case option.
+    // Starts Enter Data with the form radio (0 the grid alone, 1 by case, 2 with grid) and the
+    // case option.
     void Start(int radio, const std::string& option, bool rekey = false) {
         ScopedModalRunner runner([&](QDialog& d) {
             auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
             if (!setup) return int(QDialog::Rejected);
             if (!ChooseCaseOption(*setup, option, false)) return int(QDialog::Rejected);
-            setup->Control<QRadioButton>(radio == 1 ? kIdEntryByCaseRadio : kIdEntryWithGridRadio)->setChecked(true);
+            setup->Control<QRadioButton>(radio == 0   ? kIdEntryGridRadio
+                                         : radio == 1 ? kIdEntryByCaseRadio
+                                                      : kIdEntryWithGridRadio)
+                ->setChecked(true);
             setup->Control<QCheckBox>(kIdEntryRekey)->setChecked(rekey);
             setup->Button(kIdOk)->click();
             return d.result();
@@ -211,7 +219,26 @@ protected:
         };
     }
 
+    void ShowPlainGrid() {
+        ASSERT_EQ(task->EntryPanel(), kEntryGridPanel);
+        plain = new CUGDataView(*task);
+        task->view = plain;
+        plain->resize(1000, 700);
+        plain->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(plain));
+        plain->OnInitialUpdate();
+        reporter.Clear();
+    }
+    // Types `text` into `w` as a keyboard does: a key event carrying each character.
+    static void TypeKeys(QWidget* w, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    }
+
     std::unique_ptr<DataEntryTask> task;
+    CUGDataView* plain = nullptr;  // the grid alone
     CUGQuesView* grid = nullptr;
     QuestionEntry* form = nullptr;
 };
@@ -1363,6 +1390,136 @@ TEST_F(QuestionEntryTest, TypedLettersAreStoredAsTheFilesBytesAndShownBack) {
         QApplication::processEvents();
         ASSERT_NE(grid->AnswerEdit(), nullptr);
         EXPECT_EQ(grid->AnswerEdit()->text(), typed);  // the form's answer, shown back
+    }
+}
+
+// A letter the file cannot hold (Windows-1252 has no r with caron and no Greek) is refused where it is
+// typed, in the grid's cell, the panel over the grid, the form by case and Edit Case Name: the
+// message names the letters, nothing is written and the box keeps the text as typed for the
+// user to mend. Letters the code page has are stored exactly as typed.
+TEST_F(QuestionEntryTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
+    doc.spellingPath = "/nonexistent/en_XX";
+    const std::int32_t answer = VarNamed("ABBREV");
+    Redefine(answer, 9, kMissing, kMissing, false);  // open-ended
+    const std::int32_t caseName = doc.dataSet.header.CaseNameVar();
+    ASSERT_GT(caseName, 0);
+    const std::string why = ": texts hold Western European letters (Windows-1252) only. ";
+    const struct Text {
+        QString typed;
+        std::string stored;   // the bytes stored; "" : refused
+        std::string message;  // UTF-8, as shown
+    } texts[] = {
+        {QStringLiteral("Dvo\u0159\u00e1k"), "",
+         "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
+        {QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2"), "",
+         "Tabulor cannot store the letters \u039d, \u03af, \u03ba, \u03bf and \u03c2" + why +
+             "Please replace them."},
+        {QStringLiteral("Zo\u00eb"), "Zo\xEB", ""},
+    };
+    enum class View { Grid, Paste, Panel, Form, CaseName };
+    const struct Way {
+        const char* name;
+        View view;
+    } ways[] = {{"grid cell", View::Grid},
+                {"pasted into the grid", View::Paste},
+                {"panel over the grid", View::Panel},
+                {"form by case", View::Form},
+                {"Edit Case Name, typed in the name cell", View::CaseName}};
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const bool byCase = way.view == View::Form;
+        Start(way.view == View::Panel ? 2 : byCase ? 1 : 0, "All Cases");
+        if (byCase) {
+            task->state.variables = {answer};
+            ShowForm();
+        } else if (way.view == View::Panel) {
+            ShowGrid();
+        } else {
+            ShowPlainGrid();
+        }
+        const std::int32_t v = way.view == View::CaseName ? caseName : answer;
+        for (const Text& t : texts) {
+            SCOPED_TRACE(t.typed.toStdString());
+            const int row = byCase ? form->Run().CurrentCase() : 3;
+            const std::string before = Stored(v, row);
+            const std::vector<std::uint8_t> bytes = WorkBytes();
+            reporter.Clear();
+            QString kept;  // the box's text after the Return or OK
+            switch (way.view) {
+                case View::Paste: {
+                    QApplication::clipboard()->setText(t.typed);
+                    plain->Grid()->ClearSelection();
+                    plain->Grid()->GotoCell(GridCol(answer), row);
+                    plain->OnCommand(kCmdPaste, 0);
+                    QApplication::processEvents();
+                    kept = QApplication::clipboard()->text();  // nothing to keep but the clipboard
+                    break;
+                }
+                case View::Grid: {
+                    DataGrid* g = plain->Grid();
+                    g->GotoCell(GridCol(answer), row);
+                    // The first key opens the cell's edit with it, as typed.
+                    TypeKeys(g->CellArea(), t.typed.left(1));
+                    ASSERT_NE(g->Editor(), nullptr);
+                    EXPECT_EQ(g->Editor()->text().toStdString(), t.typed.left(1).toStdString());
+                    TypeKeys(g->Editor(), t.typed.mid(1));
+                    Key(g->Editor(), Qt::Key_Return);
+                    if (g->Editor() && g->GetCurrentRow() == row) kept = g->Editor()->text();
+                    break;
+                }
+                case View::Panel: {
+                    grid->Grid()->GotoCell(GridCol(answer), row);
+                    QApplication::processEvents();
+                    EntryEdit* e = grid->AnswerEdit();
+                    ASSERT_NE(e, nullptr);
+                    e->selectAll();
+                    TypeKeys(e, t.typed);
+                    Key(e, Qt::Key_Return);
+                    if (grid->Grid()->GetCurrentRow() == row) kept = e->text();
+                    break;
+                }
+                case View::Form: {
+                    EntryEdit* e = form->LongEdit();
+                    e->selectAll();
+                    TypeKeys(e, t.typed);
+                    Key(e, Qt::Key_Return);
+                    if (form->Run().CurrentCase() == row) kept = e->text();
+                    break;
+                }
+                case View::CaseName: {
+                    QString opened;
+                    ScopedModalRunner runner([&](QDialog& d) {
+                        auto* dlg = dynamic_cast<EditCaseNameDlg*>(&d);
+                        if (!dlg) return int(QDialog::Rejected);
+                        opened = dlg->Edit()->text();
+                        TypeKeys(dlg->Edit(), t.typed.mid(1));
+                        dlg->Button(kIdOk)->click();
+                        kept = dlg->Edit()->text();
+                        if (d.result() != QDialog::Accepted) dlg->Button(kIdCancel)->click();
+                        return d.result();
+                    });
+                    DataGrid* g = plain->Grid();
+                    g->GotoCell(GridCol(caseName), row);
+                    TypeKeys(g->CellArea(), t.typed.left(1));
+                    QApplication::processEvents();
+                    EXPECT_EQ(opened.toStdString(), t.typed.left(1).toStdString());  // as typed
+                    break;
+                }
+            }
+            if (t.stored.empty()) {
+                ASSERT_EQ(reporter.Texts().size(), 1u);
+                EXPECT_EQ(MessageTextToUtf8(reporter.Last()), t.message);
+                EXPECT_EQ(Stored(v, row), before);
+                EXPECT_EQ(WorkBytes(), bytes);
+                EXPECT_EQ(kept.toStdString(), t.typed.toStdString()) << "the box keeps the text";
+                if (way.view == View::Grid) plain->Grid()->EndEdit(false);
+            } else {
+                for (const std::string& m : reporter.Texts())
+                    EXPECT_EQ(m.find("cannot store"), std::string::npos) << m;
+                EXPECT_EQ(TrimRight(Stored(v, row)), t.stored);
+            }
+        }
+        ClosePanel();
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QtGlobal>
 #include <QImage>
@@ -16,6 +17,8 @@
 #include "grid/GridCellPainter.h"
 #include "grid/GridCellTypes.h"
 #include "grid/GridCtrl.h"
+#include "platform/RecordingReporter.h"
+#include "platform/TypedText.h"
 #include "platform/qt/RecordingContext.h"
 #include "platform/qt/ScreenMetrics.h"
 
@@ -153,6 +156,76 @@ TEST(GridCtrl, EditingWritesTheEditedCellUnlessCancelled) {
     QTest::keyClick(grid.Editor(), Qt::Key_Backtab, Qt::ShiftModifier);
     EXPECT_EQ(grid.GetCurrentCol(), 1);
     EXPECT_EQ(grid.GetCurrentRow(), 1);
+}
+
+// Text with letters Windows-1252 lacks never goes into a cell changed: the key that ends the
+// edit refuses it whole with a message naming them, the cell keeps its text and its edit comes
+// back with the text as typed. The code page's letters are written as typed (an accent typed as
+// a mark of its own joins its letter). A paste holding such letters writes nothing.
+TEST(GridCtrl, LettersTheCodePageLacksAreRefusedWhole) {
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    TestGrid grid(3, 3);
+    const struct Case {
+        const char* name;
+        QString typed;
+        Qt::Key key;
+        std::string stored;
+        std::vector<char32_t> named;  // empty: written
+    } cases[] = {
+        {"Return", QStringLiteral("Dvo\u0159\u00e1k"), Qt::Key_Return, "old", {0x159}},
+        {"Tab", QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2"), Qt::Key_Tab, "old",
+         {0x39D, 0x3AF, 0x3BA, 0x3BF, 0x3C2}},
+        {"Down", QStringLiteral("a\u200bb"), Qt::Key_Down, "old", {0x200B}},
+        {"the code page's letters", QStringLiteral("Zo\u00eb \u20ac\u0152"), Qt::Key_Return,
+         "Zo\xEB \x80\x8C", {}},
+        {"a separate accent", QStringLiteral("Zoe\u0308"), Qt::Key_Return, "Zo\xEB", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        grid.SetCellText(1, 1, "old");
+        grid.GotoCell(1, 1);
+        ASSERT_EQ(grid.StartEdit(), 0);
+        ASSERT_NE(grid.Editor(), nullptr);
+        grid.Editor()->setText(c.typed);
+        QTest::keyClick(grid.Editor(), c.key);
+        QApplication::processEvents();
+        EXPECT_EQ(grid.Text(1, 1), c.stored);
+        if (c.named.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{UnstorableLettersMessage(c.named)});
+            EXPECT_EQ(grid.GetCurrentCol(), 1);
+            EXPECT_EQ(grid.GetCurrentRow(), 1);
+            ASSERT_NE(grid.Editor(), nullptr);
+            EXPECT_EQ(grid.Editor()->text().toStdString(), c.typed.toStdString());
+        }
+        grid.EndEdit(false);
+    }
+    const struct Paste {
+        const char* name;
+        QString text;
+        std::string first, second;  // cells (1, 2) and (2, 2) afterwards
+        bool refused;
+    } pastes[] = {
+        {"Greek beside the code page's letters", QStringLiteral("\u039d\u03af\tZo\u00eb"), "a",
+         "b", true},
+        {"the code page's letters", QStringLiteral("Zo\u00eb\t\u00e9"), "Zo\xEB", "\xE9", false},
+    };
+    for (const Paste& p : pastes) {
+        SCOPED_TRACE(p.name);
+        reporter.Clear();
+        grid.SetCellText(1, 2, "a");
+        grid.SetCellText(2, 2, "b");
+        grid.ClearSelection();
+        grid.GotoCell(1, 2);
+        QApplication::clipboard()->setText(p.text);
+        grid.Paste();
+        EXPECT_EQ(grid.Text(1, 2), p.first);
+        EXPECT_EQ(grid.Text(2, 2), p.second);
+        EXPECT_EQ(reporter.Empty(), !p.refused) << reporter.Last();
+    }
 }
 
 TEST(GridCtrl, EditorFollowsTheMask) {

@@ -17,7 +17,10 @@ public:
         clipboard = text;
         return true;
     }
-    std::optional<std::string> ClipboardText() override { return clipboard; }
+    std::optional<TypedText> ClipboardText() override {
+        if (!clipboard) return std::nullopt;
+        return TypedText{*clipboard, clipboardLacking};
+    }
     int OpenEditor(int col, int row, int ch) override {
         editorOpenedAt.push_back({col, row});
         editorChar = ch;
@@ -30,6 +33,7 @@ public:
     int invalidations = 0;
     GridLayoutRects rects;
     std::optional<std::string> clipboard;
+    std::vector<char32_t> clipboardLacking;  // what the clipboard's text holds beyond the code page
     std::vector<GridPoint> editorOpenedAt;
     int editorChar = -1;
     int editorClosed = 0;

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -18,8 +20,10 @@
 #include "datastore/CategoryLabels.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarTexts.h"
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
+#include "platform/Text.h"
 #include "settings/ConfigRecord.h"
 #include "shell/CMainFrame.h"
 #include "shell/DialogBar.h"
@@ -247,6 +251,95 @@ TEST_F(NewVarViewTest, InsertDeleteCopyPasteButtonsFollowTheShownVariable) {
     EXPECT_EQ(reporter.Entries().size(), 1u);
     EXPECT_EQ(Var("REGION"), 3);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 18);
+}
+
+// Letters the file cannot hold are refused where they are typed in the form: in the name and
+// the description as they are typed or pasted (the rest kept, the message naming them), and in
+// the label grid whole (the label kept, its edit back with the text as typed). The code page's
+// letters are kept and written exactly as typed.
+TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
+    const int n = Var("DIVISION");
+    view->OnVariableNumber(n);
+    QLineEdit* name = Box(1050);
+    auto* description = qobject_cast<QPlainTextEdit*>(view->Control(1117));
+    ASSERT_NE(description, nullptr);
+    LabelGrid* grid = view->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 9);
+    const std::string label = Cell(1, 8);
+    const auto keys = [](QWidget* w, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    const std::string why = ": texts hold Western European letters (Windows-1252) only. ";
+    const struct Edit {
+        const char* name;
+        std::function<QString()> make;  // makes the edit; gives the box's text afterwards
+        QString shown;
+        std::string message;  // UTF-8; "" none
+    } edits[] = {
+        {"name typed",
+         [&] {
+             name->setFocus();
+             name->selectAll();
+             keys(name, QStringLiteral("Dvo\u0159\u00e1k"));
+             return name->text();
+         },
+         QStringLiteral("Dvo\u00e1k"), "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
+        {"name pasted",
+         [&] {
+             name->selectAll();
+             QApplication::clipboard()->setText(QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
+             name->paste();
+             return name->text();
+         },
+         QStringLiteral("Zo\u00eb"),
+         "Tabulor cannot store the letters \u039d, \u03af, \u03ba, \u03bf and \u03c2" + why +
+             "Please replace them."},
+        {"description pasted",
+         [&] {
+             description->selectAll();
+             description->insertPlainText(QStringLiteral("\u03a0\u03ac\u03c1\u03bf\u03c2, Zo\u00eb"));
+             return description->toPlainText();
+         },
+         QStringLiteral(", Zo\u00eb"),
+         "Tabulor cannot store the letters \u03a0, \u03ac, \u03c1, \u03bf and \u03c2" + why +
+             "Please replace them."},
+        {"label typed",
+         [&] {
+             grid->GotoCell(1, 8);
+             EXPECT_EQ(grid->StartEdit(), 0);
+             if (!grid->Editor()) return QString();
+             grid->Editor()->setText(QStringLiteral("\u039a\u03b1\u03bb\u03cc"));
+             QTest::keyClick(grid->Editor(), Qt::Key_Return);
+             QApplication::processEvents();
+             return grid->Editor() ? grid->Editor()->text() : QString();
+         },
+         QStringLiteral("\u039a\u03b1\u03bb\u03cc"),
+         "Tabulor cannot store the letters \u039a, \u03b1, \u03bb and \u03cc" + why +
+             "Please replace them."},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        reporter.Clear();
+        EXPECT_EQ(e.make().toStdString(), e.shown.toStdString());
+        ASSERT_EQ(reporter.Texts().size(), 1u);
+        EXPECT_EQ(MessageTextToUtf8(reporter.Last()), e.message);
+    }
+    EXPECT_EQ(Cell(1, 8), label);
+    grid->EndEdit(false);
+    EXPECT_EQ(view->Editor()->current.name, "Zo\xEB");
+    EXPECT_EQ(view->Editor()->current.description, ", Zo\xEB");
+    reporter.Clear();
+    Click(1012);  // Continue
+    EXPECT_EQ(Var("Zo\xEB"), n) << reporter.Last();
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(doc.dataSet, info, n), 0);
+    std::string stored;
+    GetVarDescription(doc.dataSet, info, stored, 4096);
+    EXPECT_EQ(stored, ", Zo\xEB");
+    EXPECT_EQ(Labels(n)[8], label);
 }
 
 // The description's spelling: without a dictionary the switch is off, disabled and says why;

@@ -117,7 +117,9 @@ bool EditEventFileDlg::StoreEvents() {
         grid_->GotoCell(0, bad);
         return false;
     }
-    events_.header.SetDescription(ToCp1252(description_->text()));
+    const auto description = StorableText(description_->text(), description_);
+    if (!description) return false;
+    events_.header.SetDescription(*description);
     return WriteEventRows(events_, StorageOrder(rows, dateFormat_, dateWidth_)) >= 0;
 }
 

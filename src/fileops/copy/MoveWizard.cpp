@@ -19,6 +19,7 @@
 #include "fileops/copy/MoveWizardRules.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
@@ -780,7 +781,9 @@ void DuplicateNameDlg::accept() {
     } else if (replace_->isChecked()) {
         choice_ = DuplicateChoice::Replace;
     } else {
-        const std::string name = newName_->text().toLatin1().toStdString();
+        const auto stored = StorableText(newName_->text(), newName_);
+        if (!stored) return;
+        const std::string& name = *stored;
         if (name.empty()) {
             Say(movewiz::kNeedName);
             return;

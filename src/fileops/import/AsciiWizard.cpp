@@ -192,9 +192,12 @@ void AsciiPage1C::OnSetActive() {
 }
 
 int AsciiPage1C::OnWizardNext() {
+    // The missing-data code is matched against the file's fields: typed as it is, or refused.
+    const auto missing = StorableText(missing_->text(), missing_);
+    if (!missing) return -1;
     Sheet()->SetWizardButtons(0);
     const int r = wizard_.Engine().TakeCommaCounts(Typed(first_->text()), Typed(second_->text()),
-                                                   Typed(missing_->text()));
+                                                   *missing);
     Sheet()->SetWizardButtons(kWizBack | kWizNext);
     return r < 0 ? -1 : 439;
 }
@@ -216,8 +219,10 @@ void AsciiPage1F::OnSetActive() {
 }
 
 int AsciiPage1F::OnWizardNext() {
+    const auto missing = StorableText(missing_->text(), missing_);
+    if (!missing) return -1;
     const int r = wizard_.Engine().TakeFixedCounts(Typed(first_->text()), Typed(second_->text()),
-                                                   Typed(missing_->text()));
+                                                   *missing);
     return r < 0 ? -1 : 0;
 }
 
@@ -279,7 +284,10 @@ void AsciiPage2F::AutoFill() {
 }
 
 int AsciiPage2F::OnWizardNext() {
-    std::string list = Typed(list_->toPlainText()).substr(0, 29999);
+    // The list names the new variables: letters they cannot hold are refused, never changed.
+    const auto typed = StorableText(list_->toPlainText(), list_);
+    if (!typed) return -1;
+    std::string list = typed->substr(0, 29999);
     Sheet()->SetWizardButtons(0);
     int at = -1;
     const int ok = wizard_.Engine().ParseColumnList(list, at);

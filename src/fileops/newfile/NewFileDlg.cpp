@@ -50,7 +50,9 @@ void NewFileDlg::OnNameEdited(const QString& text) {
 
 void NewFileDlg::accept() {
     const std::string name = name_->text().toStdString();
-    switch (CreateNewDataSet(doc_, name, ToCp1252(description_->text()))) {
+    const auto description = StorableText(description_->text(), description_);
+    if (!description) return;
+    switch (CreateNewDataSet(doc_, name, *description)) {
         case NewFileOutcome::Created:
             createdName_ = name;
             QDialog::accept();

@@ -29,6 +29,7 @@
 #include "fileops/subset/SubsetWizardRules.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
@@ -625,7 +626,9 @@ SubsetMapNameDlg::SubsetMapNameDlg(const fs::path& dataSet, QWidget* parent) : Q
 }
 
 void SubsetMapNameDlg::accept() {
-    const std::string typed = name_edit_->text().toLatin1().toStdString();
+    const auto stored = StorableText(name_edit_->text(), name_edit_);
+    if (!stored) return;
+    const std::string& typed = *stored;
     // Only a plain name is joined into the map's path.
     if (const std::string refused = CheckMapName(typed); !refused.empty()) {
         Say(refused.c_str());

@@ -101,7 +101,7 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
         qb = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
         break;
     }
-    QString title = caption.empty() ? QStringLiteral("Tabulor") : FromCp1252(caption);
+    QString title = caption.empty() ? QStringLiteral("Tabulor") : FromMessageText(caption);
     // The box belongs to the active window unless that is hidden (a progress dialog whose task
     // has ended, left active by the window system), so the keys go back to a shown window.
     // With no window active (one without a parent has just closed) it belongs to the modal
@@ -109,7 +109,7 @@ MsgAnswer MessageBoxReporter::Run(std::string_view text, std::string_view captio
     QWidget* owner = NearestShownWindow(QApplication::activeWindow());
     if (!owner) owner = NearestShownWindow(QApplication::activeModalWidget());
     if (!owner) owner = ShownMainWindow();
-    QMessageBox box(qicon, title, FromCp1252(text), qb, owner);
+    QMessageBox box(qicon, title, FromMessageText(text), qb, owner);
     FitCaption(box);
     if (byDefault) {
         const QMessageBox::StandardButton d = ButtonOf(*byDefault);

@@ -1,5 +1,8 @@
 #include "platform/qt/QtText.h"
 
+#include <QWidget>
+#include <algorithm>
+
 #include "platform/Text.h"
 
 namespace tb {
@@ -19,6 +22,46 @@ std::string ToCp1252(const QString& text, char replacement) {
         out.push_back(b < 0 ? replacement : static_cast<char>(b));
     }
     return out;
+}
+
+QString FromMessageText(std::string_view message) {
+    return QString::fromStdString(MessageTextToUtf8(message));
+}
+
+TypedText TypedLetters(const QString& text) {
+    return TypedFromUtf8(text.normalized(QString::NormalizationForm_C).toStdString());
+}
+
+std::optional<std::string> StorableText(const QString& text, QWidget* box) {
+    TypedText typed = TypedLetters(text);
+    if (typed.Storable()) return std::move(typed.bytes);
+    CheckStorable(typed);
+    if (box) box->setFocus(Qt::OtherFocusReason);
+    return std::nullopt;
+}
+
+namespace {
+// The text composed, less the characters the code page lacks (added to `lacking`).
+QString Kept(const QString& text, std::vector<char32_t>& lacking) {
+    const std::u32string all = text.normalized(QString::NormalizationForm_C).toStdU32String();
+    std::u32string kept;
+    for (char32_t c : all) {
+        if (UnicodeToCp1252(c) >= 0) {
+            kept.push_back(c);
+        } else if (std::find(lacking.begin(), lacking.end(), c) == lacking.end()) {
+            lacking.push_back(c);
+        }
+    }
+    return QString::fromStdU32String(kept);
+}
+}  // namespace
+
+QString WithoutUnstorable(const QString& text, std::vector<char32_t>& lacking, int* cursor) {
+    lacking.clear();
+    if (TypedLetters(text).Storable()) return text;
+    std::vector<char32_t> before;
+    if (cursor) *cursor = static_cast<int>(Kept(text.left(*cursor), before).size());
+    return Kept(text, lacking);
 }
 
 }  // namespace tb

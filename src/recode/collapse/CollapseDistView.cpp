@@ -9,6 +9,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTimer>
 
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
@@ -103,14 +104,23 @@ CollapseDistDlg::CollapseDistDlg(DataSetFile& f, CollapseDistModel& model, std::
 }
 
 void CollapseDistDlg::accept() {
-    description_ = ToCp1252(descriptionEdit->toPlainText()).substr(0, 2000);
-    name_ = ToCp1252(nameEdit->text()).substr(0, 10);
+    const auto description = StorableText(descriptionEdit->toPlainText(), descriptionEdit);
+    const auto name = description ? StorableText(nameEdit->text(), nameEdit) : std::nullopt;
+    if (!name) return;
+    std::vector<std::string> labels;
+    for (QLineEdit* edit : labelEdits) {
+        const auto label = StorableText(edit->text(), edit);
+        if (!label) return;
+        labels.push_back(*label);
+    }
+    description_ = description->substr(0, 2000);
+    name_ = name->substr(0, 10);
     if (RefuseCollapseName(f_, name_)) {
         nameEdit->setFocus();
         return;
     }
     for (int k = 0; k < kCollapseRows; ++k)
-        model_.SetNewLabel(k + 1, ToCp1252(labelEdits[static_cast<std::size_t>(k)]->text()));
+        model_.SetNewLabel(k + 1, labels[static_cast<std::size_t>(k)]);
     QDialog::accept();
 }
 
@@ -350,13 +360,25 @@ void CollapseDistView::StartLabelEdit(int row) {
     labelEdit->setFocus();
 }
 
-void CollapseDistView::EndLabelEdit() {
-    if (editingRow < 1 || editingRow > kCollapseRows) return;
-    model.SetNewLabel(editingRow, ToCp1252(labelEdit->text()));
+bool CollapseDistView::EndLabelEdit() {
+    if (editingRow < 1 || editingRow > kCollapseRows) return true;
+    const int row = editingRow;
+    const QString typed = labelEdit->text();
+    TypedText label = TypedLetters(typed);
+    if (label.Storable()) model.SetNewLabel(row, label.bytes);
     editingRow = -1;
     labelEdit->hide();
     setFocus();
     Redraw();
+    if (label.Storable()) return true;
+    // Refused whole: the label stays as it was, and its edit comes back with the text as typed.
+    CheckStorable(label);
+    QTimer::singleShot(0, this, [this, row, typed] {
+        if (editingRow > 0) return;
+        StartLabelEdit(row);
+        labelEdit->setText(typed);
+    });
+    return false;
 }
 
 void CollapseDistView::mousePressEvent(QMouseEvent* event) {
@@ -371,7 +393,7 @@ void CollapseDistView::mousePressEvent(QMouseEvent* event) {
     int part = 0;
     const int row = RowAt(p, part);
     if (row == 0) return;
-    if (editingRow > 0 && row != editingRow) EndLabelEdit();
+    if (editingRow > 0 && row != editingRow && !EndLabelEdit()) return;
     model.SelectCategory(row);
     if (part == 1 && editingRow < 0) StartLabelEdit(row);
     Redraw();
@@ -413,7 +435,7 @@ void CollapseDistView::keyPressEvent(QKeyEvent* event) {
 }
 
 void CollapseDistView::Finish() {
-    if (editingRow > 0) EndLabelEdit();
+    if (editingRow > 0 && !EndLabelEdit()) return;
     int first = 0, last = 0;
     if (!model.UsedRange(first, last)) {
         ReportMessage(kCollapseNoCategoryMessage, kCollapseAllMissingCaption);

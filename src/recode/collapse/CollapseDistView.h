@@ -75,7 +75,9 @@ public:
     // The row whose swatch (part 0) or label (part 1) holds the point; 0 when none.
     int RowAt(DcPoint p, int& part) const;
     void StartLabelEdit(int row);
-    void EndLabelEdit();
+    // False when the label was refused (its letters cannot be stored; told): it comes back in
+    // edit.
+    bool EndLabelEdit();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

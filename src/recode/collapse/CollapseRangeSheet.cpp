@@ -50,9 +50,17 @@ QTableWidget* MakeGrid(int rows, const QStringList& headings, const std::vector<
     return grid;
 }
 
-std::string CellText(QTableWidget* grid, int row, int column) {
+// A typed cell's text; nullopt (told, the cell current) when it holds letters that cannot be
+// stored.
+std::optional<std::string> CellText(QTableWidget* grid, int row, int column) {
     const QTableWidgetItem* item = grid->item(row, column);
-    return item ? ToCp1252(item->text()) : std::string();
+    if (!item) return std::string();
+    auto text = StorableText(item->text());
+    if (!text) {
+        grid->setCurrentCell(row, column);
+        grid->setFocus(Qt::OtherFocusReason);
+    }
+    return text;
 }
 
 }  // namespace
@@ -152,16 +160,22 @@ int CollapseRangeP1::OnWizardNext() {
         typed = spell->GetCheckedText();
         if (typed != description->toPlainText()) description->setPlainText(typed);
     }
-    sheet_.description = ToCp1252(typed).substr(0, kDescriptionMax);
-    sheet_.name = ToCp1252(name->text()).substr(0, 10);
+    const auto storedDescription = StorableText(typed, description);
+    const auto storedName = storedDescription ? StorableText(name->text(), name) : std::nullopt;
+    if (!storedName) return -1;
+    std::vector<CollapseRangeRow> rows(kCollapseRangeRows);
+    for (int r = 0; r < kCollapseRangeRows; ++r) {
+        std::optional<std::string> cells[4];
+        for (int c = 0; c < 4; ++c)
+            if (!(cells[c] = CellText(grid, r, c))) return -1;
+        rows[static_cast<std::size_t>(r)] = {*cells[0], *cells[1], *cells[2], *cells[3]};
+    }
+    sheet_.description = storedDescription->substr(0, kDescriptionMax);
+    sheet_.name = storedName->substr(0, 10);
     if (RefuseCollapseName(sheet_.file, sheet_.name, sheet_.editing ? sheet_.newVar : 0)) {
         name->setFocus();
         return -1;
     }
-    std::vector<CollapseRangeRow> rows(kCollapseRangeRows);
-    for (int r = 0; r < kCollapseRangeRows; ++r)
-        rows[static_cast<std::size_t>(r)] = {CellText(grid, r, 0), CellText(grid, r, 1),
-                                             CellText(grid, r, 2), CellText(grid, r, 3)};
     if (ValidateCollapseRanges(rows, sheet_.ranges) != 0) return -1;
     return 0;
 }

@@ -214,7 +214,11 @@ int CCustomP0::OnWizardNext() {
     const int value = missingValue_->text().trimmed().toInt(&ok);
     custom.missingValue = ok ? value : 0;
 
-    const std::string name = ToCp1252(name_->text().trimmed());
+    const auto storedName = StorableText(name_->text().trimmed(), name_);
+    const auto storedDescription =
+        storedName ? StorableText(description_->toPlainText(), description_) : std::nullopt;
+    if (!storedDescription) return -1;
+    const std::string& name = *storedName;
     if (name.empty()) {
         ReportMessage(kMustNameMessage, kRecodeCaption);
         name_->setFocus();
@@ -223,7 +227,7 @@ int CCustomP0::OnWizardNext() {
     const int owner = ValidateVarName(c_.f, name);
     if (owner == 0 || (owner > 0 && owner == r.targetVar)) {
         r.target.name = name;
-        std::string description = ToCp1252(description_->toPlainText());
+        std::string description = *storedDescription;
         if (description.size() > 256) description.resize(256);
         r.target.description = description;
         return StepPageOf(type);
@@ -277,7 +281,7 @@ void CustomStepPage::HoldLabels() {
 }
 
 std::string CustomStepPage::StatementText() const {
-    return ToCp1252(statement_->toPlainText());
+    return TypedLetters(statement_->toPlainText()).bytes;
 }
 
 void CustomStepPage::ShowStatement() {
@@ -313,7 +317,14 @@ int CustomStepPage::CheckStatement() {
     RecodeInfo& r = c_.r;
     CustomRecodeInfo& custom = Custom(r);
     r.target.record = desc_;
-    const std::string text = StatementText();
+    // A statement with letters the file cannot hold is refused before it is compiled: a
+    // quoted text must never compare as something else.
+    const TypedText typed = TypedLetters(statement_->toPlainText());
+    if (!CheckStorable(typed)) {
+        statement_->setFocus();
+        return lastCheck_ = 1;
+    }
+    const std::string& text = typed.bytes;
     SetupPreview();
     if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
         preview_->ShadeColumns(1);

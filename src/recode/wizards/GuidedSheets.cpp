@@ -294,7 +294,11 @@ int OneSourcePreview::OnWizardNext() {
 }
 
 bool GuidedPreviewPage::AcceptName(const char* takenCaption) {
-    const std::string name = ToCp1252(name_->text().trimmed());
+    const auto storedName = StorableText(name_->text().trimmed(), name_);
+    const auto storedDescription =
+        storedName ? StorableText(description_->toPlainText(), description_) : std::nullopt;
+    if (!storedDescription) return false;
+    const std::string& name = *storedName;
     if (name.empty()) {
         ReportMessage(kMustNameMessage, kRecodeCaption);
         name_->setFocus();
@@ -303,7 +307,7 @@ bool GuidedPreviewPage::AcceptName(const char* takenCaption) {
     const int owner = ValidateVarName(c_.f, name);
     if (owner == 0 || owner == c_.r.targetVar) {
         c_.r.target.name = name;
-        std::string description = ToCp1252(description_->toPlainText());
+        std::string description = *storedDescription;
         if (description.size() > 256) description.resize(256);
         c_.r.target.description = description;
         return true;

@@ -200,10 +200,13 @@ void MacroPN1::ShowUnknowns() {
 int MacroPN1::OnWizardBack() { return MacroP0::kTemplate; }
 
 bool MacroPN1::OnWizardFinish() {
-    const std::string name = ToCp1252(name_->text());
-    const MacroSaveResult result =
-        SaveMacro(UserMacroFolder(), m_.macros, name, ToCp1252(description_->text()),
-                  StatementForStore(ToCp1252(statement_->toPlainText())));
+    const auto name = StorableText(name_->text(), name_);
+    const auto description = name ? StorableText(description_->text(), description_) : std::nullopt;
+    const auto statement =
+        description ? StorableText(statement_->toPlainText(), statement_) : std::nullopt;
+    if (!statement) return false;
+    const MacroSaveResult result = SaveMacro(UserMacroFolder(), m_.macros, *name, *description,
+                                             StatementForStore(*statement));
     if (result == MacroSaveResult::Saved) return true;
     if (result == MacroSaveResult::Refused) name_->setFocus();
     return false;

@@ -278,7 +278,11 @@ void RateP3::OnSetActive() {
 
 int RateP3::OnWizardNext() {
     RecodeInfo& r = c_.r;
-    const std::string name = ToCp1252(name_->text().trimmed());
+    const auto storedName = StorableText(name_->text().trimmed(), name_);
+    const auto storedDescription =
+        storedName ? StorableText(description_->toPlainText(), description_) : std::nullopt;
+    if (!storedDescription) return -1;
+    const std::string& name = *storedName;
     if (name.empty()) {
         ReportMessage(kMustNameMessage, kRecodeCaption);
         name_->setFocus();
@@ -288,7 +292,7 @@ int RateP3::OnWizardNext() {
     const int owner = ValidateVarName(c_.f, name);
     if (owner == 0 || owner == r.targetVar) {
         r.target.name = name;
-        std::string description = ToCp1252(description_->toPlainText());
+        std::string description = *storedDescription;
         if (description.size() > 256) description.resize(256);
         r.target.description = description;
         SetFloatTarget(r.target.record, r.target.record.width);

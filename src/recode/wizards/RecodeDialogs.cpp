@@ -70,7 +70,11 @@ MissingCategoriesDlg::MissingCategoriesDlg(const RecodeHeader& h, QWidget* paren
 
 void MissingCategoriesDlg::OnOk() {
     std::array<std::string, 3> labels;
-    for (std::size_t i = 0; i < 3; ++i) labels[i] = ToCp1252(edits_[i]->text());
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto label = StorableText(edits_[i]->text(), edits_[i]);
+        if (!label) return;
+        labels[i] = *label;
+    }
     entered = StoreMissingCategories(header, labels);
     accept();
 }

@@ -546,7 +546,11 @@ int SumP3::OnWizardBack() {
 
 int SumP3::OnWizardNext() {
     OnDecimals();
-    const std::string typed = ToCp1252(name->text().trimmed());
+    const auto storedName = StorableText(name->text().trimmed(), name);
+    const auto storedDescription =
+        storedName ? StorableText(description->toPlainText(), description) : std::nullopt;
+    if (!storedDescription) return -1;
+    const std::string& typed = *storedName;
     if (typed.empty()) {
         ReportMessage(kMustNameMessage, kRecodeCaption);
         name->setFocus();
@@ -556,7 +560,7 @@ int SumP3::OnWizardNext() {
     if (owner == 0 || owner == c_.r.targetVar) {
         ReleaseLabels();
         c_.r.target.name = typed;
-        std::string text = ToCp1252(description->toPlainText());
+        std::string text = *storedDescription;
         if (text.size() > 256) text.resize(256);
         c_.r.target.description = text;
         return 0;

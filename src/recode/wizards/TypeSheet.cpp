@@ -154,7 +154,11 @@ void TypeP0::OnSetActive() {
 
 int TypeP0::OnWizardNext() {
     RecodeInfo& r = c_.r;
-    const std::string typed = ToCp1252(name->text().trimmed());
+    const auto storedName = StorableText(name->text().trimmed(), name);
+    const auto storedDescription =
+        storedName ? StorableText(description->toPlainText(), description) : std::nullopt;
+    if (!storedDescription) return -1;
+    const std::string& typed = *storedName;
     if (typed.empty()) {
         ReportMessage(kMustNameMessage, kRecodeCaption);
         name->setFocus();
@@ -167,7 +171,7 @@ int TypeP0::OnWizardNext() {
         return -1;
     }
     r.target.name = typed;
-    std::string text = ToCp1252(description->toPlainText());
+    std::string text = *storedDescription;
     if (text.size() > 256) text.resize(256);
     r.target.description = text;
     std::vector<std::string> names;

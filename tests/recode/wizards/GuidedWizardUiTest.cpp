@@ -27,6 +27,7 @@
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
 #include "platform/RecordingReporter.h"
+#include "platform/Text.h"
 #include "recode/RecodeCustom.h"
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeLanguage.h"
@@ -622,19 +623,35 @@ TEST_F(GuidedWizardTest, RefusalsKeepThePageAndSayWhy) {
         EXPECT_EQ(reporter.Last(), kTooManyDecimalsMessage);
         EXPECT_EQ(Text(s.step2, 1303), "2");
         EXPECT_EQ(s.Recode().target.record.width, 2);
+        // A name or description with letters the file cannot hold is refused whole, named,
+        // and left in its box as typed.
+        const std::string why = ": texts hold Western European letters (Windows-1252) only. ";
         struct Name {
-            const char* name;
+            QString name, description;
             std::string text, caption;
         };
-        for (const Name& n : std::vector<Name>{{"", kMustNameMessage, kRecodeCaption},
-                                               {"INCOME", kNameTakenMessage, kZScoreCaption}}) {
-            SCOPED_TRACE(n.name);
-            Type(s.step2, 1209, n.name);
+        const std::vector<Name> names = {
+            {"", "", kMustNameMessage, kRecodeCaption},
+            {"INCOME", "", kNameTakenMessage, kZScoreCaption},
+            {QStringLiteral("Dvo\u0159\u00e1k"), "",
+             "Tabulor cannot store the letter \u0159" + why + "Please replace it.", ""},
+            {"SQINC", QStringLiteral("\u03a4\u03b5\u03c4\u03c1\u03ac\u03b3\u03c9\u03bd\u03bf"),
+             "Tabulor cannot store the letters \u03a4, \u03b5, \u03c4, \u03c1 and 5 more" + why +
+                 "Please replace them.",
+             ""},
+        };
+        for (const Name& n : names) {
+            SCOPED_TRACE(n.name.toStdString());
+            On<QLineEdit>(s.step2, 1209)->setText(n.name);
+            On<QPlainTextEdit>(s.step2, 1027)->setPlainText(n.description);
             s.Next();
             EXPECT_EQ(s.ActivePage(), s.step2);
             ASSERT_FALSE(reporter.Entries().empty());
-            EXPECT_EQ(reporter.Entries().back().text, n.text);
+            EXPECT_EQ(MessageTextToUtf8(reporter.Entries().back().text), n.text);  // UTF-8
             EXPECT_EQ(reporter.Entries().back().caption, n.caption);
+            EXPECT_EQ(Text(s.step2, 1209), n.name.toStdString());
+            EXPECT_EQ(Text(s.step2, 1027), n.description.toStdString());
+            EXPECT_NE(s.Recode().target.name, "Dvo?\xE1k");
             // Still on the page: the recode's labels are in force again.
             EXPECT_TRUE(s.step2->HoldsLabels());
         }

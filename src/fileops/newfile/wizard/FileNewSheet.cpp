@@ -54,7 +54,8 @@ QLabel* WrappedLabel(QWidget* page, const QString& text = {}) {
     return label;
 }
 
-std::string Typed(const QLineEdit* box) { return ToCp1252(box->text()); }
+// A box's text when every letter of it can be stored; else the box takes the focus, told why.
+std::optional<std::string> Typed(QLineEdit* box) { return StorableText(box->text(), box); }
 
 }  // namespace
 
@@ -173,7 +174,9 @@ void NewFileP0::OnSetActive() {
 }
 
 int NewFileP0::OnWizardNext() {
-    sheet_.state.description = Typed(description_);
+    const auto description = Typed(description_);
+    if (!description) return -1;
+    sheet_.state.description = *description;
     switch (sheet_.state.kind) {
         case NewFileKind::Standard: return sheet_.MakeFileAndFinish();
         case NewFileKind::Map: return kMapPage;
@@ -223,12 +226,16 @@ void FileMap::ShowTemplate(int row) {
 }
 
 int FileMap::OnWizardBack() {
-    sheet_.state.description = Typed(description_);
+    const auto description = Typed(description_);
+    if (!description) return -1;
+    sheet_.state.description = *description;
     return kKindPage;
 }
 
 int FileMap::OnWizardNext() {
-    sheet_.state.description = Typed(description_);
+    const auto description = Typed(description_);
+    if (!description) return -1;
+    sheet_.state.description = *description;
     const int row = list_->currentRow();
     if (row < 0 || row >= static_cast<int>(templates_.size())) {
         ReportMessage(wizardmsg::kPickMap);
@@ -355,14 +362,21 @@ void FileTime::OnSetActive() {
 }
 
 int FileTime::OnWizardBack() {
-    sheet_.state.description = Typed(description_);
+    const auto description = Typed(description_);
+    if (!description) return -1;
+    sheet_.state.description = *description;
     return kKindPage;
 }
 
 int FileTime::OnWizardNext() {
     NewFileWizardState& s = sheet_.state;
-    s.startText = Typed(start_);
-    s.endText = Typed(end_);
+    const auto description = Typed(description_);
+    const auto start = description ? Typed(start_) : std::nullopt;
+    const auto end = start ? Typed(end_) : std::nullopt;
+    const auto typedCopy = end ? Typed(copyName_) : std::nullopt;
+    if (!typedCopy) return -1;
+    s.startText = *start;
+    s.endText = *end;
     s.eventChoice = CheckedChoice();
     const int row = list_->currentRow();
     if (s.eventChoice != EventChoice::None && row >= 0 &&
@@ -373,11 +387,10 @@ int FileTime::OnWizardNext() {
         ReportMessage(kNoEventFilesToAttach);
         return -1;
     }
-    const std::string typedCopy = Typed(copyName_);
-    if (!LeaveTimePage(s, typedCopy)) return -1;
+    if (!LeaveTimePage(s, *typedCopy)) return -1;
     // A name cut at an illegal character shows as it will be used.
     if (s.eventChoice == EventChoice::AttachCopy) copyName_->setText(FromCp1252(s.copyName));
-    s.description = Typed(description_);
+    s.description = *description;
     return sheet_.MakeFileAndFinish();
 }
 

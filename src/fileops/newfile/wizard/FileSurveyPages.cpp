@@ -87,22 +87,26 @@ void FileSurvey::OnSetActive() {
     folder_->setFocus();
 }
 
-void FileSurvey::Keep() {
-    sheet_.state.description = ToCp1252(description_->text());
-    c_.folderName = ToCp1252(folder_->text());
+bool FileSurvey::Keep() {
+    const auto description = StorableText(description_->text(), description_);
+    const auto folder = description ? StorableText(folder_->text(), folder_) : std::nullopt;
+    if (!folder) return false;
+    sheet_.state.description = *description;
+    c_.folderName = *folder;
     for (int i = 0; i < 3; ++i) {
         if (types_[static_cast<std::size_t>(i)]->isChecked()) c_.fileType = i;
         if (passwords_[static_cast<std::size_t>(i)]->isChecked()) c_.passwordChecking = i;
     }
+    return true;
 }
 
 int FileSurvey::OnWizardBack() {
-    Keep();
+    if (!Keep()) return -1;
     return kKindPage;
 }
 
 int FileSurvey::OnWizardNext() {
-    Keep();
+    if (!Keep()) return -1;
     if (!LeaveSurveyPage(sheet_.Document().dataFolder, c_, CurrentReporter())) {
         folder_->setFocus();
         return -1;

@@ -37,7 +37,7 @@ public:
     int OnWizardBack() override;
 
 private:
-    void Keep();
+    bool Keep();  // false when a box holds letters that cannot be stored (told)
     FileNewSheet& sheet_;
     SurveyWizardChoice& c_;
     QLineEdit* folder_ = nullptr;

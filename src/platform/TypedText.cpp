@@ -1,0 +1,76 @@
+#include "platform/TypedText.h"
+
+#include <algorithm>
+
+#include "platform/CNumber.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+
+namespace tb {
+
+namespace {
+
+constexpr std::size_t kNamedAtMost = 5;
+
+// Characters that show as nothing, or only on a neighbour (joining marks, spaces, format and
+// control characters, variation selectors, private use): named by their number instead.
+bool ShownByNumber(char32_t cp) {
+    constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x0080, 0x009F},   {0x0300, 0x036F},   {0x115F, 0x1160},   {0x1680, 0x1680},
+        {0x180B, 0x180F},   {0x1AB0, 0x1AFF},   {0x1DC0, 0x1DFF},   {0x2000, 0x200F},
+        {0x2028, 0x202F},   {0x205F, 0x206F},   {0x20D0, 0x20FF},   {0x3000, 0x3000},
+        {0x3164, 0x3164},   {0xE000, 0xF8FF},   {0xFE00, 0xFE0F},   {0xFE20, 0xFE2F},
+        {0xFEFF, 0xFEFF},   {0xFFA0, 0xFFA0},   {0xFFF0, 0xFFFB},   {0xE0000, 0xE0FFF},
+        {0xF0000, 0x10FFFF},
+    };
+    return std::any_of(std::begin(kRanges), std::end(kRanges),
+                       [cp](const auto& r) { return cp >= r.first && cp <= r.second; });
+}
+
+std::string Named(char32_t cp) {
+    const std::string mark = MessageMark(cp);
+    return ShownByNumber(cp) ? mark.substr(1, mark.size() - 2) : mark;
+}
+
+}  // namespace
+
+TypedText TypedFromUtf8(std::string_view utf8) {
+    TypedText out;
+    out.bytes.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(utf8, i, cp);
+        const int byte = len == 1 && cp == 0xFFFD ? -1 : UnicodeToCp1252(cp);
+        if (byte >= 0) {
+            out.bytes.push_back(static_cast<char>(byte));
+        } else {
+            out.bytes.push_back('?');
+            if (std::find(out.lacking.begin(), out.lacking.end(), cp) == out.lacking.end())
+                out.lacking.push_back(cp);
+        }
+        i += len;
+    }
+    return out;
+}
+
+std::string UnstorableLettersMessage(const std::vector<char32_t>& lacking) {
+    const std::size_t n = lacking.size();
+    const std::size_t named = n <= kNamedAtMost ? n : kNamedAtMost - 1;
+    std::string list;
+    for (std::size_t k = 0; k < named; ++k) {
+        if (k > 0) list += k + 1 == n ? " and " : ", ";
+        list += Named(lacking[k]);
+    }
+    if (named < n) list += CFormat(" and %d more", static_cast<int>(n - named));
+    return std::string("Tabulor cannot store the ") + (n == 1 ? "letter " : "letters ") + list +
+           ": texts hold Western European letters (Windows-1252) only. Please replace " +
+           (n == 1 ? "it." : "them.");
+}
+
+bool CheckStorable(const TypedText& typed) {
+    if (typed.Storable()) return true;
+    ReportMessage(UnstorableLettersMessage(typed.lacking));
+    return false;
+}
+
+}  // namespace tb
