@@ -29,6 +29,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
+#include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "support/TestSupport.h"
@@ -979,6 +980,86 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedBy
             }
         }
     }
+}
+
+// The files under a folder, at any depth, whose names are a save's or a set's leftovers.
+std::vector<std::string> LeftoversUnder(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.path().filename().string().rfind(".tabulor-", 0) == 0)
+            out.push_back(e.path().lexically_relative(folder).string());
+    return out;
+}
+
+// An add whose picture replaces another question's two folders down, stopped anywhere: killed
+// at each file-changing call, or the removal of any of its records or old files failing. Every
+// way of opening the bank then leaves nothing of the add in the bank folder or in the
+// picture's subfolders (no record, no hidden copy of either picture), and the bank and the
+// picture are both old or both new.
+TEST_F(SurveyBankMovesTest, AnAddStoppedAnywhereLeavesNothingInThePicturesFolderOnceTheBankOpens) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path bankFile = bank.File().sourcePath, sub = bankFolder / "n1" / "n2";
+    const auto oldBank = ReadBytes(bankFile);
+    const int questions = bank.NumQuestions();
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<Opener> openers = BankOpeners();
+    const auto lay = [&] {
+        bank.Close();
+        WriteBytes(bankFile, oldBank);
+        fs::remove_all(bankFolder / "n1");
+        fs::create_directories(sub);
+        std::ofstream(sub / "p.bmp") << "another question's";
+        ASSERT_EQ(bank.Open("test"), 1);
+        graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+        ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    };
+    // After the bank is opened: nothing left, and the question with its own picture or neither.
+    int newOnes = 0, runs = 0;
+    const auto wholeAfterOpen = [&](const Opener& opener) {
+        ++runs;
+        rep.Clear();
+        opener.open();
+        EXPECT_TRUE(rep.Empty()) << rep.Last();
+        EXPECT_THAT(LeftoversUnder(bankFolder), ::testing::IsEmpty());
+        EXPECT_THAT(FilesIn(sub), ::testing::ElementsAre("p.bmp"));
+        QuestionBank reopened(bankFolder);
+        ASSERT_EQ(reopened.Open("test"), 1);
+        const bool added = reopened.NumQuestions() == questions + 1;
+        if (added) ++newOnes;
+        EXPECT_EQ(read(sub / "p.bmp"), added ? "new" : "another question's");
+        if (!added) {
+            EXPECT_EQ(ReadBytes(bankFile), oldBank);
+        }
+    };
+    int killed = 0;
+    for (long call = 0; call < 400; ++call) {
+        SCOPED_TRACE("killed at call " + std::to_string(call));
+        ASSERT_NO_FATAL_FAILURE(lay());
+        const int status = RunEndedAt(call, [this] { AddQuestionToBank(*poll.editor, bank, asks); });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        wholeAfterOpen(openers[static_cast<std::size_t>(call) % openers.size()]);
+    }
+    EXPECT_GE(killed, 20);
+    for (const bool swaps : {true, false}) {
+        for (int use = 0; use < 8; ++use) {
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") + ", removal " +
+                         std::to_string(use) + " failing");
+            ASSERT_NO_FATAL_FAILURE(lay());
+            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            InjectReplaceFailures(ReplaceStep::Remove, EIO, {use});
+            AddQuestionToBank(*poll.editor, bank, asks);
+            ClearInjectedFailures();
+            wholeAfterOpen(openers[static_cast<std::size_t>(use) % openers.size()]);
+        }
+    }
+    EXPECT_GE(newOnes, 10);
+    EXPECT_LT(newOnes, runs);
+    ASSERT_NO_FATAL_FAILURE(lay());
 }
 
 // "Replace existing graphic" stopped between the bank and its picture (the folder failing for
