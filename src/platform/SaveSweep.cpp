@@ -1,0 +1,209 @@
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "platform/BinFile.h"
+#include "platform/ReplaceFile.h"
+#include "platform/ReplaceSteps.h"
+#include "platform/SetDigests.h"
+#include "platform/SetRecord.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+using namespace replace;
+
+namespace {
+
+// What stands under a name in a folder: nothing, or a file (not followed through a link) held
+// open, and its digest when it is a regular file (and this user's, when `own`).
+struct Looked {
+    int fd = -1;
+    bool present = false;
+    std::string hex;  // empty unless a regular file
+    ~Looked() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
+    l.fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (l.fd < 0) {
+        l.present = errno != ENOENT;
+        return;
+    }
+    l.present = true;
+    struct stat st {};
+    Digest d{};
+    if (::fstat(l.fd, &st) == 0 && S_ISREG(st.st_mode) && (!own || st.st_uid == ::geteuid()) &&
+        DigestOf(l.fd, d))
+        l.hex = DigestHex(d);
+}
+
+// Carries out a record's part of its set, as far as what stands in the folder, and at the
+// set's files in other folders, shows how: with a new file in anywhere, the set goes forward and
+// the new files still beside their targets here are put in; with none in, the old files stand
+// when the set's first file is among those seen (its files are put in first, so none is in
+// anywhere). Kept, and nothing touched, when a target here holds neither its old nor its new
+// contents (a record from elsewhere, or a folder changed since), when a new file needed is
+// missing, or when none is in and the set's first file cannot be seen; Waiting when a rename
+// fails, or a file in another folder still waits, for a later sweep. Unsure: kept, as it
+// cannot be told whose it is (the key that signed it cannot be had).
+enum class RecordFate { Gone, Held, Kept, Unsure, Waiting };
+
+RecordFate CarryOut(int dirFd, const fs::path& folder, const std::vector<RecordEntry>& entries) {
+    std::vector<Looked> targets(entries.size()), temps(entries.size());
+    std::vector<bool> waiting(entries.size(), false);
+    bool anyIn = false, first = false, peerWaits = false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const RecordEntry& e = entries[i];
+        const bool peer = !e.folder.empty();
+        const int peerFd =
+            peer ? ::open(e.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC) : dirFd;
+        if (peerFd < 0) continue;
+        LookAt(peerFd, e.target, false, targets[i]);
+        if (peer) ::close(peerFd);
+        const bool isNew = !targets[i].hex.empty() && targets[i].hex == e.newHex;
+        const bool isOld =
+            e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex : !targets[i].present;
+        if (!isNew && !isOld) {
+            // Another folder's member that shows neither only leaves this folder undecided.
+            if (!peer) return RecordFate::Kept;
+            continue;
+        }
+        anyIn = anyIn || (isNew && !isOld);
+        waiting[i] = !peer && !isNew;
+        peerWaits = peerWaits || (peer && !isNew);
+        first = first || e.member == 0;
+    }
+    if (!anyIn) return first ? RecordFate::Gone : RecordFate::Kept;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!waiting[i]) continue;
+        LookAt(dirFd, entries[i].temp, true, temps[i]);
+        if (temps[i].hex != entries[i].newHex) return RecordFate::Kept;
+    }
+    bool finished = true;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        if (!waiting[i]) continue;
+        if (RenameStep(folder / entries[i].temp, folder / entries[i].target, 0) == 0) continue;
+        // Said to have failed: it counts as done when the new file stands at the target.
+        struct stat now {};
+        if (::fstatat(dirFd, entries[i].target.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !SameIdentity(temps[i].fd, now))
+            finished = false;
+    }
+    SyncFolder(folder);
+    // The record stays while another folder's file still waits, so that the next sweep of
+    // this folder reaches that folder again.
+    return finished && !peerWaits ? RecordFate::Gone : RecordFate::Waiting;
+}
+
+// A record whose program ended, or gave up, while its set was being put in: carried out
+// (CarryOut) and then removed. One that a running program holds, or another user's, is left
+// to them; one of this user's that cannot be carried out is kept, with the new files beside it,
+// and so is one whose renames still fail (Waiting).
+RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string& name,
+                           std::vector<fs::path>& peerFolders) {
+    const int fd = ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return RecordFate::Held;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() ||
+        ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !SameFile(fd, dirFd, name.c_str())) {
+        ::close(fd);
+        return RecordFate::Held;
+    }
+    std::vector<RecordEntry> entries;
+    Signer signer = Signer::Other;
+    if (st.st_size <= (1 << 20)) {
+        std::string text(static_cast<std::size_t>(st.st_size), '\0');
+        try {
+            if (::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
+                signer = ReadOwnRecord(text, entries);
+        } catch (const std::bad_alloc&) {
+            // The check could not be made now: the record waits, untouched, for a later sweep.
+            ::close(fd);
+            return RecordFate::Held;
+        }
+    }
+    RecordFate fate = signer == Signer::Unknown ? RecordFate::Unsure : RecordFate::Kept;
+    if (signer == Signer::Own) {
+        fate = CarryOut(dirFd, folder, entries);
+        for (const RecordEntry& e : entries)
+            if (!e.folder.empty() &&
+                std::find(peerFolders.begin(), peerFolders.end(), e.folder) == peerFolders.end())
+                peerFolders.push_back(e.folder);
+    }
+    if (fate == RecordFate::Gone) {
+        BinFile::FileChanging();
+        ::unlinkat(dirFd, name.c_str(), 0);
+    }
+    ::close(fd);
+    return fate;
+}
+
+}  // namespace
+
+// One folder's sweep; the folders of the other members of its own records go to `peers`.
+static int SweepFolder(const fs::path& folder, std::vector<fs::path>* kept,
+                       std::vector<fs::path>* unsure, std::vector<fs::path>& peers) {
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0) return 0;
+    int removed = 0;
+    std::error_code ec;
+    // Sets first: their new files must not be swept before they are put in. While a record
+    // of this user's stays, so do all the new files in its folder.
+    std::vector<std::string> records;
+    for (const auto& entry : fs::directory_iterator(folder, ec))
+        if (IsSetRecordName(entry.path().filename().string()))
+            records.push_back(entry.path().filename().string());
+    std::sort(records.begin(), records.end());
+    bool keepAll = false;
+    for (const std::string& name : records) {
+        const RecordFate fate = FinishSetRecord(dirFd, folder, name, peers);
+        keepAll = keepAll || fate == RecordFate::Kept || fate == RecordFate::Unsure ||
+                  fate == RecordFate::Waiting;
+        if (fate == RecordFate::Kept && kept) kept->push_back(folder / name);
+        if (fate == RecordFate::Unsure && unsure) unsure->push_back(folder / name);
+    }
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        if (keepAll) break;
+        const std::string name = entry.path().filename().string();
+        if (!IsLeftoverName(name)) continue;
+        const int fd =
+            ::openat(dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat st {};
+        // Only our own plain files, and only when no running program holds them.
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && SameFile(fd, dirFd, name.c_str())) {
+            BinFile::FileChanging();
+            if (::unlinkat(dirFd, name.c_str(), 0) == 0) ++removed;
+        }
+        ::close(fd);
+    }
+    ::close(dirFd);
+    return removed;
+}
+
+int SweepSaveLeftovers(const fs::path& folder, std::vector<fs::path>* kept,
+                       std::vector<fs::path>* unsure) {
+    std::vector<fs::path> peers, further;
+    int removed = SweepFolder(folder, kept, unsure, peers);
+    // The same set's records in other folders are finished now too, whichever folder is
+    // opened first; their own other folders are this one and those already named. Then this
+    // folder once more, for the records that waited on them.
+    for (const fs::path& peer : peers)
+        if (peer != folder) removed += SweepFolder(peer, kept, unsure, further);
+    if (!peers.empty()) removed += SweepFolder(folder, nullptr, nullptr, further);
+    return removed;
+}
+
+}  // namespace tb

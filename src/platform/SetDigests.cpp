@@ -1,0 +1,44 @@
+#include "platform/SetDigests.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <new>
+#include <vector>
+
+namespace tb::replace {
+
+bool DigestOf(int fd, Digest& out) try {
+    Sha256 sum;
+    std::vector<char> buf(1 << 16);
+    off_t at = 0;
+    for (;;) {
+        const ssize_t got = ::pread(fd, buf.data(), buf.size(), at);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) return false;
+        if (got == 0) break;
+        sum.Add(buf.data(), static_cast<std::size_t>(got));
+        at += got;
+    }
+    out = sum.Finish();
+    return true;
+} catch (const std::bad_alloc&) {
+    errno = ENOMEM;
+    return false;
+}
+
+DigestBeside::DigestBeside(int fd, Digest& out) {
+    const auto compute = [fd, &out] { return DigestOf(fd, out) ? 0 : errno != 0 ? errno : EIO; };
+    try {
+        pending_ = std::async(std::launch::async, compute);
+    } catch (...) {
+        code_ = compute();
+    }
+}
+
+int DigestBeside::Wait() {
+    if (pending_.valid()) code_ = pending_.get();
+    return code_;
+}
+
+}  // namespace tb::replace
