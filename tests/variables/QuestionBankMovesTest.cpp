@@ -30,6 +30,7 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
+#include "shell/SaveReport.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
@@ -1153,6 +1154,39 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedThenItsBankFolderRenamedOrCopiedIsWholeA
         }
     }
     ASSERT_NO_FATAL_FAILURE(lay());
+}
+
+// An add stopped once the bank went in, whose pictures' subfolder is then moved out of the bank
+// folder: opening the bank keeps the record and the new files, changes no file, and says that
+// the folders were moved apart; put back, the next open finishes the add.
+TEST_F(SurveyBankMovesTest, AnAddWhosePicturesFolderWasRenamedIsKeptAndTold) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path sub = bankFolder / "n1" / "n2", moved = dir / "moved";
+    graphicAnswers = {GraphicChoice{true, ""}};
+    ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    InjectRenameFaults(true, {3, kForGood});
+    AddQuestionToBank(*poll.editor, bank, asks);
+    ClearInjectedFailures();
+    bank.Close();
+    fs::rename(bankFolder / "n1", moved);
+    std::vector<fs::path> records;
+    for (const std::string& name : FilesIn(bankFolder))
+        if (name.rfind(kSaveSetPrefix, 0) == 0) records.push_back(bankFolder / name);
+    ASSERT_EQ(records.size(), 1u);
+    const auto before = LeftoversUnder(dir.Path());
+    rep.Clear();
+    ASSERT_EQ(bank.Open("test"), 1);
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(
+                                 ApartSetRecordsText(bankFolder, sub, false, records)));
+    EXPECT_EQ(LeftoversUnder(dir.Path()), before);
+    bank.Close();
+    fs::rename(moved, bankFolder / "n1");
+    rep.Clear();
+    ASSERT_EQ(bank.Open("test"), 1);
+    EXPECT_TRUE(rep.Empty()) << rep.Last();
+    EXPECT_THAT(LeftoversUnder(bankFolder), ::testing::IsEmpty());
+    std::ifstream in(sub / "p.bmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 }
 
 // "Replace existing graphic" stopped between the bank and its picture (the folder failing for
