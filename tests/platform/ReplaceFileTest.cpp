@@ -550,6 +550,41 @@ void CopyLeftovers(const fs::path& from, const fs::path& to) {
     }
 }
 
+// A record of the previous form (other folders by full path only) over two folders, its first
+// file in: while the other folder is not there, the sweep changes nothing and keeps the record
+// apart, naming that folder; once it is back, the sweep finishes the set.
+TEST_F(ReplaceFileTest, ARecordOfThePreviousFormIsKeptApartUntilItsOtherFolderIsBack) {
+    const fs::path a = dir / "links", b = dir / "real";
+    fs::create_directories(a);
+    WriteText(a / "data.ss4", "old ss4");
+    WriteText(a / ".tabulor-save-New123", "new ss4");
+    std::string text = "tabulor-set 2\n";
+    text += "peer 0 1 " + HexOf("old tb4") + " " + HexOf("new tb4") + " " +
+            std::to_string(b.string().size()) + " 8\n" + b.string() + "data.tb4\n";
+    text += "1 1 " + HexOf("old ss4") + " " + HexOf("new ss4") + " 20 8\n.tabulor-save-New123data.ss4\n";
+    text += "mac " + DigestHex(HmacSha256(kOwnKey, Bytes(text))) + "\n";
+    WriteText(a / ".tabulor-set-Old123", text);
+    const auto before = Snapshot(dir.Path());
+    std::vector<fs::path> kept;
+    std::vector<ApartRecord> apart;
+    SweepSaveLeftovers(a, &kept, nullptr, &apart);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_TRUE(kept.empty());
+    ASSERT_EQ(apart.size(), 1u);
+    EXPECT_EQ(apart[0].record, a / ".tabulor-set-Old123");
+    EXPECT_EQ(apart[0].other, b);
+    EXPECT_FALSE(apart[0].copied);
+
+    fs::create_directories(b);
+    WriteText(b / "data.tb4", "new tb4");
+    apart.clear();
+    SweepSaveLeftovers(a, &kept, nullptr, &apart);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(apart.empty());
+    EXPECT_EQ(FilesIn(a), std::vector<std::string>{"data.ss4"});
+    EXPECT_EQ(TextOf(a / "data.ss4"), "new ss4");
+}
+
 // A record that came into a folder with files the user copied or unpacked (from another of
 // the user's folders, from another person, or made up, in any form and with the identity of
 // the files it names read off the disk) changes no file in that folder or any other when the
