@@ -157,9 +157,8 @@ std::string ApartSetRecordsText(const fs::path& folder, const fs::path& other, b
                RecordsStay(records);
     return RecordsHeld(folder, records) + save + " stopped half-way over this folder and " +
            PathText(other) + ", which is not there any more: the two folders were moved apart.  "
-           "Each file of the save holds either its old or its new contents.  Move the folders "
-           "back together, or put the other one back where it was, and open the file again to "
-           "finish the save." +
+           "Each file of the save holds either its old or its new contents.  Put that folder "
+           "back where it was and open the file again to finish the save." +
            RecordsStay(records);
 }
 
