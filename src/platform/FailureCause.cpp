@@ -33,4 +33,14 @@ std::string CauseLine(int code, std::string_view systemText) {
     return "\r\n\r\nCause: " + FailureCauseText(code, systemText);
 }
 
+std::string FailureCauseText(const FileError& error) {
+    if (!error.reading || error.text.empty()) return FailureCauseText(error.code, error.text);
+    return error.text.back() == '.' ? error.text : error.text + '.';
+}
+
+std::string CauseLine(const FileError& error) {
+    if (error.code == 0) return {};
+    return "\r\n\r\nCause: " + FailureCauseText(error);
+}
+
 }  // namespace tb

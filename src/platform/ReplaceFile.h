@@ -16,14 +16,9 @@
 #include <vector>
 
 #include "platform/BinFile.h"
+#include "platform/FailureCause.h"
 
 namespace tb {
-
-// Why a file operation failed: the system's error number (0 when none applies) and a text.
-struct FileError {
-    int code = 0;
-    std::string text;
-};
 
 // What a replace does with a target that is a symbolic link.
 enum class LinkRule {
@@ -108,15 +103,18 @@ enum class SetResult {
 // A record names the files of its own folder, by name, with the digests of their old and new
 // contents, and the set's files in other folders (see SweepSaveLeftovers), so that a sweep of
 // any of the set's folders decides as the whole set shows; it carries a check made with this
-// user's key
-// (SetSaveRecordKeyFolder). When no key can be had at all, nothing is replaced (ENOKEY).
+// user's key (SetSaveRecordKeyFolder). When no key can be had at all, nothing is replaced: the
+// error is that of the step that failed (no space to write the key), or ENOKEY when no private
+// folder could hold one. Nor is anything replaced when a member's old file, or its new file,
+// cannot be read for its digest: its error then says which file and why (FileError::reading).
 SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
 
 // The prefix of the records of sets being replaced.
 inline constexpr std::string_view kSaveSetPrefix = ".tabulor-set-";
 
 // The folder of the key that signs this user's set records (made 0700, the key 0600, on first
-// use; a key others may read is replaced); the program sets one in the user's own folder at
+// use; a folder found open to others is made 0700 again before its key is used, or else not
+// used; a key others may read is replaced); the program sets one in the user's own folder at
 // start-up. Until then, or when no key can be had there (a read-only home), the private
 // temporary folder's, which a restart may clear: the record says which key signed it, and the
 // set's outcomes say so (recordKeyTemporary). A record only counts when its key signed it.
@@ -179,8 +177,25 @@ bool ReadWholeFile(const std::filesystem::path& path, std::int64_t maxSize,
 // failed with the error number (a network folder that lost the reply), counted as Rename is;
 // Remove the removal of a set's record and new files; RenameFlags refuses every rename with
 // flags (swaps, renames that never replace) with the error number, as a file system without
-// them does (give EINVAL).
-enum class ReplaceStep { Create, Permissions, Rename, Remove, RenameFlags, RenameDone };
+// them does (give EINVAL). KeyFolder the making private of the records' key folder found open
+// to others; KeyWrite the writing of a new key; DigestThread the start of a digest's thread (the
+// digest is then computed at once); ReadNew each read of a set's new file for its digest;
+// ReadOld the opening of a set's old file and each read of it; Crypto each call of the crypto
+// library (digests and checks, thrown as std::bad_alloc, as the library's own failures are).
+enum class ReplaceStep {
+    Create,
+    Permissions,
+    Rename,
+    Remove,
+    RenameFlags,
+    RenameDone,
+    KeyFolder,
+    KeyWrite,
+    DigestThread,
+    ReadNew,
+    ReadOld,
+    Crypto,
+};
 void InjectReplaceFailure(ReplaceStep step, int code, int after = 0);
 void InjectReplaceFailures(ReplaceStep step, int code, std::vector<int> uses);
 

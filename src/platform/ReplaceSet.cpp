@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <new>
 #include <string>
@@ -15,6 +16,7 @@
 #include "platform/SetDigests.h"
 #include "platform/SetRecord.h"
 #include "platform/SetRecordKey.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -23,6 +25,26 @@ namespace tb {
 using namespace replace;
 
 namespace {
+
+// Why a member's old file, or its new file beside it, could not be read for its digest: named,
+// as the causes of writing do not fit; ENOMEM is the crypto library's failure.
+FileError UnreadFile(const fs::path& target, int code, bool old) {
+    const std::string file = (old ? "the file " : "the new file beside ") + PathText(target);
+    if (code == ENOMEM)
+        return {code,
+                "the check of " + file +
+                    " could not be computed (the system's crypto library failed, or memory ran "
+                    "out)",
+                true};
+    if (!old)
+        return {code, file + " could not be read back for its check (" + std::strerror(code) + ")",
+                true};
+    return {code,
+            file + " cannot be read (" + std::strerror(code) +
+                "); Tabulor reads the file it replaces first, so that a save stopped half-way "
+                "can be finished",
+            true};
+}
 
 // Closes what a set holds open; the files stay where they are.
 void CloseSetFiles(std::vector<SetFile>& files) {
@@ -140,27 +162,45 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     };
 
     // Every new file whole and flushed before anything is replaced, its contents and those of
-    // the old file noted for the record.
+    // the old file noted for the record. Without the old file's, a stopped save could be told
+    // neither back nor forward, and its old file would stay beside the new one: no save then.
     for (std::size_t i = 0; i < set.size(); ++i) {
         SetMember& m = set[i];
         SetFile& f = files[i];
+        int oldUnread = 0;
         // The digests go on while the new file is flushed.
         const auto digest = [&] {
-            newDigests[i] = std::make_unique<DigestBeside>(f.file.Fd(), f.newDigest);
+            newDigests[i] =
+                std::make_unique<DigestBeside>(f.file.Fd(), f.newDigest, ReplaceStep::ReadNew);
             if (!f.existed) return;
-            f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+            oldUnread = InjectedFailure(ReplaceStep::ReadOld);
+            if (oldUnread == 0) {
+                f.oldFd = ::open(f.resolved.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+                if (f.oldFd < 0) oldUnread = errno;
+            }
             if (f.oldFd >= 0) {
                 (void)::flock(f.oldFd, LOCK_SH | LOCK_NB);
-                oldDigests[i] = std::make_unique<DigestBeside>(f.oldFd, f.oldDigest);
+                oldDigests[i] =
+                    std::make_unique<DigestBeside>(f.oldFd, f.oldDigest, ReplaceStep::ReadOld);
             }
         };
         if (!WriteNewFile(m.target, m.links, m.mode, m.write, f, m.outcome, digest))
             return giveUp(i);
+        if (oldUnread != 0) {
+            m.outcome.error = UnreadFile(m.target, oldUnread, true);
+            return giveUp(i);
+        }
     }
     for (std::size_t i = 0; i < files.size(); ++i) {
-        if (oldDigests[i]) files[i].oldKnown = oldDigests[i]->Wait() == 0;
+        if (oldDigests[i]) {
+            if (const int code = oldDigests[i]->Wait(); code != 0) {
+                set[i].outcome.error = UnreadFile(set[i].target, code, true);
+                return giveUp(i);
+            }
+            files[i].oldKnown = true;
+        }
         if (const int code = newDigests[i]->Wait(); code != 0) {
-            Fail(&set[i].outcome.error, code);
+            set[i].outcome.error = UnreadFile(set[i].target, code, false);
             return giveUp(i);
         }
     }
@@ -169,9 +209,15 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
     // finished. Unsigned, no sweep could tell it from one copied in: then nothing is put in.
     const SigningKey key = RecordKey();
     if (key.bytes.empty()) {
-        Fail(&set[0].outcome.error, ENOKEY,
-             "no private folder could hold the key that lets Tabulor finish a save stopped "
-             "half-way");
+        if (key.error == ENOKEY)
+            Fail(&set[0].outcome.error, ENOKEY,
+                 "no private folder could hold the key that lets Tabulor finish a save stopped "
+                 "half-way");
+        else
+            Fail(&set[0].outcome.error, key.error,
+                 std::string("the key that lets Tabulor finish a save stopped half-way could not "
+                             "be made: ") +
+                     std::strerror(key.error));
         return giveUp(0);
     }
     for (SetMember& m : set) m.outcome.recordKeyTemporary = key.temporary;
@@ -187,7 +233,9 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
         try {
             text = SetRecordText(files, folder, key, &placeError);
         } catch (const std::bad_alloc&) {
-            Fail(&set[i].outcome.error, ENOMEM);
+            Fail(&set[i].outcome.error, ENOMEM,
+                 "the check of the save's record could not be computed (the system's crypto "
+                 "library failed, or memory ran out)");
             return giveUp(i);
         }
         if (text.empty()) {

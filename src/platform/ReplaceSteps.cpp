@@ -5,9 +5,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
 #include "platform/BinFile.h"
@@ -27,10 +30,25 @@ struct Injected {
     std::vector<int> uses;
     int used = 0;
 };
-Injected g_create, g_permissions, g_rename, g_remove, g_renameFlags, g_renameDone;
+
+// A step's failures, one a step; the digests' threads use them too.
+constexpr std::size_t kSteps = static_cast<std::size_t>(ReplaceStep::Crypto) + 1;
+std::mutex g_injectedMutex;
+std::array<Injected, kSteps> g_injected;
+std::atomic<bool> g_anyInjected{false};
+
+void SetInjected(ReplaceStep step, Injected value) {
+    std::lock_guard<std::mutex> lock(g_injectedMutex);
+    g_injected[static_cast<std::size_t>(step)] = std::move(value);
+    g_anyInjected = std::any_of(g_injected.begin(), g_injected.end(),
+                                [](const Injected& i) { return i.code != 0; });
+}
 
 // The injected error for one more use of the step, or 0.
-int Injection(Injected& step) {
+int Injection(ReplaceStep which) {
+    if (!g_anyInjected) return 0;
+    std::lock_guard<std::mutex> lock(g_injectedMutex);
+    Injected& step = g_injected[static_cast<std::size_t>(which)];
     if (step.code == 0) return 0;
     const int use = step.used++;
     if (step.listed)
@@ -39,38 +57,20 @@ int Injection(Injected& step) {
     return use >= step.after ? step.code : 0;
 }
 
-Injected& InjectedStep(ReplaceStep step) {
-    switch (step) {
-        case ReplaceStep::Create:
-            return g_create;
-        case ReplaceStep::Permissions:
-            return g_permissions;
-        case ReplaceStep::Rename:
-            return g_rename;
-        case ReplaceStep::Remove:
-            return g_remove;
-        case ReplaceStep::RenameDone:
-            return g_renameDone;
-        case ReplaceStep::RenameFlags:
-            break;
-    }
-    return g_renameFlags;
-}
-
 }  // namespace
 
 void InjectReplaceFailure(ReplaceStep step, int code, int after) {
-    InjectedStep(step) = {code, code == 0 ? 0 : after, false, {}, 0};
+    SetInjected(step, {code, code == 0 ? 0 : after, false, {}, 0});
 }
 
 void InjectReplaceFailures(ReplaceStep step, int code, std::vector<int> uses) {
-    InjectedStep(step) = {code, 0, true, std::move(uses), 0};
+    SetInjected(step, {code, 0, true, std::move(uses), 0});
 }
 
 namespace replace {
 
 int InjectedFailure(ReplaceStep step) {
-    return Injection(InjectedStep(step));
+    return Injection(step);
 }
 
 bool Fail(FileError* error, int code, std::string text) {
@@ -110,14 +110,14 @@ bool IsLeftoverName(const std::string& name) {
 
 int RenameStep(const fs::path& from, const fs::path& to, unsigned flags, bool* swapped) {
     BinFile::FileChanging();
-    const int failCode = Injection(g_rename);
+    const int failCode = Injection(ReplaceStep::Rename);
     // Carried out, then said to have failed, as a folder that lost the reply does.
-    const int doneCode = Injection(g_renameDone);
+    const int doneCode = Injection(ReplaceStep::RenameDone);
     if (failCode != 0) return failCode;
     const auto done = [doneCode](int code) { return code == 0 ? doneCode : code; };
     if (swapped) *swapped = false;
     if (flags != 0) {
-        int code = Injection(g_renameFlags);
+        int code = Injection(ReplaceStep::RenameFlags);
         if (code == 0)
             code =
                 ::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), flags) == 0 ? 0 : errno;
@@ -146,7 +146,7 @@ Holds WhatHolds(const fs::path& path, int newFd, int oldFd) {
 
 int RemoveStep(const fs::path& path) {
     BinFile::FileChanging();
-    if (const int code = Injection(g_remove); code != 0) return code;
+    if (const int code = Injection(ReplaceStep::Remove); code != 0) return code;
     return ::unlink(path.c_str()) == 0 ? 0 : errno;
 }
 

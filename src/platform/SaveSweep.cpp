@@ -36,7 +36,8 @@ struct SweepReport {
 struct Looked {
     int fd = -1;
     bool present = false;
-    std::string hex;  // empty unless a regular file
+    std::string hex;         // empty unless a regular file
+    bool unchecked = false;  // its digest could not be computed now (the crypto library failed)
     ~Looked() {
         if (fd >= 0) ::close(fd);
     }
@@ -51,9 +52,12 @@ void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
     l.present = true;
     struct stat st {};
     Digest d{};
-    if (::fstat(l.fd, &st) == 0 && S_ISREG(st.st_mode) && (!own || st.st_uid == ::geteuid()) &&
-        DigestOf(l.fd, d))
-        l.hex = DigestHex(d);
+    if (::fstat(l.fd, &st) == 0 && S_ISREG(st.st_mode) && (!own || st.st_uid == ::geteuid())) {
+        if (DigestOf(l.fd, d))
+            l.hex = DigestHex(d);
+        else
+            l.unchecked = errno == ENOMEM;
+    }
 }
 
 // Where a record's other folder stands now: found, and as the record saw it (both it and the
@@ -132,9 +136,9 @@ PeerPlace FindPeer(int dirFd, const fs::path& folder, const RecordRead& read, bo
 // contents (a record from elsewhere, or a folder changed since), when a new file needed is
 // missing, or when none is in and the set's first file cannot be seen; Apart, and nothing
 // touched, when another folder of the set cannot be found as the record saw it (`place` says
-// which) unless the old files provably stand; Waiting when a rename fails, or a file in another
-// folder still waits, for a later sweep. Unsure: kept, as it cannot be told whose it is (the
-// key that signed it cannot be had).
+// which) unless the old files provably stand; Waiting when a rename fails, a file in another
+// folder still waits, or a digest cannot be computed now, for a later sweep. Unsure: kept, as
+// it cannot be told whose it is (the key that signed it cannot be had).
 enum class RecordFate { Gone, Held, Kept, Unsure, Waiting, Apart };
 
 RecordFate CarryOut(int dirFd, const fs::path& folder, const RecordRead& read,
@@ -164,6 +168,7 @@ RecordFate CarryOut(int dirFd, const fs::path& folder, const RecordRead& read,
         }
         LookAt(peerFd, e.target, false, targets[i]);
         if (peer) ::close(peerFd);
+        if (targets[i].unchecked) return RecordFate::Waiting;
         const bool isNew = !targets[i].hex.empty() && targets[i].hex == e.newHex;
         const bool isOld =
             e.existed ? !targets[i].hex.empty() && targets[i].hex == e.oldHex : !targets[i].present;
@@ -184,6 +189,7 @@ RecordFate CarryOut(int dirFd, const fs::path& folder, const RecordRead& read,
     for (std::size_t i = 0; i < entries.size(); ++i) {
         if (!waiting[i]) continue;
         LookAt(dirFd, entries[i].temp, true, temps[i]);
+        if (temps[i].unchecked) return RecordFate::Waiting;
         if (temps[i].hex != entries[i].newHex) return RecordFate::Kept;
     }
     bool finished = true;
@@ -225,9 +231,10 @@ RecordFate FinishSetRecord(int dirFd, const fs::path& folder, const std::string&
             if (::pread(fd, text.data(), text.size(), 0) == static_cast<ssize_t>(text.size()))
                 signer = ReadOwnRecord(text, read);
         } catch (const std::bad_alloc&) {
-            // The check could not be made now: the record waits, untouched, for a later sweep.
+            // The check could not be made now: the record, and the new files beside it, wait
+            // untouched for a later sweep.
             ::close(fd);
-            return RecordFate::Held;
+            return RecordFate::Waiting;
         }
     }
     RecordFate fate = signer == Signer::Unknown ? RecordFate::Unsure : RecordFate::Kept;

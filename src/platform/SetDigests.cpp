@@ -4,15 +4,22 @@
 
 #include <cerrno>
 #include <new>
+#include <system_error>
 #include <vector>
+
+#include "platform/ReplaceSteps.h"
 
 namespace tb::replace {
 
-bool DigestOf(int fd, Digest& out) try {
+bool DigestOf(int fd, Digest& out, std::optional<ReplaceStep> read) try {
     Sha256 sum;
     std::vector<char> buf(1 << 16);
     off_t at = 0;
     for (;;) {
+        if (const int code = read ? InjectedFailure(*read) : 0; code != 0) {
+            errno = code;
+            return false;
+        }
         const ssize_t got = ::pread(fd, buf.data(), buf.size(), at);
         if (got < 0 && errno == EINTR) continue;
         if (got < 0) return false;
@@ -27,9 +34,13 @@ bool DigestOf(int fd, Digest& out) try {
     return false;
 }
 
-DigestBeside::DigestBeside(int fd, Digest& out) {
-    const auto compute = [fd, &out] { return DigestOf(fd, out) ? 0 : errno != 0 ? errno : EIO; };
+DigestBeside::DigestBeside(int fd, Digest& out, ReplaceStep read) {
+    const auto compute = [fd, &out, read] {
+        return DigestOf(fd, out, read) ? 0 : errno != 0 ? errno : EIO;
+    };
     try {
+        if (const int code = InjectedFailure(ReplaceStep::DigestThread); code != 0)
+            throw std::system_error(code, std::generic_category(), "thread");
         pending_ = std::async(std::launch::async, compute);
     } catch (...) {
         code_ = compute();

@@ -49,7 +49,7 @@ std::string SetPendingText(const std::vector<SetMember>& set, const FileError& e
         .append(" saved, but ")
         .append(NameList(waiting))
         .append(" could not be put in place yet.")
-        .append(CauseLine(error.code, error.text))
+        .append(CauseLine(error))
         .append(SetWaitsNote(set))
         .append(close);
     return s;

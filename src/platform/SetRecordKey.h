@@ -15,6 +15,7 @@ namespace tb::replace {
 struct SigningKey {
     std::vector<std::uint8_t> bytes;
     bool temporary = false;
+    int error = 0;  // no key: the error number that stopped it, or ENOKEY (no private folder)
 };
 
 SigningKey RecordKey();

@@ -20,7 +20,7 @@ namespace fs = std::filesystem;
 namespace tb {
 
 std::string SaveFailedText(const FileError& error) {
-    return std::string(docmsg::kSaveFailed) + CauseLine(error.code, error.text);
+    return std::string(docmsg::kSaveFailed) + CauseLine(error);
 }
 
 std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
@@ -137,10 +137,11 @@ std::string KeptSetRecordsText(const fs::path& folder, const std::vector<fs::pat
 
 std::string UnsureSetRecordsText(const fs::path& folder, const std::vector<fs::path>& unsure) {
     return RecordsHeld(folder, unsure) +
-           " of a save that was stopped half-way and cannot be finished now: what showed it to "
-           "be your own save was kept in the temporary folder, which is emptied when the "
-           "computer restarts.  Each file of the save holds either its old or its new "
-           "contents." +
+           " of a save stopped half-way that Tabulor cannot finish: the key that signed it is "
+           "not one of yours now.  It may be a save of yours signed with a key kept in the "
+           "temporary folder, which is emptied when the computer restarts (each of its files "
+           "then holds either its old or its new contents), or a record copied in from "
+           "elsewhere." +
            RecordsStay(unsure);
 }
 

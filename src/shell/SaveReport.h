@@ -42,7 +42,8 @@ std::string KeptSetRecordsText(const std::filesystem::path& folder,
                                const std::vector<std::filesystem::path>& kept);
 
 // The same for records whose signing key cannot be found (one kept in the temporary folder,
-// cleared by a restart): neither a finish nor another person is named.
+// cleared by a restart, or a record copied in): neither a finish nor another person is named,
+// and the record is not spoken of as the user's, as nothing shows it is.
 std::string UnsureSetRecordsText(const std::filesystem::path& folder,
                                  const std::vector<std::filesystem::path>& unsure);
 

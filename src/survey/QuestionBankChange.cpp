@@ -18,7 +18,7 @@ namespace {
 
 void SayLeftAsItWas(const FileError& why) {
     // A reason without an error number (a temporary file not made) is said as it is.
-    const std::string cause = why.code != 0      ? CauseLine(why.code, why.text)
+    const std::string cause = why.code != 0      ? CauseLine(why)
                               : why.text.empty() ? std::string()
                                                  : "\r\n\r\nCause: " + why.text;
     CurrentReporter().Message(kBankLeftAsItWasMessage + cause);

@@ -10,7 +10,9 @@
 
 #include "DocumentFixture.h"
 #include "platform/FailureCause.h"
+#include "platform/ReplaceFile.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "shell/RemoteEntryCopy.h"
@@ -20,6 +22,7 @@
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
 using ::testing::EndsWith;
+using ::testing::HasSubstr;
 using ::testing::Not;
 using ::testing::StartsWith;
 
@@ -326,6 +329,56 @@ TEST_F(SurveySaveTest, SaveFailingAtAnyWriteLeavesTheThreeOldFilesAndSaysWhy) {
         ExpectTheNewFiles();
         PutBackTheOldFiles();
     }
+}
+
+// A file of the survey that cannot be read (made write-only by its owner, so that no stopped
+// save of it could be told back or forward), or no room for the records' first key: the save
+// names the file or the real cause before anything is renamed, the three old files stay
+// together and nothing is left beside them; then the save goes through.
+TEST_F(SurveySaveTest, SaveRefusedForAnUnreadableFileOrNoRoomForTheKeySaysWhy) {
+    const fs::path keyFolder = dir.Path().string() + "-keys";
+    struct Case {
+        const char* name;
+        std::function<void()> inject;
+        std::vector<std::string> says, never;
+    };
+    const std::vector<Case> cases = {
+        {"data set unreadable",
+         [] { InjectReplaceFailure(ReplaceStep::ReadOld, EACCES); },
+         {"Cause: the file " + PathText(data) + " cannot be read (" + std::strerror(EACCES) + ")"},
+         {"permission to write"}},
+        {"no room for the first key",
+         [&] {
+             fs::remove_all(keyFolder);
+             fs::remove(dir / "tmp" / std::string(kSaveRecordKeyName));
+             SetSaveRecordKeyFolder(keyFolder);
+             InjectReplaceFailure(ReplaceStep::KeyWrite, ENOSPC);
+         },
+         {"Cause: no space left on the disk.", "None of the files was replaced"},
+         {"no private folder"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        c.inject();
+        doc.OnFileSave();
+        ClearInjectedFailures();
+        ASSERT_EQ(reporter.Texts().size(), 1u);
+        for (const std::string& s : c.says) EXPECT_THAT(reporter.Last(), HasSubstr(s));
+        for (const std::string& s : c.never) EXPECT_THAT(reporter.Last(), Not(HasSubstr(s)));
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_TRUE(OnDisk() == old);
+        EXPECT_THAT(FilesIn(dir.Path()),
+                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "tmp"));
+
+        reporter.Clear();
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        ExpectTheNewFiles();
+        PutBackTheOldFiles();
+    }
+    SetSaveRecordKeyFolder({});
+    fs::remove_all(keyFolder);
 }
 
 // The save failing at every rename, with a second failure on the way back or for good, on a

@@ -14,9 +14,8 @@ namespace tb::test {
 void ClearInjectedFailures() {
     BinFile::InjectWriteFailureAfter(-1);
     BinFile::InjectCrashAt(-1);
-    for (ReplaceStep s : {ReplaceStep::Create, ReplaceStep::Permissions, ReplaceStep::Rename,
-                          ReplaceStep::Remove, ReplaceStep::RenameFlags, ReplaceStep::RenameDone})
-        InjectReplaceFailure(s, 0);
+    for (int s = 0; s <= static_cast<int>(ReplaceStep::Crypto); ++s)
+        InjectReplaceFailure(static_cast<ReplaceStep>(s), 0);
 }
 
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing) {

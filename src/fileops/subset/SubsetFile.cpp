@@ -675,7 +675,7 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
         Warn(set[failed].outcome.refused != Refusal::None
                  ? RefusedTargetText(set[failed].target, set[failed].outcome.refused)
                  : std::string(failed == 1 ? subsetmsg::kMapSaveFailed : subsetmsg::kSaveFailed) +
-                       CauseLine(set[failed].outcome.error.code, set[failed].outcome.error.text));
+                       CauseLine(set[failed].outcome.error));
     }
     DiscardNewDataSet(made);
     doc.SetModifiedFlag(false);
