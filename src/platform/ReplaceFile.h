@@ -101,12 +101,12 @@ enum class SetResult {
 // member's outcome.replaced tells whether its new file is in.
 //
 // A record names the files of its own folder, by name, with the digests of their old and new
-// contents, and the set's files in other folders, by full path, so that a sweep of any of the
-// set's folders decides as the whole set shows; it carries a check made with this user's key
-// (SetSaveRecordKeyFolder). When no key can be had at all, nothing is replaced: the error is
-// that of the step that failed (no space to write the key), or ENOKEY when no private folder
-// could hold one. Nor is anything replaced when a member's old file, or its new file, cannot
-// be read for its digest: its error then says which file and why (FileError::reading).
+// contents, and the set's files in other folders (see SweepSaveLeftovers), so that a sweep of
+// any of the set's folders decides as the whole set shows; it carries a check made with this
+// user's key (SetSaveRecordKeyFolder). When no key can be had at all, nothing is replaced: the
+// error is that of the step that failed (no space to write the key), or ENOKEY when no private
+// folder could hold one. Nor is anything replaced when a member's old file, or its new file,
+// cannot be read for its digest: its error then says which file and why (FileError::reading).
 SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed = nullptr);
 
 // The prefix of the records of sets being replaced.
@@ -142,9 +142,23 @@ unsigned CurrentUmask();
 // had now (the temporary folder's, cleared since; or none) is kept too, and `unsure` gets its
 // path; one whose renames still fail waits for a later sweep. While a record stays, so do all
 // the new files in the folder. Returns the number of new files removed.
+//
+// A record names the set's other folders by the way from its own folder (which holds when the
+// folders move together) and by their full paths (which hold when only its own folder moved),
+// with the identity of each folder, so that a renamed or moved project is finished whole. A
+// copy of a folder is never finished from the original's other folder, nor the original from
+// a copy's: both folders must be where the save wrote them, or both copies. A record whose
+// other folder cannot be found so is kept, unless its first file shows the old set standing,
+// and `apart` gets it with the folder it looked for.
+struct ApartRecord {
+    std::filesystem::path record;
+    std::filesystem::path other;  // the other folder: where it was looked for, or the original's
+    bool copied = false;          // this folder is a copy; `other` is the original's folder
+};
 int SweepSaveLeftovers(const std::filesystem::path& folder,
                        std::vector<std::filesystem::path>* kept = nullptr,
-                       std::vector<std::filesystem::path>* unsure = nullptr);
+                       std::vector<std::filesystem::path>* unsure = nullptr,
+                       std::vector<ApartRecord>* apart = nullptr);
 
 // Copies `from` into `to` from offset 0: its first `length` bytes, or all of it when length is
 // negative. False with the reason on failure, or when `from` is shorter than `length`.

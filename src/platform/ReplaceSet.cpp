@@ -229,12 +229,17 @@ SetResult ReplaceFilesTogether(std::vector<SetMember>& set, std::size_t* failed)
         BinFile record;
         fs::path named;
         std::string text;
+        int placeError = 0;
         try {
-            text = SetRecordText(files, folder, key);
+            text = SetRecordText(files, folder, key, &placeError);
         } catch (const std::bad_alloc&) {
             Fail(&set[i].outcome.error, ENOMEM,
                  "the check of the save's record could not be computed (the system's crypto "
                  "library failed, or memory ran out)");
+            return giveUp(i);
+        }
+        if (text.empty()) {
+            Fail(&set[i].outcome.error, placeError != 0 ? placeError : EIO);
             return giveUp(i);
         }
         if (!WriteSetRecord(folder, text, record, named, &set[i].outcome.error)) return giveUp(i);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -24,17 +25,31 @@ struct SetFile : NewFile {
     Holds At(const std::filesystem::path& path) const { return WhatHolds(path, file.Fd(), oldFd); }
 };
 
-// The text of the record that goes into `folder`, signed with the key.
+// The text of the record that goes into `folder`, signed with the key; empty, with the error
+// number in *error, when a folder of the set cannot be placed (it went meanwhile).
 std::string SetRecordText(const std::vector<SetFile>& files, const std::filesystem::path& folder,
-                          const SigningKey& key);
+                          const SigningKey& key, int* error);
 
 // One member of a set as a record names it.
 struct RecordEntry {
     std::size_t member = 0;
     bool existed = false;
-    std::string oldHex, newHex;    // oldHex "-" when the old contents could not be read
-    std::string temp, target;      // names in the record's folder
-    std::filesystem::path folder;  // another folder's member: its folder; only looked at
+    std::string oldHex, newHex;  // oldHex "-" when the old contents could not be read
+    std::string temp, target;    // names in the record's folder
+    // Another folder's member, only looked at: its folder from the record's own (by the
+    // folders' real paths, ".." where they part), and that folder's full path and identity
+    // when the record was written. An older record has only the full path (`folder` absolute).
+    std::filesystem::path folder, folderWas;
+    std::uint64_t folderId = 0;
+};
+
+// A record as read: its members, and the identity its own folder had when it was written (none
+// in an older record). A folder keeps its identity when renamed or moved within its disk; a
+// copy of it has another.
+struct RecordRead {
+    std::vector<RecordEntry> entries;
+    bool identities = false;
+    std::uint64_t hereId = 0;
 };
 
 // A name made for a set's record (kSaveSetPrefix and six letters or digits).
@@ -48,7 +63,8 @@ enum class Signer { Own, Unknown, Other };
 // A record that this user's program wrote: written exactly as it writes them, naming files of
 // its own folder (and, only to be looked at, those of the set in other folders), and checked
 // with this user's key. A record copied in from another person, or made up, fails the check;
-// an older program's records (absolute paths) fail too.
-Signer ReadOwnRecord(const std::string& s, std::vector<RecordEntry>& out);
+// the records of a program older than the last form (absolute paths of this folder's files)
+// fail too.
+Signer ReadOwnRecord(const std::string& s, RecordRead& out);
 
 }  // namespace tb::replace

@@ -189,7 +189,6 @@ private:
     BinFile surveyWorkFile_;  // holds the lock of the ".ss4" working copy
     std::filesystem::path surveyWorkPath_;
     std::filesystem::path surveyFilePath_;  // where the survey settings live now
-    bool sourceLinkChosen_ = false;         // the data set was opened through a symbolic link
     PanelHost* frame_ = nullptr;
     bool modified_ = false;
     TaskBase* currentTask_ = nullptr;

@@ -86,6 +86,15 @@ fs::path AbsolutePath(const fs::path& path) {
     return ec ? path : p.lexically_normal();
 }
 
+// The data set a path names, with the links of its last part followed to the file they lead to;
+// the path itself when it is no link, or one that leads nowhere (the open then says why).
+fs::path SetPathOf(const fs::path& path) {
+    std::error_code ec;
+    if (!fs::is_symlink(path, ec)) return AbsolutePath(path);
+    const fs::path real = fs::canonical(path, ec);
+    return ec ? AbsolutePath(path) : real;
+}
+
 void ReportNoWorkingCopy(const std::string& reason) {
     const fs::path dir = PrivateTempDir();
     if (dir.empty())
@@ -163,24 +172,24 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     }
     // The previous data set is closed properly, so that its working copy goes too.
     DeleteContents();
-    std::error_code ec;
-    sourceLinkChosen_ = fs::is_symlink(path, ec);
-    // Through a link, the data set is saved in the link's target folder, its companions beside
-    // the link: a save stopped there is finished from both folders.
-    std::vector<fs::path> folders = {AbsolutePath(path).parent_path()};
-    if (sourceLinkChosen_) {
-        const fs::path real = fs::canonical(path, ec);
-        if (!ec) folders.push_back(real.parent_path());
-    }
+    // A set lives where its data set is: through a link to the file (a desktop shortcut), the
+    // companions are read, saved and swept beside the file it leads to, as through a link to
+    // its folder. The link's own folder is swept too, for a save an older program began there.
+    const fs::path real = SetPathOf(path);
+    std::vector<fs::path> folders = {real.parent_path()};
+    if (const fs::path chosenFolder = AbsolutePath(path).parent_path();
+        chosenFolder != folders[0])
+        folders.push_back(chosenFolder);
     SweepSaveLeftoversReporting(folders);
 
-    if (!ReadHeaderForOpen(path)) return OpenFailed();
+    if (!ReadHeaderForOpen(real)) return OpenFailed();
+    dataSet.displayName = path.filename().string();
     if (dataSet.LoadNameCache() != 0) {
         ReportMessage(docmsg::kNamesUnreadable);
         return OpenFailed();
     }
-    ReadNotes(path);
-    if (dataSet.header.Version() > 100 && !LoadSurveySettings(path)) return OpenFailed();
+    ReadNotes(real);
+    if (dataSet.header.Version() > 100 && !LoadSurveySettings(real)) return OpenFailed();
 
     // A file whose blocks cannot be trusted is only read: an edit could overwrite other data.
     // An old-version file is only read by its conversion, which gives up when it is damaged.

@@ -30,8 +30,9 @@ int CTabulorDoc::SaveDataSet() {
         ReportMessage(docmsg::kSaveFailed);
         return 0;
     }
-    // A link is written through only when the user opened the data set through it.
-    const LinkRule links = sourceLinkChosen_ ? LinkRule::Follow : LinkRule::Refuse;
+    // The data set is saved where it was read, the file a link the user opened led to: a link
+    // planted at its name since is refused.
+    const LinkRule links = LinkRule::Refuse;
     const bool survey = dataSet.header.Version() > 100;
     if (!CheckSaveTarget(target, links) ||
         (survey && (!CheckSaveTarget(CompanionPath(target, "ss4"), LinkRule::Refuse) ||

@@ -123,21 +123,17 @@ void CTabulorDoc::OnFileSaveAs() {
         return;
     }
     const fs::path oldPath = dataSet.sourcePath;
-    const bool oldLinkChosen = sourceLinkChosen_;
     dataSet.sourcePath = chosen;
-    sourceLinkChosen_ = false;
     const std::string newTitle = chosen.filename().string();
     // Without the new code the new set would answer to the old survey's responses.
     if (survey && surveySettings &&
         !surveySettings->WriteSurveyCode(SurveyFileCode(newTitle, std::time(nullptr)))) {
         dataSet.sourcePath = oldPath;
-        sourceLinkChosen_ = oldLinkChosen;
         ReportMessage(docmsg::kSurveyCodeNotWritten);
         return;
     }
     if (!SaveDataSet()) {
         dataSet.sourcePath = oldPath;
-        sourceLinkChosen_ = oldLinkChosen;
         return;
     }
     SetModifiedFlag(false);

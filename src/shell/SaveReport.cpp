@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <set>
 #include <string_view>
+#include <system_error>
 
 #include "platform/FailureCause.h"
 #include "platform/Reporter.h"
@@ -144,12 +145,57 @@ std::string UnsureSetRecordsText(const fs::path& folder, const std::vector<fs::p
            RecordsStay(unsure);
 }
 
+std::string ApartSetRecordsText(const fs::path& folder, const fs::path& other, bool copied,
+                                const std::vector<fs::path>& records) {
+    const bool one = records.size() == 1;
+    const std::string save = one ? " of a save that was" : " of saves that were";
+    if (copied)
+        return RecordsHeld(folder, records) + save +
+               " stopped half-way and then copied here without the folder " + PathText(other) +
+               ", which holds the rest of " + (one ? "that save" : "those saves") +
+               ": it is finished there, the next time a file of that folder is opened, and "
+               "never from a copy.  Each file here holds either its old or its new contents." +
+               RecordsStay(records);
+    return RecordsHeld(folder, records) + save + " stopped half-way over this folder and " +
+           PathText(other) + ", which is not there any more: the two folders were moved apart.  "
+           "Each file of the save holds either its old or its new contents.  Put that folder "
+           "back where it was and open the file again to finish the save." +
+           RecordsStay(records);
+}
+
 void SweepSaveLeftoversReporting(const std::vector<fs::path>& folders) {
     std::vector<fs::path> kept, unsure;
-    for (const fs::path& folder : folders) SweepSaveLeftovers(folder, &kept, &unsure);
+    std::vector<ApartRecord> apart;
+    for (const fs::path& folder : folders) SweepSaveLeftovers(folder, &kept, &unsure, &apart);
+    // A record kept by one folder's sweep may be finished by a later folder's, which reached
+    // its other folder: only those still there are told.
+    const auto gone = [](const fs::path& record) {
+        std::error_code ec;
+        return !fs::exists(fs::symlink_status(record, ec));
+    };
+    std::erase_if(kept, gone);
+    std::erase_if(unsure, gone);
+    std::erase_if(apart, [&gone](const ApartRecord& a) { return gone(a.record); });
     for (const auto& [at, records] : ByFolder(kept)) ReportMessage(KeptSetRecordsText(at, records));
     for (const auto& [at, records] : ByFolder(unsure))
         ReportMessage(UnsureSetRecordsText(at, records));
+    // Records kept apart, told together where they share their folder, the other folder and
+    // what became of it.
+    std::vector<ApartRecord> told;
+    for (const ApartRecord& a : apart) {
+        if (std::any_of(told.begin(), told.end(),
+                        [&a](const ApartRecord& t) { return t.record == a.record; }))
+            continue;
+        std::vector<fs::path> together;
+        for (const ApartRecord& b : apart)
+            if (b.record.parent_path() == a.record.parent_path() && b.other == a.other &&
+                b.copied == a.copied &&
+                std::find(together.begin(), together.end(), b.record) == together.end()) {
+                together.push_back(b.record);
+                told.push_back(b);
+            }
+        ReportMessage(ApartSetRecordsText(a.record.parent_path(), a.other, a.copied, together));
+    }
 }
 
 bool ConfirmReplacingReadOnly(const fs::path& target) {

@@ -24,6 +24,7 @@
 #include "platform/Reporter.h"
 #include "platform/Text.h"
 #include "settings/Folders.h"
+#include "shell/SaveReport.h"
 #include "survey/QuestionBankTake.h"
 
 namespace fs = std::filesystem;
@@ -31,6 +32,26 @@ namespace fs = std::filesystem;
 namespace tb {
 
 namespace {
+
+// An add writes the bank and its pictures, which may lie in subfolders at any depth, as one
+// set: a stop part-way can leave its record or an old picture's copy in any of them. Every
+// folder of the bank folder is swept, so that nothing of a stopped add is left anywhere; links
+// are not followed, as pictures never lie outside the folder. With `say`, the records kept are
+// told.
+void SweepBankFolders(const fs::path& folder, bool say) {
+    std::vector<fs::path> folders = {folder};
+    std::error_code ec;
+    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec);
+    for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        std::error_code sec;
+        if (it->is_directory(sec) && !it->is_symlink(sec)) folders.push_back(it->path());
+    }
+    if (say) {
+        SweepSaveLeftoversReporting(folders);
+        return;
+    }
+    for (const fs::path& f : folders) SweepSaveLeftovers(f);
+}
 
 bool PlainChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' ||
@@ -146,7 +167,7 @@ std::optional<fs::path> FindBank(const fs::path& folder, std::string_view name) 
 
 std::optional<std::string> ReadBankDescription(const fs::path& file) {
     // An add stopped half-way is finished first, so the bank read is the one the user has.
-    SweepSaveLeftovers(file.parent_path());
+    SweepBankFolders(file.parent_path(), false);
     DataSetFile f;
     f.Init();
     if (!f.file.Open(file, BinFile::Mode::Read) || f.file.Size() < kHeaderSize ||
@@ -400,7 +421,7 @@ int QuestionBank::Open(std::string_view name) {
     Close();
     // An add stopped between the bank and its graphics is finished before the bank is read,
     // so its question never stands with the graphic it replaced.
-    SweepSaveLeftovers(folder_);
+    SweepBankFolders(folder_, true);
     const auto path = FindBank(folder_, name);
     bool ok = path && file_.file.Open(*path, BinFile::Mode::ReadWrite) &&
               file_.file.Size() >= kHeaderSize && file_.ReadHeader() == 0 &&

@@ -77,7 +77,8 @@ std::vector<BankEntry> ListBanks(const std::filesystem::path& folder);
 std::optional<std::filesystem::path> FindBank(const std::filesystem::path& folder,
                                               std::string_view name);
 // The description at header 24 of a bank file, trailing blanks cut; nullopt when the file
-// cannot be read as a data set. The folder's unfinished saves are finished first, as Open does.
+// cannot be read as a data set. The unfinished saves of the folder and its subfolders are
+// finished first, as Open does.
 std::optional<std::string> ReadBankDescription(const std::filesystem::path& file);
 
 // A graphic name with '\' read as '/': relative, any depth of subfolders, no empty, "." or
@@ -156,7 +157,8 @@ public:
     explicit QuestionBank(std::filesystem::path folder = BankFolder());
 
     // 1 opened; 0 with "Question banks are not available." (then closed). A save of the
-    // bank folder stopped half-way (SweepSaveLeftovers) is finished first.
+    // bank folder or of its pictures' subfolders stopped half-way (SweepSaveLeftovers) is
+    // finished first.
     int Open(std::string_view name);
     // 1 created and open; 0 with a message, nothing left behind.
     int Create(std::string_view name, std::string_view description);

@@ -550,6 +550,41 @@ void CopyLeftovers(const fs::path& from, const fs::path& to) {
     }
 }
 
+// A record of the previous form (other folders by full path only) over two folders, its first
+// file in: while the other folder is not there, the sweep changes nothing and keeps the record
+// apart, naming that folder; once it is back, the sweep finishes the set.
+TEST_F(ReplaceFileTest, ARecordOfThePreviousFormIsKeptApartUntilItsOtherFolderIsBack) {
+    const fs::path a = dir / "links", b = dir / "real";
+    fs::create_directories(a);
+    WriteText(a / "data.ss4", "old ss4");
+    WriteText(a / ".tabulor-save-New123", "new ss4");
+    std::string text = "tabulor-set 2\n";
+    text += "peer 0 1 " + HexOf("old tb4") + " " + HexOf("new tb4") + " " +
+            std::to_string(b.string().size()) + " 8\n" + b.string() + "data.tb4\n";
+    text += "1 1 " + HexOf("old ss4") + " " + HexOf("new ss4") + " 20 8\n.tabulor-save-New123data.ss4\n";
+    text += "mac " + DigestHex(HmacSha256(kOwnKey, Bytes(text))) + "\n";
+    WriteText(a / ".tabulor-set-Old123", text);
+    const auto before = Snapshot(dir.Path());
+    std::vector<fs::path> kept;
+    std::vector<ApartRecord> apart;
+    SweepSaveLeftovers(a, &kept, nullptr, &apart);
+    EXPECT_EQ(Snapshot(dir.Path()), before);
+    EXPECT_TRUE(kept.empty());
+    ASSERT_EQ(apart.size(), 1u);
+    EXPECT_EQ(apart[0].record, a / ".tabulor-set-Old123");
+    EXPECT_EQ(apart[0].other, b);
+    EXPECT_FALSE(apart[0].copied);
+
+    fs::create_directories(b);
+    WriteText(b / "data.tb4", "new tb4");
+    apart.clear();
+    SweepSaveLeftovers(a, &kept, nullptr, &apart);
+    EXPECT_TRUE(kept.empty());
+    EXPECT_TRUE(apart.empty());
+    EXPECT_EQ(FilesIn(a), std::vector<std::string>{"data.ss4"});
+    EXPECT_EQ(TextOf(a / "data.ss4"), "new ss4");
+}
+
 // A record that came into a folder with files the user copied or unpacked (from another of
 // the user's folders, from another person, or made up, in any form and with the identity of
 // the files it names read off the disk) changes no file in that folder or any other when the
@@ -838,6 +873,171 @@ TEST_F(ReplaceFileTest, ASetOverTwoFoldersIsWholeAfterTheSweepOfEither) {
                         << testing::PrintToString(FilesIn(a)) << testing::PrintToString(FilesIn(b));
                     return stands;
                 });
+        }
+    }
+}
+
+// A set over two folders of a project (side by side, as a data set opened through a link
+// by an older program; or one inside the other, as a bank and a picture's subfolder), stopped
+// once its first file went in (said Pending, or killed at any call), with swaps and without;
+// then the project renamed, or copied whole, or one folder moved or copied alone.
+//  - Renamed, copied whole, or one folder moved deeper: the sweep of either folder where it now
+//    lies leaves the three whole, the new three whenever one was in, and keeps no record.
+//  - A copy is finished from its own folders only: the original keeps every byte until its own
+//    sweep, which then finishes it.
+//  - One folder copied alone, or the folder not swept renamed: nothing changes in any folder, and
+//    the record is kept and told with the other folder it looked for (the original's, for a
+//    copy).
+TEST_F(ReplaceFileTest, ASetOverTwoFoldersMovedOrCopiedIsFinishedOrKeptWholeNeverFromACopy) {
+    struct Layout {
+        const char* name;
+        fs::path a, b;  // in the project: the two companions in `a`, the data set in `b`
+    };
+    const std::vector<Layout> layouts = {{"side by side", "links", "real"},
+                                         {"a subfolder", "bank/n1/n2", "bank"}};
+    enum class Move { Renamed, Copied, DeeperAlone, CopiedAlone, OtherRenamed };
+    struct Case {
+        Move move;
+        const char* name;
+    };
+    const std::vector<Case> moves = {
+        {Move::Renamed, "the project renamed"},
+        {Move::Copied, "the project copied"},
+        {Move::DeeperAlone, "the companions' folder moved deeper alone"},
+        {Move::CopiedAlone, "the companions' folder copied alone"},
+        {Move::OtherRenamed, "the folder not swept renamed"},
+    };
+    const fs::path project = dir / "project", renamed = dir / "renamed", copy = dir / "copy";
+    // The regular files of a folder (subfolders left out), and what stands in the two.
+    const auto filesOf = [](const fs::path& folder) {
+        std::vector<std::string> names;
+        for (const std::string& n : FilesIn(folder))
+            if (!fs::is_directory(fs::symlink_status(folder / n))) names.push_back(n);
+        return names;
+    };
+    const auto standsIn = [&](const fs::path& a, const fs::path& b) {
+        if (filesOf(b) == std::vector<std::string>{"data.tb4"} &&
+            filesOf(a) == std::vector<std::string>{"data.ss4", "data.tbr"} &&
+            TextOf(b / "data.tb4") == "new data.tb4" && TextOf(a / "data.ss4") == "new data.ss4" &&
+            TextOf(a / "data.tbr") == "new data.tbr")
+            return Stands::New;
+        if (filesOf(b) == std::vector<std::string>{"data.tb4"} &&
+            filesOf(a) == std::vector<std::string>{"data.ss4"} &&
+            TextOf(b / "data.tb4") == "old tb4" && TextOf(a / "data.ss4") == "old ss4")
+            return Stands::Old;
+        return Stands::Mixed;
+    };
+    for (const Layout& layout : layouts) {
+        const fs::path a = project / layout.a, b = project / layout.b;
+        const auto fresh = [&] {
+            fs::remove_all(renamed);
+            fs::remove_all(copy);
+            FreshFolders(project, project, {{b / "data.tb4", "old tb4"}, {a / "data.ss4", "old ss4"}});
+        };
+        const auto save = [&] {
+            std::vector<SetMember> set = TwoFolders(a, b);
+            return ReplaceFilesTogether(set);
+        };
+        // Moves or copies what the stopped save left; sweeps where it now lies, each folder in
+        // turn, then looks: what stands there and, for a copy, in the original.
+        const auto moveAndSweep = [&](Move move, const fs::path& swept) -> Stands {
+            std::vector<fs::path> kept;
+            std::vector<ApartRecord> apart;
+            const auto sweep = [&](const fs::path& folder) {
+                SweepSaveLeftovers(folder, &kept, nullptr, &apart);
+            };
+            const auto in = [&](const fs::path& root, const fs::path& folder) {
+                return root / folder.lexically_relative(project);
+            };
+            const bool firstSweptIsA = swept == a;
+            switch (move) {
+                case Move::Renamed: {
+                    fs::rename(project, renamed);
+                    sweep(in(renamed, swept));
+                    sweep(in(renamed, firstSweptIsA ? b : a));
+                    EXPECT_TRUE(kept.empty());
+                    EXPECT_TRUE(apart.empty());
+                    return standsIn(in(renamed, a), in(renamed, b));
+                }
+                case Move::Copied: {
+                    fs::copy(project, copy, fs::copy_options::recursive);
+                    const auto before = Snapshot(project);
+                    sweep(in(copy, swept));
+                    EXPECT_EQ(Snapshot(project), before);
+                    sweep(in(copy, firstSweptIsA ? b : a));
+                    EXPECT_EQ(Snapshot(project), before);
+                    const Stands copied = standsIn(in(copy, a), in(copy, b));
+                    // The original, swept on its own, ends as its copy did.
+                    sweep(swept);
+                    sweep(firstSweptIsA ? b : a);
+                    EXPECT_EQ(standsIn(a, b), copied);
+                    EXPECT_TRUE(kept.empty());
+                    EXPECT_TRUE(apart.empty());
+                    return copied;
+                }
+                case Move::DeeperAlone: {
+                    const fs::path deeper = project / "more" / a.filename();
+                    fs::create_directories(deeper.parent_path());
+                    fs::rename(a, deeper);
+                    sweep(deeper);
+                    EXPECT_TRUE(kept.empty());
+                    EXPECT_TRUE(apart.empty());
+                    return standsIn(deeper, b);
+                }
+                case Move::CopiedAlone:
+                case Move::OtherRenamed: {
+                    // The companions' folder copied; or the folder not swept renamed (the data
+                    // set's beside the companions', the pictures' inside the bank's).
+                    const bool copied = move == Move::CopiedAlone, inside = a.parent_path() != b.parent_path();
+                    const fs::path moved = copied || inside ? a : b;
+                    const fs::path alone = moved.parent_path() / (copied ? "copied" : "elsewhere");
+                    const fs::path sweptHere = copied ? alone : inside ? b : a;
+                    if (copied)
+                        fs::copy(a, alone, fs::copy_options::recursive);
+                    else
+                        fs::rename(moved, alone);
+                    const auto before = Snapshot(dir.Path());
+                    sweep(sweptHere);
+                    EXPECT_EQ(Snapshot(dir.Path()), before);
+                    EXPECT_TRUE(kept.empty());
+                    if (apart.size() != 1u) {
+                        ADD_FAILURE() << apart.size() << " records kept apart";
+                        return Stands::Mixed;
+                    }
+                    EXPECT_EQ(apart[0].record.parent_path(), sweptHere);
+                    EXPECT_EQ(apart[0].copied, copied);
+                    EXPECT_EQ(apart[0].other, copied ? fs::canonical(b) : moved);
+                    // Put back, every folder is whole after its sweep.
+                    if (copied)
+                        fs::remove_all(alone);
+                    else
+                        fs::rename(alone, moved);
+                    sweep(a);
+                    return standsIn(a, b);
+                }
+            }
+            return Stands::Mixed;
+        };
+        for (bool swaps : {true, false}) {
+            for (const Case& c : moves) {
+                // A moved companions' folder is swept where it went; otherwise either first.
+                for (const fs::path& swept : {a, b}) {
+                    if ((c.move != Move::Renamed && c.move != Move::Copied) && swept == b) continue;
+                    if (c.move == Move::DeeperAlone && layout.a == "bank/n1/n2") continue;
+                    SCOPED_TRACE(std::string(layout.name) + ", " + (swaps ? "swaps, " : "no swaps, ") +
+                                 c.name + ", swept first " + swept.lexically_relative(project).string());
+                    fresh();
+                    test::InjectRenameFaults(swaps, {3, test::kForGood});
+                    EXPECT_EQ(save(), SetResult::Pending);
+                    TearDown();
+                    EXPECT_EQ(moveAndSweep(c.move, swept), Stands::New)
+                        << testing::PrintToString(Snapshot(dir.Path()));
+                    if (c.move == Move::Renamed || c.move == Move::Copied) {
+                        KilledAtEveryCall(swaps, fresh, [&] { save(); },
+                                          [&] { return moveAndSweep(c.move, swept); });
+                    }
+                }
+            }
         }
     }
 }

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <map>
 
 #include "DocumentFixture.h"
 #include "platform/FailureCause.h"
@@ -32,6 +33,18 @@ namespace {
 std::string TextOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// Every file under a folder, links as links, with its contents.
+std::map<std::string, std::string> Snapshot(const fs::path& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+        const std::string name = e.path().lexically_relative(folder).string();
+        files[name] = e.is_symlink()        ? "link to " + fs::read_symlink(e.path()).string()
+                      : e.is_regular_file() ? TextOf(e.path())
+                                            : std::string("(folder)");
+    }
+    return files;
 }
 
 class SurveyTest : public DocumentTest {
@@ -115,6 +128,94 @@ TEST_F(SurveyTest, SaveRefusesALinkAtACompanion) {
     EXPECT_EQ(TextOf(dir / "victim"), "precious");
     EXPECT_FALSE(fs::exists(dir / "Poll7.tb4"));
     for (const std::string& call : surveyLog.calls) EXPECT_THAT(call, Not(StartsWith("code")));
+}
+
+// A survey opened through a link to its data set (a desktop shortcut): however the link is
+// made, the set is the one in the data set's folder. It opens without a word, with the
+// settings and notes that lie beside the data set, and Save writes all three files there:
+// the link's folder holds the link and nothing else.
+TEST_F(SurveyTest, ASurveyOpenedThroughALinkToItsFileIsTheSetInItsFolder) {
+    AllowSurveyFiles();
+    struct Case {
+        const char* name;
+        std::function<fs::path(const fs::path& poll, const fs::path& desk)> link;
+    };
+    const std::vector<Case> cases = {
+        {"a link elsewhere",
+         [](const fs::path& poll, const fs::path& desk) {
+             fs::create_symlink(poll, desk / "POLL.tb4");
+             return desk / "POLL.tb4";
+         }},
+        {"a relative link under another name",
+         [](const fs::path&, const fs::path& desk) {
+             fs::create_symlink("../project/survey/POLL.tb4", desk / "My Poll.tb4");
+             return desk / "My Poll.tb4";
+         }},
+        {"a link to a link",
+         [](const fs::path& poll, const fs::path& desk) {
+             fs::create_symlink(poll, desk / "hop.tb4");
+             fs::create_symlink("hop.tb4", desk / "Umfrage \xC3\xA9t\xC3\xA9.tb4");
+             return desk / "Umfrage \xC3\xA9t\xC3\xA9.tb4";
+         }},
+        {"a link in the survey folder under another name",
+         [](const fs::path& poll, const fs::path&) {
+             fs::create_symlink(poll.filename(), poll.parent_path() / "Current.tb4");
+             return poll.parent_path() / "Current.tb4";
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.DeleteContents();
+        fs::remove_all(dir / "project");
+        fs::remove_all(dir / "desk");
+        const fs::path survey = dir / "project" / "survey", desk = dir / "desk";
+        fs::create_directories(survey);
+        fs::create_directories(desk);
+        const fs::path poll = survey / "POLL.tb4";
+        DataSetShape def;
+        def.version = 104;
+        MakeDataSet(poll, def);
+        std::ofstream(survey / "POLL.ss4", std::ios::binary) << "SETTINGS";
+        std::ofstream(survey / "POLL.rdm", std::ios::binary) << "Notes of the poll";
+        const fs::path link = c.link(poll, desk);
+        std::vector<std::string> deskBefore = FilesIn(desk);
+
+        reporter.Clear();
+        surveyLog.calls.clear();
+        doc.SetModifiedFlag(false);
+        ASSERT_TRUE(doc.OpenDocumentFile(link)) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        ASSERT_FALSE(surveyLog.calls.empty());
+        EXPECT_EQ(surveyLog.calls[0], "load POLL.ss4");
+        EXPECT_EQ(doc.notesText, "Notes of the poll");
+        EXPECT_EQ(doc.filePath, link);  // the name the user knows it by
+        EXPECT_EQ(doc.title, link.filename().string());
+
+        WriteFloat(doc.dataSet, 1, 2, 77.0f);
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+        std::vector<std::string> surveyFiles = {"POLL.rdm", "POLL.ss4", "POLL.tb4", "POLL.tbr"};
+        if (link.parent_path() == survey) surveyFiles.insert(surveyFiles.begin(), "Current.tb4");
+        EXPECT_EQ(FilesIn(survey), surveyFiles);
+        EXPECT_EQ(FilesIn(desk), deskBefore);
+        EXPECT_TRUE(fs::is_symlink(link));
+        EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(poll)));
+        EXPECT_EQ(TextOf(survey / "POLL.ss4"), "SETTINGS");
+        DataSetFile saved, master;
+        ASSERT_TRUE(saved.file.Open(poll, BinFile::Mode::Read));
+        ASSERT_EQ(saved.ReadHeader(), 0);
+        EXPECT_EQ(ReadFloat(saved, 1, 2), 77.0f);
+        ASSERT_TRUE(master.file.Open(survey / "POLL.tbr", BinFile::Mode::Read));
+        ASSERT_EQ(master.ReadHeader(), 0);
+        EXPECT_EQ(ReadFloat(master, 1, 2), 77.0f);
+        EXPECT_TRUE(IsMissing(ReadFloat(master, 1, 1)));
+        // The notes go back beside the data set too.
+        doc.notesText = "Notes, changed";
+        EXPECT_TRUE(doc.SaveNotes());
+        EXPECT_EQ(TextOf(survey / "POLL.rdm"), "Notes, changed");
+        EXPECT_EQ(FilesIn(desk), deskBefore);
+    }
 }
 
 // A saved survey/test file whose three files stand on disk, and edits of the data set and of
@@ -391,33 +492,35 @@ TEST_F(SurveySaveTest, SaveKilledAtAnyCallLeavesTheOldThreeOrTheNewThree) {
                       });
 }
 
-// The data set opened through a link into another folder: it is saved in the link's target
-// folder, the settings and the response master beside the link. A save stopped once the data
-// set went in (said Pending, or killed at any call), with swaps and without, is whole after the
-// next open through the link: the new three whenever one was in, nothing beside them, and no
-// word of records kept.
+// The data set opened through a link from another folder: the set is saved in the folder the
+// link leads to. A save stopped once the data set went in (said Pending, or killed at any
+// call), with swaps and without, is whole after the next open through the link: the new three
+// whenever one was in, nothing beside them, nothing beside the link, and no word of records
+// kept.
 TEST_F(SurveySaveTest, ASaveThroughALinkStoppedHalfWayIsWholeAfterTheNextOpenThroughIt) {
     doc.DeleteContents();
     const fs::path real = dir / "real";
     fs::create_directories(real);
-    fs::rename(data, real / "STATES.tb4");
-    fs::create_symlink(real / "STATES.tb4", data);
-    const auto openAndEdit = [this] {
+    const fs::path link = data;
+    for (const char* ext : {"tb4", "ss4", "tbr"})
+        fs::rename(CompanionPath(link, ext), CompanionPath(real / "STATES.tb4", ext));
+    fs::create_symlink(real / "STATES.tb4", link);
+    data = real / "STATES.tb4";  // the set's files, as OnDisk reads them
+    const auto openAndEdit = [this, &link] {
         reporter.Clear();
         doc.SetModifiedFlag(false);
-        Open(data);
+        Open(link);
         Edit();
     };
     // The next open through the link leaves the three whole; the old three go back after.
     const auto expectWholeAfterOpen = [&](bool mustBeNew) {
         reporter.Clear();
         doc.SetModifiedFlag(false);  // the changes are given up, not saved again
-        EXPECT_TRUE(doc.OpenDocumentFile(data)) << reporter.Last();
+        EXPECT_TRUE(doc.OpenDocumentFile(link)) << reporter.Last();
         EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        EXPECT_THAT(FilesIn(dir.Path()),
-                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr", "real", "tmp"));
-        EXPECT_THAT(FilesIn(real), ElementsAre("STATES.tb4"));
-        EXPECT_TRUE(fs::is_symlink(data));
+        EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "real", "tmp"));
+        EXPECT_THAT(FilesIn(real), ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr"));
+        EXPECT_TRUE(fs::is_symlink(link));
         const bool isNew = !(OnDisk() == old);
         if (isNew || mustBeNew) ExpectTheNewFiles();
         PutBackTheOldFiles();
@@ -426,14 +529,15 @@ TEST_F(SurveySaveTest, ASaveThroughALinkStoppedHalfWayIsWholeAfterTheNextOpenThr
     for (bool swaps : {true, false}) {
         SCOPED_TRACE(swaps ? "swaps" : "no swaps");
         openAndEdit();
-        // A record in each folder (renames 0 and 1), then the data set (2); the rest fail.
-        InjectRenameFaults(swaps, {3, kForGood});
+        // The set's record (rename 0), then the data set (1); the rest fail.
+        InjectRenameFaults(swaps, {2, kForGood});
         doc.OnFileSave();
         ClearInjectedFailures();
         EXPECT_THAT(reporter.Last(), StartsWith("The save could not be finished: \"STATES.tb4\" "
                                                 "is saved, but \"STATES.ss4\" and \"STATES.tbr\""));
         EXPECT_EQ(ReadBytes(data), edited);
         EXPECT_TRUE(OnDisk().ss4 == old.ss4);
+        EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "real", "tmp"));
         expectWholeAfterOpen(true);
 
         KilledAtEveryCall(
@@ -443,6 +547,97 @@ TEST_F(SurveySaveTest, ASaveThroughALinkStoppedHalfWayIsWholeAfterTheNextOpenThr
                 doc.OnFileSave();
             },
             [&] { return expectWholeAfterOpen(false); });
+    }
+}
+
+// A survey opened through a link inside its project folder ("POLL.tb4", leading to the survey
+// in the folder "survey" beside it), its save stopped once the data set went in (said Pending,
+// or killed at any call), with swaps and without; then the project folder renamed, or copied.
+// Opening through the link in the renamed folder, or in the copy, leaves that folder's three
+// whole, the new three whenever one was in, with no word of records kept; opening the copy
+// changes nothing of the original, whose own next open finishes it.
+TEST_F(SurveySaveTest, ASaveStoppedThenItsProjectRenamedOrCopiedIsWholeAfterTheNextOpen) {
+    doc.DeleteContents();
+    const fs::path project = dir / "project", renamed = dir / "renamed", copy = dir / "copy";
+    fs::create_directories(project / "survey");
+    for (const char* ext : {"tb4", "ss4", "tbr"})
+        fs::rename(CompanionPath(data, ext), CompanionPath(project / "survey" / "STATES.tb4", ext));
+    fs::create_symlink(fs::path("survey") / "STATES.tb4", project / "POLL.tb4");
+    const auto use = [this](const fs::path& folder) { data = folder / "survey" / "STATES.tb4"; };
+    use(project);
+    const auto openAndEdit = [&] {
+        use(project);
+        reporter.Clear();
+        doc.SetModifiedFlag(false);
+        Open(project / "POLL.tb4");
+        Edit();
+    };
+    const auto close = [this] {
+        doc.SetModifiedFlag(false);  // the changes are given up, not saved again
+        doc.DeleteContents();
+    };
+    // Opens the survey through the link in `folder`: true when the new three stand there.
+    const auto wholeAfterOpen = [&](const fs::path& folder, bool mustBeNew) {
+        use(folder);
+        reporter.Clear();
+        EXPECT_TRUE(doc.OpenDocumentFile(folder / "POLL.tb4")) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        EXPECT_THAT(FilesIn(folder), ElementsAre("POLL.tb4", "survey"));
+        EXPECT_THAT(FilesIn(folder / "survey"),
+                    ElementsAre("STATES.ss4", "STATES.tb4", "STATES.tbr"));
+        const bool isNew = !(OnDisk() == old);
+        if (isNew || mustBeNew) ExpectTheNewFiles();
+        close();
+        return isNew;
+    };
+    // After a stop: the project renamed and opened there, then named back and put back old.
+    const auto renamedThenOpened = [&](bool mustBeNew) {
+        close();
+        fs::rename(project, renamed);
+        const bool isNew = wholeAfterOpen(renamed, mustBeNew);
+        fs::rename(renamed, project);
+        use(project);
+        PutBackTheOldFiles();
+        return isNew;
+    };
+    // After a stop: the project copied and the copy opened; the original keeps every file as
+    // it was until it is opened itself, which leaves it as the copy was left.
+    const auto copiedThenOpened = [&](bool mustBeNew) {
+        close();
+        const auto before = Snapshot(project);
+        fs::copy(project, copy, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+        const bool isNew = wholeAfterOpen(copy, mustBeNew);
+        EXPECT_EQ(Snapshot(project), before);
+        EXPECT_EQ(wholeAfterOpen(project, mustBeNew), isNew);
+        fs::remove_all(copy);
+        use(project);
+        PutBackTheOldFiles();
+        return isNew;
+    };
+    for (bool swaps : {true, false}) {
+        for (bool copied : {false, true}) {
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") +
+                         (copied ? ", copied" : ", renamed"));
+            const auto after = [&](bool mustBeNew) {
+                return copied ? copiedThenOpened(mustBeNew) : renamedThenOpened(mustBeNew);
+            };
+            openAndEdit();
+            // The set's record (rename 0), then the data set (1); the rest fail.
+            InjectRenameFaults(swaps, {2, kForGood});
+            doc.OnFileSave();
+            ClearInjectedFailures();
+            EXPECT_THAT(reporter.Last(), StartsWith("The save could not be finished"));
+            EXPECT_EQ(ReadBytes(data), edited);
+            after(true);
+
+            KilledAtEveryCall(
+                openAndEdit,
+                [this, swaps] {
+                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+                    doc.OnFileSave();
+                },
+                [&] { return after(false); });
+        }
     }
 }
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <memory>
 
 #include "../shell/DataSetMaker.h"
@@ -29,6 +30,8 @@
 #include "platform/RecordingReporter.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
+#include "shell/SaveReport.h"
+#include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "support/TestSupport.h"
@@ -979,6 +982,211 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedBy
             }
         }
     }
+}
+
+// The files under a folder, at any depth, whose names are a save's or a set's leftovers.
+std::vector<std::string> LeftoversUnder(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        if (e.path().filename().string().rfind(".tabulor-", 0) == 0)
+            out.push_back(e.path().lexically_relative(folder).string());
+    return out;
+}
+
+// An add whose picture replaces another question's two folders down, stopped anywhere: killed
+// at each file-changing call, or the removal of any of its records or old files failing. Every
+// way of opening the bank then leaves nothing of the add in the bank folder or in the
+// picture's subfolders (no record, no hidden copy of either picture), and the bank and the
+// picture are both old or both new.
+TEST_F(SurveyBankMovesTest, AnAddStoppedAnywhereLeavesNothingInThePicturesFolderOnceTheBankOpens) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path bankFile = bank.File().sourcePath, sub = bankFolder / "n1" / "n2";
+    const auto oldBank = ReadBytes(bankFile);
+    const int questions = bank.NumQuestions();
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const std::vector<Opener> openers = BankOpeners();
+    const auto lay = [&] {
+        bank.Close();
+        WriteBytes(bankFile, oldBank);
+        fs::remove_all(bankFolder / "n1");
+        fs::create_directories(sub);
+        std::ofstream(sub / "p.bmp") << "another question's";
+        ASSERT_EQ(bank.Open("test"), 1);
+        graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+        ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    };
+    // After the bank is opened: nothing left, and the question with its own picture or neither.
+    int newOnes = 0, runs = 0;
+    const auto wholeAfterOpen = [&](const Opener& opener) {
+        ++runs;
+        rep.Clear();
+        opener.open();
+        EXPECT_TRUE(rep.Empty()) << rep.Last();
+        EXPECT_THAT(LeftoversUnder(bankFolder), ::testing::IsEmpty());
+        EXPECT_THAT(FilesIn(sub), ::testing::ElementsAre("p.bmp"));
+        QuestionBank reopened(bankFolder);
+        ASSERT_EQ(reopened.Open("test"), 1);
+        const bool added = reopened.NumQuestions() == questions + 1;
+        if (added) ++newOnes;
+        EXPECT_EQ(read(sub / "p.bmp"), added ? "new" : "another question's");
+        if (!added) {
+            EXPECT_EQ(ReadBytes(bankFile), oldBank);
+        }
+    };
+    int killed = 0;
+    for (long call = 0; call < 400; ++call) {
+        SCOPED_TRACE("killed at call " + std::to_string(call));
+        ASSERT_NO_FATAL_FAILURE(lay());
+        const int status = RunEndedAt(call, [this] { AddQuestionToBank(*poll.editor, bank, asks); });
+        if (status == 0) break;
+        ASSERT_EQ(status, BinFile::kCrashExitCode);
+        ++killed;
+        wholeAfterOpen(openers[static_cast<std::size_t>(call) % openers.size()]);
+    }
+    EXPECT_GE(killed, 20);
+    for (const bool swaps : {true, false}) {
+        for (int use = 0; use < 8; ++use) {
+            SCOPED_TRACE(std::string(swaps ? "swaps" : "no swaps") + ", removal " +
+                         std::to_string(use) + " failing");
+            ASSERT_NO_FATAL_FAILURE(lay());
+            if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+            InjectReplaceFailures(ReplaceStep::Remove, EIO, {use});
+            AddQuestionToBank(*poll.editor, bank, asks);
+            ClearInjectedFailures();
+            wholeAfterOpen(openers[static_cast<std::size_t>(use) % openers.size()]);
+        }
+    }
+    EXPECT_GE(newOnes, 10);
+    EXPECT_LT(newOnes, runs);
+    ASSERT_NO_FATAL_FAILURE(lay());
+}
+
+// An add whose picture replaces another question's two folders down, stopped once the bank
+// went in (the picture failing for good, or killed at any call), with swaps and without; then
+// the bank folder renamed, or copied. Opening the bank where it now lies, or its copy, leaves
+// the question with its own picture or neither, nothing of the add beside them, and no word;
+// opening the copy changes nothing of the original, whose own next open finishes it alike.
+TEST_F(SurveyBankMovesTest, AnAddStoppedThenItsBankFolderRenamedOrCopiedIsWholeAfterTheNextOpen) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path bankFile = bank.File().sourcePath;
+    const fs::path renamed = dir / "Renamed", copied = dir / "Copied";
+    const auto oldBank = ReadBytes(bankFile);
+    const int questions = bank.NumQuestions();
+    const auto read = [](const fs::path& p) {
+        std::ifstream in(p, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    const auto snapshot = [&](const fs::path& folder) {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(folder))
+            files[e.path().lexically_relative(folder).string()] =
+                e.is_regular_file() ? read(e.path()) : std::string("(folder)");
+        return files;
+    };
+    const auto lay = [&] {
+        bank.Close();
+        fs::remove_all(renamed);
+        fs::remove_all(copied);
+        WriteBytes(bankFile, oldBank);
+        fs::remove_all(bankFolder / "n1");
+        fs::create_directories(bankFolder / "n1" / "n2");
+        std::ofstream(bankFolder / "n1" / "n2" / "p.bmp") << "another question's";
+        ASSERT_EQ(bank.Open("test"), 1);
+        graphicAnswers = {GraphicChoice{true, ""}};  // replace the bank's picture
+        ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    };
+    // Opens the bank in `folder`: true when the question went in, with its picture.
+    const auto wholeAfterOpen = [&](const fs::path& folder) {
+        rep.Clear();
+        QuestionBank there(folder);
+        EXPECT_EQ(there.Open("test"), 1) << rep.Last();
+        EXPECT_TRUE(rep.Empty()) << rep.Last();
+        EXPECT_THAT(LeftoversUnder(folder), ::testing::IsEmpty());
+        const bool added = there.NumQuestions() == questions + 1;
+        EXPECT_EQ(read(folder / "n1" / "n2" / "p.bmp"), added ? "new" : "another question's");
+        return added;
+    };
+    const auto after = [&](bool copy) {
+        bank.Close();
+        if (!copy) {
+            fs::rename(bankFolder, renamed);
+            const bool added = wholeAfterOpen(renamed);
+            fs::rename(renamed, bankFolder);
+            return added;
+        }
+        fs::copy(bankFolder, copied, fs::copy_options::recursive);
+        const auto before = snapshot(bankFolder);
+        const bool added = wholeAfterOpen(copied);
+        EXPECT_EQ(snapshot(bankFolder), before);
+        EXPECT_EQ(wholeAfterOpen(bankFolder), added);
+        return added;
+    };
+    for (const bool swaps : {true, false}) {
+        for (const bool copy : {false, true}) {
+            SCOPED_TRACE(std::string(swaps ? "swaps, " : "no swaps, ") +
+                         (copy ? "copied" : "renamed"));
+            ASSERT_NO_FATAL_FAILURE(lay());
+            // A record in each folder (renames 0 and 1), then the bank (2); the rest fail.
+            InjectRenameFaults(swaps, {3, kForGood});
+            AddQuestionToBank(*poll.editor, bank, asks);
+            ClearInjectedFailures();
+            EXPECT_EQ(bank.NumQuestions(), questions + 1);
+            EXPECT_TRUE(after(copy));
+
+            int killed = 0, added = 0;
+            for (long call = 0; call < 400; ++call) {
+                SCOPED_TRACE("killed at call " + std::to_string(call));
+                ASSERT_NO_FATAL_FAILURE(lay());
+                const int status = RunEndedAt(call, [&] {
+                    if (!swaps) InjectReplaceFailure(ReplaceStep::RenameFlags, EINVAL);
+                    AddQuestionToBank(*poll.editor, bank, asks);
+                });
+                if (status == 0) break;
+                ASSERT_EQ(status, BinFile::kCrashExitCode);
+                ++killed;
+                if (after(copy)) ++added;
+            }
+            EXPECT_GE(killed, 20);
+            EXPECT_GE(added, 2);
+        }
+    }
+    ASSERT_NO_FATAL_FAILURE(lay());
+}
+
+// An add stopped once the bank went in, whose pictures' subfolder is then moved out of the bank
+// folder: opening the bank keeps the record and the new files, changes no file, and says that
+// the folders were moved apart; put back, the next open finishes the add.
+TEST_F(SurveyBankMovesTest, AnAddWhosePicturesFolderWasRenamedIsKeptAndTold) {
+    ASSERT_NO_FATAL_FAILURE(BankHoldsAPictureAndOthersWait(true));
+    const fs::path sub = bankFolder / "n1" / "n2", moved = dir / "moved";
+    graphicAnswers = {GraphicChoice{true, ""}};
+    ASSERT_EQ(poll.editor->MoveTo(4), 1);
+    InjectRenameFaults(true, {3, kForGood});
+    AddQuestionToBank(*poll.editor, bank, asks);
+    ClearInjectedFailures();
+    bank.Close();
+    fs::rename(bankFolder / "n1", moved);
+    std::vector<fs::path> records;
+    for (const std::string& name : FilesIn(bankFolder))
+        if (name.rfind(kSaveSetPrefix, 0) == 0) records.push_back(bankFolder / name);
+    ASSERT_EQ(records.size(), 1u);
+    const auto before = LeftoversUnder(dir.Path());
+    rep.Clear();
+    ASSERT_EQ(bank.Open("test"), 1);
+    EXPECT_THAT(rep.Texts(), ::testing::ElementsAre(
+                                 ApartSetRecordsText(bankFolder, sub, false, records)));
+    EXPECT_EQ(LeftoversUnder(dir.Path()), before);
+    bank.Close();
+    fs::rename(moved, bankFolder / "n1");
+    rep.Clear();
+    ASSERT_EQ(bank.Open("test"), 1);
+    EXPECT_TRUE(rep.Empty()) << rep.Last();
+    EXPECT_THAT(LeftoversUnder(bankFolder), ::testing::IsEmpty());
+    std::ifstream in(sub / "p.bmp");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "new");
 }
 
 // "Replace existing graphic" stopped between the bank and its picture (the folder failing for
