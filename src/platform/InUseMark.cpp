@@ -64,6 +64,23 @@ fs::path InUseMarkFolder() {
     return MakePrivateFolder(dir) ? dir : fs::path();
 }
 
+int SweepInUseMarks() {
+    const fs::path folder = InUseMarkFolder();
+    if (folder.empty()) return 0;
+    int removed = 0;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(folder, ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("inuse-", 0) != 0) continue;
+        const int fd = ::open(entry.path().c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+        if (fd < 0) continue;
+        // Whoever opens it meanwhile finds it gone once locked, and makes a new one.
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlink(entry.path().c_str()) == 0) ++removed;
+        ::close(fd);
+    }
+    return removed;
+}
+
 fs::path CanonicalDataSetPath(const fs::path& path) {
     std::error_code ec;
     fs::path absolute = fs::absolute(path, ec);

@@ -68,4 +68,8 @@ std::filesystem::path CanonicalDataSetPath(const std::filesystem::path& path);
 void SetInUseMarkFolder(const std::filesystem::path& folder);
 std::filesystem::path InUseMarkFolder();
 
+// Removes the mark files that no running program holds (left by programs that were killed);
+// run at start-up. Returns the number removed.
+int SweepInUseMarks();
+
 }  // namespace tb

@@ -201,7 +201,7 @@ private:
     bool ClaimSaveTarget(const std::filesystem::path& target);
     bool ConfirmOverChangedFiles(const std::filesystem::path& target, bool survey);
     bool ConfirmOverChangedNotes(const std::filesystem::path& notes);
-    void StampFilesOf(const std::filesystem::path& dataSetPath);
+    void StampFilesOf(const std::filesystem::path& dataSetPath, bool notes = true);
     bool IsStampedDataSet(const std::filesystem::path& target) const;
     void KeepSaveTarget(const std::filesystem::path& target);
     void DropSaveTarget(const std::filesystem::path& target, bool attempted);

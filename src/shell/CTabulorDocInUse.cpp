@@ -87,10 +87,11 @@ void CTabulorDoc::LetGoOfSourceFile() {
     stampedNotes_.clear();
 }
 
-void CTabulorDoc::StampFilesOf(const fs::path& dataSetPath) {
+void CTabulorDoc::StampFilesOf(const fs::path& dataSetPath, bool notes) {
     stampedDataSet_ = dataSetPath;
     const std::array<fs::path, 3> files = SavedFiles(dataSetPath);
     for (std::size_t i = 0; i < files.size(); ++i) stamps_[i] = StampOf(files[i]);
+    if (!notes) return;
     stampedNotes_ = CompanionPath(dataSetPath, "rdm");
     notesStamp_ = StampOf(stampedNotes_);
 }
@@ -142,10 +143,12 @@ bool CTabulorDoc::ConfirmOverChangedNotes(const fs::path& notes) {
 
 // After a save: the target is the document's file, held and as it was just written.
 void CTabulorDoc::KeepSaveTarget(const fs::path& target) {
+    // Save leaves the notes file alone: a change to it is still to be asked about.
+    const bool sameDataSet = IsStampedDataSet(target);
     if (saveClaim_.Held()) inUseMark_ = std::move(saveClaim_);
     inUseMark_.FileReplaced();
     openedReadOnly_ = false;
-    StampFilesOf(target);
+    StampFilesOf(target, !sameDataSet);
 }
 
 // After a failed save: a new target's mark goes. A save over the document's own files that
@@ -154,11 +157,7 @@ void CTabulorDoc::KeepSaveTarget(const fs::path& target) {
 void CTabulorDoc::DropSaveTarget(const fs::path& target, bool attempted) {
     saveClaim_.Release();
     if (!attempted || !IsStampedDataSet(target)) return;
-    const fs::path notes = stampedNotes_;
-    const FileStamp notesStamp = notesStamp_;
-    StampFilesOf(stampedDataSet_);
-    stampedNotes_ = notes;
-    notesStamp_ = notesStamp;
+    StampFilesOf(stampedDataSet_, false);
     inUseMark_.FileReplaced();
 }
 
