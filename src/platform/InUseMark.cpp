@@ -32,8 +32,8 @@ bool MakePrivateFolder(const fs::path& dir) {
 
 std::string PathMarkName(const fs::path& canonical) {
     const std::string& text = canonical.native();
-    const Digest d = Sha256Of(
-        std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+    const Digest d = Sha256Of(std::span<const std::uint8_t>(
+        reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     return "inuse-path-" + DigestHex(d).substr(0, 32);
 }
 
@@ -127,7 +127,8 @@ InUseMark::Take InUseMark::LockMarkFile(const fs::path& file, Lock& lock) {
             ::close(fd);
             return error == EWOULDBLOCK ? Take::InUse : Take::Unavailable;
         }
-        struct stat held {}, named {};
+        struct stat held {};
+        struct stat named {};
         if (::fstat(fd, &held) == 0 && ::lstat(file.c_str(), &named) == 0 &&
             held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             lock.fd = fd;
@@ -181,7 +182,8 @@ InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
 void InUseMark::FileReplaced() {
     if (!Held()) return;
     struct stat st {};
-    if (!StatRegular(canonical_, st) || (st.st_dev == dev_ && st.st_ino == ino_ && identity_.fd >= 0))
+    if (!StatRegular(canonical_, st) ||
+        (st.st_dev == dev_ && st.st_ino == ino_ && identity_.fd >= 0))
         return;
     Unlock(identity_);
     dev_ = ino_ = 0;

@@ -220,8 +220,8 @@ private:
         bool readOnly = false;  // another program holds it and the user chose read-only
     };
     OpenClaim pendingOpen_;
-    InUseMark inUseMark_;   // held while the document may save over its data set
-    InUseMark saveClaim_;   // a new save target's mark, until the save ends
+    InUseMark inUseMark_;  // held while the document may save over its data set
+    InUseMark saveClaim_;  // a new save target's mark, until the save ends
     bool openedReadOnly_ = false;
     // The data set, its ".ss4" and its ".tbr" as the document last read or wrote them, and
     // its notes file.

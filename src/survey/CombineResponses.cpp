@@ -948,8 +948,8 @@ std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected) {
         out += (out.empty() ? "\r\n\r\nSkipped " : "\r\nSkipped ") + names + ": " + why + ".";
     }
     if (others > 0)
-        out += "\r\nSkipped " + std::to_string(others) + (others == 1 ? " more file" : " more files") +
-               " for other reasons.";
+        out += "\r\nSkipped " + std::to_string(others) +
+               (others == 1 ? " more file" : " more files") + " for other reasons.";
     return out;
 }
 

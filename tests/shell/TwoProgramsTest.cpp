@@ -198,8 +198,8 @@ TEST_F(TwoProgramsTest, TheMarkOfAKilledProgramDoesNotCount) {
 // No leaves the other's change in the file and the edit here unsaved, and asks again next time;
 // Yes replaces it knowingly, and the next save does not ask again.
 TEST_F(TwoProgramsTest, ASaveOverAChangeOnDiskAsksAndNoKeepsTheOthersChange) {
-    const std::string question = docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false,
-                                                           Quoted("STATES.tb4"), true);
+    const std::string question =
+        docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false, Quoted("STATES.tb4"), true);
     const fs::path otherMarks = dir.Path().string() + "-other-marks";
     for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
         SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
@@ -254,10 +254,30 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
     };
     fs::create_directories(dir / "sub");
     const std::vector<Case> cases = {
-        {"link to the file", [&] { fs::create_symlink(data, dir / "link.tb4"); return dir / "link.tb4"; }, false},
-        {"opened through a link", [&] { fs::create_symlink(data, dir / "link.tb4"); return dir / "link.tb4"; }, true},
-        {"link to the folder", [&] { fs::create_directory_symlink(dir.Path(), dir / "sub" / "d"); return dir / "sub" / "d" / "STATES.tb4"; }, false},
-        {"hard link", [&] { fs::create_hard_link(data, dir / "hard.tb4"); return dir / "hard.tb4"; }, false},
+        {"link to the file",
+         [&] {
+             fs::create_symlink(data, dir / "link.tb4");
+             return dir / "link.tb4";
+         },
+         false},
+        {"opened through a link",
+         [&] {
+             fs::create_symlink(data, dir / "link.tb4");
+             return dir / "link.tb4";
+         },
+         true},
+        {"link to the folder",
+         [&] {
+             fs::create_directory_symlink(dir.Path(), dir / "sub" / "d");
+             return dir / "sub" / "d" / "STATES.tb4";
+         },
+         false},
+        {"hard link",
+         [&] {
+             fs::create_hard_link(data, dir / "hard.tb4");
+             return dir / "hard.tb4";
+         },
+         false},
         {"dot-dot", [&] { return dir / "sub" / ".." / "STATES.tb4"; }, false},
     };
     for (const Case& c : cases) {
@@ -273,8 +293,9 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
         peer.Do("answer no");
         const auto said = peer.Do("open " + name.string());
         EXPECT_EQ(PeerProgram::Result(said), 0);
-        EXPECT_THAT(PeerProgram::Words(said),
-                    ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted(name.filename().string())))));
+        EXPECT_THAT(
+            PeerProgram::Words(said),
+            ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted(name.filename().string())))));
         doc.CloseDataSet();
         for (const char* extra : {"link.tb4", "hard.tb4"}) fs::remove(dir / extra);
         fs::remove(dir / "sub" / "d");
@@ -305,15 +326,16 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
         auto bytes = ReadBytes(p);
         bytes[bytes.size() - 1] ^= 0x55;
         std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
-        f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
     };
     const auto removed = [](const fs::path& p) { fs::remove(p); };
     const auto made = [](const fs::path& p) { WriteBytes(p, {'T', 'B', 'R'}); };
     const std::vector<Case> cases = {
-        {"data set replaced", "tb4", replaced},  {"data set rewritten", "tb4", rewritten},
-        {"settings replaced", "ss4", replaced},  {"settings rewritten", "ss4", rewritten},
-        {"settings removed", "ss4", removed},    {"master replaced", "tbr", replaced},
-        {"master removed", "tbr", removed},      {"master made", "tbr", made, false},
+        {"data set replaced", "tb4", replaced}, {"data set rewritten", "tb4", rewritten},
+        {"settings replaced", "ss4", replaced}, {"settings rewritten", "ss4", rewritten},
+        {"settings removed", "ss4", removed},   {"master replaced", "tbr", replaced},
+        {"master removed", "tbr", removed},     {"master made", "tbr", made, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -334,9 +356,9 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
         const bool dataSet = std::string(c.ext) == "tb4";
         reporter.Script({MsgAnswer::No});
         doc.OnFileSave();
-        EXPECT_THAT(reporter.Texts(),
-                    ElementsAre(docmsg::ChangedOnDiskText(file, false, Quoted("STATES.tb4"), dataSet),
-                                docmsg::kSaveCancelled));
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(
+                                                      file, false, Quoted("STATES.tb4"), dataSet),
+                                                  docmsg::kSaveCancelled));
         std::map<std::string, std::vector<std::uint8_t>> after;
         for (const std::string& name : FilesIn(dir.Path()))
             if (name != "tmp") after[name] = ReadBytes(dir / name);
@@ -360,13 +382,15 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
     doc.notesText = "mine";
     reporter.Script({MsgAnswer::No});
     EXPECT_FALSE(doc.SaveNotes());
-    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"),
-                                                                       Quoted("STATES.tb4"))));
-    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")), (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+    EXPECT_THAT(reporter.Texts(),
+                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")),
+              (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     reporter.Clear();
     reporter.Script({MsgAnswer::Yes});
     EXPECT_TRUE(doc.SaveNotes());
-    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")), (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")),
+              (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
     reporter.Clear();
     doc.notesText = "mine again";
     EXPECT_TRUE(doc.SaveNotes());  // its own write is no change to ask about

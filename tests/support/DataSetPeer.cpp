@@ -52,8 +52,8 @@ public:
                                    ? MsgAnswer::Ok
                                    : MsgAnswer::Yes);
     }
-    MsgAnswer ShowWithDefault(std::string_view text, std::string_view, MsgIcon,
-                              MsgButtons buttons, MsgAnswer byDefault) override {
+    MsgAnswer ShowWithDefault(std::string_view text, std::string_view, MsgIcon, MsgButtons buttons,
+                              MsgAnswer byDefault) override {
         if (buttons == MsgButtons::Ok) {
             std::cout << "say " << OneLine(text) << '\n';
             return MsgAnswer::Ok;

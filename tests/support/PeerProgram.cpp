@@ -122,8 +122,8 @@ bool PeerProgram::Kill() {
     if (pid_ <= 0) return false;
     ::kill(pid_, SIGKILL);
     int status = 0;
-    const bool died = ::waitpid(pid_, &status, 0) == pid_ && WIFSIGNALED(status) &&
-                      WTERMSIG(status) == SIGKILL;
+    const bool died =
+        ::waitpid(pid_, &status, 0) == pid_ && WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
     pid_ = -1;
     return died;
 }

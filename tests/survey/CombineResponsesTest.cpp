@@ -316,14 +316,16 @@ TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
         std::string text;
     };
     std::vector<RejectedResponse> seven;
-    for (int r = 1; r <= 7; ++r) seven = join(seven, files("why " + std::to_string(r), r == 7 ? 2 : 1, "f" + std::to_string(r) + "-"));
+    for (int r = 1; r <= 7; ++r) {
+        const std::string n = std::to_string(r);
+        seven = join(seven, files("why " + n, r == 7 ? 2 : 1, "f" + n + "-"));
+    }
     const std::vector<Case> cases = {
         {"none", {}, ""},
         {"one", files("why", 1, "a"), "\r\n\r\nSkipped a1: why."},
         {"five", files("why", 5, "a"), "\r\n\r\nSkipped a1, a2, a3, a4 and a5: why."},
         {"six", files("why", 6, "a"), "\r\n\r\nSkipped a1, a2, a3, a4, a5 and 1 more file: why."},
-        {"interleaved",
-         join(join(files("x", 1, "a"), files("y", 1, "b")), files("x", 1, "c")),
+        {"interleaved", join(join(files("x", 1, "a"), files("y", 1, "b")), files("x", 1, "c")),
          "\r\n\r\nSkipped a1 and c1: x.\r\nSkipped b1: y."},
         {"seven reasons", seven,
          "\r\n\r\nSkipped f1-1: why 1.\r\nSkipped f2-1: why 2.\r\nSkipped f3-1: why 3."

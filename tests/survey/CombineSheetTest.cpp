@@ -172,10 +172,11 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     reporter.Clear();
     w.Next();
     ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
-    EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
-              "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
-              "were discarded)\nSkipped K3A7Q04.tbo: made for a file with 9 variables, not the 7 of "
-              "this survey/test file");
+    EXPECT_EQ(
+        Text(w, CombinePage2::kSummaryId).toStdString(),
+        "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
+        "were discarded)\nSkipped K3A7Q04.tbo: made for a file with 9 variables, not the 7 of "
+        "this survey/test file");
 
     // Finish without saving asks; Cancel stays.
     reporter.Script({MsgAnswer::Cancel});

@@ -6,9 +6,9 @@
 #include <unistd.h>
 
 #include "DocumentFixture.h"
+#include "platform/ReplaceFile.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
-#include "platform/ReplaceFile.h"
 #include "support/PeerProgram.h"
 #include "support/SurveyMaster.h"
 #include "survey/SurveySettings.h"
@@ -298,9 +298,9 @@ TEST_F(SurveyDocTest, ASetAnotherProgramChangedIsNotReplacedWithoutAsking) {
     doc.SetModifiedFlag(true);
     doc.OnFileSave();  // unscripted: the default, No
     EXPECT_THAT(reporter.Texts(),
-                ::testing::ElementsAre(docmsg::ChangedOnDiskText("\"POLL.ss4\"", false,
-                                                                 "\"POLL.tb4\"", false),
-                                       docmsg::kSaveCancelled));
+                ::testing::ElementsAre(
+                    docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
+                    docmsg::kSaveCancelled));
     EXPECT_EQ(ReadBytes(master.ss4), bytes);
     EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
     EXPECT_FALSE(fs::exists(tbr));
