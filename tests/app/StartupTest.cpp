@@ -14,6 +14,7 @@
 #include "shell/DataSetMaker.h"
 #include "AppFixture.h"
 #include "app/CommandLine.h"
+#include "platform/InUseMark.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
@@ -67,8 +68,16 @@ TEST_F(AppTest, SweepDeletesUnlockedLeftoversOnly) {
     const fs::path tmp = PrivateTempDir();
     TempFile running = MakeTempFile("tb4");  // another program's working copy
     for (const char* name : {"tb4Crash1", "SS4crash", "keep.txt"}) std::ofstream(tmp / name) << "x";
+    // In-use marks: one a running program holds, one a killed program left.
+    const fs::path held = dir / "held.tb4";
+    MakeDataSet(held);
+    InUseMark mark;
+    ASSERT_EQ(mark.TakeFor(held), InUseMark::Take::Held);
+    const auto heldMarks = FilesIn(InUseMarkFolder());
+    std::ofstream(InUseMarkFolder() / "inuse-path-0123456789abcdef0123456789abcdef") << "";
     ASSERT_TRUE(Start()) << reporter.Last();
     EXPECT_THAT(FilesIn(tmp), ElementsAre("keep.txt", running.path.filename().string()));
+    EXPECT_EQ(FilesIn(InUseMarkFolder()), heldMarks);
 }
 
 TEST_F(AppTest, CommandLineFileOpensAndTheMenuStarts) {
