@@ -24,6 +24,7 @@
 #include "platform/SpellChecker.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/InUseMark.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
 #include "shell/ProgressDlg.h"
@@ -79,6 +80,8 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
     // Working copies of earlier runs that ended abnormally; a running program's stay locked.
     tempFolder_ = PrivateTempDir();
     SweepTempFiles({"TB", "SS4"});
+    // So are the in-use marks of programs that were killed.
+    SweepInUseMarks();
     if (!FindFolders()) return false;
     if (!LoadDefaultsFile(ProgramSettingsFolder(), defaults_)) return false;
     if (!LoadUserConfig(config_)) return false;

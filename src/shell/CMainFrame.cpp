@@ -175,6 +175,8 @@ void CMainFrame::SetTitle(const QString& text, bool update) {
     titleText_ = text;
     if (!update) return;
     QString docTitle = QString::fromStdString(doc_.title);
+    // Another program has the data set open: this one only reads it.
+    if (!docTitle.isEmpty() && doc_.OpenedReadOnly()) docTitle += QStringLiteral(" [Read-Only]");
     setWindowTitle(docTitle.isEmpty() ? titleText_ : docTitle + QStringLiteral(" - ") + titleText_);
 }
 

@@ -15,6 +15,8 @@
 
 #include "datastore/DataSetFile.h"
 #include "platform/BinFile.h"
+#include "platform/FileStamp.h"
+#include "platform/InUseMark.h"
 #include "platform/ReplaceFile.h"
 #include "shell/CommandIds.h"
 #include "shell/CommandRouter.h"
@@ -110,8 +112,18 @@ public:
 
     // Writes the notes text to the notes file (created or replaced whole) and clears the
     // notes-changed flag; false after a message when it cannot be written or there is no
-    // notes path.
+    // notes path, when the data set was opened read-only, or when the user kept a notes file
+    // that changed on disk since it was read.
     bool SaveNotes();
+
+    // One writer per data set. While a data set is open for saving over its file, the document
+    // holds its in-use mark (InUseMark): a second program that opens it is told, and may open
+    // it read-only, when Save goes to Save As. A save over files that changed on disk since the
+    // document read or wrote them (another program's save) asks first.
+    bool OpenedReadOnly() const { return openedReadOnly_; }
+    // The document no longer saves over the file it was opened from (an untitled copy of it):
+    // the mark goes, and nothing more is compared.
+    void LetGoOfSourceFile();
 
     // The frame's modified flag.
     bool IsModified() const { return modified_; }
@@ -182,6 +194,17 @@ private:
     bool WriteNotesFile(const std::filesystem::path& dataSetPath);
     bool WriteNotesTo(const std::filesystem::path& path);
     void DeleteSurveyWorkingCopy();
+    // One writer (CTabulorDocInUse.cpp).
+    bool ClaimBeforeOpen(const std::filesystem::path& path);
+    bool ClaimForOpen(const std::filesystem::path& path);
+    bool AskOpenReadOnly(const std::filesystem::path& path);
+    bool ClaimSaveTarget(const std::filesystem::path& target);
+    bool ConfirmOverChangedFiles(const std::filesystem::path& target, bool survey);
+    bool ConfirmOverChangedNotes(const std::filesystem::path& notes);
+    void StampFilesOf(const std::filesystem::path& dataSetPath, bool notes = true);
+    bool IsStampedDataSet(const std::filesystem::path& target) const;
+    void KeepSaveTarget(const std::filesystem::path& target);
+    void DropSaveTarget(const std::filesystem::path& target, bool attempted);
 
     TaskFactory factory_;
     SurveySettingsFactory surveyFactory_;
@@ -189,6 +212,22 @@ private:
     BinFile surveyWorkFile_;  // holds the lock of the ".ss4" working copy
     std::filesystem::path surveyWorkPath_;
     std::filesystem::path surveyFilePath_;  // where the survey settings live now
+    // One writer per data set.
+    struct OpenClaim {
+        std::filesystem::path path;
+        InUseMark mark;         // taken before the previous data set closed
+        bool readOnly = false;  // another program holds it and the user chose read-only
+    };
+    OpenClaim pendingOpen_;
+    InUseMark inUseMark_;  // held while the document may save over its data set
+    InUseMark saveClaim_;  // a new save target's mark, until the save ends
+    bool openedReadOnly_ = false;
+    // The data set, its ".ss4" and its ".tbr" as the document last read or wrote them, and
+    // its notes file.
+    std::filesystem::path stampedDataSet_;
+    std::array<FileStamp, 3> stamps_{};
+    std::filesystem::path stampedNotes_;
+    FileStamp notesStamp_;
     PanelHost* frame_ = nullptr;
     bool modified_ = false;
     TaskBase* currentTask_ = nullptr;

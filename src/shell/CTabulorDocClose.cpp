@@ -15,6 +15,7 @@ void CTabulorDoc::DeleteContents() {
     std::error_code ec;
     if (!work.empty()) fs::remove(work, ec);
     DeleteSurveyWorkingCopy();
+    LetGoOfSourceFile();
     // A variable number means nothing in the next data set.
     lastVariable = 1;
     SetModifiedFlag(false);

@@ -114,7 +114,12 @@ std::int64_t UsedLength(DataSetFile& f) {
 }  // namespace
 
 bool CTabulorDoc::OpenDocumentFile(const fs::path& path, bool summary) {
-    if (!SaveModified()) return false;
+    // A data set another program holds is said before anything closes: No changes nothing.
+    if (!ClaimBeforeOpen(path)) return false;
+    if (!SaveModified()) {
+        pendingOpen_ = {};
+        return false;
+    }
     if (!OnOpenDocument(path)) {
         // A failed open leaves an empty document rather than the previous file.
         OnNewDocument();
@@ -181,6 +186,9 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
         chosenFolder != folders[0])
         folders.push_back(chosenFolder);
     SweepSaveLeftoversReporting(folders);
+    // Claimed and stamped before anything is read: a change made after this is seen at save.
+    if (!ClaimForOpen(path)) return OpenFailed();
+    StampFilesOf(real);
 
     if (!ReadHeaderForOpen(real)) return OpenFailed();
     dataSet.displayName = path.filename().string();
@@ -198,6 +206,8 @@ bool CTabulorDoc::OpenDocumentSteps(const fs::path& path) {
     } else if (std::string problem = OpenProblem(dataSet); !problem.empty()) {
         ReportMessage(docmsg::kDamagedReadOnly + problem + docmsg::kDamagedReadOnlyEnd);
         dataSet.ownerFlag = 1;
+        // Never saved over: another program may open it as its own.
+        inUseMark_.Release();
     } else {
         MakeWorkingCopy();
     }
@@ -407,6 +417,7 @@ void CTabulorDoc::RepairDamagedCaseOrder() {
     if (RepairCaseOrder(dataSet) != 1) dataSet.damaged = 1;
     SetModifiedFlag(true);
     SetUntitledPath(dataSet.workFileName);
+    LetGoOfSourceFile();
     dataSet.needsNewName = 1;
     dataSet.sourcePath.clear();
     dataSet.displayName.clear();

@@ -38,13 +38,23 @@ int CTabulorDoc::SaveDataSet() {
         (survey && (!CheckSaveTarget(CompanionPath(target, "ss4"), LinkRule::Refuse) ||
                     !CheckSaveTarget(CompanionPath(target, "tbr"), LinkRule::Refuse))))
         return 0;
+    // Another running program's data set is never replaced; files that changed on disk since
+    // this document read them only when the user agrees.
+    if (!ClaimSaveTarget(target)) return 0;
+    if (!ConfirmOverChangedFiles(target, survey)) {
+        DropSaveTarget(target, false);
+        ReportMessage(docmsg::kSaveCancelled);
+        return 0;
+    }
     // Without a working copy nothing has changed: the real file's bytes are the data set.
     if (dataSet.workingCopy && dataSet.WriteHeader() != 0) {
+        DropSaveTarget(target, false);
         ReportMessage(docmsg::kWorkingCopyDamaged);
         return 0;
     }
     // The settings' working copy must be whole before any file of the set is replaced.
     if (survey && surveySettings && surveyWorkFile_.IsOpen() && !surveySettings->WriteAll()) {
+        DropSaveTarget(target, false);
         ReportMessage(docmsg::kSurveySettingsNotWritten);
         return 0;
     }
@@ -60,7 +70,11 @@ int CTabulorDoc::SaveDataSet() {
             },
             links);
     }
-    if (!ok) return 0;
+    if (!ok) {
+        DropSaveTarget(target, true);
+        return 0;
+    }
+    KeepSaveTarget(target);
     // The data set now lives at the target; without a working copy it is read from there.
     if (!dataSet.workingCopy) dataSet.file.Open(target, BinFile::Mode::Read);
     return 1;
@@ -109,6 +123,13 @@ void CTabulorDoc::OnFileSave() {
     CommitGridEdit();  // the cell being typed and the recodes it feeds go into the save
     if (!IsModified()) return;
     if (dataSet.versionOnDisk == 3 || dataSet.sourcePath.empty()) {
+        OnFileSaveAs();
+        return;
+    }
+    // Opened while another program held it: its file is that program's to save.
+    if (openedReadOnly_) {
+        ReportMessage(docmsg::OpenedReadOnlySaveText(PathText(dataSet.sourcePath.filename())),
+                      docmsg::kInUseCaption, MsgIcon::Information);
         OnFileSaveAs();
         return;
     }

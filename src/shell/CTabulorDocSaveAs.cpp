@@ -101,7 +101,12 @@ void CTabulorDoc::OnFileSaveAs() {
         ExportWorkingCopy(format, chosen);
         return;
     }
-    if (EqualsIgnoreCase(saveAsExtension, "tb3")) return SaveAsOldVersion(chosen);
+    if (EqualsIgnoreCase(saveAsExtension, "tb3")) {
+        // An old-version data set another program has open is that program's to save.
+        if (!ClaimSaveTarget(chosen)) return;
+        saveClaim_.Release();
+        return SaveAsOldVersion(chosen);
+    }
     if (!IsNativeExtension(saveAsExtension)) {
         ReportMessage(docmsg::kUnableToSave);
         return;
@@ -113,12 +118,16 @@ void CTabulorDoc::OnFileSaveAs() {
         (survey && (!CheckSaveTarget(CompanionPath(chosen, "ss4"), LinkRule::Refuse) ||
                     !CheckSaveTarget(CompanionPath(chosen, "tbr"), LinkRule::Refuse))))
         return;
+    // A data set another program has open is refused before any question about it.
+    if (!ClaimSaveTarget(chosen)) return;
     if (!ConfirmReplacingSurveyFile(chosen) || !ConfirmReplacingReadOnly(chosen)) {
+        saveClaim_.Release();
         ReportMessage(docmsg::kSaveCancelled);
         return;
     }
     // The survey code must go into a private copy of the settings, never the original.
     if (survey && !MakeWorkingCopy()) {
+        saveClaim_.Release();
         ReportMessage(docmsg::kUnableToSave);
         return;
     }
@@ -129,6 +138,7 @@ void CTabulorDoc::OnFileSaveAs() {
     if (survey && surveySettings &&
         !surveySettings->WriteSurveyCode(SurveyFileCode(newTitle, std::time(nullptr)))) {
         dataSet.sourcePath = oldPath;
+        saveClaim_.Release();
         ReportMessage(docmsg::kSurveyCodeNotWritten);
         return;
     }
@@ -172,10 +182,18 @@ bool CTabulorDoc::WriteNotesFile(const fs::path& dataSetPath) {
 }
 
 bool CTabulorDoc::SaveNotes() {
-    return !notesPath.empty() && WriteNotesTo(notesPath);
+    if (notesPath.empty()) return false;
+    // The notes file beside a data set another program holds is that program's.
+    if (openedReadOnly_) {
+        ReportMessage(docmsg::NotesReadOnlyText(PathText(dataSet.sourcePath.filename())),
+                      docmsg::kInUseCaption, MsgIcon::Information);
+        return false;
+    }
+    return WriteNotesTo(notesPath);
 }
 
 bool CTabulorDoc::WriteNotesTo(const fs::path& path) {
+    if (!ConfirmOverChangedNotes(path)) return false;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(notesText.data());
     ReplaceOutcome out;
     if (!ReplaceFile(path, {bytes, notesText.size()}, out, LinkRule::Refuse)) {
@@ -186,6 +204,8 @@ bool CTabulorDoc::WriteNotesTo(const fs::path& path) {
         return false;
     }
     SayPermissionsNotKept(path, out);
+    if (!stampedNotes_.empty() && CanonicalDataSetPath(path) == CanonicalDataSetPath(stampedNotes_))
+        notesStamp_ = StampOf(path);
     notesPath = path;
     notesModified = 0;
     return true;

@@ -72,6 +72,52 @@ inline constexpr const char* kSurveySettingsNotWritten =
 inline constexpr const char* kSurveySettingsReopenFailed =
     "The files were saved, but the survey settings can no longer be changed.  Close the file and "
     "open it again before you change them.";
+// One writer per data set. `name` is the file's name as the user reads it (Windows-1252,
+// quoted).
+inline constexpr const char* kInUseCaption = "File In Use";
+// Opening a data set that another running Tabulor holds: Yes opens it read-only, No leaves it
+// closed.
+inline std::string InUseAtOpenText(const std::string& name) {
+    return name +
+           " is already open in another Tabulor program.  If both programs save it, the one "
+           "saved last replaces the other's changes.\r\n\r\nOpen it read-only here?  You "
+           "can work with it, but your changes must be saved under a different name with Save "
+           "As.  No leaves it closed.";
+}
+inline std::string OpenedReadOnlySaveText(const std::string& name) {
+    return name +
+           " was opened read-only because another Tabulor program had it open.  Save your "
+           "changes under a different name.";
+}
+inline std::string InUseNoReplaceText(const std::string& name) {
+    return name +
+           " is open in another Tabulor program, so it is not replaced from here: the changes "
+           "saved there would be lost.  Save under a different name, or close it in the other "
+           "program first.";
+}
+inline std::string NotesReadOnlyText(const std::string& name) {
+    return name +
+           " was opened read-only because another Tabulor program had it open, so its notes "
+           "file is left as it is.  The notes stay here and are saved beside the data set when "
+           "you save it under a different name with Save As.";
+}
+inline constexpr const char* kChangedCaption = "File Changed";
+// A save over files that changed on disk since this program read them: `changed` lists them
+// ("\"POLL.ss4\" and \"POLL.tbr\""), `dataSet` names the data set. Yes replaces them.
+inline std::string ChangedOnDiskText(const std::string& changed, bool several,
+                                     const std::string& dataSet, bool onlyDataSet) {
+    return changed + (several ? " have" : " has") + " been changed on disk since you opened " +
+           (onlyDataSet ? std::string("it") : dataSet) +
+           ", by another program or another Tabulor.  If you save now, those changes are "
+           "replaced by yours and lost.\r\n\r\nReplace " +
+           (several ? "them" : "it") +
+           " anyway?  No saves nothing; Save As can keep your changes under a different name.";
+}
+inline std::string NotesChangedText(const std::string& notes, const std::string& dataSet) {
+    return "The notes file " + notes + " has been changed on disk since you opened " + dataSet +
+           ", by another program or another Tabulor.\r\n\r\nReplace it with these notes?  No "
+           "leaves it as it is; the notes stay here, and Save As saves them beside a new file.";
+}
 inline constexpr const char* kAlreadyOpen = "File is already open.";
 inline constexpr const char* kUntitled = "Untitled";
 

@@ -26,6 +26,7 @@
 #include "shell/SaveReport.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
@@ -529,7 +530,8 @@ bool CombineEngine::Grow() {
 }
 
 void CombineEngine::Reject(const fs::path& file, std::string why) {
-    rejected.push_back({file.filename().string(), std::move(why)});
+    // Shown on the summary and in messages, which hold Windows-1252 text.
+    rejected.push_back({Utf8ToCp1252(file.filename().string()), std::move(why)});
 }
 
 // Each new case names its slot in the inverse table, whatever an earlier writer left there
@@ -651,7 +653,9 @@ int CombineEngine::CombineFindResponses() {
         }
     }
     if (storedCount == 0) {
-        ReportMessage(createNew != 0 ? combinemsg::kNoValid : combinemsg::kNoNew);
+        // Each file's reason: the summary that lists them is never reached on this path.
+        ReportMessage((createNew != 0 ? combinemsg::kNoValid : combinemsg::kNoNew) +
+                      RejectedFilesText(rejected));
         return 0;
     }
     return 1;
@@ -713,8 +717,18 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
         return 0;
     }
     const auto count = StrictNumber(std::string_view(raw).substr(open + 1, close - open - 1));
-    if (!count || *count != survey_.header.NumVars()) {
-        Reject(file, "made for a file with another number of variables");
+    if (!count) {
+        Reject(file, "not a response file (no variable count)");
+        return 0;
+    }
+    if (*count != survey_.header.NumVars()) {
+        // Questions added to (or taken from) the survey/test file since it was answered.
+        const double n = *count;
+        const std::string made = n == std::floor(n) && std::fabs(n) < 1e9
+                                     ? std::to_string(static_cast<long long>(n))
+                                     : std::string("another number of");
+        Reject(file, "made for a file with " + made + " variables, not the " +
+                         std::to_string(survey_.header.NumVars()) + " of this survey/test file");
         return 0;
     }
     std::vector<char> decoded(kDecodedBufferSize);
@@ -902,6 +916,41 @@ int CombineEngine::Run() {
     if (opened == 1) stored = CombineFindResponses();
     if (combined.file.IsOpen()) combined.WriteHeader();
     return opened == 1 && stored == 1 ? 1 : 0;
+}
+
+std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected) {
+    constexpr std::size_t kNames = 5, kReasons = 5;
+    // The reasons in the order first met, each with its files.
+    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
+    for (const RejectedResponse& r : rejected) {
+        auto it = std::find_if(groups.begin(), groups.end(),
+                               [&](const auto& g) { return g.first == r.why; });
+        if (it == groups.end()) it = groups.insert(groups.end(), {r.why, {}});
+        it->second.push_back(r.file);
+    }
+    std::string out;
+    std::size_t others = 0;
+    for (std::size_t g = 0; g < groups.size(); ++g) {
+        const auto& [why, files] = groups[g];
+        if (g >= kReasons) {
+            others += files.size();
+            continue;
+        }
+        const std::size_t named = std::min(files.size(), kNames);
+        std::string names;
+        for (std::size_t i = 0; i < named; ++i) {
+            if (i > 0) names += i + 1 == named && files.size() == named ? " and " : ", ";
+            names += files[i];
+        }
+        const std::size_t more = files.size() - named;
+        if (more > 0)
+            names += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files");
+        out += (out.empty() ? "\r\n\r\nSkipped " : "\r\nSkipped ") + names + ": " + why + ".";
+    }
+    if (others > 0)
+        out += "\r\nSkipped " + std::to_string(others) +
+               (others == 1 ? " more file" : " more files") + " for other reasons.";
+    return out;
 }
 
 std::string CombineEngine::SummaryText() const {

@@ -64,9 +64,14 @@ inline constexpr char kSaveFailed[] =
 
 // One response file that was not taken, and why.
 struct RejectedResponse {
-    std::string file;  // the file's name (without its folder)
+    std::string file;  // the file's name (without its folder), Windows-1252
     std::string why;
 };
+
+// Why the files not taken were skipped, for the message that no response was stored: each
+// reason once, with the first five of its files by name and how many more, at most five
+// reasons; empty when none was skipped. Starts with a blank line.
+std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected);
 
 // The pattern Step 1 proposes: the pattern (empty when none), the note to show instead of the
 // page's text (empty for none), and whether the page counts as filled.

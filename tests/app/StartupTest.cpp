@@ -14,6 +14,7 @@
 #include "shell/DataSetMaker.h"
 #include "AppFixture.h"
 #include "app/CommandLine.h"
+#include "platform/InUseMark.h"
 #include "platform/TempFiles.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
@@ -21,6 +22,7 @@
 #include "platform/SpellChecker.h"
 #include "shell/CommandIds.h"
 #include "shell/DocumentMessages.h"
+#include "support/PeerProgram.h"
 
 namespace fs = std::filesystem;
 using ::testing::ElementsAre;
@@ -66,8 +68,16 @@ TEST_F(AppTest, SweepDeletesUnlockedLeftoversOnly) {
     const fs::path tmp = PrivateTempDir();
     TempFile running = MakeTempFile("tb4");  // another program's working copy
     for (const char* name : {"tb4Crash1", "SS4crash", "keep.txt"}) std::ofstream(tmp / name) << "x";
+    // In-use marks: one a running program holds, one a killed program left.
+    const fs::path held = dir / "held.tb4";
+    MakeDataSet(held);
+    InUseMark mark;
+    ASSERT_EQ(mark.TakeFor(held), InUseMark::Take::Held);
+    const auto heldMarks = FilesIn(InUseMarkFolder());
+    std::ofstream(InUseMarkFolder() / "inuse-path-0123456789abcdef0123456789abcdef") << "";
     ASSERT_TRUE(Start()) << reporter.Last();
     EXPECT_THAT(FilesIn(tmp), ElementsAre("keep.txt", running.path.filename().string()));
+    EXPECT_EQ(FilesIn(InUseMarkFolder()), heldMarks);
 }
 
 TEST_F(AppTest, CommandLineFileOpensAndTheMenuStarts) {
@@ -82,6 +92,28 @@ TEST_F(AppTest, CommandLineFileOpensAndTheMenuStarts) {
     EXPECT_EQ(doc.CurrentTaskIndex(), kTaskMenu);
     EXPECT_EQ(app->Frame()->CurrentPanel(), kPanelMenu);
     EXPECT_THAT(app->RecentFiles().Files(), ElementsAre(Q(data)));
+}
+
+// A data set another running program holds: the start asks, Yes opens it read-only and the
+// caption says so; Save says why and offers Save As, and the file keeps the other's bytes.
+TEST_F(AppTest, ADataSetAnotherProgramHoldsOpensReadOnlyWhenTheUserSaysSo) {
+    const fs::path data = dir / "STATES.tb4";
+    MakeDataSet(data);
+    const auto before = ReadBytes(data);
+    PeerProgram peer;
+    ASSERT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 1);
+    reporter.Script({MsgAnswer::Yes});
+    ASSERT_TRUE(Start({"--no-splash", Q(data)})) << reporter.Last();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::InUseAtOpenText("\"STATES.tb4\"")));
+    CTabulorDoc& doc = *app->Document();
+    EXPECT_TRUE(doc.OpenedReadOnly());
+    EXPECT_EQ(app->Frame()->windowTitle(), "STATES.tb4 [Read-Only] - Tabulor");
+    reporter.Clear();
+    doc.SetModifiedFlag(true);
+    app->Frame()->ExecuteCommand(kCmdFileSave);  // the Save As dialog is cancelled
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::OpenedReadOnlySaveText("\"STATES.tb4\"")));
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(ReadBytes(data), before);
 }
 
 TEST_F(AppTest, OpeningShowsFileSettings) {

@@ -129,6 +129,8 @@ TEST_F(RepairTest, SaveOfARepairedFileGoesToSaveAs) {
     EXPECT_EQ(doc.title, "fixed.tb4");
     EXPECT_EQ(doc.dataSet.needsNewName, 0);
 
+    // One program has one document: the saved file is opened again once it has closed.
+    doc.CloseDataSet();
     CTabulorDoc reopened;
     reporter.Clear();
     ASSERT_TRUE(reopened.OpenDocumentFile(fixed));

@@ -288,6 +288,9 @@ TEST_F(SaveTest, SaveKilledAtAnyFileChangeLeavesOneWholeVersionAndTheNextSaveCle
         ++killed;
         const std::vector<std::uint8_t> now = ReadBytes(data);
         EXPECT_TRUE(now == original || now == edited) << now.size() << " bytes";
+        // The killed child was this document's own save (and the reset below the test's): no
+        // other program's change to ask about.
+        doc.LetGoOfSourceFile();
         // The next Save in the folder clears up what the killed one left.
         reporter.Clear();
         doc.OnFileSave();
@@ -295,6 +298,7 @@ TEST_F(SaveTest, SaveKilledAtAnyFileChangeLeavesOneWholeVersionAndTheNextSaveCle
         EXPECT_EQ(ReadBytes(data), edited);
         EXPECT_THAT(FilesIn(dir.Path()), ElementsAre("STATES.tb4", "tmp"));
         WriteBytes(data, original);
+        doc.LetGoOfSourceFile();
         doc.SetModifiedFlag(true);
     }
     EXPECT_GE(killed, 5);  // create, write, flush, rename, and the calls in between

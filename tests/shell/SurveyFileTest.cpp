@@ -259,6 +259,9 @@ protected:
         WriteBytes(data, old.tb4);
         WriteBytes(CompanionPath(data, "ss4"), old.ss4);
         WriteBytes(CompanionPath(data, "tbr"), old.tbr);
+        // The test's own reset, and the saves of its children, are no other program's change:
+        // the document compares nothing with what it read before.
+        doc.LetGoOfSourceFile();
         doc.SetModifiedFlag(true);
     }
     // The three new files: the edited data set, the changed settings, and a response master

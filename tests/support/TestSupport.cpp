@@ -1,5 +1,6 @@
 #include "support/TestSupport.h"
 
+#include "platform/InUseMark.h"
 #include "platform/ReplaceFile.h"
 #include "platform/TempFiles.h"
 
@@ -24,13 +25,17 @@ ScratchDir::ScratchDir() {
     SetPrivateTempDirForTesting(path_ / "tmp");
     // The key that signs set records lies beside the folder, so that it shows in no listing.
     SetSaveRecordKeyFolder(path_.string() + "-keys");
+    // So are the marks of the data sets open, which every program of one test shares.
+    SetInUseMarkFolder(path_.string() + "-marks");
 }
 
 ScratchDir::~ScratchDir() {
     SetPrivateTempDirForTesting({});
     SetSaveRecordKeyFolder({});
+    SetInUseMarkFolder({});
     std::error_code ec;
     fs::remove_all(path_.string() + "-keys", ec);
+    fs::remove_all(path_.string() + "-marks", ec);
     fs::permissions(path_, fs::perms::owner_all, fs::perm_options::replace, ec);
     for (auto& e : fs::recursive_directory_iterator(path_, ec))
         fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);

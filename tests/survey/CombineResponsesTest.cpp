@@ -251,7 +251,7 @@ TEST_F(CombineTest, NameFindingFailuresSayWhy) {
     Survey();
     struct Case {
         std::string pattern;
-        const char* message;
+        std::string message;
     };
     WriteResponse(dir / "resp" / "x.txt", Record("A"));
     WriteResponse(dir / "resp" / "junk.tbo", "not a record");
@@ -260,7 +260,8 @@ TEST_F(CombineTest, NameFindingFailuresSayWhy) {
         {"nofolder*.tbo", combinemsg::kBadPattern},
         {(dir / "none").string() + "/*.tbo", combinemsg::kNoMatch},
         {(dir / "resp").string() + "/*.dat", combinemsg::kNoMatch},
-        {(dir / "resp").string() + "/*.tbo", combinemsg::kNoValid},
+        {(dir / "resp").string() + "/*.tbo",
+         std::string(combinemsg::kNoValid) + "\r\n\r\nSkipped junk.tbo: shorter than 10 bytes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pattern);
@@ -270,6 +271,70 @@ TEST_F(CombineTest, NameFindingFailuresSayWhy) {
         EXPECT_EQ(e.Run(), 0);
         EXPECT_EQ(rep.Last(), c.message);
         EXPECT_EQ(e.combined.header.NumCases(), 0);
+    }
+}
+
+// Questions added to the survey/test file after its responses came in: every response was made
+// for fewer variables. Nothing is stored, and the message gives each file's reason with both
+// numbers, by name (an accented one in the message's own letters), instead of only suggesting
+// the wrong folder; a file of another kind gets its own reason.
+TEST_F(CombineTest, NoResponseTakenSaysEachFilesReason) {
+    Survey();
+    for (const char* name : {"K01.tbo", "K02.tbo", "K03.tbo", "K04.tbo", "K05.tbo", "K06.tbo",
+                             "R\xc3\xa9sum\xc3\xa9.tbo"})
+        WriteResponse(dir / "resp" / name, Record(name), kSurveyVars - 2);
+    WriteFile(dir / "resp" / "notes.tbo", "a note kept with the responses, not one of them");
+    CombineEngine e(survey, 0);
+    e.namePattern = Pattern();
+    EXPECT_EQ(e.Run(), 0);
+    EXPECT_EQ(e.combined.header.NumCases(), 0);
+    EXPECT_EQ(rep.Last(),
+              std::string(combinemsg::kNoValid) +
+                  "\r\n\r\nSkipped K01.tbo, K02.tbo, K03.tbo, K04.tbo, K05.tbo and 2 more files: "
+                  "made for a file with 5 variables, not the 7 of this survey/test file."
+                  "\r\nSkipped notes.tbo: not a response file (no start or end mark).");
+    // The summary page, when it is reached, names the accented file in the same letters.
+    EXPECT_NE(e.SummaryText().find("Skipped R\xe9sum\xe9.tbo: made for a file with 5 variables"),
+              std::string::npos);
+}
+
+// The reasons of the message: each once, in the order met, its files named up to five (joined
+// by "and" when all are named) and the rest counted; past five reasons, the files counted.
+TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
+    const auto files = [](const std::string& why, int n, const std::string& stem) {
+        std::vector<RejectedResponse> out;
+        for (int i = 1; i <= n; ++i) out.push_back({stem + std::to_string(i), why});
+        return out;
+    };
+    const auto join = [](std::vector<RejectedResponse> a, const std::vector<RejectedResponse>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RejectedResponse> rejected;
+        std::string text;
+    };
+    std::vector<RejectedResponse> seven;
+    for (int r = 1; r <= 7; ++r) {
+        const std::string n = std::to_string(r);
+        seven = join(seven, files("why " + n, r == 7 ? 2 : 1, "f" + n + "-"));
+    }
+    const std::vector<Case> cases = {
+        {"none", {}, ""},
+        {"one", files("why", 1, "a"), "\r\n\r\nSkipped a1: why."},
+        {"five", files("why", 5, "a"), "\r\n\r\nSkipped a1, a2, a3, a4 and a5: why."},
+        {"six", files("why", 6, "a"), "\r\n\r\nSkipped a1, a2, a3, a4, a5 and 1 more file: why."},
+        {"interleaved", join(join(files("x", 1, "a"), files("y", 1, "b")), files("x", 1, "c")),
+         "\r\n\r\nSkipped a1 and c1: x.\r\nSkipped b1: y."},
+        {"seven reasons", seven,
+         "\r\n\r\nSkipped f1-1: why 1.\r\nSkipped f2-1: why 2.\r\nSkipped f3-1: why 3."
+         "\r\nSkipped f4-1: why 4.\r\nSkipped f5-1: why 5.\r\nSkipped 3 more files for other "
+         "reasons."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(RejectedFilesText(c.rejected), c.text);
     }
 }
 
@@ -430,7 +495,8 @@ TEST_F(CombineDuplicates, AnInvalidDuplicateLeavesTheOldCaseAsItWas) {
     e.duplicateMode = 2;
     e.namePattern = Pattern();
     EXPECT_EQ(e.Run(), 0);
-    EXPECT_EQ(rep.Last(), combinemsg::kNoNew);
+    EXPECT_EQ(rep.Last(), std::string(combinemsg::kNoNew) +
+                              "\r\n\r\nSkipped z.tbo: the answers do not fit the questions.");
     EXPECT_EQ(e.combined.header.NumCases(), 2);
     EXPECT_EQ(CaseValues(e.combined, 1), before);
     EXPECT_EQ(e.replacedCount, 0);

@@ -139,6 +139,24 @@ TEST_F(CombineSheetTest, FileDialogsStartInFoldersThatExist) {
     EXPECT_EQ(w.SaveFolder(), doc.dataFolder);
 }
 
+// Questions added to the survey/test file after the responses came in: Step 2's Next stays on
+// the page with the message, which says why each file was skipped (the summary page that lists
+// them is not reached).
+TEST_F(CombineSheetTest, NoResponseTakenSaysWhyOnStepTwo) {
+    OpenSurvey("K3A7Q");
+    WriteResponse(dir / "TEMP" / "K3A7Q01.tbo", Record("A"), 5);
+    WriteResponse(dir / "TEMP" / "K3A7Q02.tbo", Record("B"), 5);
+    CombineSheet w(doc);
+    w.Next();
+    reporter.Clear();
+    w.Next();
+    EXPECT_EQ(w.ActiveIndex(), 1);
+    EXPECT_EQ(reporter.Last(),
+              std::string(combinemsg::kNoValid) +
+                  "\r\n\r\nSkipped K3A7Q01.tbo and K3A7Q02.tbo: made for a file with 5 "
+                  "variables, not the 7 of this survey/test file.");
+}
+
 TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     OpenSurvey("K3A7Q");
     // The pretest folder exists as "TEMP"; one file is of another survey.
@@ -154,9 +172,11 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     reporter.Clear();
     w.Next();
     ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
-    EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
-              "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
-              "were discarded)\nSkipped K3A7Q04.tbo: made for a file with another number of variables");
+    EXPECT_EQ(
+        Text(w, CombinePage2::kSummaryId).toStdString(),
+        "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
+        "were discarded)\nSkipped K3A7Q04.tbo: made for a file with 9 variables, not the 7 of "
+        "this survey/test file");
 
     // Finish without saving asks; Cancel stays.
     reporter.Script({MsgAnswer::Cancel});

@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include "DocumentFixture.h"
+#include "platform/ReplaceFile.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "support/PeerProgram.h"
 #include "support/SurveyMaster.h"
 #include "survey/SurveySettings.h"
 
@@ -207,6 +209,8 @@ TEST_F(SurveyDocTest, SaveKilledAtAnyMomentLeavesEveryFileOfTheSetWhole) {
         WriteBytes(master.tb4, oldTb4);
         WriteBytes(master.ss4, oldSs4);
         fs::remove(tbr);
+        // The test's own reset is no other program's change to ask about.
+        doc.LetGoOfSourceFile();
         doc.SetModifiedFlag(true);
         const int status = SaveEndedAt(doc, call);
         if (status == 0) break;
@@ -218,6 +222,88 @@ TEST_F(SurveyDocTest, SaveKilledAtAnyMomentLeavesEveryFileOfTheSetWhole) {
         EXPECT_TRUE(!fs::exists(tbr) || ReadBytes(tbr) == newTbr);
     }
     EXPECT_GE(killed, 12);  // three replaces of four or more calls each
+}
+
+// Two programs on one survey/test set. A second program that sees this one's marks is told at
+// open. One that cannot see them (another temporary folder: another login, a sandbox) opens
+// the set without a word and saves it with its settings changed; this program's save then asks,
+// naming the files that changed. No keeps the other's three files as it saved them; Yes
+// replaces them with this program's. A set whose settings file alone was replaced by another
+// program names that file alone.
+TEST_F(SurveyDocTest, ASetAnotherProgramChangedIsNotReplacedWithoutAsking) {
+    const fs::path tbr = CompanionPath(master.tb4, "tbr");
+    {
+        Open(master.tb4);
+        PeerProgram peer;
+        peer.Do("answer no");
+        const auto said = peer.Do("open " + master.tb4.string());
+        EXPECT_EQ(PeerProgram::Result(said), 0);
+        EXPECT_THAT(PeerProgram::Words(said),
+                    ::testing::ElementsAre(PeerAsks(docmsg::InUseAtOpenText("\"POLL.tb4\""))));
+        doc.CloseDataSet();
+    }
+    const fs::path otherMarks = dir.Path().string() + "-other-marks";
+    const auto tb4Before = ReadBytes(master.tb4), ss4Before = ReadBytes(master.ss4);
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        WriteBytes(master.tb4, tb4Before);
+        WriteBytes(master.ss4, ss4Before);
+        fs::remove(tbr);
+        Open(master.tb4);
+        PeerProgram peer(otherMarks);
+        const auto opened = peer.Do("open " + master.tb4.string());
+        EXPECT_EQ(PeerProgram::Result(opened), 1);
+        EXPECT_TRUE(PeerProgram::Words(opened).empty());
+        EXPECT_EQ(PeerProgram::Result(peer.Do("skips")), 1);
+        EXPECT_EQ(PeerProgram::Result(peer.Do("set 2 1 4")), 1);
+        EXPECT_THAT(PeerProgram::Words(peer.Do("save")),
+                    ::testing::ElementsAre(PeerSays(docmsg::kFileSaved)));
+        const auto theirTb4 = ReadBytes(master.tb4), theirSs4 = ReadBytes(master.ss4),
+                   theirTbr = ReadBytes(tbr);
+        ASSERT_EQ(Decode(master.ss4).skips.back(), (SkipRecord{0, 7, 8}));
+
+        WriteFloat(doc.dataSet, 2, 1, 2.0f);
+        doc.SetModifiedFlag(true);
+        reporter.Script({answer});
+        doc.OnFileSave();
+        const std::string question = docmsg::ChangedOnDiskText(
+            "\"POLL.tb4\", \"POLL.ss4\" and \"POLL.tbr\"", true, "\"POLL.tb4\"", false);
+        if (answer == MsgAnswer::No) {
+            EXPECT_THAT(reporter.Texts(), ::testing::ElementsAre(question, docmsg::kSaveCancelled));
+            EXPECT_EQ(ReadBytes(master.tb4), theirTb4);
+            EXPECT_EQ(ReadBytes(master.ss4), theirSs4);
+            EXPECT_EQ(ReadBytes(tbr), theirTbr);
+            EXPECT_TRUE(doc.IsModified());
+        } else {
+            EXPECT_THAT(reporter.Texts(), ::testing::ElementsAre(question, docmsg::kFileSaved));
+            EXPECT_EQ(FirstValue(master.tb4, 2), 2.0f);
+            EXPECT_EQ(Decode(master.ss4), master.settings);  // this program's settings
+        }
+        reporter.Clear();
+        doc.CloseDataSet();
+    }
+
+    // Only the settings file, replaced by another program.
+    WriteBytes(master.tb4, tb4Before);
+    WriteBytes(master.ss4, ss4Before);
+    fs::remove(tbr);
+    Open(master.tb4);
+    SurveySettingsData theirs = master.settings;
+    theirs.skips.push_back({0, 7, 8});
+    std::vector<std::uint8_t> bytes;
+    std::string why;
+    ASSERT_TRUE(EncodeSurveySettings(theirs, bytes, why)) << why;
+    ASSERT_TRUE(ReplaceFile(master.ss4, bytes, &why)) << why;
+    WriteFloat(doc.dataSet, 2, 1, 2.0f);
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();  // unscripted: the default, No
+    EXPECT_THAT(reporter.Texts(),
+                ::testing::ElementsAre(
+                    docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
+                    docmsg::kSaveCancelled));
+    EXPECT_EQ(ReadBytes(master.ss4), bytes);
+    EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
+    EXPECT_FALSE(fs::exists(tbr));
 }
 
 }  // namespace

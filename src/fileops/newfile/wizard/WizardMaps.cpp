@@ -78,6 +78,7 @@ bool MakeMapFile(CTabulorDoc& doc, const fs::path& templ, const std::string& des
     f.needsNewName = 1;
     doc.notesPath.clear();
     doc.SetUntitledPath(f.workFileName);
+    doc.LetGoOfSourceFile();
     doc.SetModifiedFlag();
     return true;
 }

@@ -1,0 +1,75 @@
+// A running program's mark on a data set it may save over: a second program that opens the same
+// data set finds it and says so, instead of letting two saves replace each other's changes.
+//
+// A mark is an advisory lock (flock) held on a small file in the user's private temporary
+// folder. Each data set has two: one named after its canonical path (links followed), which
+// stays the same while saves replace the file, and one named after the file's device and inode,
+// which a second name of the same file (a hard link, another mount) finds. A lock ends with the
+// process that holds it, so the mark of a program that was killed is free to take: the file it
+// left behind counts for nothing.
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <string>
+
+namespace tb {
+
+class InUseMark {
+public:
+    enum class Take {
+        Held,         // this program holds the data set's marks now
+        InUse,        // another program holds one of them; nothing is held
+        Unavailable,  // no mark can be made here (no private folder); nothing is held
+    };
+
+    InUseMark() = default;
+    ~InUseMark() { Release(); }
+    InUseMark(InUseMark&& other) noexcept;
+    InUseMark& operator=(InUseMark&& other) noexcept;
+    InUseMark(const InUseMark&) = delete;
+    InUseMark& operator=(const InUseMark&) = delete;
+
+    // Takes the marks of `dataSet`, which need not exist yet (a new file has only its path
+    // mark until it is there). Any mark held before is let go first.
+    Take TakeFor(const std::filesystem::path& dataSet);
+    // After this program replaced the file (a save): the new file's identity is marked and the
+    // old one's let go.
+    void FileReplaced();
+    void Release();
+
+    bool Held() const { return path_.fd >= 0; }
+    // Whether `path` leads to the data set marked: the same canonical path, or the same file.
+    bool Covers(const std::filesystem::path& path) const;
+
+private:
+    struct Lock {
+        int fd = -1;
+        std::filesystem::path file;
+        pid_t owner = 0;  // a forked child shares the lock but never removes its file
+    };
+    static Take LockMarkFile(const std::filesystem::path& file, Lock& lock);
+    static void Unlock(Lock& lock);
+
+    std::filesystem::path canonical_;
+    dev_t dev_ = 0;
+    ino_t ino_ = 0;
+    Lock path_;
+    Lock identity_;
+};
+
+// The canonical form of a path that may not exist yet: links of its existing part followed.
+std::filesystem::path CanonicalDataSetPath(const std::filesystem::path& path);
+
+// The folder that holds the marks of every program of this user: "in-use" in the private
+// temporary folder unless one is set (tests give each scratch folder its own; empty restores
+// the default). Made 0700 on first use.
+void SetInUseMarkFolder(const std::filesystem::path& folder);
+std::filesystem::path InUseMarkFolder();
+
+// Removes the mark files that no running program holds (left by programs that were killed);
+// run at start-up. Returns the number removed.
+int SweepInUseMarks();
+
+}  // namespace tb

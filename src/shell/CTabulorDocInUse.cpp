@@ -1,0 +1,164 @@
+// One writer per data set: the in-use mark held while the document may save over its file, the
+// read-only open of a data set another program holds, and the question before a save replaces
+// files that changed on disk since the document read or wrote them.
+#include <string>
+#include <vector>
+
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+
+namespace {
+
+std::string NameText(const fs::path& path) {
+    return PathText(path.filename());
+}
+
+// "a", "a and b", "a, b and c".
+std::string NameList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+// The files a save of the data set at `dataSet` replaces, in the order of the stamps: the data
+// set, then for a survey/test file its settings and its response master.
+std::array<fs::path, 3> SavedFiles(const fs::path& dataSet) {
+    return {dataSet, CompanionPath(dataSet, "ss4"), CompanionPath(dataSet, "tbr")};
+}
+
+}  // namespace
+
+// Asked before the open data set closes, so that No leaves it as it was. A data set this
+// document holds itself (the same file by another path) is taken again once it has closed.
+bool CTabulorDoc::ClaimBeforeOpen(const fs::path& path) {
+    pendingOpen_ = {};
+    if (inUseMark_.Covers(path)) return true;
+    pendingOpen_.path = path;
+    if (pendingOpen_.mark.TakeFor(path) != InUseMark::Take::InUse) return true;
+    if (!AskOpenReadOnly(path)) {
+        pendingOpen_ = {};
+        return false;
+    }
+    pendingOpen_.readOnly = true;
+    return true;
+}
+
+// The open's own claim: the one taken before the previous data set closed, or a new one. False
+// when another program holds the data set and the user chose not to open it.
+bool CTabulorDoc::ClaimForOpen(const fs::path& path) {
+    OpenClaim claim = std::move(pendingOpen_);
+    pendingOpen_ = {};
+    if (claim.path == path && claim.readOnly) {
+        openedReadOnly_ = true;
+        return true;
+    }
+    if (claim.path == path && claim.mark.Held()) {
+        inUseMark_ = std::move(claim.mark);
+        return true;
+    }
+    // No mark can be had (no private folder): the question before the save still guards.
+    if (inUseMark_.TakeFor(path) != InUseMark::Take::InUse) return true;
+    if (!AskOpenReadOnly(path)) return false;
+    openedReadOnly_ = true;
+    return true;
+}
+
+bool CTabulorDoc::AskOpenReadOnly(const fs::path& path) {
+    return CurrentReporter().ShowWithDefault(docmsg::InUseAtOpenText(NameText(path)),
+                                             docmsg::kInUseCaption, MsgIcon::Warning,
+                                             MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
+}
+
+void CTabulorDoc::LetGoOfSourceFile() {
+    inUseMark_.Release();
+    saveClaim_.Release();
+    openedReadOnly_ = false;
+    stampedDataSet_.clear();
+    stampedNotes_.clear();
+}
+
+void CTabulorDoc::StampFilesOf(const fs::path& dataSetPath, bool notes) {
+    stampedDataSet_ = dataSetPath;
+    const std::array<fs::path, 3> files = SavedFiles(dataSetPath);
+    for (std::size_t i = 0; i < files.size(); ++i) stamps_[i] = StampOf(files[i]);
+    if (!notes) return;
+    stampedNotes_ = CompanionPath(dataSetPath, "rdm");
+    notesStamp_ = StampOf(stampedNotes_);
+}
+
+bool CTabulorDoc::IsStampedDataSet(const fs::path& target) const {
+    if (stampedDataSet_.empty()) return false;
+    if (CanonicalDataSetPath(target) == CanonicalDataSetPath(stampedDataSet_)) return true;
+    // Another name of the same file (the stamp is the file as it was read).
+    const FileStamp now = StampOf(target);
+    return now.present && stamps_[0].present && now.dev == stamps_[0].dev &&
+           now.ino == stamps_[0].ino;
+}
+
+// The target's mark: this document's own, or taken now for a new target. False after a message
+// when another program holds it.
+bool CTabulorDoc::ClaimSaveTarget(const fs::path& target) {
+    if (inUseMark_.Covers(target) || saveClaim_.Covers(target)) return true;
+    if (saveClaim_.TakeFor(target) != InUseMark::Take::InUse) return true;
+    ReportMessage(docmsg::InUseNoReplaceText(NameText(target)), docmsg::kInUseCaption);
+    return false;
+}
+
+// True when nothing the save replaces changed since the document read or wrote it, or the user
+// agreed to replace it.
+bool CTabulorDoc::ConfirmOverChangedFiles(const fs::path& target, bool survey) {
+    if (!IsStampedDataSet(target)) return true;
+    const std::array<fs::path, 3> files = SavedFiles(stampedDataSet_);
+    std::vector<std::string> changed;
+    const std::size_t members = survey ? files.size() : 1;
+    for (std::size_t i = 0; i < members; ++i)
+        if (StampOf(files[i]) != stamps_[i]) changed.push_back(NameText(files[i]));
+    if (changed.empty()) return true;
+    const bool onlyDataSet = changed.size() == 1 && changed[0] == NameText(files[0]);
+    const std::string text = docmsg::ChangedOnDiskText(NameList(changed), changed.size() > 1,
+                                                       NameText(files[0]), onlyDataSet);
+    return CurrentReporter().ShowWithDefault(text, docmsg::kChangedCaption, MsgIcon::Warning,
+                                             MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+bool CTabulorDoc::ConfirmOverChangedNotes(const fs::path& notes) {
+    if (stampedNotes_.empty() || CanonicalDataSetPath(notes) != CanonicalDataSetPath(stampedNotes_))
+        return true;
+    if (StampOf(notes) == notesStamp_) return true;
+    return CurrentReporter().ShowWithDefault(
+               docmsg::NotesChangedText(NameText(notes), NameText(stampedDataSet_)),
+               docmsg::kChangedCaption, MsgIcon::Warning, MsgButtons::YesNo,
+               MsgAnswer::No) == MsgAnswer::Yes;
+}
+
+// After a save: the target is the document's file, held and as it was just written.
+void CTabulorDoc::KeepSaveTarget(const fs::path& target) {
+    // Save leaves the notes file alone: a change to it is still to be asked about.
+    const bool sameDataSet = IsStampedDataSet(target);
+    if (saveClaim_.Held()) inUseMark_ = std::move(saveClaim_);
+    inUseMark_.FileReplaced();
+    openedReadOnly_ = false;
+    StampFilesOf(target, !sameDataSet);
+}
+
+// After a failed save: a new target's mark goes. A save over the document's own files that
+// failed part-way (a survey set left to be finished) has written what now stands there: that
+// is no other program's change.
+void CTabulorDoc::DropSaveTarget(const fs::path& target, bool attempted) {
+    saveClaim_.Release();
+    if (!attempted || !IsStampedDataSet(target)) return;
+    StampFilesOf(stampedDataSet_, false);
+    inUseMark_.FileReplaced();
+}
+
+}  // namespace tb

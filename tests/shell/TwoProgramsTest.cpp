@@ -1,0 +1,402 @@
+// Two programs on one data set: the second open is told and may open read-only, a save over
+// files another program changed since they were read asks first, and the mark of a program
+// that was killed does not count. The other program is a second process (PeerProgram) with a
+// document of its own.
+#include <gmock/gmock.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <map>
+
+#include "DocumentFixture.h"
+#include "platform/InUseMark.h"
+#include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
+#include "support/PeerProgram.h"
+
+namespace fs = std::filesystem;
+using ::testing::ElementsAre;
+using ::testing::IsEmpty;
+
+namespace tb::test {
+
+namespace {
+
+const std::string kSaved = PeerSays(docmsg::kFileSaved);
+
+std::string Quoted(const std::string& name) {
+    return "\"" + name + "\"";
+}
+
+// Slot p of variable `var` in the data set on disk.
+float OnDisk(const fs::path& path, int var, int p) {
+    DataSetFile f;
+    EXPECT_TRUE(f.file.Open(path, BinFile::Mode::Read)) << path;
+    EXPECT_EQ(f.ReadHeader(), 0);
+    return ReadFloat(f, var, p);
+}
+
+// Made an hour ago, as a data set is long before it is opened: a rewrite now shows in its time.
+void AgeFile(const fs::path& path) {
+    fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+class TwoProgramsTest : public DocumentTest {
+protected:
+    TwoProgramsTest() {
+        MakeDataSet(data);
+        AgeFile(data);
+    }
+    // An edit of this document's working copy: variable 1, slot 2.
+    void EditHere(float value) {
+        WriteFloat(doc.dataSet, 1, 2, value);
+        doc.SetModifiedFlag(true);
+    }
+};
+
+// The second program to open a data set is told, before anything closes. No leaves the data set
+// it had open as it was; Yes opens read-only: Save goes to Save As, the file itself and its
+// notes are refused while the other holds them, and another name saves. The first program's
+// saved change stays in the file throughout.
+TEST_F(TwoProgramsTest, TheSecondOpenIsToldAndLosesNoSavedChange) {
+    const std::string question = docmsg::InUseAtOpenText(Quoted("STATES.tb4"));
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "read-only" : "not opened");
+        const fs::path other = dir / "OTHER.tb4";
+        MakeDataSet(other);
+        DocumentTest::Open(other);
+        PeerProgram peer;
+        const auto opened = peer.Do("open " + data.string());
+        EXPECT_EQ(PeerProgram::Result(opened), 1);
+        EXPECT_THAT(PeerProgram::Words(opened), IsEmpty());
+
+        reporter.Clear();
+        reporter.Script({answer});
+        const bool ok = doc.OpenDocumentFile(data);
+        EXPECT_THAT(reporter.Texts(), ElementsAre(question));
+        EXPECT_EQ(reporter.Entries().at(0).byDefault, MsgAnswer::Yes);  // Return: read-only
+        reporter.Clear();
+
+        // The first program saves a change.
+        EXPECT_EQ(PeerProgram::Result(peer.Do("set 1 1 11")), 1);
+        EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+        const auto theirs = ReadBytes(data);
+        EXPECT_EQ(OnDisk(data, 1, 1), 11.0f);
+
+        if (answer == MsgAnswer::No) {
+            EXPECT_FALSE(ok);
+            EXPECT_EQ(doc.dataSet.sourcePath, other);  // the open data set stays
+            EXPECT_EQ(doc.title, "OTHER.tb4");
+            doc.CloseDataSet();
+            continue;
+        }
+        ASSERT_TRUE(ok);
+        EXPECT_TRUE(doc.OpenedReadOnly());
+        EditHere(22.0f);
+
+        // Save says why it goes to Save As; cancelling that writes nothing.
+        ui.answers = {fs::path()};
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(),
+                    ElementsAre(docmsg::OpenedReadOnlySaveText(Quoted("STATES.tb4"))));
+        EXPECT_EQ(ui.requests.size(), 1u);
+        EXPECT_TRUE(doc.IsModified());
+        // Save As over the held file, and the notes beside it, are refused.
+        reporter.Clear();
+        ui.answers = {data};
+        doc.OnFileSaveAs();
+        EXPECT_THAT(reporter.Texts(),
+                    ElementsAre(docmsg::InUseNoReplaceText(Quoted("STATES.tb4"))));
+        reporter.Clear();
+        doc.notesText = "Mine.";
+        EXPECT_FALSE(doc.SaveNotes());
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::NotesReadOnlyText(Quoted("STATES.tb4"))));
+        EXPECT_EQ(ReadBytes(data), theirs);
+        EXPECT_FALSE(fs::exists(dir / "STATES.rdm"));
+
+        // Another name saves, and is then this program's: the other is told when it opens it.
+        reporter.Clear();
+        ui.answers = {dir / "MINE.tb4"};
+        doc.OnFileSaveAs();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        EXPECT_FALSE(doc.OpenedReadOnly());
+        EXPECT_EQ(OnDisk(dir / "MINE.tb4", 1, 2), 22.0f);
+        EXPECT_EQ(OnDisk(dir / "MINE.tb4", 1, 1), 11.0f);  // read after the other's save
+        EXPECT_EQ(ReadBytes(data), theirs);
+        EXPECT_EQ(fs::exists(dir / "MINE.rdm"), true);
+        peer.Do("answer no");
+        const auto refused = peer.Do("open " + (dir / "MINE.tb4").string());
+        EXPECT_EQ(PeerProgram::Result(refused), 0);
+        EXPECT_THAT(PeerProgram::Words(refused),
+                    ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted("MINE.tb4")))));
+        doc.CloseDataSet();
+    }
+}
+
+// A program killed with its data set open (before or after a save) leaves its mark files
+// behind, unlocked: the next open is not told, saves without a question, and keeps what the
+// killed program saved. A program that closed leaves nothing.
+TEST_F(TwoProgramsTest, TheMarkOfAKilledProgramDoesNotCount) {
+    const fs::path marks = InUseMarkFolder();
+    for (bool savedFirst : {false, true}) {
+        SCOPED_TRACE(savedFirst ? "killed after a save" : "killed with a change unsaved");
+        {
+            PeerProgram peer;
+            EXPECT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 1);
+            EXPECT_EQ(PeerProgram::Result(peer.Do("set 1 1 11")), 1);
+            if (savedFirst) {
+                EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+            }
+            ASSERT_TRUE(peer.Kill());
+        }
+        EXPECT_THAT(FilesIn(marks), ::testing::Not(IsEmpty()));  // left, but held by nobody
+        const auto before = ReadBytes(data);
+        DocumentTest::Open(data);  // no message
+        EXPECT_FALSE(doc.OpenedReadOnly());
+        EditHere(22.0f);
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        reporter.Clear();
+        EXPECT_EQ(OnDisk(data, 1, 1), savedFirst ? 11.0f : ValueOf(1, 1));
+        EXPECT_EQ(OnDisk(data, 1, 2), 22.0f);
+        EXPECT_NE(ReadBytes(data), before);
+        doc.CloseDataSet();
+        EXPECT_THAT(FilesIn(marks), IsEmpty());  // this program's close took the marks away
+        MakeDataSet(data);
+        AgeFile(data);
+    }
+    // Once the holder has closed, the next open is not told.
+    {
+        PeerProgram peer;
+        peer.Do("open " + data.string());
+        peer.Do("close");
+        DocumentTest::Open(data);
+        EXPECT_FALSE(doc.OpenedReadOnly());
+    }
+    // The start-up sweep removes the files of killed programs, never a held one.
+    const fs::path other = dir / "OTHER.tb4";
+    MakeDataSet(other);
+    {
+        PeerProgram peer;
+        peer.Do("open " + other.string());
+        ASSERT_TRUE(peer.Kill());
+    }
+    const auto held = FilesIn(marks);
+    EXPECT_EQ(held.size(), 4u);  // by path and by file, of both data sets
+    EXPECT_EQ(SweepInUseMarks(), 2);
+    EXPECT_EQ(FilesIn(marks).size(), 2u);
+    PeerProgram peer;
+    peer.Do("answer no");
+    EXPECT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 0);
+    EXPECT_EQ(PeerProgram::Result(peer.Do("open " + other.string())), 1);
+}
+
+// A program that cannot see this one's marks (its own temporary folder: another login, a
+// sandbox) opens the data set without a word and saves a change. This program's save then asks;
+// No leaves the other's change in the file and the edit here unsaved, and asks again next time;
+// Yes replaces it knowingly, and the next save does not ask again.
+TEST_F(TwoProgramsTest, ASaveOverAChangeOnDiskAsksAndNoKeepsTheOthersChange) {
+    const std::string question =
+        docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false, Quoted("STATES.tb4"), true);
+    const fs::path otherMarks = dir.Path().string() + "-other-marks";
+    for (MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "Yes" : "No");
+        DocumentTest::Open(data);
+        PeerProgram peer(otherMarks);
+        const auto opened = peer.Do("open " + data.string());
+        EXPECT_EQ(PeerProgram::Result(opened), 1);
+        EXPECT_THAT(PeerProgram::Words(opened), IsEmpty());
+        peer.Do("set 1 1 11");
+        EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+        const auto theirs = ReadBytes(data);
+
+        EditHere(22.0f);
+        reporter.Script({answer});
+        doc.OnFileSave();
+        ASSERT_FALSE(reporter.Empty());
+        EXPECT_EQ(reporter.Entries()[0].text, question);
+        EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::YesNo);
+        EXPECT_EQ(reporter.Entries()[0].byDefault, MsgAnswer::No);  // Return replaces nothing
+        if (answer == MsgAnswer::No) {
+            EXPECT_THAT(reporter.Texts(), ElementsAre(question, docmsg::kSaveCancelled));
+            EXPECT_EQ(ReadBytes(data), theirs);
+            EXPECT_TRUE(doc.IsModified());
+            reporter.Clear();
+            doc.OnFileSave();  // still changed on disk: asked again (default No)
+            EXPECT_THAT(reporter.Texts(), ElementsAre(question, docmsg::kSaveCancelled));
+            EXPECT_EQ(ReadBytes(data), theirs);
+        } else {
+            EXPECT_THAT(reporter.Texts(), ElementsAre(question, docmsg::kFileSaved));
+            EXPECT_EQ(OnDisk(data, 1, 2), 22.0f);
+            EXPECT_EQ(OnDisk(data, 1, 1), ValueOf(1, 1));  // the other's change, replaced
+            reporter.Clear();
+            EditHere(33.0f);
+            doc.OnFileSave();
+            EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        }
+        reporter.Clear();
+        doc.CloseDataSet();
+        MakeDataSet(data);
+        AgeFile(data);
+    }
+}
+
+// Another name of the same data set finds its mark, whichever program used which name, also
+// after a save replaced the file: a link to it, a link to its folder, a second hard link, a
+// path with "..".
+TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;  // the other name, made after this program's save
+        bool hereThroughIt;              // this program opened it by the other name
+    };
+    fs::create_directories(dir / "sub");
+    const std::vector<Case> cases = {
+        {"link to the file",
+         [&] {
+             fs::create_symlink(data, dir / "link.tb4");
+             return dir / "link.tb4";
+         },
+         false},
+        {"opened through a link",
+         [&] {
+             fs::create_symlink(data, dir / "link.tb4");
+             return dir / "link.tb4";
+         },
+         true},
+        {"link to the folder",
+         [&] {
+             fs::create_directory_symlink(dir.Path(), dir / "sub" / "d");
+             return dir / "sub" / "d" / "STATES.tb4";
+         },
+         false},
+        {"hard link",
+         [&] {
+             fs::create_hard_link(data, dir / "hard.tb4");
+             return dir / "hard.tb4";
+         },
+         false},
+        {"dot-dot", [&] { return dir / "sub" / ".." / "STATES.tb4"; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path before = c.hereThroughIt ? c.make() : fs::path();
+        DocumentTest::Open(c.hereThroughIt ? before : data);
+        EditHere(22.0f);
+        doc.OnFileSave();  // the file is replaced: a new inode
+        ASSERT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        reporter.Clear();
+        const fs::path name = c.hereThroughIt ? data : c.make();
+        PeerProgram peer;
+        peer.Do("answer no");
+        const auto said = peer.Do("open " + name.string());
+        EXPECT_EQ(PeerProgram::Result(said), 0);
+        EXPECT_THAT(
+            PeerProgram::Words(said),
+            ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted(name.filename().string())))));
+        doc.CloseDataSet();
+        for (const char* extra : {"link.tb4", "hard.tb4"}) fs::remove(dir / extra);
+        fs::remove(dir / "sub" / "d");
+    }
+}
+
+// The files of a survey/test set each count: one changed on disk since the open (a new file
+// renamed over it, a rewrite of the same size, removed, or made where there was none) makes
+// the save ask and name it; No leaves it as the other left it and the rest untouched. The notes
+// file is not part of a save: a change to it is asked about when the notes are saved.
+TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
+    AllowSurveyFiles();
+    DataSetShape def;
+    def.version = 104;
+    struct Case {
+        const char* name;
+        const char* ext;
+        std::function<void(const fs::path&)> change;
+        bool presentAtOpen = true;
+    };
+    const auto replaced = [](const fs::path& p) {
+        auto bytes = ReadBytes(p);
+        bytes.push_back('!');
+        WriteBytes(p.string() + ".new", bytes);
+        fs::rename(p.string() + ".new", p);
+    };
+    const auto rewritten = [](const fs::path& p) {
+        auto bytes = ReadBytes(p);
+        bytes[bytes.size() - 1] ^= 0x55;
+        std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+        f.write(reinterpret_cast<const char*>(bytes.data()),
+                static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto removed = [](const fs::path& p) { fs::remove(p); };
+    const auto made = [](const fs::path& p) { WriteBytes(p, {'T', 'B', 'R'}); };
+    const std::vector<Case> cases = {
+        {"data set replaced", "tb4", replaced}, {"data set rewritten", "tb4", rewritten},
+        {"settings replaced", "ss4", replaced}, {"settings rewritten", "ss4", rewritten},
+        {"settings removed", "ss4", removed},   {"master replaced", "tbr", replaced},
+        {"master removed", "tbr", removed},     {"master made", "tbr", made, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeDataSet(data, def);
+        WriteBytes(CompanionPath(data, "ss4"), {'S', 'E', 'T'});
+        if (c.presentAtOpen) MakeDataSet(CompanionPath(data, "tbr"), def);
+        for (const char* ext : {"tb4", "ss4", "tbr"})
+            if (fs::exists(CompanionPath(data, ext))) AgeFile(CompanionPath(data, ext));
+        DocumentTest::Open(data);
+        EditHere(22.0f);
+        const fs::path changed = CompanionPath(data, c.ext);
+        c.change(changed);
+        std::map<std::string, std::vector<std::uint8_t>> files;
+        for (const std::string& name : FilesIn(dir.Path()))
+            if (name != "tmp") files[name] = ReadBytes(dir / name);
+
+        const std::string file = Quoted(changed.filename().string());
+        const bool dataSet = std::string(c.ext) == "tb4";
+        reporter.Script({MsgAnswer::No});
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(
+                                                      file, false, Quoted("STATES.tb4"), dataSet),
+                                                  docmsg::kSaveCancelled));
+        std::map<std::string, std::vector<std::uint8_t>> after;
+        for (const std::string& name : FilesIn(dir.Path()))
+            if (name != "tmp") after[name] = ReadBytes(dir / name);
+        EXPECT_EQ(after, files);  // nothing written, nothing left beside them
+        EXPECT_TRUE(doc.IsModified());
+        reporter.Clear();
+        doc.CloseDataSet();
+        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+    }
+
+    // The notes: Save does not write them, so it does not ask; saving the notes does.
+    MakeDataSet(data);
+    WriteBytes(CompanionPath(data, "rdm"), {'o', 'l', 'd'});
+    AgeFile(CompanionPath(data, "rdm"));
+    DocumentTest::Open(data);
+    EditHere(22.0f);
+    WriteBytes(CompanionPath(data, "rdm"), {'t', 'h', 'e', 'i', 'r', 's'});
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    reporter.Clear();
+    doc.notesText = "mine";
+    reporter.Script({MsgAnswer::No});
+    EXPECT_FALSE(doc.SaveNotes());
+    EXPECT_THAT(reporter.Texts(),
+                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")),
+              (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Yes});
+    EXPECT_TRUE(doc.SaveNotes());
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")),
+              (std::vector<std::uint8_t>{'m', 'i', 'n', 'e'}));
+    reporter.Clear();
+    doc.notesText = "mine again";
+    EXPECT_TRUE(doc.SaveNotes());  // its own write is no change to ask about
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+}  // namespace
+
+}  // namespace tb::test
