@@ -15,6 +15,7 @@
 #include <functional>
 
 #include "EntrySetupChoice.h"
+#include "StoredCell.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/VarInfo.h"
@@ -166,14 +167,7 @@ protected:
     }
     // The value stored for logical case c (0-based) of variable v, as the cells show it.
     std::string Stored(std::int32_t v, int c) {
-        DataSetFile& f = doc.dataSet;
-        VarInfo info;
-        EXPECT_EQ(GetVarInfo(f, info, v), 0);
-        std::vector<float> order;
-        EXPECT_TRUE(ReadCaseOrder(f, c + 1, c + 1, order));
-        EntryCell cell;
-        ReadEntryCell(f, info, SlotFromEntry(order[0], f.header.CaseCapacity()), cell);
-        return cell.text;
+        return StoredCell(doc.dataSet, v, c);
     }
     VarInfo Info(std::int32_t v) {
         VarInfo info;

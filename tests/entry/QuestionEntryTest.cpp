@@ -31,6 +31,7 @@
 #include "entry/EntryCells.h"
 #include "entry/EntryDialogs.h"
 #include "EntrySetupChoice.h"
+#include "StoredCell.h"
 #include "support/CrashRun.h"
 #include "entry/EntryEdit.h"
 #include "entry/EntryRecodes.h"
@@ -133,14 +134,7 @@ protected:
     }
     // The value stored for logical case `c` (0-based) of variable v, "" when missing.
     std::string Stored(std::int32_t v, int c) {
-        DataSetFile& f = doc.dataSet;
-        VarInfo info;
-        EXPECT_EQ(GetVarInfo(f, info, v), 0);
-        std::vector<float> order;
-        EXPECT_TRUE(ReadCaseOrder(f, c + 1, c + 1, order));
-        EntryCell cell;
-        ReadEntryCell(f, info, SlotFromEntry(order[0], f.header.CaseCapacity()), cell);
-        return cell.text;
+        return StoredCell(doc.dataSet, v, c);
     }
     // Field `col` of data row r of a sample's source table.
     static std::string Csv(int r, int col, const char* file = "states.csv") {

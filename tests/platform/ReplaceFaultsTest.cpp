@@ -134,6 +134,37 @@ protected:
                         fs::perm_options::replace);
         SetSaveRecordKeyFolder(folder);
     }
+    // Saves the three files, laid out old each time, with `step` failing with `code` at its
+    // first use, then its second, and so on, until a save goes through (its files all new).
+    // Each refused save must change nothing; `check` looks at its failed member. Returns how
+    // many were refused.
+    int RefusedSaves(ReplaceStep step, int code, const std::function<void(const SetMember&)>& check) {
+        int refused = 0;
+        for (int after = 0; after < 60; ++after) {
+            SCOPED_TRACE("failing at use " + std::to_string(after));
+            OldFiles(dir.Path());
+            InjectReplaceFailure(step, code, after);
+            std::vector<SetMember> set = ThreeFiles(dir.Path());
+            std::size_t failed = 99;
+            const SetResult result = ReplaceFilesTogether(set, &failed);
+            test::ClearInjectedFailures();
+            if (result == SetResult::New) {
+                EXPECT_EQ(WhatStands(dir.Path()), Stands::New);
+                break;
+            }
+            ++refused;
+            EXPECT_EQ(result, SetResult::Old);
+            if (failed >= set.size()) {
+                ADD_FAILURE() << "no member named as failed";
+                continue;
+            }
+            EXPECT_EQ(set[failed].outcome.error.code, code);
+            check(set[failed]);
+            for (const SetMember& m : set) EXPECT_FALSE(m.outcome.replaced);
+            EXPECT_EQ(WhatStands(dir.Path()), Stands::Old);
+        }
+        return refused;
+    }
     test::ScratchDir dir;
     test::ScratchDir keys;
 };
@@ -261,32 +292,15 @@ TEST_F(ReplaceFaultsTest, AFileThatCannotBeReadRefusesTheSaveBeforeAnyRename) {
          "could not be read back for its check (" + std::string(std::strerror(EIO)) + ")"},
     };
     for (const Row& row : rows) {
-        int refused = 0;
-        for (int after = 0; after < 40; ++after) {
-            SCOPED_TRACE(std::string(row.name) + " after " + std::to_string(after));
-            OldFiles(dir.Path());
-            InjectReplaceFailure(row.step, row.code, after);
-            std::vector<SetMember> set = ThreeFiles(dir.Path());
-            std::size_t failed = 99;
-            const SetResult result = ReplaceFilesTogether(set, &failed);
-            test::ClearInjectedFailures();
-            if (result == SetResult::New) {
-                EXPECT_EQ(WhatStands(dir.Path()), Stands::New);
-                break;
-            }
-            ++refused;
-            EXPECT_EQ(result, SetResult::Old);
-            ASSERT_LT(failed, 3u);
-            const FileError& error = set[failed].outcome.error;
-            EXPECT_EQ(error.code, row.code);
-            EXPECT_THAT(FailureCauseText(error), HasSubstr(set[failed].target.string()));
-            EXPECT_THAT(FailureCauseText(error), HasSubstr(row.says));
-            EXPECT_THAT(FailureCauseText(error), Not(HasSubstr("permission to write")));
-            for (const SetMember& m : set) EXPECT_FALSE(m.outcome.replaced);
-            EXPECT_EQ(WhatStands(dir.Path()), Stands::Old);
+        SCOPED_TRACE(row.name);
+        const int refused = RefusedSaves(row.step, row.code, [&](const SetMember& m) {
+            const std::string text = FailureCauseText(m.outcome.error);
+            EXPECT_THAT(text, HasSubstr(m.target.string()));
+            EXPECT_THAT(text, HasSubstr(row.says));
+            EXPECT_THAT(text, Not(HasSubstr("permission to write")));
             SweepSaveLeftovers(dir.Path());
             EXPECT_EQ(WhatStands(dir.Path()), Stands::Old);
-        }
+        });
         // Each old file opened and read twice (its bytes, then its end); each new one read so.
         EXPECT_EQ(refused, 6) << row.name;
     }
@@ -332,26 +346,9 @@ TEST_F(ReplaceFaultsTest, AFileItsOwnerCannotReadIsNamedAndKeptBeforeAnyRename) 
 // refused with that cause and changes nothing; a sweep (as every open makes) changes nothing
 // and names no record while it fails, and finishes the stopped save once it works again.
 TEST_F(ReplaceFaultsTest, TheCryptoLibraryFailingRefusesTheSaveAndLeavesStoppedSavesWaiting) {
-    int refused = 0;
-    for (int after = 0; after < 60; ++after) {
-        SCOPED_TRACE("save, after " + std::to_string(after));
-        OldFiles(dir.Path());
-        InjectReplaceFailure(ReplaceStep::Crypto, ENOMEM, after);
-        std::vector<SetMember> set = ThreeFiles(dir.Path());
-        std::size_t failed = 99;
-        const SetResult result = ReplaceFilesTogether(set, &failed);
-        test::ClearInjectedFailures();
-        if (result == SetResult::New) {
-            EXPECT_EQ(WhatStands(dir.Path()), Stands::New);
-            break;
-        }
-        ++refused;
-        EXPECT_EQ(result, SetResult::Old);
-        ASSERT_LT(failed, 3u);
-        EXPECT_EQ(set[failed].outcome.error.code, ENOMEM);
-        EXPECT_THAT(FailureCauseText(set[failed].outcome.error), HasSubstr("crypto library"));
-        EXPECT_EQ(WhatStands(dir.Path()), Stands::Old);
-    }
+    const int refused = RefusedSaves(ReplaceStep::Crypto, ENOMEM, [](const SetMember& m) {
+        EXPECT_THAT(FailureCauseText(m.outcome.error), HasSubstr("crypto library"));
+    });
     // Three calls for each of the five digests, one for the record's check.
     EXPECT_EQ(refused, 16);
 

@@ -304,6 +304,30 @@ TEST_F(SurveyDocTest, ASetAnotherProgramChangedIsNotReplacedWithoutAsking) {
     EXPECT_EQ(ReadBytes(master.ss4), bytes);
     EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
     EXPECT_FALSE(fs::exists(tbr));
+    doc.CloseDataSet();
+    reporter.Clear();
+
+    // Opened through a link to its data set in another folder (a desktop shortcut): the set's
+    // files are those in the survey's folder, so a settings file replaced there is seen.
+    WriteBytes(master.ss4, ss4Before);
+    const fs::path desk = dir.Path().string() + "-desk";
+    fs::create_directories(desk);
+    const fs::path link = desk / "My Poll.tb4";
+    fs::create_symlink(master.tb4, link);
+    Open(link);
+    ASSERT_TRUE(reporter.Texts().empty()) << reporter.Last();
+    ASSERT_TRUE(ReplaceFile(master.ss4, bytes, &why)) << why;
+    WriteFloat(doc.dataSet, 2, 1, 2.0f);
+    doc.SetModifiedFlag(true);
+    doc.OnFileSave();  // unscripted: the default, No
+    EXPECT_THAT(reporter.Texts(),
+                ::testing::ElementsAre(
+                    docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
+                    docmsg::kSaveCancelled));
+    EXPECT_EQ(ReadBytes(master.ss4), bytes);
+    EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
+    doc.CloseDataSet();
+    fs::remove_all(desk);
 }
 
 }  // namespace
