@@ -283,50 +283,40 @@ TEST_F(SurveyDocTest, ASetAnotherProgramChangedIsNotReplacedWithoutAsking) {
         doc.CloseDataSet();
     }
 
-    // Only the settings file, replaced by another program.
-    WriteBytes(master.tb4, tb4Before);
-    WriteBytes(master.ss4, ss4Before);
-    fs::remove(tbr);
-    Open(master.tb4);
+    // Only the settings file, replaced by another program: opened by its own path, and
+    // through a link to the data set in another folder (a desktop shortcut), whose set's files
+    // are those in the survey's folder.
     SurveySettingsData theirs = master.settings;
     theirs.skips.push_back({0, 7, 8});
     std::vector<std::uint8_t> bytes;
     std::string why;
     ASSERT_TRUE(EncodeSurveySettings(theirs, bytes, why)) << why;
-    ASSERT_TRUE(ReplaceFile(master.ss4, bytes, &why)) << why;
-    WriteFloat(doc.dataSet, 2, 1, 2.0f);
-    doc.SetModifiedFlag(true);
-    doc.OnFileSave();  // unscripted: the default, No
-    EXPECT_THAT(reporter.Texts(),
-                ::testing::ElementsAre(
-                    docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
-                    docmsg::kSaveCancelled));
-    EXPECT_EQ(ReadBytes(master.ss4), bytes);
-    EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
-    EXPECT_FALSE(fs::exists(tbr));
-    doc.CloseDataSet();
-    reporter.Clear();
-
-    // Opened through a link to its data set in another folder (a desktop shortcut): the set's
-    // files are those in the survey's folder, so a settings file replaced there is seen.
-    WriteBytes(master.ss4, ss4Before);
     const fs::path desk = dir.Path().string() + "-desk";
     fs::create_directories(desk);
     const fs::path link = desk / "My Poll.tb4";
     fs::create_symlink(master.tb4, link);
-    Open(link);
-    ASSERT_TRUE(reporter.Texts().empty()) << reporter.Last();
-    ASSERT_TRUE(ReplaceFile(master.ss4, bytes, &why)) << why;
-    WriteFloat(doc.dataSet, 2, 1, 2.0f);
-    doc.SetModifiedFlag(true);
-    doc.OnFileSave();  // unscripted: the default, No
-    EXPECT_THAT(reporter.Texts(),
-                ::testing::ElementsAre(
-                    docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
-                    docmsg::kSaveCancelled));
-    EXPECT_EQ(ReadBytes(master.ss4), bytes);
-    EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
-    doc.CloseDataSet();
+    for (const fs::path& opened : {master.tb4, link}) {
+        SCOPED_TRACE(opened.string());
+        WriteBytes(master.tb4, tb4Before);
+        WriteBytes(master.ss4, ss4Before);
+        fs::remove(tbr);
+        reporter.Clear();
+        Open(opened);
+        ASSERT_TRUE(reporter.Texts().empty()) << reporter.Last();
+        ASSERT_TRUE(ReplaceFile(master.ss4, bytes, &why)) << why;
+        WriteFloat(doc.dataSet, 2, 1, 2.0f);
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();  // unscripted: the default, No
+        EXPECT_THAT(reporter.Texts(),
+                    ::testing::ElementsAre(
+                        docmsg::ChangedOnDiskText("\"POLL.ss4\"", false, "\"POLL.tb4\"", false),
+                        docmsg::kSaveCancelled));
+        EXPECT_EQ(ReadBytes(master.ss4), bytes);
+        EXPECT_EQ(ReadBytes(master.tb4), tb4Before);
+        EXPECT_FALSE(fs::exists(tbr));
+        doc.CloseDataSet();
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(desk), fs::directory_iterator()), 1);
     fs::remove_all(desk);
 }
 
