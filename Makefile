@@ -69,9 +69,12 @@ fuzz-build:
 	  -DTABULOR_BUILD_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(FUZZ_BUILD) -j $(FUZZ_JOBS) --target $(FUZZ_TARGETS)
 
-# Runs the built targets (every one of them) and lists what they found.
+# Runs the built targets (every one of them) and lists what they found: a file of the
+# artifacts folder that was not there before the run, or one rewritten since it began (a
+# file's time alone can equal the start's within one clock tick).
 fuzz-run:
-	@mkdir -p $(FUZZ_BUILD)/artifacts; stamp=$(FUZZ_BUILD)/artifacts/.run; touch $$stamp; \
+	@mkdir -p $(FUZZ_BUILD)/artifacts; stamp=$(FUZZ_BUILD)/artifacts/.run; \
+	find $(FUZZ_BUILD)/artifacts -type f ! -name '.run*' | sort > $$stamp.before; touch $$stamp; \
 	failed=""; for t in $(FUZZ_TARGETS); do \
 	  n=$${t#fuzz_}; mkdir -p $(FUZZ_BUILD)/corpus/$$n; \
 	  echo "== $$t"; \
@@ -80,7 +83,8 @@ fuzz-run:
 	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$n- $(FUZZ_BUILD)/corpus/$$n tests/fuzz/corpus/$$n \
 	    || failed="$$failed $$t"; \
 	done; \
-	found=$$(find $(FUZZ_BUILD)/artifacts -type f -newer $$stamp ! -name .run | sort); \
+	found=$$( { find $(FUZZ_BUILD)/artifacts -type f ! -name '.run*' | sort | comm -13 $$stamp.before -; \
+	  find $(FUZZ_BUILD)/artifacts -type f -newer $$stamp ! -name '.run*'; } | sort -u); \
 	echo; \
 	if [ -z "$$failed" ] && [ -z "$$found" ]; then echo "fuzz: no findings"; exit 0; fi; \
 	echo "fuzz: findings"; \

@@ -19,6 +19,10 @@ echo boom > "${p}crash-1"
 exit 77
 """
 
+# The same, its input saved within the clock tick the run began in: its time equals the start's.
+FINDS_AT_ONCE = FINDS.replace('echo boom > "${p}crash-1"\n',
+                              'echo boom > "${p}crash-1"\ntouch -r "$(dirname "$p")/.run" "${p}crash-1"\n')
+
 
 def run(targets):
     with tempfile.TemporaryDirectory() as build:
@@ -52,6 +56,8 @@ cases = [
      ["fuzz: findings", "fuzz_a stopped with a finding", "/artifacts/a-crash-1"], ["old-crash"]),
     ("two find", {"fuzz_a": FINDS, "fuzz_b": OK, "fuzz_c": FINDS}, 2, 3,
      ["fuzz_a stopped", "fuzz_c stopped", "a-crash-1", "c-crash-1"], ["fuzz_b stopped"]),
+    ("finds within the first tick", {"fuzz_a": FINDS_AT_ONCE, "fuzz_b": OK}, 2, 2,
+     ["fuzz: findings", "/artifacts/a-crash-1"], ["old-crash"]),
 ]
 for name, targets, code, count, present, absent in cases:
     rc, out, ran = run(targets)
