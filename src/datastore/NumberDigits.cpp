@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 
 #include "platform/CNumber.h"
@@ -31,7 +32,15 @@ int DigitsHeld(int kind) {
 
 bool NeedsMoreDigits(double value, int decimals, int kind) {
     const int held = DigitsHeld(kind);
-    return held > 0 && DigitsAtDecimals(value, decimals) > held;
+    if (held == 0) return false;
+    if (DigitsAtDecimals(value, decimals) > held) return true;
+    if (kind != 3) return false;
+    // Just above some powers of two (10 decimals near 0.001, 13 near 0.000001) a float's
+    // spacing is wider than the last decimal: there 7 digits do not all come back.
+    const int shown = std::clamp(decimals, 0, 30);
+    const std::string printed = FormatFixed(value, shown);
+    const std::optional<double> read = ParseDouble(printed);
+    return !read || FormatFixed(static_cast<float>(*read), shown) != printed;
 }
 
 }  // namespace tb

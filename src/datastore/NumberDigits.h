@@ -5,8 +5,9 @@
 
 namespace tb {
 
-// A 32-bit float gives back every value of this many digits, at any decimals, exactly as it
-// was printed; a double this many.
+// A 32-bit float gives back every value of this many digits exactly as it was printed at the
+// decimals a float variable takes (any from 0 to 9; at 10, 13 and some beyond not all); a
+// double this many.
 inline constexpr int kFloatDigits = 7;
 inline constexpr int kDoubleDigits = 15;
 
@@ -20,7 +21,8 @@ int DigitsAtDecimals(double value, int decimals);
 int DigitsHeld(int kind);
 
 // True when `value` at `decimals` needs more digits than a variable of `kind` holds (never
-// for a kind that holds none).
+// for a kind that holds none), or, for a float, when the float nearest its print does not
+// print the same.
 bool NeedsMoreDigits(double value, int decimals, int kind);
 
 }  // namespace tb

@@ -84,6 +84,12 @@ void SearchVarListDlg::ClearAll() {
 
 void SearchVarListDlg::accept() {
     if (!block_.dataSet) return;
+    // A letter no name or description can hold is refused, named, not searched for as "?"
+    // (which would find every text holding one).
+    for (int i = 0; i < 3; ++i) {
+        auto* box = ControlAs<QLineEdit>(this, kFirstBox + i);
+        if (!StorableText(box->text(), box)) return;
+    }
     const std::array<std::string, 3> words = Words();
     const auto* any = ControlAs<QRadioButton>(this, kSearchAnyButton);
     const bool all = OldFile() || !any->isChecked();

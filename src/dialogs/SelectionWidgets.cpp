@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "dialogs/VarListCombo.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {
@@ -22,6 +23,13 @@ std::string Crlf(std::string_view text) {
     for (std::size_t i = 0; i < text.size(); ++i)
         if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')) out += text[i];
     return out;
+}
+
+// A typed name or list as the entry parsers read it. A letter the code page lacks rides as a
+// message mark: it matches no stored name (as "?" would match a name holding one), and a
+// message quoting the text shows it as typed.
+std::string TypedEntryText(const QString& text) {
+    return Utf8ToMessageText(text.normalized(QString::NormalizationForm_C).toStdString());
 }
 
 }  // namespace
@@ -116,7 +124,7 @@ std::string ComboBoxControl::TypedText() const {
     const QString text = combo_->currentText().trimmed();
     const int selected = combo_->currentIndex();
     if (selected >= 0 && text == combo_->itemText(selected).trimmed()) return {};
-    return ToCp1252(text);
+    return TypedEntryText(text);
 }
 
 std::string ComboBoxControl::RoleName() const {
@@ -125,7 +133,7 @@ std::string ComboBoxControl::RoleName() const {
 }
 
 std::string LineEditText::Text() const {
-    return ToCp1252(edit_->text());
+    return TypedEntryText(edit_->text());
 }
 
 void LineEditText::SetText(std::string_view text) {

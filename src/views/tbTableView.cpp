@@ -4,12 +4,16 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
+#include <QTextCursor>
 #include <algorithm>
+#include <vector>
 
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "grid/OutputGrid.h"
+#include "platform/Reporter.h"
+#include "platform/TypedText.h"
 #include "platform/qt/PainterContext.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/RecordingContext.h"
@@ -48,6 +52,19 @@ int tbTableView::CreateWithGrids(int kind) {
         notes->setObjectName(QString::number(kNotesControlId));
         notes->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         ClearNotes();
+        // The notes go out with the table's copies and prints as Windows-1252: a letter it
+        // lacks is refused where it is typed or pasted, named, and the rest kept.
+        connect(notes, &QPlainTextEdit::textChanged, this, [this] {
+            std::vector<char32_t> lacking;
+            int cursor = notes->textCursor().position();
+            const QString kept = WithoutUnstorable(notes->toPlainText(), lacking, &cursor);
+            if (lacking.empty()) return;
+            notes->setPlainText(kept);
+            QTextCursor c = notes->textCursor();
+            c.setPosition(std::min(cursor, static_cast<int>(kept.size())));
+            notes->setTextCursor(c);
+            ReportMessage(UnstorableLettersMessage(lacking));
+        });
     }
     if (hasSecondGrid) {
         secondGrid = new OutputGrid(this);

@@ -25,6 +25,7 @@
 #include "dialogs/GraphicNameDlg.h"
 #include "dialogs/NewVarNameDlg.h"
 #include "dialogs/SearchVarListDlg.h"
+#include "platform/TypedText.h"
 #include "dialogs/SelectOneCaseDlg.h"
 #include "dialogs/SettingsDialogs.h"
 #include "support/TestSupport.h"
@@ -326,6 +327,9 @@ TEST_F(StatesTest, SearchWithAllOrAnyOfTheWords) {
         {"any", "murder", "1973", 1262, {8, 12, 13, 14, 15}, ""},
         {"nothing found", "zebra", "", 1261, {}, "No variables found."},
         {"nothing typed", "", "", 1261, {}, "Please enter search text, or press Cancel."},
+        // A letter the file lacks is refused and named, never searched for as "?".
+        {"a letter the file lacks", "murder", QStringLiteral("\u03a9"), 1262, {},
+         UnstorableLettersMessage({U'\u03a9'})},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

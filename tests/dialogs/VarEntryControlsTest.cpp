@@ -164,6 +164,33 @@ TEST_F(VarEntryControlsTest, EnterInTheComboResolvesAndKeepsTheDialogOpen) {
     EXPECT_TRUE(dialog.isVisible());
 }
 
+// A typed letter the file lacks is no "?": it matches no name, even one holding a "?", in the
+// combo and in the entry box alike.
+TEST_F(VarEntryControlsTest, LettersTheFileLacksMatchNoNameHoldingAQuestionMark) {
+    AddVar("Q1?");
+    s.FillVariableList();
+    Focus(combo);
+    combo->lineEdit()->setText(QStringLiteral("\u03a9"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(reporter.Last(), "Can't match name for Independent");
+    EXPECT_EQ(s.matrix.listed, 0);
+    EXPECT_EQ(combo->count(), 0);
+    EXPECT_EQ(combo->lineEdit()->text(), QStringLiteral("\u03a9"));
+    reporter.Clear();
+    Focus(entry);
+    entry->setText(QStringLiteral("Q1\u03a9"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(reporter.Last(), "Can't match name for Dependent");
+    EXPECT_LT(entry->lastResult, 1);
+    EXPECT_EQ(entry->text(), QStringLiteral("Q1\u03a9"));
+    // The name itself still matches.
+    reporter.Clear();
+    entry->setText(QStringLiteral("q1?"));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(entry->text(), "Q1?") << reporter.Last();
+    EXPECT_EQ(entry->lastResult, 5);
+}
+
 TEST_F(VarEntryControlsTest, EnterInAnEntryBoxResolvesTheNameAndMovesOn) {
     Focus(entry);
     Type("3");

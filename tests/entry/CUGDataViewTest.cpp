@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -41,6 +42,7 @@
 #include "datastore/FixedAreaOps.h"
 #include "datastore/CaseReaders.h"
 #include "grid/PdfText.h"
+#include "platform/Text.h"
 #include "platform/qt/PrintSetup.h"
 #include <QFile>
 
@@ -951,6 +953,28 @@ TEST_F(CUGDataViewTest, RefusedPastedFieldsWriteNothing) {
     EXPECT_EQ(Cell(0, 1), "2");
     EXPECT_EQ(Cell(0, 2), kept2);
     EXPECT_EQ(view->Grid()->Editor(), nullptr);
+}
+
+// A pasted block holding a letter the file lacks is refused whole, told once: no cell, no
+// undo step, and the rest of the block is not written with "?".
+TEST_F(CUGDataViewTest, PastedBlockWithLettersTheFileLacksIsRefusedWholeOnce) {
+    StartTask(14, "All Cases");
+    DataGrid* g = view->Grid();
+    const std::vector<std::uint8_t> before = WorkBytes();
+    const std::string kept0 = Cell(0, 0), kept1 = Cell(0, 1);
+    reporter.Clear();
+    QApplication::clipboard()->setText(QStringLiteral("2\n\u039d\u03af\u03ba\u03bf\u03c2\n"));
+    g->ClearSelection();
+    g->GotoCell(0, 0);
+    view->OnCommand(kCmdPaste, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(reporter.Entries().size(), 1u) << reporter.Last();
+    EXPECT_NE(MessageTextToUtf8(reporter.Last()).find("\u039d"), std::string::npos)
+        << reporter.Last();
+    EXPECT_EQ(Cell(0, 0), kept0);
+    EXPECT_EQ(Cell(0, 1), kept1);
+    EXPECT_EQ(WorkBytes(), before);
+    EXPECT_FALSE(Enabled(kCmdUndo));
 }
 
 // Cut empties the block; Undo brings the bytes back; Redo cuts again; a second Undo is not

@@ -7,6 +7,7 @@
 #include <QPageLayout>
 #include <QPlainTextEdit>
 #include <QPrinter>
+#include <QTest>
 #include <cstdio>
 #include <cstdlib>
 
@@ -14,6 +15,7 @@
 #include "RtfReader.h"
 #include "grid/OutputGrid.h"
 #include "platform/RecordingReporter.h"
+#include "platform/Text.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
 #include "platform/qt/ScreenMetrics.h"
@@ -302,6 +304,34 @@ TEST_F(TableViewTest, ALongTablePrintsOnAsManyPagesAsItsPaging) {
     EXPECT_GT(paging.PageCount(), 2);
     EXPECT_EQ(pages, paging.PageCount() + (paging.startsOnNewPage ? 1 : 0));
     EXPECT_EQ(pages, view.print.page);
+    EXPECT_TRUE(reporter.Empty());
+}
+
+// Notes are the user's own text, copied and printed with the table: a letter Windows-1252 lacks
+// is refused where it is typed or pasted, named once, and never comes out as "?".
+TEST_F(TableViewTest, NotesRefuseLettersTheCopyCannotHoldAndNameThem) {
+    ResultView view(doc, true, false);
+    view.resize(600, 450);
+    view.OnInitialUpdate();
+    view.notes->setFocus();
+    QTest::keyClicks(view.notes, QStringLiteral("Zo"));
+    view.notes->insertPlainText(QStringLiteral("\u00eb "));
+    view.notes->insertPlainText(QStringLiteral("Dvo\u0159\u00e1k, \u039d\u03af\u03ba\u03bf\u03c2!"));
+    EXPECT_EQ(view.notes->toPlainText(), QStringLiteral("Zo\u00eb Dvo\u00e1k, !"));
+    EXPECT_EQ(view.notes->textCursor().position(), view.notes->toPlainText().size())
+        << "the cursor stays after the text it followed";
+    ASSERT_EQ(reporter.Entries().size(), 1u) << "one paste, one message";
+    const std::string told = MessageTextToUtf8(reporter.Last());
+    for (const char* letter : {"\u0159", "\u039d", "\u03af", "\u03ba"}) {
+        EXPECT_NE(told.find(letter), std::string::npos) << letter << " in " << told;
+    }
+    const std::string plain = view.BuildExportText(false);
+    EXPECT_NE(plain.find("Zo\xEB Dvo\xE1k, !"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find('?'), std::string::npos) << plain;
+    // Typing on after the refusal works as before.
+    reporter.Clear();
+    QTest::keyClicks(view.notes, QStringLiteral("ok"));
+    EXPECT_TRUE(view.notes->toPlainText().endsWith(QStringLiteral("!ok")));
     EXPECT_TRUE(reporter.Empty());
 }
 

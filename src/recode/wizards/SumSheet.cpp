@@ -29,6 +29,7 @@
 #include "platform/CNumber.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "recode/wizards/CustomRules.h"
 #include "recode/wizards/RecodeDialogs.h"
@@ -209,17 +210,22 @@ void SumP0::OnNumbersEdited() {
 }
 
 int SumP0::TakeTyped() {
-    std::string typed = ToCp1252(items->currentText().trimmed());
+    const TypedText typedText = TypedLetters(items->currentText().trimmed());
+    const std::string& typed = typedText.bytes;
     // A listed entry shows as "nn) NAME": only a name or number typed by the user is new.
     if (!typed.empty() && items->findText(items->currentText()) < 0) {
-        int v = FindVarInNameCache(c_.f, typed.c_str(), false);
+        // A name with letters the file lacks names no variable.
+        int v = typedText.Storable() ? FindVarInNameCache(c_.f, typed.c_str(), false) : 0;
         if (v <= 0) {
             bool ok = false;
             const int n = QString::fromStdString(typed).toInt(&ok);
             if (ok && n >= 1 && n <= c_.f.header.NumVars()) v = n;
         }
         if (v <= 0) {
-            ReportMessage(CFormat("'%s' is not a variable.", typed.c_str()));
+            // Quoted as typed: a letter the file lacks rides as a mark, never as "?".
+            const std::string quoted =
+                Utf8ToMessageText(items->currentText().trimmed().toStdString());
+            ReportMessage(CFormat("'%s' is not a variable.", quoted.c_str()));
             return -1;
         }
         VarInfo info;

@@ -276,8 +276,11 @@ void TypeP1::ClearAll() {
 }
 
 int TypeP1::Entered(int slot) const {
-    const std::string text = ToCp1252(entries[static_cast<std::size_t>(slot)]->text().trimmed());
+    const TypedText typed = TypedLetters(entries[static_cast<std::size_t>(slot)]->text().trimmed());
+    const std::string& text = typed.bytes;
     if (text.empty()) return 0;
+    // A name with letters the file lacks names no variable (as "?" it could name one).
+    if (!typed.Storable()) return -1;
     const int v = FindVarInNameCache(c_.f, text.c_str(), false);
     if (v > 0) return v;
     bool ok = false;

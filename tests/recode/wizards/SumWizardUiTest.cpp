@@ -22,6 +22,7 @@
 #include "grid/GridCell.h"
 #include "grid/LabelGrid.h"
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 #include "recode/wizards/CustomRules.h"
 #include "recode/wizards/RecodeCommit.h"
 #include "recode/wizards/RecodeGridSource.h"
@@ -279,6 +280,11 @@ TEST_F(SumWizardTest, ReturnAddsEachTypedItemThenGoesOn) {
                         QApplication::focusWidget() == page.items);
             if (std::string(name) == "NOSUCH") {
                 EXPECT_EQ(reporter.Last(), "'NOSUCH' is not a variable.");
+                // A name with letters the file lacks is quoted as typed, never as "?".
+                page.items->setEditText(QString::fromUtf8("\u039d\u03af\u03ba\u03bf\u03c2"));
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                EXPECT_EQ(MessageTextToUtf8(reporter.Last()),
+                          "'\u039d\u03af\u03ba\u03bf\u03c2' is not a variable.");
                 page.items->setEditText(QString());
             }
         }

@@ -111,6 +111,34 @@ protected:
     bool committed = false;
 };
 
+// A source typed with a letter the file lacks is refused, never taken as the variable whose name
+// holds a "?" there.
+TEST_F(TypologyWizardTest, ASourceTypedWithALetterTheFileLacksNamesNoVariable) {
+    ASSERT_GT(AddFourBitCopy(f, "AGE", "AGE?", 1, 2), 0);
+    ASSERT_EQ(engine.LoadCaseTables(block, f, tables), 1);
+    reporter.Clear();
+    Run([&](TypeSheet& sheet) {
+        ASSERT_EQ(sheet.ActivePage(), sheet.step1);
+        sheet.step1->name->setText("PERSON");
+        const char* names[] = {"Man", "Woman", "Child"};
+        for (int j = 1; j <= 3; ++j) sheet.step1->categories->SetCellText(1, j, names[j - 1]);
+        sheet.Next();
+        ASSERT_EQ(sheet.ActivePage(), sheet.step2) << reporter.Last();
+        sheet.step2->entries[0]->setText("SEX4");
+        sheet.step2->entries[1]->setText(QStringLiteral("AGE\u03a9"));
+        sheet.step2->entries[2]->clear();
+        sheet.Next();
+        EXPECT_EQ(sheet.ActivePage(), sheet.step2);
+        EXPECT_FALSE(reporter.Empty());
+        // The name as stored is still taken.
+        sheet.step2->entries[1]->setText("AGE?");
+        sheet.Next();
+        EXPECT_EQ(sheet.ActivePage(), sheet.step3) << reporter.Last();
+        ControlAs<QPushButton>(&sheet, kIdCancel)->click();
+    });
+    EXPECT_FALSE(committed);
+}
+
 TEST_F(TypologyWizardTest, CodesTypedByKeysGiveTheCountsOfTheCsv) {
     const int target = f.header.NumVars() + 1;
     std::vector<std::string> previewed;
