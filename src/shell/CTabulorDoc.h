@@ -197,6 +197,7 @@ private:
     // One writer (CTabulorDocInUse.cpp).
     bool ClaimBeforeOpen(const std::filesystem::path& path);
     bool ClaimForOpen(const std::filesystem::path& path);
+    bool StillHeldElsewhere();
     bool AskOpenReadOnly(const std::filesystem::path& path);
     bool ClaimSaveTarget(const std::filesystem::path& target);
     bool ConfirmOverChangedFiles(const std::filesystem::path& target, bool survey);

@@ -79,6 +79,15 @@ bool CTabulorDoc::AskOpenReadOnly(const fs::path& path) {
                                              MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
 }
 
+// A read-only open lasts only while the other program holds the data set: once it has let go,
+// the data set is this document's to save (files the other changed are still asked about).
+bool CTabulorDoc::StillHeldElsewhere() {
+    if (!openedReadOnly_) return false;
+    if (inUseMark_.TakeFor(dataSet.sourcePath) == InUseMark::Take::InUse) return true;
+    openedReadOnly_ = false;
+    return false;
+}
+
 void CTabulorDoc::LetGoOfSourceFile() {
     inUseMark_.Release();
     saveClaim_.Release();

@@ -135,6 +135,48 @@ TEST_F(TwoProgramsTest, TheSecondOpenIsToldAndLosesNoSavedChange) {
     }
 }
 
+// A data set opened read-only stays so only while the other program holds it. Once that one has
+// closed, Save here saves the file itself (asking first, since the other's save changed it), the
+// notes beside it are saved, and the document is this program's: the other is told at its next
+// open.
+TEST_F(TwoProgramsTest, AReadOnlyOpenSavesNormallyOnceTheOtherHasClosed) {
+    const std::string changed =
+        docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false, Quoted("STATES.tb4"), true);
+    PeerProgram peer;
+    EXPECT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 1);
+    reporter.Script({MsgAnswer::Yes});
+    ASSERT_TRUE(doc.OpenDocumentFile(data));
+    ASSERT_TRUE(doc.OpenedReadOnly());
+    reporter.Clear();
+    EXPECT_EQ(PeerProgram::Result(peer.Do("set 1 1 11")), 1);
+    EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+    peer.Do("close");
+
+    EditHere(22.0f);
+    reporter.Script({MsgAnswer::Yes});
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(changed, docmsg::kFileSaved));
+    EXPECT_TRUE(ui.requests.empty());  // no Save As
+    EXPECT_FALSE(doc.OpenedReadOnly());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(OnDisk(data, 1, 2), 22.0f);
+    reporter.Clear();
+    doc.notesText = "Mine.";
+    EXPECT_TRUE(doc.SaveNotes());
+    EXPECT_TRUE(reporter.Empty());
+    EXPECT_TRUE(fs::exists(dir / "STATES.rdm"));
+    // The next save asks nothing: the file is as this program wrote it.
+    EditHere(33.0f);
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    EXPECT_EQ(OnDisk(data, 1, 2), 33.0f);
+    peer.Do("answer no");
+    const auto refused = peer.Do("open " + data.string());
+    EXPECT_EQ(PeerProgram::Result(refused), 0);
+    EXPECT_THAT(PeerProgram::Words(refused),
+                ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted("STATES.tb4")))));
+}
+
 // A program killed with its data set open (before or after a save) leaves its mark files
 // behind, unlocked: the next open is not told, saves without a question, and keeps what the
 // killed program saved. A program that closed leaves nothing.
