@@ -9,6 +9,7 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "shell/DocumentUi.h"
 
 namespace fs = std::filesystem;
 
@@ -85,6 +86,7 @@ bool CTabulorDoc::StillHeldElsewhere() {
     if (!openedReadOnly_) return false;
     if (inUseMark_.TakeFor(dataSet.sourcePath) == InUseMark::Take::InUse) return true;
     openedReadOnly_ = false;
+    if (ui_) ui_->DocumentPathChanged(filePath, false);  // the caption drops "read-only"
     return false;
 }
 
