@@ -74,6 +74,12 @@ bool CTabulorDoc::ClaimForOpen(const fs::path& path) {
     return true;
 }
 
+bool CTabulorDoc::HeldElsewhere(const fs::path& path) const {
+    if (inUseMark_.Covers(path) || saveClaim_.Covers(path)) return false;
+    InUseMark probe;
+    return probe.TakeFor(path) == InUseMark::Take::InUse;
+}
+
 bool CTabulorDoc::AskOpenReadOnly(const fs::path& path) {
     return CurrentReporter().ShowWithDefault(docmsg::InUseAtOpenText(NameText(path)),
                                              docmsg::kInUseCaption, MsgIcon::Warning,
