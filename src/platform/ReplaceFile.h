@@ -154,6 +154,7 @@ struct ApartRecord {
     std::filesystem::path record;
     std::filesystem::path other;  // the other folder: where it was looked for, or the original's
     bool copied = false;          // this folder is a copy; `other` is the original's folder
+    bool replaced = false;        // a folder stands at `other`, but not the one the save wrote in
 };
 int SweepSaveLeftovers(const std::filesystem::path& folder,
                        std::vector<std::filesystem::path>* kept = nullptr,

@@ -66,7 +66,7 @@ void LookAt(int dirFd, const std::string& name, bool own, Looked& l) {
 struct PeerPlace {
     int fd = -1;
     fs::path path;
-    bool apart = false, copied = false;
+    bool apart = false, copied = false, replaced = false;
     fs::path other;
 };
 
@@ -113,7 +113,7 @@ PeerPlace FindPeer(int dirFd, const fs::path& folder, const RecordRead& read, bo
         if (inPlace == hereInPlace) {
             std::error_code ec;
             const fs::path real = fs::canonical(path, ec);
-            return {fd, ec ? path : real, false, false, {}};
+            return {fd, ec ? path : real, false, false, false, {}};
         }
         ::close(fd);
         if (seen) continue;
@@ -121,6 +121,7 @@ PeerPlace FindPeer(int dirFd, const fs::path& folder, const RecordRead& read, bo
         // or another folder under the name.
         seen = true;
         p.copied = !hereInPlace && inPlace;
+        p.replaced = hereInPlace && !inPlace;
         std::error_code ec;
         const fs::path real = fs::canonical(path, ec);
         p.other = ec ? path.lexically_normal() : real;
@@ -272,7 +273,7 @@ static int SweepFolder(const fs::path& folder, SweepReport& report,
         if (fate == RecordFate::Kept && report.kept) report.kept->push_back(folder / name);
         if (fate == RecordFate::Unsure && report.unsure) report.unsure->push_back(folder / name);
         if (fate == RecordFate::Apart && report.apart)
-            report.apart->push_back({folder / name, place.other, place.copied});
+            report.apart->push_back({folder / name, place.other, place.copied, place.replaced});
     }
     for (const auto& entry : fs::directory_iterator(folder, ec)) {
         if (keepAll) break;

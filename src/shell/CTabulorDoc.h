@@ -121,6 +121,9 @@ public:
     // it read-only, when Save goes to Save As. A save over files that changed on disk since the
     // document read or wrote them (another program's save) asks first.
     bool OpenedReadOnly() const { return openedReadOnly_; }
+    // Whether another running program holds the data set at `path` (false for this document's
+    // own): what writes a data set outside Save is refused there as Save is.
+    bool HeldElsewhere(const std::filesystem::path& path) const;
     // The document no longer saves over the file it was opened from (an untitled copy of it):
     // the mark goes, and nothing more is compared.
     void LetGoOfSourceFile();
@@ -197,6 +200,7 @@ private:
     // One writer (CTabulorDocInUse.cpp).
     bool ClaimBeforeOpen(const std::filesystem::path& path);
     bool ClaimForOpen(const std::filesystem::path& path);
+    bool StillHeldElsewhere();
     bool AskOpenReadOnly(const std::filesystem::path& path);
     bool ClaimSaveTarget(const std::filesystem::path& target);
     bool ConfirmOverChangedFiles(const std::filesystem::path& target, bool survey);

@@ -9,6 +9,7 @@
 #include "shell/CTabulorDoc.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
+#include "shell/DocumentUi.h"
 
 namespace fs = std::filesystem;
 
@@ -73,10 +74,26 @@ bool CTabulorDoc::ClaimForOpen(const fs::path& path) {
     return true;
 }
 
+bool CTabulorDoc::HeldElsewhere(const fs::path& path) const {
+    if (inUseMark_.Covers(path) || saveClaim_.Covers(path)) return false;
+    InUseMark probe;
+    return probe.TakeFor(path) == InUseMark::Take::InUse;
+}
+
 bool CTabulorDoc::AskOpenReadOnly(const fs::path& path) {
     return CurrentReporter().ShowWithDefault(docmsg::InUseAtOpenText(NameText(path)),
                                              docmsg::kInUseCaption, MsgIcon::Warning,
                                              MsgButtons::YesNo, MsgAnswer::Yes) == MsgAnswer::Yes;
+}
+
+// A read-only open lasts only while the other program holds the data set: once it has let go,
+// the data set is this document's to save (files the other changed are still asked about).
+bool CTabulorDoc::StillHeldElsewhere() {
+    if (!openedReadOnly_) return false;
+    if (inUseMark_.TakeFor(dataSet.sourcePath) == InUseMark::Take::InUse) return true;
+    openedReadOnly_ = false;
+    if (ui_) ui_->DocumentPathChanged(filePath, false);  // the caption drops "read-only"
+    return false;
 }
 
 void CTabulorDoc::LetGoOfSourceFile() {

@@ -126,8 +126,8 @@ void CTabulorDoc::OnFileSave() {
         OnFileSaveAs();
         return;
     }
-    // Opened while another program held it: its file is that program's to save.
-    if (openedReadOnly_) {
+    // Opened while another program held it: its file is that program's to save while it does.
+    if (StillHeldElsewhere()) {
         ReportMessage(docmsg::OpenedReadOnlySaveText(PathText(dataSet.sourcePath.filename())),
                       docmsg::kInUseCaption, MsgIcon::Information);
         OnFileSaveAs();

@@ -184,7 +184,7 @@ bool CTabulorDoc::WriteNotesFile(const fs::path& dataSetPath) {
 bool CTabulorDoc::SaveNotes() {
     if (notesPath.empty()) return false;
     // The notes file beside a data set another program holds is that program's.
-    if (openedReadOnly_) {
+    if (StillHeldElsewhere()) {
         ReportMessage(docmsg::NotesReadOnlyText(PathText(dataSet.sourcePath.filename())),
                       docmsg::kInUseCaption, MsgIcon::Information);
         return false;

@@ -81,13 +81,13 @@ inline std::string InUseAtOpenText(const std::string& name) {
     return name +
            " is already open in another Tabulor program.  If both programs save it, the one "
            "saved last replaces the other's changes.\r\n\r\nOpen it read-only here?  You "
-           "can work with it, but your changes must be saved under a different name with Save "
-           "As.  No leaves it closed.";
+           "can work with it; while it is open there, your changes can be saved only under a "
+           "different name with Save As.  No leaves it closed.";
 }
 inline std::string OpenedReadOnlySaveText(const std::string& name) {
     return name +
-           " was opened read-only because another Tabulor program had it open.  Save your "
-           "changes under a different name.";
+           " is still open in another Tabulor program, so it is read-only here.  Save your "
+           "changes under a different name, or close it in the other program and save again.";
 }
 inline std::string InUseNoReplaceText(const std::string& name) {
     return name +
@@ -97,8 +97,8 @@ inline std::string InUseNoReplaceText(const std::string& name) {
 }
 inline std::string NotesReadOnlyText(const std::string& name) {
     return name +
-           " was opened read-only because another Tabulor program had it open, so its notes "
-           "file is left as it is.  The notes stay here and are saved beside the data set when "
+           " is still open in another Tabulor program, so its notes file is left as it is.  The "
+           "notes stay here and are saved beside the data set when "
            "you save it under a different name with Save As.";
 }
 inline constexpr const char* kChangedCaption = "File Changed";

@@ -146,7 +146,7 @@ std::string UnsureSetRecordsText(const fs::path& folder, const std::vector<fs::p
 }
 
 std::string ApartSetRecordsText(const fs::path& folder, const fs::path& other, bool copied,
-                                const std::vector<fs::path>& records) {
+                                const std::vector<fs::path>& records, bool replaced) {
     const bool one = records.size() == 1;
     const std::string save = one ? " of a save that was" : " of saves that were";
     if (copied)
@@ -155,6 +155,14 @@ std::string ApartSetRecordsText(const fs::path& folder, const fs::path& other, b
                ", which holds the rest of " + (one ? "that save" : "those saves") +
                ": it is finished there, the next time a file of that folder is opened, and "
                "never from a copy.  Each file here holds either its old or its new contents." +
+               RecordsStay(records);
+    if (replaced)
+        return RecordsHeld(folder, records) + save + " stopped half-way over this folder and " +
+               PathText(other) +
+               ", but the folder there now is another one: the folder that save wrote in was "
+               "moved, or replaced by a copy.  Each file of the save holds either its old or its "
+               "new contents.  If that folder is elsewhere, put it back where it was and open "
+               "the file again to finish the save." +
                RecordsStay(records);
     return RecordsHeld(folder, records) + save + " stopped half-way over this folder and " +
            PathText(other) + ", which is not there any more: the two folders were moved apart.  "
@@ -189,12 +197,13 @@ void SweepSaveLeftoversReporting(const std::vector<fs::path>& folders) {
         std::vector<fs::path> together;
         for (const ApartRecord& b : apart)
             if (b.record.parent_path() == a.record.parent_path() && b.other == a.other &&
-                b.copied == a.copied &&
+                b.copied == a.copied && b.replaced == a.replaced &&
                 std::find(together.begin(), together.end(), b.record) == together.end()) {
                 together.push_back(b.record);
                 told.push_back(b);
             }
-        ReportMessage(ApartSetRecordsText(a.record.parent_path(), a.other, a.copied, together));
+        ReportMessage(
+            ApartSetRecordsText(a.record.parent_path(), a.other, a.copied, together, a.replaced));
     }
 }
 

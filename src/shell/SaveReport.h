@@ -48,11 +48,13 @@ std::string UnsureSetRecordsText(const std::filesystem::path& folder,
                                  const std::vector<std::filesystem::path>& unsure);
 
 // The same for records of saves over two folders kept because the other folder is not where
-// the record says (moved apart), or because this folder is a copy and the other folder the
-// original's (`copied`): which they are, what became of the folders, and what the user can do.
+// the record says (moved apart; or another folder stands at its name, `replaced`), or because
+// this folder is a copy and the other folder the original's (`copied`): which they are, what
+// became of the folders, and what the user can do.
 std::string ApartSetRecordsText(const std::filesystem::path& folder,
                                 const std::filesystem::path& other, bool copied,
-                                const std::vector<std::filesystem::path>& records);
+                                const std::vector<std::filesystem::path>& records,
+                                bool replaced = false);
 
 // Sweeps the folders (SweepSaveLeftovers, with the folders of the sets' other files), saying
 // which records it kept in each folder.

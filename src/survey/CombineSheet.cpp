@@ -13,8 +13,10 @@
 #include "dialogs/FileOpenDlg.h"
 #include "dialogs/WizardRules.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
+#include "shell/DocumentMessages.h"
 #include "shell/ModalRunner.h"
 #include "survey/SurveySettings.h"
 
@@ -311,6 +313,12 @@ void CombinePage2::Save() {
     fs::path target = sheet_.chooseSaveFile ? sheet_.chooseSaveFile() : fs::path();
     if (target.empty()) return;
     if (!target.has_extension()) target += ".tb4";
+    // A data set another running program has open is that program's to save.
+    if (sheet_.Document().HeldElsewhere(target)) {
+        ReportMessage(docmsg::InUseNoReplaceText(PathText(target.filename())),
+                      docmsg::kInUseCaption);
+        return;
+    }
     saved_ = sheet_.Engine().SaveCombined(target) == 1;
 }
 

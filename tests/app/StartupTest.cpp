@@ -95,7 +95,8 @@ TEST_F(AppTest, CommandLineFileOpensAndTheMenuStarts) {
 }
 
 // A data set another running program holds: the start asks, Yes opens it read-only and the
-// caption says so; Save says why and offers Save As, and the file keeps the other's bytes.
+// caption says so; Save says why and offers Save As, and the file keeps the other's bytes,
+// until the other has closed it.
 TEST_F(AppTest, ADataSetAnotherProgramHoldsOpensReadOnlyWhenTheUserSaysSo) {
     const fs::path data = dir / "STATES.tb4";
     MakeDataSet(data);
@@ -114,6 +115,14 @@ TEST_F(AppTest, ADataSetAnotherProgramHoldsOpensReadOnlyWhenTheUserSaysSo) {
     EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::OpenedReadOnlySaveText("\"STATES.tb4\"")));
     EXPECT_TRUE(doc.IsModified());
     EXPECT_EQ(ReadBytes(data), before);
+    // Once the other has closed it, Save saves the file here and the caption drops read-only.
+    peer.Do("close");
+    reporter.Clear();
+    app->Frame()->ExecuteCommand(kCmdFileSave);
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    EXPECT_FALSE(doc.OpenedReadOnly());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(app->Frame()->windowTitle(), "STATES.tb4 - Tabulor");
 }
 
 TEST_F(AppTest, OpeningShowsFileSettings) {

@@ -135,6 +135,88 @@ TEST_F(TwoProgramsTest, TheSecondOpenIsToldAndLosesNoSavedChange) {
     }
 }
 
+// A data set opened read-only stays so only while the other program holds it. Once that one has
+// closed, Save here saves the file itself (asking first, since the other's save changed it), the
+// notes beside it are saved, and the document is this program's: the other is told at its next
+// open.
+TEST_F(TwoProgramsTest, AReadOnlyOpenSavesNormallyOnceTheOtherHasClosed) {
+    const std::string changed =
+        docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false, Quoted("STATES.tb4"), true);
+    PeerProgram peer;
+    EXPECT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 1);
+    reporter.Script({MsgAnswer::Yes});
+    ASSERT_TRUE(doc.OpenDocumentFile(data));
+    ASSERT_TRUE(doc.OpenedReadOnly());
+    reporter.Clear();
+    EXPECT_EQ(PeerProgram::Result(peer.Do("set 1 1 11")), 1);
+    EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+    peer.Do("close");
+
+    EditHere(22.0f);
+    reporter.Script({MsgAnswer::Yes});
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(changed, docmsg::kFileSaved));
+    EXPECT_TRUE(ui.requests.empty());  // no Save As
+    EXPECT_FALSE(doc.OpenedReadOnly());
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(OnDisk(data, 1, 2), 22.0f);
+    reporter.Clear();
+    doc.notesText = "Mine.";
+    EXPECT_TRUE(doc.SaveNotes());
+    EXPECT_TRUE(reporter.Empty());
+    EXPECT_TRUE(fs::exists(dir / "STATES.rdm"));
+    // The next save asks nothing: the file is as this program wrote it.
+    EditHere(33.0f);
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    EXPECT_EQ(OnDisk(data, 1, 2), 33.0f);
+    peer.Do("answer no");
+    const auto refused = peer.Do("open " + data.string());
+    EXPECT_EQ(PeerProgram::Result(refused), 0);
+    EXPECT_THAT(PeerProgram::Words(refused),
+                ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted("STATES.tb4")))));
+}
+
+// No mark can be made (the marks folder is a plain file, a link, or under a plain file): the
+// mark only warns, so the data set opens without a word and saves; a change another program
+// saved meanwhile is still asked about before it is replaced.
+TEST_F(TwoProgramsTest, WithoutAMarkTheDataSetStillOpensAndTheSaveStillAsks) {
+    const fs::path marks = InUseMarkFolder();
+    const fs::path plain = dir / "plain", link = dir / "marks-link";
+    std::ofstream(plain) << "x";
+    fs::create_symlink(marks, link);
+    const std::string question =
+        docmsg::ChangedOnDiskText(Quoted("STATES.tb4"), false, Quoted("STATES.tb4"), true);
+    for (const fs::path& unusable : {plain, link, plain / "in-use"}) {
+        SCOPED_TRACE(unusable.string());
+        SetInUseMarkFolder(unusable);
+        ASSERT_TRUE(InUseMarkFolder().empty());
+        DocumentTest::Open(data);
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        EXPECT_FALSE(doc.OpenedReadOnly());
+        EditHere(22.0f);
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        reporter.Clear();
+        {
+            PeerProgram peer(marks);
+            EXPECT_THAT(PeerProgram::Words(peer.Do("open " + data.string())), IsEmpty());
+            peer.Do("set 1 1 11");
+            EXPECT_THAT(PeerProgram::Words(peer.Do("save")), ElementsAre(kSaved));
+        }
+        const auto theirs = ReadBytes(data);
+        EditHere(33.0f);
+        doc.OnFileSave();  // unscripted: the default, No
+        EXPECT_THAT(reporter.Texts(), ElementsAre(question, docmsg::kSaveCancelled));
+        EXPECT_EQ(ReadBytes(data), theirs);
+        reporter.Clear();
+        doc.CloseDataSet();
+        SetInUseMarkFolder(marks);
+        MakeDataSet(data);
+        AgeFile(data);
+    }
+}
+
 // A program killed with its data set open (before or after a save) leaves its mark files
 // behind, unlocked: the next open is not told, saves without a question, and keeps what the
 // killed program saved. A program that closed leaves nothing.

@@ -13,7 +13,9 @@
 #include "datastore/Invariants.h"
 #include "platform/ReplaceFile.h"
 #include "shell/DlgControlIds.h"
+#include "shell/DocumentMessages.h"
 #include "shell/StandardIds.h"
+#include "support/PeerProgram.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveySettings.h"
 
@@ -214,6 +216,33 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     EXPECT_FALSE(doc.surveySettings);
     EXPECT_EQ(doc.dataSet.header.NumCases(), 2);
     EXPECT_EQ(doc.dataSet.header.NumVars(), 9);
+}
+
+// The combined file never replaces a data set another running program has open: refused by
+// name, and another name saves.
+TEST_F(CombineSheetTest, TheCombinedFileNeverReplacesADataSetAnotherProgramHolds) {
+    OpenSurvey("K3A7Q");
+    WriteResponse(dir / "TEMP" / "K3A7Q01.tbo", Record("A", "1"));
+    const fs::path held = dir / "HELD.tb4";
+    MakeDataSet(held);
+    PeerProgram peer;
+    ASSERT_EQ(PeerProgram::Result(peer.Do("open " + held.string())), 1);
+    const auto theirs = ReadBytes(held);
+    CombineSheet w(doc);
+    w.Next();
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+    reporter.Clear();
+    w.chooseSaveFile = [&] { return held; };
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{docmsg::InUseNoReplaceText("\"HELD.tb4\"")});
+    EXPECT_EQ(ReadBytes(held), theirs);
+    reporter.Clear();
+    w.chooseSaveFile = [this] { return dir / "answers.tb4"; };
+    ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    EXPECT_EQ(reporter.Last(), combinemsg::kSaved);
+    EXPECT_EQ(ReadBytes(held), theirs);
 }
 
 // Cancel or the window's close on FINISHED loses the combined file as Finish would: it asks

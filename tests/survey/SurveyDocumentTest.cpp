@@ -322,4 +322,49 @@ TEST_F(SurveyDocTest, ASetAnotherProgramChangedIsNotReplacedWithoutAsking) {
 
 }  // namespace
 
+// The program's own saves are no change on disk: edit and save over and over (Save, the notes,
+// Save As to a new set, Save again), opened directly and through a link to the data set in
+// another folder, and no save asks whether to replace what another program changed.
+TEST_F(SurveyDocTest, TheProgramsOwnSavesNeverAskAboutChangesOnDisk) {
+    const fs::path desk = dir.Path().string() + "-desk";
+    fs::create_directories(desk);
+    fs::create_symlink(master.tb4, desk / "My Poll.tb4");
+    for (const fs::path& opened : {master.tb4, desk / "My Poll.tb4"}) {
+        SCOPED_TRACE(opened.string());
+        Open(opened);
+        ASSERT_TRUE(reporter.Texts().empty()) << reporter.Last();
+        const auto save = [&](float value) {
+            WriteFloat(doc.dataSet, 2, 1, value);
+            doc.SetModifiedFlag(true);
+            doc.OnFileSave();  // unscripted: a question would be answered No
+            EXPECT_THAT(reporter.Texts(), ::testing::ElementsAre(docmsg::kFileSaved));
+            EXPECT_FALSE(doc.IsModified());
+            reporter.Clear();
+        };
+        save(2.0f);
+        ChangeSkips();
+        save(3.0f);
+        doc.notesText = "Notes.";
+        EXPECT_TRUE(doc.SaveNotes());
+        EXPECT_TRUE(reporter.Texts().empty()) << reporter.Last();
+        save(4.0f);
+        EXPECT_EQ(FirstValue(master.tb4, 2), 4.0f);
+        EXPECT_EQ(Decode(master.ss4).skips.back(), (SkipRecord{0, 7, 8}));
+        EXPECT_FALSE(fs::exists(desk / "My Poll.ss4"));
+        const fs::path quiz = dir / (opened == master.tb4 ? "Quiz1.tb4" : "Quiz2.tb4");
+        ui.answers = {quiz};
+        doc.OnFileSaveAs();
+        EXPECT_THAT(reporter.Texts(), ::testing::ElementsAre(docmsg::kFileSaved));
+        reporter.Clear();
+        save(5.0f);
+        doc.notesText = "More notes.";
+        EXPECT_TRUE(doc.SaveNotes());
+        save(6.0f);
+        EXPECT_EQ(FirstValue(quiz, 2), 6.0f);
+        EXPECT_EQ(FirstValue(master.tb4, 2), 4.0f);
+        doc.CloseDataSet();
+    }
+    fs::remove_all(desk);
+}
+
 }  // namespace tb::test

@@ -3,8 +3,10 @@
 #include <system_error>
 
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CompanionFiles.h"
+#include "shell/DocumentMessages.h"
 
 namespace tb {
 
@@ -50,6 +52,13 @@ NewFileOutcome CreateNewDataSet(CTabulorDoc& doc, const std::string& name,
         return NewFileOutcome::FocusName;
     }
     const fs::path path = doc.dataFolder / (name + ".TB4");
+    // A data set another running program has open is that program's: refused before the open
+    // data set closes.
+    if (doc.HeldElsewhere(path)) {
+        reporter.Show(docmsg::InUseNoReplaceText(PathText(path.filename())), docmsg::kInUseCaption,
+                      MsgIcon::Warning, MsgButtons::Ok);
+        return NewFileOutcome::FocusName;
+    }
     if (ExistsWithContents(path) && !reporter.AskYesNo(newfilemsg::kReplace))
         return NewFileOutcome::Stay;
 

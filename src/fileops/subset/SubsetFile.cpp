@@ -35,6 +35,7 @@
 #include "recode/RecodeEngine.h"
 #include "recode/RecodeExecutor.h"
 #include "shell/CTabulorDoc.h"
+#include "shell/DocumentMessages.h"
 #include "shell/NewDataSetHandOver.h"
 #include "shell/SaveReport.h"
 
@@ -611,6 +612,11 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
         if (!path.has_extension()) path += ".tb4";
         if (const Refusal r = CheckReplaceable(path, LinkRule::Refuse); r != Refusal::None) {
             Warn(RefusedTargetText(path, r));
+            continue;
+        }
+        // A data set another running program has open is that program's to save.
+        if (doc.HeldElsewhere(path)) {
+            Warn(docmsg::InUseNoReplaceText(PathText(path.filename())), docmsg::kInUseCaption);
             continue;
         }
         std::string name;

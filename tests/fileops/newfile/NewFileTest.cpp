@@ -8,6 +8,8 @@
 #include "datastore/Invariants.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/BinFile.h"
+#include "shell/DocumentMessages.h"
+#include "support/PeerProgram.h"
 
 namespace fs = std::filesystem;
 
@@ -109,6 +111,17 @@ TEST_F(NewFileTest, RefusalsBeforeTheOldDataSetClosesChangeNothing) {
     }
     std::ifstream in(dir / "USED.TB4");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "somebody's file");
+    // A data set another running program has open: refused by name, before anything is asked.
+    MakeDataSet(dir / "HELD.TB4");
+    const auto theirs = ReadBytes(dir / "HELD.TB4");
+    PeerProgram peer;
+    ASSERT_EQ(PeerProgram::Result(peer.Do("open " + (dir / "HELD.TB4").string())), 1);
+    reporter.Clear();
+    EXPECT_EQ(CreateNewDataSet(doc, "HELD", "d"), NewFileOutcome::FocusName);
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{docmsg::InUseNoReplaceText("\"HELD.TB4\"")});
+    ExpectOldDataSetOpen();
+    EXPECT_EQ(ReadBytes(dir / "HELD.TB4"), theirs);
 }
 
 TEST_F(NewFileTest, ReplacingAskedOnlyForAFileWithContents) {

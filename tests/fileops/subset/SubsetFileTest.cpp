@@ -29,6 +29,8 @@
 #include "recode/RecodeLinkCheck.h"
 #include "shell/DocumentFixture.h"
 #include "support/CrashRun.h"
+#include "support/PeerProgram.h"
+#include "shell/DocumentMessages.h"
 #include "support/ReferenceCsv.h"
 #include "shell/SaveReport.h"
 #include "analyses/univariate/UnivarResult.h"
@@ -635,6 +637,26 @@ TEST_F(SubsetMapSaveTest, AsksBeforeReplacingAMapAndRefusesLinks) {
     EXPECT_EQ(ReadBytes(dir / "victim"), (std::vector<std::uint8_t>{'v'}));
     EXPECT_TRUE(fs::is_symlink(dir / "linked.tb4"));
     EXPECT_TRUE(fs::is_symlink(dir / "MapLnk.mtb"));
+    ExpectNewFiles();
+    EXPECT_EQ(doc.dataSet.sourcePath, south);
+}
+
+// A data set another running program has open is not replaced by the subset: it is refused by
+// name, the dialog asks again, and another name saves.
+TEST_F(SubsetMapSaveTest, ADataSetAnotherProgramHoldsIsNotReplaced) {
+    const fs::path held = dir / "HELD.tb4";
+    fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", held);
+    PeerProgram peer;
+    ASSERT_EQ(PeerProgram::Result(peer.Do("open " + held.string())), 1);
+    const auto theirs = ReadBytes(held);
+    ScriptedSaveUi ui;
+    ui.paths = {held, south};
+    ui.names = {"Sth"};
+    reporter.Script({MsgAnswer::Yes});  // the older map is replaced
+    ASSERT_EQ(Save(ui), 1) << reporter.Last();
+    EXPECT_TRUE(Saw(docmsg::InUseNoReplaceText("\"HELD.tb4\""))) << reporter.Last();
+    EXPECT_EQ(ui.asked, (std::vector<fs::path>{south}));
+    EXPECT_EQ(ReadBytes(held), theirs);
     ExpectNewFiles();
     EXPECT_EQ(doc.dataSet.sourcePath, south);
 }
