@@ -20,6 +20,7 @@
 
 #include "CodebookFixture.h"
 #include "app/TaskFactory.h"
+#include "shell/ProgramFrameFixture.h"
 #include "codebook/CodebookDlg.h"
 #include "codebook/CodebookEntry.h"
 #include "codebook/CodebookPrintDlg.h"
@@ -45,28 +46,9 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
-class CodebookUiTest : public ::testing::Test {
+class CodebookUiTest : public ProgramFrameTest {
 protected:
-    void SetUp() override {
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        doc.SetTaskFactory(MakeTask);
-        doc.config = &config;
-        doc.programFolder = fs::path(TABULOR_BINARY_DIR) / "resources";
-        doc.dataFolder = dir.Path();
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1280, 800);
-        frame->show();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
-    }
-    void Open(const char* sample) {
-        const fs::path path = dir / sample;
-        fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples" / sample, path);
-        ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
-        reporter.Clear();
-    }
+    void Open(const char* sample) { OpenSample(sample); }
     // The menu bar's item of a command.
     QAction* MenuItem(int id) {
         std::vector<QMenu*> menus;
@@ -142,12 +124,6 @@ protected:
         return s.str();
     }
 
-    ScratchDir dir;
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ConfigRecord config;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(CodebookUiTest, StatesStepsThroughItsVariablesWithTheSpinAndTheSettings) {

@@ -24,6 +24,7 @@
 #include "shell/CommandIds.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/ModalRunner.h"
+#include "shell/ProgramFrameFixture.h"
 #include "support/TestSupport.h"
 
 namespace fs = std::filesystem;
@@ -33,27 +34,13 @@ namespace {
 
 constexpr int kCmdEnterData = 32801;
 
-class EntryKeysTest : public ::testing::Test {
+class EntryKeysTest : public ProgramFrameTest {
 protected:
     void SetUp() override {
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        doc.SetTaskFactory(MakeTask);
-        doc.config = &config;
-        doc.programFolder = fs::path(TABULOR_BINARY_DIR) / "resources";
-        doc.dataFolder = dir.Path();
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1280, 800);
-        frame->show();
+        ProgramFrameTest::SetUp();
         frame->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(frame.get()));
-        const fs::path path = dir / "TITANIC.tb4";
-        fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", path);
-        ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
-        reporter.Clear();
-    }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
+        OpenSample("TITANIC.tb4");
     }
     // Answers the Enter Data set-up dialog: All Cases in the grid, rekey on or off, OK. With
     // `shown` the dialog is shown and takes the keys from the frame first, as a real one does.
@@ -103,12 +90,6 @@ protected:
         return c.GetText();
     }
 
-    ScratchDir dir;
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ConfigRecord config;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 // A value typed into a cell and dropped with Escape: the cell keeps its value, and the next

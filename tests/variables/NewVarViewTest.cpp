@@ -26,6 +26,7 @@
 #include "platform/Text.h"
 #include "settings/ConfigRecord.h"
 #include "shell/CMainFrame.h"
+#include "shell/ProgramFrameFixture.h"
 #include "shell/DialogBar.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/DocumentFixture.h"
@@ -369,34 +370,12 @@ TEST_F(NewVarViewTest, TheDescriptionIsSpellCheckedWhenADictionaryIsInstalled) {
 // Define & Edit Variables in the program's frame: a number typed into the bar's Go To box and
 // confirmed with Return goes to that variable, as the Go To button beside it does; a number
 // outside the variables is refused and the form stays.
-class NewVarBarTest : public ::testing::Test {
+class NewVarBarTest : public ProgramFrameTest {
 protected:
     void SetUp() override {
-        RegisterTaskDialogBars(DialogBarRegistry::Instance());
-        doc.SetTaskFactory(MakeTask);
-        doc.config = &config;
-        doc.programFolder = std::filesystem::path(TABULOR_BINARY_DIR) / "resources";
-        doc.dataFolder = dir.Path();
-        frame = std::make_unique<CMainFrame>(doc);
-        frame->resize(1280, 800);
-        frame->show();
-        const std::filesystem::path path = dir / "STATES.tb4";
-        std::filesystem::copy_file(
-            std::filesystem::path(TABULOR_BINARY_DIR) / "resources/samples/STATES.tb4", path);
-        ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
-        reporter.Clear();
+        ProgramFrameTest::SetUp();
+        OpenSample("STATES.tb4");
     }
-    void TearDown() override {
-        frame.reset();
-        doc.DeleteTasks(1);
-    }
-
-    ScratchDir dir;
-    RecordingReporter reporter;
-    ScopedReporter scope{reporter};
-    ConfigRecord config;
-    CTabulorDoc doc;
-    std::unique_ptr<CMainFrame> frame;
 };
 
 TEST_F(NewVarBarTest, ReturnInTheGoToBoxGoesToTheTypedVariable) {
