@@ -45,6 +45,12 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
+// A file's bytes as text; "" when it cannot be read.
+std::string TextOf(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 // A data set opened in place, as the working copy is, with the form's editor over it.
 struct Opened {
     DataSetFile f;
@@ -860,10 +866,6 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
         const char* newBytes;
         int records;  // one a folder: renames 0 .. records-1; then the bank's and the picture's
     };
-    const auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     for (const Add& add :
          {Add{3, "map.bmp", "first", "second", 1}, Add{4, "n1/n2/p.bmp", "", "new", 2}}) {
         const int picturePut = add.records + 1, after = add.records + 2;
@@ -895,14 +897,14 @@ TEST_F(SurveyBankMovesTest, AnAddWhoseRenameIsDoneButSaidToFailSaysWhatStands) {
                 if (c.added) {
                     EXPECT_EQ(rep.Last(), kSavedToBankMessage);
                     EXPECT_NE(ReadBytes(bank.File().sourcePath), oldBank);
-                    EXPECT_EQ(read(bankFolder / add.target), add.newBytes);
+                    EXPECT_EQ(TextOf(bankFolder / add.target), add.newBytes);
                 } else {
                     EXPECT_THAT(rep.Last(), ::testing::StartsWith(kBankLeftAsItWasMessage));
                     EXPECT_EQ(ReadBytes(bank.File().sourcePath), oldBank);
                     EXPECT_EQ(bank.NumQuestions(), questions);
                     EXPECT_EQ(fs::exists(bankFolder / add.target), *add.oldBytes != 0);
                     if (*add.oldBytes) {
-                        EXPECT_EQ(read(bankFolder / add.target), add.oldBytes);
+                        EXPECT_EQ(TextOf(bankFolder / add.target), add.oldBytes);
                     }
                 }
                 for (const fs::path& folder :
@@ -936,10 +938,6 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedBy
     const fs::path bankFile = bank.File().sourcePath, sub = bankFolder / "n1" / "n2";
     const auto oldBank = ReadBytes(bankFile);
     const int questions = bank.NumQuestions();
-    const auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     const std::vector<Opener> openers = BankOpeners();
     for (const bool pictureThere : {false, true}) {
         for (const bool swaps : {true, false}) {
@@ -959,12 +957,12 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedBeforeItsPictureInASubfolderIsFinishedBy
                 AddQuestionToBank(*poll.editor, bank, asks);
                 ClearInjectedFailures();
                 EXPECT_EQ(bank.NumQuestions(), questions + 1);
-                EXPECT_EQ(read(sub / "p.bmp"), pictureThere ? "another question's" : "");
+                EXPECT_EQ(TextOf(sub / "p.bmp"), pictureThere ? "another question's" : "");
 
                 rep.Clear();
                 opener.open();
                 EXPECT_TRUE(rep.Empty()) << rep.Last();
-                EXPECT_EQ(read(sub / "p.bmp"), "new");
+                EXPECT_EQ(TextOf(sub / "p.bmp"), "new");
                 EXPECT_THAT(FilesIn(sub), ::testing::ElementsAre("p.bmp"));
                 EXPECT_THAT(FilesIn(bankFolder),
                             ::testing::ElementsAre("map.bmp", "n1", "test.qb"));
@@ -1003,10 +1001,6 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedAnywhereLeavesNothingInThePicturesFolder
     const fs::path bankFile = bank.File().sourcePath, sub = bankFolder / "n1" / "n2";
     const auto oldBank = ReadBytes(bankFile);
     const int questions = bank.NumQuestions();
-    const auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     const std::vector<Opener> openers = BankOpeners();
     const auto lay = [&] {
         bank.Close();
@@ -1031,7 +1025,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedAnywhereLeavesNothingInThePicturesFolder
         ASSERT_EQ(reopened.Open("test"), 1);
         const bool added = reopened.NumQuestions() == questions + 1;
         if (added) ++newOnes;
-        EXPECT_EQ(read(sub / "p.bmp"), added ? "new" : "another question's");
+        EXPECT_EQ(TextOf(sub / "p.bmp"), added ? "new" : "another question's");
         if (!added) {
             EXPECT_EQ(ReadBytes(bankFile), oldBank);
         }
@@ -1075,15 +1069,11 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedThenItsBankFolderRenamedOrCopiedIsWholeA
     const fs::path renamed = dir / "Renamed", copied = dir / "Copied";
     const auto oldBank = ReadBytes(bankFile);
     const int questions = bank.NumQuestions();
-    const auto read = [](const fs::path& p) {
-        std::ifstream in(p, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    };
     const auto snapshot = [&](const fs::path& folder) {
         std::map<std::string, std::string> files;
         for (const auto& e : fs::recursive_directory_iterator(folder))
             files[e.path().lexically_relative(folder).string()] =
-                e.is_regular_file() ? read(e.path()) : std::string("(folder)");
+                e.is_regular_file() ? TextOf(e.path()) : std::string("(folder)");
         return files;
     };
     const auto lay = [&] {
@@ -1106,7 +1096,7 @@ TEST_F(SurveyBankMovesTest, AnAddStoppedThenItsBankFolderRenamedOrCopiedIsWholeA
         EXPECT_TRUE(rep.Empty()) << rep.Last();
         EXPECT_THAT(LeftoversUnder(folder), ::testing::IsEmpty());
         const bool added = there.NumQuestions() == questions + 1;
-        EXPECT_EQ(read(folder / "n1" / "n2" / "p.bmp"), added ? "new" : "another question's");
+        EXPECT_EQ(TextOf(folder / "n1" / "n2" / "p.bmp"), added ? "new" : "another question's");
         return added;
     };
     const auto after = [&](bool copy) {
