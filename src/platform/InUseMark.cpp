@@ -21,15 +21,6 @@ namespace {
 
 fs::path g_markFolder;
 
-// A folder only this user can enter: made 0700, or an existing one of this user's made so.
-bool MakePrivateFolder(const fs::path& dir) {
-    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    struct stat st {};
-    if (::lstat(dir.c_str(), &st) != 0) return false;
-    if (!S_ISDIR(st.st_mode) || st.st_uid != ::geteuid()) return false;
-    return (st.st_mode & 077) == 0 || ::chmod(dir.c_str(), 0700) == 0;
-}
-
 std::string PathMarkName(const fs::path& canonical) {
     const std::string& text = canonical.native();
     const Digest d = Sha256Of(std::span<const std::uint8_t>(

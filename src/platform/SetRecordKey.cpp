@@ -31,7 +31,7 @@ constexpr std::size_t kKeySize = 32;
 // 0 once the folder is there, this user's and open to nobody else; else the error number of
 // the step that failed, or ENOKEY when the folder cannot be a private one (none given, a link,
 // a file, another user's).
-int MakePrivateFolder(const fs::path& folder) {
+int MakeKeyFolder(const fs::path& folder) {
     if (folder.empty()) return ENOKEY;
     std::error_code ec;
     if (folder.has_parent_path()) fs::create_directories(folder.parent_path(), ec);
@@ -118,7 +118,7 @@ bool g_keyTemporary = false;
 // The key in the folder, made when there is none that counts; 0 or the error number (ENOKEY:
 // the folder cannot be a private one).
 int KeyIn(const fs::path& folder, std::vector<std::uint8_t>& key) {
-    if (const int code = MakePrivateFolder(folder); code != 0) return code;
+    if (const int code = MakeKeyFolder(folder); code != 0) return code;
     return ReadKey(folder / std::string(kSaveRecordKeyName), key) ? 0 : MakeKey(folder, key);
 }
 

@@ -23,7 +23,9 @@ fs::path BaseTempDir() {
     return fs::path("/tmp");
 }
 
-bool MakeSafeDir(const fs::path& dir) {
+}  // namespace
+
+bool MakePrivateFolder(const fs::path& dir) {
     if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) return false;
     struct stat st {};
     if (::lstat(dir.c_str(), &st) != 0) return false;
@@ -31,7 +33,6 @@ bool MakeSafeDir(const fs::path& dir) {
     if ((st.st_mode & 077) != 0 && ::chmod(dir.c_str(), 0700) != 0) return false;
     return true;
 }
-}  // namespace
 
 void SetPrivateTempDirForTesting(const fs::path& dir) { g_testDir = dir; }
 
@@ -39,7 +40,7 @@ fs::path PrivateTempDir() {
     fs::path dir = g_testDir.empty()
                        ? BaseTempDir() / ("tabulor-" + std::to_string(::geteuid()))
                        : g_testDir;
-    return MakeSafeDir(dir) ? dir : fs::path();
+    return MakePrivateFolder(dir) ? dir : fs::path();
 }
 
 bool LockFile(const BinFile& file) {

@@ -16,6 +16,10 @@ namespace tb {
 // with another owner, is not a folder, or has group/other access that cannot be removed).
 std::filesystem::path PrivateTempDir();
 
+// Makes `dir` (its parent must exist) or takes an existing one of this user's, closed to others
+// (0700). False when it is no folder, belongs to another user, or cannot be closed.
+bool MakePrivateFolder(const std::filesystem::path& dir);
+
 // Test hook: use this folder instead of $TMPDIR/tabulor-$UID (empty restores the default).
 void SetPrivateTempDirForTesting(const std::filesystem::path& dir);
 
