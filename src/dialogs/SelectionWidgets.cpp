@@ -11,6 +11,7 @@
 
 #include "dialogs/VarListCombo.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {
@@ -29,7 +30,7 @@ std::string Crlf(std::string_view text) {
 // message mark: it matches no stored name (as "?" would match a name holding one), and a
 // message quoting the text shows it as typed.
 std::string TypedEntryText(const QString& text) {
-    return Utf8ToMessageText(text.normalized(QString::NormalizationForm_C).toStdString());
+    return Utf8ToMessageText(ComposedUtf8(text.toStdString()));
 }
 
 }  // namespace

@@ -1,6 +1,10 @@
 #include "platform/TypedText.h"
 
+#include <unicode/bytestream.h>
+#include <unicode/normalizer2.h>
+
 #include <algorithm>
+#include <new>
 
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
@@ -32,7 +36,39 @@ std::string Named(char32_t cp) {
     return ShownByNumber(cp) ? mark.substr(1, mark.size() - 2) : mark;
 }
 
+// ICU's composition; its data are built into the library, so only a failure to allocate can
+// keep it from being had.
+const icu::Normalizer2& Composer() {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* nfc = icu::Normalizer2::getNFCInstance(error);
+    if (U_FAILURE(error) || nfc == nullptr) throw std::bad_alloc();
+    return *nfc;
+}
+
+// ICU takes lengths of 32 bits; the texts composed here (a typed text, an imported file of at
+// most a data set's size) stay below.
+icu::StringPiece Piece(std::string_view s) {
+    if (s.size() > static_cast<std::size_t>(INT32_MAX)) throw std::bad_alloc();
+    return {s.data(), static_cast<int32_t>(s.size())};
+}
+
 }  // namespace
+
+std::string ComposedUtf8(std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    icu::StringByteSink<std::string> sink(&out);
+    UErrorCode error = U_ZERO_ERROR;
+    Composer().normalizeUTF8(0, Piece(utf8), sink, nullptr, error);
+    if (U_FAILURE(error)) throw std::bad_alloc();
+    return out;
+}
+
+bool IsComposedUtf8(std::string_view utf8) {
+    UErrorCode error = U_ZERO_ERROR;
+    const bool composed = Composer().isNormalizedUTF8(Piece(utf8), error) != 0;
+    return U_SUCCESS(error) && composed;
+}
 
 TypedText TypedFromUtf8(std::string_view utf8) {
     TypedText out;

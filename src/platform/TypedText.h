@@ -17,6 +17,14 @@ struct TypedText {
 
 TypedText TypedFromUtf8(std::string_view utf8);
 
+// Text composed before it is stored (Unicode NFC, through the system's ICU): an accent written
+// as a character of its own after its letter ("e" + U+0308) becomes the one letter it makes
+// ("\u00eb"), which the code page may hold. Typed and imported texts go through this one
+// composition. Malformed bytes pass unchanged.
+std::string ComposedUtf8(std::string_view utf8);
+// True when ComposedUtf8 would change nothing (a quick check, no copy).
+bool IsComposedUtf8(std::string_view utf8);
+
 // The message naming the characters: up to five of them, else four and how many more.
 std::string UnstorableLettersMessage(const std::vector<char32_t>& lacking);
 

@@ -140,7 +140,7 @@ void RichDescEdit::insertFromMimeData(const QMimeData* source) {
     // Every paste brings plain text in the format at the caret.
     if (source && source->hasText()) {
         // Composed, so that an accent carried as a mark of its own joins its letter.
-        textCursor().insertText(source->text().normalized(QString::NormalizationForm_C));
+        textCursor().insertText(Composed(source->text()));
         return;
     }
     QTextEdit::insertFromMimeData(source);

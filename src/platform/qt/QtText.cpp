@@ -28,8 +28,12 @@ QString FromMessageText(std::string_view message) {
     return QString::fromStdString(MessageTextToUtf8(message));
 }
 
+QString Composed(const QString& text) {
+    return QString::fromStdString(ComposedUtf8(text.toStdString()));
+}
+
 TypedText TypedLetters(const QString& text) {
-    return TypedFromUtf8(text.normalized(QString::NormalizationForm_C).toStdString());
+    return TypedFromUtf8(ComposedUtf8(text.toStdString()));
 }
 
 std::optional<std::string> StorableText(const QString& text, QWidget* box) {
@@ -43,7 +47,7 @@ std::optional<std::string> StorableText(const QString& text, QWidget* box) {
 namespace {
 // The text composed, less the characters the code page lacks (added to `lacking`).
 QString Kept(const QString& text, std::vector<char32_t>& lacking) {
-    const std::u32string all = text.normalized(QString::NormalizationForm_C).toStdU32String();
+    const std::u32string all = Composed(text).toStdU32String();
     std::u32string kept;
     for (char32_t c : all) {
         if (UnicodeToCp1252(c) >= 0) {

@@ -20,6 +20,10 @@ std::string ToCp1252(const QString& text, char replacement = '?');
 // A message text (Windows-1252 with marks, see MessageMark) as shown.
 QString FromMessageText(std::string_view message);
 
+// Text composed as typed and imported texts are (ComposedUtf8): an accent typed as a mark of
+// its own joins its letter.
+QString Composed(const QString& text);
+
 // Typed text, checked on its way to be stored: composed first (an accent typed as a mark of
 // its own joins its letter), then its bytes and the characters the code page lacks.
 TypedText TypedLetters(const QString& text);
