@@ -1,0 +1,105 @@
+// Cost of importing a large comma-separated file of numbers: the first pass alone (every field
+// read as a number and asked whether it is a missing mark such as NA or NaN) and the whole import
+// with the writing of the new data set. The file is made once per run: `range(0)` rows of ten
+// numbers of unequal length, signs and decimals, and now and then a blank.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "../datastore/BenchDataSet.h"
+#include "fileops/import/AsciiSheet.h"
+#include "fileops/import/AsciiText.h"
+#include "platform/RecordingReporter.h"
+#include "platform/Reporter.h"
+
+namespace tb {
+namespace {
+
+constexpr int kColumns = 10;
+
+std::filesystem::path WriteNumbers(long rows) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tabulor-bench-numbers-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string line;
+    for (long r = 0; r < rows; ++r) {
+        line.clear();
+        for (int c = 0; c < kColumns; ++c) {
+            if (c > 0) line += ',';
+            const long v = (r * 7919 + c * 104729) % 100003;
+            switch (c % 5) {
+                case 0:
+                    line += std::to_string(r + 1);
+                    break;
+                case 1:
+                    line += std::to_string(v % 5);
+                    break;
+                case 2:
+                    line += std::to_string(v) + "." + std::to_string(v % 100);
+                    break;
+                case 3:
+                    line += (v % 3 ? "-" : "") + std::to_string(v % 977) + ".5";
+                    break;
+                default:
+                    line += v % 97 ? std::to_string(v * 1000) : std::string();
+                    break;
+            }
+        }
+        line += "\r\n";
+        out << line;
+    }
+    return path;
+}
+
+// The wizard's steps up to Finish, taking its proposals.
+bool Prepare(AsciiSheet& sheet, const std::filesystem::path& path) {
+    sheet.sourcePath = path;
+    if (!sheet.ExamineSource() || sheet.TakeRows("0", "0", true) != 0) return false;
+    sheet.PrepareCommaCounts();
+    return sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", "") == 0;
+}
+
+void BM_ReadCommaNumbers(benchmark::State& state) {
+    bench::BenchDir dir("import");
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    AsciiSheet sheet;
+    const auto path = WriteNumbers(state.range(0));
+    if (!Prepare(sheet, path)) {
+        state.SkipWithError("the wizard's steps failed");
+        return;
+    }
+    for (auto _ : state)
+        if (sheet.ReadCommaCases() != 1) state.SkipWithError("first pass failed");
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kColumns);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ReadCommaNumbers)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_ImportCommaNumbers(benchmark::State& state) {
+    bench::BenchDir dir("import");
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    const auto path = WriteNumbers(state.range(0));
+    for (auto _ : state) {
+        state.PauseTiming();
+        AsciiSheet sheet;
+        const bool ready = Prepare(sheet, path);
+        DataSetFile made;
+        state.ResumeTiming();
+        if (!ready || sheet.RunAsciiImport(made) != 1) state.SkipWithError("import failed");
+        state.PauseTiming();
+        made.file.Close();
+        std::filesystem::remove(made.workFileName);
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * kColumns);
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportCommaNumbers)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace tb
