@@ -217,7 +217,7 @@ void AsciiSheet::ResetFirstPass() {
     for (ImportVariable& v : vars) {
         const std::string name = v.name;
         const int column = v.column, width = v.width;
-        const bool text = v.text;
+        const bool text = v.text && !v.longAsText;  // as the column list has it
         const int number = v.record.number;
         v = ImportVariable{};
         v.name = name;
@@ -263,8 +263,22 @@ FieldNumber::Kind AsciiSheet::NoteNumber(ImportVariable& v, std::string_view fie
         v.numberLines.push_back(line);
         v.numberTexts.emplace_back(TrimBlanks(field));
     }
+    if (!n.whole) ++v.fractionNumbers;
     if (n.value == missingCode) return n.kind;
-    if (!RangeHolds(n.value)) {
+    const bool holds = RangeHolds(n.value);
+    if (n.moreDigits) {
+        const auto count = [&](std::int64_t& counted, std::vector<std::int64_t>& lines,
+                               std::vector<std::string>& texts) {
+            ++counted;
+            if (lines.size() < kFirstRowsTold) {
+                lines.push_back(line);
+                texts.emplace_back(TrimBlanks(field));
+            }
+        };
+        if (n.whole) count(v.longWholes, v.longWholeLines, v.longWholeTexts);
+        if (holds) count(v.longRounded, v.longRoundedLines, v.longRoundedTexts);
+    }
+    if (!holds) {
         ++v.tooLarge;
         Remember(v.tooLargeLines, line);
         return n.kind;
@@ -339,9 +353,21 @@ int AsciiSheet::ReadCommaCases() {
             v.notNumbers = 0;
             v.notNumberLines.clear();
         }
+        KeepLongWholesAsText(v);
         if (v.unquotedNAs > 0 && !v.naIsMissing) v.textWidth = std::max(v.textWidth, v.markWidth);
     }
     return 1;
+}
+
+void AsciiSheet::KeepLongWholesAsText(ImportVariable& v) {
+    // Identifiers (bank transactions, national numbers) of 16 digits and more would be stored
+    // rounded, many becoming one: as texts they stay as written. A column holding any number
+    // with a full stop or an exponent is a measure and stays numeric; its long numbers are told.
+    if (v.text || v.longWholes == 0 || v.fractionNumbers > 0) return;
+    v.text = true;
+    v.longAsText = true;
+    v.logicalNAs = false;
+    v.naIsMissing = false;
 }
 
 bool AsciiSheet::SkipsFixedLine(const AsciiLine& l, std::int64_t textEnd) const {
@@ -401,6 +427,7 @@ int AsciiSheet::ReadFixedCases() {
             lastNotRead_ = k;
         }
     }
+    for (ImportVariable& v : vars) KeepLongWholesAsText(v);
     return 1;
 }
 
@@ -516,8 +543,14 @@ void AsciiSheet::TellNotes() {
     if (commaFlag)
         fields(
             asciimsg::kNumbersKeptAsTexts,
-            [](const ImportVariable& v) { return v.text && !v.quotedText; },
+            [](const ImportVariable& v) { return v.text && !v.quotedText && !v.longAsText; },
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
+    fields(
+        asciimsg::kLongWholesKeptAsTexts, [](const ImportVariable& v) { return v.longAsText; },
+        &ImportVariable::longWholes, &ImportVariable::longWholeLines,
+        &ImportVariable::longWholeTexts);
+    fields(asciimsg::kLongNumbersRounded, numeric, &ImportVariable::longRounded,
+           &ImportVariable::longRoundedLines, &ImportVariable::longRoundedTexts);
     fields(
         asciimsg::kNumericNAs, [](const ImportVariable& v) { return !v.text && !v.logicalNAs; },
         &ImportVariable::unquotedNAs, &ImportVariable::unquotedNALines,
@@ -673,6 +706,14 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
         return from < row.size() ? row.substr(from, static_cast<std::size_t>(vars[i].width))
                                  : std::string_view();
     };
+    // A number kept as a text is the number as written, without the blanks around it; one
+    // equal to the missing code is a missing text.
+    const auto numberText = [this](std::string_view f) {
+        f = TrimBlanks(f);
+        const FieldNumber n = ReadFieldNumber(f);
+        return n.kind == FieldNumber::Kind::Number && n.value == missingCode ? std::string_view()
+                                                                             : f;
+    };
 
     for (std::int32_t first = 1; first <= cases; first += kBlockCases) {
         if (Step(first - 1, cases)) return 0;
@@ -686,6 +727,7 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
             for (std::size_t i = 0; i < vars.size(); ++i) {
                 const auto kind = static_cast<StorageKind>(vars[i].record.kind);
                 std::string_view f = field(i);
+                if (vars[i].longAsText) f = numberText(f);
                 if (kind == StorageKind::Float64) {
                     m.DoubleCol(column[i])[k + 1] = number(f);
                 } else if (kind == StorageKind::FixedText) {

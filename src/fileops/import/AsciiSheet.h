@@ -165,6 +165,19 @@ inline constexpr CountedNote kLogicalNAs{
 inline constexpr CountedNote kNAsKept{
     "1 unquoted NA, NaN or Inf field of a text variable was kept as a text (%s).",
     "%lld unquoted NA, NaN or Inf fields of text variables were kept as texts (first: %s)."};
+// Numbers of more digits than a double variable holds: a column of them written as digits
+// alone (identifiers) is kept as a text; any other such number is stored as the nearest number
+// a double holds. Each field told names its variable, its row and its text.
+inline constexpr CountedNote kLongWholesKeptAsTexts{
+    "1 whole number had more than the 15 digits a number variable keeps, so its variable was "
+    "imported as a text, every value as written (%s).",
+    "%lld whole numbers had more than the 15 digits a number variable keeps, so their variables "
+    "were imported as texts, every value as written (first: %s)."};
+inline constexpr CountedNote kLongNumbersRounded{
+    "1 number had more than the 15 digits a number variable keeps; its digits after the 15th "
+    "may have changed (%s).",
+    "%lld numbers had more than the 15 digits a number variable keeps; their digits after the "
+    "15th may have changed (first: %s)."};
 // A fixed-column row with characters beyond the columns per case; takes the columns twice.
 inline constexpr CountedNote kLongFixedRows{
     "1 row was longer than the %d columns per case; its characters after column %d were not "
@@ -199,6 +212,19 @@ struct ImportVariable {
     std::vector<std::string> notNumberTexts;   // and their texts
     std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
     std::vector<std::int64_t> tooLargeLines;
+    // Numbers of more digits than a double variable holds (FieldNumber::moreDigits): those
+    // written as digits alone (identifiers), and those a range holds, stored rounded while the
+    // column stays numeric.
+    std::int64_t fractionNumbers = 0;  // numbers not written as digits alone
+    std::int64_t longWholes = 0;
+    std::vector<std::int64_t> longWholeLines;
+    std::vector<std::string> longWholeTexts;
+    std::int64_t longRounded = 0;
+    std::vector<std::int64_t> longRoundedLines;
+    std::vector<std::string> longRoundedTexts;
+    // A column of whole numbers some of which have more digits than a double holds is a text,
+    // each value as written, so that no identifier changes.
+    bool longAsText = false;
     // Unquoted fields that are no numbers: missing marks (another program's missing value,
     // IsMissingMark) and others.
     std::int64_t unquotedNAs = 0;
@@ -304,6 +330,9 @@ public:
 
 private:
     void ResetFirstPass();
+    // After the first pass: a numeric column of whole numbers too long for a double becomes a
+    // text (ImportVariable::longAsText).
+    static void KeepLongWholesAsText(ImportVariable& v);
     void ChooseKinds();
     void TellNotes();
     // Counts one field of a variable in the first pass; returns what the field is.

@@ -5,8 +5,11 @@
 #include <cmath>
 #include <new>
 
+#include "datastore/FileLayout.h"
+#include "datastore/NumberDigits.h"
 #include "platform/BinFile.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 
 namespace tb {
 
@@ -49,15 +52,33 @@ int Utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
 bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out) {
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
     if (bom) bytes.remove_prefix(3);
-    std::string text;
-    text.reserve(bytes.size());
-    int unmappable = 0;
     bool wide = false;
     for (std::size_t i = 0; i < bytes.size();) {
         char32_t cp = 0;
         const int n = Utf8Length(bytes, i, cp);
         if (n == 0) return false;
         if (n > 1) wide = true;
+        i += static_cast<std::size_t>(n);
+    }
+    // An accent written as a character of its own joins its letter first, as in typed text:
+    // "e" + U+0308 is the code page's letter, not "e?".
+    std::string composed;
+    if (wide && !IsComposedUtf8(bytes)) {
+        composed = ComposedUtf8(bytes);
+        bytes = composed;
+    }
+    out.wasUtf8 = bom || wide;
+    out.unmappable = 0;
+    if (!wide) {
+        out.text.assign(bytes);
+        return true;
+    }
+    std::string text;
+    text.reserve(bytes.size());
+    int unmappable = 0;
+    for (std::size_t i = 0; i < bytes.size();) {
+        char32_t cp = 0;
+        const int n = Utf8Length(bytes, i, cp);
         const int b = cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp1252(cp);
         if (b < 0) {
             ++unmappable;
@@ -65,10 +86,9 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out) {
         } else {
             text += static_cast<char>(b);
         }
-        i += static_cast<std::size_t>(n);
+        i += static_cast<std::size_t>(std::max(n, 1));
     }
     out.text = std::move(text);
-    out.wasUtf8 = bom || wide;
     out.unmappable = unmappable;
     return true;
 }
@@ -315,11 +335,21 @@ FieldNumber ReadFieldNumber(std::string_view field) {
     const auto [end, ec] = std::from_chars(first, field.data() + field.size(), value);
     if (ec != std::errc() || end != field.data() + field.size() || !std::isfinite(value))
         return out;
-    (void)mantissaEnd;
     out.kind = FieldNumber::Kind::Number;
     out.value = negative ? -value : value;
     if (out.value == 0) out.value = 0;  // "-0" is 0
     out.decimals = static_cast<int>(std::max<long>(0, static_cast<long>(fraction) - exponent));
+    out.whole = fraction == 0 && mantissaEnd == i && field[mantissaEnd - 1] != '.';
+    // A double gives back every number written with up to 15 digits (zeros that end a
+    // fraction say nothing): only longer ones are asked, cheaply skipped on most fields.
+    std::size_t shown = fraction;
+    while (shown > 0 && field[mantissaEnd - fraction + shown - 1] == '0') --shown;
+    if (digits + shown > static_cast<std::size_t>(kDoubleDigits)) {
+        double mantissa = value;
+        if (mantissaEnd != i) std::from_chars(first, field.data() + mantissaEnd, mantissa);
+        out.moreDigits = NeedsMoreDigits(mantissa, static_cast<int>(shown),
+                                         static_cast<int>(StorageKind::Float64));
+    }
     return out;
 }
 

@@ -45,7 +45,8 @@ enum class AsciiLoad { Ok, CannotOpen, TooLarge, RowTooLong, NoMemory };
 
 // Reads the file in pieces, stopping at the first line longer than the limits allow. A file
 // that is valid UTF-8 and holds a byte-order mark or a byte of 128 or more is converted to
-// Windows-1252; any other file is taken as Windows-1252.
+// Windows-1252, composed first as typed text is (ComposedUtf8: a letter and an accent written
+// apart become one letter); any other file is taken as Windows-1252.
 AsciiLoad LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out,
                           const AsciiLimits& limits = {});
 // The conversion alone (exposed for tests): false when `bytes` is not valid UTF-8.
@@ -121,6 +122,11 @@ struct FieldNumber {
     enum class Kind { Blank, Number, NotNumber } kind = Kind::Blank;
     double value = 0;
     int decimals = 0;  // digits after the full stop, less the exponent (never below 0)
+    bool whole = false;  // written as digits alone (with a sign or not): no full stop, no exponent
+    // The number as written has more digits than a double variable holds (NeedsMoreDigits of
+    // the digits written before any exponent, trailing zeros after the full stop not counted):
+    // its value is not stored as written.
+    bool moreDigits = false;
 };
 FieldNumber ReadFieldNumber(std::string_view field);
 

@@ -4,6 +4,7 @@
 // state they leave, and the round trips through the exporters.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
 #include <map>
@@ -455,6 +456,37 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
           "(V1 in row 5: \"abc\").",
           "1 unquoted NA, NaN or Inf field of a numeric variable was taken as missing (V1 in "
           "row 4: \"nan\")."}},
+        // Identifiers longer than a double keeps are texts as written, told by column and
+        // row: 18 digits beside amounts, in both kinds of file; 16 digits, and not 15, either
+        // sign. Long measures stay numbers, told.
+        {"ids",
+         {"21 whole numbers had more than the 15 digits a number variable keeps, so their "
+          "variables were imported as texts, every value as written (first: V1 in row 2: "
+          "\"123456789012345670\", V1 in row 3: \"123456789012345671\", V1 in row 4: "
+          "\"123456789012345672\")."}},
+        {"ids_fixed",
+         {"21 whole numbers had more than the 15 digits a number variable keeps, so their "
+          "variables were imported as texts, every value as written (first: V1c1 in row 1: "
+          "\"123456789012345670\", V1c1 in row 2: \"123456789012345671\", V1c1 in row 3: "
+          "\"123456789012345672\")."}},
+        {"ids_boundary",
+         {"4 whole numbers had more than the 15 digits a number variable keeps, so their "
+          "variables were imported as texts, every value as written (first: V2 in row 1: "
+          "\"1000000000000000\", V2 in row 2: \"1234567890123456\", V4 in row 1: "
+          "\"-1000000000000000\")."}},
+        {"long_measures",
+         {"1 whole number had more than the 15 digits a number variable keeps, so its variable "
+          "was imported as a text, every value as written (V1 in row 1: "
+          "\"1234567890123456789\").",
+          "2 numbers had more than the 15 digits a number variable keeps; their digits after "
+          "the 15th may have changed (first: V2 in row 1: \"0.12345678901234567\", V2 in row "
+          "2: \"123456.78901234567\")."}},
+        // Letters and accents written apart are composed first; what the code page lacks
+        // after that is counted.
+        {"nfd_comma",
+         {"3 characters of the file have no Windows-1252 form; each was imported as \"?\"."}},
+        {"nfd_fixed",
+         {"3 characters of the file have no Windows-1252 form; each was imported as \"?\"."}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -466,6 +498,13 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         for (const auto& t : c.told) EXPECT_TRUE(Told(t)) << ::testing::PrintToString(Messages());
         if (c.told.empty()) {
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        }
+        // No number is said to be longer than a number variable keeps (numpy's 19 digits ending
+        // in zeros, exponents) unless the case says so.
+        const std::string longNote = "the 15 digits a number variable keeps";
+        if (std::none_of(c.told.begin(), c.told.end(),
+                         [&](const std::string& t) { return t.find(longNote) != t.npos; })) {
+            EXPECT_FALSE(Told(longNote)) << reporter.Last();
         }
         // All notes of one import come in one message.
         EXPECT_LE(reporter.Entries().size(), 1u);

@@ -3,8 +3,9 @@
 
 Comma-separated fixtures are read with Python's csv module (RFC 4180 quoting, line ends inside
 quotes kept), fixed-column ones by slicing. A file that is valid UTF-8 is decoded as UTF-8 (its
-byte-order mark dropped), any other as Windows-1252; texts are given as their Windows-1252
-bytes, a character without a Windows-1252 form becoming "?". Blank rows are skipped, a short
+byte-order mark dropped) and composed (Unicode NFC: a letter and an accent written apart are
+one letter), any other as Windows-1252; texts are given as their Windows-1252 bytes, a
+character without a Windows-1252 form becoming "?". Blank rows are skipped, a short
 row leaves its last variables missing, surplus fields are dropped, a field equal to the missing
 code is missing, and a field of a numeric variable that is no number is missing. A missing
 mark, unquoted (R's NA, and the NaN and Inf spellings R, numpy, pandas, C and Java print: MARKS
@@ -23,6 +24,7 @@ import csv
 import io
 import math
 import os
+import unicodedata
 from decimal import Decimal
 
 M = None
@@ -175,11 +177,81 @@ comma("numpy_nan", NUMPY_NAN,
       storage_kinds(list(csv.reader(io.StringIO(NUMPY_NAN.decode("ascii"))))[1:]),
       rows_before=1)
 
+# Identifiers of more digits than a double keeps (15 significant digits; Python's int holds
+# them all): a column of numbers written as digits alone, one of which has 16 or more, is a
+# text of the numbers as written; a column holding any other number stays numeric. IDS_ROWS:
+# 18-digit transaction numbers, 20 of which a double cannot tell apart, negative ones, beside an
+# amount; the boundary at 15 and 16 digits, positive and negative; and measures of 17 digits.
+def significant(field):
+    digits = field.strip().lstrip("+-").split("e")[0].split("E")[0]
+    whole, _, fraction = digits.partition(".")
+    return len((whole + fraction.rstrip("0")).lstrip("0"))
+
+def is_whole(field):
+    f = field.strip().lstrip("+-")
+    return f.isdigit()
+
+def id_kinds(rows, widths=None):
+    """Kinds by the storage rule, a column of identifiers a text as wide as its widest field
+    (comma-separated) or as its columns (fixed-column: `widths`)."""
+    kinds = []
+    for v, column in enumerate(zip(*rows)):
+        numbers = [f for f in column if num(f) is not None]
+        if numbers and all(is_whole(f) for f in numbers) and \
+                any(significant(f) > 15 for f in numbers):
+            kinds.append((8, widths[v] if widths else max(len(f.strip()) for f in column)))
+        else:
+            kinds.append(storage_kinds([[f] for f in column])[0])
+    return kinds
+
+IDS_ROWS = [["id", "amount", "ref"]]
+for k in range(20):
+    IDS_ROWS.append([str(123456789012345670 + k), "%d.%02d" % (10 + k, k), str(k + 1)])
+IDS_ROWS += [["-987654321098765432", "-3.50", "21"], ["42", "0.05", "22"]]
+IDS_TEXT = "".join(",".join(r) + "\r\n" for r in IDS_ROWS)
+comma("ids", IDS_TEXT.encode(), id_kinds(IDS_ROWS[1:]), rows_before=1)
+
+BOUNDARY_ROWS = [["999999999999999", "1000000000000000", "-999999999999999",
+                  "-1000000000000000"],
+                 ["123456789012345", "1234567890123456", "-123456789012345",
+                  "-9007199254740993"],
+                 ["1", "2", "-5", "-9"]]
+comma("ids_boundary", "".join(",".join(r) + "\n" for r in BOUNDARY_ROWS).encode(),
+      id_kinds(BOUNDARY_ROWS), missing=-9)
+
+# A column of whole numbers beside one of measures: the 17-digit measures stay numbers (told).
+MEASURE_ROWS = [["1234567890123456789", "0.12345678901234567"],
+                ["2", "123456.78901234567"],
+                ["3", "2.5"]]
+comma("long_measures", "".join(",".join(r) + "\n" for r in MEASURE_ROWS).encode(),
+      id_kinds(MEASURE_ROWS))
+
+# The same identifiers in a fixed-column file, right-aligned, beside the amounts.
+FIXED_IDS = [("%20s%8s" % (r[0], r[1])) for r in IDS_ROWS[1:]]
+fixed("ids_fixed", "".join(l + "\r\n" for l in FIXED_IDS).encode(),
+      [(1, 20, False), (21, 28, False)],
+      id_kinds([[l[:20], l[20:]] for l in FIXED_IDS], widths=[20, 8]))
+
+# Letters written as a letter and an accent apart (decomposed UTF-8, as some systems write file
+# names and texts) beside ASCII and the code page's own letters; letters the code page lacks,
+# composed or not; and a mark that composes with nothing. Comma-separated and fixed-column, the
+# fixed one lined up as the letters show.
+NFD_NAMES = ["Zoe\u0308", "Jose\u0301 Nun\u0303ez", "Ann", "Dvor\u030ca\u0301k",
+             "a\u0328b", "\u00e9te\u0301", "q\u0308"]
+comma("nfd_comma",
+      "".join('"%s",%d\r\n' % (n, i + 1) for i, n in enumerate(NFD_NAMES)).encode("utf-8"),
+      [(8, max(len(unicodedata.normalize("NFC", n)) for n in NFD_NAMES)), (0, 0)])
+fixed("nfd_fixed",
+      "".join(n + " " * (12 - len(unicodedata.normalize("NFC", n))) + "%3d\r\n" % (i + 1)
+              for i, n in enumerate(NFD_NAMES)).encode("utf-8"),
+      [(1, 12, True), (13, 15, False)], [(8, 12), (0, 0)])
+
 def text_bytes(data):
     try:
         text = data.decode("utf-8")
         if text.startswith("\ufeff"):
             text = text[1:]
+        text = unicodedata.normalize("NFC", text)
     except UnicodeDecodeError:
         text = data.decode("cp1252")
     return text
@@ -272,7 +344,13 @@ def main():
             for v, field in enumerate(row, 1):
                 kind = f["kinds"][v - 1][0]
                 if kind >= 7:
-                    value = field.rstrip(" ") if not f["comma"] else field
+                    value = field
+                    if not f["comma"]:
+                        # A column the list gave as numbers is a text of numbers as written.
+                        numbers = not f["columns"][v - 1][2]
+                        value = field.strip(" ") if numbers else field.rstrip(" ")
+                    if f["missing"] is not None and num(value) == f["missing"]:
+                        value = ""
                     out = "T " + value.encode("cp1252", errors="replace").hex()
                 else:
                     x = num(field)
