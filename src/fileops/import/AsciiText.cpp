@@ -354,6 +354,13 @@ FieldNumber ReadFieldNumber(std::string_view field) {
 }
 
 bool IsMissingMark(std::string_view field) {
+    // Every numeric field is asked: a first letter that begins no mark answers at once.
+    std::size_t first = 0;
+    while (first < field.size() && IsBlank(field[first])) ++first;
+    if (first < field.size() && (field[first] == '+' || field[first] == '-')) ++first;
+    if (first >= field.size()) return false;
+    const char c = field[first];
+    if (c != 'N' && c != 'n' && c != 'I' && c != 'i') return false;
     field = TrimBlanks(field);
     if (field == "NA") return true;
     if (!field.empty() && (field[0] == '+' || field[0] == '-')) field.remove_prefix(1);
