@@ -1,6 +1,7 @@
 #include "support/FileTesting.h"
 
 #include "platform/BinFile.h"
+#include "platform/FileStamp.h"
 #include "platform/ReplaceFile.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@ void ClearInjectedFailures() {
     BinFile::InjectCrashAt(-1);
     for (int s = 0; s <= static_cast<int>(ReplaceStep::Crypto); ++s)
         InjectReplaceFailure(static_cast<ReplaceStep>(s), 0);
+    InjectFileIdentity({}, 0, 0);
 }
 
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing) {

@@ -8,8 +8,8 @@
 
 namespace tb::test {
 
-// Takes back every injected file failure: the failing write, the crash and each failing step
-// of a replace, so that no test leaves one armed for the next.
+// Takes back every injected file failure: the failing write, the crash, each failing step of a
+// replace and each file identity given, so that no test leaves one armed for the next.
 void ClearInjectedFailures();
 
 // Renames failing with EIO at the uses in `failing` (0 the next one); a list that ends in
