@@ -2,6 +2,7 @@
 // files another program changed since they were read asks first, and the mark of a program
 // that was killed does not count. The other program is a second process (PeerProgram) with a
 // document of its own.
+#include <fcntl.h>
 #include <gmock/gmock.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -643,6 +644,83 @@ TEST_F(TwoProgramsTest, ANewFileWithTheNumberOfThisProgramsDataSetIsNotTakenForI
             AgeFile(data);
         }
     }
+}
+
+// Another writer rewrites a file of the set in place, keeping its size (and so its inode), in
+// the same second as the stamp this program took: only the nanoseconds of its time differ. The
+// save still asks, names the file, and No leaves the other's bytes; so does saving the notes.
+TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
+    AllowSurveyFiles();
+    // In place, one byte changed; then its time set to the stamp's second with other
+    // nanoseconds.
+    const auto rewriteInSameSecond = [](const fs::path& p) {
+        const FileStamp before = StampOf(p);
+        auto bytes = ReadBytes(p);
+        bytes.back() ^= 0x55;
+        {
+            std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+            f.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
+        }
+        const timespec times[2] = {{before.mtimeSec, before.mtimeNsec},
+                                   {before.mtimeSec, (before.mtimeNsec + 500000000) % 1000000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+        const FileStamp after = StampOf(p);
+        ASSERT_EQ(after.ino, before.ino);
+        ASSERT_EQ(after.size, before.size);
+        ASSERT_EQ(after.mtimeSec, before.mtimeSec);
+        ASSERT_NE(after.mtimeNsec, before.mtimeNsec);
+    };
+    struct Case {
+        const char* name;
+        const char* ext;
+        bool survey;
+    };
+    const std::vector<Case> cases = {
+        {"data set", "tb4", false},
+        {"survey data set", "tb4", true},
+        {"settings", "ss4", true},
+        {"response master", "tbr", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetShape def;
+        if (c.survey) {
+            def.version = 104;
+            MakeDataSet(CompanionPath(data, "tbr"), def);
+            WriteBytes(CompanionPath(data, "ss4"), {'S', 'E', 'T'});
+        }
+        MakeDataSet(data, def);
+        DocumentTest::Open(data);
+        EditHere(22.0f);
+        const fs::path changed = CompanionPath(data, c.ext);
+        rewriteInSameSecond(changed);
+        const auto theirs = ReadBytes(changed);
+        const bool dataSet = std::string(c.ext) == "tb4";
+        reporter.Script({MsgAnswer::No});
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(),
+                    ElementsAre(docmsg::ChangedOnDiskText(Quoted(changed.filename().string()),
+                                                          false, Quoted("STATES.tb4"), dataSet),
+                                docmsg::kSaveCancelled));
+        EXPECT_EQ(ReadBytes(changed), theirs);
+        EXPECT_TRUE(doc.IsModified());
+        reporter.Clear();
+        doc.CloseDataSet();
+        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+    }
+
+    MakeDataSet(data);
+    WriteBytes(CompanionPath(data, "rdm"), {'o', 'l', 'd'});
+    DocumentTest::Open(data);
+    rewriteInSameSecond(CompanionPath(data, "rdm"));
+    const auto theirs = ReadBytes(CompanionPath(data, "rdm"));
+    doc.notesText = "mine";
+    reporter.Script({MsgAnswer::No});
+    EXPECT_FALSE(doc.SaveNotes());
+    EXPECT_THAT(reporter.Texts(),
+                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")), theirs);
 }
 
 }  // namespace
