@@ -44,6 +44,23 @@ private:
     unsigned before_;
 };
 
+// While it lives, the permission bits of files bind this thread (and the threads it starts) as
+// they bind any user: the superuser's power to read and write past them is set aside, and
+// given back at the end. Ok() is false when it could not be set aside.
+class PermissionsBind {
+public:
+    PermissionsBind();
+    ~PermissionsBind();
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    bool dropped_ = false;
+    unsigned effective_[2] = {};
+};
+
 // The names in a folder, sorted; none when it cannot be read.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
 
