@@ -2,19 +2,58 @@
 
 #include <sys/stat.h>
 
+#include <map>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
 namespace tb {
 
-FileStamp StampOf(const std::filesystem::path& path) {
+namespace {
+
+std::map<fs::path, std::pair<std::uint64_t, std::uint64_t>> g_injected;
+
+fs::path Resolved(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::absolute(path, ec), ec);
+    return ec ? path.lexically_normal() : p;
+}
+
+}  // namespace
+
+FileStamp StampOf(const fs::path& path) {
     FileStamp s;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) return s;
     s.present = true;
+    s.regular = S_ISREG(st.st_mode);
     s.dev = static_cast<std::uint64_t>(st.st_dev);
     s.ino = static_cast<std::uint64_t>(st.st_ino);
     s.size = static_cast<std::int64_t>(st.st_size);
     s.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     s.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    if (!g_injected.empty()) {
+        if (const auto it = g_injected.find(Resolved(path)); it != g_injected.end()) {
+            s.dev = it->second.first;
+            s.ino = it->second.second;
+        }
+    }
     return s;
+}
+
+bool StillTheStampedFile(const fs::path& stampedPath, const FileStamp& then, const FileStamp& now) {
+    if (!now.present || now.dev != then.dev || now.ino != then.ino) return false;
+    const FileStamp there = StampOf(stampedPath);
+    if (there.present && there.dev == now.dev && there.ino == now.ino) return true;
+    return now.size == then.size && now.mtimeSec == then.mtimeSec &&
+           now.mtimeNsec == then.mtimeNsec;
+}
+
+void InjectFileIdentity(const fs::path& path, std::uint64_t dev, std::uint64_t ino) {
+    if (path.empty())
+        g_injected.clear();
+    else
+        g_injected[Resolved(path)] = {dev, ino};
 }
 
 }  // namespace tb

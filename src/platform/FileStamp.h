@@ -10,6 +10,7 @@ namespace tb {
 
 struct FileStamp {
     bool present = false;  // false: nothing readable under the name (the fields are zero)
+    bool regular = false;  // a regular file (not a folder, device or pipe)
     std::uint64_t dev = 0;
     std::uint64_t ino = 0;
     std::int64_t size = 0;
@@ -21,5 +22,16 @@ struct FileStamp {
 
 // The file a path leads to (links followed), as it stands now.
 FileStamp StampOf(const std::filesystem::path& path);
+
+// Whether `now`, a file found by the device and inode of `then`, is still the file stamped as
+// `then` under `stampedPath`. A removed file's inode number goes to the next file made, so the
+// number alone does not tell: the stamped name must still lead to that file, or the file must
+// be unchanged since (the same file under a name it was moved to).
+bool StillTheStampedFile(const std::filesystem::path& stampedPath, const FileStamp& then,
+                         const FileStamp& now);
+
+// Test hook: the file at `path` is given this device and inode, as a file system does that
+// hands a removed file's inode to the next new file (an empty path clears every one given).
+void InjectFileIdentity(const std::filesystem::path& path, std::uint64_t dev, std::uint64_t ino);
 
 }  // namespace tb

@@ -7,12 +7,20 @@
 // which a second name of the same file (a hard link, another mount) finds. A lock ends with the
 // process that holds it, so the mark of a program that was killed is free to take: the file it
 // left behind counts for nothing.
+//
+// An inode number outlives its file: once the data set is removed or replaced on disk, the
+// next file made may get it. So the file mark holds the canonical path and the stamp (size,
+// time of last change) of the file it was taken for, renewed after each of the holder's own
+// saves, and counts only for a file that is still that one (see StillTheStampedFile). A mark
+// without a whole record (an older program's, or one being written) counts as before.
 #pragma once
 
 #include <sys/types.h>
 
 #include <filesystem>
 #include <string>
+
+#include "platform/FileStamp.h"
 
 namespace tb {
 
@@ -35,12 +43,13 @@ public:
     // mark until it is there). Any mark held before is let go first.
     Take TakeFor(const std::filesystem::path& dataSet);
     // After this program replaced the file (a save): the new file's identity is marked and the
-    // old one's let go.
+    // old one's let go; a file kept is marked as it stands now.
     void FileReplaced();
     void Release();
 
     bool Held() const { return path_.fd >= 0; }
-    // Whether `path` leads to the data set marked: the same canonical path, or the same file.
+    // Whether `path` leads to the data set marked: the same canonical path, or the same file
+    // (still the one marked, not a new file given its inode number).
     bool Covers(const std::filesystem::path& path) const;
 
 private:
@@ -49,12 +58,15 @@ private:
         std::filesystem::path file;
         pid_t owner = 0;  // a forked child shares the lock but never removes its file
     };
-    static Take LockMarkFile(const std::filesystem::path& file, Lock& lock);
+    // `forFile`: the file an identity mark is taken for; a mark held elsewhere for another file
+    // that had its inode number does not count (Unavailable: no mark for it under that name).
+    static Take LockMarkFile(const std::filesystem::path& file, Lock& lock,
+                             const FileStamp* forFile = nullptr);
     static void Unlock(Lock& lock);
+    void MarkIdentity(const FileStamp& file);
 
     std::filesystem::path canonical_;
-    dev_t dev_ = 0;
-    ino_t ino_ = 0;
+    FileStamp marked_;  // the file the identity mark is held for (present only while held)
     Lock path_;
     Lock identity_;
 };

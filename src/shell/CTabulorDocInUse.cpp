@@ -116,10 +116,9 @@ void CTabulorDoc::StampFilesOf(const fs::path& dataSetPath, bool notes) {
 bool CTabulorDoc::IsStampedDataSet(const fs::path& target) const {
     if (stampedDataSet_.empty()) return false;
     if (CanonicalDataSetPath(target) == CanonicalDataSetPath(stampedDataSet_)) return true;
-    // Another name of the same file (the stamp is the file as it was read).
-    const FileStamp now = StampOf(target);
-    return now.present && stamps_[0].present && now.dev == stamps_[0].dev &&
-           now.ino == stamps_[0].ino;
+    // Another name of the same file (the stamp is the file as it was read), and not a new file
+    // given its inode number after it was removed.
+    return stamps_[0].present && StillTheStampedFile(stampedDataSet_, stamps_[0], StampOf(target));
 }
 
 // The target's mark: this document's own, or taken now for a new target. False after a message

@@ -138,7 +138,8 @@ protected:
     // first use, then its second, and so on, until a save goes through (its files all new).
     // Each refused save must change nothing; `check` looks at its failed member. Returns how
     // many were refused.
-    int RefusedSaves(ReplaceStep step, int code, const std::function<void(const SetMember&)>& check) {
+    int RefusedSaves(ReplaceStep step, int code,
+                     const std::function<void(const SetMember&)>& check) {
         int refused = 0;
         for (int after = 0; after < 60; ++after) {
             SCOPED_TRACE("failing at use " + std::to_string(after));
@@ -308,8 +309,9 @@ TEST_F(ReplaceFaultsTest, AFileThatCannotBeReadRefusesTheSaveBeforeAnyRename) {
 
 // The settings file made write-only by its owner (mode 0200): the save names it and the cause,
 // and the file keeps its contents and its bits; once readable again the save goes through and
-// leaves no old contents beside it. The superuser reads any file, so that part needs a user.
-// A single replace never reads the file it replaces, and replaces it whole.
+// leaves no old contents beside it. The superuser reads any file: that part sets its power
+// aside, so the real open is refused as it is for any user. A single replace never reads the
+// file it replaces, and replaces it whole.
 TEST_F(ReplaceFaultsTest, AFileItsOwnerCannotReadIsNamedAndKeptBeforeAnyRename) {
     const fs::path ss4 = dir / "data.ss4";
     OldFiles(dir.Path());
@@ -321,12 +323,16 @@ TEST_F(ReplaceFaultsTest, AFileItsOwnerCannotReadIsNamedAndKeptBeforeAnyRename) 
     EXPECT_EQ(TextOf(ss4), "new data.ss4");
     EXPECT_EQ(FilesIn(dir.Path()), (std::vector<std::string>{"data.ss4", "data.tb4"}));
 
-    if (::geteuid() == 0) GTEST_SKIP() << "the superuser reads a file of mode 0200";
     OldFiles(dir.Path());
     fs::permissions(ss4, fs::perms::owner_write, fs::perm_options::replace);
     std::vector<SetMember> set = ThreeFiles(dir.Path());
     std::size_t failed = 99;
-    EXPECT_EQ(ReplaceFilesTogether(set, &failed), SetResult::Old);
+    {
+        const test::PermissionsBind bind;
+        ASSERT_TRUE(bind.Ok()) << "the superuser's power over permissions cannot be set aside";
+        ASSERT_EQ(std::ifstream(ss4).is_open(), false) << "a file of mode 0200 reads here";
+        EXPECT_EQ(ReplaceFilesTogether(set, &failed), SetResult::Old);
+    }
     EXPECT_EQ(failed, 1u);
     const FileError& error = set[1].outcome.error;
     EXPECT_EQ(error.code, EACCES);

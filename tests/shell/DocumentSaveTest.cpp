@@ -369,6 +369,61 @@ TEST_F(SaveTest, ADataSetOpenedThroughALinkIsSavedThroughIt) {
     ExpectEditIn(real);
 }
 
+// The data set's own name became a symbolic link after it was opened: to another file, or to
+// the data set itself moved elsewhere (the same file, unchanged). Save refuses it by name as
+// Save As does, before any question; nothing is written through the link, the link stays, and
+// the document keeps its changes for Save As.
+TEST_F(SaveTest, SaveRefusesADataSetWhoseNameBecameALink) {
+    struct Case {
+        const char* name;
+        bool survey;
+        bool toItself;  // the link leads to the data set, moved
+    };
+    const std::vector<Case> cases = {
+        {"link to another file", false, false},
+        {"link to the data set moved away", false, true},
+        {"survey set, link to another file", true, false},
+        {"survey set, link to the data set moved away", true, true},
+    };
+    const fs::path victim = dir / "victim.cfg";
+    const fs::path moved = dir / "moved.tb4";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetShape def;
+        if (c.survey) {
+            AllowSurveyFiles();
+            def.version = 104;
+            WriteBytes(CompanionPath(data, "ss4"), {'S', 'E', 'T'});
+        }
+        OpenAndEdit(def);
+        reporter.Clear();
+        WriteBytes(victim, {'k', 'e', 'y'});
+        const fs::path leadsTo = c.toItself ? moved : victim;
+        if (c.toItself)
+            fs::rename(data, moved);
+        else
+            fs::remove(data);
+        fs::create_symlink(leadsTo, data);
+        const auto before = ReadBytes(leadsTo);
+        const auto names = FilesIn(dir.Path());
+
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(RefusedTargetText(data, Refusal::Link)));
+        EXPECT_TRUE(fs::is_symlink(data));
+        EXPECT_EQ(fs::read_symlink(data), leadsTo);
+        EXPECT_EQ(ReadBytes(leadsTo), before);
+        EXPECT_EQ(FilesIn(dir.Path()), names);  // nothing written beside them
+        EXPECT_TRUE(doc.IsModified());
+        EXPECT_EQ(doc.dataSet.sourcePath, data);
+
+        reporter.Clear();
+        doc.CloseDataSet();
+        for (const fs::path& p :
+             {data, moved, victim, CompanionPath(data, "ss4"), CompanionPath(data, "tbr")})
+            fs::remove(p);
+    }
+}
+
 // Bytes behind the end of the data set's data (a copy tool's padding, say) stay out of the
 // working copy, and so out of the saved file.
 TEST_F(SaveTest, BytesAfterTheEndOfTheDataStayOutOfTheWorkingCopy) {

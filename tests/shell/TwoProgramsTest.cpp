@@ -2,15 +2,19 @@
 // files another program changed since they were read asks first, and the mark of a program
 // that was killed does not count. The other program is a second process (PeerProgram) with a
 // document of its own.
+#include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <fstream>
 #include <functional>
+#include <iostream>
 #include <map>
 
 #include "DocumentFixture.h"
+#include "platform/FileStamp.h"
 #include "platform/InUseMark.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
@@ -41,6 +45,45 @@ float OnDisk(const fs::path& path, int var, int p) {
 // Made an hour ago, as a data set is long before it is opened: a rewrite now shows in its time.
 void AgeFile(const fs::path& path) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// How a new file comes to have the inode number of one removed: from the file system (ext4
+// hands a freed number to the next file made in the folder at once), or from the test hook.
+enum class Given { ByFileSystem, ByHook };
+
+// Writes `bytes` (a data set made beforehand: making one takes numbers of its own) as a new
+// file at `path` with the inode number `freed` had, as `how` says: files are made until one
+// gets it from the file system, or, by the hook, until one gets another number, which the hook
+// then replaces. A file system that never hands a number out again (tmpfs, btrfs) leaves it to
+// the hook. Returns how it was given.
+Given MakeWithInodeOf(const FileStamp& freed, const fs::path& path,
+                      const std::vector<std::uint8_t>& bytes, Given how) {
+    std::vector<fs::path> others;  // kept until the end, so that their numbers stay taken
+    bool given = false;
+    for (int i = 0; i < 64; ++i) {
+        WriteBytes(path, bytes);
+        const FileStamp made = StampOf(path);
+        given = made.dev == freed.dev && made.ino == freed.ino;
+        if (given == (how == Given::ByFileSystem)) break;
+        others.push_back(path.parent_path() / ("filler" + std::to_string(i)));
+        fs::rename(path, others.back());
+    }
+    if (!fs::exists(path)) WriteBytes(path, bytes);
+    for (const fs::path& p : others) fs::remove(p);
+    if (how == Given::ByFileSystem && given) return how;
+    InjectFileIdentity(path, freed.dev, freed.ino);
+    return Given::ByHook;
+}
+
+// The bytes of a data set unlike the test's own (more cases).
+std::vector<std::uint8_t> UnrelatedDataSet(const fs::path& folder) {
+    DataSetShape def;
+    def.cases += 3;
+    const fs::path made = folder / "unrelated.tb4";
+    MakeDataSet(made, def);
+    auto bytes = ReadBytes(made);
+    fs::remove(made);
+    return bytes;
 }
 
 class TwoProgramsTest : public DocumentTest {
@@ -361,6 +404,25 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
          },
          false},
         {"dot-dot", [&] { return dir / "sub" / ".." / "STATES.tb4"; }, false},
+        // The file mark holds while the name it was taken under still leads to the file, or
+        // the file is as it was marked.
+        {"hard link, the file rewritten in place",
+         [&] {
+             fs::create_hard_link(data, dir / "hard.tb4");
+             auto bytes = ReadBytes(data);
+             bytes.push_back(0);
+             std::ofstream(data, std::ios::binary | std::ios::in | std::ios::out)
+                 .write(reinterpret_cast<const char*>(bytes.data()),
+                        static_cast<std::streamsize>(bytes.size()));
+             return dir / "hard.tb4";
+         },
+         false},
+        {"moved to another name",
+         [&] {
+             fs::rename(data, dir / "moved.tb4");
+             return dir / "moved.tb4";
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -381,6 +443,7 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
         doc.CloseDataSet();
         for (const char* extra : {"link.tb4", "hard.tb4"}) fs::remove(dir / extra);
         fs::remove(dir / "sub" / "d");
+        if (fs::exists(dir / "moved.tb4")) fs::rename(dir / "moved.tb4", data);
     }
 }
 
@@ -477,6 +540,187 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
     doc.notesText = "mine again";
     EXPECT_TRUE(doc.SaveNotes());  // its own write is no change to ask about
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// A data set another program holds is removed, or replaced by another file renamed over it,
+// and a new, unrelated data set nearby gets its inode number. The other program's mark of the
+// old file outlived it: opening the new one says nothing, it saves, and it is this program's
+// (a third program is told). The other program still holds the data set's own name.
+TEST_F(TwoProgramsTest, AMarkThatOutlivedItsFileDoesNotCountForANewFileWithItsNumber) {
+    const fs::path fresh = dir / "FRESH.tb4";
+    const std::string toldFresh = PeerAsks(docmsg::InUseAtOpenText(Quoted("FRESH.tb4")));
+    for (bool replaced : {false, true}) {
+        for (Given how : {Given::ByFileSystem, Given::ByHook}) {
+            SCOPED_TRACE(std::string(replaced ? "replaced" : "removed") +
+                         (how == Given::ByHook ? ", number given by the hook" : ""));
+            PeerProgram holder;
+            ASSERT_EQ(PeerProgram::Result(holder.Do("open " + data.string())), 1);
+            EXPECT_EQ(PeerProgram::Result(holder.Do("set 1 1 11")), 1);  // its own copy now
+            const auto unrelated = UnrelatedDataSet(dir.Path());
+            if (replaced) MakeDataSet(dir / "incoming.tb4");
+            const FileStamp freed = StampOf(data);
+            if (replaced)
+                fs::rename(dir / "incoming.tb4", data);
+            else
+                fs::remove(data);
+            const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
+            if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+            ASSERT_EQ(StampOf(fresh).ino, freed.ino);
+
+            DocumentTest::Open(fresh);  // no message
+            EXPECT_FALSE(doc.OpenedReadOnly());
+            EditHere(22.0f);
+            doc.OnFileSave();
+            EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+            EXPECT_EQ(OnDisk(fresh, 1, 2), 22.0f);
+            reporter.Clear();
+
+            // Both marks still count for what they hold.
+            PeerProgram third;
+            third.Do("answer no");
+            third.Do("answer no");
+            const auto toldHere = third.Do("open " + fresh.string());
+            EXPECT_EQ(PeerProgram::Result(toldHere), 0);
+            EXPECT_THAT(PeerProgram::Words(toldHere), ElementsAre(toldFresh));
+            if (replaced) {
+                const auto toldThere = third.Do("open " + data.string());
+                EXPECT_EQ(PeerProgram::Result(toldThere), 0);
+                EXPECT_THAT(PeerProgram::Words(toldThere),
+                            ElementsAre(PeerAsks(docmsg::InUseAtOpenText(Quoted("STATES.tb4")))));
+            }
+            doc.CloseDataSet();
+            InjectFileIdentity({}, 0, 0);
+            fs::remove(fresh);
+            MakeDataSet(data);
+            AgeFile(data);
+        }
+    }
+}
+
+// This program's data set is removed, or replaced, on disk and a new data set another program
+// then opens gets its number: that one is told nothing, and this program's Save As over it is
+// refused while the other holds it; once the other has closed, Save As replaces it without
+// asking about changes on disk, since it is not the file this program read.
+TEST_F(TwoProgramsTest, ANewFileWithTheNumberOfThisProgramsDataSetIsNotTakenForIt) {
+    const fs::path fresh = dir / "FRESH.tb4";
+    for (bool replaced : {false, true}) {
+        for (Given how : {Given::ByFileSystem, Given::ByHook}) {
+            SCOPED_TRACE(std::string(replaced ? "replaced" : "removed") +
+                         (how == Given::ByHook ? ", number given by the hook" : ""));
+            DocumentTest::Open(data);
+            EditHere(22.0f);
+            const auto unrelated = UnrelatedDataSet(dir.Path());
+            if (replaced) MakeDataSet(dir / "incoming.tb4");
+            const FileStamp freed = StampOf(data);
+            if (replaced)
+                fs::rename(dir / "incoming.tb4", data);
+            else
+                fs::remove(data);
+            const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
+            if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+            const auto theirs = ReadBytes(fresh);
+            {
+                PeerProgram other;
+                const auto opened = other.Do("open " + fresh.string());
+                EXPECT_EQ(PeerProgram::Result(opened), 1);
+                EXPECT_THAT(PeerProgram::Words(opened), IsEmpty());
+                ui.answers = {fresh};
+                doc.OnFileSaveAs();
+                EXPECT_THAT(reporter.Texts(),
+                            ElementsAre(docmsg::InUseNoReplaceText(Quoted("FRESH.tb4"))));
+                EXPECT_EQ(ReadBytes(fresh), theirs);
+                EXPECT_TRUE(doc.IsModified());
+                reporter.Clear();
+            }
+            ui.answers = {fresh};
+            doc.OnFileSaveAs();
+            EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+            EXPECT_EQ(OnDisk(fresh, 1, 2), 22.0f);
+            reporter.Clear();
+            doc.CloseDataSet();
+            InjectFileIdentity({}, 0, 0);
+            for (const char* name : {"FRESH.tb4", "FRESH.rdm"}) fs::remove(dir / name);
+            MakeDataSet(data);
+            AgeFile(data);
+        }
+    }
+}
+
+// Another writer rewrites a file of the set in place, keeping its size (and so its inode), in
+// the same second as the stamp this program took: only the nanoseconds of its time differ. The
+// save still asks, names the file, and No leaves the other's bytes; so does saving the notes.
+TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
+    AllowSurveyFiles();
+    // In place, one byte changed; then its time set to the stamp's second with other
+    // nanoseconds.
+    const auto rewriteInSameSecond = [](const fs::path& p) {
+        const FileStamp before = StampOf(p);
+        auto bytes = ReadBytes(p);
+        bytes.back() ^= 0x55;
+        {
+            std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
+            f.write(reinterpret_cast<const char*>(bytes.data()),
+                    static_cast<std::streamsize>(bytes.size()));
+        }
+        const timespec times[2] = {{before.mtimeSec, before.mtimeNsec},
+                                   {before.mtimeSec, (before.mtimeNsec + 500000000) % 1000000000}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+        const FileStamp after = StampOf(p);
+        ASSERT_EQ(after.ino, before.ino);
+        ASSERT_EQ(after.size, before.size);
+        ASSERT_EQ(after.mtimeSec, before.mtimeSec);
+        ASSERT_NE(after.mtimeNsec, before.mtimeNsec);
+    };
+    struct Case {
+        const char* name;
+        const char* ext;
+        bool survey;
+    };
+    const std::vector<Case> cases = {
+        {"data set", "tb4", false},
+        {"survey data set", "tb4", true},
+        {"settings", "ss4", true},
+        {"response master", "tbr", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DataSetShape def;
+        if (c.survey) {
+            def.version = 104;
+            MakeDataSet(CompanionPath(data, "tbr"), def);
+            WriteBytes(CompanionPath(data, "ss4"), {'S', 'E', 'T'});
+        }
+        MakeDataSet(data, def);
+        DocumentTest::Open(data);
+        EditHere(22.0f);
+        const fs::path changed = CompanionPath(data, c.ext);
+        rewriteInSameSecond(changed);
+        const auto theirs = ReadBytes(changed);
+        const bool dataSet = std::string(c.ext) == "tb4";
+        reporter.Script({MsgAnswer::No});
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(),
+                    ElementsAre(docmsg::ChangedOnDiskText(Quoted(changed.filename().string()),
+                                                          false, Quoted("STATES.tb4"), dataSet),
+                                docmsg::kSaveCancelled));
+        EXPECT_EQ(ReadBytes(changed), theirs);
+        EXPECT_TRUE(doc.IsModified());
+        reporter.Clear();
+        doc.CloseDataSet();
+        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+    }
+
+    MakeDataSet(data);
+    WriteBytes(CompanionPath(data, "rdm"), {'o', 'l', 'd'});
+    DocumentTest::Open(data);
+    rewriteInSameSecond(CompanionPath(data, "rdm"));
+    const auto theirs = ReadBytes(CompanionPath(data, "rdm"));
+    doc.notesText = "mine";
+    reporter.Script({MsgAnswer::No});
+    EXPECT_FALSE(doc.SaveNotes());
+    EXPECT_THAT(reporter.Texts(),
+                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")), theirs);
 }
 
 }  // namespace

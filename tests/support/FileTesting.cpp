@@ -1,11 +1,16 @@
 #include "support/FileTesting.h"
 
 #include "platform/BinFile.h"
+#include "platform/FileStamp.h"
 #include "platform/ReplaceFile.h"
+
+#include <linux/capability.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -16,6 +21,7 @@ void ClearInjectedFailures() {
     BinFile::InjectCrashAt(-1);
     for (int s = 0; s <= static_cast<int>(ReplaceStep::Crypto); ++s)
         InjectReplaceFailure(static_cast<ReplaceStep>(s), 0);
+    InjectFileIdentity({}, 0, 0);
 }
 
 void InjectRenameFaults(bool swaps, const std::vector<int>& failing) {
@@ -50,6 +56,41 @@ std::string PermissionsNotKeptText(const fs::path& file) {
 ScopedUmask::ScopedUmask(unsigned mask) : before_(::umask(static_cast<mode_t>(mask))) {}
 ScopedUmask::~ScopedUmask() { ::umask(static_cast<mode_t>(before_)); }
 void ScopedUmask::Set(unsigned mask) const { ::umask(static_cast<mode_t>(mask)); }
+
+namespace {
+
+// The powers that let the superuser past a file's permission bits.
+constexpr unsigned kPastPermissions = (1u << CAP_DAC_OVERRIDE) | (1u << CAP_DAC_READ_SEARCH);
+
+bool Capabilities(__user_cap_data_struct (&data)[2], bool set) {
+    __user_cap_header_struct head{_LINUX_CAPABILITY_VERSION_3, 0};
+    return ::syscall(set ? SYS_capset : SYS_capget, &head, data) == 0;
+}
+
+}  // namespace
+
+// Only the effective set is lowered: the powers stay permitted, so they can be raised again.
+PermissionsBind::PermissionsBind() {
+    __user_cap_data_struct data[2] = {};
+    if (!Capabilities(data, false)) return;
+    effective_[0] = data[0].effective;
+    effective_[1] = data[1].effective;
+    if ((data[0].effective & kPastPermissions) == 0) {
+        ok_ = true;
+        return;
+    }
+    data[0].effective &= ~kPastPermissions;
+    ok_ = dropped_ = Capabilities(data, true);
+}
+
+PermissionsBind::~PermissionsBind() {
+    if (!dropped_) return;
+    __user_cap_data_struct data[2] = {};
+    if (!Capabilities(data, false)) return;
+    data[0].effective = effective_[0];
+    data[1].effective = effective_[1];
+    (void)Capabilities(data, true);
+}
 
 std::vector<std::string> FilesIn(const fs::path& folder) {
     std::vector<std::string> names;

@@ -8,8 +8,8 @@
 
 namespace tb::test {
 
-// Takes back every injected file failure: the failing write, the crash and each failing step
-// of a replace, so that no test leaves one armed for the next.
+// Takes back every injected file failure: the failing write, the crash, each failing step of a
+// replace and each file identity given, so that no test leaves one armed for the next.
 void ClearInjectedFailures();
 
 // Renames failing with EIO at the uses in `failing` (0 the next one); a list that ends in
@@ -42,6 +42,23 @@ public:
 
 private:
     unsigned before_;
+};
+
+// While it lives, the permission bits of files bind this thread (and the threads it starts) as
+// they bind any user: the superuser's power to read and write past them is set aside, and
+// given back at the end. Ok() is false when it could not be set aside.
+class PermissionsBind {
+public:
+    PermissionsBind();
+    ~PermissionsBind();
+    PermissionsBind(const PermissionsBind&) = delete;
+    PermissionsBind& operator=(const PermissionsBind&) = delete;
+    bool Ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+    bool dropped_ = false;
+    unsigned effective_[2] = {};
 };
 
 // The names in a folder, sorted; none when it cannot be read.
