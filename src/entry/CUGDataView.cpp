@@ -654,6 +654,14 @@ bool CUGDataView::LeavePanel() {
     return true;
 }
 
+void CUGDataView::StayOnPanel() {
+    // The update ended the run; it goes on, and the next leaving updates again.
+    if (!left_) return;
+    left_ = false;
+    task_.ResumeRun();
+    OnUpdate();
+}
+
 int CUGDataView::Print() {
     FinishEdit();
     QPrinter printer(QPrinter::HighResolution);
