@@ -744,6 +744,7 @@ void NewVarView::OnGoTo() {
     TakeGrid();
     editor_->OnGoTo(typed);
     ShowDefinition();
+    if (!editor_->NameLacking().empty()) name_->setFocus();  // the name to mend first
 }
 
 void NewVarView::OnVariableNumber(int requested) {
@@ -751,7 +752,8 @@ void NewVarView::OnVariableNumber(int requested) {
     const int from = editor_->CurrentNumber();
     editor_->MoveTo(requested);
     ShowDefinition();
-    if (std::abs(editor_->CurrentNumber() - from) < 2) name_->setFocus();
+    if (std::abs(editor_->CurrentNumber() - from) < 2 || !editor_->NameLacking().empty())
+        name_->setFocus();
 }
 
 void NewVarView::SpinBy(int delta) {
@@ -767,6 +769,7 @@ bool NewVarView::LeavePanel() {
     TakeGrid();
     const bool left = editor_->Leave();
     ShowDefinition();
+    if (!left && !editor_->NameLacking().empty()) name_->setFocus();
     return left;
 }
 

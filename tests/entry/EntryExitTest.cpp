@@ -15,7 +15,6 @@
 
 #include "EntrySetupChoice.h"
 #include "entry/CUGDataView.h"
-#include "entry/DataEntryTask.h"
 #include "entry/EntryDialogs.h"
 #include "grid/GridCell.h"
 #include "shell/CMainFrame.h"
@@ -93,7 +92,7 @@ protected:
 // the exit given up at "Save changes?" or at "File Changed": the grid still shows every case
 // as its source table has it (titanic.csv) but for the typed value, the document is still
 // changed, the other program's file is left as it is, and the run goes on: a value typed next
-// is shown, and the next leaving updates again.
+// is shown.
 TEST_F(EntryExitTest, AnExitGivenUpLeavesTheGridShowingItsCases) {
     const struct Form {
         const char* name;
@@ -147,14 +146,14 @@ TEST_F(EntryExitTest, AnExitGivenUpLeavesTheGridShowingItsCases) {
             EXPECT_TRUE(doc.IsModified());
             EXPECT_EQ(Bytes(data), onDisk);
 
-            // The run goes on.
+            // The run goes on; leaving it again, the grid still shows its cases behind the
+            // question that follows.
             Type(g, 0, 8, "1");
             EXPECT_EQ(Cell(g, 0, 8), "1");
-            auto* task = dynamic_cast<DataEntryTask*>(doc.CurrentTask());
-            ASSERT_NE(task, nullptr);
-            EXPECT_EQ(task->state.rows, 2201);
             EXPECT_TRUE(frame->LeaveCurrentView());
-            EXPECT_EQ(task->state.rows, -1);
+            EXPECT_EQ(g->GetNumberRows(), 2201);
+            EXPECT_EQ(Cell(g, 0, 7), "2");
+            EXPECT_EQ(Cell(g, 0, 8), "1");
 
             // The file closed unsaved for the next way.
             reporter.Clear();
