@@ -804,9 +804,11 @@ TEST_F(QuestionEntryTest, FormGoesOnAfterSaveOrAnExitGivenUp) {
         }
         EXPECT_EQ(form->Run().CurrentCase(), -1);
         EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
-        ASSERT_NO_FATAL_FAILURE(SaveAndOpenAgain());
-        ASSERT_EQ(doc.dataSet.header.NumCases(), cases + 1);
-        for (int v = 1; v <= 4; ++v) EXPECT_EQ(Stored(v, cases), answers[v - 1]) << v;
+        SaveAndOpenAgain();
+        EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+        if (doc.dataSet.header.NumCases() == cases + 1) {
+            for (int v = 1; v <= 4; ++v) EXPECT_EQ(Stored(v, cases), answers[v - 1]) << v;
+        }
 
         // All Cases: the first case answered after the pause goes on to the second.
         ClosePanel();
@@ -815,7 +817,7 @@ TEST_F(QuestionEntryTest, FormGoesOnAfterSaveOrAnExitGivenUp) {
         task->state.variables = {VarNamed("DIVISION")};
         ShowForm();
         way.pause(*form);
-        ASSERT_EQ(form->Run().CurrentCase(), 0);
+        EXPECT_EQ(form->Run().CurrentCase(), 0);
         Key(form->List(), Qt::Key_Return);
         EXPECT_EQ(reporter.Last(), kCaseCompleteQuestion);
         EXPECT_EQ(form->Run().CurrentCase(), 1);
