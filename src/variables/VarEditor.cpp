@@ -273,8 +273,8 @@ bool VarEditor::OnRangeCheck(bool checked) {
 bool VarEditor::OnNameTyped(const TypedText& typed) {
     bool named = true;
     for (char32_t c : typed.lacking)
-        named = named && std::find(name_lacking_.begin(), name_lacking_.end(), c) !=
-                             name_lacking_.end();
+        named = named &&
+                std::find(name_lacking_.begin(), name_lacking_.end(), c) != name_lacking_.end();
     name_lacking_ = typed.lacking;
     if (!named) ReportMessage(UnstorableLettersMessage(name_lacking_));
     return name_lacking_.empty();

@@ -104,9 +104,7 @@ TEST_F(EntryExitTest, AnExitGivenUpLeavesTheGridShowingItsCases) {
         std::vector<std::string> captions;  // of the boxes the exit shows
     } ways[] = {
         {"cancelled at Save changes", {MsgAnswer::Cancel}, {""}},
-        {"No at File Changed",
-         {MsgAnswer::Yes, MsgAnswer::No},
-         {"", "File Changed", ""}},
+        {"No at File Changed", {MsgAnswer::Yes, MsgAnswer::No}, {"", "File Changed", ""}},
     };
     const fs::path data = dir / "TITANIC.tb4";
     for (const Form& form : forms) {

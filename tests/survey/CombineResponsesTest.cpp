@@ -760,9 +760,7 @@ TEST_F(CombineTest, ANewCombinedFileFollowsTheUmaskAndAnOlderOneKeepsItsBits) {
     const auto bits = [](const fs::path& p) {
         return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::all);
     };
-    const struct {
-        unsigned umask, expected;
-    } cases[] = {{022, 0644}, {027, 0640}};
+    const struct { unsigned umask, expected; } cases[] = {{022, 0644}, {027, 0640}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.umask);
         const fs::path fresh = dir / "answers.tb4", older = dir / "older.tb4",

@@ -275,8 +275,10 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
         }
     };
     const std::string why = ": texts hold Western European letters (Windows-1252) only. ";
-    const std::string greekName = "Tabulor cannot store the letters \u039d, \u03af, \u03ba, "
-                                  "\u03bf and \u03c2" + why + "Please replace them.";
+    const std::string greekName =
+        "Tabulor cannot store the letters \u039d, \u03af, \u03ba, "
+        "\u03bf and \u03c2" +
+        why + "Please replace them.";
     const struct Edit {
         const char* name;
         std::function<QString()> make;  // makes the edit; gives the box's text afterwards
@@ -290,11 +292,13 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
              keys(name, QStringLiteral("Dvo\u0159\u00e1k"));
              return name->text();
          },
-         QStringLiteral("Dvo\u0159\u00e1k"), "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
+         QStringLiteral("Dvo\u0159\u00e1k"),
+         "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
         {"name pasted",
          [&] {
              name->selectAll();
-             QApplication::clipboard()->setText(QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
+             QApplication::clipboard()->setText(
+                 QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
              name->paste();
              return name->text();
          },
@@ -302,7 +306,8 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
         {"description pasted",
          [&] {
              description->selectAll();
-             description->insertPlainText(QStringLiteral("\u03a0\u03ac\u03c1\u03bf\u03c2, Zo\u00eb"));
+             description->insertPlainText(
+                 QStringLiteral("\u03a0\u03ac\u03c1\u03bf\u03c2, Zo\u00eb"));
              return description->toPlainText();
          },
          QStringLiteral(", Zo\u00eb"),
@@ -385,7 +390,7 @@ TEST_F(NewVarViewTest, LeavingWithANameTheFileCannotHoldAsksToDiscard) {
                   "(Windows-1252) only. Please replace it.");
         EXPECT_EQ(reporter.Texts()[1], kLeaveRefusedQuestion);
         EXPECT_EQ(name->text(), answer == MsgAnswer::Yes ? QStringLiteral("DIVISION")
-                                                          : QStringLiteral("Dvo\u0159\u00e1k"));
+                                                         : QStringLiteral("Dvo\u0159\u00e1k"));
         EXPECT_EQ(Var("DIVISION"), n);
     }
 }
