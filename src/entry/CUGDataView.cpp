@@ -650,8 +650,17 @@ bool CUGDataView::LeavePanel() {
     FinishEdit();
     if (left_) return true;
     left_ = true;
+    // The update runs now, so that a save asked for next holds what it recomputes; the grid
+    // goes on showing the run's cases behind that question, and after it when the panel stays.
     task_.UpdateDependentRecodes();
+    task_.ResumeRun();
     return true;
+}
+
+void CUGDataView::StayOnPanel() {
+    // The run goes on; the next leaving updates again.
+    left_ = false;
+    OnUpdate();
 }
 
 int CUGDataView::Print() {

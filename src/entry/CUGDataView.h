@@ -112,6 +112,7 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate() override;
     bool LeavePanel() override;
+    void StayOnPanel() override;
     bool OnCommand(int id, std::intptr_t arg) override;
     bool OnUpdateCommand(int id, CommandState& state) override;
 

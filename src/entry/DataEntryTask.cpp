@@ -208,9 +208,15 @@ void DataEntryTask::FinishPendingEntry() {
     if (state.listing || rows == -1) return;
     bool changed = false;
     tb::UpdateDependentRecodes(Document().dataSet, state, runner, &changed);
+    ResumeRun();
+    if (questionView && EntryPanel() == kQuestionEntryPanel) questionView->GoOn();
+    if (changed) Document().SetModifiedFlag(true);
+}
+
+void DataEntryTask::ResumeRun() {
+    if (state.listing || state.rows != -1) return;
     state.rows = state.caseMode == 2 ? static_cast<std::int32_t>(state.rowOrder.size())
                                      : Document().dataSet.header.NumCases();
-    if (changed) Document().SetModifiedFlag(true);
 }
 
 }  // namespace tb

@@ -41,6 +41,9 @@ public:
     bool BuildEntryLists();
     // The update when the grid is left (once per panel).
     bool UpdateDependentRecodes();
+    // After the update has ended the run, when its panel stays shown after all (a close or
+    // switch given up): the run goes on over the rows the update left.
+    void ResumeRun();
     bool Listing() const { return index_ == kTaskListData; }
     // The panel of the run's form: 44 the grid, 51 the grid with questions, 50 by case.
     int EntryPanel() const;

@@ -254,6 +254,18 @@ bool QuestionEntry::LeavePanel() {
     return true;
 }
 
+void QuestionEntry::StayOnPanel() {
+    // The update ended the run; it goes on, and the next leaving updates again.
+    if (!left_) return;
+    left_ = false;
+    task_.ResumeRun();
+    GoOn();
+}
+
+void QuestionEntry::GoOn() {
+    if (started_) run_.Resume();
+}
+
 void BuildQuestionEntryBar(DialogBar& bar) {
     auto* grid = new QWidget;
     auto* rows = new QVBoxLayout(grid);

@@ -36,11 +36,14 @@ public:
     void OnInitialUpdate() override;
     void OnUpdate() override;
     bool LeavePanel() override;
+    void StayOnPanel() override;
     void OnBarNotify(int controlId, BarNotify code, int value) override;
     bool OnPrivateMessage(int id, std::intptr_t arg) override;
 
     // Writes a typed answer, validated, without moving (Save, leaving). False when refused.
     bool CommitPending();
+    // After the update after entry, the form staying: its run goes on (QuestionRun::Resume).
+    void GoOn();
     // Commits the answer and shows the next (or previous) question, or the menu at the end.
     void CommitAndMove(bool forward);
 

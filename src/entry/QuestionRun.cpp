@@ -237,6 +237,13 @@ bool QuestionRun::CommitOnly() {
     return Write() == 1;
 }
 
+void QuestionRun::Resume() {
+    if (s_.caseMode != 0 || s_.listing || case_ < 0 || case_ < s_.rows) return;
+    const std::int32_t row = AppendEntryCase(f_, s_);
+    if (row >= 0) InitNewCase(f_, s_, s_.rowOrder[row], runner_);
+    case_ = row;
+}
+
 QuestionRun::Move QuestionRun::Commit(bool forward) {
     if (case_ < 0) return Move::Finished;
     // Back from an answer nobody typed: there is none to write or compare (the box of a rekey

@@ -72,6 +72,10 @@ public:
     Move Commit(bool forward);
     // Commits a typed answer without moving (leaving the panel, Save). False when refused.
     bool CommitOnly();
+    // The run goes on after the update after entry (Save, a close given up): a next-case run
+    // whose new case it dropped unanswered stands on a new case again, unless none can be
+    // made (entry is then over: the current case is -1).
+    void Resume();
 
     int CurrentCase() const { return case_; }
     int CurrentQuestion() const { return question_; }

@@ -48,6 +48,7 @@ public:
     int SwitchPanelAndPost(int panelId, int command) override;
     int CurrentPanel() const override { return currentPanel_; }
     bool LeaveCurrentView() override;
+    void StayOnCurrentView() override;
     void UpdateViews() override;
     ProgressSink* OperationProgress() override;
     PanelView* CurrentView() const { return currentView_; }

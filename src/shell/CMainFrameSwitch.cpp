@@ -70,7 +70,10 @@ int CMainFrame::SwitchPanelAndPost(int panelId, int command) {
     if (!view) {
         // A panel the current task does not own: it has said so; stay where we are.
         view = CreatePanelView(panelId);
-        if (!view) return 0;
+        if (!view) {
+            StayOnCurrentView();
+            return 0;
+        }
         AdoptView(view, panelId);
     }
 
@@ -98,6 +101,10 @@ int CMainFrame::SwitchPanelAndPost(int panelId, int command) {
 
 bool CMainFrame::LeaveCurrentView() {
     return !currentView_ || currentView_->LeavePanel();
+}
+
+void CMainFrame::StayOnCurrentView() {
+    if (currentView_) currentView_->StayOnPanel();
 }
 
 void CMainFrame::ShowToolbarButton(int commandId, bool show) {

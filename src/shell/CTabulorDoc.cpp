@@ -49,7 +49,10 @@ int CTabulorDoc::ShowTask(int index) {
         task->reopened = 1;
     } else {
         std::unique_ptr<TaskBase> made = CreateTask(index);
-        if (!made) return -1;
+        if (!made) {
+            if (frame_) frame_->StayOnCurrentView();
+            return -1;
+        }
         task = made.get();
         tasks_[index] = std::move(made);
         task->selectionMade = 0;

@@ -150,11 +150,15 @@ bool CTabulorDoc::SaveModified() {
     if (!filePath.empty()) name = dataSet.displayName.empty() ? title : dataSet.displayName;
     const MsgAnswer answer =
         CurrentReporter().AskYesNoCancel("Save changes to " + Utf8ToCp1252(name) + "?");
-    if (answer == MsgAnswer::Cancel) return false;
-    CommitGridEdit();
-    if (answer == MsgAnswer::No) return true;
-    OnFileSave();
-    return !IsModified();
+    if (answer != MsgAnswer::Cancel) {
+        CommitGridEdit();
+        if (answer == MsgAnswer::No) return true;
+        OnFileSave();
+        if (!IsModified()) return true;
+    }
+    // Cancelled, or the save did not happen: the user stays where the close found them.
+    if (frame_) frame_->StayOnCurrentView();
+    return false;
 }
 
 bool CTabulorDoc::OnCommand(int id, std::intptr_t arg) {

@@ -14,6 +14,9 @@ public:
     int SwitchPanel(int panelId) { return SwitchPanelAndPost(panelId, 0); }
     // The shown view's leaving step (PanelView::LeavePanel); false keeps the user on it.
     virtual bool LeaveCurrentView() { return true; }
+    // After LeaveCurrentView, when what it was for was given up: the view goes on
+    // (PanelView::StayOnPanel).
+    virtual void StayOnCurrentView() {}
     // The panel id of the view now shown.
     virtual int CurrentPanel() const = 0;
     // Asks every view of the document to show the document's state again.

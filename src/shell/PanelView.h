@@ -29,6 +29,9 @@ public:
     // The leaving step, before the frame switches away from the view, the file closes or the
     // program ends: the view finishes pending work. False keeps the user on the view.
     virtual bool LeavePanel() { return true; }
+    // The leaving step ran, but the switch, close or exit it was for was given up (a save
+    // question cancelled, a save refused): the view goes on as it was before it.
+    virtual void StayOnPanel() {}
     // A private message posted to the view; true when handled.
     virtual bool OnPrivateMessage(int id, std::intptr_t arg) { return false; }
 

@@ -992,7 +992,7 @@ int CombineEngine::SaveCombined(const fs::path& target) {
         return 0;
     ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
-        !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse, NewFileMode::Private)) {
+        !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse)) {
         // The cause: the replace's, or the combined file's own when its header failed.
         const FileError why =
             outcome.error.code != 0 || !combined.file.IsOpen()

@@ -272,15 +272,14 @@ void NewVarView::BuildForm() {
     if (enhanced) grid_->SetCellText(2, -1, "Category Name");
 
     // Edits go to the editor's current definition.
-    // Letters the file cannot hold are refused as they are typed, as the name rules are: the
-    // rest of the text stays, and the message names them.
+    // A name with letters the file cannot hold stays in the box as typed, the letters named,
+    // for the user to mend; the name rules apply to a name the file can hold.
     connect(name_, &QLineEdit::textEdited, this, [this](const QString& typed) {
-        std::vector<char32_t> lacking;
-        const QString t = WithoutUnstorable(typed, lacking);
-        if (!lacking.empty()) name_->setText(t);
-        const QString shown = Q(editor_->OnNameChange(S(t)));
-        if (shown != t) name_->setText(shown);
-        if (!lacking.empty()) ReportMessage(UnstorableLettersMessage(lacking));
+        const TypedText t = TypedLetters(typed);
+        if (editor_->OnNameTyped(t)) {
+            const QString shown = Q(editor_->OnNameChange(t.bytes));
+            if (shown != typed) name_->setText(shown);
+        }
         UpdateButtons();
     });
     connect(description_, &QPlainTextEdit::textChanged, this, [this] {
@@ -540,7 +539,9 @@ void NewVarView::ShowDefinition() {
     showing_ = true;
     VarEditor& e = *editor_;
     const VarDefinition& d = e.current;
-    name_->setText(d.name.empty() ? QStringLiteral("undefined") : Q(d.name));
+    // A name still to be mended stays as typed.
+    if (e.NameLacking().empty())
+        name_->setText(d.name.empty() ? QStringLiteral("undefined") : Q(d.name));
     descriptionLimit_ = std::max<int>(256, static_cast<int>(d.description.size()));
     description_->setPlainText(Q(d.description));
     if (editor_->SurveyMode()) ShowSurveyItem();
@@ -570,7 +571,7 @@ void NewVarView::ShowNumber() {
 
 void NewVarView::UpdateButtons() {
     const VarEditor& e = *editor_;
-    reset_->setEnabled(e.Changed() && !e.current.name.empty());
+    reset_->setEnabled((e.Changed() && !e.current.name.empty()) || !e.NameLacking().empty());
     Control(kInsert)->setEnabled(e.ExistingShown() && !e.InsertPending());
     Control(kDelete)->setEnabled(e.ExistingShown() || e.InsertPending());
     Control(kCopy)->setEnabled(e.CanCopy());
@@ -598,7 +599,7 @@ BankMoveAsks MoveAsks(CTabulorDoc& doc, DataSetFile& f, QWidget* parent) {
 
 void NewVarView::OnSelectFromBank() {
     QuestionBank& bank = task_.bank;
-    if (!BankReadyForPick(bank)) return;
+    if (!editor_->CheckNameStorable() || !BankReadyForPick(bank)) return;
     TakeGrid();
     VarSelection block;
     block.dataSet = &bank.File();
@@ -611,6 +612,7 @@ void NewVarView::OnSelectFromBank() {
 }
 
 void NewVarView::OnAddToBank() {
+    if (!editor_->CheckNameStorable()) return;
     TakeGrid();
     AddQuestionToBank(*editor_, task_.bank, MoveAsks(task_.Document(), editor_->File(), this));
     ShowDefinition();
@@ -656,6 +658,7 @@ void NewVarView::OnEditRecode() {
     if (!e.ExistingShown() || e.saved.recodeKind == 0) return;
     const int d = e.CurrentNumber();
     const int kind = e.saved.recodeKind;
+    if (!e.CheckNameStorable()) return;
     const RecodeWizardLauncher launcher = RecodeWizardOf(kind);
     EditRecodeDlg dlg(kind, this);
     if (!launcher) {
@@ -741,6 +744,7 @@ void NewVarView::OnGoTo() {
     TakeGrid();
     editor_->OnGoTo(typed);
     ShowDefinition();
+    if (!editor_->NameLacking().empty()) name_->setFocus();  // the name to mend first
 }
 
 void NewVarView::OnVariableNumber(int requested) {
@@ -748,7 +752,8 @@ void NewVarView::OnVariableNumber(int requested) {
     const int from = editor_->CurrentNumber();
     editor_->MoveTo(requested);
     ShowDefinition();
-    if (std::abs(editor_->CurrentNumber() - from) < 2) name_->setFocus();
+    if (std::abs(editor_->CurrentNumber() - from) < 2 || !editor_->NameLacking().empty())
+        name_->setFocus();
 }
 
 void NewVarView::SpinBy(int delta) {
@@ -764,6 +769,7 @@ bool NewVarView::LeavePanel() {
     TakeGrid();
     const bool left = editor_->Leave();
     ShowDefinition();
+    if (!left && !editor_->NameLacking().empty()) name_->setFocus();
     return left;
 }
 

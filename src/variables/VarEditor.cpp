@@ -65,6 +65,7 @@ VarEditor::VarEditor(DataSetFile& f) : f_(f) {
 }
 
 void VarEditor::ClearForNewVariable() {
+    name_lacking_.clear();  // the box shows the name loaded
     saved = ClearedDefinition(unset_);
     def = VarSpec{};
     def.fresh = true;
@@ -266,6 +267,22 @@ bool VarEditor::OnRangeCheck(bool checked) {
         maxText.clear();
     }
     current.range = DefRange::Off;
+    return false;
+}
+
+bool VarEditor::OnNameTyped(const TypedText& typed) {
+    bool named = true;
+    for (char32_t c : typed.lacking)
+        named = named &&
+                std::find(name_lacking_.begin(), name_lacking_.end(), c) != name_lacking_.end();
+    name_lacking_ = typed.lacking;
+    if (!named) ReportMessage(UnstorableLettersMessage(name_lacking_));
+    return name_lacking_.empty();
+}
+
+bool VarEditor::CheckNameStorable() const {
+    if (name_lacking_.empty()) return true;
+    ReportMessage(UnstorableLettersMessage(name_lacking_));
     return false;
 }
 
@@ -582,7 +599,7 @@ void VarEditor::RefreshDependents() { RefreshDependentRecodes(f_, current_number
 // --- Insert, delete, copy, paste --------------------------------------------------------------
 
 int VarEditor::OnInsert() {
-    if (insert_pending_) return 0;
+    if (insert_pending_ || !CheckNameStorable()) return 0;
     if (new_number_ >= MostNumber() || f_.header.FixedLayout() != 0) {
         ReportMessage(kInsertAtCapacityMessage, kDefiningCaption);
         return 0;
@@ -692,7 +709,7 @@ bool VarEditor::WriteClipboardValues(int n) {
 }
 
 int VarEditor::OnPaste() {
-    if (!clipboard.full) return 0;
+    if (!clipboard.full || !CheckNameStorable()) return 0;
     const int d = current_number_;
     const bool existing = ExistingShown();
     if (existing && (d == f_.header.CaseNameVar() || d == f_.header.WeightVar())) {
@@ -850,7 +867,7 @@ int VarEditor::CommitIfChanged() {
 }
 
 int VarEditor::OnContinue() {
-    if (!CheckBounds(current, minText, maxText)) return 0;
+    if (!CheckNameStorable() || !CheckBounds(current, minText, maxText)) return 0;
     if (!ExistingShown()) {
         if (Compare() == 0 && !pasting_) {
             if (insert_pending_) {  // a blank insertion is given up
@@ -888,6 +905,7 @@ int VarEditor::OnContinue() {
 int VarEditor::MoveTo(int requested) {
     requested = std::clamp(requested, 1, std::max(1, new_number_));
     requested = std::min(requested, MostNumber());
+    if (!CheckNameStorable()) return 0;
     if (requested != current_number_ || Changed()) {
         if (!CheckBounds(current, minText, maxText)) return 0;
         if (ExistingShown() || Changed()) {
@@ -920,6 +938,7 @@ int VarEditor::OnGoTo(std::string_view typed) {
 }
 
 void VarEditor::OnReset() {
+    name_lacking_.clear();
     if (!ExistingShown()) {
         ClearForNewVariable();
     } else {
@@ -933,6 +952,12 @@ void VarEditor::OnReset() {
 }
 
 bool VarEditor::Leave() {
+    // A name box holding letters the code page lacks cannot be written as it shows.
+    if (!CheckNameStorable()) {
+        if (!CurrentReporter().AskYesNo(kLeaveRefusedQuestion, kDefiningCaption)) return false;
+        OnReset();
+        return true;
+    }
     if (Compare() == 0) return true;
     const bool bounds = CheckBounds(current, minText, maxText) == 1;
     if (bounds && (ExistingShown() || !current.name.empty()) && CommitIfChanged()) return true;

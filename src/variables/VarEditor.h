@@ -12,6 +12,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarSpec.h"
+#include "platform/TypedText.h"
 #include "variables/VarDefinition.h"
 
 namespace tb {
@@ -142,6 +143,16 @@ public:
     // Range checking clicked; returns the state the box shows.
     bool OnRangeCheck(bool checked);
     std::string OnNameChange(std::string_view typed);
+    // The name box's text as typed, before the name rules. False when it holds letters the
+    // code page lacks: the box keeps them as typed for the user to mend, a letter not named
+    // before is named, and the name stays what it was; nothing is written until they are
+    // gone. True: the rules go on with typed.bytes (OnNameChange).
+    bool OnNameTyped(const TypedText& typed);
+    // The letters the name box holds that the code page lacks; empty when it holds none.
+    const std::vector<char32_t>& NameLacking() const { return name_lacking_; }
+    // True when the name box holds nothing the code page lacks; otherwise false after the
+    // message naming those letters. Every step that leaves the shown variable asks first.
+    bool CheckNameStorable() const;
     // A type button: false (refused) for a recoded variable.
     bool ChooseType(DefType t);
     void SetType(int t);
@@ -213,6 +224,7 @@ private:
     DataSetFile& f_;
     int unset_ = 0;
     bool enhanced_ = false;
+    std::vector<char32_t> name_lacking_;
     int current_number_ = 1;
     int new_number_ = 1;
     bool drop_analyzer_ = false;

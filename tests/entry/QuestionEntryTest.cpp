@@ -771,6 +771,59 @@ TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
     EXPECT_EQ(form->Run().CurrentCase(), -1);
 }
 
+// The question form's run goes on after Save, or after the program's exit was given up (the
+// leaving step ran, then the form stayed): Next Case answered through still stores its one new
+// case, and All Cases still goes on to the next case.
+TEST_F(QuestionEntryTest, FormGoesOnAfterSaveOrAnExitGivenUp) {
+    const struct Way {
+        const char* name;
+        std::function<void(QuestionEntry&)> pause;
+    } ways[] = {
+        {"Save", [this](QuestionEntry&) { task->FinishPendingEntry(); }},
+        {"exit given up",
+         [](QuestionEntry& f) {
+             ASSERT_TRUE(f.LeavePanel());
+             f.StayOnPanel();
+         }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        ClosePanel();
+        UseSample("TITANIC.tb4");
+        const std::int32_t cases = doc.dataSet.header.NumCases();
+        Start(1, "Next Case");
+        ShowForm();
+        ASSERT_EQ(form->Run().CurrentCase(), cases);
+        way.pause(*form);
+        const char* answers[] = {"2", "1", "2", "0"};
+        for (const char* a : answers) {
+            EntryEdit* edit = form->ShortEdit();
+            edit->selectAll();
+            QTest::keyClicks(edit, a);
+            Key(edit, Qt::Key_Return);
+        }
+        EXPECT_EQ(form->Run().CurrentCase(), -1);
+        EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+        SaveAndOpenAgain();
+        EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
+        if (doc.dataSet.header.NumCases() == cases + 1) {
+            for (int v = 1; v <= 4; ++v) EXPECT_EQ(Stored(v, cases), answers[v - 1]) << v;
+        }
+
+        // All Cases: the first case answered after the pause goes on to the second.
+        ClosePanel();
+        UseSample("STATES.tb4");
+        Start(1, "All Cases");
+        task->state.variables = {VarNamed("DIVISION")};
+        ShowForm();
+        way.pause(*form);
+        EXPECT_EQ(form->Run().CurrentCase(), 0);
+        Key(form->List(), Qt::Key_Return);
+        EXPECT_EQ(reporter.Last(), kCaseCompleteQuestion);
+        EXPECT_EQ(form->Run().CurrentCase(), 1);
+    }
+}
+
 // Rekey by case: REGION stored 2 answered 3 asks, keeping 2 or taking 3; a category 0 of a
 // range from 0 verifies without a mismatch.
 TEST_F(QuestionEntryTest, FormRekeyBothWaysAndCategoryZero) {

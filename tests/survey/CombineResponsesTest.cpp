@@ -748,29 +748,44 @@ TEST_F(CombineTest, AnExistingFileWithTooFewVariablesIsRefused) {
 // ---------------------------------------------------------------------------------------
 // Saving.
 
-// The combined respondents' answers, saved under a new name, stay private to the user whatever
-// the umask; saved over an older file, they keep that file's bits.
-TEST_F(CombineTest, ANewCombinedFileIsPrivateAndAnOlderOneKeepsItsBits) {
+// The combined data set saved under a new name gets the bits every other save gives a new
+// file, the user's usual ones (0666 less the umask: 0644 under 022, 0640 under 027); saved
+// over an older file, it keeps that file's bits.
+TEST_F(CombineTest, ANewCombinedFileFollowsTheUmaskAndAnOlderOneKeepsItsBits) {
     Survey();
     WriteResponse(dir / "resp" / "a.tbo", Record("A", "1"));
     CombineEngine e(survey, 0);
     e.namePattern = Pattern();
     ASSERT_EQ(e.Run(), 1);
-    const fs::path fresh = dir / "answers.tb4", older = dir / "older.tb4";
-    test::WriteBytes(older, {'o'});
-    ASSERT_EQ(::chmod(older.c_str(), 0640), 0);
-    int savedNew = 0, savedOver = 0;
-    {
-        const test::ScopedUmask umask(022);
-        savedNew = e.SaveCombined(fresh);
-        savedOver = e.SaveCombined(older);
+    const auto bits = [](const fs::path& p) {
+        return static_cast<unsigned>(fs::status(p).permissions() & fs::perms::all);
+    };
+    const struct { unsigned umask, expected; } cases[] = {{022, 0644}, {027, 0640}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.umask);
+        const fs::path fresh = dir / "answers.tb4", older = dir / "older.tb4",
+                       other = dir / "other.tb4";
+        for (const fs::path& p : {fresh, older, other}) fs::remove(p);
+        test::WriteBytes(older, {'o'});
+        ASSERT_EQ(::chmod(older.c_str(), 0604), 0);
+        int savedNew = 0, savedOver = 0;
+        bool otherSaved = false;
+        {
+            const test::ScopedUmask umask(c.umask);
+            savedNew = e.SaveCombined(fresh);
+            savedOver = e.SaveCombined(older);
+            // Another save of a new file, through the same replace every save uses.
+            const std::vector<std::uint8_t> bytes = {'d'};
+            ReplaceOutcome outcome;
+            otherSaved = ReplaceFile(other, bytes, outcome, LinkRule::Refuse);
+        }
+        ASSERT_EQ(savedNew, 1) << rep.Last();
+        ASSERT_EQ(savedOver, 1) << rep.Last();
+        ASSERT_TRUE(otherSaved);
+        EXPECT_EQ(bits(fresh), c.expected);
+        EXPECT_EQ(bits(fresh), bits(other));
+        EXPECT_EQ(bits(older), 0604u);
     }
-    ASSERT_EQ(savedNew, 1) << rep.Last();
-    ASSERT_EQ(savedOver, 1) << rep.Last();
-    EXPECT_EQ(fs::status(fresh).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(fs::status(older).permissions() & fs::perms::all,
-              fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
 // The combined file saved over an older one with a write failing at any point, a failed

@@ -254,10 +254,11 @@ TEST_F(NewVarViewTest, InsertDeleteCopyPasteButtonsFollowTheShownVariable) {
     EXPECT_EQ(doc.dataSet.header.NumVars(), 18);
 }
 
-// Letters the file cannot hold are refused where they are typed in the form: in the name and
-// the description as they are typed or pasted (the rest kept, the message naming them), and in
-// the label grid whole (the label kept, its edit back with the text as typed). The code page's
-// letters are kept and written exactly as typed.
+// Letters the file cannot hold are refused where they are typed in the form, each named once:
+// in the name box kept as typed (the name as it was, nothing written and no other variable
+// shown until the letters are mended), in the description as they are typed or pasted (the
+// rest kept), and in the label grid whole (the label kept, its edit back with the text as
+// typed). The code page's letters are kept and written exactly as typed.
 TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
     const int n = Var("DIVISION");
     view->OnVariableNumber(n);
@@ -274,6 +275,10 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
         }
     };
     const std::string why = ": texts hold Western European letters (Windows-1252) only. ";
+    const std::string greekName =
+        "Tabulor cannot store the letters \u039d, \u03af, \u03ba, "
+        "\u03bf and \u03c2" +
+        why + "Please replace them.";
     const struct Edit {
         const char* name;
         std::function<QString()> make;  // makes the edit; gives the box's text afterwards
@@ -287,21 +292,22 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
              keys(name, QStringLiteral("Dvo\u0159\u00e1k"));
              return name->text();
          },
-         QStringLiteral("Dvo\u00e1k"), "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
+         QStringLiteral("Dvo\u0159\u00e1k"),
+         "Tabulor cannot store the letter \u0159" + why + "Please replace it."},
         {"name pasted",
          [&] {
              name->selectAll();
-             QApplication::clipboard()->setText(QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
+             QApplication::clipboard()->setText(
+                 QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
              name->paste();
              return name->text();
          },
-         QStringLiteral("Zo\u00eb"),
-         "Tabulor cannot store the letters \u039d, \u03af, \u03ba, \u03bf and \u03c2" + why +
-             "Please replace them."},
+         QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"), greekName},
         {"description pasted",
          [&] {
              description->selectAll();
-             description->insertPlainText(QStringLiteral("\u03a0\u03ac\u03c1\u03bf\u03c2, Zo\u00eb"));
+             description->insertPlainText(
+                 QStringLiteral("\u03a0\u03ac\u03c1\u03bf\u03c2, Zo\u00eb"));
              return description->toPlainText();
          },
          QStringLiteral(", Zo\u00eb"),
@@ -327,20 +333,66 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
         EXPECT_EQ(e.make().toStdString(), e.shown.toStdString());
         ASSERT_EQ(reporter.Texts().size(), 1u);
         EXPECT_EQ(MessageTextToUtf8(reporter.Last()), e.message);
+        // The name box's letters changed no name.
+        EXPECT_EQ(view->Editor()->current.name.find('?'), std::string::npos);
     }
     EXPECT_EQ(Cell(1, 8), label);
     grid->EndEdit(false);
-    EXPECT_EQ(view->Editor()->current.name, "Zo\xEB");
     EXPECT_EQ(view->Editor()->current.description, ", Zo\xEB");
+
+    // Continue, or another variable, while the name box holds them: refused with their names,
+    // the box as typed, nothing written.
+    const std::function<void()> leaves[] = {[&] { Click(1012); },
+                                            [&] { view->OnVariableNumber(n + 1); }};
+    for (const auto& leave : leaves) {
+        reporter.Clear();
+        leave();
+        ASSERT_EQ(reporter.Texts().size(), 1u);
+        EXPECT_EQ(MessageTextToUtf8(reporter.Last()), greekName);
+        EXPECT_EQ(name->text(), QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2Zo\u00eb"));
+        EXPECT_EQ(view->Editor()->CurrentNumber(), n);
+        EXPECT_EQ(Var("DIVISION"), n);
+    }
+
+    // Mended, the name is taken and written.
     reporter.Clear();
+    name->selectAll();
+    keys(name, QStringLiteral("Zo\u00eb"));
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    EXPECT_EQ(view->Editor()->current.name, "Zo\xEB");
     Click(1012);  // Continue
     EXPECT_EQ(Var("Zo\xEB"), n) << reporter.Last();
+    EXPECT_EQ(Var("DIVISION"), 0);
     VarInfo info;
     ASSERT_EQ(GetVarInfo(doc.dataSet, info, n), 0);
     std::string stored;
     GetVarDescription(doc.dataSet, info, stored, 4096);
     EXPECT_EQ(stored, ", Zo\xEB");
     EXPECT_EQ(Labels(n)[8], label);
+}
+
+// Closing the form while the name box holds letters the file cannot hold: named, and the
+// changes can be discarded (the stored variable as it was) or kept on the form to mend.
+TEST_F(NewVarViewTest, LeavingWithANameTheFileCannotHoldAsksToDiscard) {
+    const int n = Var("DIVISION");
+    view->OnVariableNumber(n);
+    QLineEdit* name = Box(1050);
+    name->setText(QStringLiteral("Dvo\u0159\u00e1k"));
+    emit name->textEdited(name->text());
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::Yes ? "discarded" : "kept");
+        reporter.Clear();
+        reporter.Script({answer});
+        EXPECT_EQ(view->LeavePanel(), answer == MsgAnswer::Yes);
+        ASSERT_EQ(reporter.Texts().size(), 2u);
+        EXPECT_EQ(MessageTextToUtf8(reporter.Texts()[0]),
+                  "Tabulor cannot store the letter \u0159: texts hold Western European letters "
+                  "(Windows-1252) only. Please replace it.");
+        EXPECT_EQ(reporter.Texts()[1], kLeaveRefusedQuestion);
+        EXPECT_EQ(name->text(), answer == MsgAnswer::Yes ? QStringLiteral("DIVISION")
+                                                         : QStringLiteral("Dvo\u0159\u00e1k"));
+        EXPECT_EQ(Var("DIVISION"), n);
+    }
 }
 
 // The description's spelling: without a dictionary the switch is off, disabled and says why;
