@@ -169,7 +169,8 @@ int AsciiSheet::ExamineSource() {
         if (!anyComma && anyQuotedLine) commaFlag = 1;
         separator = GuessFieldSeparator(sample);
         separatorNote = SeparatorNote(separator);
-        if (firstLines.size() >= 2 &&
+        // Names over data are weighed on fields cut at commas or blanks: not for such a file.
+        if (separatorNote.empty() && firstLines.size() >= 2 &&
             LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))
             namesNote = asciimsg::kNamesLine;
     }

@@ -370,6 +370,8 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
             EXPECT_EQ(note->text().toStdString(), c.note);
             EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
             EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kFixedId)->isChecked());
+            // Nor names over data, which were weighed on fields cut wrong.
+            EXPECT_FALSE(On<QLabel>(w, AsciiPage0::kNamesNoteId)->isVisible());
             Key(w, Qt::Key_Return);
             EXPECT_EQ(Page(w), 436);
             ASSERT_FALSE(reporter.Empty());
