@@ -10,10 +10,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/FileLayout.h"
+#include "fileops/import/AsciiSeparators.h"
 #include "fileops/import/AsciiText.h"
 
 namespace tb {
@@ -270,12 +272,18 @@ public:
     std::vector<AsciiLine> lastLines;   // up to 10; none for a short file
     std::string preview;                // "\r\n" between lines
     std::string namesNote;              // kNamesLine when the first line looks like names
+    // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
+    FieldSeparator separator = FieldSeparator::None;
+    std::string separatorNote;  // SeparatorNote(separator)
 
     // Step 1, first activation: reads and examines the source. 0 (after a message) closes the
     // wizard.
     int ExamineSource();
     // Step 1, Next: rows before and after as typed, and the type. -1 after a message (stay).
     int TakeRows(const std::string& before, const std::string& after, bool comma);
+    // Step 1, Next with no type chosen (none is proposed for a file whose fields semicolons or
+    // tabs divide): names the separator again; -1 (stay).
+    int RefuseNoType() const;
     // Step 2 comma-separated: activation (counts the fields of the first data record).
     void PrepareCommaCounts();
     // Step 2 comma-separated, Next: -1 after a message.
@@ -290,6 +298,8 @@ public:
     // Step 3: the ruler's two lines and the rows shown under it.
     std::vector<std::string> RulerLines() const;
     std::vector<std::string> RulerRows() const;
+    // The note under the ruler: kTabMarkNote when a row shown holds a tab, else empty.
+    std::string RulerNote() const;
     std::string AutoFillList() const;
     // The list Step 3 proposes: one item per run of columns filled in some data row, "A"
     // before a run holding a text that is no number. Fields that touch look like one run, so a
@@ -338,6 +348,8 @@ private:
     // Counts one field of a variable in the first pass; returns what the field is.
     FieldNumber::Kind NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line);
     std::string_view DataRegion() const;
+    // The rows shown under the ruler, as their bytes.
+    std::vector<std::string_view> RulerBytes() const;
     std::int64_t DataFirstLine() const;
     // A reader of the data rows as the first pass and the writing read them.
     CsvReader CommaReader() const;

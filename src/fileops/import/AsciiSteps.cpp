@@ -148,13 +148,17 @@ int AsciiSheet::ExamineSource() {
     };
     preview.clear();
     namesNote.clear();
+    separator = FieldSeparator::None;
+    separatorNote.clear();
     if (nonTextFlag) {
         Tell(asciimsg::kNotText);
     } else {
         bool anyComma = false, anyQuotedLine = false;
+        std::vector<std::string_view> sample;
         for (const AsciiLine& l : firstLines) {
             preview.append(lineText(l));
             preview += "\r\n";
+            sample.push_back(wholeLine(l));
             const bool comma = HasCommaOutsideQuotes(wholeLine(l)) != 0;
             anyComma = anyComma || comma;
             anyQuotedLine = anyQuotedLine || IsOneQuotedField(wholeLine(l));
@@ -163,7 +167,10 @@ int AsciiSheet::ExamineSource() {
         // Lines of one quoted field and no comma: a comma-separated file of one variable,
         // whose texts and R's NAs only the comma-separated reading takes apart.
         if (!anyComma && anyQuotedLine) commaFlag = 1;
-        if (firstLines.size() >= 2 &&
+        separator = GuessFieldSeparator(sample);
+        separatorNote = SeparatorNote(separator);
+        // Names over data are weighed on fields cut at commas or blanks: not for such a file.
+        if (separatorNote.empty() && firstLines.size() >= 2 &&
             LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))
             namesNote = asciimsg::kNamesLine;
     }
@@ -217,6 +224,11 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
     if (recordLength == columns) recordLength = columns + 1 + crlfFlag;
     cases = variables = 0;
     return 0;
+}
+
+int AsciiSheet::RefuseNoType() const {
+    Tell(separatorNote, SeparatorCaption(separator));
+    return -1;
 }
 
 void AsciiSheet::PrepareCommaCounts() {
@@ -343,19 +355,34 @@ std::vector<std::string> AsciiSheet::RulerLines() const {
     return {tens, units};
 }
 
-std::vector<std::string> AsciiSheet::RulerRows() const {
+std::vector<std::string_view> AsciiSheet::RulerBytes() const {
     const int width = std::clamp(columns, 0, 10000);
     int shown = EstimatedCases();
     if (recordLength > 0) shown = std::min(shown, 30111 / recordLength - 2);
     shown = std::clamp(shown, 1, 10);
-    std::vector<std::string> rows;
+    std::vector<std::string_view> rows;
     const std::vector<AsciiLine> lines =
         ScanAsciiLines(DataRegion(), 0, static_cast<std::size_t>(shown));
     for (const AsciiLine& l : lines)
-        rows.push_back(source.text.substr(
-            static_cast<std::size_t>(dataStart + l.start),
-            static_cast<std::size_t>(std::min<std::int64_t>(l.textLength, width))));
+        rows.push_back(std::string_view(source.text)
+                           .substr(static_cast<std::size_t>(dataStart + l.start),
+                                   static_cast<std::size_t>(
+                                       std::min<std::int64_t>(l.textLength, width))));
     return rows;
+}
+
+std::vector<std::string> AsciiSheet::RulerRows() const {
+    std::vector<std::string> rows;
+    for (std::string_view row : RulerBytes()) rows.push_back(RulerRowText(row));
+    return rows;
+}
+
+std::string AsciiSheet::RulerNote() const {
+    const std::vector<std::string_view> rows = RulerBytes();
+    const bool tab = std::any_of(rows.begin(), rows.end(), [](std::string_view row) {
+        return row.find('\t') != std::string_view::npos;
+    });
+    return tab ? asciimsg::kTabMarkNote : std::string();
 }
 
 std::string AsciiSheet::AutoFillList() const {

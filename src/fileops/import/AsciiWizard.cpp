@@ -105,6 +105,10 @@ AsciiPage0::AsciiPage0(AsciiWizard& wizard)
     types->addWidget(fixedExample, 1, 1);
     types->setColumnStretch(1, 1);
     layout->addLayout(types);
+    separatorNote_ = Text("", this);
+    SetControlId(separatorNote_, kSeparatorNoteId);
+    separatorNote_->hide();
+    layout->addWidget(separatorNote_);
     auto* rows = new QGridLayout;
     before_ = Edit(this, kBeforeId);
     after_ = Edit(this, kAfterId);
@@ -136,7 +140,10 @@ void AsciiPage0::OnSetActive() {
         return;
     }
     preview_->setPlainText(Shown(engine.preview));
-    (engine.commaFlag ? comma_ : fixed_)->setChecked(true);
+    // A file whose fields semicolons or tabs divide gets no type: either would cut them wrong.
+    if (engine.separatorNote.empty()) (engine.commaFlag ? comma_ : fixed_)->setChecked(true);
+    separatorNote_->setText(Shown(engine.separatorNote));
+    separatorNote_->setVisible(!engine.separatorNote.empty());
     before_->setText(QStringLiteral("0"));
     after_->setText(QStringLiteral("0"));
     namesNote_->setText(Shown(engine.namesNote));
@@ -145,6 +152,7 @@ void AsciiPage0::OnSetActive() {
 
 int AsciiPage0::OnWizardNext() {
     AsciiSheet& engine = wizard_.Engine();
+    if (!comma_->isChecked() && !fixed_->isChecked()) return engine.RefuseNoType();
     const int r =
         engine.TakeRows(Typed(before_->text()), Typed(after_->text()), comma_->isChecked());
     if (r < 0) return -1;
@@ -234,6 +242,10 @@ AsciiPage2F::AsciiPage2F(AsciiWizard& wizard)
     layout->addWidget(rows_);
     ruler_ = FixedBox(this, kRulerId);
     layout->addWidget(ruler_, 2);
+    tabNote_ = Text(asciimsg::kTabMarkNote, this);
+    SetControlId(tabNote_, kTabNoteId);
+    tabNote_->hide();
+    layout->addWidget(tabNote_);
     layout->addWidget(
         Text("Enter variable locations by column number or column range,\r\ne.g.   "
              "1-4,6-9,A11-15,18,19,21-24,25,30,A31-36\r\n('A' precedes Alpha "
@@ -264,6 +276,7 @@ void AsciiPage2F::OnSetActive() {
     for (const std::string& row : rows) text += Shown(row) + QLatin1Char('\n');
     text.chop(1);
     ruler_->setPlainText(text);
+    tabNote_->setVisible(!engine.RulerNote().empty());
     // The list proposed for a file of one variable, unless the user has typed one of his own.
     if (list_->toPlainText().isEmpty() || list_->toPlainText() == proposed_) {
         proposed_ = Shown(engine.ProposedColumnList());

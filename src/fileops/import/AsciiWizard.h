@@ -48,6 +48,7 @@ public:
     static constexpr int kBeforeId = 1068;
     static constexpr int kAfterId = 1069;
     static constexpr int kNamesNoteId = 1070;
+    static constexpr int kSeparatorNoteId = 1071;
     explicit AsciiPage0(AsciiWizard& wizard);
     void OnSetActive() override;
     int OnWizardNext() override;
@@ -61,6 +62,7 @@ private:
     QLineEdit* before_ = nullptr;
     QLineEdit* after_ = nullptr;
     QLabel* namesNote_ = nullptr;
+    QLabel* separatorNote_ = nullptr;
 };
 
 // Step 2 of either type: three boxes.
@@ -107,6 +109,7 @@ public:
     static constexpr int kListId = 1068;
     static constexpr int kAutoFillId = 1047;
     static constexpr int kProposalNoteId = 1070;
+    static constexpr int kTabNoteId = 1071;
     explicit AsciiPage2F(AsciiWizard& wizard);
     void OnSetActive() override;
     int OnWizardNext() override;
@@ -120,6 +123,7 @@ private:
     QLabel* rows_ = nullptr;
     QPlainTextEdit* list_ = nullptr;
     QLabel* proposalNote_ = nullptr;  // shown while the list is the one proposed
+    QLabel* tabNote_ = nullptr;       // shown while a row under the ruler holds a tab
     QString proposed_;  // the list last proposed; replaced while the user has not changed it
 };
 

@@ -10,6 +10,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QUrl>
 #include <fstream>
 
@@ -21,6 +24,7 @@
 #include "platform/BinFile.h"
 #include "platform/CNumber.h"
 #include "platform/Progress.h"
+#include "platform/Text.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
@@ -305,6 +309,135 @@ TEST_F(AsciiWizardTest, TouchingFieldsThroughTheProposalsWithReturnAndNext) {
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
         ASSERT_EQ(doc.dataSet.header.NumCases(), 30);
     }
+}
+
+// The text of variable v in case c, as stored (Windows-1252, blanks at the end cut).
+std::string StoredText(DataSetFile& f, int v, int c) {
+    VarInfo info;
+    EXPECT_EQ(GetVarInfo(f, info, v), 0);
+    std::vector<char> text(static_cast<std::size_t>(info.width) + 1);
+    GetAlphaCase(f, info, c, c, text, false);
+    return std::string(
+        TrimRight(std::string_view(text.data(), static_cast<std::size_t>(info.width))));
+}
+
+std::vector<double> StoredNumbers(DataSetFile& f, int v) {
+    VarInfo info;
+    EXPECT_EQ(GetVarInfo(f, info, v), 0);
+    std::vector<double> x(static_cast<std::size_t>(f.header.NumCases()));
+    EXPECT_EQ(GetCase(f, info, 1, f.header.NumCases(), x), 1);
+    return x;
+}
+
+// Files written with semicolons or tabs between their fields, and comma files holding
+// semicolons, taken through what the wizard proposes with Return: a file whose separator the
+// import does not read is named on Step 1 (no type chosen, so Return stays there with the same
+// words, and nothing is imported); a comma file is imported right.
+TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* note;  // nullptr: a comma file, imported
+    };
+    const std::vector<Case> cases = {
+        {"semicolons, decimal commas", "Arctic fox;3,385;44,5\r\nLynx;12,5;3\r\nWolf;45;120,25\r\n",
+         asciimsg::kSemicolonFile},
+        {"semicolons, names line, Windows-1252",
+         "Name;Weight;Length\r\nZo\xEB;3,385;44,5\r\nArctic fox;12;3\r\n",
+         asciimsg::kSemicolonFile},
+        {"semicolons, UTF-8, a quoted text holding a comma",
+         "\"Zo\xC3\xAB, the fox\";3,5;12\n\"Lynx\";12,25;3\n", asciimsg::kSemicolonFile},
+        {"tabs, unequal widths", "Arctic fox\t3.385\t44.5\r\nLynx\t12.5\t3\r\n",
+         asciimsg::kTabFile},
+        {"tabs, UTF-8, decimal commas", "Zo\xC3\xAB\t3,385\t44,5\nLynx\t12,5\t3\n",
+         asciimsg::kTabFile},
+        {"commas, a quoted text holding a semicolon",
+         "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", nullptr},
+        {"commas, UTF-8, unquoted semicolons in a text",
+         "1,red;Zo\xC3\xAB,2.5\r\n2,green;red,3\r\n", nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "sep.csv";
+        WriteText(path, c.bytes);
+        AsciiWizard w(doc, NoProgress(), path);
+        ASSERT_TRUE(ShowActive(w));
+        ASSERT_EQ(Page(w), 436);
+        auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
+        if (c.note) {
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text().toStdString(), c.note);
+            EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
+            EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kFixedId)->isChecked());
+            // Nor names over data, which were weighed on fields cut wrong.
+            EXPECT_FALSE(On<QLabel>(w, AsciiPage0::kNamesNoteId)->isVisible());
+            Key(w, Qt::Key_Return);
+            EXPECT_EQ(Page(w), 436);
+            ASSERT_FALSE(reporter.Empty());
+            EXPECT_EQ(reporter.Last(), c.note);
+            Key(w, Qt::Key_Return);
+            EXPECT_EQ(Page(w), 436);
+            EXPECT_FALSE(doc.dataSet.open);
+            Key(w, Qt::Key_Escape);
+            EXPECT_FALSE(w.isVisible());
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_FALSE(doc.dataSet.open);
+            continue;
+        }
+        EXPECT_FALSE(note->isVisible());
+        EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
+        std::vector<int> pages;
+        for (int i = 0; i < 5 && w.isVisible(); ++i) {
+            pages.push_back(Page(w));
+            Key(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(pages, (std::vector<int>{436, 440, 439}));
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumCases(), 2);
+        ASSERT_EQ(doc.dataSet.header.NumVars(), 3);
+        if (c.bytes[0] == '"') {
+            EXPECT_EQ(StoredText(doc.dataSet, 1, 1), "Dupont; Zo\xEB");
+            EXPECT_EQ(StoredText(doc.dataSet, 1, 2), "Lynx");
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 2), (std::vector<double>{3.5, 12.25}));
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 3), (std::vector<double>{12, 3}));
+        } else {
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 1), (std::vector<double>{1, 2}));
+            EXPECT_EQ(StoredText(doc.dataSet, 2, 1), "red;Zo\xEB");
+            EXPECT_EQ(StoredText(doc.dataSet, 2, 2), "green;red");
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 3), (std::vector<double>{2.5, 3}));
+        }
+    }
+}
+
+// A tab file taken as fixed columns: under the ruler each tab shows as one mark, one column, so
+// the ruler's column N stands over byte N of every row in the box as drawn.
+TEST_F(AsciiWizardTest, StepThreeRulerAndRowsCountATabAlike) {
+    const fs::path path = dir / "tabs.txt";
+    WriteText(path, "Zo\xC3\xAB\t3.5\t12\r\nAnn\t4.0\t10\r\nBo \t0.5\t 7\r\n");
+    AsciiWizard w(doc, NoProgress(), path);
+    ASSERT_TRUE(ShowActive(w));
+    QTest::mouseClick(On<QRadioButton>(w, AsciiPage0::kFixedId), Qt::LeftButton);
+    w.Next();
+    ASSERT_EQ(Page(w), 437);
+    EXPECT_EQ(On<QLineEdit>(w, AsciiCountsPage::kFirstId)->text(), "10");
+    w.Next();
+    ASSERT_EQ(Page(w), 438) << reporter.Last();
+    auto* box = On<QPlainTextEdit>(w, AsciiPage2F::kRulerId);
+    const QStringList lines = box->toPlainText().split('\n');
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_EQ(lines[1], "1+3+5+7+9+");
+    EXPECT_EQ(lines[2], QString::fromUtf8("Zo\xC3\xAB\xC2\xBB" "3.5\xC2\xBB" "12"));
+    EXPECT_TRUE(On<QLabel>(w, AsciiPage2F::kTabNoteId)->isVisible());
+    // Where the box draws each column of the ruler and of every row.
+    const auto x = [box](int block, int column) {
+        QTextCursor cursor(box->document()->findBlockByNumber(block));
+        cursor.setPosition(cursor.position() + column);
+        return box->cursorRect(cursor).left();
+    };
+    for (int row = 2; row < 5; ++row)
+        for (int column = 0; column <= 10; ++column)
+            EXPECT_EQ(x(row, column), x(1, column)) << "row " << row << ", column " << column;
 }
 
 TEST_F(AsciiWizardTest, AFileThatCannotBeReadClosesTheWizardAtOnce) {
