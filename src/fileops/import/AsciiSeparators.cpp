@@ -73,10 +73,10 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
     if (sample.empty()) return FieldSeparator::None;
     FieldSeparator best = FieldSeparator::None;
     bool bestEven = false;
-    std::size_t bestNumbers = 0;
+    std::size_t bestNumbers = 0, bestTexts = 0;
     for (const Candidate& k : kCandidates) {
         bool inEvery = true, even = true;
-        std::size_t fields = 0, numbers = 0;
+        std::size_t fields = 0, numbers = 0, texts = 0;
         for (std::string_view line : sample) {
             const std::vector<std::string_view> split = SplitOutsideQuotes(line, k.c);
             if (split.size() < 2) {
@@ -86,15 +86,18 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
             if (fields != 0 && split.size() != fields) even = false;
             fields = split.size();
             for (std::string_view f : split)
-                if (IsNumberField(f, k.c)) ++numbers;
+                ++(IsNumberField(f, k.c) ? numbers : texts);
         }
         if (!inEvery) continue;
-        // Strictly better only, so that a tie keeps the earlier candidate.
+        // Strictly better only, so that a tie keeps the earlier candidate. As many numbers:
+        // the fewer other fields ("1,75;68,5" cut at the commas is 1, "75;68" and 5).
         if (best == FieldSeparator::None || (even && !bestEven) ||
-            (even == bestEven && numbers > bestNumbers)) {
+            (even == bestEven &&
+             (numbers > bestNumbers || (numbers == bestNumbers && texts < bestTexts)))) {
             best = k.separator;
             bestEven = even;
             bestNumbers = numbers;
+            bestTexts = texts;
         }
     }
     return best;

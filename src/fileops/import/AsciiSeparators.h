@@ -39,8 +39,8 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view line, char sep
 // found outside quotation marks in every line that is not blank, from the first line holding
 // any of them (a title above the data is passed over). Of these, the one that gives every line
 // the same number of fields, then the one whose fields hold more numbers (a decimal comma
-// counts between semicolons or tabs), then comma before semicolon before tab. None when no
-// character is in every line.
+// counts between semicolons or tabs), then the one with fewer fields that are no numbers,
+// then comma before semicolon before tab. None when no character is in every line.
 FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines);
 
 // Step 1's note for a separator the import does not read; empty for None and Comma.

@@ -43,12 +43,17 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         {"semicolons, quoted texts holding commas",
          "\"Zo\xEB, the fox\";3,5;12\r\n\"Lynx\";12,25;3\r\n", S::Semicolon},
         {"semicolons, one line", "a;1,5;2\r\n", S::Semicolon},
+        // Two fields of decimal commas a row: cut at the commas as many numbers stand, beside
+        // texts such as "75;68".
+        {"semicolons, two decimal-comma fields a row", "1,75;68,5\r\n1,62;55,3\r\n",
+         S::Semicolon},
         {"semicolons, under a title line", "Animals\r\n\r\nLynx;12;3\r\nWolf;45;120\r\n",
          S::Semicolon},
         {"tabs, unequal widths", "Arctic fox\t3.385\t44.5\r\nLynx\t12.5\t3\r\n", S::Tab},
         {"tabs, decimal commas", "Zo\xEB\t3,385\t44,5\nLynx\t12,5\t3,5\n", S::Tab},
         {"tabs, texts holding commas", "Smith, John\tParis\r\nLee\tRome, Italy, EU\r\n", S::Tab},
         {"tabs, an empty field", "x\ty\tz\r\n1\t\t3\r\n", S::Tab},
+        {"tabs, two decimal-comma fields a row", "1,75\t68,5\n1,62\t55,3\n", S::Tab},
         {"commas", "1,2,3\r\n4,5,6\r\n", S::Comma},
         {"commas, a quoted text holding a semicolon",
          "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", S::Comma},
