@@ -30,7 +30,7 @@ TEST_ONLY = ["libgtest-dev", "libgmock-dev", "googletest", "libbenchmark-dev", "
              "python3-xlrd", "poppler-utils"]
 # What the program's own build finds.
 PROGRAM = ["cmake", "ninja-build", "qt6-base-dev", "qt6-svg-dev", "libhunspell-dev",
-           "hunspell-en-us", "libssl-dev", "fonts-liberation2"]
+           "hunspell-en-us", "libssl-dev", "libicu-dev", "fonts-liberation2"]
 
 
 def make(tools, build, rule, log):
