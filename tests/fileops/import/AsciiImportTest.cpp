@@ -18,6 +18,7 @@
 #include "fileops/export/ExportDispatch.h"
 #include "fileops/export/ExportTestData.h"
 #include "fileops/import/AsciiSheet.h"
+#include "fileops/import/ImportedValues.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/BinFile.h"
 #include "platform/CNumber.h"
@@ -90,12 +91,7 @@ std::string StoredValue(DataSetFile& f, const VarInfo& info, int c) {
         GetOpenText(f, info, c, text);
         return text;
     }
-    if (kind == StorageKind::FixedText) {
-        std::vector<char> text(static_cast<std::size_t>(info.width) + 1);
-        GetAlphaCase(f, info, c, c, text, false);
-        return std::string(
-            TrimRight(std::string_view(text.data(), static_cast<std::size_t>(info.width))));
-    }
+    if (kind == StorageKind::FixedText) return StoredText(f, info, c);
     std::vector<double> v(1);
     GetCase(f, info, c, c, v);
     return IsMissing(v[0]) ? "M" : FormatShortest(v[0]);

@@ -6,10 +6,8 @@
 
 #include <fstream>
 
-#include "datastore/CaseReaders.h"
-#include "datastore/VarInfo.h"
 #include "fileops/import/AsciiSheet.h"
-#include "platform/CNumber.h"
+#include "fileops/import/ImportedValues.h"
 #include "shell/DocumentFixture.h"
 
 namespace fs = std::filesystem;
@@ -152,18 +150,9 @@ TEST_F(AsciiSeparatorSheetTest, StepThreeRulerCountsATabAsOneColumn) {
     made.Init();
     ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
     ASSERT_EQ(made.header.NumCases(), 3);
-    VarInfo name, weight, count;
-    ASSERT_EQ(GetVarInfo(made, name, 1), 0);
-    ASSERT_EQ(GetVarInfo(made, weight, 2), 0);
-    ASSERT_EQ(GetVarInfo(made, count, 3), 0);
-    std::vector<char> text(static_cast<std::size_t>(name.width) + 1);
-    GetAlphaCase(made, name, 1, 1, text, false);
-    EXPECT_EQ(std::string(text.data(), 3), "Zo\xEB");
-    std::vector<double> w(3), n(3);
-    ASSERT_EQ(GetCase(made, weight, 1, 3, w), 1);
-    ASSERT_EQ(GetCase(made, count, 1, 3, n), 1);
-    EXPECT_EQ(w, (std::vector<double>{3.5, 4.0, 0.5}));
-    EXPECT_EQ(n, (std::vector<double>{12, 10, 7}));
+    EXPECT_EQ(StoredText(made, 1, 1), "Zo\xEB");
+    EXPECT_EQ(StoredNumbers(made, 2), (std::vector<double>{3.5, 4.0, 0.5}));
+    EXPECT_EQ(StoredNumbers(made, 3), (std::vector<double>{12, 10, 7}));
     // Rows without a tab need no note.
     ASSERT_EQ(Examine("12 34\r\n56 78\r\n"), 1);
     ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);

@@ -21,10 +21,10 @@
 #include "datastore/NameCache.h"
 #include "fileops/export/ExportDispatch.h"
 #include "fileops/import/AsciiWizard.h"
+#include "fileops/import/ImportedValues.h"
 #include "platform/BinFile.h"
 #include "platform/CNumber.h"
 #include "platform/Progress.h"
-#include "platform/Text.h"
 #include "shell/CMainFrame.h"
 #include "shell/CommandIds.h"
 #include "shell/DlgControlIds.h"
@@ -309,24 +309,6 @@ TEST_F(AsciiWizardTest, TouchingFieldsThroughTheProposalsWithReturnAndNext) {
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
         ASSERT_EQ(doc.dataSet.header.NumCases(), 30);
     }
-}
-
-// The text of variable v in case c, as stored (Windows-1252, blanks at the end cut).
-std::string StoredText(DataSetFile& f, int v, int c) {
-    VarInfo info;
-    EXPECT_EQ(GetVarInfo(f, info, v), 0);
-    std::vector<char> text(static_cast<std::size_t>(info.width) + 1);
-    GetAlphaCase(f, info, c, c, text, false);
-    return std::string(
-        TrimRight(std::string_view(text.data(), static_cast<std::size_t>(info.width))));
-}
-
-std::vector<double> StoredNumbers(DataSetFile& f, int v) {
-    VarInfo info;
-    EXPECT_EQ(GetVarInfo(f, info, v), 0);
-    std::vector<double> x(static_cast<std::size_t>(f.header.NumCases()));
-    EXPECT_EQ(GetCase(f, info, 1, f.header.NumCases(), x), 1);
-    return x;
 }
 
 // Files written with semicolons or tabs between their fields, and comma files holding
