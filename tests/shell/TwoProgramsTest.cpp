@@ -47,6 +47,15 @@ void AgeFile(const fs::path& path) {
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
 }
 
+// Another writer changes the file's last byte in place: its size and inode stay.
+void RewriteInPlace(const fs::path& path) {
+    auto bytes = ReadBytes(path);
+    bytes.back() ^= 0x55;
+    std::fstream f(path, std::ios::binary | std::ios::in | std::ios::out);
+    f.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+}
+
 // How a new file comes to have the inode number of one removed: from the file system (ext4
 // hands a freed number to the next file made in the folder at once), or from the test hook.
 enum class Given { ByFileSystem, ByHook };
@@ -96,6 +105,24 @@ protected:
     void EditHere(float value) {
         WriteFloat(doc.dataSet, 1, 2, value);
         doc.SetModifiedFlag(true);
+    }
+    // Save, with `changed` (a file of the set) changed on disk: asked about by name, No.
+    void ExpectSaveAskedAndRefused(const fs::path& changed) {
+        const std::string file = Quoted(changed.filename().string());
+        const bool dataSet = changed.extension() == ".tb4";
+        reporter.Script({MsgAnswer::No});
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(
+                                                      file, false, Quoted("STATES.tb4"), dataSet),
+                                                  docmsg::kSaveCancelled));
+    }
+    // Saving the notes, changed on disk: asked about, No.
+    void ExpectNotesSaveAskedAndRefused() {
+        doc.notesText = "mine";
+        reporter.Script({MsgAnswer::No});
+        EXPECT_FALSE(doc.SaveNotes());
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::NotesChangedText(
+                                          Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
     }
 };
 
@@ -378,6 +405,10 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
         bool hereThroughIt;              // this program opened it by the other name
     };
     fs::create_directories(dir / "sub");
+    const auto hardLink = [&] {
+        fs::create_hard_link(data, dir / "hard.tb4");
+        return dir / "hard.tb4";
+    };
     const std::vector<Case> cases = {
         {"link to the file",
          [&] {
@@ -397,18 +428,13 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
              return dir / "sub" / "d" / "STATES.tb4";
          },
          false},
-        {"hard link",
-         [&] {
-             fs::create_hard_link(data, dir / "hard.tb4");
-             return dir / "hard.tb4";
-         },
-         false},
+        {"hard link", hardLink, false},
         {"dot-dot", [&] { return dir / "sub" / ".." / "STATES.tb4"; }, false},
         // The file mark holds while the name it was taken under still leads to the file, or
         // the file is as it was marked.
         {"hard link, the file rewritten in place",
          [&] {
-             fs::create_hard_link(data, dir / "hard.tb4");
+             hardLink();
              auto bytes = ReadBytes(data);
              bytes.push_back(0);
              std::ofstream(data, std::ios::binary | std::ios::in | std::ios::out)
@@ -467,18 +493,11 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
         WriteBytes(p.string() + ".new", bytes);
         fs::rename(p.string() + ".new", p);
     };
-    const auto rewritten = [](const fs::path& p) {
-        auto bytes = ReadBytes(p);
-        bytes[bytes.size() - 1] ^= 0x55;
-        std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
-        f.write(reinterpret_cast<const char*>(bytes.data()),
-                static_cast<std::streamsize>(bytes.size()));
-    };
     const auto removed = [](const fs::path& p) { fs::remove(p); };
     const auto made = [](const fs::path& p) { WriteBytes(p, {'T', 'B', 'R'}); };
     const std::vector<Case> cases = {
-        {"data set replaced", "tb4", replaced}, {"data set rewritten", "tb4", rewritten},
-        {"settings replaced", "ss4", replaced}, {"settings rewritten", "ss4", rewritten},
+        {"data set replaced", "tb4", replaced}, {"data set rewritten", "tb4", RewriteInPlace},
+        {"settings replaced", "ss4", replaced}, {"settings rewritten", "ss4", RewriteInPlace},
         {"settings removed", "ss4", removed},   {"master replaced", "tbr", replaced},
         {"master removed", "tbr", removed},     {"master made", "tbr", made, false},
     };
@@ -497,13 +516,7 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
         for (const std::string& name : FilesIn(dir.Path()))
             if (name != "tmp") files[name] = ReadBytes(dir / name);
 
-        const std::string file = Quoted(changed.filename().string());
-        const bool dataSet = std::string(c.ext) == "tb4";
-        reporter.Script({MsgAnswer::No});
-        doc.OnFileSave();
-        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(
-                                                      file, false, Quoted("STATES.tb4"), dataSet),
-                                                  docmsg::kSaveCancelled));
+        ExpectSaveAskedAndRefused(changed);
         std::map<std::string, std::vector<std::uint8_t>> after;
         for (const std::string& name : FilesIn(dir.Path()))
             if (name != "tmp") after[name] = ReadBytes(dir / name);
@@ -524,11 +537,7 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
     doc.OnFileSave();
     EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
     reporter.Clear();
-    doc.notesText = "mine";
-    reporter.Script({MsgAnswer::No});
-    EXPECT_FALSE(doc.SaveNotes());
-    EXPECT_THAT(reporter.Texts(),
-                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    ExpectNotesSaveAskedAndRefused();
     EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")),
               (std::vector<std::uint8_t>{'t', 'h', 'e', 'i', 'r', 's'}));
     reporter.Clear();
@@ -655,13 +664,7 @@ TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
     // nanoseconds.
     const auto rewriteInSameSecond = [](const fs::path& p) {
         const FileStamp before = StampOf(p);
-        auto bytes = ReadBytes(p);
-        bytes.back() ^= 0x55;
-        {
-            std::fstream f(p, std::ios::binary | std::ios::in | std::ios::out);
-            f.write(reinterpret_cast<const char*>(bytes.data()),
-                    static_cast<std::streamsize>(bytes.size()));
-        }
+        RewriteInPlace(p);
         const timespec times[2] = {{before.mtimeSec, before.mtimeNsec},
                                    {before.mtimeSec, (before.mtimeNsec + 500000000) % 1000000000}};
         ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
@@ -696,13 +699,7 @@ TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
         const fs::path changed = CompanionPath(data, c.ext);
         rewriteInSameSecond(changed);
         const auto theirs = ReadBytes(changed);
-        const bool dataSet = std::string(c.ext) == "tb4";
-        reporter.Script({MsgAnswer::No});
-        doc.OnFileSave();
-        EXPECT_THAT(reporter.Texts(),
-                    ElementsAre(docmsg::ChangedOnDiskText(Quoted(changed.filename().string()),
-                                                          false, Quoted("STATES.tb4"), dataSet),
-                                docmsg::kSaveCancelled));
+        ExpectSaveAskedAndRefused(changed);
         EXPECT_EQ(ReadBytes(changed), theirs);
         EXPECT_TRUE(doc.IsModified());
         reporter.Clear();
@@ -715,11 +712,7 @@ TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
     DocumentTest::Open(data);
     rewriteInSameSecond(CompanionPath(data, "rdm"));
     const auto theirs = ReadBytes(CompanionPath(data, "rdm"));
-    doc.notesText = "mine";
-    reporter.Script({MsgAnswer::No});
-    EXPECT_FALSE(doc.SaveNotes());
-    EXPECT_THAT(reporter.Texts(),
-                ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+    ExpectNotesSaveAskedAndRefused();
     EXPECT_EQ(ReadBytes(CompanionPath(data, "rdm")), theirs);
 }
 
