@@ -155,6 +155,13 @@ protected:
         QTest::keyClick(w, key, mods);
         QApplication::processEvents();
     }
+    // The form's answer box: its text replaced by `typed`, then Return.
+    void AnswerInBox(const char* typed) {
+        EntryEdit* edit = form->ShortEdit();
+        edit->selectAll();
+        QTest::keyClicks(edit, typed);
+        Key(edit, Qt::Key_Return);
+    }
     // Saves, closes the panel, the task and the data set, and opens the saved file again.
     void SaveAndOpenAgain() {
         task->FinishPendingEntry();
@@ -742,12 +749,7 @@ TEST_F(QuestionEntryTest, FormCasesEndWhereTheyShould) {
     ShowForm();
     EXPECT_EQ(form->Run().CurrentCase(), cases);
     const char* answers[] = {"2", "1", "2", "0"};
-    for (const char* a : answers) {
-        EntryEdit* edit = form->ShortEdit();
-        edit->selectAll();
-        QTest::keyClicks(edit, a);
-        Key(edit, Qt::Key_Return);
-    }
+    for (const char* a : answers) AnswerInBox(a);
     EXPECT_EQ(reporter.Last(), kCaseCompleteQuestion);
     EXPECT_EQ(form->Run().CurrentCase(), -1);
     EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
@@ -796,12 +798,7 @@ TEST_F(QuestionEntryTest, FormGoesOnAfterSaveOrAnExitGivenUp) {
         ASSERT_EQ(form->Run().CurrentCase(), cases);
         way.pause(*form);
         const char* answers[] = {"2", "1", "2", "0"};
-        for (const char* a : answers) {
-            EntryEdit* edit = form->ShortEdit();
-            edit->selectAll();
-            QTest::keyClicks(edit, a);
-            Key(edit, Qt::Key_Return);
-        }
+        for (const char* a : answers) AnswerInBox(a);
         EXPECT_EQ(form->Run().CurrentCase(), -1);
         EXPECT_EQ(doc.dataSet.header.NumCases(), cases + 1);
         SaveAndOpenAgain();
