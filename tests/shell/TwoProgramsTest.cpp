@@ -106,6 +106,20 @@ protected:
         WriteFloat(doc.dataSet, 1, 2, value);
         doc.SetModifiedFlag(true);
     }
+    // The data set removed, or replaced by another file renamed over it, and an unrelated data
+    // set made at `fresh` with the number it had, as `how` says; returns the stamp it had.
+    FileStamp GiveItsNumberTo(const fs::path& fresh, bool replaced, Given how) {
+        const auto unrelated = UnrelatedDataSet(dir.Path());
+        if (replaced) MakeDataSet(dir / "incoming.tb4");
+        const FileStamp freed = StampOf(data);
+        if (replaced)
+            fs::rename(dir / "incoming.tb4", data);
+        else
+            fs::remove(data);
+        const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
+        if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+        return freed;
+    }
     // Save, with `changed` (a file of the set) changed on disk: asked about by name, No.
     void ExpectSaveAskedAndRefused(const fs::path& changed) {
         const std::string file = Quoted(changed.filename().string());
@@ -565,15 +579,7 @@ TEST_F(TwoProgramsTest, AMarkThatOutlivedItsFileDoesNotCountForANewFileWithItsNu
             PeerProgram holder;
             ASSERT_EQ(PeerProgram::Result(holder.Do("open " + data.string())), 1);
             EXPECT_EQ(PeerProgram::Result(holder.Do("set 1 1 11")), 1);  // its own copy now
-            const auto unrelated = UnrelatedDataSet(dir.Path());
-            if (replaced) MakeDataSet(dir / "incoming.tb4");
-            const FileStamp freed = StampOf(data);
-            if (replaced)
-                fs::rename(dir / "incoming.tb4", data);
-            else
-                fs::remove(data);
-            const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
-            if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+            const FileStamp freed = GiveItsNumberTo(fresh, replaced, how);
             ASSERT_EQ(StampOf(fresh).ino, freed.ino);
 
             DocumentTest::Open(fresh);  // no message
@@ -618,15 +624,7 @@ TEST_F(TwoProgramsTest, ANewFileWithTheNumberOfThisProgramsDataSetIsNotTakenForI
                          (how == Given::ByHook ? ", number given by the hook" : ""));
             DocumentTest::Open(data);
             EditHere(22.0f);
-            const auto unrelated = UnrelatedDataSet(dir.Path());
-            if (replaced) MakeDataSet(dir / "incoming.tb4");
-            const FileStamp freed = StampOf(data);
-            if (replaced)
-                fs::rename(dir / "incoming.tb4", data);
-            else
-                fs::remove(data);
-            const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
-            if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+            GiveItsNumberTo(fresh, replaced, how);
             const auto theirs = ReadBytes(fresh);
             {
                 PeerProgram other;
