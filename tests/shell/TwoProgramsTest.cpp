@@ -135,8 +135,8 @@ protected:
         doc.notesText = "mine";
         reporter.Script({MsgAnswer::No});
         EXPECT_FALSE(doc.SaveNotes());
-        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::NotesChangedText(
-                                          Quoted("STATES.rdm"), Quoted("STATES.tb4"))));
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::NotesChangedText(Quoted("STATES.rdm"),
+                                                                           Quoted("STATES.tb4"))));
     }
 };
 

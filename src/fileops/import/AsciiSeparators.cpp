@@ -85,8 +85,12 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
             }
             if (fields != 0 && split.size() != fields) even = false;
             fields = split.size();
-            for (std::string_view f : split)
-                ++(IsNumberField(f, k.c) ? numbers : texts);
+            for (std::string_view f : split) {
+                if (IsNumberField(f, k.c))
+                    ++numbers;
+                else
+                    ++texts;
+            }
         }
         if (!inEvery) continue;
         // Strictly better only, so that a tie keeps the earlier candidate. As many numbers:

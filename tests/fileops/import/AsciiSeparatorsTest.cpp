@@ -43,8 +43,7 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         {"semicolons, one line", "a;1,5;2\r\n", S::Semicolon},
         // Two fields of decimal commas a row: cut at the commas as many numbers stand, beside
         // texts such as "75;68".
-        {"semicolons, two decimal-comma fields a row", "1,75;68,5\r\n1,62;55,3\r\n",
-         S::Semicolon},
+        {"semicolons, two decimal-comma fields a row", "1,75;68,5\r\n1,62;55,3\r\n", S::Semicolon},
         {"semicolons, under a title line", "Animals\r\n\r\nLynx;12;3\r\nWolf;45;120\r\n",
          S::Semicolon},
         {"tabs, unequal widths", "Arctic fox\t3.385\t44.5\r\nLynx\t12.5\t3\r\n", S::Tab},
