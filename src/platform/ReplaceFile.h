@@ -48,8 +48,8 @@ inline constexpr std::string_view kSaveTempPrefix = ".tabulor-save-";
 Refusal CheckReplaceable(const std::filesystem::path& target, LinkRule links);
 
 // The permission bits of a file that did not exist before: Shared the user's normal bits (0666
-// less the umask), as every file the user makes; Private 0600, for files that hold passwords or
-// respondents' answers.
+// less the umask), as every file the user makes; Private 0600, for the password file and the
+// question bank.
 enum class NewFileMode { Private, Shared };
 
 // The new file keeps the target's permission bits (and group, where allowed) when the target
