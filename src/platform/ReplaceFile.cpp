@@ -1,5 +1,7 @@
 #include "platform/ReplaceFile.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <vector>
 
