@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QCheckBox>
+#include <QDialog>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -30,6 +31,7 @@
 #include "shell/DialogBar.h"
 #include "shell/DialogBarRegistry.h"
 #include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
 #include "support/ReferenceCsv.h"
 #include "support/SpellingProbe.h"
@@ -392,6 +394,70 @@ TEST_F(NewVarViewTest, LeavingWithANameTheFileCannotHoldAsksToDiscard) {
         EXPECT_EQ(name->text(), answer == MsgAnswer::Yes ? QStringLiteral("DIVISION")
                                                          : QStringLiteral("Dvo\u0159\u00e1k"));
         EXPECT_EQ(Var("DIVISION"), n);
+    }
+}
+
+// Insert and Paste while the name box holds letters the file cannot hold (typed after the
+// code page's "á"): refused with the letters named once, nothing asked, no dialog, nothing
+// written; the box keeps the name as typed on the same variable. REGION is on the clipboard;
+// the steps are Insert before DIVISION, Paste over DIVISION and Paste into the blank variable
+// after the last.
+TEST_F(NewVarViewTest, InsertAndPasteWaitForANameTheFileCanHold) {
+    constexpr int kInsertId = 1323, kPasteId = 1191, kResetId = 1255;
+    const int n = Var("DIVISION");
+    view->OnVariableNumber(Var("REGION"));
+    Click(1222);  // Copy
+    ASSERT_TRUE(view->Editor()->clipboard.full);
+    ASSERT_FALSE(doc.IsModified());
+    std::vector<std::string> dialogs;
+    ScopedModalRunner runner([&dialogs](QDialog& d) {
+        dialogs.push_back(d.metaObject()->className());
+        d.accept();  // a name asked for: the one proposed
+        return d.result();
+    });
+    const QString typed = QStringLiteral("Dvo\u0159\u00e1k");
+    const std::string named =
+        "Tabulor cannot store the letter \u0159: texts hold Western European letters "
+        "(Windows-1252) only. Please replace it.";
+    const struct Step {
+        const char* name;
+        int variable;
+        int button;
+    } steps[] = {{"Insert before DIVISION", n, kInsertId},
+                 {"Paste over DIVISION", n, kPasteId},
+                 {"Paste into the new variable", 19, kPasteId}};
+    QLineEdit* name = Box(1050);
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        view->OnVariableNumber(step.variable);
+        ASSERT_EQ(view->Editor()->CurrentNumber(), step.variable);
+        name->setFocus();
+        name->selectAll();
+        for (const QChar ch : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(name, &press);
+        }
+        ASSERT_EQ(name->text(), typed);
+        reporter.Clear();
+        dialogs.clear();
+        ASSERT_TRUE(view->Control(step.button)->isEnabled());
+        Click(step.button);
+        const std::vector<std::string> said = reporter.Texts();
+        EXPECT_EQ(said.size(), 1u) << reporter.Last();
+        if (!said.empty()) {
+            EXPECT_EQ(MessageTextToUtf8(said.front()), named);
+        }
+        EXPECT_TRUE(dialogs.empty()) << dialogs.front();
+        EXPECT_EQ(name->text(), typed);
+        EXPECT_EQ(view->Editor()->CurrentNumber(), step.variable);
+        EXPECT_FALSE(view->Editor()->InsertPending());
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(doc.dataSet.header.NumVars(), 18);
+        EXPECT_EQ(Var("DIVISION"), n);
+        EXPECT_EQ(Var("REGION"), 3);
+        Click(kResetId);  // the typed name given up
+        EXPECT_EQ(name->text(),
+                  step.variable == n ? QStringLiteral("DIVISION") : QStringLiteral("undefined"));
     }
 }
 
