@@ -113,7 +113,7 @@ std::string FewerDigitsNote(const std::map<int, ExportChanges::FewerDigits>& los
                 CFormat(" %lld (%s)", static_cast<long long>(v.values), cases(v).c_str());
     }
     if (shown < lost.size())
-        note += CFormat(" and %d more variables", static_cast<int>(lost.size() - shown));
+        note += CFormat(" and %d more", static_cast<int>(lost.size() - shown));
     return note + ".";
 }
 

@@ -177,8 +177,9 @@ protected:
     // Every value read back agrees with the stored one to 12 significant digits, or is told;
     // the note names exactly the variables whose values lost any of a double's 15 digits,
     // with their counts and first cases.
+    // `whole`: no value may lose any (a comma-separated number has no field to fit).
     void Check(const std::string& stem, const std::string& format, const ReadBack& got,
-               const std::string& saved) {
+               const std::string& saved, bool whole = false) {
         SCOPED_TRACE(stem + "." + format);
         const Reference& ref = refs_.at(stem);
         ASSERT_EQ(got.size(), static_cast<std::size_t>(ref.vars));
@@ -235,15 +236,18 @@ protected:
         // The note comes only when a value lost digits, and says how many, where and since
         // which case.
         EXPECT_EQ(message, note.empty() ? saved : saved + "\r\n\r\n" + note);
+        if (whole) {
+            EXPECT_EQ(note, "") << "a comma-separated number has no field to fit";
+        }
     }
 
     void ExportAndCheck(const std::string& stem) {
         const int vars = refs_.at(stem).vars;
         {
             AsciiExport writer;
-            ASSERT_EQ(writer.Export(made, dir / (stem + ".csv.out.csv"), 1), 1);
-            Check(stem, "csv", ReadCsv(dir / (stem + ".csv.out.csv"), vars),
-                  kAsciiCsvSavedMessage);
+            ASSERT_EQ(writer.Export(made, dir / (stem + "_out.csv"), 1), 1);
+            Check(stem, "csv", ReadCsv(dir / (stem + "_out.csv"), vars),
+                  kAsciiCsvSavedMessage, true);
         }
         reporter.Clear();
         {
