@@ -83,8 +83,9 @@ ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, in
                                bool doublePrecision);
 
 // What an export had to change so that other programs read its file: numbers too wide for
-// their field (written as missing), texts whose tabs and line breaks became spaces and, in the
-// portable file, texts whose accented letters became plain ones.
+// their field (written as missing) or written with fewer digits than the data set holds, texts
+// whose tabs and line breaks became spaces and, in the portable file, texts whose accented
+// letters became plain ones.
 // The formats' designed losses are counted with them: open-ended text variables (left out, or
 // in the portable file written as "dropped"), multiple-response variables (no values in any
 // export), and in the worksheet dates before 1900 and short-form cells that keep fewer digits
