@@ -19,6 +19,10 @@ namespace tb {
 namespace {
 
 constexpr int kColumnFileAttempts = 5;
+// The widest numeric fields: floats and doubles. A comma-separated number has no field; it
+// takes at least these, room for its exponent form with every digit its variable keeps.
+constexpr int kFloatFieldCap = 13;
+constexpr int kDoubleFieldCap = 22;
 
 bool IsTextKind(int kind) {
     return kind == static_cast<int>(StorageKind::DateText) ||
@@ -153,7 +157,7 @@ int AsciiExport::BuildVariableList() {
         if (v.kind == static_cast<int>(StorageKind::MultiResponse)) ++changes_.multiResponse;
         int width = v.width;
         if (v.kind >= 0 && v.kind <= 6) {
-            const int cap = v.kind <= 3 ? 13 : v.kind == 4 ? 22 : 0;
+            const int cap = v.kind <= 3 ? kFloatFieldCap : v.kind == 4 ? kDoubleFieldCap : 0;
             width = ExportFieldWidth(v, v.width, mark, cap);
         }
         width = std::max(width, 0);
@@ -217,23 +221,29 @@ fs::path AsciiExport::ChooseColumnPath() const {
 
 void AsciiExport::PutNumber(double value, int i, bool doublePrecision) {
     const float code = HeaderMissingCode(*dataSet_);
-    const bool missing = IsExportMissing(value, code);
-    const std::string text =
-        missing ? std::string()
-                : ExportNumberText(value, list_[i].width, widths_[i], doublePrecision);
+    if (IsExportMissing(value, code)) {
+        if (comma_) line_ += ' ';
+        return;
+    }
+    const int field = comma_ ? std::max(widths_[i], doublePrecision ? kDoubleFieldCap
+                                                                     : kFloatFieldCap)
+                             : widths_[i];
+    const ExportNumber number = ExportNumberText(value, list_[i].width, field, doublePrecision);
+    if (number.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
+    // A value wider than its field in every form (outside the recorded range) is left missing
+    // and counted: a field of stars reads as 0 or stops other programs.
+    if (number.text.empty()) {
+        ++changes_.tooWide;
+        if (comma_) line_ += ' ';
+        return;
+    }
     if (comma_) {
-        line_ += missing ? " " : text;
+        line_ += number.text;
         return;
     }
     const std::size_t start = static_cast<std::size_t>(starts_[i]);
     const std::size_t width = static_cast<std::size_t>(widths_[i]);
-    if (missing) return;
-    // A value wider than its field (outside the recorded range) is left missing and counted:
-    // a field of stars reads as 0 or stops other programs.
-    if (text.size() > width)
-        ++changes_.tooWide;
-    else
-        line_.replace(start + width - text.size(), text.size(), text);
+    line_.replace(start + width - number.text.size(), number.text.size(), number.text);
 }
 
 void AsciiExport::PutTextValue(const char* text, int i) {
@@ -288,6 +298,7 @@ int AsciiExport::WriteCases(ExportOutput& out) {
         if (!block.Read(f, s, last, physical)) return 0;
         for (std::int32_t c = s; c <= last; ++c) {
             if (c % 30 == 0 && prog_->Step(static_cast<double>(c) / n)) return 0;
+            case_ = c;
             PutCase(block, c - s + 1);
             if (comma_) {
                 // Comma-separated fields are not counted: the file is UTF-8, as text files

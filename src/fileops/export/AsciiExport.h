@@ -6,6 +6,7 @@
 // per export; it reads the open data set and never changes it.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -79,6 +80,7 @@ private:
     std::vector<int> starts_;
     std::vector<int> widths_;
     int lineLength_ = 0;
+    std::int32_t case_ = 0;  // the logical case being written
     bool comma_ = false;
     bool quiet_ = false;  // the export was cancelled, or its failure said already
     bool beyondAscii_ = false;  // the fixed-field pair holds a byte above 127

@@ -104,6 +104,11 @@ void DbaseExport::FillDescriptor(const VarInfo& v, DbaseFieldDescriptor& d, int&
         decimals = std::min<int>(v.width, kMaxDbaseDecimals);
         type = v.kind == 4 ? 'F' : 'N';
         length = ExportFieldWidth(v, decimals, mark, v.kind == 4 ? 20 : 13);
+        // A capped field keeps the whole digits of the range and gives up decimals; its
+        // descriptor says how many it has room for, and every value is written with them.
+        const int whole = ExportWidth(v, 0, mark, 0);  // digits and sign
+        if (decimals > 0 && whole + 1 + decimals > length)
+            decimals = std::max(0, length - whole - 1);
     } else if (v.kind == 5 || v.kind == 6) {
         decimals = v.width;
         type = 'F';
@@ -129,6 +134,8 @@ int DbaseExport::WriteHeader(ExportOutput& out) {
     DataSetFile& f = *dataSet_;
     const int n = f.header.NumVars();
     list_.clear();
+    ownDecimals_.clear();
+    fieldDecimals_.clear();
     types_.clear();
     starts_.clear();
     widths_.clear();
@@ -144,11 +151,13 @@ int DbaseExport::WriteHeader(ExportOutput& out) {
             continue;
         }
         if (v.kind == static_cast<int>(StorageKind::MultiResponse)) ++changes_.multiResponse;
+        ownDecimals_.push_back(v.width);
         if (v.kind >= 0 && v.kind <= 4)
             v.width = std::min<std::int16_t>(v.width, kMaxDbaseDecimals);
         DbaseFieldDescriptor d;
         int length = 0;
         FillDescriptor(v, d, length);
+        fieldDecimals_.push_back(d.bytes[17]);
         list_.push_back(v);
         types_.push_back(static_cast<char>(d.bytes[11]));
         starts_.push_back(recordLength_);
@@ -168,15 +177,18 @@ int DbaseExport::WriteHeader(ExportOutput& out) {
 
 void DbaseExport::PutFloatValue(double value, int i, bool doublePrecision) {
     if (IsExportMissing(value, HeaderMissingCode(*dataSet_))) return;
-    const std::string text = ExportNumberText(value, list_[i].width, widths_[i], doublePrecision);
+    const ExportNumber number = ExportFieldNumber(value, fieldDecimals_[i], ownDecimals_[i],
+                                                  widths_[i], doublePrecision);
     const std::size_t width = static_cast<std::size_t>(widths_[i]);
     const std::size_t start = static_cast<std::size_t>(starts_[i]);
     // A value wider than its field (outside the recorded range) is left blank (missing) and
     // counted: a field of stars reads as 0 or stops other programs.
-    if (text.size() > width)
+    if (number.text.empty()) {
         ++changes_.tooWide;
-    else
-        record_.replace(start + width - text.size(), text.size(), text);
+        return;
+    }
+    if (number.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
+    record_.replace(start + width - number.text.size(), number.text.size(), number.text);
 }
 
 void DbaseExport::PutTextValue(const char* text, int i) {
@@ -220,6 +232,7 @@ int DbaseExport::WriteRecords(ExportOutput& out) {
         for (std::int32_t c = s; c <= last; ++c) {
             if (c % 30 == 0 && prog_->Step(static_cast<double>(c) / n)) return 0;
             const int row = c - s + 1;
+            case_ = c;
             record_.assign(static_cast<std::size_t>(recordLength_), ' ');
             for (int i = 0; i < count; ++i) {
                 const int kind = list_[i].kind;

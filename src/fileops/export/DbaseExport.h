@@ -59,12 +59,15 @@ private:
     DataSetFile* dataSet_ = nullptr;
     ExportProgress* prog_ = nullptr;
     std::vector<VarInfo> list_;
+    std::vector<int> ownDecimals_;    // per field: its variable's decimals
+    std::vector<int> fieldDecimals_;  // per field: the decimals its descriptor gives
     ExportChanges changes_;
     std::vector<char> types_;
     std::string record_;
     std::vector<int> starts_;
     std::vector<int> widths_;
     int recordLength_ = 1;
+    std::int32_t case_ = 0;  // the logical case being written
     bool writeFailed_ = false;
 };
 

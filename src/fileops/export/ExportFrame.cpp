@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 
 #include "datastore/BigMats.h"
 #include "datastore/NameCache.h"
+#include "datastore/NumberDigits.h"
 #include "platform/CNumber.h"
 #include "platform/FailureCause.h"
 #include "platform/FormatNumber.h"
@@ -35,6 +37,84 @@ int RangeDigits(float x, float missingMark) {
 
 bool IsNegativeEnd(float x, float missingMark) {
     return x < 0.0f && x != missingMark && !IsMissing(x);
+}
+
+constexpr int kMostDecimals = 100;
+
+// "%.*f" without a sign on a value that rounds to zero ("-0.00" is "0.00").
+std::string Fixed(double value, int decimals) {
+    std::string s = FormatFixed(value, decimals);
+    if (s.front() == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
+    return s;
+}
+
+// Digits of a fixed text from its first non-zero one on.
+int SignificantDigits(const std::string& fixed) {
+    const std::size_t first = fixed.find_first_of("123456789");
+    if (first == std::string::npos) return 0;
+    return static_cast<int>(std::count_if(fixed.begin() + static_cast<std::ptrdiff_t>(first),
+                                          fixed.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+int DecimalsOf(const std::string& fixed) {
+    const std::size_t point = fixed.find('.');
+    return point == std::string::npos ? 0 : static_cast<int>(fixed.size() - point - 1);
+}
+
+// The exponent form with `digits` significant digits, the zeros that end them dropped
+// ("2.98004e+10", "1e-05").
+std::string TrimmedExponent(double value, int digits) {
+    std::string s = FormatExponent(value, digits - 1);
+    const std::size_t e = s.find('e');
+    if (e == std::string::npos) return s;
+    std::size_t end = e;
+    while (end > 0 && s[end - 1] == '0') --end;
+    if (end > 0 && s[end - 1] == '.') --end;
+    return s.substr(0, end) + s.substr(e);
+}
+
+// The text reads back within half a unit of the `digits`-th significant digit of `reference`.
+bool Keeps(const std::string& text, double reference, int digits) {
+    const std::optional<double> x = ParseDouble(text);
+    if (!x) return false;
+    if (*x == reference) return true;
+    if (reference == 0 || !std::isfinite(reference)) return false;
+    const double unit =
+        std::pow(10.0, std::floor(std::log10(std::fabs(reference))) - (digits - 1));
+    return std::fabs(*x - reference) <= 0.5 * unit * (1 + 1e-9);
+}
+
+// Which variables lost digits, how many values and since which case.
+std::string FewerDigitsNote(const std::map<int, ExportChanges::FewerDigits>& lost) {
+    const auto cases = [](const ExportChanges::FewerDigits& v) {
+        return v.values == 1 ? CFormat("case %d", static_cast<int>(v.firstCase))
+                             : CFormat("first: case %d", static_cast<int>(v.firstCase));
+    };
+    if (lost.size() == 1) {
+        const ExportChanges::FewerDigits& v = lost.begin()->second;
+        return v.values == 1
+                   ? CFormat("1 value of %s was written with fewer digits than the data set "
+                             "holds, as many as its field takes (%s).",
+                             v.name.c_str(), cases(v).c_str())
+                   : CFormat("%lld values of %s were written with fewer digits than the data set "
+                             "holds, as many as its field takes (%s).",
+                             static_cast<long long>(v.values), v.name.c_str(), cases(v).c_str());
+    }
+    long long total = 0;
+    for (const auto& [entry, v] : lost) total += v.values;
+    std::string note = CFormat(
+        "%lld values of %d variables were written with fewer digits than the data set holds, as "
+        "many as their fields take: ",
+        total, static_cast<int>(lost.size()));
+    std::size_t shown = 0;
+    for (const auto& [entry, v] : lost) {
+        if (shown == kNamesShown) break;
+        note += (shown++ > 0 ? ", " : "") + v.name +
+                CFormat(" %lld (%s)", static_cast<long long>(v.values), cases(v).c_str());
+    }
+    if (shown < lost.size())
+        note += CFormat(" and %d more", static_cast<int>(lost.size() - shown));
+    return note + ".";
 }
 
 }  // namespace
@@ -88,10 +168,74 @@ int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap
     return ExportWidth(v, decimals, rangeMissing, cap);
 }
 
-std::string ExportNumberText(double value, int decimals, int width, bool doublePrecision) {
-    const int d = std::clamp(decimals, 0, 100);
-    if (!doublePrecision && width < 8) return FormatFixed(value, d);
-    return FormatNumber(value, d, width);
+ExportNumber ExportNumberText(double value, int decimals, int width, bool doublePrecision) {
+    const int d = std::clamp(decimals, 0, kMostDecimals);
+    const auto fits = [width](const std::string& s) {
+        return width >= 0 && s.size() <= static_cast<std::size_t>(width);
+    };
+    if (!std::isfinite(value)) {
+        std::string text = FormatNumber(value, d, width);
+        return {fits(text) ? std::move(text) : std::string()};
+    }
+    if (value == 0) value = 0.0;  // no sign on -0.0
+    const int keep = doublePrecision ? kDoubleDigits : kFloatDigits;
+    std::string want = Fixed(value, d);
+    // A double is measured against itself; a float against its own decimals, which are what
+    // its variable says it holds.
+    const double reference = doublePrecision ? value : ParseDouble(want).value_or(value);
+    const auto kept = [&](const std::string& text) { return Keeps(text, reference, keep); };
+    if (doublePrecision && SignificantDigits(want) < keep && !kept(want)) {
+        // The decimals round away digits the double holds: more of them, the zeros after
+        // the variable's own decimals dropped. log10 may land one off near a power of ten.
+        const int needed = keep - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
+        for (int extra = 0; extra < 2; ++extra) {
+            want = Fixed(value, std::clamp(needed + extra, d, kMostDecimals));
+            if (SignificantDigits(want) >= keep) break;
+        }
+        while (DecimalsOf(want) > d && want.back() == '0') want.pop_back();
+        if (want.back() == '.') want.pop_back();
+    }
+    if (fits(want)) return {want, !kept(want)};
+    // Too wide: fewer decimals while the digits the variable keeps stay.
+    std::string fallback;  // the most decimals that fit, not below the variable's own
+    for (int k = DecimalsOf(want) - 1; k >= 0; --k) {
+        std::string shorter = Fixed(value, k);
+        if (!fits(shorter)) continue;
+        if (SignificantDigits(shorter) >= keep || kept(shorter))
+            return {shorter, !kept(shorter)};
+        // Fewer decimals only lose more.
+        if (k >= d) fallback = std::move(shorter);
+        break;
+    }
+    std::string exponent = TrimmedExponent(value, keep);
+    if (fits(exponent)) return {exponent, !kept(exponent)};
+    if (!fallback.empty()) return {fallback, !kept(fallback)};
+    return {};
+}
+
+ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, int width,
+                               bool doublePrecision) {
+    if (value == 0) value = 0.0;
+    std::string text = std::isfinite(value) ? Fixed(value, std::clamp(fieldDecimals, 0, 99))
+                                            : FormatNumber(value, 0, width);
+    if (width < 0 || text.size() > static_cast<std::size_t>(width)) return {};
+    if (!std::isfinite(value)) return {text};
+    const double reference =
+        doublePrecision
+            ? value
+            : ParseDouble(Fixed(value, std::clamp(decimals, 0, kMostDecimals))).value_or(value);
+    const bool kept = Keeps(text, reference, doublePrecision ? kDoubleDigits : kFloatDigits);
+    return {std::move(text), !kept};
+}
+
+void CountFewerDigits(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
+                      std::int32_t caseNumber) {
+    const auto [it, added] = changes.fewerDigits.try_emplace(entry);
+    if (added) {
+        GetVarName(f, v.number, it->second.name);
+        it->second.firstCase = caseNumber;
+    }
+    ++it->second.values;
 }
 
 std::string ExportChangesNote(const ExportChanges& changes) {
@@ -119,6 +263,10 @@ std::string ExportChangesNote(const ExportChanges& changes) {
     else if (changes.tooWide > 1)
         note += CFormat("%d numbers were too wide for their fields and were written as missing.",
                         changes.tooWide);
+    if (!changes.fewerDigits.empty()) {
+        if (!note.empty()) note += "\r\n";
+        note += FewerDigitsNote(changes.fewerDigits);
+    }
     const auto add = [&note](int n, const char* one, const char* many) {
         if (n <= 0) return;
         if (!note.empty()) note += "\r\n";

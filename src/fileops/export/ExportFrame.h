@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -58,13 +59,33 @@ int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap);
 // (a field of one digit would lose them all).
 int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap);
 
-// A number as the text formats write it: "%.*f" below width 8, FormatNumber otherwise
-// (always for double precision).
-std::string ExportNumberText(double value, int decimals, int width, bool doublePrecision);
+// A number's text in its field, and whether it lost digits the data set holds.
+struct ExportNumber {
+    std::string text;          // empty: no form of the value fits the field
+    bool fewerDigits = false;  // see ExportNumberText
+};
+
+// A value of a variable with `decimals` decimals as the text files write it, in a field of
+// `width` characters: "%.*f" with the decimals; a double whose decimals round away digits it
+// holds takes more decimals, up to the 15 significant digits a double keeps (zeros beyond the
+// decimals dropped), as the worksheet and portable files keep them. A text too wide for the
+// field loses decimals while it keeps the digits its variable keeps (15 for a double, 7 for a
+// float), then takes the exponent form with those digits (zeros at its end dropped), and, for
+// a double, at last as many decimals as fit down to its own. No text when none of these fits.
+// fewerDigits: the text is off by more than half a unit of the last digit its variable keeps,
+// of the stored value for a double, of its "%.*f" text for a float.
+ExportNumber ExportNumberText(double value, int decimals, int width, bool doublePrecision);
+
+// A dBase number field: exactly the descriptor's `fieldDecimals` decimals, so that the
+// descriptor describes every field, or no text when that is too wide. fewerDigits as above,
+// a float compared with its text at its variable's own `decimals`.
+ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, int width,
+                               bool doublePrecision);
 
 // What an export had to change so that other programs read its file: numbers too wide for
-// their field (written as missing), texts whose tabs and line breaks became spaces and, in the
-// portable file, texts whose accented letters became plain ones.
+// their field (written as missing) or written with fewer digits than the data set holds, texts
+// whose tabs and line breaks became spaces and, in the portable file, texts whose accented
+// letters became plain ones.
 // The formats' designed losses are counted with them: open-ended text variables (left out, or
 // in the portable file written as "dropped"), multiple-response variables (no values in any
 // export), and in the worksheet dates before 1900 and short-form cells that keep fewer digits
@@ -78,7 +99,19 @@ struct ExportChanges {
     int earlyDates = 0;
     int shortCells = 0;
     int plainLetters = 0;  // texts whose accented letters the portable file wrote plain
+    // Values written with fewer digits than the data set holds (ExportNumber::fewerDigits), by
+    // the variable's place in the writer's list.
+    struct FewerDigits {
+        std::string name;
+        std::int64_t values = 0;
+        std::int32_t firstCase = 0;
+    };
+    std::map<int, FewerDigits> fewerDigits;
 };
+// Counts a value of list entry `entry` (variable `v`) in logical case `caseNumber` written
+// with fewer digits than the data set holds.
+void CountFewerDigits(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
+                      std::int32_t caseNumber);
 // The note on them for the closing message ("" when nothing changed).
 std::string ExportChangesNote(const ExportChanges& changes);
 // `message` with the note after a blank line.

@@ -53,7 +53,7 @@ TEST_F(AsciiExportTest, CommaSeparatedLinesFollowTheCases) {
     const std::vector<std::uint8_t> before = test::FileBytes(f.workFileName);
     ASSERT_EQ(Export(dir / "out.csv", 1), 1);
     EXPECT_EQ(test::FileText(dir / "out.csv"),
-              "1,0.50,-5,\"Ann\",\"02/28/1900\",0.125,,1,1.23e+08\r\n"
+              "1,0.50,-5,\"Ann\",\"02/28/1900\",0.125,,1,123456792.00\r\n"
               "5,1.00,120,\"Bob\",\"03/01/1900\",999999.500,,0,2.50\r\n"
               " ,0.00,7,\"\",\"\", ,,1, \r\n"
               "3, ,0,\"Dee\",\"12/31/1899\",12.500,,0,99999.99\r\n");
@@ -73,7 +73,7 @@ TEST_F(AsciiExportTest, FixedFieldLinesAndTheirColumnFile) {
     test::RecordingProgress progress;
     ASSERT_EQ(Export(dir / "out.dat", 0, &progress), 1);
     EXPECT_EQ(test::FileText(dir / "out.dat"),
-              "10.50  -5Ann   02/28/1900      0.125 1 1.23e+08\r\n"
+              "10.50  -5Ann   02/28/1900      0.125 1123456792\r\n"
               "51.00 120Bob   03/01/1900 999999.500 0     2.50\r\n"
               " 0.00   7" +
                   std::string(6 + 10 + 11 + 1, ' ') + "1" + std::string(9, ' ') +

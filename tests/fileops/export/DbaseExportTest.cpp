@@ -58,17 +58,18 @@ TEST_F(DbaseExportTest, FieldsAndRecordsFollowTheVariables) {
         EXPECT_EQ(d.fields[k].length, fields[k].length);
         EXPECT_EQ(d.fields[k].decimals, fields[k].decimals);
     }
-    EXPECT_EQ(d.rows, (std::vector<std::string>{"10.50  -5Ann   19000228      0.125 1 1.23e+08",
+    EXPECT_EQ(d.rows, (std::vector<std::string>{"10.50  -5Ann   19000228      0.125 1         ",
                                                 "51.00 120Bob   19000301 999999.500 0     2.50",
                                                 " 0.00   7" + std::string(6 + 8 + 11 + 1, ' ') +
                                                     "1" + std::string(9, ' '),
                                                 "3       0Dee   18991231     12.500 0 99999.99"}));
     EXPECT_EQ(d.deletionFlags, std::vector<char>(4, ' '));
     EXPECT_TRUE(d.endMarker);
-    // The open-ended text NOTES has no field, and the closing message says so.
+    // The open-ended text NOTES has no field, and WIDE's 123456789 (outside its range) has no
+    // room for its two decimals in a field of 9: both are told.
     const std::string leftOut =
         "\r\n\r\n1 open-ended text variable was left out (this export writes fixed-width texts "
-        "only): NOTES.";
+        "only): NOTES.\r\n1 number was too wide for its field and was written as missing.";
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kDbaseSavedMessage + leftOut});
 }
 

@@ -235,5 +235,50 @@ TEST_F(ExportChangesTest, OpenEndedTextsLeftOutAreNamedInTheClosingMessage) {
     }
 }
 
+
+// A double of 2 decimals holding 1/3 keeps its 15 digits where there is room (the
+// comma-separated file, no note); the fixed field of its range (0 to 1: 4 characters) and the
+// dBase field hold its own 2 decimals, and the note names the variables, their counts and
+// first cases, 20 of them at most, the rest counted. 0.25 loses nothing and is not counted.
+TEST_F(ExportChangesTest, ValuesWithFewerDigitsAreNamedByVariable) {
+    const std::string lead = " were written with fewer digits than the data set holds, as many as ";
+    struct Many {
+        int count;
+        const char* rest;
+    };
+    for (const Many& m : {Many{1, ""}, Many{20, ""}, Many{21, " and 1 more"}}) {
+        SCOPED_TRACE(m.count);
+        std::vector<test::TestVar> vars;
+        std::string names;
+        for (int k = 1; k <= m.count; ++k) {
+            vars.push_back(test::Numeric("D" + std::to_string(k), K::Float64, 2, 0, 1,
+                                         {"0.25", "0.3333333333333333", "0.3333333333333333"}));
+            if (k <= 20) names += (k > 1 ? ", D" : "D") + std::to_string(k) + " 2 (first: case 2)";
+        }
+        DataSetFile h;
+        test::MakeExportData(h, vars, 3);
+        const std::string note =
+            m.count == 1 ? "2 values of D1" + lead + "its field takes (first: case 2)."
+                         : std::to_string(2 * m.count) + " values of " + std::to_string(m.count) +
+                               " variables" + lead + "their fields take: " + names + m.rest + ".";
+        reporter.Clear();
+        AsciiExport csv;
+        ASSERT_EQ(csv.Export(h, dir / "many.csv", 1), 1);
+        EXPECT_EQ(reporter.Last(), kAsciiCsvSavedMessage);
+        EXPECT_EQ(test::CrLfLines(test::FileText(dir / "many.csv"))[1].substr(0, 17),
+                  "0.333333333333333");
+        reporter.Clear();
+        AsciiExport dat;
+        ASSERT_EQ(dat.Export(h, dir / "many.dat", 0), 1);
+        EXPECT_EQ(test::CrLfLines(test::FileText(dir / "many.dat"))[1].substr(0, 4), "0.33");
+        const std::string last = reporter.Last();
+        EXPECT_EQ(last.substr(last.find("\r\n\r\n") + 4), note);
+        reporter.Clear();
+        DbaseExport dbf;
+        ASSERT_EQ(dbf.Export(h, dir / "many.dbf"), 1);
+        EXPECT_EQ(reporter.Last(), std::string(kDbaseSavedMessage) + "\r\n\r\n" + note);
+    }
+}
+
 }  // namespace
 }  // namespace tb
