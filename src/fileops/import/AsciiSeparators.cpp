@@ -30,40 +30,64 @@ bool IsDigit(char c) {
 bool IsNumberField(std::string_view field, char separator) {
     field = TrimBlanks(field);
     if (ReadFieldNumber(field).kind == FieldNumber::Kind::Number) return true;
-    if (separator == ',') return false;
-    const std::size_t comma = field.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= field.size() ||
-        field.find(',', comma + 1) != std::string_view::npos || !IsDigit(field[comma - 1]) ||
-        !IsDigit(field[comma + 1]))
+    return separator != ',' && IsDecimalCommaNumber(field);
+}
+
+// The lines that are not blank.
+std::vector<std::string_view> NonBlankLines(const std::vector<std::string_view>& lines) {
+    std::vector<std::string_view> out;
+    for (std::string_view line : lines)
+        if (!TrimBlanks(line).empty()) out.push_back(line);
+    return out;
+}
+
+// Every comma outside quotation marks of `line` stands inside a field between `separator`s
+// that is a number written with a decimal comma.
+bool CommasOnlyInNumbers(std::string_view line, char separator) {
+    for (std::string_view f : SplitOutsideQuotes(line, separator))
+        if (HasCommaOutsideQuotes(f) && !IsDecimalCommaNumber(f)) return false;
+    return true;
+}
+
+// `separator` in every line from the first holding it, with every comma of those lines inside
+// a number: the commas are decimal marks, however they cut the lines. Lines above the first
+// (titles, which may hold commas) must be fewer than the lines under them.
+bool SeparatesWithDecimalCommas(const std::vector<std::string_view>& lines, char separator) {
+    std::size_t first = 0;
+    while (first < lines.size() && !HoldsOutsideQuotes(lines[first], separator)) ++first;
+    if (first >= lines.size() || first >= lines.size() - first) return false;
+    for (std::size_t i = first; i < lines.size(); ++i)
+        if (!HoldsOutsideQuotes(lines[i], separator) || !CommasOnlyInNumbers(lines[i], separator))
+            return false;
+    return true;
+}
+
+// A first line of one name (no separator, no number) over lines of one number each, at least
+// one written with a decimal comma (blanks and missing marks allowed): one column of numbers a
+// spreadsheet set for decimal commas wrote, which holds no separator at all.
+bool OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
+    if (lines.size() < 2) return false;
+    const std::string_view names = TrimBlanks(lines[0]);
+    if (std::any_of(kCandidates.begin(), kCandidates.end(),
+                    [names](const Candidate& k) { return HoldsOutsideQuotes(names, k.c); }) ||
+        ReadFieldNumber(names).kind == FieldNumber::Kind::Number || IsMissingMark(names))
         return false;
-    std::string point(field);
-    point[comma] = '.';
-    return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
-}
-
-}  // namespace
-
-std::vector<std::string_view> SplitOutsideQuotes(std::string_view line, char separator) {
-    std::vector<std::string_view> fields;
-    bool inside = false;
-    std::size_t from = 0;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"') {
-            inside = !inside;
-        } else if (line[i] == separator && !inside) {
-            fields.push_back(line.substr(from, i - from));
-            from = i + 1;
-        }
+    bool anyComma = false;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::string_view f = TrimBlanks(lines[i]);
+        if (IsDecimalCommaNumber(f))
+            anyComma = true;
+        else if (ReadFieldNumber(f).kind != FieldNumber::Kind::Number && !IsMissingMark(f))
+            return false;
     }
-    fields.push_back(line.substr(from));
-    return fields;
+    return anyComma;
 }
 
-FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
-    // The lines that are not blank, from the first one holding a candidate.
+// The separator by counts alone: see GuessFieldSeparator.
+FieldSeparator CountedSeparator(const std::vector<std::string_view>& lines) {
+    // The lines from the first one holding a candidate.
     std::vector<std::string_view> sample;
     for (std::string_view line : lines) {
-        if (TrimBlanks(line).empty()) continue;
         if (sample.empty() &&
             std::none_of(kCandidates.begin(), kCandidates.end(),
                          [line](const Candidate& k) { return HoldsOutsideQuotes(line, k.c); }))
@@ -107,12 +131,87 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
     return best;
 }
 
-std::string SeparatorNote(FieldSeparator separator) {
+// A quoted field of `line` (cut at commas) that is a number written with a decimal comma.
+bool HoldsQuotedDecimalComma(std::string_view line) {
+    for (std::string_view f : SplitOutsideQuotes(line, ',')) {
+        f = TrimBlanks(f);
+        if (f.size() >= 2 && f.front() == '"' && f.back() == '"' &&
+            IsDecimalCommaNumber(f.substr(1, f.size() - 2)))
+            return true;
+    }
+    return false;
+}
+
+// A field between the separators written with a decimal comma.
+bool HoldsDecimalCommas(const std::vector<std::string_view>& lines, FieldSeparator separator) {
+    const char c = separator == FieldSeparator::Tab ? '\t' : ';';
+    return std::any_of(lines.begin(), lines.end(), [c](std::string_view line) {
+        const std::vector<std::string_view> fields = SplitOutsideQuotes(line, c);
+        return std::any_of(fields.begin(), fields.end(), IsDecimalCommaNumber);
+    });
+}
+
+}  // namespace
+
+std::vector<std::string_view> SplitOutsideQuotes(std::string_view line, char separator) {
+    std::vector<std::string_view> fields;
+    bool inside = false;
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"') {
+            inside = !inside;
+        } else if (line[i] == separator && !inside) {
+            fields.push_back(line.substr(from, i - from));
+            from = i + 1;
+        }
+    }
+    fields.push_back(line.substr(from));
+    return fields;
+}
+
+bool IsDecimalCommaNumber(std::string_view field) {
+    field = TrimBlanks(field);
+    const std::size_t comma = field.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma + 1 >= field.size() ||
+        field.find(',', comma + 1) != std::string_view::npos || !IsDigit(field[comma - 1]) ||
+        !IsDigit(field[comma + 1]))
+        return false;
+    std::string point(field);
+    point[comma] = '.';
+    return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
+}
+
+FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
+    const std::vector<std::string_view> sample = NonBlankLines(lines);
+    const FieldSeparator counted = CountedSeparator(sample);
+    if (counted == FieldSeparator::Semicolon || counted == FieldSeparator::Tab) return counted;
+    // Commas that are decimal marks can give as many fields a line as the separator does, or
+    // more numbers; a title holding a comma can hide the separator from the counts.
+    if (SeparatesWithDecimalCommas(sample, ';')) return FieldSeparator::Semicolon;
+    if (SeparatesWithDecimalCommas(sample, '\t')) return FieldSeparator::Tab;
+    if (OneColumnOfDecimalCommas(sample)) return FieldSeparator::DecimalComma;
+    return counted;
+}
+
+std::string DecimalCommaNote(const std::vector<std::string_view>& lines, FieldSeparator separator) {
+    // None: lines of one quoted field are a comma file too.
+    if ((separator == FieldSeparator::Comma || separator == FieldSeparator::None) &&
+        std::any_of(lines.begin(), lines.end(), HoldsQuotedDecimalComma))
+        return asciimsg::kQuotedDecimalCommas;
+    return {};
+}
+
+std::string SeparatorNote(FieldSeparator separator, const std::vector<std::string_view>& lines) {
     switch (separator) {
         case FieldSeparator::Semicolon:
-            return asciimsg::kSemicolonFile;
-        case FieldSeparator::Tab:
-            return asciimsg::kTabFile;
+        case FieldSeparator::Tab: {
+            std::string note =
+                separator == FieldSeparator::Tab ? asciimsg::kTabFile : asciimsg::kSemicolonFile;
+            if (HoldsDecimalCommas(lines, separator)) note += asciimsg::kFullStopAdvice;
+            return note;
+        }
+        case FieldSeparator::DecimalComma:
+            return asciimsg::kDecimalCommaFile;
         case FieldSeparator::None:
         case FieldSeparator::Comma:
             break;
@@ -121,7 +220,17 @@ std::string SeparatorNote(FieldSeparator separator) {
 }
 
 const char* SeparatorCaption(FieldSeparator separator) {
-    return separator == FieldSeparator::Tab ? asciimsg::kTabCaption : asciimsg::kSemicolonCaption;
+    switch (separator) {
+        case FieldSeparator::Tab:
+            return asciimsg::kTabCaption;
+        case FieldSeparator::DecimalComma:
+            return asciimsg::kDecimalCommaCaption;
+        case FieldSeparator::None:
+        case FieldSeparator::Comma:
+        case FieldSeparator::Semicolon:
+            break;
+    }
+    return asciimsg::kSemicolonCaption;
 }
 
 std::string RulerRowText(std::string_view row) {

@@ -29,6 +29,7 @@ constexpr int kBlockCases = 30;
 constexpr int kMaxFixedText = 120;  // wider texts become open-ended texts
 constexpr int kMaxDecimals = 13;
 constexpr int kFirstRowsTold = 3;
+constexpr int kColumnsNamed = 10;  // columns a note names before "..."
 
 void Tell(const std::string& text) {
     CurrentReporter().Show(text, asciimsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
@@ -317,6 +318,11 @@ int AsciiSheet::ReadCommaCases() {
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
+                if (IsDecimalCommaNumber(f.text)) {
+                    if (v.quotedDecimalCommas++ == 0) v.firstDecimalComma = TrimBlanks(f.text);
+                } else if (ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber) {
+                    v.quotedNotNumber = true;
+                }
                 continue;
             }
             if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber &&
@@ -545,6 +551,24 @@ void AsciiSheet::TellNotes() {
             asciimsg::kNumbersKeptAsTexts,
             [](const ImportVariable& v) { return v.text && !v.quotedText && !v.longAsText; },
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
+    if (commaFlag) {
+        // A text column of quoted numbers with decimal commas (unquoted numbers beside them
+        // allowed): named, each with its first such field.
+        long long count = 0;
+        std::string named;
+        for (const ImportVariable& v : vars) {
+            if (!v.text || v.quotedDecimalCommas == 0 || v.quotedNotNumber || v.unquotedTexts > 0)
+                continue;
+            if (count < kColumnsNamed) {
+                if (!named.empty()) named += ", ";
+                named += v.name + ": " + QuotedField(v.firstDecimalComma);
+            } else if (count == kColumnsNamed) {
+                named += ", ...";
+            }
+            ++count;
+        }
+        if (count > 0) add(CountedText(asciimsg::kDecimalCommaTexts, count, named.c_str()));
+    }
     fields(
         asciimsg::kLongWholesKeptAsTexts, [](const ImportVariable& v) { return v.longAsText; },
         &ImportVariable::longWholes, &ImportVariable::longWholeLines,

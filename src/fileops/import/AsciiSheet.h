@@ -180,6 +180,17 @@ inline constexpr CountedNote kLongNumbersRounded{
     "may have changed (%s).",
     "%lld numbers had more than the 15 digits a number variable keeps; their digits after the "
     "15th may have changed (first: %s)."};
+// Quoted numbers written with a decimal comma are texts: the text variables holding them and no
+// other texts are named, each with its first such field.
+inline constexpr CountedNote kDecimalCommaTexts{
+    "1 text variable holds numbers written with a decimal comma in quotation marks (%s); as "
+    "every quoted field, it was imported as a text.  To import them as numbers, save the file "
+    "again from the spreadsheet with its language setting (locale) set to one that writes a "
+    "full stop (.) as the decimal mark.",
+    "%lld text variables hold numbers written with a decimal comma in quotation marks (%s); as "
+    "every quoted field, they were imported as texts.  To import them as numbers, save the file "
+    "again from the spreadsheet with its language setting (locale) set to one that writes a "
+    "full stop (.) as the decimal mark."};
 // A fixed-column row with characters beyond the columns per case; takes the columns twice.
 inline constexpr CountedNote kLongFixedRows{
     "1 row was longer than the %d columns per case; its characters after column %d were not "
@@ -205,6 +216,12 @@ struct ImportVariable {
     // First pass.
     bool anyNumber = false;
     bool quotedText = false;  // a non-blank field in quotation marks
+    // Quoted fields that are numbers written with a decimal comma ("3,385"), the first of them,
+    // and whether a quoted field is no number at all: a text column of such numbers alone is
+    // named after the import.
+    std::int64_t quotedDecimalCommas = 0;
+    std::string firstDecimalComma;
+    bool quotedNotNumber = false;
     bool anyNotNumber = false;
     std::int64_t numbers = 0;                  // fields read as numbers
     std::vector<std::int64_t> numberLines;     // the first few rows of them
@@ -275,6 +292,9 @@ public:
     // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
     FieldSeparator separator = FieldSeparator::None;
     std::string separatorNote;  // SeparatorNote(separator)
+    // A comma file whose quoted fields are numbers written with a decimal comma: advice shown
+    // under the types, the type proposed all the same.
+    std::string decimalCommaNote;
 
     // Step 1, first activation: reads and examines the source. 0 (after a message) closes the
     // wizard.

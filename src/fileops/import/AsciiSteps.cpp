@@ -150,6 +150,7 @@ int AsciiSheet::ExamineSource() {
     namesNote.clear();
     separator = FieldSeparator::None;
     separatorNote.clear();
+    decimalCommaNote.clear();
     if (nonTextFlag) {
         Tell(asciimsg::kNotText);
     } else {
@@ -168,7 +169,8 @@ int AsciiSheet::ExamineSource() {
         // whose texts and R's NAs only the comma-separated reading takes apart.
         if (!anyComma && anyQuotedLine) commaFlag = 1;
         separator = GuessFieldSeparator(sample);
-        separatorNote = SeparatorNote(separator);
+        separatorNote = SeparatorNote(separator, sample);
+        decimalCommaNote = DecimalCommaNote(sample, separator);
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
         if (separatorNote.empty() && firstLines.size() >= 2 &&
             LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))

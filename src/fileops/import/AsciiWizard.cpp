@@ -141,9 +141,12 @@ void AsciiPage0::OnSetActive() {
     }
     preview_->setPlainText(Shown(engine.preview));
     // A file whose fields semicolons or tabs divide gets no type: either would cut them wrong.
+    // Quoted numbers with decimal commas get advice, and the type.
     if (engine.separatorNote.empty()) (engine.commaFlag ? comma_ : fixed_)->setChecked(true);
-    separatorNote_->setText(Shown(engine.separatorNote));
-    separatorNote_->setVisible(!engine.separatorNote.empty());
+    const std::string& note =
+        engine.separatorNote.empty() ? engine.decimalCommaNote : engine.separatorNote;
+    separatorNote_->setText(Shown(note));
+    separatorNote_->setVisible(!note.empty());
     before_->setText(QStringLiteral("0"));
     after_->setText(QStringLiteral("0"));
     namesNote_->setText(Shown(engine.namesNote));

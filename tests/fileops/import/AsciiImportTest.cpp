@@ -477,6 +477,18 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
           "2 numbers had more than the 15 digits a number variable keeps; their digits after "
           "the 15th may have changed (first: V2 in row 1: \"0.12345678901234567\", V2 in row "
           "2: \"123456.78901234567\")."}},
+        // A 16-digit whole number among measures: the column stays numeric, and the number
+        // is told, in both kinds of file.
+        {"long_whole_measure",
+         {"1 number had more than the 15 digits a number variable keeps; its digits after the "
+          "15th may have changed (V1 in row 2: \"1234567890123456\")."}},
+        {"long_whole_measure_fixed",
+         {"1 number had more than the 15 digits a number variable keeps; its digits after the "
+          "15th may have changed (V1c1 in row 2: \"1234567890123456\")."}},
+        // Numbers quoted with decimal commas are texts, as every quoted field: the columns
+        // that hold nothing else are named, with how to write a full stop.
+        {"quoted_decimal_commas",
+         {CFormat(asciimsg::kDecimalCommaTexts.many, 2LL, "V2: \"3,385\", V3: \"44,5\"")}},
         // Letters and accents written apart are composed first; what the code page lacks
         // after that is counted.
         {"nfd_comma",

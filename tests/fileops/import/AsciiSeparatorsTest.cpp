@@ -46,12 +46,49 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         {"semicolons, two decimal-comma fields a row", "1,75;68,5\r\n1,62;55,3\r\n", S::Semicolon},
         {"semicolons, under a title line", "Animals\r\n\r\nLynx;12;3\r\nWolf;45;120\r\n",
          S::Semicolon},
+        // R's write.table(sep=";", dec=",") without names: a quoted text, then a number whose
+        // comma, cut at, leaves as many numbers and texts as the semicolon does.
+        {"semicolons, no names line, a quoted text before each number",
+         "\"ATS\";13,7603\n\"BEF\";40,3399\n\"DEM\";1,95583\n", S::Semicolon},
+        // A note filled in some rows: cut at the commas every row has three fields.
+        {"semicolons, rows of unequal length",
+         "Arctic fox;3,385;44,5\r\nRed fox;5,2;60,1;seen twice\r\n", S::Semicolon},
+        {"semicolons, rows of unequal length, UTF-8 names line",
+         "Name;Weight;Length;Note\nArctic fox;3,385;44,5\nRed fox;5,2;60,1;seen twice\n"
+         "Zo\xC3\xAB;4;50;a, b\n",
+         S::Semicolon},
+        {"semicolons, under a title line holding a comma",
+         "Sales report, 2024\r\nRegion;Sales;Share\r\nNord;1250,5;0,25\r\nS\xFC"
+         "d;980;0,2\r\n",
+         S::Semicolon},
+        {"semicolons, whole numbers, under a title line holding a comma",
+         "Sales report, 2024\r\n\r\nNord;1250;25\r\nSud;980;20\r\n", S::Semicolon},
+        {"semicolons, a blank line after the first data line",
+         "Name;Weight;Length\r\nArctic fox;3,385;44,5\r\n\r\nLynx;12,5;3\r\nWolf;45;120,25\r\n",
+         S::Semicolon},
+        {"semicolons, blank lines after the first data line, no names",
+         "Lynx;12,5;3\n\n \nWolf;45;120,25\n", S::Semicolon},
+        // R's write.csv2 or a spreadsheet's semicolon save of one column: no semicolon at all.
+        {"one column of decimal commas under a quoted name", "\"level\"\n580,38\n612,5\nNA\n12\n",
+         S::DecimalComma},
+        {"one column of decimal commas under a name, Windows-1252",
+         "H\xF6he\r\n580,38\r\n-0,5\r\n\r\n612\r\n", S::DecimalComma},
+        {"tabs, decimal commas, under a title line holding a comma",
+         "Report, 2024\nZo\xEB\t3,385\t44,5\nLynx\t12,5\t3,5\n", S::Tab},
         {"tabs, unequal widths", "Arctic fox\t3.385\t44.5\r\nLynx\t12.5\t3\r\n", S::Tab},
         {"tabs, decimal commas", "Zo\xEB\t3,385\t44,5\nLynx\t12,5\t3,5\n", S::Tab},
         {"tabs, texts holding commas", "Smith, John\tParis\r\nLee\tRome, Italy, EU\r\n", S::Tab},
         {"tabs, an empty field", "x\ty\tz\r\n1\t\t3\r\n", S::Tab},
         {"tabs, two decimal-comma fields a row", "1,75\t68,5\n1,62\t55,3\n", S::Tab},
         {"commas", "1,2,3\r\n4,5,6\r\n", S::Comma},
+        {"commas, whole-number pairs", "1,2\r\n3,4\r\n", S::Comma},
+        {"commas, whole-number pairs under names", "x,y\n1,2\n3,4\n", S::Comma},
+        {"commas, no names line, a quoted text before each number",
+         "\"ATS\",13.7603\n\"BEF\",40.3399\n", S::Comma},
+        {"commas, numbers quoted with decimal commas",
+         "\"Arctic fox\",\"3,385\",\"44,5\"\r\n\"Lynx\",\"12,5\",\"3\"\r\n", S::Comma},
+        {"commas, a semicolon in the last row only", "1,2\r\n3,4;5\r\n", S::Comma},
+        {"commas, one name over whole-number pairs with texts", "x\r\n1,a\r\n2,b\r\n", S::Comma},
         {"commas, a quoted text holding a semicolon",
          "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", S::Comma},
         {"commas, quoted texts holding semicolons, a short row",
@@ -72,6 +109,13 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
     }
 }
 
+// A separator's note with the advice on the full stop after it.
+std::string WithFullStopAdvice(const char* note) {
+    std::string text(note);
+    text.append(asciimsg::kFullStopAdvice);
+    return text;
+}
+
 class AsciiSeparatorSheetTest : public DocumentTest {
 protected:
     int Examine(const std::string& bytes) {
@@ -86,23 +130,43 @@ protected:
 };
 
 // Step 1 names the separator in its note, in the box of a Next without a type, and nowhere
-// else: the file is read as it was, in UTF-8 as in Windows-1252.
+// else: the file is read as it was, in UTF-8 as in Windows-1252. Where the numbers are written
+// with decimal commas the note says how a spreadsheet writes a full stop; a comma file whose
+// quoted fields are such numbers keeps its type and gets that advice alone.
 TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
+    const std::string semicolonsAndCommas = WithFullStopAdvice(asciimsg::kSemicolonFile);
     struct Case {
         const char* name;
         std::string bytes;
         FieldSeparator separator;
-        const char* note;
+        std::string note;
         const char* caption;
+        std::string advice;  // shown with the type proposed
     };
     const std::vector<Case> cases = {
         {"semicolons, Windows-1252", "Zo\xEB;3,385;44,5\r\nLynx;12,5;3\r\n",
-         FieldSeparator::Semicolon, asciimsg::kSemicolonFile, "Fields Separated by Semicolons"},
+         FieldSeparator::Semicolon, semicolonsAndCommas, "Fields Separated by Semicolons", ""},
         {"semicolons, UTF-8", "Zo\xC3\xAB;3,385;44,5\nLynx;12,5;3\n", FieldSeparator::Semicolon,
-         asciimsg::kSemicolonFile, "Fields Separated by Semicolons"},
+         semicolonsAndCommas, "Fields Separated by Semicolons", ""},
+        {"semicolons, whole numbers, under a title line holding a comma",
+         "Sales report, 2024\r\nZo\xEB;12;3\r\nLynx;45;120\r\n", FieldSeparator::Semicolon,
+         asciimsg::kSemicolonFile, "Fields Separated by Semicolons", ""},
+        {"semicolons, no names line, a quoted text before each number",
+         "\"Zo\xEB\";13,7603\n\"BEF\";40,3399\n", FieldSeparator::Semicolon, semicolonsAndCommas,
+         "Fields Separated by Semicolons", ""},
         {"tabs, UTF-8", "\xEF\xBB\xBFZo\xC3\xAB\t3.5\r\nLynx\t12\r\n", FieldSeparator::Tab,
-         asciimsg::kTabFile, "Fields Separated by Tabs"},
-        {"commas", "\"Zo\xEB; Al\",1\r\n\"B\",2\r\n", FieldSeparator::Comma, "", nullptr},
+         asciimsg::kTabFile, "Fields Separated by Tabs", ""},
+        {"tabs, decimal commas", "Zo\xEB\t3,5\r\nLynx\t12\r\n", FieldSeparator::Tab,
+         WithFullStopAdvice(asciimsg::kTabFile), "Fields Separated by Tabs", ""},
+        {"one column of decimal commas", "\"Zo\xEB\"\r\n580,38\r\n12\r\n",
+         FieldSeparator::DecimalComma, asciimsg::kDecimalCommaFile,
+         "Numbers Written with Decimal Commas", ""},
+        {"commas", "\"Zo\xEB; Al\",1\r\n\"B\",2\r\n", FieldSeparator::Comma, "", nullptr, ""},
+        {"commas, numbers quoted with decimal commas",
+         "\"Zo\xEB\",\"3,385\",1\r\n\"Lynx\",\"12,5\",2\r\n", FieldSeparator::Comma, "", nullptr,
+         asciimsg::kQuotedDecimalCommas},
+        {"commas, quoted texts holding commas", "\"Zo\xEB, 3,5\",1\r\n\"B, 2\",2\r\n",
+         FieldSeparator::Comma, "", nullptr, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -111,8 +175,14 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
         EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         EXPECT_EQ(sheet.separator, c.separator);
         EXPECT_EQ(sheet.separatorNote, c.note);
+        EXPECT_EQ(sheet.decimalCommaNote, c.advice);
         EXPECT_NE(sheet.preview.find("Zo\xEB"), std::string::npos);
-        if (!c.caption) continue;
+        if (!c.caption) {
+            EXPECT_EQ(sheet.commaFlag, 1);
+            continue;
+        }
+        // Nor a names line, weighed on fields cut wrong.
+        EXPECT_EQ(sheet.namesNote, "");
         EXPECT_EQ(sheet.RefuseNoType(), -1);
         ASSERT_EQ(reporter.Entries().size(), 1u);
         EXPECT_EQ(reporter.Entries()[0].text, c.note);
@@ -120,6 +190,9 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
     }
     EXPECT_NE(std::string(asciimsg::kSemicolonFile).find("semicolons"), std::string::npos);
     EXPECT_NE(std::string(asciimsg::kTabFile).find("tabs"), std::string::npos);
+    for (const char* advice :
+         {asciimsg::kFullStopAdvice, asciimsg::kDecimalCommaFile, asciimsg::kQuotedDecimalCommas})
+        EXPECT_NE(std::string(advice).find("language"), std::string::npos) << advice;
 }
 
 // A tab file taken as fixed columns: each tab under the ruler is one column, so a list read off

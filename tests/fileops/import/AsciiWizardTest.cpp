@@ -48,6 +48,13 @@ T* On(AsciiWizard& w, int id) {
     return control;
 }
 
+// A separator's note with the advice on the full stop after it.
+std::string WithFullStopAdvice(const char* note) {
+    std::string text(note);
+    text.append(asciimsg::kFullStopAdvice);
+    return text;
+}
+
 class AsciiWizardTest : public DocumentTest {
 protected:
     int Page(AsciiWizard& w) { return w.ActivePage()->TemplateId(); }
@@ -314,33 +321,54 @@ TEST_F(AsciiWizardTest, TouchingFieldsThroughTheProposalsWithReturnAndNext) {
 // Files written with semicolons or tabs between their fields, and comma files holding
 // semicolons, taken through what the wizard proposes with Return: a file whose separator the
 // import does not read is named on Step 1 (no type chosen, so Return stays there with the same
-// words, and nothing is imported); a comma file is imported right.
+// words, and nothing is imported); a comma file is imported right. The shapes whose commas a
+// count alone would take for the separator (a quoted text before each number, rows of unequal
+// length, a title holding a comma, one column of decimal commas) are named too.
 TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
+    const std::string semicolonsAndCommas = WithFullStopAdvice(asciimsg::kSemicolonFile);
+    const std::string tabsAndCommas = WithFullStopAdvice(asciimsg::kTabFile);
     struct Case {
         const char* name;
         std::string bytes;
-        const char* note;  // nullptr: a comma file, imported
+        std::string note;  // empty: a comma file, imported
     };
     const std::vector<Case> cases = {
         {"semicolons, decimal commas", "Arctic fox;3,385;44,5\r\nLynx;12,5;3\r\nWolf;45;120,25\r\n",
-         asciimsg::kSemicolonFile},
+         semicolonsAndCommas},
         {"semicolons, names line, Windows-1252",
-         "Name;Weight;Length\r\nZo\xEB;3,385;44,5\r\nArctic fox;12;3\r\n",
-         asciimsg::kSemicolonFile},
+         "Name;Weight;Length\r\nZo\xEB;3,385;44,5\r\nArctic fox;12;3\r\n", semicolonsAndCommas},
         {"semicolons, UTF-8, a quoted text holding a comma",
-         "\"Zo\xC3\xAB, the fox\";3,5;12\n\"Lynx\";12,25;3\n", asciimsg::kSemicolonFile},
+         "\"Zo\xC3\xAB, the fox\";3,5;12\n\"Lynx\";12,25;3\n", semicolonsAndCommas},
         {"semicolons, two decimal-comma fields a row", "1,75;68,5\r\n1,62;55,3\r\n",
-         asciimsg::kSemicolonFile},
+         semicolonsAndCommas},
+        {"semicolons, whole numbers", "Lynx;12;3\r\nWolf;45;120\r\n", asciimsg::kSemicolonFile},
+        // R's write.table(sep=";", dec=",", col.names=FALSE).
+        {"semicolons, no names line, a quoted text before each number",
+         "\"ATS\";13,7603\n\"BEF\";40,3399\n\"DEM\";1,95583\n\"ESP\";166,386\n",
+         semicolonsAndCommas},
+        {"semicolons, rows of unequal length",
+         "Arctic fox;3,385;44,5\r\nRed fox;5,2;60,1;seen twice\r\nLynx;12,5;3\r\n",
+         semicolonsAndCommas},
+        {"semicolons, under a title line holding a comma",
+         "Sales report, 2024\r\nRegion;Sales;Share\r\nNord;1250,5;0,25\r\nS\xFC"
+         "d;980;0,2\r\n",
+         semicolonsAndCommas},
+        {"semicolons, a blank line after the first data line",
+         "Name;Weight;Length\r\nZo\xEB;3,385;44,5\r\n\r\nLynx;12,5;3\r\nWolf;45;120,25\r\n",
+         semicolonsAndCommas},
+        // R's write.csv2 of one column, and a spreadsheet's semicolon save of one.
+        {"one column of decimal commas, R", "\"level\"\n580,38\n612,5\nNA\n12\n",
+         asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, UTF-8 name", "H\xC3\xB6he\r\n580,38\r\n-0,5\r\n612\r\n",
+         asciimsg::kDecimalCommaFile},
         {"tabs, unequal widths", "Arctic fox\t3.385\t44.5\r\nLynx\t12.5\t3\r\n",
          asciimsg::kTabFile},
-        {"tabs, two decimal-comma fields a row", "1,75\t68,5\r\n1,62\t55,3\r\n",
-         asciimsg::kTabFile},
-        {"tabs, UTF-8, decimal commas", "Zo\xC3\xAB\t3,385\t44,5\nLynx\t12,5\t3\n",
-         asciimsg::kTabFile},
+        {"tabs, two decimal-comma fields a row", "1,75\t68,5\r\n1,62\t55,3\r\n", tabsAndCommas},
+        {"tabs, UTF-8, decimal commas", "Zo\xC3\xAB\t3,385\t44,5\nLynx\t12,5\t3\n", tabsAndCommas},
         {"commas, a quoted text holding a semicolon",
-         "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", nullptr},
+         "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", ""},
         {"commas, UTF-8, unquoted semicolons in a text",
-         "1,red;Zo\xC3\xAB,2.5\r\n2,green;red,3\r\n", nullptr},
+         "1,red;Zo\xC3\xAB,2.5\r\n2,green;red,3\r\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,7 +379,7 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
         ASSERT_TRUE(ShowActive(w));
         ASSERT_EQ(Page(w), 436);
         auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
-        if (c.note) {
+        if (!c.note.empty()) {
             EXPECT_TRUE(note->isVisible());
             EXPECT_EQ(note->text().toStdString(), c.note);
             EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
@@ -392,6 +420,87 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
             EXPECT_EQ(StoredText(doc.dataSet, 2, 1), "red;Zo\xEB");
             EXPECT_EQ(StoredText(doc.dataSet, 2, 2), "green;red");
             EXPECT_EQ(StoredNumbers(doc.dataSet, 3), (std::vector<double>{2.5, 3}));
+        }
+    }
+}
+
+// Comma files whose commas and semicolons a guess could take the wrong way, taken through
+// what the wizard proposes with Return: each imported with every value as written. Numbers a
+// spreadsheet set for decimal commas quoted in a comma file stay texts, as every quoted field;
+// Step 1 advises on the full stop, and the import's notes name the columns that hold them.
+TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalCommasAreTold) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::vector<std::string>> texts;  // per variable; empty: a numeric one
+        std::vector<std::vector<double>> numbers;     // per variable, for the numeric ones
+        std::string advice;                           // Step 1's, with the type proposed
+        std::string told;                             // the import's notes
+    };
+    const std::vector<Case> cases = {
+        {"no names line, a quoted text before each number",
+         "\"ATS\",13.7603\n\"BEF\",40.3399\n\"DEM\",1.95583\n",
+         {{"ATS", "BEF", "DEM"}, {}},
+         {{}, {13.7603, 40.3399, 1.95583}},
+         "",
+         ""},
+        {"whole-number pairs", "1,2\r\n3,4\r\n5,6\r\n", {{}, {}}, {{1, 3, 5}, {2, 4, 6}}, "", ""},
+        {"quoted texts holding semicolons, UTF-8",
+         "\"Dupont; Zo\xC3\xAB\",3.5\r\n\"Lynx; Al\",12.25\r\n",
+         {{"Dupont; Zo\xEB", "Lynx; Al"}, {}},
+         {{}, {3.5, 12.25}},
+         "",
+         ""},
+        {"numbers quoted with decimal commas",
+         "\"Arctic fox\",\"3,385\",\"44,5\"\r\n\"Lynx\",\"12,5\",\"3\"\r\n",
+         {{"Arctic fox", "Lynx"}, {"3,385", "12,5"}, {"44,5", "3"}},
+         {{}, {}, {}},
+         asciimsg::kQuotedDecimalCommas,
+         CFormat(asciimsg::kDecimalCommaTexts.many, 2LL, "V2: \"3,385\", V3: \"44,5\"")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "comma.csv";
+        WriteText(path, c.bytes);
+        AsciiWizard w(doc, NoProgress(), path);
+        ASSERT_TRUE(ShowActive(w));
+        ASSERT_EQ(Page(w), 436);
+        auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
+        EXPECT_EQ(note->isVisible(), !c.advice.empty());
+        if (!c.advice.empty()) {
+            EXPECT_EQ(note->text().toStdString(), c.advice);
+        }
+        EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
+        std::vector<int> pages;
+        for (int i = 0; i < 5 && w.isVisible(); ++i) {
+            pages.push_back(Page(w));
+            Key(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(pages, (std::vector<int>{436, 440, 439}));
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Last(), c.told);
+        }
+        const int n = static_cast<int>(c.texts.size());
+        ASSERT_EQ(doc.dataSet.header.NumVars(), n);
+        ASSERT_EQ(doc.dataSet.header.NumCases(),
+                  static_cast<int>(std::max(c.texts[0].size(), c.numbers[0].size())));
+        for (int v = 1; v <= n; ++v) {
+            SCOPED_TRACE(v);
+            const auto& texts = c.texts[static_cast<std::size_t>(v - 1)];
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                EXPECT_EQ(StoredText(doc.dataSet, v, static_cast<int>(k) + 1), texts[k]);
+            if (!texts.empty()) continue;
+            // Four decimals and six digits are kept in a float variable.
+            const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
+            const auto& want = c.numbers[static_cast<std::size_t>(v - 1)];
+            ASSERT_EQ(stored.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k)
+                EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
         }
     }
 }

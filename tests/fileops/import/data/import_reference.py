@@ -226,6 +226,25 @@ MEASURE_ROWS = [["1234567890123456789", "0.12345678901234567"],
 comma("long_measures", "".join(",".join(r) + "\n" for r in MEASURE_ROWS).encode(),
       id_kinds(MEASURE_ROWS))
 
+# A 16-digit whole number among measures: the column holds numbers with a full stop, so it
+# stays numeric (the long number told), in both kinds of file.
+LONG_WHOLE_ROWS = [["2.5", "1"], ["1234567890123456", "2"], ["-3.75", "3"]]
+comma("long_whole_measure", "".join(",".join(r) + "\r\n" for r in LONG_WHOLE_ROWS).encode(),
+      id_kinds(LONG_WHOLE_ROWS))
+FIXED_LONG_WHOLE = [("%17s%2s" % (r[0], r[1])) for r in LONG_WHOLE_ROWS]
+fixed("long_whole_measure_fixed", "".join(l + "\n" for l in FIXED_LONG_WHOLE).encode(),
+      [(1, 17, False), (18, 19, False)],
+      id_kinds([[l[:17], l[17:]] for l in FIXED_LONG_WHOLE]))
+
+# A spreadsheet set for decimal commas writes its numbers quoted in a comma file: each quoted
+# field is a text as written. Column 4 mixes such a number with a word.
+QUOTED_COMMA_ROWS = [["Arctic fox", "3,385", "44,5", "3,5"],
+                     ["Lynx", "12,5", "3", "n/a"],
+                     ["Wolf", "45", "120,25", "7"]]
+comma("quoted_decimal_commas",
+      "".join(",".join('"%s"' % f for f in r) + "\r\n" for r in QUOTED_COMMA_ROWS).encode(),
+      [(8, max(len(f) for f in column)) for column in zip(*QUOTED_COMMA_ROWS)])
+
 # The same identifiers in a fixed-column file, right-aligned, beside the amounts.
 FIXED_IDS = [("%20s%8s" % (r[0], r[1])) for r in IDS_ROWS[1:]]
 fixed("ids_fixed", "".join(l + "\r\n" for l in FIXED_IDS).encode(),
