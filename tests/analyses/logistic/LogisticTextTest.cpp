@@ -55,6 +55,7 @@ TEST(LogisticText, CountsShowZero) {
         r.N = 2201;
         r.missingWeight = row.missing;
         r.chiSquare = 470.2456;
+        r.chiProb = 0;
         LogisticTextSource source;
         source.decimals = 3;
         EXPECT_EQ(LogisticCountLine(r), row.count);
