@@ -118,6 +118,7 @@ TEST_F(InUseMarkTest, ARecordTornByARewriteIsNotTaken) {
     ASSERT_LT(shorter.size(), after.size());
 
     const FileStamp freed = StampOf(held);
+    fs::remove(held);
     WriteText(fresh, "an unrelated file");
     InjectFileIdentity(fresh, freed.dev, freed.ino);
     int torn = 0;
@@ -140,8 +141,8 @@ TEST_F(InUseMarkTest, ARecordTornByARewriteIsNotTaken) {
 // longer one). Ended at each step, the mark file holds the old record, the new one with the
 // end of the old after it, or the new one: never nothing. A record whose write failed is taken
 // away rather than left standing for the file as it was. In every state the data set under
-// another name is still held, and a new file given its number is not unless the record is
-// gone.
+// another name is still held, and (told by its time of birth, while the data set still has
+// its number) a new file given its number is not unless the record is gone.
 TEST_F(InUseMarkTest, ARewrittenRecordIsWholeAtEveryStep) {
     const fs::path held = dir / "HELD.tb4", fresh = dir / "FRESH.tb4", link = dir / "LINK.tb4";
     WriteText(held, "the data set this program holds");
@@ -183,9 +184,12 @@ TEST_F(InUseMarkTest, ARewrittenRecordIsWholeAtEveryStep) {
         EXPECT_EQ(TextOf(mark), step.left);
         InUseMark other;
         EXPECT_EQ(other.TakeFor(link), InUseMark::Take::InUse);
-        EXPECT_EQ(other.TakeFor(fresh),
-                  step.recordTaken ? InUseMark::Take::Held : InUseMark::Take::InUse);
+        if (file.born) {
+            EXPECT_EQ(other.TakeFor(fresh),
+                      step.recordTaken ? InUseMark::Take::Held : InUseMark::Take::InUse);
+        }
     }
+    if (!file.born) std::cout << "[ NOTE ] this file system keeps no time of birth\n";
 }
 
 // A copy that kept the times of the data set it copies (cp -p, rsync -t, an archive), given its
