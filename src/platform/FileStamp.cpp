@@ -1,7 +1,10 @@
 #include "platform/FileStamp.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
+#include <cerrno>
 #include <map>
 #include <system_error>
 
@@ -19,19 +22,45 @@ fs::path Resolved(const fs::path& path) {
     return ec ? path.lexically_normal() : p;
 }
 
-}  // namespace
-
-FileStamp StampOf(const fs::path& path) {
-    FileStamp s;
+// stat's answer, without a time of birth: where statx is refused (an old kernel, a sandbox
+// that filters it).
+bool StatStamp(const fs::path& path, FileStamp& s) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return s;
-    s.present = true;
+    if (::stat(path.c_str(), &st) != 0) return false;
     s.regular = S_ISREG(st.st_mode);
     s.dev = static_cast<std::uint64_t>(st.st_dev);
     s.ino = static_cast<std::uint64_t>(st.st_ino);
     s.size = static_cast<std::int64_t>(st.st_size);
     s.mtimeSec = static_cast<std::int64_t>(st.st_mtim.tv_sec);
     s.mtimeNsec = static_cast<std::int64_t>(st.st_mtim.tv_nsec);
+    return true;
+}
+
+bool StatxStamp(const fs::path& path, FileStamp& s) {
+    struct statx st {};
+    constexpr unsigned kWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
+    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kWanted, &st) != 0)
+        return (errno == ENOSYS || errno == EPERM) && StatStamp(path, s);
+    s.regular = S_ISREG(st.stx_mode);
+    s.dev = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
+    s.ino = static_cast<std::uint64_t>(st.stx_ino);
+    s.size = static_cast<std::int64_t>(st.stx_size);
+    s.mtimeSec = static_cast<std::int64_t>(st.stx_mtime.tv_sec);
+    s.mtimeNsec = static_cast<std::int64_t>(st.stx_mtime.tv_nsec);
+    if ((st.stx_mask & STATX_BTIME) != 0) {
+        s.born = true;
+        s.birthSec = static_cast<std::int64_t>(st.stx_btime.tv_sec);
+        s.birthNsec = static_cast<std::int64_t>(st.stx_btime.tv_nsec);
+    }
+    return true;
+}
+
+}  // namespace
+
+FileStamp StampOf(const fs::path& path) {
+    FileStamp s;
+    if (!StatxStamp(path, s)) return FileStamp{};
+    s.present = true;
     if (!g_injected.empty()) {
         if (const auto it = g_injected.find(Resolved(path)); it != g_injected.end()) {
             s.dev = it->second.first;
@@ -43,6 +72,8 @@ FileStamp StampOf(const fs::path& path) {
 
 bool StillTheStampedFile(const fs::path& stampedPath, const FileStamp& then, const FileStamp& now) {
     if (!now.present || now.dev != then.dev || now.ino != then.ino) return false;
+    if (then.born && now.born)
+        return now.birthSec == then.birthSec && now.birthNsec == then.birthNsec;
     const FileStamp there = StampOf(stampedPath);
     if (there.present && there.dev == now.dev && there.ino == now.ino) return true;
     return now.size == then.size && now.mtimeSec == then.mtimeSec &&

@@ -1,6 +1,7 @@
 // What a file on disk was at one moment, to tell later whether anything has replaced or
 // rewritten it since: its identity (device and inode; a save that renames a new file over it
-// gives a new one), its size and its time of last change.
+// gives a new one), its size, its time of last change and, where the file system keeps one, its
+// time of birth.
 #pragma once
 
 #include <cstdint>
@@ -16,6 +17,11 @@ struct FileStamp {
     std::int64_t size = 0;
     std::int64_t mtimeSec = 0;
     std::int64_t mtimeNsec = 0;
+    // Set by the file's making and by nothing after: a copy that kept another file's times
+    // (cp -p, rsync -t, an archive) still has its own. Absent on file systems that keep none.
+    bool born = false;
+    std::int64_t birthSec = 0;
+    std::int64_t birthNsec = 0;
 
     friend bool operator==(const FileStamp&, const FileStamp&) = default;
 };
@@ -25,8 +31,10 @@ FileStamp StampOf(const std::filesystem::path& path);
 
 // Whether `now`, a file found by the device and inode of `then`, is still the file stamped as
 // `then` under `stampedPath`. A removed file's inode number goes to the next file made, so the
-// number alone does not tell: the stamped name must still lead to that file, or the file must
-// be unchanged since (the same file under a name it was moved to).
+// number alone does not tell. Where both have a time of birth, the same one tells (the file
+// stays the same file whatever name it is under and however it was rewritten). Without it, the
+// stamped name must still lead to that file, or the file must be unchanged since (the same file
+// under a name it was moved to).
 bool StillTheStampedFile(const std::filesystem::path& stampedPath, const FileStamp& then,
                          const FileStamp& now);
 

@@ -7,11 +7,13 @@
 
 #include <cerrno>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <new>
 #include <span>
 #include <string_view>
 
+#include "platform/BinFile.h"
 #include "platform/Sha256.h"
 #include "platform/TempFiles.h"
 
@@ -38,29 +40,65 @@ std::string IdentityMarkName(const FileStamp& file) {
     return buf;
 }
 
-// The record in a file mark: "tabulor in-use 1 SIZE SEC NSEC LENGTH\n" and the holder's
-// canonical path of LENGTH bytes. The holder empties the file and writes it in one go, so a
-// reader meets it whole, or empty or short of its length, and then does not read it.
-constexpr std::string_view kRecordTag = "tabulor in-use 1 ";
+// The record in a file mark: the head "tabulor in-use 2 SIZE SEC NSEC BSEC BNSEC LENGTH\n"
+// (BNSEC -1: the file system keeps no time of birth), the holder's canonical path of LENGTH
+// bytes, and 16 hex digits that check both. A rewrite writes the new record over the old one
+// and then cuts the file to its length, so a reader meets the old record, the new one (with
+// the end of a longer old one after it until the cut), or, while the write is under way, a mix
+// of the two that the check refuses. Only a whole record that checks counts.
+constexpr std::string_view kRecordTag = "tabulor in-use 2 ";
 constexpr std::size_t kMaxRecord = 16384;
+constexpr std::size_t kCheckLength = 16;
 
-void WriteRecord(int fd, const fs::path& holder, const FileStamp& file) {
+std::string CheckOf(std::string_view text) {
+    std::uint64_t h = 14695981039346656037ull;  // FNV-1a: a torn record, not an attack
+    for (const char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
+    char hex[kCheckLength + 1];
+    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
+    return std::string(hex, kCheckLength);
+}
+
+// The record of `file` held for `holder`; empty when it cannot be made.
+std::string RecordOf(const fs::path& holder, const FileStamp& file) {
     const std::string& path = holder.native();
-    char head[128];
+    char head[160];
     const int n = std::snprintf(
-        head, sizeof head, "%.*s%lld %lld %lld %zu\n", static_cast<int>(kRecordTag.size()),
-        kRecordTag.data(), static_cast<long long>(file.size), static_cast<long long>(file.mtimeSec),
-        static_cast<long long>(file.mtimeNsec), path.size());
-    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof head) return;
+        head, sizeof head, "%.*s%lld %lld %lld %lld %lld %zu\n",
+        static_cast<int>(kRecordTag.size()), kRecordTag.data(), static_cast<long long>(file.size),
+        static_cast<long long>(file.mtimeSec), static_cast<long long>(file.mtimeNsec),
+        static_cast<long long>(file.born ? file.birthSec : 0),
+        static_cast<long long>(file.born ? file.birthNsec : -1), path.size());
+    if (n <= 0 || static_cast<std::size_t>(n) >= sizeof head) return {};
     std::string record(head, static_cast<std::size_t>(n));
     record += path;
-    // A record that cannot be written whole leaves the mark counting as a plain one.
-    if (::ftruncate(fd, 0) != 0 || record.size() > kMaxRecord) return;
-    (void)::pwrite(fd, record.data(), record.size(), 0);
+    record += CheckOf(record);
+    return record.size() > kMaxRecord ? std::string() : record;
+}
+
+// Writes the record over the one in the mark file and then cuts the file to its length: the
+// mark holds a record all along (emptying it first costs a wait for the freed block on a disk
+// mounted with discard). A record that cannot be written whole is taken away, so that the mark
+// counts as a plain one and never by a record of some other file.
+void WriteRecord(int fd, const fs::path& markFile, const fs::path& holder, const FileStamp& file) {
+    const std::string record = RecordOf(holder, file);
+    const int own = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);  // the lock's open file: closing it keeps
+    if (own < 0) {                                    // the lock
+        (void)::ftruncate(fd, 0);
+        return;
+    }
+    BinFile mark = BinFile::Adopt(own, markFile);
+    if (record.empty() || !mark.WriteAt(0, record.data(), record.size())) {
+        mark.Resize(0);
+        return;
+    }
+    mark.Resize(static_cast<std::int64_t>(record.size()));
 }
 
 // The holder's path and the stamp of its file (device and inode those of the mark's name);
-// false when the mark holds no whole record.
+// false when the mark holds no whole record that checks.
 bool ReadRecord(int fd, const FileStamp& named, fs::path& holder, FileStamp& then) {
     std::string buf(kMaxRecord + 1, '\0');
     std::size_t got = 0;
@@ -71,10 +109,10 @@ bool ReadRecord(int fd, const FileStamp& named, fs::path& holder, FileStamp& the
         got += static_cast<std::size_t>(n);
     }
     buf.resize(got);
-    if (buf.size() > kMaxRecord || buf.rfind(kRecordTag, 0) != 0) return false;
+    if (buf.rfind(kRecordTag, 0) != 0) return false;
     const std::size_t eol = buf.find('\n');
     if (eol == std::string::npos) return false;
-    long long fields[3] = {};
+    long long fields[5] = {};
     std::size_t length = 0;
     const char* p = buf.data() + kRecordTag.size();
     const char* end = buf.data() + eol;
@@ -84,13 +122,20 @@ bool ReadRecord(int fd, const FileStamp& named, fs::path& holder, FileStamp& the
         p = r.ptr + 1;
     }
     const auto r = std::from_chars(p, end, length);
-    if (r.ec != std::errc() || r.ptr != end || buf.size() - eol - 1 != length || length == 0)
+    if (r.ec != std::errc() || r.ptr != end || length == 0 || length > kMaxRecord) return false;
+    // Bytes after the check are a longer record's end, left until the cut.
+    const std::size_t body = eol + 1 + length;
+    if (buf.size() < body + kCheckLength ||
+        buf.compare(body, kCheckLength, CheckOf(std::string_view(buf).substr(0, body))) != 0)
         return false;
-    holder = fs::path(buf.substr(eol + 1));
+    holder = fs::path(buf.substr(eol + 1, length));
     then = named;
     then.size = fields[0];
     then.mtimeSec = fields[1];
     then.mtimeNsec = fields[2];
+    then.born = fields[4] >= 0;
+    then.birthSec = then.born ? fields[3] : 0;
+    then.birthNsec = then.born ? fields[4] : 0;
     return true;
 }
 
@@ -233,7 +278,7 @@ InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
 void InUseMark::MarkIdentity(const FileStamp& file) {
     if (identity_.fd < 0) return;
     marked_ = file;
-    WriteRecord(identity_.fd, canonical_, file);
+    WriteRecord(identity_.fd, identity_.file, canonical_, file);
 }
 
 void InUseMark::FileReplaced() {

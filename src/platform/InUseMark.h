@@ -10,9 +10,10 @@
 //
 // An inode number outlives its file: once the data set is removed or replaced on disk, the
 // next file made may get it. So the file mark holds the canonical path and the stamp (size,
-// time of last change) of the file it was taken for, renewed after each of the holder's own
-// saves, and counts only for a file that is still that one (see StillTheStampedFile). A mark
-// without a whole record (an older program's, or one being written) counts as before.
+// time of last change, time of birth) of the file it was taken for, renewed after each of the
+// holder's own saves, and counts only for a file that is still that one (see
+// StillTheStampedFile): a copy that kept the times of the file it copies is not. A mark without
+// a whole record that checks (an older program's, or one torn by a write) counts as before.
 #pragma once
 
 #include <sys/types.h>

@@ -106,18 +106,29 @@ protected:
         WriteFloat(doc.dataSet, 1, 2, value);
         doc.SetModifiedFlag(true);
     }
-    // The data set removed, or replaced by another file renamed over it, and an unrelated data
-    // set made at `fresh` with the number it had, as `how` says; returns the stamp it had.
-    FileStamp GiveItsNumberTo(const fs::path& fresh, bool replaced, Given how) {
-        const auto unrelated = UnrelatedDataSet(dir.Path());
+    // The data set removed, or replaced by another file renamed over it, and a data set made at
+    // `fresh` with the number it had, as `how` says: an unrelated one, or with `copy` a copy of
+    // the data set as it was that kept its times (cp -p, rsync -t, an archive restored), so
+    // that only its time of birth differs. Returns the stamp the data set had.
+    FileStamp GiveItsNumberTo(const fs::path& fresh, bool replaced, Given how, bool copy = false) {
+        const auto bytes = copy ? ReadBytes(data) : UnrelatedDataSet(dir.Path());
         if (replaced) MakeDataSet(dir / "incoming.tb4");
         const FileStamp freed = StampOf(data);
         if (replaced)
             fs::rename(dir / "incoming.tb4", data);
         else
             fs::remove(data);
-        const Given given = MakeWithInodeOf(freed, fresh, unrelated, how);
+        const Given given = MakeWithInodeOf(freed, fresh, bytes, how);
         if (given != how) std::cout << "[ NOTE ] this file system gave no freed number\n";
+        if (copy) {
+            const timespec times[2] = {{freed.mtimeSec, freed.mtimeNsec},
+                                       {freed.mtimeSec, freed.mtimeNsec}};
+            EXPECT_EQ(::utimensat(AT_FDCWD, fresh.c_str(), times, 0), 0);
+            const FileStamp made = StampOf(fresh);
+            EXPECT_EQ(made.size, freed.size);
+            EXPECT_EQ(made.mtimeSec, freed.mtimeSec);
+            EXPECT_EQ(made.mtimeNsec, freed.mtimeNsec);
+        }
         return freed;
     }
     // Save, with `changed` (a file of the set) changed on disk: asked about by name, No.
@@ -566,20 +577,23 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
 }
 
 // A data set another program holds is removed, or replaced by another file renamed over it,
-// and a new, unrelated data set nearby gets its inode number. The other program's mark of the
+// and a new data set nearby gets its inode number: an unrelated one, or a copy of the data set
+// that kept its times (restored from a backup or an archive). The other program's mark of the
 // old file outlived it: opening the new one says nothing, it saves, and it is this program's
 // (a third program is told). The other program still holds the data set's own name.
 TEST_F(TwoProgramsTest, AMarkThatOutlivedItsFileDoesNotCountForANewFileWithItsNumber) {
     const fs::path fresh = dir / "FRESH.tb4";
     const std::string toldFresh = PeerAsks(docmsg::InUseAtOpenText(Quoted("FRESH.tb4")));
-    for (bool replaced : {false, true}) {
+    for (int made = 0; made < 4; ++made) {
+        const bool copy = made >= 2, replaced = made % 2 == 1;
         for (Given how : {Given::ByFileSystem, Given::ByHook}) {
-            SCOPED_TRACE(std::string(replaced ? "replaced" : "removed") +
+            SCOPED_TRACE(std::string(copy ? "a copy keeping the times, " : "") +
+                         (replaced ? "replaced" : "removed") +
                          (how == Given::ByHook ? ", number given by the hook" : ""));
             PeerProgram holder;
             ASSERT_EQ(PeerProgram::Result(holder.Do("open " + data.string())), 1);
             EXPECT_EQ(PeerProgram::Result(holder.Do("set 1 1 11")), 1);  // its own copy now
-            const FileStamp freed = GiveItsNumberTo(fresh, replaced, how);
+            const FileStamp freed = GiveItsNumberTo(fresh, replaced, how, copy);
             ASSERT_EQ(StampOf(fresh).ino, freed.ino);
 
             DocumentTest::Open(fresh);  // no message
@@ -613,18 +627,21 @@ TEST_F(TwoProgramsTest, AMarkThatOutlivedItsFileDoesNotCountForANewFileWithItsNu
 }
 
 // This program's data set is removed, or replaced, on disk and a new data set another program
-// then opens gets its number: that one is told nothing, and this program's Save As over it is
-// refused while the other holds it; once the other has closed, Save As replaces it without
-// asking about changes on disk, since it is not the file this program read.
+// then opens gets its number (an unrelated one, or a copy of the data set that kept its
+// times): that one is told nothing, and this program's Save As over it is refused while the
+// other holds it; once the other has closed, Save As replaces it without asking about changes
+// on disk, since it is not the file this program read.
 TEST_F(TwoProgramsTest, ANewFileWithTheNumberOfThisProgramsDataSetIsNotTakenForIt) {
     const fs::path fresh = dir / "FRESH.tb4";
-    for (bool replaced : {false, true}) {
+    for (int made = 0; made < 4; ++made) {
+        const bool copy = made >= 2, replaced = made % 2 == 1;
         for (Given how : {Given::ByFileSystem, Given::ByHook}) {
-            SCOPED_TRACE(std::string(replaced ? "replaced" : "removed") +
+            SCOPED_TRACE(std::string(copy ? "a copy keeping the times, " : "") +
+                         (replaced ? "replaced" : "removed") +
                          (how == Given::ByHook ? ", number given by the hook" : ""));
             DocumentTest::Open(data);
             EditHere(22.0f);
-            GiveItsNumberTo(fresh, replaced, how);
+            GiveItsNumberTo(fresh, replaced, how, copy);
             const auto theirs = ReadBytes(fresh);
             {
                 PeerProgram other;

@@ -53,8 +53,9 @@ std::string LogisticIterationLine(const LogisticResult& r) {
                    -r.iterationResult, r.tolerance);
 }
 
+// "%d", not "%.d": a precision of zero prints nothing for 0, and no missing case shows 0.
 std::string LogisticCountLine(const LogisticResult& r) {
-    return CFormat("N: %.0f          Missing: %.d", r.N, r.missingWeight);
+    return CFormat("N: %.0f          Missing: %d", r.N, r.missingWeight);
 }
 
 LogisticLines LogisticRegressLines(const LogisticTextSource& s, const LogisticResult& r) {
@@ -83,7 +84,7 @@ LogisticLines LogisticModelLines(const LogisticTextSource& s, const LogisticResu
                            "",
                            CFormat("-2 LOG LIKELIHOOD = %.*f", d, double(r.minus2LL)),
                            "",
-                           CFormat("CHI-SQUARE = %.*f         DF = %.d        PROB. = %.*f", d,
+                           CFormat("CHI-SQUARE = %.*f         DF = %d        PROB. = %.*f", d,
                                    r.chiSquare, r.Df(), d, r.chiProb),
                            "",
                            CFormat("PREDICTIONS USING %.2f RULE", double(r.rule)),

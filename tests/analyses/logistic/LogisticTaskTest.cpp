@@ -103,7 +103,7 @@ TEST_F(LogisticTaskTest, SurvivalOnClassSexAgeFillsEveryTable) {
     EXPECT_EQ(Cell(g, 2, 2), Number(0));  // sex: far beyond doubt
     EXPECT_NE(coef->text.find("Dependent Variable: SURVIVED \t\r\n(1-tailed test)"),
               std::string::npos);
-    EXPECT_NE(coef->text.find("N: 2201          Missing: \r\n"), std::string::npos);
+    EXPECT_NE(coef->text.find("N: 2201          Missing: 0\r\n"), std::string::npos);
     EXPECT_NE(coef->text.find(LogisticIterationLine(r)), std::string::npos);
     Shot(frame.get(), "logistic-coefficients.png");
 

@@ -1,6 +1,8 @@
 // The logistic regression's texts and the checks of its two small dialogs.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "analyses/logistic/LogisticText.h"
 
 namespace tb::test {
@@ -28,11 +30,43 @@ TEST(LogisticText, IterationAndCountLines) {
     r.iterationResult = -25;
     EXPECT_EQ(LogisticIterationLine(r),
               "CONVERGENCE NOT ACHIEVED for 25 iterations performed at 0.006000 tolerance");
-    r.N = 2201;
-    r.missingWeight = 0;
-    EXPECT_EQ(LogisticCountLine(r), "N: 2201          Missing: ");  // "%.d" of 0 is empty
-    r.missingWeight = 3;
-    EXPECT_EQ(LogisticCountLine(r), "N: 2201          Missing: 3");
+}
+
+// Whole numbers of the texts show every value, 0 included: no missing case reads "Missing: 0",
+// and a model of the constant alone has 0 degrees of freedom.
+TEST(LogisticText, CountsShowZero) {
+    struct Row {
+        int independents;
+        std::int32_t missing;
+        const char* count;
+        const char* chiSquare;
+    };
+    const Row rows[] = {
+        {3, 0, "N: 2201          Missing: 0",
+         "CHI-SQUARE = 470.246         DF = 3        PROB. = 0.000"},
+        {1, 1, "N: 2201          Missing: 1",
+         "CHI-SQUARE = 470.246         DF = 1        PROB. = 0.000"},
+        {0, 12, "N: 2201          Missing: 12",
+         "CHI-SQUARE = 470.246         DF = 0        PROB. = 0.000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.count);
+        LogisticResult r = Named(row.independents);
+        r.N = 2201;
+        r.missingWeight = row.missing;
+        r.chiSquare = 470.2456;
+        r.chiProb = 0;
+        LogisticTextSource source;
+        source.decimals = 3;
+        EXPECT_EQ(LogisticCountLine(r), row.count);
+        const LogisticLines model = LogisticModelLines(source, r);
+        ASSERT_GE(model.size(), 8u);
+        EXPECT_EQ(model[3], row.count);
+        EXPECT_EQ(model[7], row.chiSquare);
+        for (const LogisticLines& lines :
+             {LogisticRegressLines(source, r), LogisticCovarLines(source, r)})
+            EXPECT_NE(std::find(lines.begin(), lines.end(), row.count), lines.end());
+    }
 }
 
 TEST(LogisticText, SavedDescriptionNamesEveryTerm) {
@@ -54,7 +88,7 @@ TEST(LogisticText, ModelLinesWithoutSubsetOrWeight) {
     const LogisticLines want = {"Logistic Regression",
                                 "PREDICTIONS/CHI-SQUARE",
                                 "",
-                                "N: 2201          Missing: ",
+                                "N: 2201          Missing: 0",
                                 "",
                                 "-2 LOG LIKELIHOOD = 2299.211",
                                 "",

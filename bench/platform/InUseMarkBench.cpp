@@ -1,0 +1,49 @@
+// The renewal of a data set's in-use mark after a save that kept the file (InUseMark's
+// FileReplaced), as every such save does: the file's stamp read and the mark's record written
+// again in the marks folder, which lies under the temporary folder (TMPDIR). Run it with TMPDIR
+// on the disk to measure (one mounted with discard, say). Each iteration changes the file's
+// time, so that each record differs from the last and every other one is shorter.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/InUseMark.h"
+
+namespace fs = std::filesystem;
+
+namespace tb {
+namespace {
+
+void BM_MarkRenewedAfterASave(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "tabulor-bench-inuse";
+    std::error_code ec;
+    fs::remove_all(folder, ec);
+    fs::create_directories(folder, ec);
+    const fs::path data = folder / "STATES.tb4";
+    std::ofstream(data, std::ios::binary) << std::string(4096, 'x');
+    SetInUseMarkFolder(folder / "marks");
+    InUseMark mark;
+    if (mark.TakeFor(data) != InUseMark::Take::Held) {
+        state.SkipWithError("no in-use mark could be taken");
+        return;
+    }
+    long turn = 0;
+    for (auto _ : state) {
+        ++turn;
+        const timespec time = {1700000000 + turn, turn % 2 ? 123456789 : 5};
+        const timespec times[2] = {time, time};
+        ::utimensat(AT_FDCWD, data.c_str(), times, 0);
+        mark.FileReplaced();
+    }
+    mark.Release();
+    SetInUseMarkFolder({});
+    fs::remove_all(folder, ec);
+}
+BENCHMARK(BM_MarkRenewedAfterASave);
+
+}  // namespace
+}  // namespace tb
