@@ -269,6 +269,14 @@ fixed("nfd_fixed_code_points",
       [(8, 14), (8, 10)] + storage_kinds([[l[24:28], l[28:35]] for l in NFD_BY_CODE_POINT[1:]])
       + [(8, 5)], rows_before=1, by_code_point=True)
 
+# Units as pandas' to_csv writes them beside names whose accents are written apart: composing
+# the file keeps the compatibility characters the code page holds as written (NFC, not NFKC).
+comma("compat_comma",
+      ("unit,name\n" + "".join("%s,%s\n" % (u, n) for u, n in [
+          ("m\u00b2", "Zoe\u0308"), ("\u00bd l", "Jose\u0301"), ("\u2122", "Ann"),
+          ("\u00b5g", "Chloe\u0301"), ("\u2026", "Ren\u00e9e")])).encode("utf-8"),
+      [(8, 3), (8, 5)], rows_before=1)
+
 def text_bytes(data):
     try:
         text = data.decode("utf-8")
