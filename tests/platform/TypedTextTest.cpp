@@ -77,11 +77,19 @@ TEST(ComposedText, ComposesCanonicallyAndBoundsRunsOfMarks) {
         for (int k = std::stoi(f[2]); k > 0; --k) text += unit;
         text += FromHex(f[3]);
         SCOPED_TRACE(f[0] + "|" + f[1] + " x" + f[2]);
-        const std::string composed = ComposedUtf8(text);
+        DroppedMarks dropped;
+        const std::string composed = ComposedUtf8(text, &dropped);
         EXPECT_EQ(composed, FromHex(f[4]));
+        EXPECT_EQ(dropped.count, std::stoll(f[5]));
+        EXPECT_EQ(dropped.at.empty(), dropped.count == 0);
         EXPECT_EQ(IsComposedUtf8(text), composed == text);
-        // Typed, the composed text is stored as the code page has it.
-        EXPECT_EQ(TypedFromUtf8(composed).bytes, FromHex(f[6]));
+        // Typed, the composed text is stored as the code page has it; a text that lost marks
+        // is refused still (the code page holds no mark), never stored changed.
+        const TypedText typed = TypedFromUtf8(composed);
+        EXPECT_EQ(typed.bytes, FromHex(f[6]));
+        if (dropped.count > 0) {
+            EXPECT_FALSE(typed.Storable());
+        }
         ++count;
     }
     EXPECT_GE(count, 11);
