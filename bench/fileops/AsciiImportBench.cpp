@@ -101,5 +101,53 @@ void BM_ImportCommaNumbers(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportCommaNumbers)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// A crafted row: one letter and 200,000 accents of two alternating classes, between two
+// ordinary rows, imported from Step 1 to Finish as a comma-separated file and as a fixed-column
+// one (padded by characters). Composing such a run whole once took about 21 s for 160,000
+// marks; cut at the marks a letter may carry it takes well under a second.
+std::filesystem::path WriteLongMarkRun(bool comma) {
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tabulor-bench-marks-" + std::to_string(::getpid()) + ".txt");
+    std::string run = "a";
+    for (int k = 0; k < 100000; ++k) run += "\u0301\u0316";
+    const auto row = [&](const std::string& name, std::size_t characters, int n) {
+        return (comma ? "\"" + name + "\"," : name + std::string(200005 - characters, ' ')) +
+               std::to_string(n) + "\n";
+    };
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << row("Zoe\u0308", 4, 1) << row(run, 200001, 2) << row("Jose\u0301", 5, 3);
+    return path;
+}
+
+void BM_ImportLongMarkRun(benchmark::State& state) {
+    bench::BenchDir dir("import");
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    const bool comma = state.range(0) != 0;
+    const auto path = WriteLongMarkRun(comma);
+    for (auto _ : state) {
+        AsciiSheet sheet;
+        sheet.sourcePath = path;
+        DataSetFile made;
+        bool ok = sheet.ExamineSource() && sheet.TakeRows("0", "0", comma) == 0;
+        int at = 0;
+        if (ok && comma) {
+            sheet.PrepareCommaCounts();
+            ok = sheet.TakeCommaCounts("2", "0", "") == 0;
+        } else if (ok) {
+            sheet.PrepareFixedCounts();
+            ok = sheet.TakeFixedCounts(std::to_string(sheet.columns), "3", "") == 0 &&
+                 sheet.ParseColumnList("A1-200005,200006", at);
+        }
+        if (!ok || sheet.RunAsciiImport(made) != 1) state.SkipWithError("import failed");
+        state.PauseTiming();
+        made.file.Close();
+        std::filesystem::remove(made.workFileName);
+        state.ResumeTiming();
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_ImportLongMarkRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tb

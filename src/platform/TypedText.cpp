@@ -45,6 +45,58 @@ const icu::Normalizer2& Composer() {
     return *nfc;
 }
 
+// The canonical decomposition, to tell a character that joins the one before it: its
+// decomposition begins with a mark (a combining class other than 0).
+const icu::Normalizer2& Decomposer() {
+    UErrorCode error = U_ZERO_ERROR;
+    const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(error);
+    if (U_FAILURE(error) || nfd == nullptr) throw std::bad_alloc();
+    return *nfd;
+}
+
+// Calls `mark(at, length, run)` for each character that joins the one before it, `run` being
+// its place in its run (from 1), and stops early when `mark` returns false. Characters below
+// U+0300 begin or continue no run; malformed bytes end one.
+template <class Mark>
+void ForEachMark(std::string_view utf8, Mark mark) {
+    const icu::Normalizer2& nfd = Decomposer();
+    int run = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+        // Below U+0300 (or a byte inside a character): no mark.
+        if (const auto b = static_cast<unsigned char>(utf8[i]); b < 0xCC) {
+            if (b < 0x80 || b >= 0xC0) run = 0;
+            ++i;
+            continue;
+        }
+        char32_t cp = 0;
+        const std::size_t n = DecodeUtf8(utf8, i, cp);
+        const bool joins = !(n == 1 && cp == 0xFFFD) && cp >= 0x300 &&
+                           !nfd.hasBoundaryBefore(static_cast<UChar32>(cp));
+        run = joins ? run + 1 : 0;
+        if (joins && !mark(i, n, run)) return;
+        i += n;
+    }
+}
+
+// The text less the marks beyond kMostMarksInARow in a row; `kept` holds it when any is dropped.
+std::string_view WithinMarkLimit(std::string_view utf8, std::string& kept, DroppedMarks* dropped) {
+    std::size_t copied = 0;
+    ForEachMark(utf8, [&](std::size_t at, std::size_t length, int run) {
+        if (run <= kMostMarksInARow) return true;
+        if (kept.empty()) kept.reserve(utf8.size());
+        kept.append(utf8.substr(copied, at - copied));
+        copied = at + length;
+        if (dropped) {
+            if (run == kMostMarksInARow + 1 && dropped->at.size() < 3) dropped->at.push_back(at);
+            ++dropped->count;
+        }
+        return true;
+    });
+    if (copied == 0) return utf8;
+    kept.append(utf8.substr(copied));
+    return kept;
+}
+
 // ICU takes lengths of 32 bits; the texts composed here (a typed text, an imported file of at
 // most a data set's size) stay below.
 icu::StringPiece Piece(std::string_view s) {
@@ -54,7 +106,9 @@ icu::StringPiece Piece(std::string_view s) {
 
 }  // namespace
 
-std::string ComposedUtf8(std::string_view utf8) {
+std::string ComposedUtf8(std::string_view utf8, DroppedMarks* dropped) {
+    std::string kept;
+    utf8 = WithinMarkLimit(utf8, kept, dropped);
     std::string out;
     out.reserve(utf8.size());
     icu::StringByteSink<std::string> sink(&out);
@@ -65,6 +119,13 @@ std::string ComposedUtf8(std::string_view utf8) {
 }
 
 bool IsComposedUtf8(std::string_view utf8) {
+    // A run beyond the limit is cut first, before ICU weighs it (as slowly as it composes it).
+    bool withinLimit = true;
+    ForEachMark(utf8, [&](std::size_t, std::size_t, int run) {
+        withinLimit = run <= kMostMarksInARow;
+        return withinLimit;
+    });
+    if (!withinLimit) return false;
     UErrorCode error = U_ZERO_ERROR;
     const bool composed = Composer().isNormalizedUTF8(Piece(utf8), error) != 0;
     return U_SUCCESS(error) && composed;

@@ -54,6 +54,47 @@ TEST(TypedText, BytesAndRefusedCharactersAsTheCodePageHasThem) {
     EXPECT_EQ(broken.lacking, std::vector<char32_t>{0xFFFD});
 }
 
+// Composition as typed and imported texts have it, against composed_text_cases.py (Python's
+// unicodedata): letters and accents written apart join, compatibility characters the code
+// page holds ("m\u00b2", "\u00bd", "\u2122", "\u00b5g") stay as written, and a run of more
+// than 30 marks after a letter keeps its first 30, however long it is.
+TEST(ComposedText, ComposesCanonicallyAndBoundsRunsOfMarks) {
+    std::ifstream in(test::SourceDir() / "tests/platform/composed_text_cases.txt");
+    ASSERT_TRUE(in) << "composed_text_cases.txt";
+    std::string line;
+    int count = 0;
+    while (std::getline(in, line)) {
+        std::vector<std::string> f;
+        for (std::size_t s = 0;;) {
+            const std::size_t e = line.find('|', s);
+            f.push_back(line.substr(s, e == std::string::npos ? e : e - s));
+            if (e == std::string::npos) break;
+            s = e + 1;
+        }
+        ASSERT_EQ(f.size(), 7u) << line;
+        std::string text = FromHex(f[0]);
+        const std::string unit = FromHex(f[1]);
+        for (int k = std::stoi(f[2]); k > 0; --k) text += unit;
+        text += FromHex(f[3]);
+        SCOPED_TRACE(f[0] + "|" + f[1] + " x" + f[2]);
+        DroppedMarks dropped;
+        const std::string composed = ComposedUtf8(text, &dropped);
+        EXPECT_EQ(composed, FromHex(f[4]));
+        EXPECT_EQ(dropped.count, std::stoll(f[5]));
+        EXPECT_EQ(dropped.at.empty(), dropped.count == 0);
+        EXPECT_EQ(IsComposedUtf8(text), composed == text);
+        // Typed, the composed text is stored as the code page has it; a text that lost marks
+        // is refused still (the code page holds no mark), never stored changed.
+        const TypedText typed = TypedFromUtf8(composed);
+        EXPECT_EQ(typed.bytes, FromHex(f[6]));
+        if (dropped.count > 0) {
+            EXPECT_FALSE(typed.Storable());
+        }
+        ++count;
+    }
+    EXPECT_GE(count, 11);
+}
+
 // The message names up to five characters, else four and how many more; a character that
 // shows as nothing (a joining mark, a zero-width space) is named by its number.
 TEST(TypedText, MessageNamesTheRefusedCharacters) {

@@ -76,11 +76,16 @@ std::string CountedText(const asciimsg::CountedNote& note, long long count, Args
 
 }  // namespace
 
+const std::string& AsciiSheet::SourceText() const {
+    return codePointColumns && !commaFlag ? source.columnText : source.text;
+}
+
 std::string_view AsciiSheet::DataRegion() const {
-    const auto size = static_cast<std::int64_t>(source.text.size());
+    const std::string& text = SourceText();
+    const auto size = static_cast<std::int64_t>(text.size());
     const std::int64_t from = std::clamp<std::int64_t>(dataStart, 0, size);
     const std::int64_t to = std::clamp<std::int64_t>(dataEnd, from, size);
-    return std::string_view(source.text)
+    return std::string_view(text)
         .substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from));
 }
 
@@ -390,6 +395,7 @@ int AsciiSheet::ReadFixedCases() {
     std::int64_t pos = 0;
     AsciiLine l;
     std::int64_t lineIndex = 0;
+    std::string composed;
     for (; readCases_ < limit && NextAsciiLine(region, pos, l); ++lineIndex) {
         const std::int64_t lineNumber = DataFirstLine() + lineIndex;
         if (SkipsFixedLine(l, textEnd)) {
@@ -411,9 +417,11 @@ int AsciiSheet::ReadFixedCases() {
         for (ImportVariable& v : vars) {
             if (v.text) continue;
             const auto from = static_cast<std::size_t>(v.column);
-            const std::string_view field = from < row.size()
-                                               ? row.substr(from, static_cast<std::size_t>(v.width))
-                                               : std::string_view();
+            std::string_view field = from < row.size()
+                                         ? row.substr(from, static_cast<std::size_t>(v.width))
+                                         : std::string_view();
+            // Cut where the writer put it, then composed.
+            if (codePointColumns) field = ComposedColumns(source, field, composed);
             NoteNumber(v, field, lineNumber);
         }
     }
@@ -707,6 +715,7 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
     const std::int64_t textEnd = commaFlag ? 0 : AsciiTextEnd(region);
     std::int64_t linePos = 0;
     std::string_view row;
+    std::string composed;  // a field composed after its cut
     const auto nextRow = [&]() {
         if (commaFlag) return reader.Next(fields);
         AsciiLine l;
@@ -727,8 +736,11 @@ int AsciiSheet::WriteImportCases(DataSetFile& made) {
             return fields[i].text;
         }
         const auto from = static_cast<std::size_t>(vars[i].column);
-        return from < row.size() ? row.substr(from, static_cast<std::size_t>(vars[i].width))
-                                 : std::string_view();
+        const std::string_view cut = from < row.size()
+                                         ? row.substr(from, static_cast<std::size_t>(vars[i].width))
+                                         : std::string_view();
+        // Cut where the writer put it, then composed.
+        return codePointColumns ? ComposedColumns(source, cut, composed) : cut;
     };
     // A number kept as a text is the number as written, without the blanks around it; one
     // equal to the missing code is a missing text.

@@ -50,6 +50,16 @@ struct CountedNote {
 inline constexpr CountedNote kUnmappable{
     "1 character of the file has no Windows-1252 form; it was imported as \"?\".",
     "%d characters of the file have no Windows-1252 form; each was imported as \"?\"."};
+// Marks beyond what a letter carries (kMostMarksInARow), dropped while the file is composed.
+inline constexpr CountedNote kMarksDropped{
+    "1 accent written apart from its letter was dropped: Tabulor keeps at most 30 in a row after "
+    "a letter (row %s).",
+    "%lld accents written apart from their letters were dropped: Tabulor keeps at most 30 in a "
+    "row after a letter (first rows: %s)."};
+// Step 3, under the ruler, when a row shown holds an accent written apart from its letter.
+inline constexpr const char* kAccentsApartNote =
+    "Each accent written apart from its letter takes a column of its own, as in the file: it "
+    "shows after its letter, and the import joins it to the letter.";
 inline constexpr const char* kRowsNotNumber =
     "The number of rows (lines) dropped must be between 0 and 9";
 inline constexpr const char* kRowsNotNumberCaption = "Not A Number";
@@ -276,6 +286,9 @@ public:
     int commaFlag = 0;
     int nonTextFlag = 0;
     int crlfFlag = 1;
+    // Fixed columns of a file whose accents are written apart count its characters as written
+    // (source.columnText), unless only the composed letters line its rows up.
+    bool codePointColumns = false;
     int recordLength = 0;            // first data row with its line end
     double missingCode = kMissingD;  // kMissingD: no missing code
     int importResult = 0;
@@ -318,7 +331,8 @@ public:
     // Step 3: the ruler's two lines and the rows shown under it.
     std::vector<std::string> RulerLines() const;
     std::vector<std::string> RulerRows() const;
-    // The note under the ruler: kTabMarkNote when a row shown holds a tab, else empty.
+    // The note under the ruler: kTabMarkNote when a row shown holds a tab, kAccentsApartNote
+    // when one holds an accent written apart, else empty.
     std::string RulerNote() const;
     std::string AutoFillList() const;
     // The list Step 3 proposes: one item per run of columns filled in some data row, "A"
@@ -367,9 +381,15 @@ private:
     void TellNotes();
     // Counts one field of a variable in the first pass; returns what the field is.
     FieldNumber::Kind NoteNumber(ImportVariable& v, std::string_view field, std::int64_t line);
+    // The text the data rows are cut from: as written for code-point columns, else composed.
+    const std::string& SourceText() const;
     std::string_view DataRegion() const;
     // The rows shown under the ruler, as their bytes.
     std::vector<std::string_view> RulerBytes() const;
+    // Calls `each(column, character)` for each character the code page lacks in `row`, a part
+    // of source.columnText.
+    template <class Each>
+    void ForEachColumnMark(std::string_view row, Each each) const;
     std::int64_t DataFirstLine() const;
     // A reader of the data rows as the first pass and the writing read them.
     CsvReader CommaReader() const;

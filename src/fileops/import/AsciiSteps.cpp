@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <limits>
 #include <optional>
+#include <utility>
 
 #include "fileops/import/AsciiSheet.h"
 #include "platform/CNumber.h"
@@ -72,6 +73,57 @@ bool LooksLikeNames(std::string_view first, std::string_view second, bool comma)
            std::any_of(data.begin(), data.end(), IsNumberField);
 }
 
+// The rows of a data region up to its last one that is not empty, and the widest of them.
+AsciiSheet::DataRows ScanRows(std::string_view region) {
+    AsciiSheet::DataRows out;
+    const std::int64_t end = AsciiTextEnd(region);
+    std::int64_t pos = 0, first = -1;
+    AsciiLine l;
+    while (pos < end && NextAsciiLine(region, pos, l)) {
+        ++out.rows;
+        out.widest = std::max(out.widest, l.textLength);
+        if (first < 0) first = l.textLength;
+        out.equal = out.equal && l.textLength == first;
+    }
+    return out;
+}
+
+// Line `first` of `text` (from 0), and where line `end` begins (the text's end for -1 or a
+// line beyond the last).
+std::pair<AsciiLine, std::int64_t> LinesOf(std::string_view text, std::int64_t first,
+                                           std::int64_t end) {
+    std::pair<AsciiLine, std::int64_t> out{AsciiLine{}, static_cast<std::int64_t>(text.size())};
+    std::int64_t pos = 0;
+    AsciiLine line;
+    for (std::int64_t k = 0; NextAsciiLine(text, pos, line); ++k) {
+        if (k == first) out.first = line;
+        if (k == end) {
+            out.second = line.start;
+            break;
+        }
+    }
+    return out;
+}
+
+// How Step 3 shows an accent written apart: the code page's spacing form of it, else "?".
+char SpacingAccent(char32_t cp) {
+    switch (cp) {
+        case 0x300: return '`';
+        case 0x301: return '\xB4';
+        case 0x302: return '\x88';
+        case 0x303: return '\x98';
+        case 0x304: return '\xAF';
+        case 0x308: return '\xA8';
+        case 0x30A: return '\xB0';
+        case 0x327: return '\xB8';
+        default: return '?';
+    }
+}
+
+bool IsAccentApart(char32_t cp) {
+    return cp >= 0x300 && cp <= 0x36F;
+}
+
 // A line that is one quoted field: a comma-separated file of one variable.
 bool IsOneQuotedField(std::string_view line) {
     line = TrimBlanks(line);
@@ -103,11 +155,26 @@ int AsciiSheet::ExamineSource() {
         Tell(asciimsg::kEmptyFile);
         return 0;
     }
-    if (source.unmappable == 1)
-        Tell(asciimsg::kUnmappable.one);
-    else if (source.unmappable > 1)
-        Tell(CFormat(asciimsg::kUnmappable.many, source.unmappable));
+    {
+        std::string notes;
+        if (source.unmappable == 1)
+            notes = asciimsg::kUnmappable.one;
+        else if (source.unmappable > 1)
+            notes = CFormat(asciimsg::kUnmappable.many, source.unmappable);
+        if (source.marksDropped > 0) {
+            std::string lines;
+            for (std::int64_t l : source.marksDroppedLines)
+                lines += (lines.empty() ? "" : ", ") + std::to_string(l);
+            if (!notes.empty()) notes += "\r\n\r\n";
+            notes += source.marksDropped == 1
+                         ? CFormat(asciimsg::kMarksDropped.one, lines.c_str())
+                         : CFormat(asciimsg::kMarksDropped.many,
+                                   static_cast<long long>(source.marksDropped), lines.c_str());
+        }
+        if (!notes.empty()) Tell(notes);
+    }
     commaFlag = nonTextFlag = 0;
+    codePointColumns = false;
     // The first and the last lines are kept, the others only counted.
     firstLines.clear();
     lastLines.clear();
@@ -211,10 +278,27 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
     // Rows after never reach into the first data row.
     const long long room = static_cast<long long>(lineCount) - rowsBefore - 1;
     rowsAfter = static_cast<int>(std::min({*a, static_cast<long long>(lastLines.size()), room}));
-    const AsciiLine& first = firstLines[static_cast<std::size_t>(rowsBefore)];
+    AsciiLine first = firstLines[static_cast<std::size_t>(rowsBefore)];
     dataStart = first.start;
     dataEnd = rowsAfter > 0 ? lastLines[lastLines.size() - static_cast<std::size_t>(rowsAfter)].start
                             : static_cast<std::int64_t>(source.text.size());
+    codePointColumns = false;
+    if (!comma && !source.columnText.empty()) {
+        // Accents written apart: writers pad fixed columns by the characters they write (Python,
+        // pandas, R's formatC), some by the letters shown. The columns are the characters as
+        // written unless only the letters shown make rows of one length.
+        const auto [written, end] =
+            LinesOf(source.columnText, rowsBefore, rowsAfter > 0 ? lineCount - rowsAfter : -1);
+        const std::string_view writtenRows = std::string_view(source.columnText)
+                                                 .substr(static_cast<std::size_t>(written.start),
+                                                         static_cast<std::size_t>(end - written.start));
+        codePointColumns = ScanRows(writtenRows).equal || !ScanRows(DataRegion()).equal;
+        if (codePointColumns) {
+            first = written;
+            dataStart = written.start;
+            dataEnd = end;
+        }
+    }
     recordLength = static_cast<int>(std::min<std::int64_t>(first.length, 1 << 30));
     columns = static_cast<int>(std::min<std::int64_t>(first.textLength, 1 << 30));
     crlfFlag = first.length - first.textLength == 2 ? 1 : 0;
@@ -269,18 +353,7 @@ int AsciiSheet::TakeCommaCounts(const std::string& variablesText, const std::str
 }
 
 AsciiSheet::DataRows AsciiSheet::ScanDataRows() const {
-    DataRows out;
-    const std::string_view region = DataRegion();
-    const std::int64_t end = AsciiTextEnd(region);
-    std::int64_t pos = 0, first = -1;
-    AsciiLine l;
-    while (pos < end && NextAsciiLine(region, pos, l)) {
-        ++out.rows;
-        out.widest = std::max(out.widest, l.textLength);
-        if (first < 0) first = l.textLength;
-        out.equal = out.equal && l.textLength == first;
-    }
-    return out;
+    return ScanRows(DataRegion());
 }
 
 int AsciiSheet::EstimatedCases() const { return EstimatedCases(ScanDataRows()); }
@@ -366,16 +439,37 @@ std::vector<std::string_view> AsciiSheet::RulerBytes() const {
     const std::vector<AsciiLine> lines =
         ScanAsciiLines(DataRegion(), 0, static_cast<std::size_t>(shown));
     for (const AsciiLine& l : lines)
-        rows.push_back(std::string_view(source.text)
+        rows.push_back(std::string_view(SourceText())
                            .substr(static_cast<std::size_t>(dataStart + l.start),
                                    static_cast<std::size_t>(
                                        std::min<std::int64_t>(l.textLength, width))));
     return rows;
 }
 
+template <class Each>
+void AsciiSheet::ForEachColumnMark(std::string_view row, Each each) const {
+    const std::string& all = source.columnText;
+    if (row.empty() || all.empty()) return;
+    const auto from = static_cast<std::size_t>(row.data() - all.data());
+    const auto& marks = source.columnMarks;
+    auto mark = std::lower_bound(
+        marks.begin(), marks.end(), from,
+        [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
+    for (; mark != marks.end() && mark->at < from + row.size(); ++mark)
+        each(mark->at - from, mark->cp);
+}
+
 std::vector<std::string> AsciiSheet::RulerRows() const {
     std::vector<std::string> rows;
-    for (std::string_view row : RulerBytes()) rows.push_back(RulerRowText(row));
+    for (std::string_view row : RulerBytes()) {
+        std::string shown(row);
+        // An accent written apart shows in its own column, as the import counts it.
+        if (codePointColumns)
+            ForEachColumnMark(row, [&](std::size_t at, char32_t cp) {
+                if (IsAccentApart(cp)) shown[at] = SpacingAccent(cp);
+            });
+        rows.push_back(RulerRowText(shown));
+    }
     return rows;
 }
 
@@ -384,7 +478,15 @@ std::string AsciiSheet::RulerNote() const {
     const bool tab = std::any_of(rows.begin(), rows.end(), [](std::string_view row) {
         return row.find('\t') != std::string_view::npos;
     });
-    return tab ? asciimsg::kTabMarkNote : std::string();
+    bool accent = false;
+    if (codePointColumns)
+        for (std::string_view row : rows)
+            ForEachColumnMark(row, [&](std::size_t, char32_t cp) {
+                accent = accent || IsAccentApart(cp);
+            });
+    std::string note = tab ? asciimsg::kTabMarkNote : "";
+    if (accent) note += std::string(note.empty() ? "" : "  ") + asciimsg::kAccentsApartNote;
+    return note;
 }
 
 std::string AsciiSheet::AutoFillList() const {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <functional>
+#include <limits>
 #include <new>
 
 #include "datastore/FileLayout.h"
@@ -47,7 +49,93 @@ int Utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
     return n;
 }
 
+void AppendUtf8(std::string& out, char32_t cp) {
+    if (cp < 0x80) {
+        out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+        out += static_cast<char>(0xC0 | (cp >> 6));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += static_cast<char>(0xE0 | (cp >> 12));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (cp >> 18));
+        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+}
+
+// Valid UTF-8 as Windows-1252, a character the code page lacks as '?' (counted in
+// `unmappable`, and each passed to `lacking` with its offset in the result).
+template <class Lacking>
+std::string Utf8AsCp1252(std::string_view utf8, int& unmappable, Lacking lacking) {
+    std::string text;
+    text.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const int n = Utf8Length(utf8, i, cp);
+        const int b = cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp1252(cp);
+        if (b < 0) {
+            if (unmappable < std::numeric_limits<int>::max()) ++unmappable;
+            lacking(text.size(), cp);
+            text += '?';
+        } else {
+            text += static_cast<char>(b);
+        }
+        i += static_cast<std::size_t>(std::max(n, 1));
+    }
+    return text;
+}
+
+// The 1-based lines of byte offsets `at` (ascending): CR LF, LF and CR each end a line.
+std::vector<std::int64_t> LinesAt(std::string_view text, const std::vector<std::size_t>& at) {
+    std::vector<std::int64_t> lines;
+    std::int64_t line = 1;
+    std::size_t i = 0;
+    for (std::size_t offset : at) {
+        for (; i < offset && i < text.size(); ++i) {
+            const bool crlf = text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+            if (text[i] == '\n' || (text[i] == '\r' && !crlf)) ++line;
+        }
+        if (lines.empty() || lines.back() != line) lines.push_back(line);
+    }
+    return lines;
+}
+
 }  // namespace
+
+std::string_view ComposedColumns(const AsciiSource& source, std::string_view columns,
+                                 std::string& buffer, std::int64_t* dropped) {
+    const std::string& all = source.columnText;
+    const std::less<const char*> before;
+    if (columns.empty() || before(columns.data(), all.data()) ||
+        before(all.data() + all.size(), columns.data() + columns.size()))
+        return columns;
+    const auto from = static_cast<std::size_t>(columns.data() - all.data());
+    const auto& marks = source.columnMarks;
+    auto mark = std::lower_bound(
+        marks.begin(), marks.end(), from,
+        [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
+    if (mark == marks.end() || mark->at >= from + columns.size()) return columns;
+    std::string utf8;
+    utf8.reserve(columns.size() * 2);
+    for (std::size_t i = 0; i < columns.size(); ++i) {
+        if (mark != marks.end() && mark->at == from + i) {
+            AppendUtf8(utf8, mark->cp);
+            ++mark;
+        } else {
+            AppendCp1252AsUtf8(utf8, columns.substr(i, 1));
+        }
+    }
+    DroppedMarks cut;
+    const std::string composed = ComposedUtf8(utf8, &cut);
+    if (dropped) *dropped += cut.count;
+    int unmappable = 0;
+    buffer = Utf8AsCp1252(composed, unmappable, [](std::size_t, char32_t) {});
+    return buffer;
+}
 
 bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out) {
     const bool bom = bytes.substr(0, 3) == "\xEF\xBB\xBF";
@@ -60,36 +148,39 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out) {
         if (n > 1) wide = true;
         i += static_cast<std::size_t>(n);
     }
-    // An accent written as a character of its own joins its letter first, as in typed text:
-    // "e" + U+0308 is the code page's letter, not "e?".
-    std::string composed;
-    if (wide && !IsComposedUtf8(bytes)) {
-        composed = ComposedUtf8(bytes);
-        bytes = composed;
-    }
     out.wasUtf8 = bom || wide;
     out.unmappable = 0;
+    out.marksDropped = 0;
+    out.marksDroppedLines.clear();
+    out.columnText.clear();
+    out.columnMarks.clear();
     if (!wide) {
         out.text.assign(bytes);
         return true;
     }
-    std::string text;
-    text.reserve(bytes.size());
-    int unmappable = 0;
-    for (std::size_t i = 0; i < bytes.size();) {
-        char32_t cp = 0;
-        const int n = Utf8Length(bytes, i, cp);
-        const int b = cp < 0x80 ? static_cast<int>(cp) : UnicodeToCp1252(cp);
-        if (b < 0) {
-            ++unmappable;
-            text += '?';
-        } else {
-            text += static_cast<char>(b);
-        }
-        i += static_cast<std::size_t>(std::max(n, 1));
+    // An accent written as a character of its own joins its letter first, as in typed text:
+    // "e" + U+0308 is the code page's letter, not "e?".
+    std::string composed;
+    const std::string_view written = bytes;
+    if (!IsComposedUtf8(bytes)) {
+        DroppedMarks dropped;
+        composed = ComposedUtf8(bytes, &dropped);
+        out.marksDropped = dropped.count;
+        out.marksDroppedLines = LinesAt(written, dropped.at);
+        bytes = composed;
     }
-    out.text = std::move(text);
+    int unmappable = 0;
+    out.text = Utf8AsCp1252(bytes, unmappable, [](std::size_t, char32_t) {});
     out.unmappable = unmappable;
+    // Fixed columns may count the characters as written: the file is kept so too, with what
+    // its "?"s stand for. Only positions a data set's offsets hold are kept.
+    if (!composed.empty() && composed != written &&
+        written.size() <= std::numeric_limits<std::uint32_t>::max()) {
+        int lacking = 0;
+        out.columnText = Utf8AsCp1252(written, lacking, [&](std::size_t at, char32_t cp) {
+            out.columnMarks.push_back({static_cast<std::uint32_t>(at), cp});
+        });
+    }
     return true;
 }
 

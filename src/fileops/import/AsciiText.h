@@ -27,6 +27,21 @@ struct AsciiSource {
     std::int64_t fileBytes = 0;  // the file's size
     std::int64_t bytesRead = 0;  // bytes read before the load ended
     std::int64_t longRow = 0;    // the 1-based line that was too long (RowTooLong)
+    // Marks dropped while composing from runs longer than a letter carries (kMostMarksInARow),
+    // and the lines of the first few runs cut.
+    std::int64_t marksDropped = 0;
+    std::vector<std::int64_t> marksDroppedLines;
+    // A UTF-8 file that composing changed: the file as written, one column per character (not
+    // composed; a character without a Windows-1252 form as "?"), for fixed columns counted as
+    // the file's writer counted them. The lines are those of `text`.
+    std::string columnText;
+    // The characters behind the "?"s of columnText that the code page lacks, by position, so
+    // that a field cut from it can be composed (ComposedColumns).
+    struct ColumnMark {
+        std::uint32_t at = 0;
+        char32_t cp = 0;
+    };
+    std::vector<ColumnMark> columnMarks;
 };
 
 // What the import can take: no more than a data set can hold. Rows longer than any case
@@ -46,11 +61,17 @@ enum class AsciiLoad { Ok, CannotOpen, TooLarge, RowTooLong, NoMemory };
 // Reads the file in pieces, stopping at the first line longer than the limits allow. A file
 // that is valid UTF-8 and holds a byte-order mark or a byte of 128 or more is converted to
 // Windows-1252, composed first as typed text is (ComposedUtf8: a letter and an accent written
-// apart become one letter); any other file is taken as Windows-1252.
+// apart become one letter; marks beyond a letter's limit dropped and counted), and kept as
+// written too (columnText) when composing changed it; any other file is taken as Windows-1252.
 AsciiLoad LoadAsciiSource(const std::filesystem::path& path, AsciiSource& out,
                           const AsciiLimits& limits = {});
 // The conversion alone (exposed for tests): false when `bytes` is not valid UTF-8.
 bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out);
+// A field cut from source.columnText (`columns` lies in it), composed on its own as the whole
+// text is: the field itself when it holds nothing to compose, else the composed field in
+// Windows-1252, held in `buffer`. Marks dropped from an overlong run are added to `dropped`.
+std::string_view ComposedColumns(const AsciiSource& source, std::string_view columns,
+                                 std::string& buffer, std::int64_t* dropped = nullptr);
 
 // The line at `pos`, moving `pos` past its line end; false at the end of the text.
 bool NextAsciiLine(std::string_view text, std::int64_t& pos, AsciiLine& line);

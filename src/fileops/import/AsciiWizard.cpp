@@ -279,7 +279,10 @@ void AsciiPage2F::OnSetActive() {
     for (const std::string& row : rows) text += Shown(row) + QLatin1Char('\n');
     text.chop(1);
     ruler_->setPlainText(text);
-    tabNote_->setVisible(!engine.RulerNote().empty());
+    // What a tab or an accent written apart takes in the rows.
+    const std::string note = engine.RulerNote();
+    tabNote_->setText(Shown(note));
+    tabNote_->setVisible(!note.empty());
     // The list proposed for a file of one variable, unless the user has typed one of his own.
     if (list_->toPlainText().isEmpty() || list_->toPlainText() == proposed_) {
         proposed_ = Shown(engine.ProposedColumnList());

@@ -12,10 +12,12 @@
 
 #include "datastore/CaseReaders.h"
 #include "datastore/Invariants.h"
+#include "datastore/OpenText.h"
 #include "datastore/VarInfo.h"
 #include "fileops/export/ExportDispatch.h"
 #include "fileops/export/ExportTestData.h"
 #include "fileops/import/AsciiSheet.h"
+#include "fileops/import/ImportedValues.h"
 #include "platform/CNumber.h"
 #include "shell/DocumentFixture.h"
 #include "shell/NewDataSetHandOver.h"
@@ -124,6 +126,63 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
 
 // A record of as many fields as a data set has variables is taken and imported; one of more
 // (within the row limit) is counted without keeping its fields, and Step 2 refuses the count
+// A letter with a run of 200,000 accents of two alternating classes after it (crafted: composing
+// such a run whole takes time that grows with the square of its length) keeps the 30 marks a
+// letter may carry, in a comma-separated file and in a fixed-column one padded by code points;
+// the rest are dropped and told with the row. The rows around it import as they are. What is
+// kept is composed_text_cases.py's run: "a" takes the acute, the other 29 marks are no letters of
+// the code page ("?").
+TEST_F(AsciiBoundsTest, ALongRunOfAccentsIsCutToThirtyAndTold) {
+    std::string run = "a";
+    for (int k = 0; k < 100000; ++k) run += "\u0301\u0316";
+    const std::string kept = "\xE1" + std::string(29, '?');
+    const std::string note =
+        "199970 accents written apart from their letters were dropped: Tabulor keeps at most 30 "
+        "in a row after a letter (first rows: 2).";
+    for (const bool comma : {true, false}) {
+        SCOPED_TRACE(comma ? "comma" : "fixed");
+        reporter.Clear();
+        const fs::path path = dir / "run.txt";
+        const auto pad = [&](const std::string& name, std::size_t codePoints) {
+            return comma ? "\"" + name + "\"," : name + std::string(200005 - codePoints, ' ');
+        };
+        WriteText(path, pad("Zoe\u0308", 4) + "1\n" + pad(run, 200001) + "2\n" +
+                            pad("Jose\u0301", 5) + "3\n");
+        if (comma) {
+            ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+        } else {
+            made.Init();
+            sheet.sourcePath = path;
+            ASSERT_EQ(sheet.ExamineSource(), 1);
+            ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+            sheet.PrepareFixedCounts();
+            EXPECT_EQ(sheet.columns, 200006);
+            EXPECT_EQ(sheet.cases, 3);
+            ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns), "3", ""), 0);
+            int at = 0;
+            ASSERT_TRUE(sheet.ParseColumnList("A1-200005,200006", at)) << reporter.Last();
+            ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        }
+        EXPECT_THAT(reporter.Texts().front(), HasSubstr(note));
+        EXPECT_THAT(reporter.Texts().front(),
+                    HasSubstr("29 characters of the file have no Windows-1252 form"));
+        ASSERT_EQ(made.header.NumCases(), 3);
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(made, info, 1), 0);
+        const auto text = [&](int c) {
+            if (info.kind == static_cast<int>(StorageKind::FixedText))
+                return StoredText(made, info, c);
+            std::string t;
+            GetOpenText(made, info, c, t);
+            return t;
+        };
+        EXPECT_EQ(text(1), "Zo\xEB");
+        EXPECT_EQ(text(2), kept);
+        EXPECT_EQ(text(3), "Jos\xE9");
+        EXPECT_EQ(Values(2), (std::vector<std::string>{"1", "2", "3"}));
+    }
+}
+
 // with the data set's limit.
 TEST_F(AsciiBoundsTest, MoreFieldsThanVariablesAreRefusedAtStepTwo) {
     struct Case {

@@ -193,6 +193,45 @@ TEST_F(AsciiImportTest, FixturesImportAsAnOutsideReaderReadsThem) {
     }
 }
 
+// A fixed-column file whose accents are written apart (decomposed UTF-8) and whose fields are
+// padded by code points, as Python's ljust, pandas and R's formatC write it, taken through the
+// wizard's proposals: the columns and cases are the writer's, Step 3's ruler shows each value at
+// the columns the import cuts, and every field imports composed, as pandas' read_fwf reads it
+// (data/import_reference.py).
+TEST_F(AsciiImportTest, FixedNfdFilePaddedByCodePointsImportsAsPandasReadsIt) {
+    const auto reference = ReadReference();
+    const Expected& e = reference.at("nfd_fixed_code_points");
+    const fs::path path = dir / "people.txt";
+    WriteBytes(path, e.bytes);
+    ASSERT_EQ(Examine(path), 1);
+    ASSERT_EQ(sheet.TakeRows("1", "0", false), 0);
+    sheet.PrepareFixedCounts();
+    EXPECT_EQ(sheet.columns, 41);
+    EXPECT_EQ(sheet.cases, e.cases);
+    reporter.Clear();
+    ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns), std::to_string(sheet.cases),
+                                    ""),
+              0);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    // Under the ruler, column N is the writer's N-th character: the numbers and units stand
+    // where the column list takes them.
+    const std::vector<std::string> rows = sheet.RulerRows();
+    ASSERT_EQ(rows.size(), static_cast<std::size_t>(e.cases));
+    for (int c = 1; c <= e.cases; ++c) {
+        SCOPED_TRACE(c);
+        const std::string& row = rows[static_cast<std::size_t>(c - 1)];
+        ASSERT_EQ(row.size(), 41u);
+        EXPECT_EQ(std::stod(row.substr(24, 4)), std::stod(e.values.at({c, 3}).substr(2)));
+        EXPECT_EQ(std::stod(row.substr(28, 7)), std::stod(e.values.at({c, 4}).substr(2)));
+        EXPECT_EQ(std::string(TrimRight(row.substr(36, 5))), Unhex(e.values.at({c, 5}).substr(2)));
+    }
+    int at = 0;
+    ASSERT_EQ(sheet.ParseColumnList(e.settings.columns, at), 1) << reporter.Last();
+    made.Init();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    ExpectAsReference(made, e);
+}
+
 // Files of one variable whose values differ in length (R's, with a names line quoted,
 // unquoted or none, and the program's own comma export), taken through what the wizard
 // proposes at every step (only the names line omitted as Step 1 advises): every value whole,

@@ -51,9 +51,10 @@ def comma(name, data, kinds, rows_before=0, variables=0, missing=None):
     FIXTURES.append(dict(name=name, comma=1, data=data, kinds=kinds, rows_before=rows_before,
                          variables=variables, missing=missing, columns=None))
 
-def fixed(name, data, columns, kinds, rows_before=0, missing=None):
+def fixed(name, data, columns, kinds, rows_before=0, missing=None, by_code_point=False):
     FIXTURES.append(dict(name=name, comma=0, data=data, kinds=kinds, rows_before=rows_before,
-                         variables=0, missing=missing, columns=columns))
+                         variables=0, missing=missing, columns=columns,
+                         by_code_point=by_code_point))
 
 # kinds: per variable (kind, decimals for numbers / width for texts), from the storage rule.
 comma("quoted", b'"a, b",1\r\n"say ""hi""",2\r\n"two\r\nlines",3\r\n', [(8, 10), (0, 0)])
@@ -265,6 +266,36 @@ fixed("nfd_fixed",
               for i, n in enumerate(NFD_NAMES)).encode("utf-8"),
       [(1, 12, True), (13, 15, False)], [(8, 12), (0, 0)])
 
+# The same letters padded by code points, as Python's str.ljust and format, pandas' to_string
+# and R's formatC write them: the columns are the writer's code points. pandas' read_fwf cuts
+# each field at those columns (Python slices code points) and strips its blanks; each field is
+# then composed on its own. Texts are left-aligned here, so stripping them on the right only
+# (as the import keeps a fixed text's leading blanks) gives the same values. The units column
+# holds compatibility characters the code page has (they stay as written: no NFKC), and a
+# letter the code page lacks, composed or not, becomes "?".
+NFD_PEOPLE = [("Jose\u0301 Nu\u0301n\u0303ez", "Malmo\u0308", 69, 71.5, "m\u00b2"),
+              ("Zoe\u0308 Bronte\u0308", "Zu\u0308rich", 34, 80.2, "\u00bd l"),
+              ("Ann Lee", "Oslo", 41, 66.0, "\u2122"),
+              ("Dvor\u030ca\u0301k", "Tr\u030cebi\u0301c\u030c", 52, 59.9, "\u00b5g"),
+              ("A\u030angstro\u0308m", "Ume\u00e5", 58, 90.1, "\u2026"),
+              ("\u0141o\u0301dz\u0301", "Krako\u0301w", 27, 45.0, "kg"),
+              ("Chloe\u0301", "Besanc\u0327on", 45, 77.3, "\u00b0C")]
+NFD_HEADER = "%-14s%-10s%4s%7s %-5s" % ("name", "city", "age", "score", "unit")
+NFD_BY_CODE_POINT = [NFD_HEADER] + ["%-14s%-10s%4d%7.1f %-5s" % p for p in NFD_PEOPLE]
+fixed("nfd_fixed_code_points",
+      "".join(l + "\n" for l in NFD_BY_CODE_POINT).encode("utf-8"),
+      [(1, 14, True), (15, 24, True), (25, 28, False), (29, 35, False), (37, 41, True)],
+      [(8, 14), (8, 10)] + storage_kinds([[l[24:28], l[28:35]] for l in NFD_BY_CODE_POINT[1:]])
+      + [(8, 5)], rows_before=1, by_code_point=True)
+
+# Units as pandas' to_csv writes them beside names whose accents are written apart: composing
+# the file keeps the compatibility characters the code page holds as written (NFC, not NFKC).
+comma("compat_comma",
+      ("unit,name\n" + "".join("%s,%s\n" % (u, n) for u, n in [
+          ("m\u00b2", "Zoe\u0308"), ("\u00bd l", "Jose\u0301"), ("\u2122", "Ann"),
+          ("\u00b5g", "Chloe\u0301"), ("\u2026", "Ren\u00e9e")])).encode("utf-8"),
+      [(8, 3), (8, 5)], rows_before=1)
+
 def text_bytes(data):
     try:
         text = data.decode("utf-8")
@@ -344,6 +375,10 @@ def rows_of(f):
             r = (r + [""] * n)[:n]
             out.append(r)
         return out
+    if f.get("by_code_point"):
+        lines = [l for l in f["data"].decode("utf-8").splitlines()[f["rows_before"]:] if l]
+        return [[unicodedata.normalize("NFC", l[a - 1:b]) for (a, b, _) in f["columns"]]
+                for l in lines]
     lines = [l for l in text.splitlines()[f["rows_before"]:] if l]
     return [[l[a - 1:b] for (a, b, _) in f["columns"]] for l in lines]
 
