@@ -49,13 +49,31 @@ bool CommasOnlyInNumbers(std::string_view line, char separator) {
     return true;
 }
 
+// A comma between two digits outside quotation marks ("1,2"): a row of numbers, or one
+// number written with a decimal comma.
+bool HoldsCommaBetweenDigits(std::string_view line) {
+    bool inside = false;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (line[i] == '"')
+            inside = !inside;
+        else if (line[i] == ',' && !inside && i > 0 && i + 1 < line.size() &&
+                 IsDigit(line[i - 1]) && IsDigit(line[i + 1]))
+            return true;
+    }
+    return false;
+}
+
 // `separator` in every line from the first holding it, with every comma of those lines inside
 // a number: the commas are decimal marks, however they cut the lines. Lines above the first
-// (titles, which may hold commas) must be fewer than the lines under them.
+// (titles, which may hold commas) must be fewer than the lines under them, and no row of
+// numbers: "1,2" above "3,4;5" is a comma file whose last column holds a semicolon.
 bool SeparatesWithDecimalCommas(const std::vector<std::string_view>& lines, char separator) {
     std::size_t first = 0;
     while (first < lines.size() && !HoldsOutsideQuotes(lines[first], separator)) ++first;
     if (first >= lines.size() || first >= lines.size() - first) return false;
+    if (std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first),
+                    HoldsCommaBetweenDigits))
+        return false;
     for (std::size_t i = first; i < lines.size(); ++i)
         if (!HoldsOutsideQuotes(lines[i], separator) || !CommasOnlyInNumbers(lines[i], separator))
             return false;

@@ -69,9 +69,9 @@ bool IsDecimalCommaNumber(std::string_view field);
 // (a decimal comma counts between semicolons or tabs), then the one with fewer fields that are
 // no numbers, then comma before semicolon before tab. Where the counts give a comma or none,
 // the commas may be decimal marks: a semicolon (or tab) in every line from the first holding
-// one, below fewer title lines, with every comma inside a number, gives the semicolon (tab);
-// a first line of one name over lines of one number each, some written with a decimal comma,
-// gives DecimalComma. None when nothing else fits.
+// one, below fewer title lines that hold no comma between digits, with every comma inside a
+// number, gives the semicolon (tab); a first line of one name over lines of one number each,
+// some written with a decimal comma, gives DecimalComma. None when nothing else fits.
 FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines);
 
 // Step 1's note for a file the import would cut wrong (semicolons, tabs, DecimalComma), with

@@ -88,6 +88,12 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         {"commas, numbers quoted with decimal commas",
          "\"Arctic fox\",\"3,385\",\"44,5\"\r\n\"Lynx\",\"12,5\",\"3\"\r\n", S::Comma},
         {"commas, a semicolon in the last row only", "1,2\r\n3,4;5\r\n", S::Comma},
+        // Every comma between digits, the last column holding a semicolon in the later rows:
+        // the rows above them are numbers, no title.
+        {"commas, names, semicolons in the last column of the later rows",
+         "x,y\n1,2\n3,4;5\n6,7;8\n9,10;11\n", S::Comma},
+        {"commas, semicolons in the last column of the later rows",
+         "1,2\r\n3,4\r\n5,6;7\r\n8,9;1\r\n10,11;2\r\n", S::Comma},
         {"commas, one name over whole-number pairs with texts", "x\r\n1,a\r\n2,b\r\n", S::Comma},
         {"commas, a quoted text holding a semicolon",
          "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", S::Comma},
