@@ -88,6 +88,23 @@ AsciiSheet::DataRows ScanRows(std::string_view region) {
     return out;
 }
 
+// Columns within the shortest row of a data region that are blank in every row: where fixed
+// fields meet, in the counting their writer padded by.
+std::int64_t CommonBlankColumns(std::string_view region) {
+    const std::int64_t end = AsciiTextEnd(region);
+    std::int64_t pos = 0;
+    AsciiLine l;
+    std::vector<bool> blank;
+    while (pos < end && NextAsciiLine(region, pos, l)) {
+        const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
+                                                   static_cast<std::size_t>(l.textLength));
+        if (blank.empty() || row.size() < blank.size()) blank.resize(row.size(), true);
+        for (std::size_t i = 0; i < blank.size(); ++i)
+            if (row[i] != ' ') blank[i] = false;
+    }
+    return std::count(blank.begin(), blank.end(), true);
+}
+
 // Line `first` of `text` (from 0), and where line `end` begins (the text's end for -1 or a
 // line beyond the last).
 std::pair<AsciiLine, std::int64_t> LinesOf(std::string_view text, std::int64_t first,
@@ -286,13 +303,17 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
     if (!comma && !source.columnText.empty()) {
         // Accents written apart: writers pad fixed columns by the characters they write (Python,
         // pandas, R's formatC), some by the letters shown. The columns are the characters as
-        // written unless only the letters shown make rows of one length.
+        // written unless only the letters shown make rows of one length or, rows of unequal
+        // length either way, line up more blank columns between the fields.
         const auto [written, end] =
             LinesOf(source.columnText, rowsBefore, rowsAfter > 0 ? lineCount - rowsAfter : -1);
         const std::string_view writtenRows = std::string_view(source.columnText)
                                                  .substr(static_cast<std::size_t>(written.start),
                                                          static_cast<std::size_t>(end - written.start));
-        codePointColumns = ScanRows(writtenRows).equal || !ScanRows(DataRegion()).equal;
+        codePointColumns =
+            ScanRows(writtenRows).equal ||
+            (!ScanRows(DataRegion()).equal &&
+             CommonBlankColumns(writtenRows) >= CommonBlankColumns(DataRegion()));
         if (codePointColumns) {
             first = written;
             dataStart = written.start;
