@@ -74,6 +74,13 @@ TEST_F(InUseMarkTest, AFileMarkWithoutAWholeRecordStillCounts) {
     WriteText(fresh, "an unrelated file");
     InjectFileIdentity(fresh, freed.dev, freed.ino);
 
+    // A program of the last release, still running, wrote its record without a check: it
+    // names the removed file whole, but unchecked it counts as a plain mark.
+    const std::string path = CanonicalDataSetPath(held).native();
+    const std::string older = "tabulor in-use 1 " + std::to_string(freed.size) + " " +
+                              std::to_string(freed.mtimeSec) + " " +
+                              std::to_string(freed.mtimeNsec) + " " +
+                              std::to_string(path.size()) + "\n" + path;
     struct Row {
         const char* name;
         std::string record;
@@ -81,6 +88,7 @@ TEST_F(InUseMarkTest, AFileMarkWithoutAWholeRecordStillCounts) {
     };
     const std::vector<Row> rows = {
         {"whole", record, InUseMark::Take::Held},
+        {"an older program's record", older, InUseMark::Take::InUse},
         {"empty", "", InUseMark::Take::InUse},
         {"cut short", record.substr(0, record.size() - 1), InUseMark::Take::InUse},
         {"head only", record.substr(0, record.find('\n') + 1), InUseMark::Take::InUse},
