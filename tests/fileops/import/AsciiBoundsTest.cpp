@@ -124,8 +124,6 @@ TEST_F(AsciiBoundsTest, RowsAndFilesNoDataSetHoldsAreRefusedEarly) {
     }
 }
 
-// A record of as many fields as a data set has variables is taken and imported; one of more
-// (within the row limit) is counted without keeping its fields, and Step 2 refuses the count
 // A letter with a run of 200,000 accents of two alternating classes after it (crafted: composing
 // such a run whole takes time that grows with the square of its length) keeps the 30 marks a
 // letter may carry, in a comma-separated file and in a fixed-column one padded by code points;
@@ -183,6 +181,8 @@ TEST_F(AsciiBoundsTest, ALongRunOfAccentsIsCutToThirtyAndTold) {
     }
 }
 
+// A record of as many fields as a data set has variables is taken and imported; one of more
+// (within the row limit) is counted without keeping its fields, and Step 2 refuses the count
 // with the data set's limit.
 TEST_F(AsciiBoundsTest, MoreFieldsThanVariablesAreRefusedAtStepTwo) {
     struct Case {
