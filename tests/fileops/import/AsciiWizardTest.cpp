@@ -175,6 +175,16 @@ void Key(QDialog& d, Qt::Key key) {
     QTest::keyClick(w ? w : &d, key);
 }
 
+// Return on each page, as a user taking every proposal: the pages met on the way.
+std::vector<int> ReturnThroughThePages(AsciiWizard& w) {
+    std::vector<int> pages;
+    for (int i = 0; i < 5 && w.isVisible(); ++i) {
+        pages.push_back(w.ActivePage()->TemplateId());
+        Key(w, Qt::Key_Return);
+    }
+    return pages;
+}
+
 // One variable of values of unequal length, driven by Return through what the pages propose:
 // R's file with its quoted names line (Step 1 says it is read as data unless 1 is typed, and
 // 1 is typed), and a file without names (fixed-field, the widest row and a column list that
@@ -401,12 +411,7 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
         }
         EXPECT_FALSE(note->isVisible());
         EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
-        std::vector<int> pages;
-        for (int i = 0; i < 5 && w.isVisible(); ++i) {
-            pages.push_back(Page(w));
-            Key(w, Qt::Key_Return);
-        }
-        EXPECT_EQ(pages, (std::vector<int>{436, 440, 439}));
+        EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
         ASSERT_EQ(doc.dataSet.header.NumCases(), 2);
         ASSERT_EQ(doc.dataSet.header.NumVars(), 3);
@@ -472,12 +477,7 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
             EXPECT_EQ(note->text().toStdString(), c.advice);
         }
         EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
-        std::vector<int> pages;
-        for (int i = 0; i < 5 && w.isVisible(); ++i) {
-            pages.push_back(Page(w));
-            Key(w, Qt::Key_Return);
-        }
-        EXPECT_EQ(pages, (std::vector<int>{436, 440, 439}));
+        EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
         if (c.told.empty()) {
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
