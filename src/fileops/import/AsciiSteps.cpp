@@ -89,16 +89,19 @@ AsciiSheet::DataRows ScanRows(std::string_view region) {
 }
 
 // Columns within the shortest row of a data region that are blank in every row: where fixed
-// fields meet, in the counting their writer padded by.
+// fields meet, in the counting their writer padded by. Empty rows line up nothing.
 std::int64_t CommonBlankColumns(std::string_view region) {
     const std::int64_t end = AsciiTextEnd(region);
     std::int64_t pos = 0;
     AsciiLine l;
     std::vector<bool> blank;
+    bool first = true;
     while (pos < end && NextAsciiLine(region, pos, l)) {
         const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
                                                    static_cast<std::size_t>(l.textLength));
-        if (blank.empty() || row.size() < blank.size()) blank.resize(row.size(), true);
+        if (row.empty()) continue;
+        if (first || row.size() < blank.size()) blank.resize(row.size(), true);
+        first = false;
         for (std::size_t i = 0; i < blank.size(); ++i)
             if (row[i] != ' ') blank[i] = false;
     }

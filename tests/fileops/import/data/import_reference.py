@@ -269,11 +269,12 @@ fixed("nfd_fixed",
 # The same letters padded as the letters show, with a note of any length after the numbers: no
 # reading gives rows of one length, and only the letters shown line up the blanks between the
 # fields, so the fields are cut as the letters show (as the whole file composed first).
+# A blank line among the rows lines up nothing.
 NFD_NOTES = ["seen twice", "x", "", "near the lake", "?", "a, b", "ok"]
 fixed("nfd_fixed_ragged",
       "".join((n + " " * (12 - len(unicodedata.normalize("NFC", n))) + "%3d %s" % (i + 1, t))
-              .rstrip(" ") + "\n" for i, (n, t) in enumerate(zip(NFD_NAMES, NFD_NOTES)))
-      .encode("utf-8"),
+              .rstrip(" ") + ("\n\n" if i == 2 else "\n")
+              for i, (n, t) in enumerate(zip(NFD_NAMES, NFD_NOTES))).encode("utf-8"),
       [(1, 12, True), (13, 15, False), (17, 29, True)], [(8, 12), (0, 0), (8, 13)])
 
 # The same letters padded by code points, as Python's str.ljust and format, pandas' to_string
