@@ -50,15 +50,15 @@ constexpr std::string_view kRecordTag = "tabulor in-use 2 ";
 constexpr std::size_t kMaxRecord = 16384;
 constexpr std::size_t kCheckLength = 16;
 
+// The first 16 hex digits of the text's SHA-256; empty when no digest can be made.
 std::string CheckOf(std::string_view text) {
-    std::uint64_t h = 14695981039346656037ull;  // FNV-1a: a torn record, not an attack
-    for (const char c : text) {
-        h ^= static_cast<unsigned char>(c);
-        h *= 1099511628211ull;
+    try {
+        const Digest d = Sha256Of(std::span<const std::uint8_t>(
+            reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
+        return DigestHex(d).substr(0, kCheckLength);
+    } catch (const std::bad_alloc&) {
+        return {};
     }
-    char hex[kCheckLength + 1];
-    std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(h));
-    return std::string(hex, kCheckLength);
 }
 
 // The record of `file` held for `holder`; empty when it cannot be made.
@@ -74,7 +74,9 @@ std::string RecordOf(const fs::path& holder, const FileStamp& file) {
     if (n <= 0 || static_cast<std::size_t>(n) >= sizeof head) return {};
     std::string record(head, static_cast<std::size_t>(n));
     record += path;
-    record += CheckOf(record);
+    const std::string check = CheckOf(record);
+    if (check.empty()) return {};
+    record += check;
     return record.size() > kMaxRecord ? std::string() : record;
 }
 

@@ -326,12 +326,13 @@ int AsciiSheet::ReadCommaCases() {
                 if (IsDecimalCommaNumber(f.text)) {
                     if (v.quotedDecimalCommas++ == 0) v.firstDecimalComma = TrimBlanks(f.text);
                 } else if (ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber) {
-                    v.quotedNotNumber = true;
+                    if (readCases_ > 1) v.laterText = true;
                 }
                 continue;
             }
             if (NoteNumber(v, f.text, line) == FieldNumber::Kind::NotNumber &&
                 !IsMissingMark(f.text)) {
+                if (readCases_ > 1) v.laterText = true;
                 ++v.unquotedTexts;
                 if (f.text == "TRUE" || f.text == "FALSE") ++v.unquotedLogicals;
             }
@@ -560,13 +561,12 @@ void AsciiSheet::TellNotes() {
             [](const ImportVariable& v) { return v.text && !v.quotedText && !v.longAsText; },
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
     if (commaFlag) {
-        // A text column of quoted numbers with decimal commas (unquoted numbers beside them
-        // allowed): named, each with its first such field.
+        // A text column of quoted numbers with decimal commas (unquoted numbers beside them,
+        // and a name in the first row, allowed): named, each with its first such field.
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {
-            if (!v.text || v.quotedDecimalCommas == 0 || v.quotedNotNumber || v.unquotedTexts > 0)
-                continue;
+            if (!v.text || v.quotedDecimalCommas == 0 || v.laterText) continue;
             if (count < kColumnsNamed) {
                 if (!named.empty()) named += ", ";
                 named += v.name + ": " + QuotedField(v.firstDecimalComma);

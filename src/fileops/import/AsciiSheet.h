@@ -226,12 +226,12 @@ struct ImportVariable {
     // First pass.
     bool anyNumber = false;
     bool quotedText = false;  // a non-blank field in quotation marks
-    // Quoted fields that are numbers written with a decimal comma ("3,385"), the first of them,
-    // and whether a quoted field is no number at all: a text column of such numbers alone is
-    // named after the import.
+    // Quoted fields that are numbers written with a decimal comma ("3,385") and the first of
+    // them: a text column of such numbers alone is named after the import. A text in the first row (a names line left in the data) does
+    // not hide the column.
     std::int64_t quotedDecimalCommas = 0;
     std::string firstDecimalComma;
-    bool quotedNotNumber = false;
+    bool laterText = false;  // a text, quoted or not, below the first row
     bool anyNotNumber = false;
     std::int64_t numbers = 0;                  // fields read as numbers
     std::vector<std::int64_t> numberLines;     // the first few rows of them
