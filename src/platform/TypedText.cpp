@@ -106,6 +106,11 @@ icu::StringPiece Piece(std::string_view s) {
 
 }  // namespace
 
+bool JoinsTheOneBefore(char32_t cp) {
+    return cp >= 0x300 && cp <= 0x10FFFF &&
+           !Decomposer().hasBoundaryBefore(static_cast<UChar32>(cp));
+}
+
 std::string ComposedUtf8(std::string_view utf8, DroppedMarks* dropped) {
     std::string kept;
     utf8 = WithinMarkLimit(utf8, kept, dropped);

@@ -41,6 +41,8 @@ struct DroppedMarks {
 std::string ComposedUtf8(std::string_view utf8, DroppedMarks* dropped = nullptr);
 // True when ComposedUtf8 would change nothing (a quick check, no copy).
 bool IsComposedUtf8(std::string_view utf8);
+// True for a character that joins the one before it (an accent written apart, another mark).
+bool JoinsTheOneBefore(char32_t cp);
 
 // The message naming the characters: up to five of them, else four and how many more.
 std::string UnstorableLettersMessage(const std::vector<char32_t>& lacking);

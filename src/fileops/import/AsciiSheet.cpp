@@ -416,11 +416,15 @@ int AsciiSheet::ReadFixedCases() {
             Remember(longFirst_, lineNumber);
         }
         for (ImportVariable& v : vars) {
-            if (v.text) continue;
             const auto from = static_cast<std::size_t>(v.column);
             std::string_view field = from < row.size()
                                          ? row.substr(from, static_cast<std::size_t>(v.width))
                                          : std::string_view();
+            if (codePointColumns && from > 0 && BeginsWithJoiningMark(source, field)) {
+                ++v.partedAccents;
+                Remember(v.partedAccentLines, lineNumber);
+            }
+            if (v.text) continue;
             // Cut where the writer put it, then composed.
             if (codePointColumns) field = ComposedColumns(source, field, composed);
             NoteNumber(v, field, lineNumber);
@@ -553,6 +557,10 @@ void AsciiSheet::TellNotes() {
         if (count > 0) add(CountedText(note, count, first.c_str()));
     };
     const auto numeric = [](const ImportVariable& v) { return !v.text; };
+    if (!commaFlag)
+        fields(
+            asciimsg::kPartedAccents, [](const ImportVariable&) { return true; },
+            &ImportVariable::partedAccents, &ImportVariable::partedAccentLines);
     fields(asciimsg::kNotNumbers, numeric, &ImportVariable::notNumbers,
            &ImportVariable::notNumberLines, &ImportVariable::notNumberTexts);
     if (commaFlag)

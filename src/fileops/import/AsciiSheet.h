@@ -150,6 +150,15 @@ inline constexpr CountedNote kTooLargeNumbers{
     "%lld numbers were too large to store (beyond 3.4028235e38 either way) and were set to "
     "missing (first: %s)."};
 // Each field told names its variable, its row and its text.
+// A column list that parts a letter from its accent written apart (fixed columns).
+inline constexpr CountedNote kPartedAccents{
+    "1 field began with an accent written apart from its letter, which stands in the column "
+    "before, outside the field: the accent was imported as \"?\" and the letter without it "
+    "(%s).  Step 3 shows each accent in a column of its own, after its letter.",
+    "%lld fields began with an accent written apart from its letter, which stands in the "
+    "column before, outside the field: each such accent was imported as \"?\" and its letter "
+    "without it (first: %s).  Step 3 shows each accent in a column of its own, after its "
+    "letter."};
 inline constexpr CountedNote kNotNumbers{
     "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
@@ -236,6 +245,10 @@ struct ImportVariable {
     std::int64_t numbers = 0;                  // fields read as numbers
     std::vector<std::int64_t> numberLines;     // the first few rows of them
     std::vector<std::string> numberTexts;      // and their texts
+    // Fixed columns whose first column holds an accent written apart from the letter in the
+    // column before: the column list parts them.
+    std::int64_t partedAccents = 0;
+    std::vector<std::int64_t> partedAccentLines;
     std::int64_t notNumbers = 0;               // fields neither numbers nor blank (marks apart)
     std::vector<std::int64_t> notNumberLines;  // the first few rows of them
     std::vector<std::string> notNumberTexts;   // and their texts

@@ -106,6 +106,20 @@ std::vector<std::int64_t> LinesAt(std::string_view text, const std::vector<std::
 
 }  // namespace
 
+bool BeginsWithJoiningMark(const AsciiSource& source, std::string_view columns) {
+    const std::string& all = source.columnText;
+    const std::less<const char*> before;
+    if (columns.empty() || before(columns.data(), all.data()) ||
+        before(all.data() + all.size(), columns.data() + columns.size()))
+        return false;
+    const auto from = static_cast<std::size_t>(columns.data() - all.data());
+    const auto& marks = source.columnMarks;
+    const auto mark = std::lower_bound(
+        marks.begin(), marks.end(), from,
+        [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
+    return mark != marks.end() && mark->at == from && JoinsTheOneBefore(mark->cp);
+}
+
 std::string_view ComposedColumns(const AsciiSource& source, std::string_view columns,
                                  std::string& buffer, std::int64_t* dropped) {
     const std::string& all = source.columnText;

@@ -70,6 +70,9 @@ bool ConvertUtf8Source(std::string_view bytes, AsciiSource& out);
 // A field cut from source.columnText (`columns` lies in it), composed on its own as the whole
 // text is: the field itself when it holds nothing to compose, else the composed field in
 // Windows-1252, held in `buffer`. Marks dropped from an overlong run are added to `dropped`.
+// True when the field cut from source.columnText begins with a character that joins the one
+// before it: the cut parts an accent written apart from its letter.
+bool BeginsWithJoiningMark(const AsciiSource& source, std::string_view columns);
 std::string_view ComposedColumns(const AsciiSource& source, std::string_view columns,
                                  std::string& buffer, std::int64_t* dropped = nullptr);
 

@@ -232,6 +232,52 @@ TEST_F(AsciiImportTest, FixedNfdFilePaddedByCodePointsImportsAsPandasReadsIt) {
     ExpectAsReference(made, e);
 }
 
+// A column list that parts a letter from its accent written apart (a file of decomposed
+// accents, columns counted by characters): the accent falls to the next field. That changes
+// two values, so it is told with the rows; a list that keeps them together is told nothing.
+TEST_F(AsciiImportTest, AColumnListPartingALetterFromItsAccentIsTold) {
+    // "Jose" + U+0301 and "Zoe" + U+0308, each row padded to 5 characters, then "abc".
+    const std::string bytes =
+        "Jose\xCC\x81" "abc\r\nAna  abc\r\nZoe\xCC\x88 abc\r\nJose\xCC\x81" "abd\r\n";
+    const fs::path path = dir / "parted.txt";
+    struct Case {
+        const char* list;
+        std::vector<std::string> first, second;  // stored, Windows-1252
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"A1-5,A6-8", {"Jos\xE9", "Ana", "Zo\xEB", "Jos\xE9"}, {"abc", "abc", "abc", "abd"}, ""},
+        {"A1-4,A5-8",
+         {"Jose", "Ana", "Zo\xEB", "Jose"},
+         {"?abc", " abc", " abc", "?abd"},
+         CFormat(asciimsg::kPartedAccents.many, 2LL, "V2c5 in row 1, V2c5 in row 4")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.list);
+        WriteBytes(path, bytes);
+        ASSERT_EQ(Examine(path), 1);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        sheet.PrepareFixedCounts();
+        ASSERT_EQ(sheet.columns, 8);
+        ASSERT_EQ(sheet.TakeFixedCounts("8", "4", ""), 0);
+        int at = 0;
+        ASSERT_EQ(sheet.ParseColumnList(c.list, at), 1) << reporter.Last();
+        reporter.Clear();
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_NE(reporter.Last().find(c.told), std::string::npos) << reporter.Last();
+        }
+        for (int k = 0; k < 4; ++k) {
+            EXPECT_EQ(StoredText(made, 1, k + 1), c.first[static_cast<std::size_t>(k)]) << k;
+            EXPECT_EQ(StoredText(made, 2, k + 1), c.second[static_cast<std::size_t>(k)]) << k;
+        }
+    }
+}
+
 // Files of one variable whose values differ in length (R's, with a names line quoted,
 // unquoted or none, and the program's own comma export), taken through what the wizard
 // proposes at every step (only the names line omitted as Step 1 advises): every value whole,
