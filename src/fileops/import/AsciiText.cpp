@@ -104,34 +104,36 @@ std::vector<std::int64_t> LinesAt(std::string_view text, const std::vector<std::
     return lines;
 }
 
-}  // namespace
-
-bool BeginsWithJoiningMark(const AsciiSource& source, std::string_view columns) {
+// The first of source.columnMarks at or after the start of `columns`, a field cut from
+// source.columnText, and that start in `from`; end() when the field lies elsewhere or is empty.
+std::vector<AsciiSource::ColumnMark>::const_iterator FirstMarkIn(const AsciiSource& source,
+                                                                 std::string_view columns,
+                                                                 std::size_t& from) {
     const std::string& all = source.columnText;
+    const auto& marks = source.columnMarks;
     const std::less<const char*> before;
     if (columns.empty() || before(columns.data(), all.data()) ||
         before(all.data() + all.size(), columns.data() + columns.size()))
-        return false;
-    const auto from = static_cast<std::size_t>(columns.data() - all.data());
-    const auto& marks = source.columnMarks;
-    const auto mark = std::lower_bound(
+        return marks.end();
+    from = static_cast<std::size_t>(columns.data() - all.data());
+    return std::lower_bound(
         marks.begin(), marks.end(), from,
         [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
-    return mark != marks.end() && mark->at == from && JoinsTheOneBefore(mark->cp);
+}
+
+}  // namespace
+
+bool BeginsWithJoiningMark(const AsciiSource& source, std::string_view columns) {
+    std::size_t from = 0;
+    const auto mark = FirstMarkIn(source, columns, from);
+    return mark != source.columnMarks.end() && mark->at == from && JoinsTheOneBefore(mark->cp);
 }
 
 std::string_view ComposedColumns(const AsciiSource& source, std::string_view columns,
                                  std::string& buffer, std::int64_t* dropped) {
-    const std::string& all = source.columnText;
-    const std::less<const char*> before;
-    if (columns.empty() || before(columns.data(), all.data()) ||
-        before(all.data() + all.size(), columns.data() + columns.size()))
-        return columns;
-    const auto from = static_cast<std::size_t>(columns.data() - all.data());
+    std::size_t from = 0;
     const auto& marks = source.columnMarks;
-    auto mark = std::lower_bound(
-        marks.begin(), marks.end(), from,
-        [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
+    auto mark = FirstMarkIn(source, columns, from);
     if (mark == marks.end() || mark->at >= from + columns.size()) return columns;
     std::string utf8;
     utf8.reserve(columns.size() * 2);
