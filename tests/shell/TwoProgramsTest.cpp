@@ -131,6 +131,12 @@ protected:
         }
         return freed;
     }
+    // The data set closed without a word and its files removed, for the next case of a table.
+    void CloseAndRemoveTheSet() {
+        reporter.Clear();
+        doc.CloseDataSet();
+        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+    }
     // Save, with `changed` (a file of the set) changed on disk: asked about by name, No.
     void ExpectSaveAskedAndRefused(const fs::path& changed) {
         const std::string file = Quoted(changed.filename().string());
@@ -547,9 +553,7 @@ TEST_F(TwoProgramsTest, EachFileOfASurveySetCountsAndIsNamed) {
             if (name != "tmp") after[name] = ReadBytes(dir / name);
         EXPECT_EQ(after, files);  // nothing written, nothing left beside them
         EXPECT_TRUE(doc.IsModified());
-        reporter.Clear();
-        doc.CloseDataSet();
-        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+        CloseAndRemoveTheSet();
     }
 
     // The notes: Save does not write them, so it does not ask; saving the notes does.
@@ -717,9 +721,7 @@ TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
         ExpectSaveAskedAndRefused(changed);
         EXPECT_EQ(ReadBytes(changed), theirs);
         EXPECT_TRUE(doc.IsModified());
-        reporter.Clear();
-        doc.CloseDataSet();
-        for (const char* ext : {"tb4", "ss4", "tbr"}) fs::remove(CompanionPath(data, ext));
+        CloseAndRemoveTheSet();
     }
 
     MakeDataSet(data);
