@@ -282,7 +282,7 @@ FieldNumber::Kind AsciiSheet::NoteNumber(ImportVariable& v, std::string_view fie
             }
         };
         if (n.whole) count(v.longWholes, v.longWholeLines, v.longWholeTexts);
-        if (holds) count(v.longRounded, v.longRoundedLines, v.longRoundedTexts);
+        if (holds && n.lostDigits) count(v.longRounded, v.longRoundedLines, v.longRoundedTexts);
     }
     if (!holds) {
         ++v.tooLarge;

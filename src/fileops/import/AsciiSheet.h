@@ -255,8 +255,9 @@ struct ImportVariable {
     std::int64_t tooLarge = 0;                 // numbers beyond what a range can hold
     std::vector<std::int64_t> tooLargeLines;
     // Numbers of more digits than a double variable holds (FieldNumber::moreDigits): those
-    // written as digits alone (identifiers), and those a range holds, stored rounded while the
-    // column stays numeric.
+    // written as digits alone (identifiers), and those a range holds whose double does not give
+    // back the digits written (FieldNumber::lostDigits), stored rounded while the column stays
+    // numeric.
     std::int64_t fractionNumbers = 0;  // numbers not written as digits alone
     std::int64_t longWholes = 0;
     std::vector<std::int64_t> longWholeLines;

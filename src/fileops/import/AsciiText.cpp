@@ -121,6 +121,51 @@ std::vector<AsciiSource::ColumnMark>::const_iterator FirstMarkIn(const AsciiSour
         [](const AsciiSource::ColumnMark& m, std::size_t at) { return m.at < at; });
 }
 
+// True when `value`, printed with as many significant digits as `mantissa` holds (its
+// leading zeros and the zeros that end it not counted), gives back those digits: the double
+// read from the mantissa and `exponent` keeps the number as written (pandas' shortest floats,
+// numpy's "%.18e"). Exact: std::to_chars prints the double's own digits, correctly rounded.
+bool GivesBackDigits(std::string_view mantissa, long exponent, double value) {
+    // The written number is 0.d1d2... times 10^point, d1 its first digit other than 0.
+    std::string written;
+    long point = 0;
+    bool before = true;
+    for (char c : mantissa) {
+        if (c == '.') {
+            before = false;
+            continue;
+        }
+        if (before) ++point;
+        if (written.empty() && c == '0') {
+            --point;
+            continue;
+        }
+        written += c;
+    }
+    while (!written.empty() && written.back() == '0') written.pop_back();
+    if (written.empty()) return true;  // zero
+    // With the exponent written, in the form d1.d2... the power of ten is one less.
+    const long writtenExponent = point + exponent - 1;
+    const int precision = static_cast<int>(written.size()) - 1;
+    std::string printed(written.size() + 32, '\0');
+    const auto [end, ec] = std::to_chars(printed.data(), printed.data() + printed.size(),
+                                         std::fabs(value), std::chars_format::scientific,
+                                         precision);
+    if (ec != std::errc()) return false;
+    const std::string_view p(printed.data(), static_cast<std::size_t>(end - printed.data()));
+    const std::size_t e = p.find('e');
+    if (e == std::string_view::npos) return false;
+    std::string digitsPrinted;
+    for (char c : p.substr(0, e))
+        if (c != '.') digitsPrinted += c;
+    while (digitsPrinted.size() > 1 && digitsPrinted.back() == '0') digitsPrinted.pop_back();
+    long printedExponent = 0;
+    const std::string_view ex = p.substr(e + 1);
+    const char* from = ex.data() + (ex.front() == '+' ? 1 : 0);
+    std::from_chars(from, ex.data() + ex.size(), printedExponent);
+    return digitsPrinted == written && printedExponent == writtenExponent;
+}
+
 }  // namespace
 
 bool BeginsWithJoiningMark(const AsciiSource& source, std::string_view columns) {
@@ -456,6 +501,7 @@ FieldNumber ReadFieldNumber(std::string_view field) {
         if (mantissaEnd != i) std::from_chars(first, field.data() + mantissaEnd, mantissa);
         out.moreDigits = NeedsMoreDigits(mantissa, static_cast<int>(shown),
                                          static_cast<int>(StorageKind::Float64));
+        out.lostDigits = !GivesBackDigits(field.substr(body, mantissaEnd - body), exponent, value);
     }
     return out;
 }

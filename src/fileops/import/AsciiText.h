@@ -151,6 +151,9 @@ struct FieldNumber {
     // the digits written before any exponent, trailing zeros after the full stop not counted):
     // its value is not stored as written.
     bool moreDigits = false;
+    // Of those, the ones whose double, printed with as many digits as were written, does not
+    // give them back: only these lose digits.
+    bool lostDigits = false;
 };
 FieldNumber ReadFieldNumber(std::string_view field);
 

@@ -227,9 +227,9 @@ MEASURE_ROWS = [["1234567890123456789", "0.12345678901234567"],
 comma("long_measures", "".join(",".join(r) + "\n" for r in MEASURE_ROWS).encode(),
       id_kinds(MEASURE_ROWS))
 
-# A 16-digit whole number among measures: the column holds numbers with a full stop, so it
-# stays numeric (the long number told), in both kinds of file.
-LONG_WHOLE_ROWS = [["2.5", "1"], ["1234567890123456", "2"], ["-3.75", "3"]]
+# A 17-digit whole number among measures, which a double does not keep: the column holds
+# numbers with a full stop, so it stays numeric (the long number told), in both kinds of file.
+LONG_WHOLE_ROWS = [["2.5", "1"], ["12345678901234567", "2"], ["-3.75", "3"]]
 comma("long_whole_measure", "".join(",".join(r) + "\r\n" for r in LONG_WHOLE_ROWS).encode(),
       id_kinds(LONG_WHOLE_ROWS))
 FIXED_LONG_WHOLE = [("%17s%2s" % (r[0], r[1])) for r in LONG_WHOLE_ROWS]
