@@ -561,6 +561,10 @@ void AsciiSheet::TellNotes() {
         fields(
             asciimsg::kPartedAccents, [](const ImportVariable&) { return true; },
             &ImportVariable::partedAccents, &ImportVariable::partedAccentLines);
+    if (!commaFlag && rowsCountedOtherwise > 0)
+        add(CountedText(asciimsg::kRowsCountedOtherwise, rowsCountedOtherwise,
+                        codePointColumns ? asciimsg::kAccentWithLetter : asciimsg::kAccentOwnColumn,
+                        LineList(rowsCountedOtherwiseLines).c_str()));
     fields(asciimsg::kNotNumbers, numeric, &ImportVariable::notNumbers,
            &ImportVariable::notNumberLines, &ImportVariable::notNumberTexts);
     if (commaFlag)

@@ -159,6 +159,23 @@ inline constexpr CountedNote kPartedAccents{
     "column before, outside the field: each such accent was imported as \"?\" and its letter "
     "without it (first: %s).  Step 3 shows each accent in a column of its own, after its "
     "letter."};
+// Fixed columns of accents written apart: rows that line their fields up with the rows without
+// such accents only when counted the other way than most (a way, the rows).
+inline constexpr const char* kAccentOwnColumn =
+    "each accent written apart from its letter takes a column of its own";
+inline constexpr const char* kAccentWithLetter =
+    "each accent written apart from its letter is counted with its letter";
+inline constexpr CountedNote kRowsCountedOtherwise{
+    "1 row lines up its fields with the other rows only when %s, unlike most rows: its fields "
+    "were cut where the other rows have theirs and may be a column or more off (row %s).  "
+    "Check its values, or save the file again with every row padded alike.",
+    "%lld rows line up their fields with the other rows only when %s, unlike most rows: their "
+    "fields were cut where the other rows have theirs and may be a column or more off (first "
+    "rows: %s).  Check their values, or save the file again with every row padded alike."};
+// Under the ruler when such rows are shown.
+inline constexpr const char* kRulerRowsOtherwise =
+    "Rows %s line up their fields only when %s, unlike most rows; the column list cuts them at "
+    "the same columns as the others.";
 inline constexpr CountedNote kNotNumbers{
     "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "
@@ -303,6 +320,11 @@ public:
     // Fixed columns of a file whose accents are written apart count its characters as written
     // (source.columnText), unless only the composed letters line its rows up.
     bool codePointColumns = false;
+    // Of such a file, the rows holding an accent written apart that line their fields up with
+    // the rows holding none only when counted the other way (told with the import), and the
+    // first few of their lines.
+    std::int64_t rowsCountedOtherwise = 0;
+    std::vector<std::int64_t> rowsCountedOtherwiseLines;
     int recordLength = 0;            // first data row with its line end
     double missingCode = kMissingD;  // kMissingD: no missing code
     int importResult = 0;

@@ -108,6 +108,70 @@ std::int64_t CommonBlankColumns(std::string_view region) {
     return std::count(blank.begin(), blank.end(), true);
 }
 
+// How the rows of a fixed-column file whose accents are written apart line up. The rows
+// holding no such accent read alike either way; the columns where all of them are blank, or
+// all filled, show where the fields lie. Each row holding such an accent votes for the
+// counting (characters as written, or letters shown) that crosses fewer of those columns; a
+// row crossing as many either way does not vote. One odd row is one vote, not the layout.
+struct LayoutVotes {
+    std::int64_t written = 0, shown = 0;
+    std::vector<std::int64_t> writtenLines, shownLines;  // the first few, from 0
+};
+
+LayoutVotes VoteOnLayout(std::string_view writtenRows, std::string_view shownRows) {
+    LayoutVotes votes;
+    std::vector<std::pair<std::string_view, std::string_view>> apart;
+    std::vector<std::int64_t> apartLines;
+    std::vector<std::int64_t> blank, filled;  // per column, over the rows alike
+    std::int64_t alike = 0;
+    std::int64_t wPos = 0, sPos = 0, index = 0;
+    AsciiLine w, sh;
+    while (NextAsciiLine(writtenRows, wPos, w) && NextAsciiLine(shownRows, sPos, sh)) {
+        const std::string_view a = writtenRows.substr(static_cast<std::size_t>(w.start),
+                                                      static_cast<std::size_t>(w.textLength));
+        const std::string_view b = shownRows.substr(static_cast<std::size_t>(sh.start),
+                                                    static_cast<std::size_t>(sh.textLength));
+        const std::int64_t line = index++;
+        if (a.empty() && b.empty()) continue;
+        if (a != b) {
+            apart.emplace_back(a, b);
+            apartLines.push_back(line);
+            continue;
+        }
+        ++alike;
+        if (a.size() > filled.size()) {
+            // Columns beyond a row's end are blank in it.
+            blank.resize(a.size(), alike - 1);
+            filled.resize(a.size(), 0);
+        }
+        for (std::size_t c = 0; c < filled.size(); ++c) {
+            if (c < a.size() && a[c] != ' ')
+                ++filled[c];
+            else
+                ++blank[c];
+        }
+    }
+    if (alike == 0) return votes;
+    const auto crossed = [&](std::string_view row) {
+        std::int64_t n = 0;
+        for (std::size_t c = 0; c < filled.size(); ++c) {
+            const bool isBlank = c >= row.size() || row[c] == ' ';
+            if ((isBlank && filled[c] == alike) || (!isBlank && blank[c] == alike)) ++n;
+        }
+        return n;
+    };
+    for (std::size_t k = 0; k < apart.size(); ++k) {
+        const std::int64_t byWritten = crossed(apart[k].first);
+        const std::int64_t byShown = crossed(apart[k].second);
+        if (byWritten == byShown) continue;
+        auto& count = byWritten < byShown ? votes.written : votes.shown;
+        auto& lines = byWritten < byShown ? votes.writtenLines : votes.shownLines;
+        ++count;
+        if (lines.size() < 3) lines.push_back(apartLines[k]);
+    }
+    return votes;
+}
+
 // Line `first` of `text` (from 0), and where line `end` begins (the text's end for -1 or a
 // line beyond the last).
 std::pair<AsciiLine, std::int64_t> LinesOf(std::string_view text, std::int64_t first,
@@ -303,6 +367,8 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
     dataEnd = rowsAfter > 0 ? lastLines[lastLines.size() - static_cast<std::size_t>(rowsAfter)].start
                             : static_cast<std::int64_t>(source.text.size());
     codePointColumns = false;
+    rowsCountedOtherwise = 0;
+    rowsCountedOtherwiseLines.clear();
     if (!comma && !source.columnText.empty()) {
         // Accents written apart: writers pad fixed columns by the characters they write (Python,
         // pandas, R's formatC), some by the letters shown. The columns are the characters as
@@ -313,10 +379,23 @@ int AsciiSheet::TakeRows(const std::string& before, const std::string& after, bo
         const std::string_view writtenRows = std::string_view(source.columnText)
                                                  .substr(static_cast<std::size_t>(written.start),
                                                          static_cast<std::size_t>(end - written.start));
-        codePointColumns =
-            ScanRows(writtenRows).equal ||
-            (!ScanRows(DataRegion()).equal &&
-             CommonBlankColumns(writtenRows) >= CommonBlankColumns(DataRegion()));
+        // Rows of one length settle it; otherwise the rows holding such accents vote, each
+        // against the rows holding none, and only where they do not decide (as many votes
+        // each way, or no row without such an accent) do the blank columns of all rows.
+        const std::string_view shownRows = DataRegion();
+        const LayoutVotes votes = VoteOnLayout(writtenRows, shownRows);
+        if (ScanRows(writtenRows).equal)
+            codePointColumns = true;
+        else if (ScanRows(shownRows).equal)
+            codePointColumns = false;
+        else if (votes.written != votes.shown)
+            codePointColumns = votes.written > votes.shown;
+        else
+            codePointColumns = CommonBlankColumns(writtenRows) >= CommonBlankColumns(shownRows);
+        // The rows that line up only the other way are told.
+        rowsCountedOtherwise = codePointColumns ? votes.shown : votes.written;
+        for (std::int64_t l : codePointColumns ? votes.shownLines : votes.writtenLines)
+            rowsCountedOtherwiseLines.push_back(DataFirstLine() + l);
         if (codePointColumns) {
             first = written;
             dataStart = written.start;
@@ -510,6 +589,17 @@ std::string AsciiSheet::RulerNote() const {
             });
     std::string note = tab ? asciimsg::kTabMarkNote : "";
     if (accent) note += std::string(note.empty() ? "" : "  ") + asciimsg::kAccentsApartNote;
+    if (!commaFlag && rowsCountedOtherwise > 0) {
+        std::string lines;
+        for (std::int64_t l : rowsCountedOtherwiseLines)
+            lines += (lines.empty() ? "" : ", ") + std::to_string(l);
+        if (rowsCountedOtherwise > static_cast<std::int64_t>(rowsCountedOtherwiseLines.size()))
+            lines += ", ...";
+        note += std::string(note.empty() ? "" : "  ") +
+                CFormat(asciimsg::kRulerRowsOtherwise, lines.c_str(),
+                        codePointColumns ? asciimsg::kAccentWithLetter
+                                         : asciimsg::kAccentOwnColumn);
+    }
     return note;
 }
 
