@@ -181,6 +181,95 @@ TEST_F(AsciiBoundsTest, ALongRunOfAccentsIsCutToThirtyAndTold) {
     }
 }
 
+// The note on accents dropped names the rows of the first runs cut, each row once, whatever
+// ends the lines (a CR LF is one line end).
+TEST_F(AsciiBoundsTest, TheAccentsDroppedNoteNamesTheRowsOfTheFirstRuns) {
+    // A letter and 35 accents: 5 beyond the 30 kept.
+    std::string run = "a";
+    for (int k = 0; k < 35; ++k) run += "\u0301";
+    struct Case {
+        const char* name;
+        std::vector<int> runsPerLine;  // line k + 1 holds this many runs
+        const char* rows;
+    };
+    const std::vector<Case> cases = {
+        {"one run on each of four rows", {0, 1, 0, 1, 0, 0, 1, 0, 1}, "2, 4, 7"},
+        {"two runs on one row", {0, 0, 2, 0, 0, 1, 1}, "3, 6"},
+        {"one run", {0, 0, 0, 0, 1}, "5"},
+    };
+    for (const Case& c : cases) {
+        int runs = 0;
+        for (int n : c.runsPerLine) runs += n;
+        const std::string note = CFormat(asciimsg::kMarksDropped.many, 5LL * runs, c.rows);
+        for (const char* end : {"\r\n", "\n", "\r"}) {
+            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? ", LF" : end[1] ? ", CR LF" : ", CR"));
+            std::string text;
+            for (std::size_t k = 0; k < c.runsPerLine.size(); ++k) {
+                text += "\"Zo\u00eb " + std::to_string(k + 1);
+                for (int r = 0; r < c.runsPerLine[k]; ++r) text += " " + run;
+                text += "\"," + std::to_string(k + 1) + end;
+            }
+            const fs::path path = dir / "runs.csv";
+            WriteText(path, text);
+            reporter.Clear();
+            sheet = AsciiSheet{};
+            sheet.sourcePath = path;
+            ASSERT_EQ(sheet.ExamineSource(), 1);
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_THAT(reporter.Last(), HasSubstr(note));
+        }
+    }
+}
+
+// Texts of exactly 120 characters, the widest a fixed text holds, are fixed texts kept whole; one
+// character more makes an open-ended text, kept whole too. Accented letters count one each, as
+// stored, a letter the code page lacks as its "?"; comma-separated and fixed-column alike.
+TEST_F(AsciiBoundsTest, TextsOfTheWidestFixedWidthStayFixedAndWhole) {
+    // 120 characters as stored: "\u00e9" is one, "\u0141" becomes "?".
+    const std::string utf8 = "\u00c9t\u00e9 \u0141\u00f3d\u017a " + std::string(108, 'x') + "end";
+    const std::string stored = "\xC9t\xE9 ?\xF3" "d? " + std::string(108, 'x') + "end";
+    ASSERT_EQ(stored.size(), 120u);
+    const auto text = [&](int v, int c) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(made, info, v), 0);
+        if (info.kind == static_cast<int>(StorageKind::FixedText)) return StoredText(made, info, c);
+        std::string t;
+        GetOpenText(made, info, c, t);
+        return t;
+    };
+    const auto kindOf = [&](int v) {
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(made, info, v), 0);
+        return std::make_pair(static_cast<int>(info.kind), static_cast<int>(info.width));
+    };
+    const fs::path path = dir / "wide.csv";
+    // Column 1 at most 120 wide, column 2 once 121.
+    WriteText(path, "\"" + utf8 + "\",\"" + utf8 + "!\"\n\"a\",\"b\"\n");
+    ASSERT_EQ(ImportComma(path), 1) << reporter.Last();
+    EXPECT_EQ(kindOf(1), std::make_pair(static_cast<int>(StorageKind::FixedText), 120));
+    EXPECT_EQ(kindOf(2).first, static_cast<int>(StorageKind::OpenText));
+    EXPECT_EQ(text(1, 1), stored);
+    EXPECT_EQ(text(2, 1), stored + "!");
+    EXPECT_EQ(text(1, 2), "a");
+    // Fixed columns: a text of columns 1-120 beside a number.
+    WriteText(path, utf8 + "  7\n" + std::string(120, 'y') + " 12\n");
+    made.Init();
+    sheet = AsciiSheet{};
+    sheet.sourcePath = path;
+    ASSERT_EQ(sheet.ExamineSource(), 1);
+    ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+    sheet.PrepareFixedCounts();
+    ASSERT_EQ(sheet.columns, 123);
+    ASSERT_EQ(sheet.TakeFixedCounts("123", "2", ""), 0);
+    int at = 0;
+    ASSERT_TRUE(sheet.ParseColumnList("A1-120,121-123", at)) << reporter.Last();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    EXPECT_EQ(kindOf(1), std::make_pair(static_cast<int>(StorageKind::FixedText), 120));
+    EXPECT_EQ(text(1, 1), stored);
+    EXPECT_EQ(text(1, 2), std::string(120, 'y'));
+    EXPECT_EQ(Values(2), (std::vector<std::string>{"7", "12"}));
+}
+
 // A record of as many fields as a data set has variables is taken and imported; one of more
 // (within the row limit) is counted without keeping its fields, and Step 2 refuses the count
 // with the data set's limit.

@@ -232,6 +232,181 @@ TEST_F(AsciiImportTest, FixedNfdFilePaddedByCodePointsImportsAsPandasReadsIt) {
     ExpectAsReference(made, e);
 }
 
+// Fixed columns of accents written apart where rows are padded otherwise than most: a row of a
+// letter with 40 accents, or rows a second writer added padded the other way. The rows holding
+// no such accent show where the fields are; each other row weighs both countings against them,
+// so one row does not decide for all, every row padded as most imports as a reader outside the
+// program reads it, and the rows padded the other way are told (data/nfd_layout.py).
+struct Layout {
+    std::string list, bytes, way;
+    std::vector<std::int64_t> told;
+    std::map<std::pair<int, int>, std::string> values;  // (row, var)
+    int rows = 0, recordLength = 0;
+};
+
+std::map<std::string, Layout> ReadLayouts() {
+    std::map<std::string, Layout> layouts;
+    std::ifstream in(SourceDir() / "tests/fileops/import/data/nfd_layout.txt");
+    std::string line;
+    while (std::getline(in, line)) {
+        const auto f = SplitAt(line, '\t');
+        Layout& l = layouts[f[1]];
+        if (f[0] == "F") {
+            l.list = f[2];
+            l.bytes = Unhex(f[3]);
+        } else if (f[0] == "W") {
+            l.way = f[2] == "own" ? asciimsg::kAccentOwnColumn : asciimsg::kAccentWithLetter;
+            for (std::size_t k = 3; k < f.size(); ++k) l.told.push_back(std::stoll(f[k]));
+        } else if (f[0] == "S") {
+            l.rows = std::stoi(f[2]);
+            l.recordLength = std::stoi(f[3]);
+        } else {
+            l.values[{std::stoi(f[2]), std::stoi(f[3])}] = f[4];
+        }
+    }
+    return layouts;
+}
+
+TEST_F(AsciiImportTest, FixedNfdRowsPaddedOtherwiseDoNotDecideTheColumns) {
+    const std::map<std::string, Layout> layouts = ReadLayouts();
+    ASSERT_EQ(layouts.size(), 5u);
+    for (const auto& [name, l] : layouts) {
+        SCOPED_TRACE(name);
+        const fs::path path = dir / "layout.txt";
+        WriteBytes(path, l.bytes);
+        ASSERT_EQ(Examine(path), 1);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        sheet.PrepareFixedCounts();
+        ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns),
+                                        std::to_string(sheet.cases), ""),
+                  0);
+        int at = 0;
+        ASSERT_EQ(sheet.ParseColumnList(l.list, at), 1) << reporter.Last();
+        reporter.Clear();
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        for (const auto& [rv, want] : l.values) {
+            SCOPED_TRACE(CFormat("row %d, V%d", rv.first, rv.second));
+            const VarInfo info = Info(rv.second);
+            const std::string got = StoredValue(made, info, rv.first);
+            if (want[0] == 'T')
+                EXPECT_EQ(got, Unhex(want.substr(2)));
+            else if (got == "M")
+                ADD_FAILURE() << "missing, not " << want;
+            else
+                EXPECT_EQ(std::stod(got), static_cast<float>(std::stod(want.substr(2))));
+        }
+        // The rows padded the other way are named, with how they line up; a row no reading
+        // lines up (40 accents, not read as any writer wrote it) may be named too, no other.
+        std::vector<std::int64_t> named = sheet.rowsCountedOtherwiseLines;
+        for (std::int64_t r : l.told)
+            EXPECT_NE(std::find(named.begin(), named.end(), r), named.end()) << r;
+        for (std::int64_t r : named) {
+            const bool listed = std::find(l.told.begin(), l.told.end(), r) != l.told.end();
+            EXPECT_TRUE(listed || !l.values.count({static_cast<int>(r), 1})) << r;
+        }
+        ASSERT_EQ(sheet.rowsCountedOtherwise, static_cast<std::int64_t>(named.size()));
+        if (named.empty()) {
+            EXPECT_FALSE(Told("with the other rows only when")) << reporter.Last();
+            continue;
+        }
+        std::string lines;
+        for (std::int64_t r : named) lines += (lines.empty() ? "" : ", ") + std::to_string(r);
+        const std::string note =
+            named.size() == 1
+                ? CFormat(asciimsg::kRowsCountedOtherwise.one, l.way.c_str(), lines.c_str())
+                : CFormat(asciimsg::kRowsCountedOtherwise.many,
+                          static_cast<long long>(named.size()), l.way.c_str(), lines.c_str());
+        EXPECT_TRUE(Told(note)) << reporter.Last();
+        EXPECT_NE(sheet.RulerNote().find("Rows " + lines + " line up"), std::string::npos)
+            << sheet.RulerNote();
+    }
+}
+
+// Rows of a file padded by code points, each holding an accent written apart, none alike both
+// ways, with as many columns blank in every row either way: the columns are the writer's (as
+// pandas' read_fwf cuts them). A user reads the column list off the ruler: the columns filled
+// in some row shown, the first and last fields texts. It is the writer's list, and every value
+// imports as written.
+TEST_F(AsciiImportTest, FixedNfdTieIsCutAsWrittenWithAListReadOffTheRuler) {
+    const Layout l = ReadLayouts().at("tie");
+    WriteBytes(dir / "tie.txt", l.bytes);
+    ASSERT_EQ(Examine(dir / "tie.txt"), 1);
+    ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+    sheet.PrepareFixedCounts();
+    ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns), std::to_string(sheet.cases),
+                                    ""),
+              0);
+    const std::vector<std::string> rows = sheet.RulerRows();
+    ASSERT_EQ(rows.size(), 3u);
+    std::vector<std::pair<std::size_t, std::size_t>> runs;
+    for (std::size_t c = 0; c < static_cast<std::size_t>(sheet.columns); ++c) {
+        const bool filled = std::any_of(rows.begin(), rows.end(), [&](const std::string& r) {
+            return c < r.size() && r[c] != ' ';
+        });
+        if (!filled) continue;
+        if (!runs.empty() && runs.back().second == c)
+            runs.back().second = c + 1;
+        else
+            runs.emplace_back(c, c + 1);
+    }
+    std::string list;
+    for (std::size_t k = 0; k < runs.size(); ++k)
+        list += std::string(k ? "," : "") + (k == 0 || k + 1 == runs.size() ? "A" : "") +
+                CFormat("%d-%d", static_cast<int>(runs[k].first + 1),
+                        static_cast<int>(runs[k].second));
+    ASSERT_EQ(list, l.list);
+    int at = 0;
+    ASSERT_EQ(sheet.ParseColumnList(list, at), 1) << reporter.Last();
+    made.Init();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    for (const auto& [rv, want] : l.values) {
+        SCOPED_TRACE(CFormat("row %d, V%d", rv.first, rv.second));
+        const std::string got = StoredValue(made, Info(rv.second), rv.first);
+        if (want[0] == 'T')
+            EXPECT_EQ(got, Unhex(want.substr(2)));
+        else
+            EXPECT_EQ(std::stod(got), std::stod(want.substr(2)));
+    }
+}
+
+// Step 2 of a file padded by code points whose first row holds an accent written apart, with
+// CR LF line ends: the cases are its rows and the columns its rows' characters as written; a
+// case more asks for one row's bytes less 3 more than the file holds, a case fewer leaves them
+// and 3 over (data/nfd_layout.py counts the row).
+TEST_F(AsciiImportTest, StepTwoCountsAFilePaddedByCodePointsAsWritten) {
+    const Layout l = ReadLayouts().at("code_points_crlf");
+    ASSERT_GT(l.rows, 0);
+    WriteBytes(dir / "crlf.txt", l.bytes);
+    ASSERT_EQ(Examine(dir / "crlf.txt"), 1);
+    ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+    EXPECT_EQ(sheet.recordLength, l.recordLength);
+    sheet.PrepareFixedCounts();
+    const int columns = l.recordLength - 2;
+    EXPECT_EQ(sheet.columns, columns);
+    EXPECT_EQ(sheet.cases, l.rows);
+    struct Case {
+        int cases;
+        std::string told;
+    };
+    for (const Case& c :
+         {Case{l.rows, ""},
+          Case{l.rows + 1, CFormat(asciimsg::kMoreBytes, l.recordLength - 3) +
+                               asciimsg::kRestoreNote},
+          Case{l.rows - 1, CFormat(asciimsg::kExtraBytes, l.recordLength + 3) +
+                               asciimsg::kRestoreNote}}) {
+        SCOPED_TRACE(c.cases);
+        reporter.Clear();
+        ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(columns), std::to_string(c.cases), ""), 0);
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Last(), c.told);
+        }
+    }
+}
+
 // A column list that parts a letter from its accent written apart (a file of decomposed
 // accents, columns counted by characters): the accent falls to the next field. That changes
 // two values, so it is told with the rows; a list that keeps them together is told nothing.
@@ -313,6 +488,54 @@ TEST_F(AsciiImportTest, OneVariableFilesImportWholeThroughTheProposals) {
         ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
         EXPECT_FALSE(Told("ASCII file only had enough data"));
         ExpectAsReference(made, e);
+    }
+}
+
+// Fixed columns as R's format() writes a vector (data/r_written.R), right-aligned: R's NA among
+// the numbers, and numbers whose first value is the shortest. Through the proposals: one
+// numeric variable over every column, NA missing and told, every number as written.
+TEST_F(AsciiImportTest, RightAlignedNumbersImportThroughTheProposals) {
+    const fs::path data = SourceDir() / "tests/fileops/import/data";
+    struct Case {
+        const char* file;
+        int columns;
+        std::vector<std::string> values;  // as R wrote them, "M" for NA
+        std::string told;
+    };
+    const std::vector<Case> cases = {
+        {"r_na_right.txt", 3, {"7", "10", "M", "100"},
+         CFormat(asciimsg::kNumericNAs.one, "V1c1 in row 3: \"NA\"")},
+        {"r_right_numbers.txt", 8, {"7", "10.5", "100", "2.25", "1234.125"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        reporter.Clear();
+        ASSERT_EQ(Examine(data / c.file), 1);
+        EXPECT_EQ(sheet.commaFlag, 0);
+        ASSERT_EQ(sheet.TakeRows("0", "0", false), 0);
+        sheet.PrepareFixedCounts();
+        EXPECT_EQ(sheet.columns, c.columns);
+        EXPECT_EQ(sheet.cases, static_cast<int>(c.values.size()));
+        ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns),
+                                        std::to_string(sheet.cases), ""),
+                  0);
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        const std::string list = sheet.ProposedColumnList();
+        EXPECT_EQ(list, "1-" + std::to_string(c.columns));
+        int at = 0;
+        ASSERT_EQ(sheet.ParseColumnList(list, at), 1) << reporter.Last();
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        const VarInfo info = Info(1);
+        EXPECT_NE(info.kind, static_cast<int>(StorageKind::FixedText));
+        ASSERT_EQ(made.header.NumCases(), static_cast<int>(c.values.size()));
+        for (std::size_t k = 0; k < c.values.size(); ++k)
+            EXPECT_EQ(StoredValue(made, info, static_cast<int>(k) + 1), c.values[k]) << k;
+        if (c.told.empty()) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        } else {
+            EXPECT_TRUE(Told(c.told)) << reporter.Last();
+        }
     }
 }
 
@@ -559,17 +782,16 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
          {"1 whole number had more than the 15 digits a number variable keeps, so its variable "
           "was imported as a text, every value as written (V1 in row 1: "
           "\"1234567890123456789\").",
-          "2 numbers had more than the 15 digits a number variable keeps; their digits after "
-          "the 15th may have changed (first: V2 in row 1: \"0.12345678901234567\", V2 in row "
-          "2: \"123456.78901234567\")."}},
-        // A 16-digit whole number among measures: the column stays numeric, and the number
-        // is told, in both kinds of file.
+          "1 number had more than the 15 digits a number variable keeps; its digits after the "
+          "15th may have changed (V2 in row 1: \"0.12345678901234567\")."}},
+        // A 17-digit whole number a double does not keep, among measures: the column stays
+        // numeric, and the number is told, in both kinds of file.
         {"long_whole_measure",
          {"1 number had more than the 15 digits a number variable keeps; its digits after the "
-          "15th may have changed (V1 in row 2: \"1234567890123456\")."}},
+          "15th may have changed (V1 in row 2: \"12345678901234567\")."}},
         {"long_whole_measure_fixed",
          {"1 number had more than the 15 digits a number variable keeps; its digits after the "
-          "15th may have changed (V1c1 in row 2: \"1234567890123456\")."}},
+          "15th may have changed (V1c1 in row 2: \"12345678901234567\")."}},
         // Numbers quoted with decimal commas are texts, as every quoted field: the columns
         // that hold nothing else are named, with how to write a full stop.
         {"quoted_decimal_commas",
@@ -603,6 +825,69 @@ TEST_F(AsciiImportTest, IrregularRowsAreToldOnceWithTheirRows) {
         EXPECT_LE(reporter.Entries().size(), 1u);
         made.Init();
     }
+}
+
+// Numbers of more than 15 digits are told only where the double read does not give back the
+// digits written (data/digits_reference.py): pandas' shortest floats and numpy's "%.18e" keep
+// theirs and bring no note; numbers of more digits than a double keeps are each told.
+TEST_F(AsciiImportTest, OnlyNumbersWhoseDoubleLosesDigitsAreTold) {
+    const fs::path data = SourceDir() / "tests/fileops/import/data";
+    std::ifstream in(data / "digits_reference.txt");
+    std::string line;
+    std::vector<std::string> lost;
+    while (std::getline(in, line)) {
+        const auto f = SplitAt(line, '\t');
+        ASSERT_EQ(f.size(), 2u) << line;
+        SCOPED_TRACE(f[0]);
+        const FieldNumber n = ReadFieldNumber(f[0]);
+        ASSERT_EQ(n.kind, FieldNumber::Kind::Number);
+        EXPECT_EQ(n.lostDigits, f[1] == "1");
+        if (f[1] == "1") lost.push_back(f[0]);
+    }
+    ASSERT_GE(lost.size(), 5u);
+    const std::string longNote = "the 15 digits a number variable keeps";
+    struct Case {
+        const char* file;
+        int rowsBefore;
+        int variable;
+    };
+    for (const Case& c : {Case{"pandas_floats.csv", 1, 2}, Case{"numpy_floats.csv", 0, 1}}) {
+        SCOPED_TRACE(c.file);
+        reporter.Clear();
+        Settings s;
+        s.rowsBefore = c.rowsBefore;
+        ASSERT_EQ(Import(data / c.file, s), 1) << reporter.Last();
+        EXPECT_FALSE(Told(longNote)) << reporter.Last();
+        // Each value is the double written.
+        std::ifstream file(data / c.file);
+        std::vector<std::string> texts;
+        for (int k = 0; std::getline(file, line); ++k)
+            if (k >= c.rowsBefore) texts.push_back(SplitAt(line, ',').back());
+        const VarInfo info = Info(c.variable);
+        ASSERT_EQ(made.header.NumCases(), static_cast<int>(texts.size()));
+        for (std::size_t k = 0; k < texts.size(); ++k) {
+            std::vector<double> v(1);
+            GetCase(made, info, static_cast<int>(k) + 1, static_cast<int>(k) + 1, v);
+            EXPECT_EQ(v[0], std::stod(texts[k])) << texts[k];
+        }
+        made.Init();
+    }
+    // The numbers that lose digits, one a row beside one that keeps them: each is counted.
+    std::string bytes;
+    for (const std::string& t : lost) bytes += t + ",0.30000000000000004\n";
+    WriteBytes(dir / "lost.csv", bytes);
+    reporter.Clear();
+    ASSERT_EQ(Import(dir / "lost.csv", Settings{}), 1) << reporter.Last();
+    // A note shows a field's first 20 characters.
+    const auto shown = [](const std::string& t) {
+        return "\"" + (t.size() <= 20 ? t : t.substr(0, 20) + "...") + "\"";
+    };
+    EXPECT_TRUE(Told(CFormat(asciimsg::kLongNumbersRounded.many,
+                             static_cast<long long>(lost.size()),
+                             ("V1 in row 1: " + shown(lost[0]) + ", V1 in row 2: " +
+                              shown(lost[1]) + ", V1 in row 3: " + shown(lost[2]))
+                                 .c_str())))
+        << reporter.Last();
 }
 
 TEST_F(AsciiImportTest, ColumnListsBuildVariablesOrAreRefusedAtTheirPosition) {

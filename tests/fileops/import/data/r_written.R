@@ -13,3 +13,7 @@ write.csv(data.frame(name = c("Zo\u00eb", "NA", "Al", NA, "\u00c9mile"),
                      none = NA,
                      score = c(3, NA, 12.5, 100, 7)),
           "r_logical.csv", row.names = FALSE, fileEncoding = "UTF-8")
+# Fixed columns as R's format() writes a vector: right-aligned, R's NA among the numbers; and
+# numbers whose first value is the shortest, each padded on the left to the widest.
+writeLines(format(c(7, 10, NA, 100)), "r_na_right.txt")
+writeLines(format(c(7, 10.5, 100, 2.25, 1234.125)), "r_right_numbers.txt")
