@@ -172,10 +172,12 @@ inline constexpr CountedNote kRowsCountedOtherwise{
     "%lld rows line up their fields with the other rows only when %s, unlike most rows: their "
     "fields were cut where the other rows have theirs and may be a column or more off (first "
     "rows: %s).  Check their values, or save the file again with every row padded alike."};
-// Under the ruler when such rows are shown.
-inline constexpr const char* kRulerRowsOtherwise =
+// Under the ruler when the file holds such rows (the rows, a way).
+inline constexpr CountedNote kRulerRowsOtherwise{
+    "Row %s lines up its fields only when %s, unlike most rows; the column list cuts it at the "
+    "same columns as the others.",
     "Rows %s line up their fields only when %s, unlike most rows; the column list cuts them at "
-    "the same columns as the others.";
+    "the same columns as the others."};
 inline constexpr CountedNote kNotNumbers{
     "1 field of a numeric variable was neither a number nor blank and was set to missing (%s).",
     "%lld fields of numeric variables were neither numbers nor blank and were set to missing "

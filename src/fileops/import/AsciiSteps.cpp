@@ -596,7 +596,9 @@ std::string AsciiSheet::RulerNote() const {
         if (rowsCountedOtherwise > static_cast<std::int64_t>(rowsCountedOtherwiseLines.size()))
             lines += ", ...";
         note += std::string(note.empty() ? "" : "  ") +
-                CFormat(asciimsg::kRulerRowsOtherwise, lines.c_str(),
+                CFormat(rowsCountedOtherwise == 1 ? asciimsg::kRulerRowsOtherwise.one
+                                                  : asciimsg::kRulerRowsOtherwise.many,
+                        lines.c_str(),
                         codePointColumns ? asciimsg::kAccentWithLetter
                                          : asciimsg::kAccentOwnColumn);
     }

@@ -202,7 +202,7 @@ TEST_F(AsciiBoundsTest, TheAccentsDroppedNoteNamesTheRowsOfTheFirstRuns) {
         for (int n : c.runsPerLine) runs += n;
         const std::string note = CFormat(asciimsg::kMarksDropped.many, 5LL * runs, c.rows);
         for (const char* end : {"\r\n", "\n", "\r"}) {
-            SCOPED_TRACE(std::string(c.name) + (end[0] == '\n' ? ", LF" : end[1] ? ", CR LF" : ", CR"));
+            SCOPED_TRACE(std::string(c.name) + ", line ends " + ::testing::PrintToString(end));
             std::string text;
             for (std::size_t k = 0; k < c.runsPerLine.size(); ++k) {
                 text += "\"Zo\u00eb " + std::to_string(k + 1);

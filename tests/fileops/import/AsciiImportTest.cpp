@@ -318,7 +318,9 @@ TEST_F(AsciiImportTest, FixedNfdRowsPaddedOtherwiseDoNotDecideTheColumns) {
                 : CFormat(asciimsg::kRowsCountedOtherwise.many,
                           static_cast<long long>(named.size()), l.way.c_str(), lines.c_str());
         EXPECT_TRUE(Told(note)) << reporter.Last();
-        EXPECT_NE(sheet.RulerNote().find("Rows " + lines + " line up"), std::string::npos)
+        EXPECT_NE(sheet.RulerNote().find((named.size() == 1 ? "Row " : "Rows ") + lines +
+                                         (named.size() == 1 ? " lines up" : " line up")),
+                  std::string::npos)
             << sheet.RulerNote();
     }
 }
