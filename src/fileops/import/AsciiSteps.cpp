@@ -73,6 +73,22 @@ bool LooksLikeNames(std::string_view first, std::string_view second, bool comma)
            std::any_of(data.begin(), data.end(), IsNumberField);
 }
 
+// Leading lines of texts alone (and blank lines) above the first line holding a number, as a
+// spreadsheet saves a sheet with a title above the names: how many, when two or more of them
+// hold texts and no more than nine go before the data; else 0.
+int TitleAndNamesLines(const std::vector<std::string_view>& lines, bool comma) {
+    std::size_t k = 0, texts = 0;
+    for (; k < lines.size(); ++k) {
+        const std::vector<CsvField> fields = LineFields(lines[k], comma);
+        if (std::any_of(fields.begin(), fields.end(), IsNumberField)) break;
+        if (std::any_of(fields.begin(), fields.end(), [](const CsvField& f) {
+                return f.quoted || !TrimBlanks(f.text).empty();
+            }))
+            ++texts;
+    }
+    return k < lines.size() && k <= 9 && texts >= 2 ? static_cast<int>(k) : 0;
+}
+
 // The rows of a data region up to its last one that is not empty, and the widest of them.
 AsciiSheet::DataRows ScanRows(std::string_view region) {
     AsciiSheet::DataRows out;
@@ -237,16 +253,16 @@ int AsciiSheet::ExamineSource() {
     namesNote.clear();
     separator = FieldSeparator::None;
     separatorNote.clear();
-    decimalCommaNote.clear();
+    readingNote.clear();
     if (nonTextFlag) {
         Tell(asciimsg::kNotText);
     } else {
         bool anyComma = false, anyQuotedLine = false;
-        std::vector<std::string_view> sample;
+        std::vector<std::string_view> first;
         for (const AsciiLine& l : firstLines) {
             preview.append(lineText(l));
             preview += "\r\n";
-            sample.push_back(wholeLine(l));
+            first.push_back(wholeLine(l));
             const bool comma = HasCommaOutsideQuotes(wholeLine(l)) != 0;
             anyComma = anyComma || comma;
             anyQuotedLine = anyQuotedLine || IsOneQuotedField(wholeLine(l));
@@ -255,13 +271,19 @@ int AsciiSheet::ExamineSource() {
         // Lines of one quoted field and no comma: a comma-separated file of one variable,
         // whose texts and R's NAs only the comma-separated reading takes apart.
         if (!anyComma && anyQuotedLine) commaFlag = 1;
+        // The separator is weighed on lines from all over the file: a decimal comma may come
+        // first after many whole numbers.
+        const std::vector<std::string_view> sample = SampleLines(source.text);
         separator = GuessFieldSeparator(sample);
         separatorNote = SeparatorNote(separator, sample);
-        decimalCommaNote = DecimalCommaNote(sample, separator);
+        readingNote = ReadingDoubts(sample, separator);
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
-        if (separatorNote.empty() && firstLines.size() >= 2 &&
-            LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))
-            namesNote = asciimsg::kNamesLine;
+        if (separatorNote.empty()) {
+            if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0)
+                namesNote = CFormat(asciimsg::kTitleLines, titled, titled);
+            else if (firstLines.size() >= 2 && LooksLikeNames(first[0], first[1], commaFlag != 0))
+                namesNote = asciimsg::kNamesLine;
+        }
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;
     // A short file shows no last lines, and rows after are not offered.
