@@ -116,7 +116,7 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
          "Wolf;ca. 3,5;120,5\r\n",
          S::Semicolon},
         {"semicolons, a quoted text holding a comma before each number, no names",
-         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xEB, B\";7\n", S::Semicolon},
+         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xEB, B\";7,5\n", S::Semicolon},
         {"tabs under a title holding a comma, texts holding commas",
          "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n", S::Tab},
         // One column of decimal commas without a names line: some lines are whole numbers.

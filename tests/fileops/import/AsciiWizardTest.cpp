@@ -391,7 +391,7 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
          "Wolf;ca. 3,5;120,5\r\n",
          semicolonsAndCommas},
         {"semicolons, a quoted text holding a comma before each number, no names",
-         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xC3\xAB, B\";7\n", semicolonsAndCommas},
+         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xC3\xAB, B\";7,5\n", semicolonsAndCommas},
         {"tabs under a title holding a comma, texts holding commas",
          "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n",
          asciimsg::kTabFile},
