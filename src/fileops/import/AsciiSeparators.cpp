@@ -101,6 +101,7 @@ bool IsUnexplained(std::string_view field, char separator) {
     if (IsBrokenQuote(field)) return true;
     if (IsQuoted(field)) return false;
     if (separator == ',') {
+        if (field.find_first_of(";\t ") == std::string_view::npos) return false;
         for (char other : {';', '\t'}) {
             const std::vector<std::string_view> items = SplitOutsideQuotes(field, other);
             if (items.size() < 2) continue;
@@ -300,11 +301,10 @@ FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
             last = at;
         }
     }
-    if (fixed) return b.decimalCommas > 0 ? FieldSeparator::FixedDecimalComma
-                                          : FieldSeparator::None;
+    if (fixed)
+        return b.decimalCommas > 0 ? FieldSeparator::FixedDecimalComma : FieldSeparator::None;
     // Unquoted words between blanks are texts of one field as often as fields: numbers only.
-    return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks
-                                                    : FieldSeparator::None;
+    return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks : FieldSeparator::None;
 }
 
 // Rows cut at commas into more fields than the usual that thousands separators explain: a
@@ -428,13 +428,17 @@ std::string SeparatorNote(FieldSeparator separator, const std::vector<std::strin
         return text;
     };
     switch (separator) {
-        case FieldSeparator::Semicolon: return withAdvice(asciimsg::kSemicolonFile, ';');
-        case FieldSeparator::Tab: return withAdvice(asciimsg::kTabFile, '\t');
-        case FieldSeparator::Blanks: return withAdvice(asciimsg::kBlanksFile, ' ');
+        case FieldSeparator::Semicolon:
+            return withAdvice(asciimsg::kSemicolonFile, ';');
+        case FieldSeparator::Tab:
+            return withAdvice(asciimsg::kTabFile, '\t');
+        case FieldSeparator::Blanks:
+            return withAdvice(asciimsg::kBlanksFile, ' ');
         case FieldSeparator::DecimalComma:
             return CommaNumbersIn(lines, ' ').allThousands ? asciimsg::kCommaMarkFile
                                                            : asciimsg::kDecimalCommaFile;
-        case FieldSeparator::FixedDecimalComma: return asciimsg::kFixedDecimalCommaFile;
+        case FieldSeparator::FixedDecimalComma:
+            return asciimsg::kFixedDecimalCommaFile;
         case FieldSeparator::None:
         case FieldSeparator::Comma:
             break;
@@ -466,8 +470,8 @@ std::vector<std::string_view> SampleLines(std::string_view text, std::size_t hea
     std::int64_t pos = 0;
     AsciiLine l;
     while (NextAsciiLine(text, pos, l)) {
-        const std::string_view line = text.substr(static_cast<std::size_t>(l.start),
-                                                  static_cast<std::size_t>(l.textLength));
+        const std::string_view line =
+            text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength));
         if (first.size() < head) {
             if (first.empty() || used + line.size() <= bytes) {
                 first.push_back(line);

@@ -132,11 +132,11 @@ bool IsDecimalCommaNumber(std::string_view field);
 // of fields, and hold no field that reading cannot explain (a quoted text with more after it; a
 // field the comma cuts out of "Arctic fox;3,385" holding a semicolon between a text and a
 // number; between semicolons, a comma that is neither a decimal mark nor before a blank), and,
-// as many lines being read well, how many fields are numbers (a decimal comma counts but
-// between commas). Leading lines of one text without the separator are titles. The comma wins
-// a tie: its reading imports, a note says what else the file may be (ReadingDoubts). Where the
-// commas are decimal marks of numbers one to a line, or between blanks, DecimalComma, Blanks
-// or FixedDecimalComma. None when nothing fits.
+// as many lines being read well, how many fields are numbers (one written with a decimal comma
+// counts where commas do not divide the fields). Leading lines of one text without the separator
+// are titles. The comma wins a tie: its reading imports, a note says what else the file may be
+// (ReadingDoubts). Where the commas are decimal marks of numbers one to a line, or between blanks,
+// DecimalComma, Blanks or FixedDecimalComma. None when nothing fits.
 FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines);
 
 // Step 1's note for a file the import would cut wrong (Semicolon, Tab, Blanks, DecimalComma,
@@ -154,8 +154,7 @@ std::string ReadingDoubts(const std::vector<std::string_view>& lines, FieldSepar
 // (at most about `spread`), the sum of their lengths kept within `bytes` (the first line always
 // in).
 std::vector<std::string_view> SampleLines(std::string_view text, std::size_t head = 200,
-                                          std::size_t spread = 800,
-                                          std::size_t bytes = 4u << 20);
+                                          std::size_t spread = 800, std::size_t bytes = 4u << 20);
 
 // A row under Step 3's ruler: each tab shown as kRulerTabMark, so that column N of the ruler
 // is byte N of the record.

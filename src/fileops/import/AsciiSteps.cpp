@@ -81,9 +81,8 @@ int TitleAndNamesLines(const std::vector<std::string_view>& lines, bool comma) {
     for (; k < lines.size(); ++k) {
         const std::vector<CsvField> fields = LineFields(lines[k], comma);
         if (std::any_of(fields.begin(), fields.end(), IsNumberField)) break;
-        if (std::any_of(fields.begin(), fields.end(), [](const CsvField& f) {
-                return f.quoted || !TrimBlanks(f.text).empty();
-            }))
+        if (std::any_of(fields.begin(), fields.end(),
+                        [](const CsvField& f) { return f.quoted || !TrimBlanks(f.text).empty(); }))
             ++texts;
     }
     return k < lines.size() && k <= 9 && texts >= 2 ? static_cast<int>(k) : 0;

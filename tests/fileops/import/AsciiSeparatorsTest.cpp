@@ -108,7 +108,8 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         // A title holding a decimal comma above a semicolon table with a names line.
         {"semicolons, names line, under a title holding a decimal comma",
          "Umsatz je Filiale, Zuwachs 3,5 %\r\nFiliale;Umsatz;Anteil\r\nNord;1250,5;0,25\r\n"
-         "S\xFC" "d;980;0,2\r\nOst;1100;0,3\r\n",
+         "S\xFC"
+         "d;980;0,2\r\nOst;1100;0,3\r\n",
          S::Semicolon},
         // Rows of unequal length, a number written with a unit or a limit.
         {"semicolons, rows of unequal length, numbers with a unit or a limit",
@@ -120,8 +121,7 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         {"tabs under a title holding a comma, texts holding commas",
          "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n", S::Tab},
         // One column of decimal commas without a names line: some lines are whole numbers.
-        {"one column of decimal commas, no names line",
-         "49,9\n52,3\n50\n48,75\n", S::DecimalComma},
+        {"one column of decimal commas, no names line", "49,9\n52,3\n50\n48,75\n", S::DecimalComma},
         {"one column of decimal commas with three digits after each, under a name",
          "Betrag\n1,234\n5,678\n", S::DecimalComma},
         // Comma files a semicolon reading reads as well: the comma wins the tie.
@@ -164,12 +164,9 @@ std::string FileText(const char* name) {
 TEST(AsciiSeparators, TheSeparatorOfFilesRWrites) {
     using S = FieldSeparator;
     const std::vector<std::pair<const char*, S>> cases = {
-        {"r_table_default.txt", S::Blanks},
-        {"r_table_no_row_names.txt", S::Blanks},
-        {"r_table_dec_no_names.txt", S::Blanks},
-        {"r_table_dec_bare.txt", S::DecimalComma},
-        {"r_format_dec.txt", S::Blanks},
-        {"r_format_dec_fixed.txt", S::FixedDecimalComma},
+        {"r_table_default.txt", S::Blanks},      {"r_table_no_row_names.txt", S::Blanks},
+        {"r_table_dec_no_names.txt", S::Blanks}, {"r_table_dec_bare.txt", S::DecimalComma},
+        {"r_format_dec.txt", S::Blanks},         {"r_format_dec_fixed.txt", S::FixedDecimalComma},
     };
     for (const auto& [name, separator] : cases) {
         SCOPED_TRACE(name);
@@ -189,20 +186,27 @@ TEST(AsciiSeparators, DoubtsOfTheCommaReading) {
     };
     const std::vector<Case> cases = {
         {"the last column holding a semicolon list on every row",
-         "101,19;0\n102,7;3\n103,12;5\n104,3;3\n", {asciimsg::kMaySemicolons}},
+         "101,19;0\n102,7;3\n103,12;5\n104,3;3\n",
+         {asciimsg::kMaySemicolons}},
         {"every line two whole numbers", "49,9\n52,3\n", {asciimsg::kMayDecimalCommas}},
-        {"quoted numbers with decimal commas", "\"a\",\"3,5\"\n\"b\",\"12\"\n",
+        {"quoted numbers with decimal commas",
+         "\"a\",\"3,5\"\n\"b\",\"12\"\n",
          {asciimsg::kQuotedDecimalCommas}},
-        {"one quoted column of decimal commas", "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
+        {"one quoted column of decimal commas",
+         "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
          {asciimsg::kQuotedDecimalCommas}},
-        {"quoted numbers with three digits after the comma", "\"a\",\"1,234\"\n\"b\",\"5,678\"\n",
+        {"quoted numbers with three digits after the comma",
+         "\"a\",\"1,234\"\n\"b\",\"5,678\"\n",
          {asciimsg::kQuotedCommaMarks}},
-        {"quoted numbers with thousands separators", "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n",
+        {"quoted numbers with thousands separators",
+         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n",
          {asciimsg::kQuotedThousands}},
         {"unquoted numbers with thousands separators",
-         "Lamp,1,950.00,2\nDesk,75.00,1\nChair,20.00,4\n", {asciimsg::kUnquotedThousands}},
+         "Lamp,1,950.00,2\nDesk,75.00,1\nChair,20.00,4\n",
+         {asciimsg::kUnquotedThousands}},
         {"unquoted whole numbers with thousands separators",
-         "Lamp,1,234,2\nDesk,75,1\nChair,20,4\n", {asciimsg::kUnquotedThousands}},
+         "Lamp,1,234,2\nDesk,75,1\nChair,20,4\n",
+         {asciimsg::kUnquotedThousands}},
         {"a quoted text before each number", "\"ATS\",13.7603\n\"BEF\",40.3399\n", {}},
         {"whole-number pairs under names", "x,y\n1,2\n3,4\n", {}},
         {"quoted texts holding semicolons", "\"Dupont; Zo\xEB\",3.5\n\"Lynx; Al\",12.25\n", {}},
@@ -305,8 +309,8 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
          asciimsg::kQuotedDecimalCommas},
         {"commas, quoted texts holding commas", "\"Zo\xEB, 3,5\",1\r\n\"B, 2\",2\r\n",
          FieldSeparator::Comma, "", nullptr, ""},
-        {"blanks, quoted names", "\"Zo\xEB\" \"accel\"\n2.4 0\n2.6 -1.3\n",
-         FieldSeparator::Blanks, asciimsg::kBlanksFile, "Fields Separated by Blanks", ""},
+        {"blanks, quoted names", "\"Zo\xEB\" \"accel\"\n2.4 0\n2.6 -1.3\n", FieldSeparator::Blanks,
+         asciimsg::kBlanksFile, "Fields Separated by Blanks", ""},
         {"blanks, decimal commas, quoted row names", "\"Zo\xEB\" 49,9\n\"2\" 52,3\n",
          FieldSeparator::Blanks, WithFullStopAdvice(asciimsg::kBlanksFile),
          "Fields Separated by Blanks", ""},
@@ -314,7 +318,8 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
          FieldSeparator::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile,
          "Numbers Written with Decimal Commas", ""},
         {"semicolons, numbers with three digits after the comma", "Zo\xEB;1,234\nLynx;5,678\n",
-         FieldSeparator::Semicolon, std::string(asciimsg::kSemicolonFile) + asciimsg::kCommaMarkAdvice,
+         FieldSeparator::Semicolon,
+         std::string(asciimsg::kSemicolonFile) + asciimsg::kCommaMarkAdvice,
          "Fields Separated by Semicolons", ""},
         {"one column of numbers with three digits after the comma", "Zo\xEB\n1,234\n5,678\n",
          FieldSeparator::DecimalComma, asciimsg::kCommaMarkFile,

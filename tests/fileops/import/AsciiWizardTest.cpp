@@ -384,7 +384,8 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
         // A title holding a decimal comma above a semicolon table with a names line.
         {"semicolons, names line, under a title holding a decimal comma",
          "Umsatz je Filiale, Zuwachs 3,5 %\r\nFiliale;Umsatz;Anteil\r\nNord;1250,5;0,25\r\n"
-         "S\xFC" "d;980;0,2\r\nOst;1100;0,3\r\n",
+         "S\xFC"
+         "d;980;0,2\r\nOst;1100;0,3\r\n",
          semicolonsAndCommas},
         {"semicolons, rows of unequal length, numbers with a unit or a limit",
          "Arctic fox;3,385;44,5\r\nRed fox;5,2 kg;60,1;seen twice\r\nLynx;<0,05;3,5\r\n"
@@ -486,8 +487,12 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          "",
          ""},
         // Each line may be one number written with a decimal comma: said, and imported.
-        {"whole-number pairs", "1,2\r\n3,4\r\n5,6\r\n", {{}, {}}, {{1, 3, 5}, {2, 4, 6}},
-         asciimsg::kMayDecimalCommas, ""},
+        {"whole-number pairs",
+         "1,2\r\n3,4\r\n5,6\r\n",
+         {{}, {}},
+         {{1, 3, 5}, {2, 4, 6}},
+         asciimsg::kMayDecimalCommas,
+         ""},
         // A semicolon reading with decimal commas reads these as well: said, and imported.
         {"the last column holding a semicolon list on every row",
          "101,19;0\n102,7;3\n103,12;5\n104,3;3\n",
@@ -502,7 +507,8 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          asciimsg::kQuotedThousands,
          ""},
         // One column quoted: no comma outside the quotation marks, a comma file all the same.
-        {"one quoted column of decimal commas", "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
+        {"one quoted column of decimal commas",
+         "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
          {{"3,5", "12,25", "0,5"}},
          {{}},
          asciimsg::kQuotedDecimalCommas,
