@@ -73,19 +73,32 @@ bool LooksLikeNames(std::string_view first, std::string_view second, bool comma)
            std::any_of(data.begin(), data.end(), IsNumberField);
 }
 
-// Leading lines of texts alone (and blank lines) above the first line holding a number, as a
-// spreadsheet saves a sheet with a title above the names: how many, when two or more of them
-// hold texts and no more than nine go before the data; else 0.
+// Leading lines of texts alone (and blank lines) above the first line holding a number or a
+// missing mark, as a spreadsheet saves a sheet with a title above the names: how many, when the
+// last of them (the names) has more fields filled than each other one (the title, a cell or
+// two), and no more than nine go before the data; else 0.
 int TitleAndNamesLines(const std::vector<std::string_view>& lines, bool comma) {
-    std::size_t k = 0, texts = 0;
+    std::vector<std::size_t> filled;  // per leading line
+    std::size_t k = 0;
     for (; k < lines.size(); ++k) {
         const std::vector<CsvField> fields = LineFields(lines[k], comma);
-        if (std::any_of(fields.begin(), fields.end(), IsNumberField)) break;
-        if (std::any_of(fields.begin(), fields.end(),
-                        [](const CsvField& f) { return f.quoted || !TrimBlanks(f.text).empty(); }))
-            ++texts;
+        if (std::any_of(fields.begin(), fields.end(), [](const CsvField& f) {
+                return IsNumberField(f) || (!f.quoted && IsMissingMark(f.text));
+            }))
+            break;
+        filled.push_back(static_cast<std::size_t>(std::count_if(
+            fields.begin(), fields.end(),
+            [](const CsvField& f) { return f.quoted || !TrimBlanks(f.text).empty(); })));
     }
-    return k < lines.size() && k <= 9 && texts >= 2 ? static_cast<int>(k) : 0;
+    if (k >= lines.size() || k > 9) return 0;
+    while (!filled.empty() && filled.back() == 0) filled.pop_back();
+    if (filled.size() < 2) return 0;
+    std::size_t titles = 0;
+    for (std::size_t i = 0; i + 1 < filled.size(); ++i) {
+        if (filled[i] >= filled.back()) return 0;
+        if (filled[i] > 0) ++titles;
+    }
+    return titles > 0 ? static_cast<int>(k) : 0;
 }
 
 // The rows of a data region up to its last one that is not empty, and the widest of them.
