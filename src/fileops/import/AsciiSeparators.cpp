@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <map>
 
 #include "fileops/import/AsciiText.h"
 #include "platform/Text.h"
@@ -10,27 +11,198 @@ namespace tb {
 
 namespace {
 
-struct Candidate {
-    FieldSeparator separator;
-    char c;
-};
-constexpr std::array<Candidate, 3> kCandidates{
-    {{FieldSeparator::Comma, ','}, {FieldSeparator::Semicolon, ';'}, {FieldSeparator::Tab, '\t'}}};
-
-bool HoldsOutsideQuotes(std::string_view line, char c) {
-    return SplitOutsideQuotes(line, c).size() > 1;
-}
-
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
 }
 
-// A number as the import reads it, or, between semicolons or tabs, one written with a decimal
-// comma ("3,385", "-44,5").
+// The fields of `line` between runs of spaces outside quotation marks, the spaces at either
+// end left out.
+std::vector<std::string_view> SplitBlanks(std::string_view line) {
+    std::vector<std::string_view> fields;
+    bool inside = false;
+    std::size_t from = std::string_view::npos;
+    for (std::size_t i = 0; i <= line.size(); ++i) {
+        const bool end = i == line.size() || (!inside && line[i] == ' ');
+        if (end) {
+            if (from != std::string_view::npos) fields.push_back(line.substr(from, i - from));
+            from = std::string_view::npos;
+            continue;
+        }
+        if (from == std::string_view::npos) from = i;
+        if (line[i] == '"') inside = !inside;
+    }
+    return fields;
+}
+
+std::vector<std::string_view> Fields(std::string_view line, char separator) {
+    return separator == ' ' ? SplitBlanks(line) : SplitOutsideQuotes(line, separator);
+}
+
+bool IsQuoted(std::string_view field) {
+    field = TrimBlanks(field);
+    return field.size() >= 2 && field.front() == '"' && field.back() == '"';
+}
+
+// A field that begins with a quotation mark and goes on after the closing one ("\"ATS\";13"
+// cut out at commas), or never closes it.
+bool IsBrokenQuote(std::string_view field) {
+    field = TrimBlanks(field);
+    if (field.empty() || field.front() != '"') return false;
+    for (std::size_t i = 1; i < field.size(); ++i) {
+        if (field[i] != '"') continue;
+        if (i + 1 < field.size() && field[i + 1] == '"') {
+            ++i;
+            continue;
+        }
+        return i + 1 != field.size();
+    }
+    return true;
+}
+
+bool IsPlainNumber(std::string_view field) {
+    return ReadFieldNumber(field).kind == FieldNumber::Kind::Number || IsMissingMark(field);
+}
+
+// A number as the import reads it, or, between semicolons, tabs or blanks, one written with a
+// decimal comma ("3,385", "-44,5").
 bool IsNumberField(std::string_view field, char separator) {
     field = TrimBlanks(field);
-    if (ReadFieldNumber(field).kind == FieldNumber::Kind::Number) return true;
+    if (IsPlainNumber(field)) return true;
     return separator != ',' && IsDecimalCommaNumber(field);
+}
+
+// "1,234", "12,345,678", "-1,200.50": digits grouped by threes with commas.
+bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr) {
+    field = TrimBlanks(field);
+    if (!field.empty() && field.front() == '-') field.remove_prefix(1);
+    const std::size_t point = field.find('.');
+    const std::string_view whole = field.substr(0, point);
+    if (point != std::string_view::npos) {
+        const std::string_view after = field.substr(point + 1);
+        if (after.empty() || !std::all_of(after.begin(), after.end(), IsDigit)) return false;
+    }
+    const std::size_t comma = whole.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma > 3) return false;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const bool groupMark = i >= comma && (i - comma) % 4 == 0;
+        if (groupMark ? whole[i] != ',' : !IsDigit(whole[i])) return false;
+    }
+    if ((whole.size() - comma) % 4 != 0) return false;
+    if (fraction) *fraction = point != std::string_view::npos;
+    return true;
+}
+
+// What a reading cannot explain in an unquoted field. Cut at commas: a semicolon or tab list
+// whose items are numbers and texts both ("Arctic fox;3"), or numbers apart ("385  44").
+// Between semicolons, tabs or blanks: a comma neither between digits nor before a blank
+// ("1,red"); between blanks, a comma outside a number written with a decimal comma.
+bool IsUnexplained(std::string_view field, char separator) {
+    field = TrimBlanks(field);
+    if (IsBrokenQuote(field)) return true;
+    if (IsQuoted(field)) return false;
+    if (separator == ',') {
+        if (field.find_first_of(";\t ") == std::string_view::npos) return false;
+        for (char other : {';', '\t'}) {
+            const std::vector<std::string_view> items = SplitOutsideQuotes(field, other);
+            if (items.size() < 2) continue;
+            bool number = false, text = false;
+            for (std::string_view item : items) {
+                item = TrimBlanks(item);
+                if (item.empty()) continue;
+                (IsPlainNumber(item) ? number : text) = true;
+            }
+            if (number && text) return true;
+        }
+        const std::vector<std::string_view> apart = SplitBlanks(field);
+        return apart.size() > 1 && std::all_of(apart.begin(), apart.end(), IsPlainNumber);
+    }
+    if (!HasCommaOutsideQuotes(field)) return false;
+    if (separator == ' ') return !IsDecimalCommaNumber(field);
+    bool inside = false;
+    for (std::size_t i = 0; i < field.size(); ++i) {
+        if (field[i] == '"') inside = !inside;
+        if (inside || field[i] != ',') continue;
+        const bool beforeBlank = i + 1 < field.size() && IsBlank(field[i + 1]);
+        const bool betweenDigits =
+            i > 0 && i + 1 < field.size() && IsDigit(field[i - 1]) && IsDigit(field[i + 1]);
+        if (!beforeBlank && !betweenDigits) return true;
+    }
+    return false;
+}
+
+// How one separator cuts the lines.
+struct Reading {
+    char separator = ',';
+    std::size_t titles = 0;  // leading lines passed over
+    std::size_t lines = 0;   // lines weighed after them
+    std::size_t split = 0;   // of them, cut in two or more
+    std::size_t bad = 0;     // not cut into the usual number of fields, or holding a field the
+                             // reading cannot explain
+    std::size_t fields = 0;  // the usual number of fields
+    std::size_t numbers = 0, counted = 0;
+    std::size_t decimalCommas = 0;
+    bool quoted = false;
+    // Cuts most lines.
+    bool Usable() const { return split * 2 > lines; }
+    bool Good() const { return Usable() && bad * 2 <= lines; }
+};
+
+Reading Weigh(const std::vector<std::string_view>& lines, char separator) {
+    Reading r;
+    r.separator = separator;
+    // Titles: up to nine leading lines of one field that is no number, fewer than the rest.
+    while (r.titles < 9 && r.titles < lines.size() &&
+           Fields(lines[r.titles], separator).size() < 2 &&
+           !IsNumberField(lines[r.titles], separator))
+        ++r.titles;
+    if (r.titles * 2 >= lines.size()) r.titles = 0;
+    std::map<std::size_t, std::size_t> counts;
+    std::vector<std::vector<std::string_view>> cut;
+    for (std::size_t i = r.titles; i < lines.size(); ++i) {
+        cut.push_back(Fields(lines[i], separator));
+        if (cut.back().size() >= 2) {
+            ++r.split;
+            ++counts[cut.back().size()];
+        }
+    }
+    r.lines = cut.size();
+    std::size_t most = 0;
+    for (const auto& [n, k] : counts)
+        if (k > most) {
+            most = k;
+            r.fields = n;
+        }
+    for (const std::vector<std::string_view>& fields : cut) {
+        bool bad = fields.size() < 2 || fields.size() != r.fields;
+        for (std::size_t k = 0; k < fields.size(); ++k) {
+            const std::string_view f = TrimBlanks(fields[k]);
+            bad = bad || IsUnexplained(f, separator);
+            r.quoted = r.quoted || IsQuoted(f);
+            if (f.empty()) continue;
+            // A list in the last field cut at commas is how a comma file keeps several codes.
+            if (separator == ',' && k + 1 == fields.size() && fields.size() > 1 &&
+                (HasCommaOutsideQuotes(f) || f.find(';') != std::string_view::npos ||
+                 f.find('\t') != std::string_view::npos) &&
+                !IsQuoted(f))
+                continue;
+            ++r.counted;
+            if (IsNumberField(f, separator)) ++r.numbers;
+            if (separator != ',' && IsDecimalCommaNumber(f)) ++r.decimalCommas;
+        }
+        if (bad) ++r.bad;
+    }
+    return r;
+}
+
+// -1 when `a` reads the lines better than `b`, 1 when worse, 0 as well: the share of lines
+// read well, then the share of fields that are numbers.
+int Compare(const Reading& a, const Reading& b) {
+    if (!a.Usable() || !b.Usable()) return a.Usable() ? -1 : b.Usable() ? 1 : 0;
+    const std::size_t badA = a.bad * b.lines, badB = b.bad * a.lines;
+    if (badA != badB) return badA < badB ? -1 : 1;
+    const std::size_t numA = a.numbers * b.counted, numB = b.numbers * a.counted;
+    if (numA != numB) return numA > numB ? -1 : 1;
+    return 0;
 }
 
 // The lines that are not blank.
@@ -41,132 +213,123 @@ std::vector<std::string_view> NonBlankLines(const std::vector<std::string_view>&
     return out;
 }
 
-// Every comma outside quotation marks of `line` stands inside a field between `separator`s
-// that is a number written with a decimal comma.
-bool CommasOnlyInNumbers(std::string_view line, char separator) {
-    for (std::string_view f : SplitOutsideQuotes(line, separator))
-        if (HasCommaOutsideQuotes(f) && !IsDecimalCommaNumber(f)) return false;
-    return true;
+// The better of the semicolon and the tab readings (the semicolon on a tie).
+Reading OtherReading(const std::vector<std::string_view>& lines) {
+    const Reading s = Weigh(lines, ';'), t = Weigh(lines, '\t');
+    return Compare(t, s) < 0 ? t : s;
 }
 
-// A comma between two digits outside quotation marks ("1,2"): a row of numbers, or one
-// number written with a decimal comma.
-bool HoldsCommaBetweenDigits(std::string_view line) {
-    bool inside = false;
-    for (std::size_t i = 0; i < line.size(); ++i) {
-        if (line[i] == '"')
-            inside = !inside;
-        else if (line[i] == ',' && !inside && i > 0 && i + 1 < line.size() &&
-                 IsDigit(line[i - 1]) && IsDigit(line[i + 1]))
-            return true;
-    }
-    return false;
-}
-
-// `separator` in every line from the first holding it, with every comma of those lines inside
-// a number: the commas are decimal marks, however they cut the lines. Lines above the first
-// (titles, which may hold commas) must be fewer than the lines under them, and no row of
-// numbers: "1,2" above "3,4;5" is a comma file whose last column holds a semicolon.
-bool SeparatesWithDecimalCommas(const std::vector<std::string_view>& lines, char separator) {
-    std::size_t first = 0;
-    while (first < lines.size() && !HoldsOutsideQuotes(lines[first], separator)) ++first;
-    if (first >= lines.size() || first >= lines.size() - first) return false;
-    if (std::any_of(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(first),
-                    HoldsCommaBetweenDigits))
-        return false;
-    for (std::size_t i = first; i < lines.size(); ++i)
-        if (!HoldsOutsideQuotes(lines[i], separator) || !CommasOnlyInNumbers(lines[i], separator))
-            return false;
-    return true;
-}
-
-// A first line of one name (no separator, no number) over lines of one number each, at least
-// one written with a decimal comma (blanks and missing marks allowed): one column of numbers a
-// spreadsheet set for decimal commas wrote, which holds no separator at all.
-bool OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
-    if (lines.size() < 2) return false;
+// One number a line, some written with a decimal comma: Sure under a first line of one name
+// (no separator, no number) or where some lines hold a number without a comma; Doubt where
+// every line is two whole numbers divided by a comma, which a comma file of pairs writes too.
+enum class OneColumn { No, Doubt, Sure };
+OneColumn OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
+    if (lines.empty()) return OneColumn::No;
+    std::size_t from = 0;
     const std::string_view names = TrimBlanks(lines[0]);
-    if (std::any_of(kCandidates.begin(), kCandidates.end(),
-                    [names](const Candidate& k) { return HoldsOutsideQuotes(names, k.c); }) ||
-        ReadFieldNumber(names).kind == FieldNumber::Kind::Number || IsMissingMark(names))
-        return false;
-    bool anyComma = false;
-    for (std::size_t i = 1; i < lines.size(); ++i) {
+    if (lines.size() >= 2 && !HasCommaOutsideQuotes(names) &&
+        names.find(';') == std::string_view::npos && names.find('\t') == std::string_view::npos &&
+        !IsPlainNumber(names))
+        from = 1;
+    std::size_t withComma = 0, without = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
         const std::string_view f = TrimBlanks(lines[i]);
         if (IsDecimalCommaNumber(f))
-            anyComma = true;
-        else if (ReadFieldNumber(f).kind != FieldNumber::Kind::Number && !IsMissingMark(f))
-            return false;
+            ++withComma;
+        else if (IsPlainNumber(f))
+            ++without;
+        else
+            return OneColumn::No;
     }
-    return anyComma;
+    if (withComma == 0) return OneColumn::No;
+    return from == 1 || without > 0 ? OneColumn::Sure : OneColumn::Doubt;
 }
 
-// The separator by counts alone: see GuessFieldSeparator.
-FieldSeparator CountedSeparator(const std::vector<std::string_view>& lines) {
-    // The lines from the first one holding a candidate.
-    std::vector<std::string_view> sample;
-    for (std::string_view line : lines) {
-        if (sample.empty() &&
-            std::none_of(kCandidates.begin(), kCandidates.end(),
-                         [line](const Candidate& k) { return HoldsOutsideQuotes(line, k.c); }))
-            continue;
-        sample.push_back(line);
+// The fields written with a comma in `lines` cut by `separator` (quoted ones too, between
+// semicolons or tabs): whether any is, and whether every one has three digits after its comma,
+// a thousands separator as much as a decimal comma.
+struct CommaNumbers {
+    bool any = false;
+    bool allThousands = true;
+    void Add(std::string_view number) {
+        any = true;
+        allThousands = allThousands && IsThousandsNumber(number);
     }
-    if (sample.empty()) return FieldSeparator::None;
-    FieldSeparator best = FieldSeparator::None;
-    bool bestEven = false;
-    std::size_t bestNumbers = 0, bestTexts = 0;
-    for (const Candidate& k : kCandidates) {
-        bool inEvery = true, even = true;
-        std::size_t fields = 0, numbers = 0, texts = 0;
-        for (std::string_view line : sample) {
-            const std::vector<std::string_view> split = SplitOutsideQuotes(line, k.c);
-            if (split.size() < 2) {
-                inEvery = false;
-                break;
-            }
-            if (fields != 0 && split.size() != fields) even = false;
-            fields = split.size();
-            for (std::string_view f : split) {
-                if (IsNumberField(f, k.c))
-                    ++numbers;
-                else
-                    ++texts;
-            }
+};
+CommaNumbers CommaNumbersIn(const std::vector<std::string_view>& lines, char separator) {
+    CommaNumbers out;
+    for (std::string_view line : lines)
+        for (std::string_view f : Fields(line, separator)) {
+            f = TrimBlanks(f);
+            if (IsQuoted(f)) f = f.substr(1, f.size() - 2);
+            if (IsDecimalCommaNumber(f)) out.Add(f);
         }
-        if (!inEvery) continue;
-        // Strictly better only, so that a tie keeps the earlier candidate. As many numbers:
-        // the fewer other fields ("1,75;68,5" cut at the commas is 1, "75;68" and 5).
-        if (best == FieldSeparator::None || (even && !bestEven) ||
-            (even == bestEven &&
-             (numbers > bestNumbers || (numbers == bestNumbers && texts < bestTexts)))) {
-            best = k.separator;
-            bestEven = even;
-            bestNumbers = numbers;
-            bestTexts = texts;
-        }
-    }
-    return best;
+    return out;
 }
 
-// A quoted field of `line` (cut at commas) that is a number written with a decimal comma.
-bool HoldsQuotedDecimalComma(std::string_view line) {
-    for (std::string_view f : SplitOutsideQuotes(line, ',')) {
-        f = TrimBlanks(f);
-        if (f.size() >= 2 && f.front() == '"' && f.back() == '"' &&
-            IsDecimalCommaNumber(f.substr(1, f.size() - 2)))
-            return true;
+// Blanks between the fields: quoted fields, or fields mostly numbers that do not line up in
+// fixed columns in three lines or more; or decimal commas in fixed columns. None when the
+// blanks reading does not fit, or the fields stand in fixed columns.
+FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
+    const Reading b = Weigh(lines, ' ');
+    if (!b.Usable() || b.bad * 4 > b.lines || b.fields < 2) return FieldSeparator::None;
+    if (b.quoted) return FieldSeparator::Blanks;
+    // Fixed columns: each line of the usual fields has each field in a run of its own of the
+    // columns filled in some line (a text holding a blank may make two runs of one field).
+    std::vector<char> filled;
+    for (std::size_t i = b.titles; i < lines.size(); ++i) {
+        if (filled.size() < lines[i].size()) filled.resize(lines[i].size(), 0);
+        for (std::size_t c = 0; c < lines[i].size(); ++c)
+            if (lines[i][c] != ' ') filled[c] = 1;
+    }
+    std::vector<std::size_t> run(filled.size(), 0);  // the run of each filled column, from 1
+    std::size_t runs = 0;
+    for (std::size_t c = 0; c < filled.size(); ++c) {
+        if (filled[c] && (c == 0 || !filled[c - 1])) ++runs;
+        run[c] = filled[c] ? runs : 0;
+    }
+    bool fixed = true;
+    std::size_t usual = 0;
+    for (std::size_t i = b.titles; i < lines.size(); ++i) {
+        const std::vector<std::string_view> fields = SplitBlanks(lines[i]);
+        if (fields.size() != b.fields) continue;
+        ++usual;
+        std::size_t last = 0;
+        for (std::string_view f : fields) {
+            const std::size_t at = run[static_cast<std::size_t>(f.data() - lines[i].data())];
+            fixed = fixed && at > last;
+            last = at;
+        }
+    }
+    if (fixed)
+        return b.decimalCommas > 0 ? FieldSeparator::FixedDecimalComma : FieldSeparator::None;
+    // Unquoted words between blanks are texts of one field as often as fields: numbers only.
+    return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks : FieldSeparator::None;
+}
+
+// Rows cut at commas into more fields than the usual that thousands separators explain: a
+// field of one to three digits before one of three digits, with or without decimals.
+bool ThousandsCutRows(const std::vector<std::string_view>& lines) {
+    const Reading c = Weigh(lines, ',');
+    if (!c.Usable()) return false;
+    for (std::size_t i = c.titles; i < lines.size(); ++i) {
+        const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
+        if (fields.size() <= c.fields) continue;
+        std::size_t joins = 0;
+        for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
+            const std::string_view a = TrimBlanks(fields[k]), b = fields[k + 1];
+            std::string joined(a);
+            joined += ',';
+            joined += b;
+            if (!a.empty() && a.size() <= 4 && IsThousandsNumber(joined) &&
+                ReadFieldNumber(a).whole) {
+                ++joins;
+                ++k;
+            }
+        }
+        if (joins > 0 && fields.size() - joins == c.fields) return true;
     }
     return false;
-}
-
-// A field between the separators written with a decimal comma.
-bool HoldsDecimalCommas(const std::vector<std::string_view>& lines, FieldSeparator separator) {
-    const char c = separator == FieldSeparator::Tab ? '\t' : ';';
-    return std::any_of(lines.begin(), lines.end(), [c](std::string_view line) {
-        const std::vector<std::string_view> fields = SplitOutsideQuotes(line, c);
-        return std::any_of(fields.begin(), fields.end(), IsDecimalCommaNumber);
-    });
 }
 
 }  // namespace
@@ -199,37 +362,83 @@ bool IsDecimalCommaNumber(std::string_view field) {
     return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
 }
 
-FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines) {
-    const std::vector<std::string_view> sample = NonBlankLines(lines);
-    const FieldSeparator counted = CountedSeparator(sample);
-    if (counted == FieldSeparator::Semicolon || counted == FieldSeparator::Tab) return counted;
-    // Commas that are decimal marks can give as many fields a line as the separator does, or
-    // more numbers; a title holding a comma can hide the separator from the counts.
-    if (SeparatesWithDecimalCommas(sample, ';')) return FieldSeparator::Semicolon;
-    if (SeparatesWithDecimalCommas(sample, '\t')) return FieldSeparator::Tab;
-    if (OneColumnOfDecimalCommas(sample)) return FieldSeparator::DecimalComma;
-    return counted;
+FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all) {
+    const std::vector<std::string_view> lines = NonBlankLines(all);
+    if (lines.empty()) return FieldSeparator::None;
+    const Reading comma = Weigh(lines, ',');
+    const Reading other = OtherReading(lines);
+    // The comma wins a tie: a note says what else the file may be.
+    if (Compare(other, comma) < 0)
+        return other.separator == ';' ? FieldSeparator::Semicolon : FieldSeparator::Tab;
+    if (OneColumnOfDecimalCommas(lines) == OneColumn::Sure) return FieldSeparator::DecimalComma;
+    if (comma.Good()) return FieldSeparator::Comma;
+    if (const FieldSeparator blanks = BlanksReading(lines); blanks != FieldSeparator::None)
+        return blanks;
+    return comma.Usable() ? FieldSeparator::Comma : FieldSeparator::None;
 }
 
-std::string DecimalCommaNote(const std::vector<std::string_view>& lines, FieldSeparator separator) {
-    // None: lines of one quoted field are a comma file too.
-    if ((separator == FieldSeparator::Comma || separator == FieldSeparator::None) &&
-        std::any_of(lines.begin(), lines.end(), HoldsQuotedDecimalComma))
-        return asciimsg::kQuotedDecimalCommas;
-    return {};
+std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparator separator) {
+    if (separator != FieldSeparator::Comma && separator != FieldSeparator::None) return {};
+    const std::vector<std::string_view> lines = NonBlankLines(all);
+    std::vector<const char*> doubts;
+    // Semicolons or tabs that read the lines about as well.
+    if (separator == FieldSeparator::Comma) {
+        const Reading other = OtherReading(lines);
+        if (other.Usable() && other.bad * 4 <= other.lines)
+            doubts.push_back(other.separator == ';' ? asciimsg::kMaySemicolons
+                                                    : asciimsg::kMayTabs);
+    }
+    if (OneColumnOfDecimalCommas(lines) == OneColumn::Doubt)
+        doubts.push_back(asciimsg::kMayDecimalCommas);
+    // Quoted numbers written with a comma: texts, as every quoted field.
+    bool decimal = false, commaMark = false, thousands = false;
+    for (std::string_view line : lines)
+        for (std::string_view f : SplitOutsideQuotes(line, ',')) {
+            f = TrimBlanks(f);
+            if (!IsQuoted(f)) continue;
+            f = f.substr(1, f.size() - 2);
+            bool fraction = false;
+            if (IsThousandsNumber(f, &fraction) && fraction)
+                thousands = true;
+            else if (IsDecimalCommaNumber(f))
+                (IsThousandsNumber(f) ? commaMark : decimal) = true;
+            else if (IsThousandsNumber(f))
+                thousands = true;
+        }
+    // A decimal comma elsewhere in the file says what "1,234" is.
+    if (decimal) doubts.push_back(asciimsg::kQuotedDecimalCommas);
+    if (commaMark && !decimal) doubts.push_back(asciimsg::kQuotedCommaMarks);
+    if (thousands) doubts.push_back(asciimsg::kQuotedThousands);
+    if (ThousandsCutRows(lines)) doubts.push_back(asciimsg::kUnquotedThousands);
+    std::string out;
+    for (const char* d : doubts) {
+        if (!out.empty()) out += "\r\n";
+        out += d;
+    }
+    return out;
 }
 
-std::string SeparatorNote(FieldSeparator separator, const std::vector<std::string_view>& lines) {
+std::string SeparatorNote(FieldSeparator separator, const std::vector<std::string_view>& all) {
+    const std::vector<std::string_view> lines = NonBlankLines(all);
+    const auto withAdvice = [&lines](const char* note, char c) {
+        std::string text(note);
+        const CommaNumbers numbers = CommaNumbersIn(lines, c);
+        if (numbers.any)
+            text += numbers.allThousands ? asciimsg::kCommaMarkAdvice : asciimsg::kFullStopAdvice;
+        return text;
+    };
     switch (separator) {
         case FieldSeparator::Semicolon:
-        case FieldSeparator::Tab: {
-            std::string note =
-                separator == FieldSeparator::Tab ? asciimsg::kTabFile : asciimsg::kSemicolonFile;
-            if (HoldsDecimalCommas(lines, separator)) note += asciimsg::kFullStopAdvice;
-            return note;
-        }
+            return withAdvice(asciimsg::kSemicolonFile, ';');
+        case FieldSeparator::Tab:
+            return withAdvice(asciimsg::kTabFile, '\t');
+        case FieldSeparator::Blanks:
+            return withAdvice(asciimsg::kBlanksFile, ' ');
         case FieldSeparator::DecimalComma:
-            return asciimsg::kDecimalCommaFile;
+            return CommaNumbersIn(lines, ' ').allThousands ? asciimsg::kCommaMarkFile
+                                                           : asciimsg::kDecimalCommaFile;
+        case FieldSeparator::FixedDecimalComma:
+            return asciimsg::kFixedDecimalCommaFile;
         case FieldSeparator::None:
         case FieldSeparator::Comma:
             break;
@@ -241,7 +450,10 @@ const char* SeparatorCaption(FieldSeparator separator) {
     switch (separator) {
         case FieldSeparator::Tab:
             return asciimsg::kTabCaption;
+        case FieldSeparator::Blanks:
+            return asciimsg::kBlanksCaption;
         case FieldSeparator::DecimalComma:
+        case FieldSeparator::FixedDecimalComma:
             return asciimsg::kDecimalCommaCaption;
         case FieldSeparator::None:
         case FieldSeparator::Comma:
@@ -249,6 +461,42 @@ const char* SeparatorCaption(FieldSeparator separator) {
             break;
     }
     return asciimsg::kSemicolonCaption;
+}
+
+std::vector<std::string_view> SampleLines(std::string_view text, std::size_t head,
+                                          std::size_t spread, std::size_t bytes) {
+    std::vector<std::string_view> first, rest;
+    std::size_t stride = 1, seen = 0, used = 0;
+    std::int64_t pos = 0;
+    AsciiLine l;
+    while (NextAsciiLine(text, pos, l)) {
+        const std::string_view line =
+            text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength));
+        if (first.size() < head) {
+            if (first.empty() || used + line.size() <= bytes) {
+                first.push_back(line);
+                used += line.size();
+            }
+            continue;
+        }
+        // Every stride-th line of the rest; twice as many as wanted keep every other one.
+        if (seen++ % stride != 0) continue;
+        if (rest.size() >= 2 * std::max<std::size_t>(spread, 1)) {
+            std::size_t k = 0;
+            for (std::size_t i = 0; i < rest.size(); i += 2) rest[k++] = rest[i];
+            rest.resize(k);
+            stride *= 2;
+            used = 0;
+            for (std::string_view s : first) used += s.size();
+            for (std::string_view s : rest) used += s.size();
+            if ((seen - 1) % stride != 0) continue;
+        }
+        if (used + line.size() > bytes) continue;
+        rest.push_back(line);
+        used += line.size();
+    }
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
 }
 
 std::string RulerRowText(std::string_view row) {

@@ -343,9 +343,9 @@ public:
     // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
     FieldSeparator separator = FieldSeparator::None;
     std::string separatorNote;  // SeparatorNote(separator)
-    // A comma file whose quoted fields are numbers written with a decimal comma: advice shown
-    // under the types, the type proposed all the same.
-    std::string decimalCommaNote;
+    // A comma file that may be read another way (ReadingDoubts): shown under the types, the
+    // type proposed all the same.
+    std::string readingNote;
 
     // Step 1, first activation: reads and examines the source. 0 (after a message) closes the
     // wizard.

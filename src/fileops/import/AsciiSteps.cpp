@@ -73,6 +73,34 @@ bool LooksLikeNames(std::string_view first, std::string_view second, bool comma)
            std::any_of(data.begin(), data.end(), IsNumberField);
 }
 
+// Leading lines of texts alone (and blank lines) above the first line holding a number or a
+// missing mark, as a spreadsheet saves a sheet with a title above the names: how many, when the
+// last of them (the names) has more fields filled than each other one (the title, a cell or
+// two), and no more than nine go before the data; else 0.
+int TitleAndNamesLines(const std::vector<std::string_view>& lines, bool comma) {
+    std::vector<std::size_t> filled;  // per leading line
+    std::size_t k = 0;
+    for (; k < lines.size(); ++k) {
+        const std::vector<CsvField> fields = LineFields(lines[k], comma);
+        if (std::any_of(fields.begin(), fields.end(), [](const CsvField& f) {
+                return IsNumberField(f) || (!f.quoted && IsMissingMark(f.text));
+            }))
+            break;
+        filled.push_back(static_cast<std::size_t>(std::count_if(
+            fields.begin(), fields.end(),
+            [](const CsvField& f) { return f.quoted || !TrimBlanks(f.text).empty(); })));
+    }
+    if (k >= lines.size() || k > 9) return 0;
+    while (!filled.empty() && filled.back() == 0) filled.pop_back();
+    if (filled.size() < 2) return 0;
+    std::size_t titles = 0;
+    for (std::size_t i = 0; i + 1 < filled.size(); ++i) {
+        if (filled[i] >= filled.back()) return 0;
+        if (filled[i] > 0) ++titles;
+    }
+    return titles > 0 ? static_cast<int>(k) : 0;
+}
+
 // The rows of a data region up to its last one that is not empty, and the widest of them.
 AsciiSheet::DataRows ScanRows(std::string_view region) {
     AsciiSheet::DataRows out;
@@ -301,16 +329,16 @@ int AsciiSheet::ExamineSource() {
     namesNote.clear();
     separator = FieldSeparator::None;
     separatorNote.clear();
-    decimalCommaNote.clear();
+    readingNote.clear();
     if (nonTextFlag) {
         Tell(asciimsg::kNotText);
     } else {
         bool anyComma = false, anyQuotedLine = false;
-        std::vector<std::string_view> sample;
+        std::vector<std::string_view> first;
         for (const AsciiLine& l : firstLines) {
             preview.append(lineText(l));
             preview += "\r\n";
-            sample.push_back(wholeLine(l));
+            first.push_back(wholeLine(l));
             const bool comma = HasCommaOutsideQuotes(wholeLine(l)) != 0;
             anyComma = anyComma || comma;
             anyQuotedLine = anyQuotedLine || IsOneQuotedField(wholeLine(l));
@@ -319,13 +347,19 @@ int AsciiSheet::ExamineSource() {
         // Lines of one quoted field and no comma: a comma-separated file of one variable,
         // whose texts and R's NAs only the comma-separated reading takes apart.
         if (!anyComma && anyQuotedLine) commaFlag = 1;
+        // The separator is weighed on lines from all over the file: a decimal comma may come
+        // first after many whole numbers.
+        const std::vector<std::string_view> sample = SampleLines(source.text);
         separator = GuessFieldSeparator(sample);
         separatorNote = SeparatorNote(separator, sample);
-        decimalCommaNote = DecimalCommaNote(sample, separator);
+        readingNote = ReadingDoubts(sample, separator);
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
-        if (separatorNote.empty() && firstLines.size() >= 2 &&
-            LooksLikeNames(wholeLine(firstLines[0]), wholeLine(firstLines[1]), commaFlag != 0))
-            namesNote = asciimsg::kNamesLine;
+        if (separatorNote.empty()) {
+            if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0)
+                namesNote = CFormat(asciimsg::kTitleLines, titled, titled);
+            else if (firstLines.size() >= 2 && LooksLikeNames(first[0], first[1], commaFlag != 0))
+                namesNote = asciimsg::kNamesLine;
+        }
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;
     // A short file shows no last lines, and rows after are not offered.

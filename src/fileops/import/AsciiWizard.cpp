@@ -140,11 +140,11 @@ void AsciiPage0::OnSetActive() {
         return;
     }
     preview_->setPlainText(Shown(engine.preview));
-    // A file whose fields semicolons or tabs divide gets no type: either would cut them wrong.
-    // Quoted numbers with decimal commas get advice, and the type.
+    // A file whose fields semicolons, tabs or blanks divide gets no type: either would cut them
+    // wrong. A comma file that may be read another way gets a note, and the type.
     if (engine.separatorNote.empty()) (engine.commaFlag ? comma_ : fixed_)->setChecked(true);
     const std::string& note =
-        engine.separatorNote.empty() ? engine.decimalCommaNote : engine.separatorNote;
+        engine.separatorNote.empty() ? engine.readingNote : engine.separatorNote;
     separatorNote_->setText(Shown(note));
     separatorNote_->setVisible(!note.empty());
     before_->setText(QStringLiteral("0"));

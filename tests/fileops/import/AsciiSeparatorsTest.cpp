@@ -8,6 +8,7 @@
 
 #include "fileops/import/AsciiSheet.h"
 #include "fileops/import/ImportedValues.h"
+#include "platform/CNumber.h"
 #include "shell/DocumentFixture.h"
 
 namespace fs = std::filesystem;
@@ -104,6 +105,41 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
          "1,red;blue,2.5\r\n2,green;red,3\r\n", S::Comma},
         {"commas, a semicolon in one row", "1,a;b\r\n2,c\r\n", S::Comma},
         {"commas, tabs after them", "1,\t2,\t3\r\n4,\t5,\t6\r\n", S::Comma},
+        // A title holding a decimal comma above a semicolon table with a names line.
+        {"semicolons, names line, under a title holding a decimal comma",
+         "Umsatz je Filiale, Zuwachs 3,5 %\r\nFiliale;Umsatz;Anteil\r\nNord;1250,5;0,25\r\n"
+         "S\xFC"
+         "d;980;0,2\r\nOst;1100;0,3\r\n",
+         S::Semicolon},
+        // Rows of unequal length, a number written with a unit or a limit.
+        {"semicolons, rows of unequal length, numbers with a unit or a limit",
+         "Arctic fox;3,385;44,5\r\nRed fox;5,2 kg;60,1;seen twice\r\nLynx;<0,05;3,5\r\n"
+         "Wolf;ca. 3,5;120,5\r\n",
+         S::Semicolon},
+        {"semicolons, a quoted text holding a comma before each number, no names",
+         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xEB, B\";7,5\n", S::Semicolon},
+        {"tabs under a title holding a comma, texts holding commas",
+         "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n", S::Tab},
+        // One column of decimal commas without a names line: some lines are whole numbers.
+        {"one column of decimal commas, no names line", "49,9\n52,3\n50\n48,75\n", S::DecimalComma},
+        {"one column of decimal commas with three digits after each, under a name",
+         "Betrag\n1,234\n5,678\n", S::DecimalComma},
+        // Comma files a semicolon reading reads as well: the comma wins the tie.
+        {"commas, the last column holding a semicolon list on every row",
+         "101,19;0\n102,7;3\n103,12;5\n104,3;3\n", S::Comma},
+        {"commas, semicolon lists of unequal length in the last column",
+         "id,codes\n101,19;0\n102,7;3;5\n103,12\n", S::Comma},
+        {"commas, a title row above the names line",
+         "\"Report, 2025\",\nyear,temp\n1912,49.9\n1913,52.3\n", S::Comma},
+        {"commas, every line two whole numbers", "49,9\n52,3\n", S::Comma},
+        {"commas, quoted numbers with thousands separators",
+         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n", S::Comma},
+        {"commas, unquoted numbers with thousands separators",
+         "Lamp,1,950.00,2\nDesk,75.00,1\nChair,20.00,4\n", S::Comma},
+        {"commas after blanks", "1, 2, 3\n4, 5, 6\n7, 8, 9\n", S::Comma},
+        // Blanks between fields that stand in fixed columns: no separator.
+        {"fixed columns between blanks", " 1.5  10\n12.0   3\n 7.25 44\n", S::None},
+        {"blanks between unaligned fields", "1.5 10\n12.0 3\n7.25 44\n", S::Blanks},
         {"fixed columns", "  12.5abc\r\n 12 -0de\r\n", S::None},
         {"one value per row", "7\r\n10\r\n", S::None},
         {"a comma in the first row only", "3,5 4\r\n1 2\r\n", S::None},
@@ -113,6 +149,106 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(GuessFieldSeparator(Lines(c.text)), c.separator);
     }
+}
+
+// A file as the import holds it: UTF-8 made Windows-1252.
+std::string FileText(const char* name) {
+    AsciiSource source;
+    EXPECT_EQ(LoadAsciiSource(SourceDir() / "tests/fileops/import/data" / name, source),
+              AsciiLoad::Ok);
+    return source.text;
+}
+
+// R's files (data/r_separators.R): blanks between the fields, decimal commas one to a line or
+// in fixed columns.
+TEST(AsciiSeparators, TheSeparatorOfFilesRWrites) {
+    using S = FieldSeparator;
+    const std::vector<std::pair<const char*, S>> cases = {
+        {"r_table_default.txt", S::Blanks},      {"r_table_no_row_names.txt", S::Blanks},
+        {"r_table_dec_no_names.txt", S::Blanks}, {"r_table_dec_bare.txt", S::DecimalComma},
+        {"r_format_dec.txt", S::Blanks},         {"r_format_dec_fixed.txt", S::FixedDecimalComma},
+    };
+    for (const auto& [name, separator] : cases) {
+        SCOPED_TRACE(name);
+        const std::string text = FileText(name);
+        ASSERT_FALSE(text.empty());
+        EXPECT_EQ(GuessFieldSeparator(Lines(text)), separator);
+    }
+}
+
+// What Step 1 says beside the comma type it proposes: where another reading is about as
+// likely, what the file may be; where the comma reading is clearly right, nothing.
+TEST(AsciiSeparators, DoubtsOfTheCommaReading) {
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<const char*> doubts;
+    };
+    const std::vector<Case> cases = {
+        {"the last column holding a semicolon list on every row",
+         "101,19;0\n102,7;3\n103,12;5\n104,3;3\n",
+         {asciimsg::kMaySemicolons}},
+        {"every line two whole numbers", "49,9\n52,3\n", {asciimsg::kMayDecimalCommas}},
+        {"quoted numbers with decimal commas",
+         "\"a\",\"3,5\"\n\"b\",\"12\"\n",
+         {asciimsg::kQuotedDecimalCommas}},
+        {"one quoted column of decimal commas",
+         "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
+         {asciimsg::kQuotedDecimalCommas}},
+        {"quoted numbers with three digits after the comma",
+         "\"a\",\"1,234\"\n\"b\",\"5,678\"\n",
+         {asciimsg::kQuotedCommaMarks}},
+        {"quoted numbers with thousands separators",
+         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n",
+         {asciimsg::kQuotedThousands}},
+        {"unquoted numbers with thousands separators",
+         "Lamp,1,950.00,2\nDesk,75.00,1\nChair,20.00,4\n",
+         {asciimsg::kUnquotedThousands}},
+        {"unquoted whole numbers with thousands separators",
+         "Lamp,1,234,2\nDesk,75,1\nChair,20,4\n",
+         {asciimsg::kUnquotedThousands}},
+        {"a quoted text before each number", "\"ATS\",13.7603\n\"BEF\",40.3399\n", {}},
+        {"whole-number pairs under names", "x,y\n1,2\n3,4\n", {}},
+        {"quoted texts holding semicolons", "\"Dupont; Zo\xEB\",3.5\n\"Lynx; Al\",12.25\n", {}},
+        {"unquoted semicolons in a text", "1,red;blue,2.5\n2,green;red,3\n", {}},
+        {"semicolon lists of unequal length", "id,codes\n101,19;0\n102,7;3;5\n103,12\n", {}},
+        {"three whole numbers a line", "1,2,3\n4,5,6\n", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string_view> lines = Lines(c.text);
+        const FieldSeparator separator = GuessFieldSeparator(lines);
+        ASSERT_TRUE(separator == FieldSeparator::Comma || separator == FieldSeparator::None);
+        std::string want;
+        for (const char* d : c.doubts) want += (want.empty() ? "" : "\r\n") + std::string(d);
+        EXPECT_EQ(ReadingDoubts(lines, separator), want);
+    }
+}
+
+// The lines weighed: the first ones, then lines spread over the rest of the file up to its
+// end, within the bounds given.
+TEST(AsciiSeparators, SampleLinesComeFromTheWholeFileWithinBounds) {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += std::to_string(i) + "\r\n";
+    const std::vector<std::string_view> sample = SampleLines(text, 200, 800, 1u << 20);
+    ASSERT_GE(sample.size(), 200u + 400u);
+    EXPECT_LE(sample.size(), 200u + 1600u);
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(sample[static_cast<std::size_t>(i)], std::to_string(i));
+    EXPECT_EQ(sample[200], "200");
+    // The last tenth of the file is weighed too, in the file's order.
+    EXPECT_GE(std::stol(std::string(sample.back())), 90000);
+    for (std::size_t k = 1; k < sample.size(); ++k)
+        EXPECT_LT(std::stol(std::string(sample[k - 1])), std::stol(std::string(sample[k])));
+    // Long lines: no more bytes than given, the first line always in.
+    const std::string wide(1000, 'x');
+    std::string longLines;
+    for (int i = 0; i < 5000; ++i) longLines += wide + "\n";
+    std::size_t bytes = 0;
+    const std::vector<std::string_view> bounded = SampleLines(longLines, 200, 800, 50000);
+    for (std::string_view l : bounded) bytes += l.size();
+    EXPECT_LE(bytes, 50000u);
+    EXPECT_GE(bounded.size(), 40u);
+    EXPECT_EQ(SampleLines(wide + "\n", 200, 800, 10).size(), 1u);
 }
 
 // A separator's note with the advice on the full stop after it.
@@ -173,6 +309,21 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
          asciimsg::kQuotedDecimalCommas},
         {"commas, quoted texts holding commas", "\"Zo\xEB, 3,5\",1\r\n\"B, 2\",2\r\n",
          FieldSeparator::Comma, "", nullptr, ""},
+        {"blanks, quoted names", "\"Zo\xEB\" \"accel\"\n2.4 0\n2.6 -1.3\n", FieldSeparator::Blanks,
+         asciimsg::kBlanksFile, "Fields Separated by Blanks", ""},
+        {"blanks, decimal commas, quoted row names", "\"Zo\xEB\" 49,9\n\"2\" 52,3\n",
+         FieldSeparator::Blanks, WithFullStopAdvice(asciimsg::kBlanksFile),
+         "Fields Separated by Blanks", ""},
+        {"fixed columns, decimal commas", "Zo\xEB    3,5 12\nLynx 12,25  3\nWolf   7,5 44\n",
+         FieldSeparator::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile,
+         "Numbers Written with Decimal Commas", ""},
+        {"semicolons, numbers with three digits after the comma", "Zo\xEB;1,234\nLynx;5,678\n",
+         FieldSeparator::Semicolon,
+         std::string(asciimsg::kSemicolonFile) + asciimsg::kCommaMarkAdvice,
+         "Fields Separated by Semicolons", ""},
+        {"one column of numbers with three digits after the comma", "Zo\xEB\n1,234\n5,678\n",
+         FieldSeparator::DecimalComma, asciimsg::kCommaMarkFile,
+         "Numbers Written with Decimal Commas", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -181,7 +332,7 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
         EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         EXPECT_EQ(sheet.separator, c.separator);
         EXPECT_EQ(sheet.separatorNote, c.note);
-        EXPECT_EQ(sheet.decimalCommaNote, c.advice);
+        EXPECT_EQ(sheet.readingNote, c.advice);
         EXPECT_NE(sheet.preview.find("Zo\xEB"), std::string::npos);
         if (!c.caption) {
             EXPECT_EQ(sheet.commaFlag, 1);
@@ -199,6 +350,68 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
     for (const char* advice :
          {asciimsg::kFullStopAdvice, asciimsg::kDecimalCommaFile, asciimsg::kQuotedDecimalCommas})
         EXPECT_NE(std::string(advice).find("language"), std::string::npos) << advice;
+}
+
+// The guess weighs lines from the whole file: one column whose decimal commas come only in its
+// second half is named, and a semicolon file whose first lines hold no semicolon.
+TEST_F(AsciiSeparatorSheetTest, StepOneWeighsLinesFromTheWholeFile) {
+    std::string column = "Zo\xEB\r\n";
+    for (int i = 0; i < 5000; ++i)
+        column += std::to_string(i % 90 + 10) + (i > 3000 && i % 7 == 0 ? ",5\r\n" : "\r\n");
+    std::string late = "Zo\xEB\r\n";
+    for (int i = 0; i < 30; ++i) late += "Lynx 12\r\n";
+    for (int i = 0; i < 3000; ++i) late += "Lynx;12,5;" + std::to_string(i) + "\r\n";
+    for (const std::string& bytes : {column, late}) {
+        reporter.Clear();
+        ASSERT_EQ(Examine(bytes), 1);
+        EXPECT_NE(sheet.separatorNote, "");
+        EXPECT_EQ(sheet.namesNote, "");
+        EXPECT_EQ(sheet.RefuseNoType(), -1);
+    }
+    ASSERT_EQ(Examine(column), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::DecimalComma);
+    ASSERT_EQ(Examine(late), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::Semicolon);
+}
+
+// A title above the names line, as a spreadsheet saves a sheet with a title: the note says how
+// many lines to omit; a names line alone keeps its own note.
+TEST_F(AsciiSeparatorSheetTest, StepOneNamesATitleAboveTheNamesLine) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string note;
+    };
+    const std::vector<Case> cases = {
+        {"a title row", "\"Report, 2025\",\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n",
+         CFormat(asciimsg::kTitleLines, 2, 2)},
+        {"a title, a blank line and names", "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n",
+         CFormat(asciimsg::kTitleLines, 3, 3)},
+        {"names alone", "year,temp\r\n1912,49.9\r\n", asciimsg::kNamesLine},
+        // Rows of texts alone in the data: R's NA, an empty field.
+        {"names over a row of NA", "name,temp\r\nZo\xEB,NA\r\nAl,52.3\r\n", ""},
+        {"names over a row with an empty field", "name,city,temp\r\nZo\xEB,Paris,\r\nAl,Rome,3\r\n",
+         ""},
+        {"no names", "1912,49.9\r\n1913,52.3\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(Examine(c.bytes), 1);
+        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+        EXPECT_EQ(sheet.namesNote, c.note);
+    }
+    // Typed in, the rows to omit leave the data alone.
+    ASSERT_EQ(Examine(cases[0].bytes), 1);
+    ASSERT_EQ(sheet.TakeRows("2", "0", true), 0);
+    sheet.PrepareCommaCounts();
+    ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
+    made.Init();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    EXPECT_EQ(StoredNumbers(made, 1), (std::vector<double>{1912, 1913}));
+    const std::vector<double> temp = StoredNumbers(made, 2);
+    ASSERT_EQ(temp.size(), 2u);
+    EXPECT_EQ(static_cast<float>(temp[0]), 49.9f);
+    EXPECT_EQ(static_cast<float>(temp[1]), 52.3f);
 }
 
 // A tab file taken as fixed columns: each tab under the ruler is one column, so a list read off

@@ -48,6 +48,12 @@ T* On(AsciiWizard& w, int id) {
     return control;
 }
 
+// A file R wrote (data/r_separators.R), as its bytes.
+std::string RFile(const char* name) {
+    std::ifstream in(SourceDir() / "tests/fileops/import/data" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 // A separator's note with the advice on the full stop after it.
 std::string WithFullStopAdvice(const char* note) {
     std::string text(note);
@@ -375,6 +381,37 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
          asciimsg::kTabFile},
         {"tabs, two decimal-comma fields a row", "1,75\t68,5\r\n1,62\t55,3\r\n", tabsAndCommas},
         {"tabs, UTF-8, decimal commas", "Zo\xC3\xAB\t3,385\t44,5\nLynx\t12,5\t3\n", tabsAndCommas},
+        // A title holding a decimal comma above a semicolon table with a names line.
+        {"semicolons, names line, under a title holding a decimal comma",
+         "Umsatz je Filiale, Zuwachs 3,5 %\r\nFiliale;Umsatz;Anteil\r\nNord;1250,5;0,25\r\n"
+         "S\xFC"
+         "d;980;0,2\r\nOst;1100;0,3\r\n",
+         semicolonsAndCommas},
+        {"semicolons, rows of unequal length, numbers with a unit or a limit",
+         "Arctic fox;3,385;44,5\r\nRed fox;5,2 kg;60,1;seen twice\r\nLynx;<0,05;3,5\r\n"
+         "Wolf;ca. 3,5;120,5\r\n",
+         semicolonsAndCommas},
+        {"semicolons, a quoted text holding a comma before each number, no names",
+         "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xC3\xAB, B\";7,5\n", semicolonsAndCommas},
+        {"tabs under a title holding a comma, texts holding commas",
+         "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n",
+         asciimsg::kTabFile},
+        // R's write.table() as it writes by default: blanks, quoted names and row names.
+        {"R, write.table()", RFile("r_table_default.txt"), asciimsg::kBlanksFile},
+        {"R, write.table(row.names = FALSE)", RFile("r_table_no_row_names.txt"),
+         asciimsg::kBlanksFile},
+        {"R, write.table(dec = \",\", col.names = FALSE)", RFile("r_table_dec_no_names.txt"),
+         WithFullStopAdvice(asciimsg::kBlanksFile)},
+        {"R, one column of decimal commas without names", RFile("r_table_dec_bare.txt"),
+         asciimsg::kDecimalCommaFile},
+        {"R, format(decimal.mark = \",\"), texts not padded", RFile("r_format_dec.txt"),
+         WithFullStopAdvice(asciimsg::kBlanksFile)},
+        {"R, format(decimal.mark = \",\") in fixed columns", RFile("r_format_dec_fixed.txt"),
+         asciimsg::kFixedDecimalCommaFile},
+        // One column under a names line whose first decimal comma comes after the tenth line.
+        {"one column of decimal commas, the first after the tenth line",
+         "level\n12\n13\n14\n15\n16\n17\n18\n19\n20\n21\n22\n12,5\n13\n",
+         asciimsg::kDecimalCommaFile},
         {"commas, a quoted text holding a semicolon",
          "\"Dupont; Zo\xEB\",3.5,12\r\n\"Lynx\",12.25,3\r\n", ""},
         {"commas, UTF-8, unquoted semicolons in a text",
@@ -449,7 +486,40 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          {{}, {13.7603, 40.3399, 1.95583}},
          "",
          ""},
-        {"whole-number pairs", "1,2\r\n3,4\r\n5,6\r\n", {{}, {}}, {{1, 3, 5}, {2, 4, 6}}, "", ""},
+        // Each line may be one number written with a decimal comma: said, and imported.
+        {"whole-number pairs",
+         "1,2\r\n3,4\r\n5,6\r\n",
+         {{}, {}},
+         {{1, 3, 5}, {2, 4, 6}},
+         asciimsg::kMayDecimalCommas,
+         ""},
+        // A semicolon reading with decimal commas reads these as well: said, and imported.
+        {"the last column holding a semicolon list on every row",
+         "101,19;0\n102,7;3\n103,12;5\n104,3;3\n",
+         {{}, {"19;0", "7;3", "12;5", "3;3"}},
+         {{101, 102, 103, 104}, {}},
+         asciimsg::kMaySemicolons,
+         ""},
+        {"quoted numbers with thousands separators",
+         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n",
+         {{"Lamp", "Desk"}, {"1,200.50", "75.00"}},
+         {{}, {}},
+         asciimsg::kQuotedThousands,
+         ""},
+        // One column quoted: no comma outside the quotation marks, a comma file all the same.
+        {"one quoted column of decimal commas",
+         "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
+         {{"3,5", "12,25", "0,5"}},
+         {{}},
+         asciimsg::kQuotedDecimalCommas,
+         CFormat(asciimsg::kDecimalCommaTexts.one, "V1: \"3,5\"")},
+        // Cut at its comma, the row is told as one field longer.
+        {"unquoted numbers with thousands separators",
+         "Desk,75.00,1\nLamp,1,950.00,2\nChair,20.00,4\n",
+         {{"Desk", "Lamp", "Chair"}, {}, {}},
+         {{}, {75, 1, 20}, {1, 950, 4}},
+         asciimsg::kUnquotedThousands,
+         CFormat(asciimsg::kLongRows.one, "3 fields", "2")},
         {"quoted texts holding semicolons, UTF-8",
          "\"Dupont; Zo\xC3\xAB\",3.5\r\n\"Lynx; Al\",12.25\r\n",
          {{"Dupont; Zo\xEB", "Lynx; Al"}, {}},
@@ -512,6 +582,33 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
                 EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
         }
     }
+}
+
+// A title row above the names line, as a spreadsheet saves a sheet with a title: Step 1 says how
+// many lines to omit; typed, Return through the rest imports every value right.
+TEST_F(AsciiWizardTest, ATitleAboveTheNamesLineIsToldWithTheRowsToOmit) {
+    const fs::path path = dir / "titled.csv";
+    WriteText(path, "\"Report, 2025\",\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n");
+    AsciiWizard w(doc, NoProgress(), path);
+    ASSERT_TRUE(ShowActive(w));
+    auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_EQ(note->text().toStdString(), CFormat(asciimsg::kTitleLines, 2, 2));
+    EXPECT_FALSE(On<QLabel>(w, AsciiPage0::kSeparatorNoteId)->isVisible());
+    EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
+    QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
+    before->setFocus();
+    before->selectAll();
+    QTest::keyClicks(before, QStringLiteral("2"));
+    EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
+    ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 2);
+    EXPECT_EQ(StoredNumbers(doc.dataSet, 1), (std::vector<double>{1912, 1913}));
+    const std::vector<double> temp = StoredNumbers(doc.dataSet, 2);
+    ASSERT_EQ(temp.size(), 2u);
+    EXPECT_EQ(static_cast<float>(temp[0]), 49.9f);
+    EXPECT_EQ(static_cast<float>(temp[1]), 52.3f);
 }
 
 // A tab file taken as fixed columns: under the ruler each tab shows as one mark, one column, so
