@@ -19,7 +19,7 @@ Lines (tab-separated; a double is given by float.hex() so that it reads back bit
      float. width = digits before the point of the widest end ('%.*f'), a sign when an end is
      negative, the decimals and the point; capped.
   M  hex  dat  dbf
-     Doubles near a half of their 15th digit for a variable of 7 decimals whose .dat field has
+     Doubles near a half of their 15th digit, of 8 ... 1000, for a variable of 7 decimals whose .dat field has
      room for 15 digits (18 characters) and whose dBase field holds 7 decimals. dat/dbf: 1 when
      the file's text leaves out digits held. The .dat text has the 15 digits ('%.14e' laid out
      in fixed form), the .dbf text '%.7f'.
@@ -159,10 +159,15 @@ def main():
     # Doubles near the half of their 15th digit: the nearest double to a 16-digit decimal
     # ending in 5, and its neighbours.
     count_dat = count_dbf = 0
-    for k in range(40):
+    # Where a double's last bit is widest against its 15th digit (8 ... 10, 64 ... 100,
+    # 512 ... 1000) reading a text back tips most often.
+    for k in range(60):
         digits = "%015d5" % (123456789012345 + 7919 * k * 1000003 % 876543210987654)
-        base = float(Decimal("0." + digits))
-        for x in (math.nextafter(base, -1.0), base, math.nextafter(base, 2.0)):
+        whole = ("8", "9", "7", "9", "6", "9")[k % 6]
+        point = 1 + k % 3
+        digits = whole + digits[1:]
+        base = float(Decimal(digits[:point] + "." + digits[point:]))
+        for x in (math.nextafter(base, -math.inf), base, math.nextafter(base, math.inf)):
             dat_text = "%.*f" % (max(7, -(Decimal("%.14e" % x).normalize().as_tuple().exponent)),
                                  Decimal("%.14e" % x))
             dat_few = fewer(dat_text, len(dat_text.split(".")[1]), x, 7, True)
@@ -170,6 +175,11 @@ def main():
             count_dat += dat_few
             count_dbf += dbf_few
             print("M\t%s\t%d\t%d" % (x.hex(), int(dat_few), int(dbf_few)))
+    # Values whose 15 digits the dBase field's 7 decimals hold: float noise, few decimals.
+    for x in (0.30000000000000004, 12.5, 98.7654321, 100.0 + 0.1 + 0.2, 999.9999999):
+        dbf_text, dbf_few = field(x, 7, 7, 18, True)
+        count_dbf += dbf_few
+        print("M\t%s\t0\t%d" % (x.hex(), int(dbf_few)))
     print("N\t%d\t%d" % (count_dat, count_dbf))
 
 
