@@ -31,8 +31,9 @@ bool IsTextKind(int kind) {
 }
 
 bool HasByteBeyondAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    unsigned char high = 0;
+    for (const char c : bytes) high |= static_cast<unsigned char>(c);
+    return (high & 0x80) != 0;
 }
 
 // A column file may be (re)written where nothing stands, or over a writable regular file.
@@ -310,9 +311,14 @@ int AsciiExport::WriteCases(ExportOutput& out) {
             if (comma_) {
                 // Comma-separated fields are not counted: the file is UTF-8, as text files
                 // are here.
-                utf8Line_.clear();
-                AppendCp1252AsUtf8(utf8Line_, line_);
-                out.Write(utf8Line_);
+                // A line of ASCII is the same in both.
+                if (!HasByteBeyondAscii(line_)) {
+                    out.Write(line_);
+                } else {
+                    utf8Line_.clear();
+                    AppendCp1252AsUtf8(utf8Line_, line_);
+                    out.Write(utf8Line_);
+                }
             } else {
                 // Fixed fields stay in the stored bytes, one per character, so that a reader
                 // counting bytes and one counting characters find the same columns.

@@ -97,9 +97,39 @@ Digits DigitsOf(std::string_view text) {
     return r;
 }
 
-bool SameDigits(const Digits& a, const Digits& b) {
-    return !a.overflow && !b.overflow && a.n == b.n && a.negative == b.negative &&
-           a.last == b.last && std::equal(a.d, a.d + a.n, b.d);
+// The digits of a text in the exponent form std::to_chars writes ("-1.2345e-07", "5e-324").
+Digits ScientificDigits(std::string_view text) {
+    Digits r;
+    const char* c = text.data();
+    const char* end = c + text.size();
+    if (c < end && *c == '-') {
+        r.negative = true;
+        ++c;
+    }
+    for (; c < end && *c != 'e'; ++c) {
+        if (*c == '.') continue;
+        if (r.n == kDigitsRoom) {
+            r.overflow = true;
+            return r;
+        }
+        r.d[r.n++] = *c;
+    }
+    int exponent = 0;
+    if (c < end) {
+        ++c;  // 'e'
+        const bool minus = c < end && *c == '-';
+        if (c < end && (*c == '-' || *c == '+')) ++c;
+        for (; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+        if (minus) exponent = -exponent;
+    }
+    while (r.n > 0 && r.d[r.n - 1] == '0') --r.n;
+    r.last = exponent - (r.n - 1);
+    if (r.n == 0 || r.d[0] == '0') {  // zero ("0e+00")
+        r.n = 0;
+        r.last = 0;
+        r.negative = false;
+    }
+    return r;
 }
 
 // "%.*f" as std::to_chars writes it, correctly rounded, without a sign on a value that rounds
@@ -122,13 +152,10 @@ Digits Rounded(double value, int significant, int* place) {
     char buf[64];
     const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
                                  significant - 1);
-    const std::string_view text(buf, static_cast<std::size_t>(r.ptr - buf));
-    int exponent = 0;
-    const std::size_t e = text.find('e');
-    std::from_chars(text.data() + e + 1 + (text[e + 1] == '+' ? 1 : 0),
-                    text.data() + text.size(), exponent);
-    if (place) *place = exponent - (significant - 1);
-    return DigitsOf(text);
+    const Digits digits = ScientificDigits(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    // The place of the last digit kept, zeros included: the first digit's less the others.
+    if (place) *place = (digits.n > 0 ? digits.Lead() : 0) - (significant - 1);
+    return digits;
 }
 
 // The digits a value holds as the data set keeps it: a double its 15 significant digits; a
@@ -146,10 +173,11 @@ Digits HeldDigits(double value, int decimals, bool doublePrecision, int* place) 
     return r;
 }
 
-// The text keeps every digit held: it reaches the last place held, or what it leaves out of
-// them is zeros. Digits compared, never a text read back (whose rounding tips near a half).
-bool KeepsHeld(std::string_view text, int textPlace, const Digits& held, int heldPlace) {
-    return textPlace <= heldPlace || SameDigits(DigitsOf(text), held);
+// A text rounded at `textPlace` keeps every digit held (the value rounded at `heldPlace`):
+// it reaches the last place held, or what it leaves out of them is zeros, and then it is the
+// same number. Digits compared, never a text read back (whose rounding tips near a half).
+bool KeepsHeld(int textPlace, const Digits& held, int heldPlace) {
+    return textPlace <= heldPlace || held.n == 0 || held.last >= textPlace;
 }
 
 // Significant places of a fixed text with `decimals` decimals: from its first non-zero digit
@@ -167,19 +195,23 @@ int SignificantPlaces(std::string_view fixed, int decimals) {
 
 // Digits laid out in fixed form with `decimals` decimals (at least the digits' own).
 int LayOutFixed(char* out, const Digits& v, int decimals) {
-    int size = 0;
-    if (v.negative) out[size++] = '-';
-    const int lead = v.n > 0 ? v.Lead() : 0;
-    const auto digitAt = [&v](int place) {
-        const int k = v.Lead() - place;
-        return v.n > 0 && k >= 0 && k < v.n ? v.d[k] : '0';
-    };
-    for (int place = std::max(lead, 0); place >= 0; --place) out[size++] = digitAt(place);
-    if (decimals > 0) {
-        out[size++] = '.';
-        for (int place = -1; place >= -decimals; --place) out[size++] = digitAt(place);
+    char* o = out;
+    if (v.negative) *o++ = '-';
+    const int lead = v.n > 0 ? v.Lead() : -1;
+    // Digit k of the run stands at place lead - k; places without one are zeros.
+    int k = 0;
+    if (lead < 0) {
+        *o++ = '0';
+    } else {
+        for (int place = lead; place >= 0; --place) *o++ = k < v.n ? v.d[k++] : '0';
     }
-    return size;
+    if (decimals > 0) {
+        *o++ = '.';
+        int place = -1;
+        for (; place > lead && place >= -decimals; --place) *o++ = '0';
+        for (; place >= -decimals; --place) *o++ = k < v.n ? v.d[k++] : '0';
+    }
+    return static_cast<int>(o - out);
 }
 
 // Digits in the exponent form of the C library, no zeros at the end ("2.98004e+10",
@@ -378,7 +410,7 @@ void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
             continue;
         }
         const std::string_view t = shorter.View(n);
-        if (SignificantPlaces(t, kf) >= keep || KeepsHeld(t, -kf, held, heldPlace)) {
+        if (SignificantPlaces(t, kf) >= keep || KeepsHeld(-kf, held, heldPlace)) {
             out.Set(t);
             return;
         }
@@ -419,7 +451,7 @@ void FormatFieldNumber(NumberChars& out, double value, int fieldDecimals, int de
     if (SignificantPlaces(t, fd) >= (doublePrecision ? kDoubleDigits : kFloatDigits)) return;
     int heldPlace = 0;
     const Digits held = HeldDigits(value, own, doublePrecision, &heldPlace);
-    out.fewerDigits = !KeepsHeld(t, -fd, held, heldPlace);
+    out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);
 }
 
 void FormatCsvDouble(NumberChars& out, double value, int decimals, int room) {
@@ -436,7 +468,7 @@ void FormatCsvDouble(NumberChars& out, double value, int decimals, int room) {
     const auto r = std::to_chars(shortest, shortest + sizeof shortest, value,
                                  std::chars_format::scientific);
     const std::string_view s(shortest, static_cast<std::size_t>(r.ptr - shortest));
-    const Digits digits = DigitsOf(s);
+    const Digits digits = ScientificDigits(s);
     const int k = std::max(std::clamp(decimals, 0, kMostDecimals), -digits.last);
     if (FixedLength(digits, k) <= std::clamp(room, 1, kExportNumberRoom - 1)) {
         out.size = LayOutFixed(out.text, digits, k);
