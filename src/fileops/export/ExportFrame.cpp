@@ -158,6 +158,55 @@ Digits Rounded(double value, int significant, int* place) {
     return digits;
 }
 
+// Digits rounded to the place p. False, with the digits unchanged, when they end in exactly a
+// half there: the digits are themselves a rounding of the value, which alone settles a half.
+bool RoundAt(Digits& v, int p) {
+    if (v.overflow) return false;
+    if (v.n == 0 || v.last >= p) return true;
+    const int keep = v.Lead() - p + 1;  // digits at places p and above
+    if (keep < 0) {
+        v.n = 0;
+        v.last = 0;
+        v.negative = false;
+        return true;
+    }
+    const char first = v.d[keep];      // the first digit dropped (keep < n as last < p)
+    const bool rest = keep + 1 < v.n;  // a non-zero digit after it (no zeros end the digits)
+    if (first == '5' && !rest) return false;
+    const bool up = first >= '5';  // an exact half has returned above
+    v.n = keep;
+    v.last = p;
+    if (up) {
+        int k = keep - 1;
+        while (k >= 0 && v.d[k] == '9') v.d[k--] = '0';
+        if (k >= 0) {
+            ++v.d[k];
+        } else {
+            // 999 -> 1000: one digit more in front.
+            std::memmove(v.d + 1, v.d, static_cast<std::size_t>(std::min(v.n, kDigitsRoom - 1)));
+            v.d[0] = '1';
+            v.n = std::min(v.n + 1, kDigitsRoom);
+        }
+    }
+    while (v.n > 0 && v.d[v.n - 1] == '0') {
+        --v.n;
+        ++v.last;
+    }
+    if (v.n == 0) {
+        v.last = 0;
+        v.negative = false;
+    }
+    return true;
+}
+
+// At most the place of a value's first digit (one less near a power of ten): |value| is at
+// least 2^(e-1).
+int LeadAtLeast(double value) {
+    int e = 0;
+    std::frexp(value, &e);
+    return static_cast<int>(std::floor((e - 1) * 0.30102999566398120));
+}
+
 // The digits a value holds as the data set keeps it: a double its 15 significant digits; a
 // float the text at its variable's decimals, of which its 7 significant digits count.
 Digits HeldDigits(double value, int decimals, bool doublePrecision, int* place) {
@@ -178,6 +227,18 @@ Digits HeldDigits(double value, int decimals, bool doublePrecision, int* place) 
 // same number. Digits compared, never a text read back (whose rounding tips near a half).
 bool KeepsHeld(int textPlace, const Digits& held, int heldPlace) {
     return textPlace <= heldPlace || held.n == 0 || held.last >= textPlace;
+}
+
+int LayOutFixed(char* out, const Digits& v, int decimals);
+
+// "%.*f" of a double made from its 15 significant digits, which decide it where they reach
+// the decimals and what they leave out is not exactly a half (rounded once, as the value
+// itself). 0 where the value itself must be formatted.
+int FixedFromHeld(char* out, const Digits& held, int heldPlace, int decimals) {
+    if (-decimals < heldPlace) return 0;
+    Digits r = held;
+    if (!RoundAt(r, -decimals)) return 0;
+    return LayOutFixed(out, r, decimals);
 }
 
 // Significant places of a fixed text with `decimals` decimals: from its first non-zero digit
@@ -381,16 +442,22 @@ void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
     // as many as its 15 digits need, laid out from those digits. Either text keeps every
     // digit held (a float's are its text at its decimals).
     int k = d;
-    int size = FixedChars(out.text, value, d);
-    const int whole = size - (d > 0 ? d + 1 : 0);
-    if (doublePrecision && SignificantPlaces(out.View(size), d) < keep) {
+    int size = 0;
+    if (!doublePrecision || LeadAtLeast(value) + d + 1 >= keep) {
+        // The decimals hold every digit the variable keeps.
+        size = FixedChars(out.text, value, d);
+    } else {
         held = HeldDigits(value, d, true, &heldPlace);
         haveHeld = true;
         if (-held.last > d) {
             k = -held.last;
             size = k <= kMostDecimals ? LayOutFixed(out.text, held, k) : 0;
+        } else {
+            size = FixedFromHeld(out.text, held, heldPlace, d);
+            if (size == 0) size = FixedChars(out.text, value, d);
         }
     }
+    const int whole = size > 0 ? size - (k > 0 ? k + 1 : 0) : WholeLength(held);
     if (fits(size)) {
         out.size = size;
         return;
@@ -440,15 +507,27 @@ void FormatFieldNumber(NumberChars& out, double value, int fieldDecimals, int de
     }
     if (value == 0) value = 0.0;
     const int fd = std::clamp(fieldDecimals, 0, 99);
+    const int own = std::clamp(decimals, 0, kMostDecimals);
+    if (doublePrecision && LeadAtLeast(value) + fd + 1 < kDoubleDigits) {
+        // Fewer places than a double keeps: its 15 digits make the text and tell what it
+        // leaves out.
+        int heldPlace = 0;
+        const Digits held = HeldDigits(value, own, true, &heldPlace);
+        int size = FixedFromHeld(out.text, held, heldPlace, fd);
+        if (size == 0) size = FixedChars(out.text, value, fd);
+        if (size == 0 || size > width) return;
+        out.size = size;
+        out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);
+        return;
+    }
     const int size = FixedChars(out.text, value, fd);
     if (size == 0 || size > width) return;
     out.size = size;
-    const int own = std::clamp(decimals, 0, kMostDecimals);
     // A float at its own decimals, or a text of as many places as the variable keeps, keeps
     // every digit; a shorter one is compared digit by digit with what the data set holds.
     if (!doublePrecision && fd >= own) return;
-    const std::string_view t = out.View(size);
-    if (SignificantPlaces(t, fd) >= (doublePrecision ? kDoubleDigits : kFloatDigits)) return;
+    if (SignificantPlaces(out.View(size), fd) >= (doublePrecision ? kDoubleDigits : kFloatDigits))
+        return;
     int heldPlace = 0;
     const Digits held = HeldDigits(value, own, doublePrecision, &heldPlace);
     out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);

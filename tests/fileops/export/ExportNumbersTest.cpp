@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <charconv>
+#include <cmath>
 #include <fstream>
 #include <map>
 
@@ -90,6 +91,39 @@ TEST(ExportNumbers, DbaseFieldCountsOnlyDigitsLeftOut) {
         EXPECT_EQ(n.text, f.at(5));
         EXPECT_EQ(n.fewerDigits, f.at(6) == "1");
     }
+}
+
+// A dBase field of a double is made from the value's 15 digits where they decide it: the
+// text is still the C library's "%.*f" of the value, for values of every size and halves of
+// every decimal (x.xx5 written in binary lies on either side of its half).
+TEST(ExportNumbers, DbaseFieldIsTheFixedTextOfTheValue) {
+    std::uint64_t state = 88172645463325252ull;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        return state;
+    };
+    int checked = 0;
+    for (int k = 0; k < 40000; ++k) {
+        const int decimals = static_cast<int>(next() % 10);
+        const int digits = 1 + static_cast<int>(next() % 17);
+        // A whole number of `digits` digits, ending in 5 one time in four, scaled down.
+        long long mantissa = static_cast<long long>(next() % 100000000000000000ull);
+        for (int cut = 17 - digits; cut > 0; --cut) mantissa /= 10;
+        if (next() % 4 == 0) mantissa = mantissa / 10 * 10 + 5;
+        const int scale = static_cast<int>(next() % 24) - 4;
+        double x = static_cast<double>(mantissa) / std::pow(10.0, scale);
+        if (next() % 2) x = -x;
+        std::string want = CFormat("%.*f", decimals, x);
+        if (want.front() == '-' && want.find_first_not_of("0.", 1) == std::string::npos)
+            want.erase(0, 1);
+        const ExportNumber n = ExportFieldNumber(x, decimals, decimals, 40, true);
+        if (want.size() > 40) continue;
+        ++checked;
+        ASSERT_EQ(n.text, want) << Exact(x) << " decimals " << decimals;
+    }
+    EXPECT_GT(checked, 30000);
 }
 
 // Fields of ranges whose text carries into one more digit, and of doubles whose range the
