@@ -6,6 +6,7 @@
 // Meant for one core (taskset); TABULOR_BENCH_CASES sets another number of cases (a short run
 // under callgrind).
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -38,7 +39,8 @@ int Cases() {
 struct ExportData {
     ExportData(const std::string& tag, bool doubles) : dir("export-" + tag) {
         ok = Make(doubles);
-        out = std::filesystem::temp_directory_path() / ("tabulor-bench-out-" + tag);
+        out = std::filesystem::temp_directory_path() /
+              ("tabulor-bench-out-" + tag + "-" + std::to_string(::getpid()));
         std::filesystem::create_directories(out);
     }
     ~ExportData() {
@@ -120,7 +122,10 @@ void RunExport(benchmark::State& state, ExportData* d, Format format) {
             AsciiExport writer;
             result = writer.Export(d->f, path, format == Format::Csv ? 1 : 0);
         }
-        if (result != 1) return state.SkipWithError("the export failed");
+        if (result != 1) {
+            const std::string why = "the export failed: " + reporter.Last();
+            return state.SkipWithError(why.c_str());
+        }
         state.PauseTiming();
         std::error_code ec;
         std::filesystem::remove(path, ec);
