@@ -1,6 +1,7 @@
 #include "fileops/export/AsciiExport.h"
 
 #include <algorithm>
+#include <cstring>
 #include <system_error>
 
 #include "datastore/CaseOrder.h"
@@ -30,8 +31,9 @@ bool IsTextKind(int kind) {
 }
 
 bool HasByteBeyondAscii(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    unsigned char high = 0;
+    for (const char c : bytes) high |= static_cast<unsigned char>(c);
+    return (high & 0x80) != 0;
 }
 
 // A column file may be (re)written where nothing stands, or over a writable regular file.
@@ -55,6 +57,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
     beyondAscii_ = false;
     columnUtf8_ = false;
     changes_ = {};
+    changes_.fields = !comma_;
     ExportProgress prog(progress);
     prog_ = &prog;
     bool ok = false;
@@ -220,30 +223,34 @@ fs::path AsciiExport::ChooseColumnPath() const {
 }
 
 void AsciiExport::PutNumber(double value, int i, bool doublePrecision) {
-    const float code = HeaderMissingCode(*dataSet_);
-    if (IsExportMissing(value, code)) {
+    if (IsExportMissing(value, missingCode_)) {
         if (comma_) line_ += ' ';
         return;
     }
-    const int field = comma_ ? std::max(widths_[i], doublePrecision ? kDoubleFieldCap
-                                                                     : kFloatFieldCap)
-                             : widths_[i];
-    const ExportNumber number = ExportNumberText(value, list_[i].width, field, doublePrecision);
-    if (number.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
+    if (comma_ && doublePrecision) {
+        // No field to fit: the double as it reads back.
+        FormatCsvDouble(number_, value, list_[i].width, std::max(widths_[i], kDoubleFieldCap));
+    } else {
+        // A float's text at its decimals is what it holds; in the comma-separated file it has
+        // at least the room of the widest float field.
+        const int field = comma_ ? std::max(widths_[i], kFloatFieldCap) : widths_[i];
+        FormatExportNumber(number_, value, list_[i].width, field, doublePrecision);
+    }
+    if (number_.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
     // A value wider than its field in every form (outside the recorded range) is left missing
-    // and counted: a field of stars reads as 0 or stops other programs.
-    if (number.text.empty()) {
-        ++changes_.tooWide;
+    // and counted by variable: a field of stars reads as 0 or stops other programs.
+    if (number_.size == 0) {
+        CountTooWide(changes_, *dataSet_, list_[i], i, case_);
         if (comma_) line_ += ' ';
         return;
     }
     if (comma_) {
-        line_ += number.text;
+        line_.append(number_.text, static_cast<std::size_t>(number_.size));
         return;
     }
-    const std::size_t start = static_cast<std::size_t>(starts_[i]);
-    const std::size_t width = static_cast<std::size_t>(widths_[i]);
-    line_.replace(start + width - number.text.size(), number.text.size(), number.text);
+    const std::size_t end = static_cast<std::size_t>(starts_[i] + widths_[i]);
+    std::memcpy(line_.data() + end - static_cast<std::size_t>(number_.size), number_.text,
+                static_cast<std::size_t>(number_.size));
 }
 
 void AsciiExport::PutTextValue(const char* text, int i) {
@@ -293,6 +300,7 @@ int AsciiExport::WriteCases(ExportOutput& out) {
     DataSetFile& f = *dataSet_;
     const std::int32_t n = f.header.NumCases();
     const bool physical = IsInOriginalOrder(f) == 1;
+    missingCode_ = HeaderMissingCode(f);
     for (std::int32_t s = 1; s <= n; s += kExportBlockCases) {
         const std::int32_t last = std::min(s + kExportBlockCases - 1, n);
         if (!block.Read(f, s, last, physical)) return 0;
@@ -303,9 +311,14 @@ int AsciiExport::WriteCases(ExportOutput& out) {
             if (comma_) {
                 // Comma-separated fields are not counted: the file is UTF-8, as text files
                 // are here.
-                utf8Line_.clear();
-                AppendCp1252AsUtf8(utf8Line_, line_);
-                out.Write(utf8Line_);
+                // A line of ASCII is the same in both.
+                if (!HasByteBeyondAscii(line_)) {
+                    out.Write(line_);
+                } else {
+                    utf8Line_.clear();
+                    AppendCp1252AsUtf8(utf8Line_, line_);
+                    out.Write(utf8Line_);
+                }
             } else {
                 // Fixed fields stay in the stored bytes, one per character, so that a reader
                 // counting bytes and one counting characters find the same columns.

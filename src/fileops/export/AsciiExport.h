@@ -81,6 +81,8 @@ private:
     std::vector<int> widths_;
     int lineLength_ = 0;
     std::int32_t case_ = 0;  // the logical case being written
+    float missingCode_ = 0;  // the header's missing code
+    NumberChars number_;     // the text of the value being written
     bool comma_ = false;
     bool quiet_ = false;  // the export was cancelled, or its failure said already
     bool beyondAscii_ = false;  // the fixed-field pair holds a byte above 127

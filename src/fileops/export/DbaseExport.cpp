@@ -106,9 +106,8 @@ void DbaseExport::FillDescriptor(const VarInfo& v, DbaseFieldDescriptor& d, int&
         length = ExportFieldWidth(v, decimals, mark, v.kind == 4 ? 20 : 13);
         // A capped field keeps the whole digits of the range and gives up decimals; its
         // descriptor says how many it has room for, and every value is written with them.
-        const int whole = ExportWidth(v, 0, mark, 0);  // digits and sign
-        if (decimals > 0 && whole + 1 + decimals > length)
-            decimals = std::max(0, length - whole - 1);
+        while (decimals > 0 && ExportWholeWidth(v, decimals, mark) + 1 + decimals > length)
+            --decimals;
     } else if (v.kind == 5 || v.kind == 6) {
         decimals = v.width;
         type = 'F';
@@ -176,19 +175,20 @@ int DbaseExport::WriteHeader(ExportOutput& out) {
 }
 
 void DbaseExport::PutFloatValue(double value, int i, bool doublePrecision) {
-    if (IsExportMissing(value, HeaderMissingCode(*dataSet_))) return;
-    const ExportNumber number = ExportFieldNumber(value, fieldDecimals_[i], ownDecimals_[i],
-                                                  widths_[i], doublePrecision);
-    const std::size_t width = static_cast<std::size_t>(widths_[i]);
-    const std::size_t start = static_cast<std::size_t>(starts_[i]);
-    // A value wider than its field (outside the recorded range) is left blank (missing) and
-    // counted: a field of stars reads as 0 or stops other programs.
-    if (number.text.empty()) {
-        ++changes_.tooWide;
+    if (IsExportMissing(value, missingCode_)) return;
+    FormatFieldNumber(number_, value, fieldDecimals_[i], ownDecimals_[i], widths_[i],
+                      doublePrecision);
+    // A value wider than its field (outside the recorded range, or beyond the widest field)
+    // is left blank (missing) and counted by variable: a field of stars reads as 0 or stops
+    // other programs.
+    if (number_.size == 0) {
+        CountTooWide(changes_, *dataSet_, list_[i], i, case_);
         return;
     }
-    if (number.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
-    record_.replace(start + width - number.text.size(), number.text.size(), number.text);
+    if (number_.fewerDigits) CountFewerDigits(changes_, *dataSet_, list_[i], i, case_);
+    const std::size_t end = static_cast<std::size_t>(starts_[i] + widths_[i]);
+    std::memcpy(record_.data() + end - static_cast<std::size_t>(number_.size), number_.text,
+                static_cast<std::size_t>(number_.size));
 }
 
 void DbaseExport::PutTextValue(const char* text, int i) {
@@ -226,6 +226,7 @@ int DbaseExport::WriteRecords(ExportOutput& out) {
     const std::int32_t n = f.header.NumCases();
     const bool physical = IsInOriginalOrder(f) == 1;
     const int count = static_cast<int>(list_.size());
+    missingCode_ = HeaderMissingCode(f);
     for (std::int32_t s = 1; s <= n; s += kExportBlockCases) {
         const std::int32_t last = std::min(s + kExportBlockCases - 1, n);
         if (!block.Read(f, s, last, physical)) return 0;

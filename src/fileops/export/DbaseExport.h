@@ -68,6 +68,8 @@ private:
     std::vector<int> widths_;
     int recordLength_ = 1;
     std::int32_t case_ = 0;  // the logical case being written
+    float missingCode_ = 0;  // the header's missing code
+    NumberChars number_;     // the text of the value being written
     bool writeFailed_ = false;
 };
 

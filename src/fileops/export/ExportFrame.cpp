@@ -1,7 +1,10 @@
 #include "fileops/export/ExportFrame.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -41,80 +44,308 @@ bool IsNegativeEnd(float x, float missingMark) {
 
 constexpr int kMostDecimals = 100;
 
-// "%.*f" without a sign on a value that rounds to zero ("-0.00" is "0.00").
-std::string Fixed(double value, int decimals) {
-    std::string s = FormatFixed(value, decimals);
-    if (s.front() == '-' && s.find_first_not_of("0.", 1) == std::string::npos) s.erase(0, 1);
-    return s;
+// A number's text as a run of digits and the place of the last one (value = digits x
+// 10^last), leading and trailing zeros left out: two texts of one value, fixed or exponent
+// form, give the same digits. Zero has none. Only short runs are compared (a value's 15
+// digits, or a text with fewer places than those); a longer one is marked.
+constexpr int kDigitsRoom = 48;
+struct Digits {
+    char d[kDigitsRoom];
+    int n = 0;
+    int last = 0;
+    bool negative = false;
+    bool overflow = false;
+    int Lead() const { return last + n - 1; }  // the place of the first digit (n > 0)
+};
+
+Digits DigitsOf(std::string_view text) {
+    Digits r;
+    std::size_t i = 0;
+    if (i < text.size() && text[i] == '-') {
+        r.negative = true;
+        ++i;
+    }
+    int after = 0;  // digits after the point, leading zeros included
+    bool point = false;
+    int exponent = 0;
+    for (; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '.') {
+            point = true;
+        } else if (c == 'e' || c == 'E') {
+            const char* from = text.data() + i + 1;
+            if (from < text.data() + text.size() && *from == '+') ++from;
+            std::from_chars(from, text.data() + text.size(), exponent);
+            break;
+        } else {
+            if (point) ++after;
+            if (r.n == 0 && c == '0') continue;
+            if (r.n == kDigitsRoom) {
+                r.overflow = true;
+                return r;
+            }
+            r.d[r.n++] = c;
+        }
+    }
+    int trailing = 0;
+    while (r.n > 0 && r.d[r.n - 1] == '0') {
+        --r.n;
+        ++trailing;
+    }
+    r.last = r.n == 0 ? 0 : exponent - after + trailing;
+    if (r.n == 0) r.negative = false;
+    return r;
 }
 
-// Digits of a fixed text from its first non-zero one on.
-int SignificantDigits(const std::string& fixed) {
+// The digits of a text in the exponent form std::to_chars writes ("-1.2345e-07", "5e-324").
+Digits ScientificDigits(std::string_view text) {
+    Digits r;
+    const char* c = text.data();
+    const char* end = c + text.size();
+    if (c < end && *c == '-') {
+        r.negative = true;
+        ++c;
+    }
+    for (; c < end && *c != 'e'; ++c) {
+        if (*c == '.') continue;
+        if (r.n == kDigitsRoom) {
+            r.overflow = true;
+            return r;
+        }
+        r.d[r.n++] = *c;
+    }
+    int exponent = 0;
+    if (c < end) {
+        ++c;  // 'e'
+        const bool minus = c < end && *c == '-';
+        if (c < end && (*c == '-' || *c == '+')) ++c;
+        for (; c < end; ++c) exponent = exponent * 10 + (*c - '0');
+        if (minus) exponent = -exponent;
+    }
+    while (r.n > 0 && r.d[r.n - 1] == '0') --r.n;
+    r.last = exponent - (r.n - 1);
+    if (r.n == 0 || r.d[0] == '0') {  // zero ("0e+00")
+        r.n = 0;
+        r.last = 0;
+        r.negative = false;
+    }
+    return r;
+}
+
+// "%.*f" as std::to_chars writes it, correctly rounded, without a sign on a value that rounds
+// to zero ("-0.00" is "0.00"). The length; 0 when the buffer is too small.
+int FixedChars(char* out, double value, int decimals) {
+    const auto r = std::to_chars(out, out + kExportNumberRoom, value, std::chars_format::fixed,
+                                 decimals);
+    if (r.ec != std::errc()) return 0;
+    int size = static_cast<int>(r.ptr - out);
+    const auto zero = [](char c) { return c == '0' || c == '.'; };
+    if (out[0] == '-' && std::all_of(out + 1, out + size, zero)) {
+        std::memmove(out, out + 1, static_cast<std::size_t>(size - 1));
+        --size;
+    }
+    return size;
+}
+
+// The value rounded to `significant` significant digits, and the place the rounding kept.
+Digits Rounded(double value, int significant, int* place) {
+    char buf[64];
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::scientific,
+                                 significant - 1);
+    const Digits digits = ScientificDigits(std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)));
+    // The place of the last digit kept, zeros included: the first digit's less the others.
+    if (place) *place = (digits.n > 0 ? digits.Lead() : 0) - (significant - 1);
+    return digits;
+}
+
+// Digits rounded to the place p. False, with the digits unchanged, when they end in exactly a
+// half there: the digits are themselves a rounding of the value, which alone settles a half.
+bool RoundAt(Digits& v, int p) {
+    if (v.overflow) return false;
+    if (v.n == 0 || v.last >= p) return true;
+    const int keep = v.Lead() - p + 1;  // digits at places p and above
+    if (keep < 0) {
+        v.n = 0;
+        v.last = 0;
+        v.negative = false;
+        return true;
+    }
+    const char first = v.d[keep];      // the first digit dropped (keep < n as last < p)
+    const bool rest = keep + 1 < v.n;  // a non-zero digit after it (no zeros end the digits)
+    if (first == '5' && !rest) return false;
+    const bool up = first >= '5';  // an exact half has returned above
+    v.n = keep;
+    v.last = p;
+    if (up) {
+        int k = keep - 1;
+        while (k >= 0 && v.d[k] == '9') v.d[k--] = '0';
+        if (k >= 0) {
+            ++v.d[k];
+        } else {
+            // 999 -> 1000: one digit more in front.
+            std::memmove(v.d + 1, v.d, static_cast<std::size_t>(std::min(v.n, kDigitsRoom - 1)));
+            v.d[0] = '1';
+            v.n = std::min(v.n + 1, kDigitsRoom);
+        }
+    }
+    while (v.n > 0 && v.d[v.n - 1] == '0') {
+        --v.n;
+        ++v.last;
+    }
+    if (v.n == 0) {
+        v.last = 0;
+        v.negative = false;
+    }
+    return true;
+}
+
+// At most the place of a value's first digit (one less near a power of ten): |value| is at
+// least 2^(e-1).
+int LeadAtLeast(double value) {
+    int e = 0;
+    std::frexp(value, &e);
+    return static_cast<int>(std::floor((e - 1) * 0.30102999566398120));
+}
+
+// The digits a value holds as the data set keeps it: a double its 15 significant digits; a
+// float the text at its variable's decimals, of which its 7 significant digits count.
+Digits HeldDigits(double value, int decimals, bool doublePrecision, int* place) {
+    int p = 0;
+    Digits r = Rounded(value, doublePrecision ? kDoubleDigits : kFloatDigits, &p);
+    if (!doublePrecision && p < -decimals) {
+        char buf[kExportNumberRoom];
+        const int size = FixedChars(buf, value, decimals);
+        r = DigitsOf(std::string_view(buf, static_cast<std::size_t>(size)));
+        p = -decimals;
+    }
+    if (place) *place = p;
+    return r;
+}
+
+// A text rounded at `textPlace` keeps every digit held (the value rounded at `heldPlace`):
+// it reaches the last place held, or what it leaves out of them is zeros, and then it is the
+// same number. Digits compared, never a text read back (whose rounding tips near a half).
+bool KeepsHeld(int textPlace, const Digits& held, int heldPlace) {
+    return textPlace <= heldPlace || held.n == 0 || held.last >= textPlace;
+}
+
+int LayOutFixed(char* out, const Digits& v, int decimals);
+
+// "%.*f" of a double made from its 15 significant digits, which decide it where they reach
+// the decimals and what they leave out is not exactly a half (rounded once, as the value
+// itself). 0 where the value itself must be formatted.
+int FixedFromHeld(char* out, const Digits& held, int heldPlace, int decimals) {
+    if (-decimals < heldPlace) return 0;
+    Digits r = held;
+    if (!RoundAt(r, -decimals)) return 0;
+    return LayOutFixed(out, r, decimals);
+}
+
+// Significant places of a fixed text with `decimals` decimals: from its first non-zero digit
+// to its last digit (0 for a text of zeros).
+int SignificantPlaces(std::string_view fixed, int decimals) {
     const std::size_t first = fixed.find_first_of("123456789");
-    if (first == std::string::npos) return 0;
-    return static_cast<int>(std::count_if(fixed.begin() + static_cast<std::ptrdiff_t>(first),
-                                          fixed.end(), [](char c) { return c >= '0' && c <= '9'; }));
-}
-
-int DecimalsOf(const std::string& fixed) {
+    if (first == std::string_view::npos) return 0;
     const std::size_t point = fixed.find('.');
-    return point == std::string::npos ? 0 : static_cast<int>(fixed.size() - point - 1);
+    const int lead = point == std::string_view::npos
+                         ? static_cast<int>(fixed.size() - first) - 1
+                         : first < point ? static_cast<int>(point - first) - 1
+                                         : -static_cast<int>(first - point);
+    return lead + decimals + 1;
 }
 
-// The exponent form with `digits` significant digits, the zeros that end them dropped
-// ("2.98004e+10", "1e-05").
-std::string TrimmedExponent(double value, int digits) {
-    std::string s = FormatExponent(value, digits - 1);
-    const std::size_t e = s.find('e');
-    if (e == std::string::npos) return s;
-    std::size_t end = e;
-    while (end > 0 && s[end - 1] == '0') --end;
-    if (end > 0 && s[end - 1] == '.') --end;
-    return s.substr(0, end) + s.substr(e);
+// Digits laid out in fixed form with `decimals` decimals (at least the digits' own).
+int LayOutFixed(char* out, const Digits& v, int decimals) {
+    char* o = out;
+    if (v.negative) *o++ = '-';
+    const int lead = v.n > 0 ? v.Lead() : -1;
+    // Digit k of the run stands at place lead - k; places without one are zeros.
+    int k = 0;
+    if (lead < 0) {
+        *o++ = '0';
+    } else {
+        for (int place = lead; place >= 0; --place) *o++ = k < v.n ? v.d[k++] : '0';
+    }
+    if (decimals > 0) {
+        *o++ = '.';
+        int place = -1;
+        for (; place > lead && place >= -decimals; --place) *o++ = '0';
+        for (; place >= -decimals; --place) *o++ = k < v.n ? v.d[k++] : '0';
+    }
+    return static_cast<int>(o - out);
 }
 
-// The text reads back within half a unit of the `digits`-th significant digit of `reference`.
-bool Keeps(const std::string& text, double reference, int digits) {
-    const std::optional<double> x = ParseDouble(text);
-    if (!x) return false;
-    if (*x == reference) return true;
-    if (reference == 0 || !std::isfinite(reference)) return false;
-    const double unit =
-        std::pow(10.0, std::floor(std::log10(std::fabs(reference))) - (digits - 1));
-    return std::fabs(*x - reference) <= 0.5 * unit * (1 + 1e-9);
+// Digits in the exponent form of the C library, no zeros at the end ("2.98004e+10",
+// "1e-05").
+int LayOutExponent(char* out, const Digits& v) {
+    int size = 0;
+    if (v.negative) out[size++] = '-';
+    out[size++] = v.n > 0 ? v.d[0] : '0';
+    if (v.n > 1) {
+        out[size++] = '.';
+        for (int k = 1; k < v.n; ++k) out[size++] = v.d[k];
+    }
+    const int e = v.n > 0 ? v.Lead() : 0;
+    out[size++] = 'e';
+    out[size++] = e < 0 ? '-' : '+';
+    const int a = e < 0 ? -e : e;
+    if (a < 10) out[size++] = '0';
+    const auto r = std::to_chars(out + size, out + size + 4, a);
+    return static_cast<int>(r.ptr - out);
 }
 
-// Which variables lost digits, how many values and since which case.
-std::string FewerDigitsNote(const std::map<int, ExportChanges::FewerDigits>& lost) {
-    const auto cases = [](const ExportChanges::FewerDigits& v) {
+int WholeLength(const Digits& v) {
+    return (v.negative ? 1 : 0) + (v.n > 0 ? std::max(v.Lead(), 0) + 1 : 1);
+}
+
+int FixedLength(const Digits& v, int decimals) {
+    return WholeLength(v) + (decimals > 0 ? decimals + 1 : 0);
+}
+
+// One kind of change by variable: how many values and since which case. `one` and `many`
+// read with a count and a name, `several` with a total and a count of variables.
+std::string ByVariableNote(const std::vector<ExportChanges::ByVariable>& counts, const char* one,
+                           const char* many, const char* several) {
+    const auto cases = [](const ExportChanges::ByVariable& v) {
         return v.values == 1 ? CFormat("case %d", static_cast<int>(v.firstCase))
                              : CFormat("first: case %d", static_cast<int>(v.firstCase));
     };
-    if (lost.size() == 1) {
-        const ExportChanges::FewerDigits& v = lost.begin()->second;
-        return v.values == 1
-                   ? CFormat("1 value of %s was written with fewer digits than the data set "
-                             "holds, as many as its field takes (%s).",
-                             v.name.c_str(), cases(v).c_str())
-                   : CFormat("%lld values of %s were written with fewer digits than the data set "
-                             "holds, as many as its field takes (%s).",
-                             static_cast<long long>(v.values), v.name.c_str(), cases(v).c_str());
-    }
     long long total = 0;
-    for (const auto& [entry, v] : lost) total += v.values;
-    std::string note = CFormat(
-        "%lld values of %d variables were written with fewer digits than the data set holds, as "
-        "many as their fields take: ",
-        total, static_cast<int>(lost.size()));
+    std::size_t variables = 0;
+    const ExportChanges::ByVariable* only = nullptr;
+    for (const auto& v : counts) {
+        if (v.values == 0) continue;
+        total += v.values;
+        ++variables;
+        only = &v;
+    }
+    if (variables == 0) return {};
+    if (variables == 1)
+        return only->values == 1
+                   ? CFormat(one, only->name.c_str(), cases(*only).c_str())
+                   : CFormat(many, static_cast<long long>(only->values), only->name.c_str(),
+                             cases(*only).c_str());
+    std::string note = CFormat(several, total, static_cast<int>(variables));
     std::size_t shown = 0;
-    for (const auto& [entry, v] : lost) {
+    for (const auto& v : counts) {
+        if (v.values == 0) continue;
         if (shown == kNamesShown) break;
         note += (shown++ > 0 ? ", " : "") + v.name +
                 CFormat(" %lld (%s)", static_cast<long long>(v.values), cases(v).c_str());
     }
-    if (shown < lost.size())
-        note += CFormat(" and %d more", static_cast<int>(lost.size() - shown));
+    if (shown < variables) note += CFormat(" and %d more", static_cast<int>(variables - shown));
     return note + ".";
+}
+
+void Count(std::vector<ExportChanges::ByVariable>& counts, DataSetFile& f, const VarInfo& v,
+           int entry, std::int32_t caseNumber) {
+    const auto at = static_cast<std::size_t>(entry);
+    if (counts.size() <= at) counts.resize(at + 1);
+    ExportChanges::ByVariable& c = counts[at];
+    if (c.values++ == 0) {
+        GetVarName(f, v.number, c.name);
+        c.firstCase = caseNumber;
+    }
 }
 
 }  // namespace
@@ -159,83 +390,199 @@ int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
     return cap > 0 ? std::min(width, cap) : width;
 }
 
+int ExportWholeWidth(const VarInfo& v, int decimals, float rangeMissing) {
+    const int spec = ExportWidth(v, 0, rangeMissing, 0);  // digits and sign by the rule
+    const bool isDouble = v.kind == static_cast<int>(StorageKind::Float64);
+    const int d = std::clamp(decimals, 0, kMostDecimals);
+    int digits = 0;
+    for (const float x : {v.minimum, v.maximum}) {
+        if (x == rangeMissing || IsMissing(x) || !std::isfinite(x)) continue;
+        double bound = std::fabs(static_cast<double>(x));
+        if (isDouble) {
+            // The largest double whose nearest float is this end: half-way to the next float.
+            const float next = std::nextafter(std::fabs(x), std::numeric_limits<float>::infinity());
+            if (std::isfinite(next)) bound += (static_cast<double>(next) - bound) / 2;
+        }
+        char text[kExportNumberRoom];
+        const int size = FixedChars(text, bound, d);
+        digits = std::max(digits, size - (d > 0 ? d + 1 : 0));
+    }
+    const bool sign = IsNegativeEnd(v.minimum, rangeMissing) || IsNegativeEnd(v.maximum, rangeMissing);
+    return std::max(spec, digits + (sign ? 1 : 0));
+}
+
 int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
     // A range end that is missing or not finite says nothing of the values' width.
     const auto missing = [&](float x) {
         return x == rangeMissing || IsMissing(x) || !std::isfinite(x);
     };
     if (cap > 0 && (missing(v.minimum) || missing(v.maximum))) return cap;
-    return ExportWidth(v, decimals, rangeMissing, cap);
+    const int width = ExportWholeWidth(v, decimals, rangeMissing) +
+                      (decimals > 0 ? decimals + 1 : 0);
+    return cap > 0 ? std::min(width, cap) : width;
 }
 
-ExportNumber ExportNumberText(double value, int decimals, int width, bool doublePrecision) {
+void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
+                        bool doublePrecision) {
+    out.size = 0;
+    out.fewerDigits = false;
     const int d = std::clamp(decimals, 0, kMostDecimals);
-    const auto fits = [width](const std::string& s) {
-        return width >= 0 && s.size() <= static_cast<std::size_t>(width);
-    };
+    const auto fits = [width](int size) { return size > 0 && size <= width; };
     if (!std::isfinite(value)) {
-        std::string text = FormatNumber(value, d, width);
-        return {fits(text) ? std::move(text) : std::string()};
+        const std::string text = FormatNumber(value, d, width);
+        if (fits(static_cast<int>(text.size()))) out.Set(text);
+        return;
     }
     if (value == 0) value = 0.0;  // no sign on -0.0
     const int keep = doublePrecision ? kDoubleDigits : kFloatDigits;
-    std::string want = Fixed(value, d);
-    // A double is measured against itself; a float against its own decimals, which are what
-    // its variable says it holds.
-    const double reference = doublePrecision ? value : ParseDouble(want).value_or(value);
-    const auto kept = [&](const std::string& text) { return Keeps(text, reference, keep); };
-    if (doublePrecision && SignificantDigits(want) < keep && !kept(want)) {
-        // The decimals round away digits the double holds: more of them, the zeros after
-        // the variable's own decimals dropped. log10 may land one off near a power of ten.
-        const int needed = keep - 1 - static_cast<int>(std::floor(std::log10(std::fabs(value))));
-        for (int extra = 0; extra < 2; ++extra) {
-            want = Fixed(value, std::clamp(needed + extra, d, kMostDecimals));
-            if (SignificantDigits(want) >= keep) break;
+    Digits held;
+    int heldPlace = 0;
+    bool haveHeld = false;
+    // The variable's decimals; a double whose decimals round away digits it holds takes more,
+    // as many as its 15 digits need, laid out from those digits. Either text keeps every
+    // digit held (a float's are its text at its decimals).
+    int k = d;
+    int size = 0;
+    if (!doublePrecision || LeadAtLeast(value) + d + 1 >= keep) {
+        // The decimals hold every digit the variable keeps.
+        size = FixedChars(out.text, value, d);
+    } else {
+        held = HeldDigits(value, d, true, &heldPlace);
+        haveHeld = true;
+        if (-held.last > d) {
+            k = -held.last;
+            size = k <= kMostDecimals ? LayOutFixed(out.text, held, k) : 0;
+        } else {
+            size = FixedFromHeld(out.text, held, heldPlace, d);
+            if (size == 0) size = FixedChars(out.text, value, d);
         }
-        while (DecimalsOf(want) > d && want.back() == '0') want.pop_back();
-        if (want.back() == '.') want.pop_back();
     }
-    if (fits(want)) return {want, !kept(want)};
-    // Too wide: fewer decimals while the digits the variable keeps stay.
-    std::string fallback;  // the most decimals that fit, not below the variable's own
-    for (int k = DecimalsOf(want) - 1; k >= 0; --k) {
-        std::string shorter = Fixed(value, k);
-        if (!fits(shorter)) continue;
-        if (SignificantDigits(shorter) >= keep || kept(shorter))
-            return {shorter, !kept(shorter)};
-        // Fewer decimals only lose more.
-        if (k >= d) fallback = std::move(shorter);
+    const int whole = size > 0 ? size - (k > 0 ? k + 1 : 0) : WholeLength(held);
+    if (fits(size)) {
+        out.size = size;
+        return;
+    }
+    if (!haveHeld) held = HeldDigits(value, d, doublePrecision, &heldPlace);
+    // Too wide: the most decimals that fit, fewer than wanted, when they keep what it holds;
+    // else the exponent form with the digits held; else, with fewer digits, the most decimals
+    // that fit down to the variable's own.
+    NumberChars fallback;
+    int kf = std::min({k - 1, kMostDecimals, width - whole - 1});
+    if (kf < 0 && whole <= width) kf = 0;
+    while (kf >= 0) {
+        NumberChars shorter;
+        const int n = FixedChars(shorter.text, value, kf);
+        if (!fits(n)) {
+            --kf;  // a carry made it one longer
+            continue;
+        }
+        const std::string_view t = shorter.View(n);
+        if (SignificantPlaces(t, kf) >= keep || KeepsHeld(-kf, held, heldPlace)) {
+            out.Set(t);
+            return;
+        }
+        if (kf >= d) fallback.Set(t);
         break;
     }
-    std::string exponent = TrimmedExponent(value, keep);
-    if (fits(exponent)) return {exponent, !kept(exponent)};
-    if (!fallback.empty()) return {fallback, !kept(fallback)};
-    return {};
+    const Digits exponentDigits = doublePrecision ? held : Rounded(value, keep, nullptr);
+    const int e = LayOutExponent(out.text, exponentDigits);
+    if (fits(e)) {
+        out.size = e;
+        return;
+    }
+    if (fallback.size > 0) {
+        out.Set(fallback.View(fallback.size));
+        out.fewerDigits = true;
+    }
+}
+
+void FormatFieldNumber(NumberChars& out, double value, int fieldDecimals, int decimals,
+                       int width, bool doublePrecision) {
+    out.size = 0;
+    out.fewerDigits = false;
+    if (!std::isfinite(value)) {
+        const std::string text = FormatNumber(value, 0, width);
+        if (width >= 0 && text.size() <= static_cast<std::size_t>(width)) out.Set(text);
+        return;
+    }
+    if (value == 0) value = 0.0;
+    const int fd = std::clamp(fieldDecimals, 0, 99);
+    const int own = std::clamp(decimals, 0, kMostDecimals);
+    if (doublePrecision && LeadAtLeast(value) + fd + 1 < kDoubleDigits) {
+        // Fewer places than a double keeps: its 15 digits make the text and tell what it
+        // leaves out.
+        int heldPlace = 0;
+        const Digits held = HeldDigits(value, own, true, &heldPlace);
+        int size = FixedFromHeld(out.text, held, heldPlace, fd);
+        if (size == 0) size = FixedChars(out.text, value, fd);
+        if (size == 0 || size > width) return;
+        out.size = size;
+        out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);
+        return;
+    }
+    const int size = FixedChars(out.text, value, fd);
+    if (size == 0 || size > width) return;
+    out.size = size;
+    // A float at its own decimals, or a text of as many places as the variable keeps, keeps
+    // every digit; a shorter one is compared digit by digit with what the data set holds.
+    if (!doublePrecision && fd >= own) return;
+    if (SignificantPlaces(out.View(size), fd) >= (doublePrecision ? kDoubleDigits : kFloatDigits))
+        return;
+    int heldPlace = 0;
+    const Digits held = HeldDigits(value, own, doublePrecision, &heldPlace);
+    out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);
+}
+
+void FormatCsvDouble(NumberChars& out, double value, int decimals, int room) {
+    out.size = 0;
+    out.fewerDigits = false;
+    if (!std::isfinite(value)) {
+        out.Set(FormatNumber(value, 0, 0));
+        return;
+    }
+    if (value == 0) value = 0.0;
+    // The shortest digits that read back as the same double, once; the variable's decimals
+    // when they hold them, in fixed form while that is no longer than the room.
+    char shortest[64];
+    const auto r = std::to_chars(shortest, shortest + sizeof shortest, value,
+                                 std::chars_format::scientific);
+    const std::string_view s(shortest, static_cast<std::size_t>(r.ptr - shortest));
+    const Digits digits = ScientificDigits(s);
+    const int k = std::max(std::clamp(decimals, 0, kMostDecimals), -digits.last);
+    if (FixedLength(digits, k) <= std::clamp(room, 1, kExportNumberRoom - 1)) {
+        out.size = LayOutFixed(out.text, digits, k);
+        return;
+    }
+    out.Set(s);
+}
+
+ExportNumber ExportNumberText(double value, int decimals, int width, bool doublePrecision) {
+    NumberChars n;
+    FormatExportNumber(n, value, decimals, width, doublePrecision);
+    return {std::string(n.View(n.size)), n.fewerDigits};
 }
 
 ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, int width,
                                bool doublePrecision) {
-    if (value == 0) value = 0.0;
-    std::string text = std::isfinite(value) ? Fixed(value, std::clamp(fieldDecimals, 0, 99))
-                                            : FormatNumber(value, 0, width);
-    if (width < 0 || text.size() > static_cast<std::size_t>(width)) return {};
-    if (!std::isfinite(value)) return {text};
-    const double reference =
-        doublePrecision
-            ? value
-            : ParseDouble(Fixed(value, std::clamp(decimals, 0, kMostDecimals))).value_or(value);
-    const bool kept = Keeps(text, reference, doublePrecision ? kDoubleDigits : kFloatDigits);
-    return {std::move(text), !kept};
+    NumberChars n;
+    FormatFieldNumber(n, value, fieldDecimals, decimals, width, doublePrecision);
+    return {std::string(n.View(n.size)), n.fewerDigits};
+}
+
+std::string ExportCsvDoubleText(double value, int decimals, int room) {
+    NumberChars n;
+    FormatCsvDouble(n, value, decimals, room);
+    return std::string(n.View(n.size));
+}
+
+void CountTooWide(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
+                  std::int32_t caseNumber) {
+    Count(changes.tooWide, f, v, entry, caseNumber);
 }
 
 void CountFewerDigits(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
                       std::int32_t caseNumber) {
-    const auto [it, added] = changes.fewerDigits.try_emplace(entry);
-    if (added) {
-        GetVarName(f, v.number, it->second.name);
-        it->second.firstCase = caseNumber;
-    }
-    ++it->second.values;
+    Count(changes.fewerDigits, f, v, entry, caseNumber);
 }
 
 std::string ExportChangesNote(const ExportChanges& changes) {
@@ -257,16 +604,33 @@ std::string ExportChangesNote(const ExportChanges& changes) {
           "%d open-ended text variables were left out");
     names(changes.dropped, "1 open-ended text variable holds \"dropped\" in place of its texts",
           "%d open-ended text variables hold \"dropped\" in place of their texts");
-    if (!note.empty() && changes.tooWide > 0) note += "\r\n";
-    if (changes.tooWide == 1)
-        note += "1 number was too wide for its field and was written as missing.";
-    else if (changes.tooWide > 1)
-        note += CFormat("%d numbers were too wide for their fields and were written as missing.",
-                        changes.tooWide);
-    if (!changes.fewerDigits.empty()) {
+    const auto byVariable = [&note](const std::string& part) {
+        if (part.empty()) return;
         if (!note.empty()) note += "\r\n";
-        note += FewerDigitsNote(changes.fewerDigits);
-    }
+        note += part;
+    };
+    byVariable(ByVariableNote(
+        changes.tooWide,
+        "1 number of %s was too wide for its field and was written as missing (%s).",
+        "%lld numbers of %s were too wide for its field and were written as missing (%s).",
+        "%lld numbers of %d variables were too wide for their fields and were written as "
+        "missing: "));
+    if (changes.fields)
+        byVariable(ByVariableNote(
+            changes.fewerDigits,
+            "1 value of %s was written with fewer digits than the data set holds, as many as its "
+            "field takes (%s).",
+            "%lld values of %s were written with fewer digits than the data set holds, as many as "
+            "its field takes (%s).",
+            "%lld values of %d variables were written with fewer digits than the data set holds, "
+            "as many as their fields take: "));
+    else
+        byVariable(ByVariableNote(
+            changes.fewerDigits,
+            "1 value of %s was written with fewer digits than the data set holds (%s).",
+            "%lld values of %s were written with fewer digits than the data set holds (%s).",
+            "%lld values of %d variables were written with fewer digits than the data set "
+            "holds: "));
     const auto add = [&note](int n, const char* one, const char* many) {
         if (n <= 0) return;
         if (!note.empty()) note += "\r\n";

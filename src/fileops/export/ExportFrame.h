@@ -3,9 +3,9 @@
 // through which the writers read every case in logical order.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
-#include <map>
 #include <span>
 #include <string>
 #include <string_view>
@@ -54,9 +54,17 @@ float RangeMissingMark(const DataSetFile& f);
 // the minimum and maximum, the decimals, a sign and a point; capped at `cap` (0 = no cap).
 int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap);
 
-// The field of a numeric variable in the dBase and fixed-field files: ExportWidth, but the
-// cap itself when the minimum or the maximum is missing, since nothing then bounds the values
-// (a field of one digit would lose them all).
+// The digits before the point and the sign that every value of the variable's range takes at
+// `decimals` decimals: a range end's text may carry into one more digit (9.996 is "10.00"),
+// and a double's range is kept as the 32-bit float nearest to it, which may lie below the
+// value it stands for (1e12 is kept as 999999995904), so its ends are widened to the most
+// they may stand for. At least ExportWidth's digits and sign.
+int ExportWholeWidth(const VarInfo& v, int decimals, float rangeMissing);
+
+// The field of a numeric variable in the dBase and fixed-field files: room for every value of
+// its range at its decimals (ExportWholeWidth, the decimals and the point), capped; the cap
+// itself when the minimum or the maximum is missing, since nothing then bounds the values (a
+// field of one digit would lose them all).
 int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap);
 
 // A number's text in its field, and whether it lost digits the data set holds.
@@ -65,22 +73,53 @@ struct ExportNumber {
     bool fewerDigits = false;  // see ExportNumberText
 };
 
-// A value of a variable with `decimals` decimals as the text files write it, in a field of
-// `width` characters: "%.*f" with the decimals; a double whose decimals round away digits it
-// holds takes more decimals, up to the 15 significant digits a double keeps (zeros beyond the
-// decimals dropped), as the worksheet and portable files keep them. A text too wide for the
-// field loses decimals while it keeps the digits its variable keeps (15 for a double, 7 for a
-// float), then takes the exponent form with those digits (zeros at its end dropped), and, for
-// a double, at last as many decimals as fit down to its own. No text when none of these fits.
-// fewerDigits: the text is off by more than half a unit of the last digit its variable keeps,
-// of the stored value for a double, of its "%.*f" text for a float.
+// Room for any number text the exports make: the widest double in fixed form with the most
+// decimals a variable takes.
+inline constexpr int kExportNumberRoom = 448;
+
+// A number's text made in place, as the writers put it into their lines.
+struct NumberChars {
+    char text[kExportNumberRoom];
+    int size = 0;  // 0: no form of the value fits the field
+    bool fewerDigits = false;
+    std::string_view View(int n) const { return {text, static_cast<std::size_t>(n)}; }
+    std::string_view View() const { return View(size); }
+    void Set(std::string_view t) {
+        size = static_cast<int>(std::min<std::size_t>(t.size(), kExportNumberRoom));
+        std::copy_n(t.data(), size, text);
+    }
+};
+
+// A value of a variable with `decimals` decimals as the fixed-field file writes it, in a field
+// of `width` characters: "%.*f" with the decimals; a double whose decimals round away digits
+// it holds takes more decimals, up to the 15 significant digits a double keeps (zeros beyond
+// the decimals dropped), as the worksheet and portable files keep them. A text too wide for
+// the field loses decimals while it keeps the digits its variable keeps (15 for a double, 7
+// for a float), then takes the exponent form with those digits (zeros at its end dropped),
+// and, for a double, at last as many decimals as fit down to its own. No text when none of
+// these fits. The form is chosen from the value's digits and made once (a second time only
+// for a value too wide for its field).
+// fewerDigits: the text leaves out a non-zero digit of those its variable keeps: of the
+// stored value's 15 significant digits for a double, of the 7 of its text at its decimals for
+// a float. Digits are compared, never a text read back.
+void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
+                        bool doublePrecision);
 ExportNumber ExportNumberText(double value, int decimals, int width, bool doublePrecision);
 
 // A dBase number field: exactly the descriptor's `fieldDecimals` decimals, so that the
 // descriptor describes every field, or no text when that is too wide. fewerDigits as above,
 // a float compared with its text at its variable's own `decimals`.
+void FormatFieldNumber(NumberChars& out, double value, int fieldDecimals, int decimals,
+                       int width, bool doublePrecision);
 ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, int width,
                                bool doublePrecision);
+
+// A double in the comma-separated file, which has no fields: the shortest text that reads
+// back as the same double, in fixed form with at least the variable's decimals while that is
+// at most `room` characters, else in the exponent form ("1e-300", "1.7976931348623157e+308").
+// It never loses a digit.
+void FormatCsvDouble(NumberChars& out, double value, int decimals, int room);
+std::string ExportCsvDoubleText(double value, int decimals, int room);
 
 // What an export had to change so that other programs read its file: numbers too wide for
 // their field (written as missing) or written with fewer digits than the data set holds, texts
@@ -93,23 +132,30 @@ ExportNumber ExportFieldNumber(double value, int fieldDecimals, int decimals, in
 struct ExportChanges {
     std::vector<std::string> leftOut;  // names of the open-ended texts not in the file
     std::vector<std::string> dropped;  // names of those written as "dropped" in every case
-    int tooWide = 0;
     int textsChanged = 0;
     int multiResponse = 0;
     int earlyDates = 0;
     int shortCells = 0;
     int plainLetters = 0;  // texts whose accented letters the portable file wrote plain
-    // Values written with fewer digits than the data set holds (ExportNumber::fewerDigits), by
-    // the variable's place in the writer's list.
-    struct FewerDigits {
+    // Values of one variable the export changed, how many and since which case.
+    struct ByVariable {
         std::string name;
         std::int64_t values = 0;
         std::int32_t firstCase = 0;
     };
-    std::map<int, FewerDigits> fewerDigits;
+    // By the variable's place in the writer's list (entries without values are not counted):
+    // numbers too wide for their field in every form, written as missing, and numbers written
+    // with fewer digits than the data set holds (ExportNumber::fewerDigits).
+    std::vector<ByVariable> tooWide;
+    std::vector<ByVariable> fewerDigits;
+    // The file gives its numbers fields (dBase, fixed fields): a number with fewer digits has
+    // as many as its field takes.
+    bool fields = true;
 };
-// Counts a value of list entry `entry` (variable `v`) in logical case `caseNumber` written
-// with fewer digits than the data set holds.
+// Counts a value of list entry `entry` (variable `v`) in logical case `caseNumber`, too wide
+// for its field or written with fewer digits than the data set holds.
+void CountTooWide(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
+                  std::int32_t caseNumber);
 void CountFewerDigits(ExportChanges& changes, DataSetFile& f, const VarInfo& v, int entry,
                       std::int32_t caseNumber);
 // The note on them for the closing message ("" when nothing changed).

@@ -69,7 +69,8 @@ TEST_F(DbaseExportTest, FieldsAndRecordsFollowTheVariables) {
     // room for its two decimals in a field of 9: both are told.
     const std::string leftOut =
         "\r\n\r\n1 open-ended text variable was left out (this export writes fixed-width texts "
-        "only): NOTES.\r\n1 number was too wide for its field and was written as missing.";
+        "only): NOTES.\r\n1 number of WIDE was too wide for its field and was written as missing "
+        "(case 1).";
     EXPECT_EQ(reporter.Texts(), std::vector<std::string>{kDbaseSavedMessage + leftOut});
 }
 

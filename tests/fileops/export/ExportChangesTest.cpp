@@ -43,7 +43,8 @@ protected:
 
 TEST_F(ExportChangesTest, TooWideNumbersAreMissingWithOneNote) {
     const std::string note =
-        "2 numbers were too wide for their fields and were written as missing.";
+        "2 numbers of TEMP were too wide for its field and were written as missing (first: "
+        "case 2).";
     {
         SCOPED_TRACE("dBase");
         DbaseExport writer;

@@ -430,7 +430,8 @@ TEST_F(OtherReadersTest, PythonReadsTheDbaseWorksheetAndTextFiles) {
               (std::vector<std::vector<std::string>>{{"N:7.0"}, {"NA"}, {"NA"}, {"NA"}}));
     ASSERT_EQ(wideMessages_->size(), 1u);
     EXPECT_NE(wideMessages_->front().find(
-                  "2 numbers were too wide for their fields and were written as missing."),
+                  "2 numbers of TEMP were too wide for its field and were written as missing "
+                  "(first: case 2)."),
               std::string::npos)
         << wideMessages_->front();
 }
