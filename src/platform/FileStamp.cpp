@@ -15,6 +15,7 @@ namespace tb {
 namespace {
 
 std::map<fs::path, std::pair<std::uint64_t, std::uint64_t>> g_injected;
+bool g_noBirth = false;
 
 fs::path Resolved(const fs::path& path) {
     std::error_code ec;
@@ -61,6 +62,7 @@ FileStamp StampOf(const fs::path& path) {
     FileStamp s;
     if (!StatxStamp(path, s)) return FileStamp{};
     s.present = true;
+    if (g_noBirth) s.born = false, s.birthSec = s.birthNsec = 0;
     if (!g_injected.empty()) {
         if (const auto it = g_injected.find(Resolved(path)); it != g_injected.end()) {
             s.dev = it->second.first;
@@ -78,6 +80,10 @@ bool StillTheStampedFile(const fs::path& stampedPath, const FileStamp& then, con
     if (there.present && there.dev == now.dev && there.ino == now.ino) return true;
     return now.size == then.size && now.mtimeSec == then.mtimeSec &&
            now.mtimeNsec == then.mtimeNsec;
+}
+
+void InjectNoTimeOfBirth(bool none) {
+    g_noBirth = none;
 }
 
 void InjectFileIdentity(const fs::path& path, std::uint64_t dev, std::uint64_t ino) {

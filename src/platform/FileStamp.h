@@ -42,4 +42,8 @@ bool StillTheStampedFile(const std::filesystem::path& stampedPath, const FileSta
 // hands a removed file's inode to the next new file (an empty path clears every one given).
 void InjectFileIdentity(const std::filesystem::path& path, std::uint64_t dev, std::uint64_t ino);
 
+// Test hook: every stamp taken as on a file system that keeps no time of birth (false: as the
+// file system has it).
+void InjectNoTimeOfBirth(bool none);
+
 }  // namespace tb

@@ -9,6 +9,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <new>
 #include <span>
 #include <string_view>
@@ -24,6 +25,7 @@ namespace tb {
 namespace {
 
 fs::path g_markFolder;
+std::function<void()> g_betweenMarks;
 
 std::string PathMarkName(const fs::path& canonical) {
     const std::string& text = canonical.native();
@@ -142,6 +144,10 @@ bool ReadRecord(int fd, const FileStamp& named, fs::path& holder, FileStamp& the
 }
 
 }  // namespace
+
+void InjectBetweenFileMarks(std::function<void()> step) {
+    g_betweenMarks = std::move(step);
+}
 
 void SetInUseMarkFolder(const fs::path& folder) {
     g_markFolder = folder;
@@ -291,12 +297,19 @@ void InUseMark::FileReplaced() {
         MarkIdentity(file);  // the same file, as this program left it
         return;
     }
+    // The new file's mark is taken before the old one is let go: in between, a program that
+    // opens the new file by another name of its folder finds it held.
+    Lock taken;
+    const fs::path folder = InUseMarkFolder();
+    const bool held = !folder.empty() &&
+                      LockMarkFile(folder / IdentityMarkName(file), taken, &file) == Take::Held;
+    if (g_betweenMarks) g_betweenMarks();
     Unlock(identity_);
     marked_ = {};
-    const fs::path folder = InUseMarkFolder();
-    if (!folder.empty() &&
-        LockMarkFile(folder / IdentityMarkName(file), identity_, &file) == Take::Held)
-        MarkIdentity(file);
+    if (!held) return;
+    identity_ = std::move(taken);
+    taken.fd = -1;
+    MarkIdentity(file);
 }
 
 void InUseMark::Release() {

@@ -19,6 +19,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "platform/FileStamp.h"
@@ -80,6 +81,10 @@ std::filesystem::path CanonicalDataSetPath(const std::filesystem::path& path);
 // the default). Made 0700 on first use.
 void SetInUseMarkFolder(const std::filesystem::path& folder);
 std::filesystem::path InUseMarkFolder();
+
+// Test hook: run inside FileReplaced after the new file's mark is taken and before the old
+// file's is let go (empty: nothing).
+void InjectBetweenFileMarks(std::function<void()> step);
 
 // Removes the mark files that no running program holds (left by programs that were killed);
 // run at start-up. Returns the number removed.

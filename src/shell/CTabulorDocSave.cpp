@@ -75,6 +75,9 @@ int CTabulorDoc::SaveDataSet() {
         return 0;
     }
     KeepSaveTarget(target);
+    // Its writes are in the saved file now: a view opened after the save (Define & Edit
+    // Variables notes the writes it finds) must not count them as a change again.
+    dataSet.modified = 0;
     // The data set now lives at the target; without a working copy it is read from there.
     if (!dataSet.workingCopy) dataSet.file.Open(target, BinFile::Mode::Read);
     return 1;

@@ -405,6 +405,59 @@ TEST_F(CUGDataViewTest, RefusedNumberKeepsTheStoredValueOnEveryWayOut) {
     }
 }
 
+// A value refused as it is left with Down (letters in a number, a number too long for its
+// field; in a case, in the last case, in the next case's new row): the cell keeps the keys, in
+// edit with the refused text (a too-long number emptied) to be mended; the cell below is not
+// entered and no value is written. (Leaving the new row makes it a case, as any move does.)
+TEST_F(CUGDataViewTest, DownAfterARefusedValueKeepsTheCell) {
+    struct Case {
+        const char* name;
+        const char* sample;
+        const char* option;
+        int col, row;  // row -1: the new row of a next-case run
+        const char* typed;
+        const char* kept;  // the edit's text afterwards
+    };
+    const std::vector<Case> cases = {
+        {"letters, a case", "TITANIC.tb4", "All Cases", 0, 3, "x", "x"},
+        {"letters, the last case", "TITANIC.tb4", "All Cases", 0, 2200, "2x", "2x"},
+        {"letters, the new row", "TITANIC.tb4", "Next Case", 0, -1, "x", "x"},
+        {"too long, a case", "STATES.tb4", "All Cases", kLifeExpCol, 10, "123456.78", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        delete view;
+        view = nullptr;
+        task.reset();
+        OpenSample(c.sample);
+        StartTask(14, c.option);
+        DataGrid* g = view->Grid();
+        const int row = c.row >= 0 ? c.row : task->state.rows - 1;
+        const std::int32_t cases = doc.dataSet.header.NumCases();
+        const std::string below = Cell(c.col, row + 1);
+        const std::vector<std::uint8_t> before = WorkBytes();
+        reporter.Clear();
+        ASSERT_EQ(g->StartEditAt(c.col, row, 0), 0);
+        g->Editor()->selectAll();
+        QTest::keyClicks(g->Editor(), c.typed);
+        QTest::keyClick(g->Editor(), Qt::Key_Down);
+        QApplication::processEvents();
+        EXPECT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+        EXPECT_EQ(reporter.Entries().at(0).buttons, MsgButtons::Ok);
+        EXPECT_EQ(g->GetCurrentCol(), c.col);
+        EXPECT_EQ(g->GetCurrentRow(), row);
+        ASSERT_NE(g->Editor(), nullptr);
+        EXPECT_TRUE(g->Editor()->hasFocus());
+        EXPECT_EQ(g->Editor()->text().toStdString(), c.kept);
+        EXPECT_EQ(Cell(c.col, row + 1), below);
+        if (c.row >= 0) {
+            EXPECT_EQ(doc.dataSet.header.NumCases(), cases);
+            EXPECT_EQ(WorkBytes(), before);
+        }
+        g->EndEdit(false);
+    }
+}
+
 // Rekey: Return on a cell opens the next one blank, to be typed again. Saving or leaving the
 // run while that cell is open and untyped asks nothing about it and writes nothing.
 TEST_F(CUGDataViewTest, RekeyUntypedCellAsksNothing) {

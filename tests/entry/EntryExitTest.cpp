@@ -388,5 +388,52 @@ TEST_F(EntryExitTest, AfterAnExitGivenUpARecodeLeftOutOfTheRunUpdatesAtTheNextLe
     }
 }
 
+// A value typed into the grid and saved with Ctrl+S; then Define & Edit Variables, and back to
+// the menu: nothing changed since the save, so Save is not offered, the exit asks nothing and
+// the data set on disk is the file saved. A value typed after the save is asked about.
+TEST_F(EntryExitTest, ASavedRunLeftForAnotherTaskAsksToSaveOnlyAfterAChange) {
+    constexpr int kCmdDefineVariables = 32794;
+    const fs::path data = dir / "TITANIC.tb4";
+    for (const bool typedAfter : {false, true}) {
+        SCOPED_TRACE(typedAfter ? "a value typed after the save" : "nothing typed after it");
+        doc.ShowTask(1);  // the menu, as the program starts
+        DataGrid* g = StartGrid(kIdEntryGridRadio);
+        ASSERT_NE(g, nullptr);
+        Type(g, 0, 7, "2");
+        ASSERT_TRUE(doc.IsModified());
+        reporter.Clear();
+        g->setFocus();
+        QTest::keyClick(frame.get(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_FALSE(doc.IsModified()) << reporter.Last();
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{"File Saved."});
+        const std::vector<char> saved = Bytes(data);
+        if (typedAfter) Type(g, 0, 8, "1");
+
+        reporter.Clear();
+        EXPECT_TRUE(frame->ExecuteCommand(kCmdDefineVariables));
+        QApplication::processEvents();
+        EXPECT_NE(frame->CurrentView(), dynamic_cast<PanelView*>(g->parentWidget()));
+        EXPECT_TRUE(frame->ExecuteCommand(kCmdReturnToMenu));
+        QApplication::processEvents();
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{});
+        EXPECT_EQ(doc.IsModified(), typedAfter);
+        EXPECT_EQ(frame->CommandStateOf(kCmdFileSave).enabled, typedAfter);
+        EXPECT_EQ(Bytes(data), saved);
+
+        reporter.Script({MsgAnswer::Cancel});
+        EXPECT_EQ(frame->close(), !typedAfter);
+        if (typedAfter) {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Last(), "Save changes to TITANIC.tb4?");
+        } else {
+            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{});
+        }
+        EXPECT_EQ(Bytes(data), saved);
+        if (!typedAfter) frame->show();
+        StartAgain();
+    }
+}
+
 }  // namespace
 }  // namespace tb::test

@@ -54,7 +54,11 @@ fs::path FileMark() {
 
 class InUseMarkTest : public ::testing::Test {
 protected:
-    void TearDown() override { test::ClearInjectedFailures(); }
+    void TearDown() override {
+        test::ClearInjectedFailures();
+        InjectNoTimeOfBirth(false);
+        InjectBetweenFileMarks({});
+    }
     test::ScratchDir dir;
 };
 
@@ -263,6 +267,94 @@ TEST_F(InUseMarkTest, ACopyKeepingTheTimesIsNotTheFileMarked) {
         InjectFileIdentity({}, 0, 0);
         for (const fs::path& p : {held, other}) fs::remove(p);
     }
+}
+
+// Where the file system keeps no time of birth, the file found by the mark's number is the
+// data set while its name still leads to it or while it is unchanged; a new file given the
+// number of the removed data set, or the data set moved and then rewritten, is not.
+TEST_F(InUseMarkTest, WithoutATimeOfBirthTheNameOrAnUnchangedFileTells) {
+    const fs::path held = dir / "HELD.tb4", other = dir / "OTHER.tb4";
+    struct Row {
+        const char* name;
+        std::function<void()> make;  // gives `other` its name
+        bool stillHeld;
+    };
+    const std::vector<Row> rows = {
+        {"moved", [&] { fs::rename(held, other); }, true},
+        {"rewritten in place, found by a second name",
+         [&] {
+             fs::create_hard_link(held, other);
+             std::ofstream(held, std::ios::binary | std::ios::app) << " and more";
+         },
+         true},
+        {"moved and rewritten in place",
+         [&] {
+             fs::rename(held, other);
+             std::ofstream(other, std::ios::binary | std::ios::app) << " and more";
+         },
+         false},
+        {"a new file given the number of the removed data set",
+         [&] {
+             const FileStamp was = StampOf(held);
+             fs::remove(held);
+             WriteText(other, "an unrelated file");
+             InjectFileIdentity(other, was.dev, was.ino);
+         },
+         false},
+    };
+    InjectNoTimeOfBirth(true);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteText(held, "the data set another program holds");
+        SetTimes(held, 1700000000, 250000000);
+        InUseMark holder;
+        ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
+        const FileStamp marked = StampOf(held);
+        ASSERT_FALSE(marked.born);
+        row.make();
+        ASSERT_EQ(StampOf(other).ino, marked.ino);
+        InUseMark second;
+        EXPECT_EQ(second.TakeFor(other),
+                  row.stillHeld ? InUseMark::Take::InUse : InUseMark::Take::Held);
+        EXPECT_EQ(holder.Covers(other), row.stillHeld);
+        second.Release();
+        holder.Release();
+        InjectFileIdentity({}, 0, 0);
+        for (const fs::path& p : {held, other}) fs::remove(p);
+    }
+}
+
+// The holder's save renames a new file over the data set. A second program opening it through
+// another name of its folder (a bind mount, a share mounted twice: here a hard link in another
+// folder) while the holder moves its file mark on is told it is held, at the moment between
+// the new file's mark and the old one's release as after both; the old file's mark is gone.
+TEST_F(InUseMarkTest, ASaveTakesTheNewFilesMarkBeforeLettingGoOfTheOld) {
+    const fs::path held = dir / "HELD.tb4", mirror = dir / "mirror";
+    WriteText(held, "the data set this program holds");
+    InUseMark holder;
+    ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
+    const fs::path oldMark = FileMark();
+    ASSERT_FALSE(oldMark.empty());
+    WriteText(dir / "incoming", "the data set as this program saved it");
+    fs::rename(dir / "incoming", held);
+    fs::create_directory(mirror);
+    fs::create_hard_link(held, mirror / "HELD.tb4");
+
+    std::vector<InUseMark::Take> seen;
+    bool oldMarkThere = false;
+    InjectBetweenFileMarks([&] {
+        oldMarkThere = fs::exists(oldMark);
+        InUseMark second;
+        seen.push_back(second.TakeFor(mirror / "HELD.tb4"));
+    });
+    holder.FileReplaced();
+    EXPECT_EQ(seen, std::vector<InUseMark::Take>{InUseMark::Take::InUse});
+    EXPECT_TRUE(oldMarkThere);
+    InUseMark second;
+    EXPECT_EQ(second.TakeFor(mirror / "HELD.tb4"), InUseMark::Take::InUse);
+    EXPECT_TRUE(holder.Covers(mirror / "HELD.tb4"));
+    EXPECT_FALSE(fs::exists(oldMark));
+    EXPECT_NE(FileMark(), oldMark);
 }
 
 }  // namespace

@@ -66,6 +66,13 @@ std::optional<T> NumberKey(T v) {
     return v == 0 ? T(0) : v;
 }
 
+// Whether value k holds nothing: a text of blanks or a missing number.
+bool HoldsNothing(const MatchColumn& c, int k) {
+    if (c.info.kind <= 3) return c.floats[static_cast<std::size_t>(k)] == kMissing;
+    if (c.info.kind == 4) return c.doubles[static_cast<std::size_t>(k)] == kMissingD;
+    return c.Text(k).find_first_not_of(' ') == std::string::npos;
+}
+
 }  // namespace
 
 bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool show) {
@@ -153,6 +160,9 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
     out = CaseMatch{};
     out.match.assign(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
     BusyScope busy;
+    // Read before pairing: a paired value is overwritten with the mark.
+    std::vector<char> empty(out.match.size(), 0);
+    for (int i = 1; i <= n; ++i) empty[static_cast<std::size_t>(i)] = HoldsNothing(source, i);
     if (source.info.kind <= 3 && destination.info.kind <= 3) {
         PairByKey<float>(
             n, m,
@@ -175,6 +185,11 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
             },
             out, source, destination);
     }
+    for (int i = 1; i <= n; ++i) {
+        if (out.match[static_cast<std::size_t>(i)] == 0 || !empty[static_cast<std::size_t>(i)])
+            continue;
+        if (out.pairedByNothing++ == 0) out.firstByNothing = i;
+    }
     const int c = out.matched;
     if (c == n || c == m) {
         out.all = true;
@@ -182,6 +197,25 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
     }
     if (source.info.kind >= 7) return !(n - c > 10 && m - c > 10);
     return !(c < n / 2 && c < m / 2);
+}
+
+std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::string& sourceVar,
+                                const std::string& destinationVar) {
+    const int count = match.pairedByNothing, first = match.firstByNothing;
+    if (count <= 0 || first <= 0 || static_cast<std::size_t>(first) >= match.match.size())
+        return {};
+    const int to = match.match[static_cast<std::size_t>(first)];
+    std::string note =
+        count == 1 ? std::string("Note: 1 case was") : CFormat("Note: %d cases were", count);
+    note += CFormat(
+        " paired only because both values are %s: %s in the Source file and %s in the Destination "
+        "file (%s",
+        text ? "blank" : "missing", sourceVar.c_str(), destinationVar.c_str(),
+        count == 1 ? "" : "the first is ");
+    note += CFormat("Source case %d with Destination case %d).", first, to);
+    return note +
+           "  Their values will be copied as paired.  Press OK to go on, or Cancel to line up the "
+           "cases another way.";
 }
 
 std::string UnmatchedCasesNote(int n, int m, int c) {

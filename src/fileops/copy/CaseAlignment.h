@@ -38,6 +38,7 @@ inline constexpr const char* kMoreSourceCases =
 inline constexpr const char* kUnmatchedSource =
     "Note: %d of the cases in the Source file could not be matched against Destination cases "
     "and will be set to Missing Data in the new variables.";
+inline constexpr const char* kPairedByNothingCaption = "Cases Paired Without Values";
 }  // namespace alignmsg
 
 enum class CopyMode { None = 0, Standard = 1, Ordered = 2, Matched = 3 };
@@ -72,6 +73,10 @@ struct CaseMatch {
     std::vector<std::int32_t> match;  // per source case (1..n): the destination case, 0 = none
     int matched = 0;
     bool all = false;  // every case of one of the files was paired
+    // Pairs made only because both values are blank texts or missing numbers, and the first
+    // such source case (0 = none).
+    int pairedByNothing = 0;
+    int firstByNothing = 0;
 };
 
 // Pairs every source value with the first unpaired destination case of an equal value (texts
@@ -79,6 +84,13 @@ struct CaseMatch {
 // made: all of one file, or for texts at most 10 left on either side, for numbers at least
 // half of either file.
 bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& out);
+
+// The note on the pairs a match made only because both values are blank or missing: how many,
+// and the first, for the user to check them or line the cases up another way. `text`: the
+// matching variables hold texts (blank) rather than numbers (missing). Empty when there are
+// none.
+std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::string& sourceVar,
+                                const std::string& destinationVar);
 
 // The note on the cases a number match left unpaired (empty when there is none to give).
 std::string UnmatchedCasesNote(int sourceCases, int destinationCases, int matched);

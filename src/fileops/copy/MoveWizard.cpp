@@ -523,6 +523,13 @@ int MovePage1::OnWizardNext() {
                 "Can't Match Values");
             return -1;
         }
+        // Blanks and missing values pair like any value: said, so that the user can check
+        // those cases or choose another way.
+        const std::string note = PairedByNothingNote(
+            match_, sourceColumn_.IsText(), NameOf(s, sourceMatch_), NameOf(d, destinationMatch_));
+        if (!note.empty() &&
+            !CurrentReporter().AskOkCancel(note, alignmsg::kPairedByNothingCaption))
+            return -1;
         if (!match_.all) MatchRemainingCases();
         match = match_.match;
     }

@@ -105,6 +105,59 @@ TEST(CaseAlignment, EveryDestinationCasePairedIsAllMatchedAndMissingPairs) {
               "cases and will be set to Missing Data in the new variables.");
 }
 
+// Blank texts and missing numbers pair like any value, and the note says how many pairs were
+// made so and which came first; a match without them has no note. The pairs of each row,
+// worked by hand: texts Ann-3, blank 2-1, Bob-2, blank 4-4, the last blank without a partner;
+// numbers missing 1-2, 3-1; doubles 7-2, missing 2-1 and 3-3.
+TEST(CaseAlignment, PairsOfBlanksAndMissingValuesAreCountedAndNamed) {
+    auto doubles = [](std::vector<double> values) {
+        MatchColumn c;
+        c.info.kind = static_cast<int>(StorageKind::Float64);
+        c.count = static_cast<int>(values.size());
+        c.doubles = {0};
+        c.doubles.insert(c.doubles.end(), values.begin(), values.end());
+        return c;
+    };
+    const struct {
+        const char* name;
+        MatchColumn s, d;
+        bool text;
+        int count, first;
+        std::string note;
+    } rows[] = {
+        {"texts", Texts({"Ann", "", "Bob", "", ""}), Texts({"", "bob", "ann", ""}), true, 2, 2,
+         "Note: 2 cases were paired only because both values are blank: WHO in the Source file "
+         "and NAME in the Destination file (the first is Source case 2 with Destination case "
+         "1)."},
+        {"numbers", Numbers({kMissing, 3}), Numbers({3, kMissing}), false, 1, 1,
+         "Note: 1 case was paired only because both values are missing: WHO in the Source file "
+         "and NAME in the Destination file (Source case 1 with Destination case 2)."},
+        {"doubles", doubles({7, kMissingD, kMissingD}), doubles({kMissingD, 7, kMissingD}), false,
+         2, 2,
+         "Note: 2 cases were paired only because both values are missing: WHO in the Source file "
+         "and NAME in the Destination file (the first is Source case 2 with Destination case "
+         "1)."},
+        {"no blanks", Texts({"Ann", "Bob"}), Texts({"bob", "", "ann"}), true, 0, 0, ""},
+        {"accented names, no blanks", Texts({"Jos\xe9", "Z\xfcrich"}),
+         Texts({"Z\xfcrich", "jos\xe9"}), true, 0, 0, ""},
+    };
+    for (auto r : rows) {
+        SCOPED_TRACE(r.name);
+        CaseMatch m;
+        ASSERT_TRUE(MatchCaseValues(r.s, r.d, m));
+        EXPECT_EQ(m.pairedByNothing, r.count);
+        EXPECT_EQ(m.firstByNothing, r.first);
+        const std::string note = PairedByNothingNote(m, r.text, "WHO", "NAME");
+        if (r.note.empty()) {
+            EXPECT_EQ(note, "");
+        } else {
+            EXPECT_EQ(note, r.note +
+                                "  Their values will be copied as paired.  Press OK to go on, or "
+                                "Cancel to line up the cases another way.");
+        }
+    }
+}
+
 TEST(CaseAlignment, TwoDigitYearsPairWithFourDigitYears) {
     auto s = Texts({"01/02/95", "12/31/99"}, 8, StorageKind::DateText, 2);
     auto d = Texts({"12/31/1999", "01/02/1995", " "}, 10, StorageKind::DateText, 1);

@@ -195,6 +195,60 @@ TEST_F(MoveWizardTest, TheCaseNameNoteShowsOnlyWhenBothFilesHaveCaseNames) {
     }
 }
 
+// Case names matched with a blank name in each file: the blank pairs with the blank, and Next
+// says so with the pair before anything is built. Cancel stays on the page with no case map;
+// OK goes on with the pairs as matched.
+TEST_F(MoveWizardTest, APairOfBlankCaseNamesIsToldBeforeTheMatchIsUsed) {
+    MakeFile(dir / "blanks.tb4", 3,
+             {{"ID", Coded(1, 9), {1, 2, 3}},
+              {"NAME", Text(StorageKind::FixedText, 8), {}, {"Ann", "", "Cy"}}});
+    MakeFile(dir / "pupils.tb4", 4,
+             {{"X", Coded(1, 99, StorageKind::Float32), {10, 20, 30, 40}},
+              {"WHO", Text(StorageKind::FixedText, 8), {}, {"cy", "", "Dee", "ann"}}});
+    for (const auto& [file, v] : {std::pair{dir / "blanks.tb4", 2}, {dir / "pupils.tb4", 2}}) {
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(file, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        f.header.SetCaseNameVar(v);
+        ASSERT_EQ(f.WriteHeader(), 0);
+    }
+    doc.CloseDataSet();
+    Open(dir / "blanks.tb4");
+    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+    wizard = std::make_unique<MoveWizard>(doc, NoProgress());
+    wizard->chooseFile = [this] { return chosenFile; };
+    int asked = 0;
+    wizard->chooseCase = [&](const std::string&, const MatchColumn&) {
+        ++asked;
+        return 0;
+    };
+    ChooseSource(dir / "pupils.tb4");
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
+    ASSERT_TRUE(ControlAs<QRadioButton>(wizard->ActivePage(), 1161)->isChecked());
+    const std::string note =
+        "Note: 1 case was paired only because both values are blank: WHO in the Source file and "
+        "NAME in the Destination file (Source case 2 with Destination case 2).  Their values will "
+        "be copied as paired.  Press OK to go on, or Cancel to line up the cases another way.";
+    const std::vector<float> before = wizard->Engine().caseMap;
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Cancel});
+    wizard->Next();
+    ASSERT_EQ(reporter.Entries().size(), 1u);
+    EXPECT_EQ(reporter.Last(), note);
+    EXPECT_EQ(reporter.Entries()[0].caption, alignmsg::kPairedByNothingCaption);
+    EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(wizard->ActiveIndex(), 1);
+    EXPECT_EQ(wizard->Engine().caseMap, before);
+
+    reporter.Clear();
+    wizard->Next();  // OK
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{note});
+    ASSERT_EQ(wizard->ActiveIndex(), 2);
+    EXPECT_EQ(asked, 0);  // every destination case was paired
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 2, 0, 1}));
+}
+
 TEST_F(MoveWizardTest, OrderedBySourceVariableHighToLow) {
     ChooseSource(dir / "src.tb4");
     wizard->Next();
