@@ -71,27 +71,6 @@ bool IsNumberField(std::string_view field, char separator) {
     return separator != ',' && IsDecimalCommaNumber(field);
 }
 
-// "1,234", "12,345,678", "-1,200.50": digits grouped by threes with commas.
-bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr) {
-    field = TrimBlanks(field);
-    if (!field.empty() && field.front() == '-') field.remove_prefix(1);
-    const std::size_t point = field.find('.');
-    const std::string_view whole = field.substr(0, point);
-    if (point != std::string_view::npos) {
-        const std::string_view after = field.substr(point + 1);
-        if (after.empty() || !std::all_of(after.begin(), after.end(), IsDigit)) return false;
-    }
-    const std::size_t comma = whole.find(',');
-    if (comma == std::string_view::npos || comma == 0 || comma > 3) return false;
-    for (std::size_t i = 0; i < whole.size(); ++i) {
-        const bool groupMark = i >= comma && (i - comma) % 4 == 0;
-        if (groupMark ? whole[i] != ',' : !IsDigit(whole[i])) return false;
-    }
-    if ((whole.size() - comma) % 4 != 0) return false;
-    if (fraction) *fraction = point != std::string_view::npos;
-    return true;
-}
-
 // What a reading cannot explain in an unquoted field. Cut at commas: a semicolon or tab list
 // whose items are numbers and texts both ("Arctic fox;3"), or numbers apart ("385  44").
 // Between semicolons, tabs or blanks: a comma neither between digits nor before a blank
@@ -360,6 +339,26 @@ bool IsDecimalCommaNumber(std::string_view field) {
     std::string point(field);
     point[comma] = '.';
     return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
+}
+
+bool IsThousandsNumber(std::string_view field, bool* fraction) {
+    field = TrimBlanks(field);
+    if (!field.empty() && field.front() == '-') field.remove_prefix(1);
+    const std::size_t point = field.find('.');
+    const std::string_view whole = field.substr(0, point);
+    if (point != std::string_view::npos) {
+        const std::string_view after = field.substr(point + 1);
+        if (after.empty() || !std::all_of(after.begin(), after.end(), IsDigit)) return false;
+    }
+    const std::size_t comma = whole.find(',');
+    if (comma == std::string_view::npos || comma == 0 || comma > 3) return false;
+    for (std::size_t i = 0; i < whole.size(); ++i) {
+        const bool groupMark = i >= comma && (i - comma) % 4 == 0;
+        if (groupMark ? whole[i] != ',' : !IsDigit(whole[i])) return false;
+    }
+    if ((whole.size() - comma) % 4 != 0) return false;
+    if (fraction) *fraction = point != std::string_view::npos;
+    return true;
 }
 
 FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all) {

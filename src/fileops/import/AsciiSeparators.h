@@ -127,6 +127,10 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view line, char sep
 // comma is a full stop. Blanks around it are allowed.
 bool IsDecimalCommaNumber(std::string_view field);
 
+// "1,234", "12,345,678", "-1,200.50": digits grouped by threes with commas; `fraction` tells
+// whether a full stop and decimals follow.
+bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr);
+
 // The separator of `lines` (lines from all over the file; blank lines passed over), by weighing
 // each reading: cut at commas, semicolons, tabs or blanks, how many lines get the usual number
 // of fields, and hold no field that reading cannot explain (a quoted text with more after it; a

@@ -323,8 +323,13 @@ int AsciiSheet::ReadCommaCases() {
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
-                if (IsDecimalCommaNumber(f.text)) {
+                bool fraction = false;
+                const bool decimal = IsDecimalCommaNumber(f.text);
+                const bool thousands = IsThousandsNumber(f.text, &fraction);
+                if (decimal || thousands) {
                     if (v.quotedDecimalCommas++ == 0) v.firstDecimalComma = TrimBlanks(f.text);
+                    if (decimal && !thousands) v.decimalCommaOnly = true;
+                    if (thousands && fraction) v.thousandsOnly = true;
                 } else if (ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber) {
                     if (readCases_ > 1) v.laterText = true;
                 }
@@ -575,6 +580,14 @@ void AsciiSheet::TellNotes() {
     if (commaFlag) {
         // A text column of quoted numbers with decimal commas (unquoted numbers beside them,
         // and a name in the first row, allowed): named, each with its first such field.
+        // A decimal comma elsewhere in the file says what "3,385" is, unless thousands
+        // separators are there too.
+        bool decimalSeen = false, thousandsSeen = false;
+        for (const ImportVariable& v : vars) {
+            if (!v.text || v.laterText) continue;
+            decimalSeen = decimalSeen || v.decimalCommaOnly;
+            thousandsSeen = thousandsSeen || v.thousandsOnly;
+        }
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {
@@ -587,7 +600,10 @@ void AsciiSheet::TellNotes() {
             }
             ++count;
         }
-        if (count > 0) add(CountedText(asciimsg::kDecimalCommaTexts, count, named.c_str()));
+        if (count > 0)
+            add(CountedText(decimalSeen && !thousandsSeen ? asciimsg::kDecimalCommaTexts
+                                                          : asciimsg::kCommaNumberTexts,
+                            count, named.c_str()));
     }
     fields(
         asciimsg::kLongWholesKeptAsTexts, [](const ImportVariable& v) { return v.longAsText; },

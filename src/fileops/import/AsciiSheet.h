@@ -229,6 +229,17 @@ inline constexpr CountedNote kDecimalCommaTexts{
     "every quoted field, they were imported as texts.  To import them as numbers, save the file "
     "again from the spreadsheet with its language setting (locale) set to one that writes a "
     "full stop (.) as the decimal mark."};
+// Quoted numbers whose commas may be decimal commas or thousands separators ("1,234",
+// "1,200.50"): texts, named as above.
+inline constexpr CountedNote kCommaNumberTexts{
+    "1 text variable holds numbers written with commas in quotation marks (%s), which may be "
+    "decimal commas or thousands separators; as every quoted field, it was imported as a text.  "
+    "To import them as numbers, save the file again with a full stop (.) as the decimal mark "
+    "and no thousands separator.",
+    "%lld text variables hold numbers written with commas in quotation marks (%s), which may be "
+    "decimal commas or thousands separators; as every quoted field, they were imported as "
+    "texts.  To import them as numbers, save the file again with a full stop (.) as the decimal "
+    "mark and no thousands separator."};
 // A fixed-column row with characters beyond the columns per case; takes the columns twice.
 inline constexpr CountedNote kLongFixedRows{
     "1 row was longer than the %d columns per case; its characters after column %d were not "
@@ -259,6 +270,10 @@ struct ImportVariable {
     // not hide the column.
     std::int64_t quotedDecimalCommas = 0;
     std::string firstDecimalComma;
+    // Of those, one that only a decimal comma explains ("44,5") and one that only thousands
+    // separators explain ("1,200.50"): they decide which the file's "3,385" is.
+    bool decimalCommaOnly = false;
+    bool thousandsOnly = false;
     bool laterText = false;  // a text, quoted or not, below the first row
     bool anyNotNumber = false;
     std::int64_t numbers = 0;                  // fields read as numbers

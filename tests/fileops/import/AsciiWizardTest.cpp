@@ -505,7 +505,14 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          {{"Lamp", "Desk"}, {"1,200.50", "75.00"}},
          {{}, {}},
          asciimsg::kQuotedThousands,
-         ""},
+         CFormat(asciimsg::kCommaNumberTexts.one, "V2: \"1,200.50\"")},
+        // Three digits after every comma: a decimal comma or a thousands separator, both said.
+        {"quoted numbers with three digits after the comma",
+         "\"Lamp\",\"1,234\"\r\n\"Desk\",\"2,500\"\r\n",
+         {{"Lamp", "Desk"}, {"1,234", "2,500"}},
+         {{}, {}},
+         asciimsg::kQuotedCommaMarks,
+         CFormat(asciimsg::kCommaNumberTexts.one, "V2: \"1,234\"")},
         // One column quoted: no comma outside the quotation marks, a comma file all the same.
         {"one quoted column of decimal commas",
          "\"3,5\"\n\"12,25\"\n\"0,5\"\n",
