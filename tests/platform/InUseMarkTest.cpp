@@ -59,6 +59,17 @@ protected:
         InjectNoTimeOfBirth(false);
         InjectBetweenFileMarks({});
     }
+    // A second program opening `other` is told it is in use exactly when `stillHeld`, and the
+    // holder's mark covers it then; both marks and the given file numbers are let go after.
+    static void ExpectHeldUnder(InUseMark& holder, const fs::path& other, bool stillHeld) {
+        InUseMark second;
+        EXPECT_EQ(second.TakeFor(other),
+                  stillHeld ? InUseMark::Take::InUse : InUseMark::Take::Held);
+        EXPECT_EQ(holder.Covers(other), stillHeld);
+        second.Release();
+        holder.Release();
+        InjectFileIdentity({}, 0, 0);
+    }
     test::ScratchDir dir;
 };
 
@@ -258,13 +269,7 @@ TEST_F(InUseMarkTest, ACopyKeepingTheTimesIsNotTheFileMarked) {
             ASSERT_EQ(found.size, marked.size);
             ASSERT_EQ(found.mtimeNsec, marked.mtimeNsec);
         }
-        InUseMark second;
-        EXPECT_EQ(second.TakeFor(other),
-                  row.stillHeld ? InUseMark::Take::InUse : InUseMark::Take::Held);
-        EXPECT_EQ(holder.Covers(other), row.stillHeld);
-        second.Release();
-        holder.Release();
-        InjectFileIdentity({}, 0, 0);
+        ExpectHeldUnder(holder, other, row.stillHeld);
         for (const fs::path& p : {held, other}) fs::remove(p);
     }
 }
@@ -313,13 +318,7 @@ TEST_F(InUseMarkTest, WithoutATimeOfBirthTheNameOrAnUnchangedFileTells) {
         ASSERT_FALSE(marked.born);
         row.make();
         ASSERT_EQ(StampOf(other).ino, marked.ino);
-        InUseMark second;
-        EXPECT_EQ(second.TakeFor(other),
-                  row.stillHeld ? InUseMark::Take::InUse : InUseMark::Take::Held);
-        EXPECT_EQ(holder.Covers(other), row.stillHeld);
-        second.Release();
-        holder.Release();
-        InjectFileIdentity({}, 0, 0);
+        ExpectHeldUnder(holder, other, row.stillHeld);
         for (const fs::path& p : {held, other}) fs::remove(p);
     }
 }

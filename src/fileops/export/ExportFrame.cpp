@@ -391,7 +391,7 @@ int ExportWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {
 }
 
 int ExportWholeWidth(const VarInfo& v, int decimals, float rangeMissing) {
-    const int spec = ExportWidth(v, 0, rangeMissing, 0);  // digits and sign by the rule
+    const int ruled = ExportWidth(v, 0, rangeMissing, 0);  // digits and sign by the rule
     const bool isDouble = v.kind == static_cast<int>(StorageKind::Float64);
     const int d = std::clamp(decimals, 0, kMostDecimals);
     int digits = 0;
@@ -408,7 +408,7 @@ int ExportWholeWidth(const VarInfo& v, int decimals, float rangeMissing) {
         digits = std::max(digits, size - (d > 0 ? d + 1 : 0));
     }
     const bool sign = IsNegativeEnd(v.minimum, rangeMissing) || IsNegativeEnd(v.maximum, rangeMissing);
-    return std::max(spec, digits + (sign ? 1 : 0));
+    return std::max(ruled, digits + (sign ? 1 : 0));
 }
 
 int ExportFieldWidth(const VarInfo& v, int decimals, float rangeMissing, int cap) {

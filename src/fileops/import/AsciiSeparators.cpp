@@ -286,14 +286,25 @@ FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
     return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks : FieldSeparator::None;
 }
 
-// Rows cut at commas into more fields than the usual that thousands separators explain: a
-// field of one to three digits before one of three digits, with or without decimals.
+// Rows cut at commas into more fields than the usual, or than a names line holds, that
+// thousands separators explain: a field of one to three digits before one of three digits,
+// with or without decimals. Where every row holds such a number, the names line alone has the
+// count the rows should have.
 bool ThousandsCutRows(const std::vector<std::string_view>& lines) {
     const Reading c = Weigh(lines, ',');
     if (!c.Usable()) return false;
+    std::size_t usual = c.fields;
+    if (c.titles < lines.size()) {
+        const std::vector<std::string_view> names = SplitOutsideQuotes(lines[c.titles], ',');
+        if (names.size() < usual &&
+            std::none_of(names.begin(), names.end(), [](std::string_view f) {
+                return TrimBlanks(f).empty() || IsPlainNumber(TrimBlanks(f));
+            }))
+            usual = names.size();
+    }
     for (std::size_t i = c.titles; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
-        if (fields.size() <= c.fields) continue;
+        if (fields.size() <= usual) continue;
         std::size_t joins = 0;
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
             const std::string_view a = TrimBlanks(fields[k]), b = fields[k + 1];
@@ -306,7 +317,7 @@ bool ThousandsCutRows(const std::vector<std::string_view>& lines) {
                 ++k;
             }
         }
-        if (joins > 0 && fields.size() - joins == c.fields) return true;
+        if (joins > 0 && fields.size() - joins == usual) return true;
     }
     return false;
 }

@@ -90,8 +90,8 @@ inline constexpr const char* kQuotedThousands =
 inline constexpr const char* kUnquotedThousands =
     "Some numbers of this file seem to be written with a comma as thousands separator "
     "(1,950.00): read as comma-separated values each is cut in two at that comma, and its row "
-    "gets one field more than the others.  Save the file again from the spreadsheet with a "
-    "number format without thousands separators, and import that file.";
+    "gets one field more than the names line or the other rows.  Save the file again from the "
+    "spreadsheet with a number format without thousands separators, and import that file.";
 inline constexpr const char* kMaySemicolons =
     "Most lines of this file hold semicolons (;) outside quotation marks as well as commas: its "
     "fields may be separated by semicolons, with decimal commas in its numbers (3,5).  If so, "
