@@ -466,7 +466,7 @@ void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
         const std::string_view t = shorter.View(n);
         // Digits compared, not the text's places counted: fewer decimals may round up into
         // one more leading digit (9.99999999999995e-07 at 20 decimals is
-        // 0.00000100000000000000), as many places that no longer hold the last digit.
+        // 0.00000100000000000000), and its places then stop a digit short of those held.
         if (KeepsHeld(-kf, held, heldPlace)) {
             out.Set(t);
             return;
