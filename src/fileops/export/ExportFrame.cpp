@@ -241,19 +241,6 @@ int FixedFromHeld(char* out, const Digits& held, int heldPlace, int decimals) {
     return LayOutFixed(out, r, decimals);
 }
 
-// Significant places of a fixed text with `decimals` decimals: from its first non-zero digit
-// to its last digit (0 for a text of zeros).
-int SignificantPlaces(std::string_view fixed, int decimals) {
-    const std::size_t first = fixed.find_first_of("123456789");
-    if (first == std::string_view::npos) return 0;
-    const std::size_t point = fixed.find('.');
-    const int lead = point == std::string_view::npos
-                         ? static_cast<int>(fixed.size() - first) - 1
-                         : first < point ? static_cast<int>(point - first) - 1
-                                         : -static_cast<int>(first - point);
-    return lead + decimals + 1;
-}
-
 // Digits laid out in fixed form with `decimals` decimals (at least the digits' own).
 int LayOutFixed(char* out, const Digits& v, int decimals) {
     char* o = out;
@@ -477,7 +464,10 @@ void FormatExportNumber(NumberChars& out, double value, int decimals, int width,
             continue;
         }
         const std::string_view t = shorter.View(n);
-        if (SignificantPlaces(t, kf) >= keep || KeepsHeld(-kf, held, heldPlace)) {
+        // Digits compared, not the text's places counted: fewer decimals may round up into
+        // one more leading digit (9.99999999999995e-07 at 20 decimals is
+        // 0.00000100000000000000), and its places then stop a digit short of those held.
+        if (KeepsHeld(-kf, held, heldPlace)) {
             out.Set(t);
             return;
         }
@@ -523,11 +513,12 @@ void FormatFieldNumber(NumberChars& out, double value, int fieldDecimals, int de
     const int size = FixedChars(out.text, value, fd);
     if (size == 0 || size > width) return;
     out.size = size;
-    // A float at its own decimals, or a text of as many places as the variable keeps, keeps
-    // every digit; a shorter one is compared digit by digit with what the data set holds.
+    // A float at its own decimals, or decimals reaching as many places below the value's own
+    // first digit as the variable keeps, keep every digit; the rest are compared digit by
+    // digit with what the data set holds. The places are counted from the value, never from
+    // its text, whose first digit may be one carried up (0.00001000000 of 9.999996e-06).
     if (!doublePrecision && fd >= own) return;
-    if (SignificantPlaces(out.View(size), fd) >= (doublePrecision ? kDoubleDigits : kFloatDigits))
-        return;
+    if (-fd <= LeadAtLeast(value) - ((doublePrecision ? kDoubleDigits : kFloatDigits) - 1)) return;
     int heldPlace = 0;
     const Digits held = HeldDigits(value, own, doublePrecision, &heldPlace);
     out.fewerDigits = !KeepsHeld(-fd, held, heldPlace);

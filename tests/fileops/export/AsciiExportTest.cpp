@@ -202,9 +202,9 @@ TEST_F(AsciiExportTest, TheEuroSignAloneGetsTheCharacterSetNote) {
 }
 
 // The column file names the data file so that the name read back is the file on disk. A folder
-// Windows-1252 can spell keeps the pair in Windows-1252 as before; one it cannot (a Greek
-// letter, or a Latin-1 byte another program left in the name) makes the column file UTF-8, the
-// path in its bytes on disk, and the closing message says so.
+// Windows-1252 can spell keeps the pair in Windows-1252 as before, a question mark in its name
+// too; one it cannot (a Greek letter, or a Latin-1 byte another program left in the name) makes
+// the column file UTF-8, the path in its bytes on disk, and the closing message says so.
 TEST_F(AsciiExportTest, TheColumnFileNamesTheDataFileAsItIsOnDisk) {
     struct Row {
         const char* name;
@@ -217,6 +217,11 @@ TEST_F(AsciiExportTest, TheColumnFileNamesTheDataFileAsItIsOnDisk) {
         {"a letter of Windows-1252", "Zo\xC3\xAB", "Zo\xEB", "TAILL\xC9", kAsciiCharacterSetNote},
         {"a Greek letter", "\xCE\xA9mega", "\xCE\xA9mega", "TAILL\xC3\x89", kAsciiColumnUtf8Note},
         {"a Latin-1 byte", "caf\xE9", "caf\xE9", "TAILL\xC3\x89", kAsciiColumnUtf8Note},
+        // A question mark of its own is no letter lost: Windows-1252 spells the whole name.
+        {"a question mark of its own", "Qu\xC3\xA9?", "Qu\xE9?", "TAILL\xC9",
+         kAsciiCharacterSetNote},
+        {"a question mark beside a Greek letter", "\xCE\xA9?", "\xCE\xA9?", "TAILL\xC3\x89",
+         kAsciiColumnUtf8Note},
     };
     DataSetFile g;
     test::MakeExportData(g,

@@ -291,12 +291,27 @@ TEST_F(ExportDigitsTest, PandasFloatNoiseKeepsItsDigitsOrIsTold) {
     ExportAndCheck("pandas_noise");
 }
 
+// Values of very unequal size in one variable: its fixed field is the widest a double takes,
+// too narrow for the fixed text of 9.99999999999995e-07, whose fewer decimals round up into
+// one more leading digit. What is written keeps the 15 digits held, or is told.
+TEST_F(ExportDigitsTest, ARoundingCarryKeepsItsDigitsOrIsTold) {
+    Import("pandas_carry");
+    VarInfo value;
+    ASSERT_EQ(GetVarInfo(made, value, 2), 0);
+    ASSERT_EQ(value.kind, static_cast<int>(StorageKind::Float64));
+    ExportAndCheck("pandas_carry");
+    // The case really stands in a field of 22 characters.
+    const auto columns = test::CrLfLines(test::FileText(dir / "pandas_carry.col"));
+    ASSERT_GE(columns.size(), 4u);
+    EXPECT_NE(columns[3].find(": 2-23"), std::string::npos) << columns[3];
+}
+
 // The same files read by Python's own readers (dbfread for the dBase file): what another
 // program finds agrees with the stored doubles as the program's readers found.
 TEST_F(ExportDigitsTest, PythonReadersFindTheDigits) {
     const auto python = test::FindProgram("python3", "-c 'import dbfread'");
     if (!python) GTEST_SKIP() << "no python3 on PATH with dbfread (scripts/install-deps)";
-    for (const std::string stem : {"numpy_default", "pandas_noise"}) {
+    for (const std::string stem : {"numpy_default", "pandas_noise", "pandas_carry"}) {
         SCOPED_TRACE(stem);
         Import(stem);
         const fs::path csv = dir / (stem + "_out.csv"), dat = dir / (stem + ".dat"),

@@ -93,6 +93,31 @@ TEST(ExportNumbers, DbaseFieldCountsOnlyDigitsLeftOut) {
     }
 }
 
+// A fixed field too narrow for the value's fixed text, where fewer decimals round up into one
+// more leading digit: what is written fits, and keeps the digits held or is counted; where the
+// exponent form of the digits held fits, nothing is lost.
+TEST(ExportNumbers, FixedTextThroughACarryKeepsItsDigitsOrIsCounted) {
+    const auto [from, to] = Ref().equal_range("D");
+    ASSERT_GE(std::distance(from, to), 8);
+    for (auto it = from; it != to; ++it) {
+        const auto& f = it->second;
+        const double x = FromHex(f.at(0));
+        const int width = std::stoi(f.at(2));
+        SCOPED_TRACE(Exact(x) + " decimals " + f.at(1) + " width " + f.at(2));
+        const ExportNumber n = ExportNumberText(x, std::stoi(f.at(1)), width, f.at(3) == "1");
+        ASSERT_FALSE(n.text.empty());
+        EXPECT_LE(n.text.size(), static_cast<std::size_t>(width)) << n.text;
+        // Texts of 15 digits or fewer read back as the same double exactly when they are the
+        // same decimal.
+        const auto written = ParseDouble(n.text), held = ParseDouble(f.at(4));
+        ASSERT_TRUE(written.has_value() && held.has_value()) << n.text;
+        EXPECT_EQ(n.fewerDigits, *written != *held) << n.text << " holds " << f.at(4);
+        if (f.at(5) == "1") {
+            EXPECT_EQ(*written, *held) << n.text << " holds " << f.at(4);
+        }
+    }
+}
+
 // A dBase field of a double is made from the value's 15 digits where they decide it: the
 // text is still the C library's "%.*f" of the value, for values of every size and halves of
 // every decimal (x.xx5 written in binary lies on either side of its half).

@@ -118,6 +118,12 @@ TEST(AsciiSeparators, TheSeparatorOfFilesAsTheirWritersWriteThem) {
          S::Semicolon},
         {"semicolons, a quoted text holding a comma before each number, no names",
          "\"Smith, John\";3,5\n\"Lee, Ann\";12,25\n\"Zo\xEB, B\";7,5\n", S::Semicolon},
+        // Names written "Doe,J": the comma inside the quotation marks has no blank after it and
+        // no digits about it, and divides nothing.
+        {"semicolons, quoted names holding a comma without a blank",
+         "\"Doe,J\";3,5\n\"Lee,A\";12,25\n\"Zo\xEB,B\";7,5\n\"Ek,E\";0,5\n", S::Semicolon},
+        {"tabs, quoted names holding a comma without a blank",
+         "\"Doe,J\"\t3,5\r\n\"Lee,A\"\t12,25\r\n\"Zo\xEB,B\"\t7,5\r\n", S::Tab},
         {"tabs under a title holding a comma, texts holding commas",
          "Report, 2024\nSmith, John\t3.5\t12\nLee, Ann\t4\t10\nZo\xEB\t7.25\t3\n", S::Tab},
         // One column of decimal commas without a names line: some lines are whole numbers.
@@ -243,6 +249,15 @@ TEST(AsciiSeparators, SampleLinesComeFromTheWholeFileWithinBounds) {
     EXPECT_GE(std::stol(std::string(sample.back())), 90000);
     for (std::size_t k = 1; k < sample.size(); ++k)
         EXPECT_LT(std::stol(std::string(sample[k - 1])), std::stol(std::string(sample[k])));
+    // Spread evenly: each fifth of the file gives about a fifth of the lines after the first.
+    std::vector<std::size_t> fifths(5, 0);
+    for (std::size_t k = 200; k < sample.size(); ++k)
+        ++fifths[static_cast<std::size_t>(std::stol(std::string(sample[k])) / 20000)];
+    const std::size_t spread = sample.size() - 200;
+    for (std::size_t f = 0; f < fifths.size(); ++f) {
+        EXPECT_GE(fifths[f] * 10, spread) << "fifth " << f;
+        EXPECT_LE(fifths[f] * 10, spread * 3) << "fifth " << f;
+    }
     // Long lines: no more bytes than given, the first line always in.
     const std::string wide(1000, 'x');
     std::string longLines;
@@ -357,25 +372,37 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesSemicolonsAndTabs) {
 }
 
 // The guess weighs lines from the whole file: one column whose decimal commas come only in its
-// second half is named, and a semicolon file whose first lines hold no semicolon.
+// second half is named, one whose decimal commas stand only in its middle fifth (neither its
+// first lines nor its last), and a semicolon file whose first lines hold no semicolon.
 TEST_F(AsciiSeparatorSheetTest, StepOneWeighsLinesFromTheWholeFile) {
     std::string column = "Zo\xEB\r\n";
     for (int i = 0; i < 5000; ++i)
         column += std::to_string(i % 90 + 10) + (i > 3000 && i % 7 == 0 ? ",5\r\n" : "\r\n");
+    std::string middle = "Zo\xEB\r\n";
+    for (int i = 0; i < 5000; ++i)
+        middle += std::to_string(i % 90 + 10) + (i >= 2000 && i < 3000 && i % 9 == 0 ? ",25\r\n"
+                                                                                     : "\r\n");
     std::string late = "Zo\xEB\r\n";
     for (int i = 0; i < 30; ++i) late += "Lynx 12\r\n";
     for (int i = 0; i < 3000; ++i) late += "Lynx;12,5;" + std::to_string(i) + "\r\n";
-    for (const std::string& bytes : {column, late}) {
+    struct Case {
+        const char* name;
+        const std::string& bytes;
+        FieldSeparator separator;
+    };
+    for (const Case& c : {Case{"decimal commas in the second half", column,
+                               FieldSeparator::DecimalComma},
+                          Case{"decimal commas in the middle fifth", middle,
+                               FieldSeparator::DecimalComma},
+                          Case{"semicolons after the first lines", late, FieldSeparator::Semicolon}}) {
+        SCOPED_TRACE(c.name);
         reporter.Clear();
-        ASSERT_EQ(Examine(bytes), 1);
+        ASSERT_EQ(Examine(c.bytes), 1);
+        EXPECT_EQ(sheet.separator, c.separator);
         EXPECT_NE(sheet.separatorNote, "");
         EXPECT_EQ(sheet.namesNote, "");
         EXPECT_EQ(sheet.RefuseNoType(), -1);
     }
-    ASSERT_EQ(Examine(column), 1);
-    EXPECT_EQ(sheet.separator, FieldSeparator::DecimalComma);
-    ASSERT_EQ(Examine(late), 1);
-    EXPECT_EQ(sheet.separator, FieldSeparator::Semicolon);
 }
 
 // A title above the names line, as a spreadsheet saves a sheet with a title: the note says how

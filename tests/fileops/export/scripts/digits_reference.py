@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Two files of many-digit numbers as numpy and pandas write them, and the numbers they hold.
+"""Three files of many-digit numbers as numpy and pandas write them, and the numbers they hold.
 
 numpy.savetxt(path, table, delimiter=",", header="depth,flow,ratio", comments="") writes every
 number with its default format "%.18e" (Python's own % operator, row by row); pandas
 DataFrame.to_csv(path, index=False) writes a float as repr() writes it (the shortest text
-that reads back as the same double, float noise included) and an integer column as digits.
+that reads back as the same double, float noise included) and an integer column as digits;
+the third file is pandas' too, a long-format table of values of very unequal size.
 Neither library is needed: the texts are made here the way they make them.
 
 Output (run in this folder: python3 digits_reference.py > ../data/digits_reference.txt):
@@ -26,6 +27,16 @@ PANDAS = {
                0.1 + 0.2 + 1e9],
     "share": [0.1, 0.7000000000000001, 1.0 / 3.0, 2.675, 1e-05, 0.1 * 3],
 }
+# A long-format table (one value a row, beside the unit it counts in): a count of eight digits
+# makes the values' fixed field the widest a double takes (22 characters), in which a dose of
+# 9.99999999999995e-07 mol needs 21 decimals and at the 20 that fit rounds up to
+# 0.00000100000000000000, one of its 15 digits lost to the carry.
+CARRY_IDS = [1, 2, 3, 4, 5, 6]
+CARRY = {
+    "value": [9.99999999999995e-07, 12345678.0, 2.5e-06, 9.99999999999994e-07, 0.000125,
+              -9.99999999999995e-07],
+    "unit": [1, 2, 1, 1, 1, 1],
+}
 
 
 def numpy_text():
@@ -41,6 +52,14 @@ def pandas_text():
     lines = ["id," + ",".join(names)]
     for i, row in zip(PANDAS_IDS, zip(*(PANDAS[n] for n in names))):
         lines.append(str(i) + "," + ",".join(repr(float(x)) for x in row))
+    return "\n".join(lines) + "\n"
+
+
+def carry_text():
+    names = list(CARRY)
+    lines = ["id," + ",".join(names)]
+    for i, row in zip(CARRY_IDS, zip(*(CARRY[n] for n in names))):
+        lines.append("%d,%r,%d" % (i, float(row[0]), row[1]))
     return "\n".join(lines) + "\n"
 
 
@@ -62,3 +81,7 @@ if __name__ == "__main__":
     emit("pandas_noise", pandas_file,
          [[float(line.split(",")[k]) for line in pandas_file.splitlines()[1:]]
           for k in range(len(PANDAS) + 1)])
+    carry_file = carry_text()
+    emit("pandas_carry", carry_file,
+         [[float(line.split(",")[k]) for line in carry_file.splitlines()[1:]]
+          for k in range(len(CARRY) + 1)])

@@ -25,6 +25,12 @@ Lines (tab-separated; a double is given by float.hex() so that it reads back bit
      in fixed form), the .dbf text '%.7f'.
   N  count-dat  count-dbf
      How many of the M values each file writes with fewer digits.
+  D  hex  decimals  width  double  held  keepable
+     A value in a fixed field too narrow for its fixed text, where fewer decimals may round up
+     into one more leading digit (9.99999999999995e-07 at 20 decimals is 0.00000100000000000000).
+     held: the digits the data set holds ('%.14e' for a double; for a float its 7 significant
+     digits, or its text at its decimals where that has fewer). keepable: 1 when the exponent
+     form of those digits (no zeros at their end) fits the width.
 """
 
 import math
@@ -137,6 +143,8 @@ def main():
         (f32(1234567.0), 0, 2, 7, False), (f32(12345.67), 1, 2, 7, False),
         (f32(12345.6), 1, 2, 7, False), (1e-300, 9, 9, 20, True),
         (0.1234567890123455, 13, 13, 16, True),
+        # Fewer decimals than its own round up into one more leading digit.
+        (f32(9.999996e-06), 11, 12, 13, False), (f32(9.999994e-06), 11, 12, 13, False),
     ]
     for x, fd, own, w, is_double in fields:
         text, few = field(x, fd, own, w, is_double)
@@ -181,6 +189,22 @@ def main():
         count_dbf += dbf_few
         print("M\t%s\t0\t%d" % (x.hex(), int(dbf_few)))
     print("N\t%d\t%d" % (count_dat, count_dbf))
+
+    carries = [
+        # (value, decimals, width, double)
+        (9.99999999999995e-07, 13, 22, True), (-9.99999999999995e-07, 13, 22, True),
+        (9.99999999999995e-07, 13, 19, True), (0.999999999999995, 13, 16, True),
+        (9.99999999999994e-07, 13, 22, True), (0.999999999999994, 13, 16, True),
+        (1.0 / 7.0, 13, 16, True), (f32(9.999996e-06), 12, 13, False),
+        (f32(9.999994e-06), 12, 13, False),
+    ]
+    for x, d, w, is_double in carries:
+        h, _ = held(x, d, is_double)
+        digits = h.normalize()
+        n = len(digits.as_tuple().digits)
+        keepable = len("%.*e" % (n - 1, digits)) <= w
+        print("D\t%s\t%d\t%d\t%d\t%s\t%d" % (float(x).hex(), d, w, int(is_double),
+                                               "%.*e" % (n - 1, digits), int(keepable)))
 
 
 if __name__ == "__main__":

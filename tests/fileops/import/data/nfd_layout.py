@@ -91,6 +91,19 @@ fixture("code_points_one_shown",
         [(p, k != 1, k == 1, k != 1) for k, p in enumerate(PEOPLE[:4] + [LONG] + PEOPLE[5:])],
         "letter")
 
+# Padded by code points, rows of unequal length: two rows whose only accent written apart ends
+# the row (the unit \u00c5, an A and its ring) and one whose accent stands in its first field,
+# before its city. An accent that ends a row moves no field: those rows line up as well either
+# way with the rows without such accents (all of them: the first alone, whose unit has a blank
+# inside, would take them for rows padded by the letters shown) and do not vote, so they do not
+# outvote the row whose city the other counting would cut ("Oslo" read as "slo").
+ANGSTROM = "A\u030a"
+LAST_FIELD = [("Ann Lee", "Oslo", 41, 66.0, "\u00bd l"), ("Bo Berg", "Bergen", 18, 70.0, "kg"),
+              ("Kim Ng", "Lund", 29, 55.5, ANGSTROM), ("Li Wu", "Lund", 27, 45.0, "g"),
+              ("Eva Ek", "Ystad", 33, 61.2, "l"), ("Per Moe", "Ume\u00e5", 61, 80.0, ANGSTROM),
+              ("Zoe\u0308", "Oslo", 34, 80.2, "m"), ("Al Dahl", "Malmo", 45, 77.3, "m")]
+fixture("last_field_accents", [(p, True, False, True) for p in LAST_FIELD], "letter")
+
 # Padded by code points, CR LF line ends, an accent in the first row: every row is as long as
 # the first counted as written.
 written = [row(p, True, 6) for p in PEOPLE]
