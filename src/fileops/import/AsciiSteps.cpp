@@ -139,8 +139,9 @@ std::int64_t CommonBlankColumns(std::string_view region) {
 // How the rows of a fixed-column file whose accents are written apart line up. The rows
 // holding no such accent read alike either way; the columns where all of them are blank, or
 // all filled, show where the fields lie. Each row holding such an accent votes for the
-// counting (characters as written, or letters shown) that crosses fewer of those columns; a
-// row crossing as many either way does not vote. One odd row is one vote, not the layout.
+// counting (characters as written, or letters shown) that crosses fewer of those columns
+// within the length both countings give it; a row crossing as many either way (an accent in
+// its last letters) does not vote. One odd row is one vote, not the layout.
 struct LayoutVotes {
     std::int64_t written = 0, shown = 0;
     std::vector<std::int64_t> writtenLines, shownLines;  // the first few, from 0
@@ -189,8 +190,11 @@ LayoutVotes VoteOnLayout(std::string_view writtenRows, std::string_view shownRow
         return n;
     };
     for (std::size_t k = 0; k < apart.size(); ++k) {
-        const std::int64_t byWritten = crossed(apart[k].first);
-        const std::int64_t byShown = crossed(apart[k].second);
+        // The columns both countings fill: the marks that end a row lengthen it as written
+        // but move no field, so they decide nothing.
+        const std::size_t both = std::min(apart[k].first.size(), apart[k].second.size());
+        const std::int64_t byWritten = crossed(apart[k].first.substr(0, both));
+        const std::int64_t byShown = crossed(apart[k].second.substr(0, both));
         if (byWritten == byShown) continue;
         auto& count = byWritten < byShown ? votes.written : votes.shown;
         auto& lines = byWritten < byShown ? votes.writtenLines : votes.shownLines;

@@ -269,7 +269,7 @@ std::map<std::string, Layout> ReadLayouts() {
 
 TEST_F(AsciiImportTest, FixedNfdRowsPaddedOtherwiseDoNotDecideTheColumns) {
     const std::map<std::string, Layout> layouts = ReadLayouts();
-    ASSERT_EQ(layouts.size(), 6u);
+    ASSERT_EQ(layouts.size(), 7u);
     for (const auto& [name, l] : layouts) {
         SCOPED_TRACE(name);
         const fs::path path = dir / "layout.txt";

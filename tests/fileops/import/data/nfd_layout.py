@@ -103,6 +103,11 @@ LAST_FIELD = [("Ann Lee", "Oslo", 41, 66.0, "\u00bd l"), ("Bo Berg", "Bergen", 1
               ("Eva Ek", "Ystad", 33, 61.2, "l"), ("Per Moe", "Ume\u00e5", 61, 80.0, ANGSTROM),
               ("Zoe\u0308", "Oslo", 34, 80.2, "m"), ("Al Dahl", "Malmo", 45, 77.3, "m")]
 fixture("last_field_accents", [(p, True, False, True) for p in LAST_FIELD], "letter")
+# The same without the one unit of two letters ("kg"): the column after each unit's first
+# letter is blank in every row without such accents, and only the rows ending in an \u00c5 reach
+# it, by its ring alone.
+fixture("last_field_accents_narrow_units",
+        [(p, True, False, True) for p in LAST_FIELD if p[4] != "kg"], "letter")
 
 # Padded by code points, CR LF line ends, an accent in the first row: every row is as long as
 # the first counted as written.
