@@ -44,8 +44,7 @@ bool StatxStamp(int dirFd, const char* path, int flags, FileStamp& s) {
     constexpr unsigned kWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
     int error = ::statx(dirFd, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &st) == 0 ? 0 : errno;
     if (g_statxAnswer) error = g_statxAnswer(st, error);
-    if (error != 0)
-        return (error == ENOSYS || error == EPERM) && StatStamp(dirFd, path, flags, s);
+    if (error != 0) return (error == ENOSYS || error == EPERM) && StatStamp(dirFd, path, flags, s);
     s.regular = S_ISREG(st.stx_mode);
     s.dev = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
     s.ino = static_cast<std::uint64_t>(st.stx_ino);

@@ -128,8 +128,8 @@ bool CTabulorDoc::IsStampedDataSet(const fs::path& target) const {
 // when another program holds it.
 bool CTabulorDoc::ClaimSaveTarget(const fs::path& target) {
     if (inUseMark_.HoldsPath(target) || saveClaim_.HoldsPath(target)) return true;
-    const InUseMark::Take taken = inUseMark_.Covers(target) ? saveClaim_.TakePathFor(target)
-                                                            : saveClaim_.TakeFor(target);
+    const InUseMark::Take taken =
+        inUseMark_.Covers(target) ? saveClaim_.TakePathFor(target) : saveClaim_.TakeFor(target);
     if (taken != InUseMark::Take::InUse) return true;
     ReportMessage(docmsg::InUseNoReplaceText(NameText(target)), docmsg::kInUseCaption);
     return false;

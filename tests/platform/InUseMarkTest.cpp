@@ -454,8 +454,7 @@ TEST_F(SaveMarksTest, ASaveFailingAtAnyStepLeavesTheDataSetWholeAndHeld) {
     };
     InUseMark taker;  // a program holding the new file's number
     const std::vector<Row> rows = {
-        {"the new file not made", [] { InjectReplaceFailure(ReplaceStep::Create, EACCES); },
-         false},
+        {"the new file not made", [] { InjectReplaceFailure(ReplaceStep::Create, EACCES); }, false},
         {"the new file not written", [] { BinFile::InjectWriteFailureAfter(0); }, false},
         {"the rename refused", [] { InjectReplaceFailure(ReplaceStep::Rename, EIO); }, false},
         {"the rename done but said to have failed",

@@ -768,10 +768,9 @@ protected:
     static bool PeerIsTold(PeerProgram& peer, const fs::path& path, bool keep = false) {
         peer.Do("answer no");
         const auto opened = peer.Do("open " + path.string());
-        const bool told =
-            PeerProgram::Words(opened) ==
-            std::vector<std::string>{
-                PeerAsks(docmsg::InUseAtOpenText(Quoted(path.filename().string())))};
+        const bool told = PeerProgram::Words(opened) ==
+                          std::vector<std::string>{
+                              PeerAsks(docmsg::InUseAtOpenText(Quoted(path.filename().string())))};
         if (PeerProgram::Result(opened) == 1 && !keep) peer.Do("close");
         return told && PeerProgram::Result(opened) == 0;
     }
@@ -882,8 +881,12 @@ TEST_F(SavingHolderTest, ASurveySetSaveFailingAtAnyStepLeavesTheDataSetHeld) {
         {"the data set's put-in fails", {1}, true, false, false, false},
         {"a later put-in fails, the set goes back", {2}, true, false, false, false},
         {"the way back fails too, the set goes forward", {2, 3}, true, false, true, true},
-        {"no swaps, every later rename fails: left to the sweep", {2, kForGood}, false, false,
-         true, false},
+        {"no swaps, every later rename fails: left to the sweep",
+         {2, kForGood},
+         false,
+         false,
+         true,
+         false},
         {"another program holds the new file's number", {}, true, true, false, false},
     };
     const fs::path mirror = dir / "mirror";
@@ -900,8 +903,8 @@ TEST_F(SavingHolderTest, ASurveySetSaveFailingAtAnyStepLeavesTheDataSetHeld) {
             InjectMarkStep([&](MarkStep step) {
                 if (step != MarkStep::NewFileWritten) return;
                 for (const std::string& name : FilesIn(dir.Path()))
-                    if (name.rfind(".tabulor-save-", 0) == 0 && taker.TakeFor(dir / name) ==
-                                                                    InUseMark::Take::Held)
+                    if (name.rfind(".tabulor-save-", 0) == 0 &&
+                        taker.TakeFor(dir / name) == InUseMark::Take::Held)
                         return;
             });
         }
