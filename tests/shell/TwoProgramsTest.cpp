@@ -788,6 +788,8 @@ TEST_F(SavingHolderTest, ThroughABindMountNoOpenDuringOrAfterSavesGetsTheDataSet
         GTEST_SKIP() << "mounting is not permitted here: " << why;
     const fs::path other = mounted / "STATES.tb4";
     ASSERT_TRUE(fs::exists(other));
+    // Another name that no link leads from: only the file's own mark can tell.
+    ASSERT_NE(CanonicalDataSetPath(other), CanonicalDataSetPath(data));
     DocumentTest::Open(data);
     PeerProgram peer, third;
     std::vector<MarkStep> steps;
