@@ -16,6 +16,7 @@ namespace {
 
 std::map<fs::path, std::pair<std::uint64_t, std::uint64_t>> g_injected;
 bool g_noBirth = false;
+std::function<int(struct statx&, int)> g_statxAnswer;
 
 fs::path Resolved(const fs::path& path) {
     std::error_code ec;
@@ -25,9 +26,9 @@ fs::path Resolved(const fs::path& path) {
 
 // stat's answer, without a time of birth: where statx is refused (an old kernel, a sandbox
 // that filters it).
-bool StatStamp(const fs::path& path, FileStamp& s) {
+bool StatStamp(int dirFd, const char* path, int flags, FileStamp& s) {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0) return false;
+    if (::fstatat(dirFd, path, &st, flags) != 0) return false;
     s.regular = S_ISREG(st.st_mode);
     s.dev = static_cast<std::uint64_t>(st.st_dev);
     s.ino = static_cast<std::uint64_t>(st.st_ino);
@@ -37,11 +38,13 @@ bool StatStamp(const fs::path& path, FileStamp& s) {
     return true;
 }
 
-bool StatxStamp(const fs::path& path, FileStamp& s) {
+// `path` from `dirFd` (AT_EMPTY_PATH in `flags`: the file open on dirFd itself).
+bool StatxStamp(int dirFd, const char* path, int flags, FileStamp& s) {
     struct statx st {};
     constexpr unsigned kWanted = STATX_TYPE | STATX_INO | STATX_SIZE | STATX_MTIME | STATX_BTIME;
-    if (::statx(AT_FDCWD, path.c_str(), AT_STATX_SYNC_AS_STAT, kWanted, &st) != 0)
-        return (errno == ENOSYS || errno == EPERM) && StatStamp(path, s);
+    int error = ::statx(dirFd, path, flags | AT_STATX_SYNC_AS_STAT, kWanted, &st) == 0 ? 0 : errno;
+    if (g_statxAnswer) error = g_statxAnswer(st, error);
+    if (error != 0) return (error == ENOSYS || error == EPERM) && StatStamp(dirFd, path, flags, s);
     s.regular = S_ISREG(st.stx_mode);
     s.dev = static_cast<std::uint64_t>(makedev(st.stx_dev_major, st.stx_dev_minor));
     s.ino = static_cast<std::uint64_t>(st.stx_ino);
@@ -58,9 +61,17 @@ bool StatxStamp(const fs::path& path, FileStamp& s) {
 
 }  // namespace
 
+FileStamp StampOfOpen(int fd) {
+    FileStamp s;
+    if (fd < 0 || !StatxStamp(fd, "", AT_EMPTY_PATH, s)) return FileStamp{};
+    s.present = true;
+    if (g_noBirth) s.born = false, s.birthSec = s.birthNsec = 0;
+    return s;
+}
+
 FileStamp StampOf(const fs::path& path) {
     FileStamp s;
-    if (!StatxStamp(path, s)) return FileStamp{};
+    if (!StatxStamp(AT_FDCWD, path.c_str(), 0, s)) return FileStamp{};
     s.present = true;
     if (g_noBirth) s.born = false, s.birthSec = s.birthNsec = 0;
     if (!g_injected.empty()) {
@@ -80,6 +91,10 @@ bool StillTheStampedFile(const fs::path& stampedPath, const FileStamp& then, con
     if (there.present && there.dev == now.dev && there.ino == now.ino) return true;
     return now.size == then.size && now.mtimeSec == then.mtimeSec &&
            now.mtimeNsec == then.mtimeNsec;
+}
+
+void InjectStatxAnswer(std::function<int(struct statx&, int)> step) {
+    g_statxAnswer = std::move(step);
 }
 
 void InjectNoTimeOfBirth(bool none) {

@@ -6,6 +6,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
+
+struct statx;
 
 namespace tb {
 
@@ -28,6 +31,8 @@ struct FileStamp {
 
 // The file a path leads to (links followed), as it stands now.
 FileStamp StampOf(const std::filesystem::path& path);
+// The file open on `fd`, as it stands now.
+FileStamp StampOfOpen(int fd);
 
 // Whether `now`, a file found by the device and inode of `then`, is still the file stamped as
 // `then` under `stampedPath`. A removed file's inode number goes to the next file made, so the
@@ -45,5 +50,11 @@ void InjectFileIdentity(const std::filesystem::path& path, std::uint64_t dev, st
 // Test hook: every stamp taken as on a file system that keeps no time of birth (false: as the
 // file system has it).
 void InjectNoTimeOfBirth(bool none);
+
+// Test hook: statx's answer as a stamp gets it, before anything is read from it. `step` gets
+// the answer and the error statx gave (0: none), and returns the error to go on with: it may
+// change the answer's fields and mask, or refuse the call as a sandbox does (EPERM), without
+// statx (ENOSYS), or as any other failure. Empty: statx's own answer.
+void InjectStatxAnswer(std::function<int(struct statx& answer, int error)> step);
 
 }  // namespace tb

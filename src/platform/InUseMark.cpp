@@ -25,7 +25,11 @@ namespace tb {
 namespace {
 
 fs::path g_markFolder;
-std::function<void()> g_betweenMarks;
+std::function<void(MarkStep)> g_markStep;
+
+void Step(MarkStep step) {
+    if (g_markStep) g_markStep(step);
+}
 
 std::string PathMarkName(const fs::path& canonical) {
     const std::string& text = canonical.native();
@@ -145,8 +149,8 @@ bool ReadRecord(int fd, const FileStamp& named, fs::path& holder, FileStamp& the
 
 }  // namespace
 
-void InjectBetweenFileMarks(std::function<void()> step) {
-    g_betweenMarks = std::move(step);
+void InjectMarkStep(std::function<void(MarkStep)> step) {
+    g_markStep = std::move(step);
 }
 
 void SetInUseMarkFolder(const fs::path& folder) {
@@ -192,8 +196,10 @@ InUseMark::InUseMark(InUseMark&& other) noexcept
     : canonical_(std::move(other.canonical_)),
       marked_(other.marked_),
       path_(std::move(other.path_)),
-      identity_(std::move(other.identity_)) {
-    other.path_.fd = other.identity_.fd = -1;
+      identity_(std::move(other.identity_)),
+      newFile_(std::move(other.newFile_)),
+      newStamp_(other.newStamp_) {
+    other.path_.fd = other.identity_.fd = other.newFile_.fd = -1;
 }
 
 InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
@@ -203,7 +209,9 @@ InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
         marked_ = other.marked_;
         path_ = std::move(other.path_);
         identity_ = std::move(other.identity_);
-        other.path_.fd = other.identity_.fd = -1;
+        newFile_ = std::move(other.newFile_);
+        newStamp_ = other.newStamp_;
+        other.path_.fd = other.identity_.fd = other.newFile_.fd = -1;
     }
     return *this;
 }
@@ -254,7 +262,7 @@ void InUseMark::Unlock(Lock& lock) {
     lock.file.clear();
 }
 
-InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
+InUseMark::Take InUseMark::TakePathMark(const fs::path& dataSet) {
     Release();
     const fs::path folder = InUseMarkFolder();
     if (folder.empty()) return Take::Unavailable;
@@ -266,18 +274,36 @@ InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
         return Take::Unavailable;
     }
     const Take taken = LockMarkFile(folder / pathName, path_);
+    if (taken == Take::Held) canonical_ = canonical;
+    return taken;
+}
+
+InUseMark::Take InUseMark::TakePathFor(const fs::path& dataSet) {
+    return TakePathMark(dataSet);
+}
+
+InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
+    const Take taken = TakePathMark(dataSet);
     if (taken != Take::Held) return taken;
-    canonical_ = canonical;
-    marked_ = {};
-    const FileStamp file = StampOf(canonical);
-    if (file.regular) {
+    const fs::path folder = InUseMarkFolder();
+    for (int attempt = 0;; ++attempt) {
+        const FileStamp file = StampOf(canonical_);
+        if (!file.regular || folder.empty()) break;
         // A mark that outlived its file is no other program's hold on this one; this file
         // then goes without a file mark (its path mark holds).
         if (LockMarkFile(folder / IdentityMarkName(file), identity_, &file) == Take::InUse) {
             Release();
             return Take::InUse;
         }
-        MarkIdentity(file);
+        // A holder's save may have put its new file here since the stamp, marked before it
+        // let go of this one's mark: then the file now under the name is the one to mark.
+        const FileStamp now = StampOf(canonical_);
+        if (identity_.fd < 0 || attempt == 7 || !now.regular ||
+            (now.dev == file.dev && now.ino == file.ino)) {
+            MarkIdentity(file);
+            break;
+        }
+        Unlock(identity_);
     }
     return Take::Held;
 }
@@ -289,34 +315,72 @@ void InUseMark::MarkIdentity(const FileStamp& file) {
     WriteRecord(identity_.fd, identity_.file, canonical_, file);
 }
 
+InUseMark::Take InUseMark::MarkNewFile(int fd) {
+    Step(MarkStep::NewFileWritten);
+    DropNewFile();
+    if (!Held()) return Take::Unavailable;
+    const FileStamp file = StampOfOpen(fd);
+    const fs::path folder = InUseMarkFolder();
+    if (!file.regular || folder.empty()) return Take::Unavailable;
+    const Take taken = LockMarkFile(folder / IdentityMarkName(file), newFile_, &file);
+    if (taken != Take::Held) return taken;
+    newStamp_ = file;
+    WriteRecord(newFile_.fd, newFile_.file, canonical_, file);
+    Step(MarkStep::NewFileMarked);
+    return Take::Held;
+}
+
+void InUseMark::DropNewFile() {
+    Unlock(newFile_);
+    newStamp_ = {};
+}
+
 void InUseMark::FileReplaced() {
     if (!Held()) return;
+    Step(MarkStep::Replaced);
+    Lock taken = newFile_;
+    const FileStamp marked = newStamp_;
+    newFile_.fd = -1;
+    newStamp_ = {};
     const FileStamp file = StampOf(canonical_);
-    if (!file.regular) return;
-    if (identity_.fd >= 0 && file.dev == marked_.dev && file.ino == marked_.ino) {
-        MarkIdentity(file);  // the same file, as this program left it
+    const auto isFile = [&file](const FileStamp& s) {
+        return s.dev == file.dev && s.ino == file.ino;
+    };
+    if (!file.regular || (identity_.fd >= 0 && isFile(marked_))) {
+        Unlock(taken);  // the save did not put its new file in: the old one stays marked
+        if (file.regular) MarkIdentity(file);
         return;
     }
-    // The new file's mark is taken before the old one is let go: in between, a program that
-    // opens the new file by another name of its folder finds it held.
-    Lock taken;
-    const fs::path folder = InUseMarkFolder();
-    const bool held = !folder.empty() &&
-                      LockMarkFile(folder / IdentityMarkName(file), taken, &file) == Take::Held;
-    if (g_betweenMarks) g_betweenMarks();
+    const bool markedBefore = taken.fd >= 0 && isFile(marked);
+    if (!markedBefore) {
+        // Not marked before it came in: marked now, and the old file's mark is let go only
+        // once this one is held, so that the holder is never left without one.
+        Unlock(taken);
+        const fs::path folder = InUseMarkFolder();
+        if (folder.empty() ||
+            LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held)
+            return;
+        Step(MarkStep::NewFileMarked);
+    }
     Unlock(identity_);
-    marked_ = {};
-    if (!held) return;
-    identity_ = std::move(taken);
-    taken.fd = -1;
-    MarkIdentity(file);
+    identity_ = taken;
+    if (markedBefore && file == marked)
+        marked_ = file;  // its record already names it as it stands
+    else
+        MarkIdentity(file);
+    Step(MarkStep::OldLetGo);
 }
 
 void InUseMark::Release() {
+    DropNewFile();
     Unlock(identity_);
     Unlock(path_);
     canonical_.clear();
     marked_ = {};
+}
+
+bool InUseMark::HoldsPath(const fs::path& path) const {
+    return Held() && CanonicalDataSetPath(path) == canonical_;
 }
 
 bool InUseMark::Covers(const fs::path& path) const {

@@ -44,12 +44,25 @@ public:
     // Takes the marks of `dataSet`, which need not exist yet (a new file has only its path
     // mark until it is there). Any mark held before is let go first.
     Take TakeFor(const std::filesystem::path& dataSet);
-    // After this program replaced the file (a save): the new file's identity is marked and the
-    // old one's let go; a file kept is marked as it stands now.
+    // Takes only the path mark of `dataSet`: for a name of the file this program already holds
+    // by another mark (its folder moved, another link), whose file mark must not be taken twice.
+    Take TakePathFor(const std::filesystem::path& dataSet);
+    // A save's new file, written whole and still under its own name (`fd` open on it): its
+    // identity is marked now, before it becomes the data set, so that no moment of the save
+    // leaves the data set unmarked. InUse when another program holds a mark under its number:
+    // it must not then be put in. Unavailable: no mark held or none to be had.
+    Take MarkNewFile(int fd);
+    // The save's new file was not put in: its mark goes.
+    void DropNewFile();
+    // After this program replaced the file (a save): the new file, marked by MarkNewFile (or
+    // now), keeps its mark and the old one's is let go; a file kept is marked as it stands now.
+    // The old mark is let go only once the new one is held.
     void FileReplaced();
     void Release();
 
     bool Held() const { return path_.fd >= 0; }
+    // Whether the path mark held is that of `path` (its canonical form).
+    bool HoldsPath(const std::filesystem::path& path) const;
     // Whether `path` leads to the data set marked: the same canonical path, or the same file
     // (still the one marked, not a new file given its inode number).
     bool Covers(const std::filesystem::path& path) const;
@@ -66,11 +79,14 @@ private:
                              const FileStamp* forFile = nullptr);
     static void Unlock(Lock& lock);
     void MarkIdentity(const FileStamp& file);
+    Take TakePathMark(const std::filesystem::path& dataSet);
 
     std::filesystem::path canonical_;
     FileStamp marked_;  // the file the identity mark is held for (present only while held)
     Lock path_;
     Lock identity_;
+    Lock newFile_;        // a save's new file, until it replaces the data set or is dropped
+    FileStamp newStamp_;  // that file as it was marked
 };
 
 // The canonical form of a path that may not exist yet: links of its existing part followed.
@@ -82,9 +98,12 @@ std::filesystem::path CanonicalDataSetPath(const std::filesystem::path& path);
 void SetInUseMarkFolder(const std::filesystem::path& folder);
 std::filesystem::path InUseMarkFolder();
 
-// Test hook: run inside FileReplaced after the new file's mark is taken and before the old
-// file's is let go (empty: nothing).
-void InjectBetweenFileMarks(std::function<void()> step);
+// Test hook: run at each step of a save's marks (empty: nothing). NewFileWritten as the new
+// file is to be marked, NewFileMarked once its mark is held (by MarkNewFile, or by
+// FileReplaced when it was not marked before), Replaced as FileReplaced starts (the new file in
+// place), OldLetGo once the old file's mark is let go.
+enum class MarkStep { NewFileWritten, NewFileMarked, Replaced, OldLetGo };
+void InjectMarkStep(std::function<void(MarkStep)> step);
 
 // Removes the mark files that no running program holds (left by programs that were killed);
 // run at start-up. Returns the number removed.

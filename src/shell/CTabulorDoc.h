@@ -207,6 +207,7 @@ private:
     bool ConfirmOverChangedNotes(const std::filesystem::path& notes);
     void StampFilesOf(const std::filesystem::path& dataSetPath, bool notes = true);
     bool IsStampedDataSet(const std::filesystem::path& target) const;
+    bool MarkNewDataSetFile(const BinFile& file, FileError* why);
     void KeepSaveTarget(const std::filesystem::path& target);
     void DropSaveTarget(const std::filesystem::path& target, bool attempted);
 

@@ -1,6 +1,7 @@
 // One writer per data set: the in-use mark held while the document may save over its file, the
 // read-only open of a data set another program holds, and the question before a save replaces
 // files that changed on disk since the document read or wrote them.
+#include <cerrno>
 #include <string>
 #include <vector>
 
@@ -121,11 +122,15 @@ bool CTabulorDoc::IsStampedDataSet(const fs::path& target) const {
     return stamps_[0].present && StillTheStampedFile(stampedDataSet_, stamps_[0], StampOf(target));
 }
 
-// The target's mark: this document's own, or taken now for a new target. False after a message
+// The target's mark: this document's own, or taken now for a new target. A name this document
+// holds only by its file mark (its folder moved, another link to the file) gets its path mark
+// now, so that the file the save writes there is marked under that name. False after a message
 // when another program holds it.
 bool CTabulorDoc::ClaimSaveTarget(const fs::path& target) {
-    if (inUseMark_.Covers(target) || saveClaim_.Covers(target)) return true;
-    if (saveClaim_.TakeFor(target) != InUseMark::Take::InUse) return true;
+    if (inUseMark_.HoldsPath(target) || saveClaim_.HoldsPath(target)) return true;
+    const InUseMark::Take taken =
+        inUseMark_.Covers(target) ? saveClaim_.TakePathFor(target) : saveClaim_.TakeFor(target);
+    if (taken != InUseMark::Take::InUse) return true;
     ReportMessage(docmsg::InUseNoReplaceText(NameText(target)), docmsg::kInUseCaption);
     return false;
 }
@@ -157,6 +162,17 @@ bool CTabulorDoc::ConfirmOverChangedNotes(const fs::path& notes) {
                MsgAnswer::No) == MsgAnswer::Yes;
 }
 
+// The save's new data set file, written whole: marked before it is put in (see
+// InUseMark::MarkNewFile). False with the reason when another program holds a mark under its
+// number.
+bool CTabulorDoc::MarkNewDataSetFile(const BinFile& file, FileError* why) {
+    InUseMark& mark = saveClaim_.Held() ? saveClaim_ : inUseMark_;
+    if (mark.MarkNewFile(file.Fd()) != InUseMark::Take::InUse) return true;
+    if (why)
+        *why = {EBUSY, "another Tabulor program holds the mark of the file written to replace it"};
+    return false;
+}
+
 // After a save: the target is the document's file, held and as it was just written.
 void CTabulorDoc::KeepSaveTarget(const fs::path& target) {
     // Save leaves the notes file alone: a change to it is still to be asked about.
@@ -172,7 +188,10 @@ void CTabulorDoc::KeepSaveTarget(const fs::path& target) {
 // is no other program's change.
 void CTabulorDoc::DropSaveTarget(const fs::path& target, bool attempted) {
     saveClaim_.Release();
-    if (!attempted || !IsStampedDataSet(target)) return;
+    if (!attempted || !IsStampedDataSet(target)) {
+        inUseMark_.DropNewFile();
+        return;
+    }
     StampFilesOf(stampedDataSet_, false);
     inUseMark_.FileReplaced();
 }

@@ -66,7 +66,7 @@ int CTabulorDoc::SaveDataSet() {
         ok = ReplaceReporting(
             target,
             [this](BinFile& out, FileError* why) {
-                return CopyContents(dataSet.file, out, -1, why);
+                return CopyContents(dataSet.file, out, -1, why) && MarkNewDataSetFile(out, why);
             },
             links);
     }
@@ -98,7 +98,7 @@ bool CTabulorDoc::SaveSurveyFileSet(const fs::path& realPath, LinkRule links) {
     set[0].target = realPath;
     set[0].links = links;
     set[0].write = [this](BinFile& out, FileError* why) {
-        return CopyContents(dataSet.file, out, -1, why);
+        return CopyContents(dataSet.file, out, -1, why) && MarkNewDataSetFile(out, why);
     };
     set[1].target = CompanionPath(realPath, "ss4");
     set[1].write = [this](BinFile& out, FileError* why) {

@@ -4,7 +4,9 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -14,6 +16,7 @@
 #include "platform/BinFile.h"
 #include "platform/FileStamp.h"
 #include "platform/InUseMark.h"
+#include "platform/ReplaceFile.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
@@ -57,7 +60,8 @@ protected:
     void TearDown() override {
         test::ClearInjectedFailures();
         InjectNoTimeOfBirth(false);
-        InjectBetweenFileMarks({});
+        InjectMarkStep({});
+        InjectStatxAnswer({});
     }
     // A second program opening `other` is told it is in use exactly when `stillHeld`, and the
     // holder's mark covers it then; both marks and the given file numbers are let go after.
@@ -341,7 +345,8 @@ TEST_F(InUseMarkTest, ASaveTakesTheNewFilesMarkBeforeLettingGoOfTheOld) {
 
     std::vector<InUseMark::Take> seen;
     bool oldMarkThere = false;
-    InjectBetweenFileMarks([&] {
+    InjectMarkStep([&](MarkStep step) {
+        if (step != MarkStep::NewFileMarked) return;
         oldMarkThere = fs::exists(oldMark);
         InUseMark second;
         seen.push_back(second.TakeFor(mirror / "HELD.tb4"));
@@ -354,6 +359,176 @@ TEST_F(InUseMarkTest, ASaveTakesTheNewFilesMarkBeforeLettingGoOfTheOld) {
     EXPECT_TRUE(holder.Covers(mirror / "HELD.tb4"));
     EXPECT_FALSE(fs::exists(oldMark));
     EXPECT_NE(FileMark(), oldMark);
+}
+
+}  // namespace
+}  // namespace tb
+
+namespace tb {
+namespace {
+
+// A holder's save as the document makes it: the new file written beside the data set, marked
+// once whole, renamed over it, and the mark moved on. A second program reaches the data set
+// through another name of its folder (a bind mount, a share mounted twice): here a hard link in
+// another folder to what stands at the data set's name when it looks.
+class SaveMarksTest : public InUseMarkTest {
+protected:
+    SaveMarksTest() {
+        WriteText(held, "the data set as it was opened");
+        fs::create_directory(mirror);
+    }
+    void TearDown() override {
+        InjectMarkStep({});
+        InjectStatxAnswer({});
+        InUseMarkTest::TearDown();
+    }
+    // Whether a second program opening the data set by the other name is told it is held.
+    InUseMark::Take SecondOpens() {
+        const fs::path other = mirror / "HELD.tb4";
+        fs::remove(other);
+        fs::create_hard_link(held, other);
+        InUseMark second;
+        return second.TakeFor(other);
+    }
+    // The save; false when it failed (the holder then keeps the file that stands, as the
+    // document does after a failed save).
+    bool Save(const std::string& text, InUseMark& holder, bool markNewFile = true) {
+        ReplaceOutcome out;
+        const bool ok = ReplaceFileWith(
+            held,
+            [&](BinFile& file, FileError* why) {
+                if (!file.WriteAt(0, text.data(), text.size())) return false;
+                if (!markNewFile || holder.MarkNewFile(file.Fd()) != InUseMark::Take::InUse)
+                    return true;
+                *why = {EBUSY, "held"};
+                return false;
+            },
+            out, LinkRule::Refuse);
+        holder.FileReplaced();
+        return ok;
+    }
+    const fs::path held = dir / "HELD.tb4", mirror = dir / "mirror";
+};
+
+// At every step of the save (written, marked, renamed over the data set, the old mark let go)
+// and after it, a second program is told the data set is held, and the holder covers it under
+// the other name; after the save no mark of the old file is left behind.
+TEST_F(SaveMarksTest, EveryStepOfASaveKeepsTheDataSetHeldUnderAnotherName) {
+    InUseMark holder;
+    ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
+    const fs::path oldMark = FileMark();
+    std::vector<std::pair<MarkStep, InUseMark::Take>> seen;
+    InjectMarkStep([&](MarkStep step) { seen.emplace_back(step, SecondOpens()); });
+    for (int save = 1; save <= 3; ++save) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        seen.clear();
+        ASSERT_TRUE(Save("saved " + std::to_string(save), holder));
+        const std::vector<MarkStep> steps = {MarkStep::NewFileWritten, MarkStep::NewFileMarked,
+                                             MarkStep::Replaced, MarkStep::OldLetGo};
+        ASSERT_EQ(seen.size(), steps.size());
+        for (std::size_t i = 0; i < steps.size(); ++i) {
+            EXPECT_EQ(seen[i].first, steps[i]);
+            EXPECT_EQ(seen[i].second, InUseMark::Take::InUse) << "at step " << i;
+        }
+        EXPECT_EQ(TextOf(held), "saved " + std::to_string(save));
+        EXPECT_EQ(SecondOpens(), InUseMark::Take::InUse);
+        EXPECT_TRUE(holder.Covers(mirror / "HELD.tb4"));
+    }
+    InjectMarkStep({});
+    std::vector<std::string> fileMarks;
+    for (const std::string& name : test::FilesIn(InUseMarkFolder()))
+        if (name.rfind("inuse-file-", 0) == 0) fileMarks.push_back(name);
+    EXPECT_EQ(fileMarks.size(), 1u);
+    EXPECT_NE(FileMark(), oldMark);
+}
+
+// A save that fails at any step (its new file cannot be made, written, renamed over the data set;
+// the rename is carried out but said to have failed; another program holds a mark under the new
+// file's number) leaves the data set whole, old or new, and held: a second program is told, and
+// the holder covers it. Nothing is put in whose mark is another program's.
+TEST_F(SaveMarksTest, ASaveFailingAtAnyStepLeavesTheDataSetWholeAndHeld) {
+    struct Row {
+        const char* name;
+        std::function<void()> arm;
+        bool replaced;  // the new file stands at the data set's name
+    };
+    InUseMark taker;  // a program holding the new file's number
+    const std::vector<Row> rows = {
+        {"the new file not made", [] { InjectReplaceFailure(ReplaceStep::Create, EACCES); }, false},
+        {"the new file not written", [] { BinFile::InjectWriteFailureAfter(0); }, false},
+        {"the rename refused", [] { InjectReplaceFailure(ReplaceStep::Rename, EIO); }, false},
+        {"the rename done but said to have failed",
+         [] { InjectReplaceFailure(ReplaceStep::RenameDone, EIO); }, true},
+        {"another program holds the new file's number",
+         [&] {
+             InjectMarkStep([&](MarkStep step) {
+                 if (step != MarkStep::NewFileWritten) return;
+                 for (const std::string& name : test::FilesIn(dir.Path())) {
+                     if (name.rfind(".tabulor-save-", 0) == 0) {
+                         ASSERT_EQ(taker.TakeFor(dir / name), InUseMark::Take::Held);
+                     }
+                 }
+             });
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        WriteText(held, "the data set as it was opened");
+        InUseMark holder;
+        ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
+        row.arm();
+        const bool ok = Save("the data set as saved", holder);
+        test::ClearInjectedFailures();
+        InjectMarkStep({});
+        taker.Release();
+        EXPECT_EQ(TextOf(held),
+                  row.replaced ? "the data set as saved" : "the data set as it was opened");
+        EXPECT_EQ(SecondOpens(), InUseMark::Take::InUse);
+        EXPECT_TRUE(holder.Covers(mirror / "HELD.tb4"));
+        if (!row.replaced) {
+            EXPECT_FALSE(ok);
+            // The failed save's new file is gone, and so is its mark: one file mark stands.
+            for (const std::string& name : test::FilesIn(dir.Path()))
+                EXPECT_NE(name.rfind(".tabulor-save-", 0), 0u) << name;
+        }
+        int fileMarks = 0;
+        for (const std::string& name : test::FilesIn(InUseMarkFolder()))
+            fileMarks += name.rfind("inuse-file-", 0) == 0 ? 1 : 0;
+        EXPECT_EQ(fileMarks, 1);
+    }
+}
+
+// A second program's open that finds the data set's number just before the holder's save puts
+// its new file in, and takes that number's mark just after the holder let go of it, holds a
+// file that is no longer the data set: it looks again, and is told the data set is held.
+TEST_F(SaveMarksTest, AnOpenRacingASaveLooksAgainAfterTakingTheMark) {
+    InUseMark holder;
+    ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
+    const fs::path incoming = dir / "incoming";
+    WriteText(incoming, "the data set as saved");
+    int fd = ::open(incoming.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(holder.MarkNewFile(fd), InUseMark::Take::Held);
+    ::close(fd);
+    const fs::path other = mirror / "HELD.tb4";
+    fs::create_hard_link(held, other);
+    // The second program has read what stands under the name; the holder's save then ends.
+    bool saved = false;
+    InjectStatxAnswer([&](struct statx&, int error) {
+        if (saved) return error;
+        saved = true;
+        fs::rename(incoming, held);
+        holder.FileReplaced();
+        fs::remove(other);
+        fs::create_hard_link(held, other);
+        return error;
+    });
+    InUseMark second;
+    EXPECT_EQ(second.TakeFor(other), InUseMark::Take::InUse);
+    EXPECT_TRUE(saved);
+    InjectStatxAnswer({});
+    EXPECT_EQ(SecondOpens(), InUseMark::Take::InUse);
 }
 
 }  // namespace

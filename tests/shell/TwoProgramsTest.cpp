@@ -4,10 +4,14 @@
 // document of its own.
 #include <fcntl.h>
 #include <gmock/gmock.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -735,4 +739,194 @@ TEST_F(TwoProgramsTest, AChangeInTheSameSecondKeepingSizeAndInodeIsStillAsked) {
 
 }  // namespace
 
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// The folder `from` seen again at `at` (a bind mount), in a mount namespace of this process's
+// own, which the peers started after it share: nothing is seen outside the test. Empty when
+// done, else why it could not be.
+std::string BindMount(const fs::path& from, const fs::path& at) {
+    if (::unshare(CLONE_NEWNS) != 0)
+        return std::string("no mount namespace of its own (") + std::strerror(errno) + ")";
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return std::string("mounts not made private (") + std::strerror(errno) + ")";
+    if (::mount(from.c_str(), at.c_str(), nullptr, MS_BIND, nullptr) != 0)
+        return std::string("no bind mount (") + std::strerror(errno) + ")";
+    return {};
+}
+
+class SavingHolderTest : public TwoProgramsTest {
+protected:
+    void TearDown() override {
+        InjectMarkStep({});
+        TwoProgramsTest::TearDown();
+    }
+    // The peer opens `path`, answering No if asked: true when it was told the data set is
+    // held (and so did not open it). An open it made is closed again unless `keep`.
+    static bool PeerIsTold(PeerProgram& peer, const fs::path& path, bool keep = false) {
+        peer.Do("answer no");
+        const auto opened = peer.Do("open " + path.string());
+        const bool told = PeerProgram::Words(opened) ==
+                          std::vector<std::string>{
+                              PeerAsks(docmsg::InUseAtOpenText(Quoted(path.filename().string())))};
+        if (PeerProgram::Result(opened) == 1 && !keep) peer.Do("close");
+        return told && PeerProgram::Result(opened) == 0;
+    }
+};
+
+// Two programs see one folder by two names (a bind mount). While this program saves its data
+// set 20 times, another opens it by the other name at every step of each save (the new file
+// written, marked, renamed over the data set, the old mark let go), keeping what it opened
+// until the save ends, and a third opens it after each save: each is told every time that the
+// data set is open here, and none gets it writable.
+TEST_F(SavingHolderTest, ThroughABindMountNoOpenDuringOrAfterSavesGetsTheDataSet) {
+    const fs::path mounted = dir / "mounted";
+    fs::create_directory(mounted);
+    if (const std::string why = BindMount(dir.Path(), mounted); !why.empty())
+        GTEST_SKIP() << "mounting is not permitted here: " << why;
+    const fs::path other = mounted / "STATES.tb4";
+    ASSERT_TRUE(fs::exists(other));
+    // Another name that no link leads from: only the file's own mark can tell.
+    ASSERT_NE(CanonicalDataSetPath(other), CanonicalDataSetPath(data));
+    DocumentTest::Open(data);
+    PeerProgram peer, third;
+    std::vector<MarkStep> steps;
+    int notTold = 0;
+    InjectMarkStep([&](MarkStep step) {
+        steps.push_back(step);
+        if (!PeerIsTold(peer, other, true)) ++notTold;
+    });
+    for (int save = 1; save <= 20; ++save) {
+        SCOPED_TRACE("save " + std::to_string(save));
+        steps.clear();
+        EditHere(static_cast<float>(save));
+        reporter.Clear();
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        EXPECT_THAT(steps, ElementsAre(MarkStep::NewFileWritten, MarkStep::NewFileMarked,
+                                       MarkStep::Replaced, MarkStep::OldLetGo));
+        peer.Do("close");
+        EXPECT_TRUE(PeerIsTold(third, other));
+        EXPECT_EQ(OnDisk(other, 1, 2), static_cast<float>(save));
+    }
+    EXPECT_EQ(notTold, 0);
+    InjectMarkStep({});
+    doc.CloseDataSet();
+    ::umount2(mounted.c_str(), MNT_DETACH);
+}
+
+// Save As onto another name of the open data set's own file: the name it has since its folder
+// was moved, or a link to it in another folder. The file written there is this program's: a
+// second program opening it is told, and so after a later Save.
+TEST_F(SavingHolderTest, SaveAsOntoAnotherNameOfItsFileMarksTheFileWritten) {
+    struct Row {
+        const char* name;
+        bool moved;  // the folder moved; else a link to the file in another folder
+    };
+    for (const Row& row : std::vector<Row>{{"folder moved", true}, {"link elsewhere", false}}) {
+        SCOPED_TRACE(row.name);
+        const fs::path from = dir / "from", to = dir / "to";
+        fs::create_directory(from);
+        MakeDataSet(from / "STATES.tb4");
+        AgeFile(from / "STATES.tb4");
+        DocumentTest::Open(from / "STATES.tb4");
+        if (row.moved) {
+            fs::rename(from, to);
+        } else {
+            fs::create_directory(to);
+            fs::create_hard_link(from / "STATES.tb4", to / "STATES.tb4");
+        }
+        const fs::path target = to / "STATES.tb4";
+        EditHere(33.0f);
+        reporter.Clear();
+        reporter.Script({MsgAnswer::Yes, MsgAnswer::Yes});
+        ui.answers = {target};
+        doc.OnFileSaveAs();
+        ASSERT_FALSE(doc.IsModified()) << reporter.Last();
+        EXPECT_EQ(reporter.Texts().back(), docmsg::kFileSaved);
+        EXPECT_EQ(OnDisk(target, 1, 2), 33.0f);
+        PeerProgram peer;
+        EXPECT_TRUE(PeerIsTold(peer, target));
+        EditHere(44.0f);
+        reporter.Clear();
+        doc.OnFileSave();
+        EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+        EXPECT_EQ(OnDisk(target, 1, 2), 44.0f);
+        EXPECT_TRUE(PeerIsTold(peer, target));
+        CloseAndRemoveTheSet();
+        fs::remove_all(from);
+        fs::remove_all(to);
+    }
+}
+
+// A survey/test set's save that fails at a step of putting its files in (the data set's own
+// rename; a later file's, the set then going back; every later one, the set finished by the
+// next sweep) or before it (the new data set file cannot be marked: another program holds
+// its number) leaves the data set whole, old or new, and still this program's: a second
+// program opening it by another name is told. Nothing is put in whose mark another holds.
+TEST_F(SavingHolderTest, ASurveySetSaveFailingAtAnyStepLeavesTheDataSetHeld) {
+    AllowSurveyFiles();
+    DataSetShape def;
+    def.version = 104;
+    struct Row {
+        const char* name;
+        std::vector<int> failing;  // renames (and swaps) that fail
+        bool swaps;
+        bool numberTaken;  // another program holds the new data set file's number
+        bool replaced;     // the new data set stands after the save
+        bool saved;        // the whole set is in
+    };
+    // The renames of a save of one folder: the set's record, then the three files in turn.
+    const std::vector<Row> rows = {
+        {"the data set's put-in fails", {1}, true, false, false, false},
+        {"a later put-in fails, the set goes back", {2}, true, false, false, false},
+        {"the way back fails too, the set goes forward", {2, 3}, true, false, true, true},
+        {"no swaps, every later rename fails: left to the sweep",
+         {2, kForGood},
+         false,
+         false,
+         true,
+         false},
+        {"another program holds the new file's number", {}, true, true, false, false},
+    };
+    const fs::path mirror = dir / "mirror";
+    fs::create_directory(mirror);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        MakeDataSet(data, def);
+        WriteBytes(CompanionPath(data, "ss4"), {'S', 'E', 'T'});
+        MakeDataSet(CompanionPath(data, "tbr"), def);
+        DocumentTest::Open(data);
+        EditHere(55.0f);
+        InUseMark taker;
+        if (row.numberTaken) {
+            InjectMarkStep([&](MarkStep step) {
+                if (step != MarkStep::NewFileWritten) return;
+                for (const std::string& name : FilesIn(dir.Path()))
+                    if (name.rfind(".tabulor-save-", 0) == 0 &&
+                        taker.TakeFor(dir / name) == InUseMark::Take::Held)
+                        return;
+            });
+        }
+        InjectRenameFaults(row.swaps, row.failing);
+        reporter.Clear();
+        doc.OnFileSave();
+        ClearInjectedFailures();
+        InjectMarkStep({});
+        taker.Release();
+        EXPECT_EQ(OnDisk(data, 1, 2) == 55.0f, row.replaced);
+        EXPECT_EQ(doc.IsModified(), !row.saved) << reporter.Last();
+        fs::remove(mirror / "STATES.tb4");
+        fs::create_hard_link(data, mirror / "STATES.tb4");
+        PeerProgram peer;
+        EXPECT_TRUE(PeerIsTold(peer, mirror / "STATES.tb4"));
+        CloseAndRemoveTheSet();
+        for (const std::string& name : FilesIn(dir.Path()))
+            if (name.rfind(".tabulor-", 0) == 0) fs::remove(dir / name);
+    }
+}
+
+}  // namespace
 }  // namespace tb::test
