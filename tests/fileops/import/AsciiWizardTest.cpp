@@ -491,10 +491,10 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         {"prices after a dollar sign in every row", prices,
          std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns, nullptr,
          {436, 440, 439}, 12},
-        {"R's write.csv(), line breaks in quoted notes", RFile("r_csv_line_breaks.csv"), "", "1",
-         {436, 440, 439}, 12},
         {"pandas' to_string(), accents written apart", RFile("pandas_nfd_table.txt"), "", "1",
          {436, 437, 438, 439}, 14},
+        {"R's write.csv(), line breaks in quoted notes", RFile("r_csv_line_breaks.csv"), "", "1",
+         {436, 440, 439}, 12},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -553,7 +553,8 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         } else if (!comma) {
             // data/pandas_nfd_table_values.txt
             ASSERT_EQ(doc.dataSet.header.NumVars(), 4);
-            EXPECT_EQ(StoredText(doc.dataSet, 2, 1), "             Zo\xEB Bront\xEB");
+            // A fixed text keeps the blanks before it (pandas aligns texts on the right).
+            EXPECT_EQ(StoredText(doc.dataSet, 2, 1), std::string(21, ' ') + "Zo\xEB");
             EXPECT_EQ(StoredText(doc.dataSet, 2, 14), "  Ga\xEBlle C\xF4t\xE9-B\xE9rub\xE9");
             EXPECT_EQ(StoredNumbers(doc.dataSet, 4),
                       (std::vector<double>{1, 22, 333, 4, 5, 16, 7, 18, 9, 10, 111, 12, 13, 140}));

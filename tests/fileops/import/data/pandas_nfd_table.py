@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
 """A table as pandas' DataFrame.to_string() writes it, its names holding accents written apart
 (decomposed UTF-8): every column padded by code points, texts right-aligned, the index on the
-left. Two rows have no accent; one name is longer than the rest (an odd row among many).
+left. Some rows have no accent; one name, of three words, is longer than the rest (an odd row
+among many).
 
 Run in this folder: python3 pandas_nfd_table.py
 Writes pandas_nfd_table.txt and, in pandas_nfd_table_values.txt, the values as a reader outside
-the program cuts them (pandas' read_fwf over the columns as written, each ending where its name ends, composed to NFC): one line
-a row, "name|weight|n" with the name in Windows-1252 hex.
+the program cuts them (pandas' read_fwf over the columns as written, each ending where its name
+ends, composed to NFC): one line a row, "name|weight|n" with the name in Windows-1252 hex.
 """
 import io
 import re
@@ -14,8 +15,8 @@ import unicodedata
 
 import pandas as pd
 
-NAMES = ["Zoë Brontë", "José Núñez", "Ann Lee", "Dvořák", "Chloé", "Åsa Öberg", "Bo",
-         "Renée", "Émile Zola", "Umeå", "Li Wu", "Mäkelä", "Ørsted", "Gaëlle Côté-Bérubé"]
+NAMES = ["Zoë", "José", "Ann", "Dvořák", "Chloé", "Åsa", "Bo", "Renée", "Émile", "Umeå", "Li",
+         "Mäkelä", "Ørsted", "Gaëlle Côté-Bérubé"]
 WEIGHT = [3.385, 12.5, 45.0, 4.0, 7.25, 60.5, 81.0, 55.75, 70.0, 9.5, 66.0, 49.9, 72.25, 58.0]
 N = [1, 22, 333, 4, 5, 16, 7, 18, 9, 10, 111, 12, 13, 140]
 
