@@ -334,9 +334,11 @@ bool ThousandsHalves(std::string_view a, std::string_view b, bool& currency, boo
 
 // Numbers with a thousands separator cut at commas (ThousandsHalves). Rows of more fields than
 // the usual, or than a names line holds, that they explain: where every row holds such a
-// number, the names line alone has the count the rows should have. Without a names line of
-// fewer fields, the same field of every row (three rows or more) is such a number with decimals
-// or a currency sign. `currency` tells whether any was written after a currency sign.
+// number, the names line alone has the count the rows should have. Without a names line, the
+// same fields of every row of the most fields (three rows or more) make such a number after a
+// currency sign, or with decimals after the first field; rows of one field fewer hold a number
+// there (SomeRows), or there are none (EveryRow). `currency` tells whether any follows a
+// currency sign.
 enum class ThousandsCut { No, SomeRows, EveryRow };
 ThousandsCut ThousandsCutRows(const std::vector<std::string_view>& lines, bool& currency) {
     currency = false;
@@ -371,22 +373,34 @@ ThousandsCut ThousandsCutRows(const std::vector<std::string_view>& lines, bool& 
         }
     }
     if (cut) return ThousandsCut::SomeRows;
-    // The same field of every row, with no names line to say how many fields there are.
+    // The same fields of every row of the usual count, with no names line to say how many
+    // fields there are; a row of one field fewer holds a number below a thousand there.
     const std::size_t from = c.titles;
     if (namesLine || lines.size() < from + 3) return ThousandsCut::No;
     for (std::size_t k = 0; k + 1 < c.fields; ++k) {
         bool every = true, sign = false;
+        std::size_t shorter = 0;
         for (std::size_t i = from; i < lines.size() && every; ++i) {
             const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
+            if (fields.size() + 1 == c.fields) {
+                std::string_view below = TrimBlanks(fields[k]);
+                if (!below.empty() && std::string_view("$\x80\xA3\xA5").find(below[0]) !=
+                                          std::string_view::npos)
+                    below.remove_prefix(1);
+                every = IsPlainNumber(below);
+                ++shorter;
+                continue;
+            }
             bool withSign = false, fraction = false;
+            // Without a currency sign, an identifier before a price (1,250.00) reads alike.
             every = fields.size() == c.fields &&
                     ThousandsHalves(fields[k], fields[k + 1], withSign, fraction) &&
-                    (withSign || fraction);
+                    (withSign || (fraction && k > 0));
             sign = sign || withSign;
         }
         if (every) {
             currency = sign;
-            return ThousandsCut::EveryRow;
+            return shorter > 0 ? ThousandsCut::SomeRows : ThousandsCut::EveryRow;
         }
     }
     return ThousandsCut::No;

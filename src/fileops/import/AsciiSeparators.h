@@ -92,11 +92,11 @@ inline constexpr const char* kUnquotedThousands =
     "(1,950.00): read as comma-separated values each is cut in two at that comma, and its row "
     "gets one field more than the names line or the other rows.  Save the file again from the "
     "spreadsheet with a number format without thousands separators, and import that file.";
-// Where no names line tells how many fields the rows have: the same field of every row.
+// Where such numbers stand in every row and no names line tells how many fields a row has.
 inline constexpr const char* kEveryRowThousands =
     "The numbers of one column of this file seem to be written with a comma as thousands "
-    "separator (1,950.00): read as comma-separated values each is cut in two at that comma, in "
-    "every row, and the file has no names line to show it.  Save the file again from the "
+    "separator (1,950.00): read as comma-separated values each is cut in two at that comma, and "
+    "no names line shows how many fields a row should have.  Save the file again from the "
     "spreadsheet with a number format without thousands separators, and import that file.  If "
     "commas divide those fields, go on.";
 // After either, where such numbers follow a currency sign.

@@ -286,6 +286,8 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          S::Comma, everyRow + sign},
         {"thousands in every row after a dollar sign, under names",
          Prices("item,price,qty\n", "$", false), S::Comma, someRows + sign},
+        {"thousands, one price below a thousand, no names line", Prices("", "", true), S::Comma,
+         someRows},
         {"thousands after a euro sign, one price below a thousand, under names",
          Prices("item,price,qty\n", "\x80", true), S::Comma, someRows + sign},
         // Controls.
@@ -294,6 +296,8 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          S::Comma, ""},
         {"commas, whole numbers in pairs like 1,234",
          "Lamp,1,234\nDesk,5,678\nChair,9,012\nSofa,3,456\n", S::Comma, ""},
+        {"commas, an identifier before prices below a thousand, no names line",
+         "1,250.00\n2,310.50\n3,999.99\n4,120.00\n", S::Comma, ""},
         {"commas, prices below a thousand under names",
          "item,price,qty\nLamp,250.00,2\nDesk,975.50,1\nChair,120.00,4\n", S::Comma, ""},
         {"commas, a text column with n/a under names",
