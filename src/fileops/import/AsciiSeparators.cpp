@@ -198,9 +198,21 @@ Reading OtherReading(const std::vector<std::string_view>& lines) {
     return Compare(t, s) < 0 ? t : s;
 }
 
+// A value that stands alone in a column of numbers as a spreadsheet or a person writes one
+// missing, below a limit or with its unit ("-", "n/a", "?", "<0,05", "5,2 kg"): no semicolon or
+// tab, and no comma outside quotation marks but one between two digits.
+bool IsOddColumnValue(std::string_view f) {
+    if (f.empty() || f.find_first_of(";\t") != std::string_view::npos) return false;
+    const std::vector<std::string_view> parts = SplitOutsideQuotes(f, ',');
+    if (parts.size() == 1) return true;
+    return parts.size() == 2 && !parts[0].empty() && !parts[1].empty() &&
+           IsDigit(parts[0].back()) && IsDigit(parts[1].front());
+}
+
 // One number a line, some written with a decimal comma: Sure under a first line of one name
 // (no separator, no number) or where some lines hold a number without a comma; Doubt where
 // every line is two whole numbers divided by a comma, which a comma file of pairs writes too.
+// A quarter of the lines or fewer may hold an odd value (IsOddColumnValue).
 enum class OneColumn { No, Doubt, Sure };
 OneColumn OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
     if (lines.empty()) return OneColumn::No;
@@ -210,18 +222,21 @@ OneColumn OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
         names.find(';') == std::string_view::npos && names.find('\t') == std::string_view::npos &&
         !IsPlainNumber(names))
         from = 1;
-    std::size_t withComma = 0, without = 0;
+    std::size_t withComma = 0, without = 0, odd = 0;
     for (std::size_t i = from; i < lines.size(); ++i) {
         const std::string_view f = TrimBlanks(lines[i]);
         if (IsDecimalCommaNumber(f))
             ++withComma;
         else if (IsPlainNumber(f))
             ++without;
+        else if (IsOddColumnValue(f))
+            ++odd;
         else
             return OneColumn::No;
     }
-    if (withComma == 0) return OneColumn::No;
-    return from == 1 || without > 0 ? OneColumn::Sure : OneColumn::Doubt;
+    if (withComma == 0 || odd * 4 > lines.size() - from) return OneColumn::No;
+    if (from == 1 || without > 0) return OneColumn::Sure;
+    return odd == 0 ? OneColumn::Doubt : OneColumn::No;
 }
 
 // The fields written with a comma in `lines` cut by `separator` (quoted ones too, between
@@ -246,17 +261,13 @@ CommaNumbers CommaNumbersIn(const std::vector<std::string_view>& lines, char sep
     return out;
 }
 
-// Blanks between the fields: quoted fields, or fields mostly numbers that do not line up in
-// fixed columns in three lines or more; or decimal commas in fixed columns. None when the
-// blanks reading does not fit, or the fields stand in fixed columns.
-FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
-    const Reading b = Weigh(lines, ' ');
-    if (!b.Usable() || b.bad * 4 > b.lines || b.fields < 2) return FieldSeparator::None;
-    if (b.quoted) return FieldSeparator::Blanks;
-    // Fixed columns: each line of the usual fields has each field in a run of its own of the
-    // columns filled in some line (a text holding a blank may make two runs of one field).
+// Whether the fields between blanks of `lines` (after `from`) stand in fixed columns: the
+// columns filled in some line make runs, and in three lines of four or more no run of a line
+// holds two fields unless they are words of one text ("Red deer"), never a number beside
+// another field.
+bool StandInFixedColumns(const std::vector<std::string_view>& lines, std::size_t from) {
     std::vector<char> filled;
-    for (std::size_t i = b.titles; i < lines.size(); ++i) {
+    for (std::size_t i = from; i < lines.size(); ++i) {
         if (filled.size() < lines[i].size()) filled.resize(lines[i].size(), 0);
         for (std::size_t c = 0; c < lines[i].size(); ++c)
             if (lines[i][c] != ' ') filled[c] = 1;
@@ -267,59 +278,132 @@ FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
         if (filled[c] && (c == 0 || !filled[c - 1])) ++runs;
         run[c] = filled[c] ? runs : 0;
     }
-    bool fixed = true;
-    std::size_t usual = 0;
-    for (std::size_t i = b.titles; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = SplitBlanks(lines[i]);
-        if (fields.size() != b.fields) continue;
-        ++usual;
+    // A line that runs over the others' columns (a long note) may not fit.
+    std::size_t odd = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
         std::size_t last = 0;
-        for (std::string_view f : fields) {
+        bool lastNumber = false;
+        for (std::string_view f : SplitBlanks(lines[i])) {
             const std::size_t at = run[static_cast<std::size_t>(f.data() - lines[i].data())];
-            fixed = fixed && at > last;
+            const bool number = IsNumberField(f, ' ');
+            if (at == last && (number || lastNumber)) {
+                ++odd;
+                break;
+            }
             last = at;
+            lastNumber = number;
         }
     }
-    if (fixed)
+    return from < lines.size() && odd * 4 <= lines.size() - from;
+}
+
+// Blanks between the fields: quoted fields, or fields mostly numbers that do not line up in
+// fixed columns in three lines or more; or decimal commas in fixed columns, however many texts
+// of two words make lines of more fields. None when the blanks reading does not fit, or the
+// fields stand in fixed columns.
+FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
+    const Reading b = Weigh(lines, ' ');
+    if (!b.Usable() || b.fields < 2) return FieldSeparator::None;
+    const bool fits = b.bad * 4 <= b.lines;
+    if (fits && b.quoted) return FieldSeparator::Blanks;
+    if (StandInFixedColumns(lines, b.titles))
         return b.decimalCommas > 0 ? FieldSeparator::FixedDecimalComma : FieldSeparator::None;
+    if (!fits) return FieldSeparator::None;
+    std::size_t usual = 0;
+    for (std::size_t i = b.titles; i < lines.size(); ++i)
+        if (SplitBlanks(lines[i]).size() == b.fields) ++usual;
     // Unquoted words between blanks are texts of one field as often as fields: numbers only.
     return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks : FieldSeparator::None;
 }
 
-// Rows cut at commas into more fields than the usual, or than a names line holds, that
-// thousands separators explain: a field of one to three digits before one of three digits,
-// with or without decimals. Where every row holds such a number, the names line alone has the
-// count the rows should have.
-bool ThousandsCutRows(const std::vector<std::string_view>& lines) {
+// "$1" and "250.00" (or "1" and "250"): the halves of a number with a thousands separator cut
+// at its comma, the first of one to three digits, after a currency sign or not. `currency` and
+// `fraction` tell whether the number has one and decimals.
+bool ThousandsHalves(std::string_view a, std::string_view b, bool& currency, bool& fraction) {
+    a = TrimBlanks(a);
+    std::string first(a);
+    currency = false;
+    const std::size_t sign = first.find_first_of("$\x80\xA3\xA5");
+    if (sign != std::string::npos && sign <= 1 && (sign == 0 || first[0] == '-')) {
+        first.erase(sign, 1);
+        currency = true;
+    }
+    if (first.empty() || first.size() > 4 || !ReadFieldNumber(first).whole) return false;
+    return IsThousandsNumber(first + ',' + std::string(b), &fraction);
+}
+
+// Numbers with a thousands separator cut at commas (ThousandsHalves). Rows of more fields than
+// the usual, or than a names line holds, that they explain: where every row holds such a
+// number, the names line alone has the count the rows should have. Without a names line, the
+// same fields of every row of the most fields (three rows or more) make such a number after a
+// currency sign, or with decimals after the first field; rows of one field fewer hold a number
+// there (SomeRows), or there are none (EveryRow). `currency` tells whether any follows a
+// currency sign.
+enum class ThousandsCut { No, SomeRows, EveryRow };
+ThousandsCut ThousandsCutRows(const std::vector<std::string_view>& lines, bool& currency) {
+    currency = false;
     const Reading c = Weigh(lines, ',');
-    if (!c.Usable()) return false;
+    if (!c.Usable()) return ThousandsCut::No;
     std::size_t usual = c.fields;
+    bool namesLine = false;
     if (c.titles < lines.size()) {
         const std::vector<std::string_view> names = SplitOutsideQuotes(lines[c.titles], ',');
-        if (names.size() < usual &&
-            std::none_of(names.begin(), names.end(), [](std::string_view f) {
-                return TrimBlanks(f).empty() || IsPlainNumber(TrimBlanks(f));
-            }))
-            usual = names.size();
+        namesLine = std::none_of(names.begin(), names.end(), [](std::string_view f) {
+            return TrimBlanks(f).empty() || IsPlainNumber(TrimBlanks(f));
+        });
+        if (namesLine && names.size() < usual) usual = names.size();
     }
+    bool cut = false;
     for (std::size_t i = c.titles; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
         if (fields.size() <= usual) continue;
         std::size_t joins = 0;
+        bool sign = false;
         for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
-            const std::string_view a = TrimBlanks(fields[k]), b = fields[k + 1];
-            std::string joined(a);
-            joined += ',';
-            joined += b;
-            if (!a.empty() && a.size() <= 4 && IsThousandsNumber(joined) &&
-                ReadFieldNumber(a).whole) {
+            bool withSign = false, fraction = false;
+            if (ThousandsHalves(fields[k], fields[k + 1], withSign, fraction)) {
                 ++joins;
+                sign = sign || withSign;
                 ++k;
             }
         }
-        if (joins > 0 && fields.size() - joins == usual) return true;
+        if (joins > 0 && fields.size() - joins == usual) {
+            cut = true;
+            currency = currency || sign;
+        }
     }
-    return false;
+    if (cut) return ThousandsCut::SomeRows;
+    // The same fields of every row of the usual count, with no names line to say how many
+    // fields there are; a row of one field fewer holds a number below a thousand there.
+    const std::size_t from = c.titles;
+    if (namesLine || lines.size() < from + 3) return ThousandsCut::No;
+    for (std::size_t k = 0; k + 1 < c.fields; ++k) {
+        bool every = true, sign = false;
+        std::size_t shorter = 0;
+        for (std::size_t i = from; i < lines.size() && every; ++i) {
+            const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
+            if (fields.size() + 1 == c.fields) {
+                std::string_view below = TrimBlanks(fields[k]);
+                if (!below.empty() && std::string_view("$\x80\xA3\xA5").find(below[0]) !=
+                                          std::string_view::npos)
+                    below.remove_prefix(1);
+                every = IsPlainNumber(below);
+                ++shorter;
+                continue;
+            }
+            bool withSign = false, fraction = false;
+            // Without a currency sign, an identifier before a price (1,250.00) reads alike.
+            every = fields.size() == c.fields &&
+                    ThousandsHalves(fields[k], fields[k + 1], withSign, fraction) &&
+                    (withSign || (fraction && k > 0));
+            sign = sign || withSign;
+        }
+        if (every) {
+            currency = sign;
+            return shorter > 0 ? ThousandsCut::SomeRows : ThousandsCut::EveryRow;
+        }
+    }
+    return ThousandsCut::No;
 }
 
 }  // namespace
@@ -372,7 +456,8 @@ bool IsThousandsNumber(std::string_view field, bool* fraction) {
     return true;
 }
 
-FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all) {
+FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all,
+                                   const std::vector<std::string_view>& written) {
     const std::vector<std::string_view> lines = NonBlankLines(all);
     if (lines.empty()) return FieldSeparator::None;
     const Reading comma = Weigh(lines, ',');
@@ -382,8 +467,12 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all) {
         return other.separator == ';' ? FieldSeparator::Semicolon : FieldSeparator::Tab;
     if (OneColumnOfDecimalCommas(lines) == OneColumn::Sure) return FieldSeparator::DecimalComma;
     if (comma.Good()) return FieldSeparator::Comma;
-    if (const FieldSeparator blanks = BlanksReading(lines); blanks != FieldSeparator::None)
-        return blanks;
+    if (FieldSeparator blanks = BlanksReading(lines); blanks != FieldSeparator::None) {
+        // Fixed columns counted as the file's writer counted them are fixed columns.
+        if (blanks == FieldSeparator::Blanks && !written.empty())
+            blanks = BlanksReading(NonBlankLines(written));
+        return blanks == FieldSeparator::None && comma.Usable() ? FieldSeparator::Comma : blanks;
+    }
     return comma.Usable() ? FieldSeparator::Comma : FieldSeparator::None;
 }
 
@@ -419,11 +508,17 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
     if (decimal) doubts.push_back(asciimsg::kQuotedDecimalCommas);
     if (commaMark && !decimal) doubts.push_back(asciimsg::kQuotedCommaMarks);
     if (thousands) doubts.push_back(asciimsg::kQuotedThousands);
-    if (ThousandsCutRows(lines)) doubts.push_back(asciimsg::kUnquotedThousands);
     std::string out;
     for (const char* d : doubts) {
         if (!out.empty()) out += "\r\n";
         out += d;
+    }
+    bool currency = false;
+    if (const ThousandsCut cut = ThousandsCutRows(lines, currency); cut != ThousandsCut::No) {
+        if (!out.empty()) out += "\r\n";
+        out += cut == ThousandsCut::SomeRows ? asciimsg::kUnquotedThousands
+                                             : asciimsg::kEveryRowThousands;
+        if (currency) out += asciimsg::kCurrencySigns;
     }
     return out;
 }

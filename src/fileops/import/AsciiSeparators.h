@@ -92,6 +92,17 @@ inline constexpr const char* kUnquotedThousands =
     "(1,950.00): read as comma-separated values each is cut in two at that comma, and its row "
     "gets one field more than the names line or the other rows.  Save the file again from the "
     "spreadsheet with a number format without thousands separators, and import that file.";
+// Where such numbers stand in every row and no names line tells how many fields a row has.
+inline constexpr const char* kEveryRowThousands =
+    "The numbers of one column of this file seem to be written with a comma as thousands "
+    "separator (1,950.00): read as comma-separated values each is cut in two at that comma, and "
+    "no names line shows how many fields a row should have.  Save the file again from the "
+    "spreadsheet with a number format without thousands separators, and import that file.  If "
+    "commas divide those fields, go on.";
+// After either, where such numbers follow a currency sign.
+inline constexpr const char* kCurrencySigns =
+    "  They follow a currency sign ($1,950.00), which is not part of a number Tabulor reads: "
+    "choose a number format without currency signs too.";
 inline constexpr const char* kMaySemicolons =
     "Most lines of this file hold semicolons (;) outside quotation marks as well as commas: its "
     "fields may be separated by semicolons, with decimal commas in its numbers (3,5).  If so, "
@@ -140,8 +151,11 @@ bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr);
 // counts where commas do not divide the fields). Leading lines of one text without the separator
 // are titles. The comma wins a tie: its reading imports, a note says what else the file may be
 // (ReadingDoubts). Where the commas are decimal marks of numbers one to a line, or between blanks,
-// DecimalComma, Blanks or FixedDecimalComma. None when nothing fits.
-FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines);
+// DecimalComma, Blanks or FixedDecimalComma. None when nothing fits. `written`, where given, are
+// the same lines with one column per character as the file's writer counted them (accents
+// written apart): fields that stand in fixed columns counted either way are fixed columns.
+FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines,
+                                   const std::vector<std::string_view>& written = {});
 
 // Step 1's note for a file the import would cut wrong (Semicolon, Tab, Blanks, DecimalComma,
 // FixedDecimalComma), with kFullStopAdvice (or kCommaMarkAdvice) where the fields of `lines`
@@ -150,7 +164,8 @@ std::string SeparatorNote(FieldSeparator separator, const std::vector<std::strin
 const char* SeparatorCaption(FieldSeparator separator);
 // Step 1's notes for a comma file (Comma or None) where another reading is about as likely:
 // semicolons or tabs on most lines, one column of decimal commas, quoted numbers with decimal
-// commas or thousands separators, unquoted thousands separators. Paragraphs joined by a line
+// commas or thousands separators, unquoted thousands separators (after a currency sign or not,
+// in some rows or in every row). Paragraphs joined by a line
 // break; empty where the comma reading is clearly right.
 std::string ReadingDoubts(const std::vector<std::string_view>& lines, FieldSeparator separator);
 

@@ -353,10 +353,16 @@ int AsciiSheet::ExamineSource() {
         if (!anyComma && anyQuotedLine) commaFlag = 1;
         // The separator is weighed on lines from all over the file: a decimal comma may come
         // first after many whole numbers.
+        // Blanks are judged against the columns as the file's writer counted them too.
         const std::vector<std::string_view> sample = SampleLines(source.text);
-        separator = GuessFieldSeparator(sample);
+        separator = GuessFieldSeparator(sample, source.columnText.empty()
+                                                    ? std::vector<std::string_view>{}
+                                                    : SampleLines(source.columnText));
         separatorNote = SeparatorNote(separator, sample);
         readingNote = ReadingDoubts(sample, separator);
+        // The lines from all over the file decide over the first ten: quoted texts holding line
+        // breaks make lines with no comma outside quotation marks.
+        if (separator == FieldSeparator::Comma) commaFlag = 1;
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
         if (separatorNote.empty()) {
             if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0)

@@ -235,6 +235,100 @@ TEST(AsciiSeparators, DoubtsOfTheCommaReading) {
     }
 }
 
+// A column of numbers written with decimal commas under a names line, one odd value among
+// them where a spreadsheet or a person writes one.
+std::string OneColumnWith(const char* name, const char* odd) {
+    std::string text = std::string(name) + "\r\n";
+    const char* values[] = {"4,125", "12,5", "3,385", "45", "0,75", "7,25",
+                            "18,5",  "2,1",  "9,95",  "11", "6,3",  "5,05"};
+    for (int i = 0; i < 12; ++i) text += std::string(i == 5 ? odd : values[i]) + "\r\n";
+    return text;
+}
+
+// Numbers with a thousands separator in every row, as a spreadsheet's money column saves them
+// unquoted, one row in twelve with a price below a thousand.
+std::string Prices(const char* names, const char* sign, bool oneBelow) {
+    std::string text = names;
+    const char* items[] = {"Kettle", "Lamp", "Desk", "Zo\xEB's chair", "Sofa", "Bed",
+                           "Rug",    "Oven", "Sink", "Table",         "Bath", "Piano"};
+    for (int i = 0; i < 12; ++i)
+        text += std::string(items[i]) + "," + sign +
+                (oneBelow && i == 7 ? std::string("975.00")
+                                    : CFormat("%d,%03d.%02d", i % 4 + 1, i * 83 % 1000, i * 7)) +
+                "," + std::to_string(i % 3 + 1) + "\n";
+    return text;
+}
+
+// One line of many that does not fit the reading of the rest does not hide it: the file is
+// named as what it is, or the comma type comes with what the file may be. Ordinary comma files
+// get no word.
+TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
+    using S = FieldSeparator;
+    const std::string everyRow = asciimsg::kEveryRowThousands;
+    const std::string someRows = asciimsg::kUnquotedThousands;
+    const std::string sign = asciimsg::kCurrencySigns;
+    struct Case {
+        const char* name;
+        std::string text;
+        S separator;
+        std::string note;  // the separator's note, or the doubts beside the comma type
+    };
+    const std::vector<Case> cases = {
+        {"R's format(), decimal commas, many names of two words",
+         FileText("r_format_dec_two_words.txt"), S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile},
+        {"one column of decimal commas, a dash", OneColumnWith("Gewicht", "-"), S::DecimalComma,
+         asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, n/a", OneColumnWith("H\xF6he", "n/a"), S::DecimalComma,
+         asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, a question mark", OneColumnWith("\"x\"", "?"),
+         S::DecimalComma, asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, below a limit", OneColumnWith("Wert", "<0,05"),
+         S::DecimalComma, asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, a unit", OneColumnWith("Gewicht", "5,2 kg"),
+         S::DecimalComma, asciimsg::kDecimalCommaFile},
+        {"thousands in every row, no names line", Prices("", "", false), S::Comma, everyRow},
+        {"thousands in every row after a dollar sign, no names line", Prices("", "$", false),
+         S::Comma, everyRow + sign},
+        {"thousands in every row after a dollar sign, under names",
+         Prices("item,price,qty\n", "$", false), S::Comma, someRows + sign},
+        {"thousands, one price below a thousand, no names line", Prices("", "", true), S::Comma,
+         someRows},
+        {"thousands after a euro sign, one price below a thousand, under names",
+         Prices("item,price,qty\n", "\x80", true), S::Comma, someRows + sign},
+        // Controls.
+        {"commas, quoted texts holding commas, decimals",
+         "name,weight,n\n\"Smith, John\",3.5,12\n\"Lee, Ann\",12.25,3\n\"Zo\xEB, B\",7.5,1\n",
+         S::Comma, ""},
+        {"commas, whole numbers in pairs like 1,234",
+         "Lamp,1,234\nDesk,5,678\nChair,9,012\nSofa,3,456\n", S::Comma, ""},
+        {"commas, an identifier before prices below a thousand, no names line",
+         "1,250.00\n2,310.50\n3,999.99\n4,120.00\n", S::Comma, ""},
+        {"commas, prices below a thousand under names",
+         "item,price,qty\nLamp,250.00,2\nDesk,975.50,1\nChair,120.00,4\n", S::Comma, ""},
+        {"commas, a text column with n/a under names",
+         "id,score\n1,2.5\n2,n/a\n3,4\n4,7.5\n", S::Comma, ""},
+        {"commas, whole-number pairs with a dash, no names",
+         "1,5\n2,7\n-\n3,9\n4,1\n5,3\n", S::Comma, ""},
+        {"fixed columns, full stops, names of two words",
+         "Red deer     4.125  61.50\nLynx        12.500  98.00\nSnowy owl    2.250  59.00\n"
+         "Wolf        45.000 120.25\nHare            NA  55.00\n",
+         S::None, ""},
+        {"blanks between unaligned numbers, a text of two words",
+         "Red deer 4.125 61.5\nLynx 12.5 98\nWolf 45 120.25\nHare 2.5 55\n", S::Blanks,
+         asciimsg::kBlanksFile},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string_view> lines = Lines(c.text);
+        const S separator = GuessFieldSeparator(lines);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(separator == S::Comma || separator == S::None ? ReadingDoubts(lines, separator)
+                                                                : SeparatorNote(separator, lines),
+                  c.note);
+    }
+}
+
 // The lines weighed: the first ones, then lines spread over the rest of the file up to its
 // end, within the bounds given.
 TEST(AsciiSeparators, SampleLinesComeFromTheWholeFileWithinBounds) {
@@ -403,6 +497,91 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsLinesFromTheWholeFile) {
         EXPECT_EQ(sheet.namesNote, "");
         EXPECT_EQ(sheet.RefuseNoType(), -1);
     }
+}
+
+// The bytes of a file in data/.
+std::string FileBytes(const char* name) {
+    std::ifstream in(SourceDir() / "tests/fileops/import/data" / name, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// The type Step 1 proposes follows the reading of the whole file, and the files import right
+// through what the pages propose: pandas' to_string() padding by the characters it writes
+// (accents written apart), and R's write.csv() whose quoted notes hold line breaks in the first
+// ten lines. A file in fixed columns with decimal commas is named, whatever its names.
+TEST_F(AsciiSeparatorSheetTest, StepOneProposesTheWholeFilesReading) {
+    // pandas: as pandas reads it back over the columns as written (data/pandas_nfd_table.py).
+    ASSERT_EQ(Examine(FileBytes("pandas_nfd_table.txt")), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::None);
+    EXPECT_EQ(sheet.separatorNote, "");
+    EXPECT_EQ(sheet.readingNote, "");
+    EXPECT_EQ(sheet.commaFlag, 0);
+    ASSERT_EQ(sheet.TakeRows("1", "0", false), 0);
+    sheet.PrepareFixedCounts();
+    ASSERT_EQ(sheet.TakeFixedCounts(std::to_string(sheet.columns), std::to_string(sheet.cases), ""),
+              0);
+    // The list as read off the ruler: each column ends where its name ends.
+    const std::string list = "1-2,A3-27,28-35,36-40";
+    int at = 0;
+    ASSERT_EQ(sheet.ParseColumnList(list, at), 1) << reporter.Last();
+    EXPECT_TRUE(sheet.codePointColumns);
+    made.Init();
+    reporter.Clear();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    std::ifstream values(SourceDir() / "tests/fileops/import/data/pandas_nfd_table_values.txt");
+    std::vector<std::string> names;
+    std::vector<double> weights, counts;
+    for (std::string line; std::getline(values, line);) {
+        const std::size_t a = line.find('|'), b = line.rfind('|');
+        std::string name;
+        for (std::size_t k = 0; k < a; k += 2)
+            name += static_cast<char>(std::stoi(line.substr(k, 2), nullptr, 16));
+        names.push_back(name);
+        weights.push_back(std::stod(line.substr(a + 1, b - a - 1)));
+        counts.push_back(std::stod(line.substr(b + 1)));
+    }
+    ASSERT_EQ(names.size(), 14u);
+    ASSERT_EQ(made.header.NumCases(), 14) << list;
+    ASSERT_EQ(made.header.NumVars(), 4) << list;
+    // A fixed text keeps the blanks before it (pandas aligns texts on the right).
+    for (int c = 1; c <= 14; ++c) {
+        const std::string name = StoredText(made, 2, c);
+        EXPECT_EQ(name.substr(name.find_first_not_of(' ')), names[static_cast<std::size_t>(c - 1)])
+            << c;
+    }
+    const std::vector<double> weight = StoredNumbers(made, 3);
+    ASSERT_EQ(weight.size(), weights.size());
+    for (std::size_t k = 0; k < weight.size(); ++k)
+        EXPECT_EQ(static_cast<float>(weight[k]), static_cast<float>(weights[k])) << k;
+    EXPECT_EQ(StoredNumbers(made, 4), counts);
+
+    // R's write.csv(): the values of data/r_readings.R.
+    ASSERT_EQ(Examine(FileBytes("r_csv_line_breaks.csv")), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+    EXPECT_EQ(sheet.commaFlag, 1);
+    EXPECT_EQ(sheet.separatorNote, "");
+    ASSERT_EQ(sheet.TakeRows("1", "0", sheet.commaFlag != 0), 0);
+    sheet.PrepareCommaCounts();
+    EXPECT_EQ(sheet.variables, 4);
+    ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
+    made.Init();
+    reporter.Clear();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+    ASSERT_EQ(made.header.NumCases(), 12);
+    EXPECT_EQ(StoredText(made, 1, 12), "S12");
+    EXPECT_EQ(StoredNumbers(made, 2),
+              (std::vector<double>{3, 12, 7, 1, 22, 5, 9, 4, 13, 2, 8, 6}));
+    EXPECT_EQ(StoredNumbers(made, 4),
+              (std::vector<double>{1.5, 2.25, 10, 0.5, 3, 4.75, 2, 8, 1, 6.5, 0.25, 3}));
+    EXPECT_EQ(StoredText(made, 3, 5), "\xE9t\xE9, late");
+
+    // R's format() with decimal commas, names of two words: no type, and Next says why.
+    ASSERT_EQ(Examine(FileBytes("r_format_dec_two_words.txt")), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::FixedDecimalComma);
+    EXPECT_EQ(sheet.namesNote, "");
+    reporter.Clear();
+    EXPECT_EQ(sheet.RefuseNoType(), -1);
+    EXPECT_EQ(reporter.Last(), asciimsg::kFixedDecimalCommaFile);
 }
 
 // A title above the names line, as a spreadsheet saves a sheet with a title: the note says how

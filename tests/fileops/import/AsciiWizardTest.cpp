@@ -466,6 +466,102 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
     }
 }
 
+// Files where one line of many does not fit the reading of the rest, taken through what the
+// wizard proposes with Return (the rows to omit typed where Step 1 names a names line): a
+// file the import would cut wrong is named on Step 1 and nothing is imported; the comma type
+// comes with what the file may be; the others import every value as their writers wrote it.
+TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
+    std::string decimalCommas = "Gewicht\r\n";
+    for (int i = 0; i < 12; ++i) decimalCommas += i == 6 ? "n/a\r\n" : CFormat("%d,%d\r\n", i, i + 1);
+    std::string prices;
+    for (int i = 0; i < 12; ++i) prices += CFormat("Kettle %d,$%d,%03d.50,2\n", i, i + 1, i * 7);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string note;         // Step 1's note; with no type checked unless `pages` are given
+        const char* before;       // typed in the rows to omit
+        std::vector<int> pages;   // empty: stays on Step 1
+        int cases;
+    };
+    const std::vector<Case> cases = {
+        {"one column of decimal commas with n/a", decimalCommas, asciimsg::kDecimalCommaFile,
+         nullptr, {}, 0},
+        {"R's format(), decimal commas, names of two words", RFile("r_format_dec_two_words.txt"),
+         asciimsg::kFixedDecimalCommaFile, nullptr, {}, 0},
+        {"prices after a dollar sign in every row", prices,
+         std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns, nullptr,
+         {436, 440, 439}, 12},
+        {"pandas' to_string(), accents written apart", RFile("pandas_nfd_table.txt"), "", "1",
+         {436, 437, 438, 439}, 14},
+        {"R's write.csv(), line breaks in quoted notes", RFile("r_csv_line_breaks.csv"), "", "1",
+         {436, 440, 439}, 12},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const fs::path path = dir / "odd.txt";
+        WriteText(path, c.bytes);
+        AsciiWizard w(doc, NoProgress(), path);
+        ASSERT_TRUE(ShowActive(w));
+        ASSERT_EQ(Page(w), 436);
+        auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
+        EXPECT_EQ(note->isVisible(), !c.note.empty());
+        if (!c.note.empty()) {
+            EXPECT_EQ(note->text().toStdString(), c.note);
+        }
+        if (c.pages.empty()) {
+            EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
+            EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kFixedId)->isChecked());
+            Key(w, Qt::Key_Return);
+            EXPECT_EQ(Page(w), 436);
+            EXPECT_EQ(reporter.Last(), c.note);
+            Key(w, Qt::Key_Escape);
+            EXPECT_EQ(w.result(), QDialog::Rejected);
+            EXPECT_FALSE(doc.dataSet.open);
+            continue;
+        }
+        const bool comma = c.pages[1] == 440;
+        EXPECT_EQ(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked(), comma);
+        EXPECT_EQ(On<QRadioButton>(w, AsciiPage0::kFixedId)->isChecked(), !comma);
+        if (c.before) {
+            EXPECT_TRUE(On<QLabel>(w, AsciiPage0::kNamesNoteId)->isVisible());
+            QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
+            before->setFocus();
+            before->selectAll();
+            QTest::keyClicks(before, QString::fromLatin1(c.before));
+        }
+        std::vector<int> pages;
+        for (int i = 0; i < 6 && w.isVisible(); ++i) {
+            pages.push_back(Page(w));
+            if (Page(w) == 438) {
+                // The list read off the ruler, each column ending where its name ends.
+                auto* list = On<QPlainTextEdit>(w, AsciiPage2F::kListId);
+                list->setFocus();
+                QTest::keyClicks(list, "1-2,A3-27,28-35,36-40");
+                w.Next();
+                continue;
+            }
+            Key(w, Qt::Key_Return);
+        }
+        EXPECT_EQ(pages, c.pages);
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumCases(), c.cases);
+        if (c.bytes.rfind("\"site\"", 0) == 0) {
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 2),
+                      (std::vector<double>{3, 12, 7, 1, 22, 5, 9, 4, 13, 2, 8, 6}));
+            EXPECT_EQ(StoredText(doc.dataSet, 3, 3), "tagged\nin May");
+        } else if (!comma) {
+            // data/pandas_nfd_table_values.txt
+            ASSERT_EQ(doc.dataSet.header.NumVars(), 4);
+            // A fixed text keeps the blanks before it (pandas aligns texts on the right).
+            EXPECT_EQ(StoredText(doc.dataSet, 2, 1), std::string(21, ' ') + "Zo\xEB");
+            EXPECT_EQ(StoredText(doc.dataSet, 2, 14), "  Ga\xEBlle C\xF4t\xE9-B\xE9rub\xE9");
+            EXPECT_EQ(StoredNumbers(doc.dataSet, 4),
+                      (std::vector<double>{1, 22, 333, 4, 5, 16, 7, 18, 9, 10, 111, 12, 13, 140}));
+        }
+    }
+}
+
 // Comma files whose commas and semicolons a guess could take the wrong way, taken through
 // what the wizard proposes with Return: each imported with every value as written. Numbers a
 // spreadsheet set for decimal commas quoted in a comma file stay texts, as every quoted field;
