@@ -675,12 +675,13 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          namesRead + CFormat(asciimsg::kNamesMadeTexts.many, 2LL, "V1, V2"),
          {{}, {}},
          {{M, M, 1}, {M, 2.5, 2}}},
-        // The names' column of quoted texts is a text anyway: only the other is named.
+        // Columns holding quoted texts below the names are texts anyway: only V2 is named.
         {"quoted texts over a row without numbers",
-         "\"name\",\"score\"\r\n\"Zo\xEB\",\r\n\"Al\",12\r\n\"Lynx\",7.5\r\n",
+         "\"name\",\"score\",\"kept\"\r\n\"Zo\xEB\",,\"absent\"\r\n\"Al\",12,3\r\n"
+         "\"Lynx\",7.5,4\r\n",
          namesRead + CFormat(asciimsg::kNamesMadeTexts.one, "V2"),
-         {{"Zo\xEB", "Al", "Lynx"}, {}},
-         {{}, {M, 12, 7.5}}},
+         {{"Zo\xEB", "Al", "Lynx"}, {}, {"absent", "3", "4"}},
+         {{}, {M, 12, 7.5}, {}}},
         {"counts, the first row in order", "2,4,6\r\n5,3,9\r\n1,8,2\r\n", "",
          {{}, {}, {}},
          {{2, 5, 1}, {4, 3, 8}, {6, 9, 2}}},
