@@ -539,15 +539,15 @@ void AsciiSheet::TellNotes() {
     };
     if (namesCase_ > 0) {
         // The names line read as a case: said first, since the notes below count its fields.
-        std::string note = CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesLine + 1),
-                                   static_cast<long long>(namesCase_),
-                                   static_cast<long long>(namesLine + 1));
+        std::string note =
+            CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesLine + 1),
+                    static_cast<long long>(namesCase_), static_cast<long long>(namesLine + 1));
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {
             // A column of numbers but for its quoted name.
-            if (!v.text || !v.quotedName || v.quotedElsewhere || v.longAsText ||
-                v.numbers == 0 || v.unquotedTexts >= v.numbers)
+            if (!v.text || !v.quotedName || v.quotedElsewhere || v.longAsText || v.numbers == 0 ||
+                v.unquotedTexts >= v.numbers)
                 continue;
             if (count < kColumnsNamed)
                 named += (named.empty() ? "" : ", ") + v.name;

@@ -71,8 +71,8 @@ std::vector<std::string_view> FirstLinesOf(std::string_view text, std::size_t mo
     std::int64_t pos = 0;
     AsciiLine l;
     while (lines.size() < most && NextAsciiLine(text, pos, l))
-        lines.push_back(text.substr(static_cast<std::size_t>(l.start),
-                                    static_cast<std::size_t>(l.textLength)));
+        lines.push_back(
+            text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength)));
     return lines;
 }
 
@@ -106,13 +106,20 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const std::vector<CsvField> first = LineFields(lines[0], comma);
     std::vector<ColumnBelow> below(first.size());
     std::vector<std::vector<CsvField>> rows;
+    bool anyNumberBelow = false;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<CsvField> row = LineFields(lines[k], comma);
+        anyNumberBelow = anyNumberBelow || std::any_of(row.begin(), row.end(), [](const auto& f) {
+                             return KindOf(f) == FieldKind::Number;
+                         });
         for (std::size_t j = 0; j < std::min(row.size(), below.size()); ++j) {
             ColumnBelow& c = below[j];
             switch (KindOf(row[j])) {
-                case FieldKind::Empty: break;
-                case FieldKind::Text: ++c.texts; break;
+                case FieldKind::Empty:
+                    break;
+                case FieldKind::Text:
+                    ++c.texts;
+                    break;
                 case FieldKind::Number: {
                     const FieldNumber n = ReadFieldNumber(row[j].text);
                     if (!n.whole) ++c.fractions;
@@ -137,7 +144,14 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
         numberColumns.push_back(j);
         values.push_back(n.value);
     }
-    if (numberColumns.empty()) return differs;
+    if (numberColumns.empty()) {
+        if (differs || comma) return differs;
+        // Fields cut at blanks line up with the names only while no text holds a blank
+        // ("Zo\xEB Smith"): a first line of texts alone, no missing mark among them, over lines
+        // holding numbers is names all the same.
+        const auto isText = [](const CsvField& f) { return KindOf(f) == FieldKind::Text; };
+        return !first.empty() && std::all_of(first.begin(), first.end(), isText) && anyNumberBelow;
+    }
     // Numbers: two or more whole ones in order, up or down.
     if (numberColumns.size() < 2) return false;
     const bool up = values[1] > values[0];

@@ -394,8 +394,7 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesATitleAboveTheNamesLine) {
         {"names alone", "year,temp\r\n1912,49.9\r\n", asciimsg::kNamesLine},
         // Rows of texts alone in the data (R's NA, an empty field) are no title: the names
         // line is weighed against the numbers further down.
-        {"names over a row of NA", "name,temp\r\nZo\xEB,NA\r\nAl,52.3\r\n",
-         asciimsg::kNamesLine},
+        {"names over a row of NA", "name,temp\r\nZo\xEB,NA\r\nAl,52.3\r\n", asciimsg::kNamesLine},
         {"names over a row with an empty field", "name,city,temp\r\nZo\xEB,Paris,\r\nAl,Rome,3\r\n",
          asciimsg::kNamesLine},
         {"no names", "1912,49.9\r\n1913,52.3\r\n", ""},
