@@ -656,12 +656,14 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
 // and the rows to omit, and the columns of numbers its quoted names made texts. Omitted as
 // told, every value comes in as written; a file without names gets no such word.
 TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
-    const std::string namesRead = CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL);
     struct Case {
         const char* name;
         std::string bytes;
-        std::string told;  // the names line read as case 1; empty: no names line
-        // Per variable, the names line omitted (or none): texts, or numbers (NaN: missing).
+        int omit;          // the rows Step 1 says to omit; 0: no names line
+        int namesCase;     // the case the names line becomes with none omitted
+        std::string note;  // Step 1's
+        std::string made;  // the columns the quoted names made texts, told after the row
+        // Per variable, those rows omitted: texts, or numbers (NaN: missing).
         std::vector<std::vector<std::string>> texts;
         std::vector<std::vector<double>> numbers;
     };
@@ -669,23 +671,45 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
     const std::vector<Case> cases = {
         {"years across, corner empty",
          ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n",
-         namesRead,
+         1,
+         1,
+         asciimsg::kNamesLine,
+         "",
          {{"Alabama", "Alaska"}, {}, {}, {}},
          {{}, {22.2, 8.75}, {23.5, 9.1}, {24.1, 8.3}}},
         {"R, quoted names over rows of NA",
          "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n",
-         namesRead + CFormat(asciimsg::kNamesMadeTexts.many, 2LL, "V1, V2"),
+         1,
+         1,
+         asciimsg::kNamesLine,
+         CFormat(asciimsg::kNamesMadeTexts.many, 2LL, "V1, V2"),
          {{}, {}},
          {{M, M, 1}, {M, 2.5, 2}}},
         // Columns holding quoted texts below the names are texts anyway: only V2 is named.
         {"quoted texts over a row without numbers",
          "\"name\",\"score\",\"kept\"\r\n\"Zo\xEB\",,\"absent\"\r\n\"Al\",12,3\r\n"
          "\"Lynx\",7.5,4\r\n",
-         namesRead + CFormat(asciimsg::kNamesMadeTexts.one, "V2"),
+         1,
+         1,
+         asciimsg::kNamesLine,
+         CFormat(asciimsg::kNamesMadeTexts.one, "V2"),
          {{"Zo\xEB", "Al", "Lynx"}, {}, {"absent", "3", "4"}},
          {{}, {M, 12, 7.5}, {}}},
+        // Under a title and a blank line: counted from the title, one variable, whose blank
+        // line is a missing case.
+        {"a title above the names",
+         "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n",
+         3,
+         3,
+         CFormat(asciimsg::kTitleLines, 3, 3),
+         "",
+         {{}, {}},
+         {{1912, 1913}, {49.9, 52.3}}},
         {"counts, the first row in order",
          "2,4,6\r\n5,3,9\r\n1,8,2\r\n",
+         0,
+         0,
+         "",
          "",
          {{}, {}, {}},
          {{2, 5, 1}, {4, 3, 8}, {6, 9, 2}}},
@@ -697,23 +721,24 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
         // The proposals: no row omitted.
         reporter.Clear();
         ASSERT_EQ(Prepare(path, Settings{}), 1) << reporter.Last();
+        EXPECT_EQ(sheet.namesNote, c.note);
         made.Init();
         ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
-        if (c.told.empty()) {
-            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        } else {
-            EXPECT_EQ(sheet.namesNote, asciimsg::kNamesLine);
-            EXPECT_TRUE(Told(c.told)) << ::testing::PrintToString(Messages());
-        }
         const int rows = static_cast<int>(std::max(c.texts[0].size(), c.numbers[0].size()));
-        EXPECT_EQ(made.header.NumCases(), rows + (c.told.empty() ? 0 : 1));
-        if (c.told.empty()) {
-            ASSERT_EQ(Prepare(path, Settings{}), 1);
+        if (c.omit == 0) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(made.header.NumCases(), rows);
         } else {
-            Settings omitted;
-            omitted.rowsBefore = 1;
-            ASSERT_EQ(Prepare(path, omitted), 1) << reporter.Last();
+            EXPECT_TRUE(
+                Told(CFormat(asciimsg::kNamesRowRead, static_cast<long long>(c.omit),
+                             static_cast<long long>(c.namesCase), static_cast<long long>(c.omit)) +
+                     c.made))
+                << ::testing::PrintToString(Messages());
+            EXPECT_EQ(made.header.NumCases(), rows + c.namesCase);
         }
+        Settings omitted;
+        omitted.rowsBefore = c.omit;
+        ASSERT_EQ(Prepare(path, omitted), 1) << reporter.Last();
         reporter.Clear();
         made.Init();
         ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
