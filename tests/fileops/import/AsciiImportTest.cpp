@@ -659,10 +659,11 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
     struct Case {
         const char* name;
         std::string bytes;
-        int omit;          // the rows Step 1 says to omit; 0: no names line
-        int namesCase;     // the case the names line becomes with none omitted
-        std::string note;  // Step 1's
-        std::string made;  // the columns the quoted names made texts, told after the row
+        int omit;             // the rows Step 1 says to omit; 0: no names line
+        int namesCase;        // the case the names line becomes with none omitted
+        const char* columns;  // fixed-field: the column list; nullptr: comma-separated
+        std::string note;     // Step 1's
+        std::string made;     // the columns the quoted names made texts, told after the row
         // Per variable, those rows omitted: texts, or numbers (NaN: missing).
         std::vector<std::vector<std::string>> texts;
         std::vector<std::vector<double>> numbers;
@@ -673,6 +674,7 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n",
          1,
          1,
+         nullptr,
          asciimsg::kNamesLine,
          "",
          {{"Alabama", "Alaska"}, {}, {}, {}},
@@ -681,6 +683,7 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n",
          1,
          1,
+         nullptr,
          asciimsg::kNamesLine,
          CFormat(asciimsg::kNamesMadeTexts.many, 2LL, "V1, V2"),
          {{}, {}},
@@ -691,6 +694,7 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          "\"Lynx\",7.5,4\r\n",
          1,
          1,
+         nullptr,
          asciimsg::kNamesLine,
          CFormat(asciimsg::kNamesMadeTexts.one, "V2"),
          {{"Zo\xEB", "Al", "Lynx"}, {}, {"absent", "3", "4"}},
@@ -701,7 +705,17 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n",
          3,
          3,
+         nullptr,
          CFormat(asciimsg::kTitleLines, 3, 3),
+         "",
+         {{}, {}},
+         {{1912, 1913}, {49.9, 52.3}}},
+        {"fixed columns",
+         "year temp\r\n1912 49.9\r\n1913 52.3\r\n",
+         1,
+         1,
+         "1-4,6-9",
+         asciimsg::kNamesLine,
          "",
          {{}, {}},
          {{1912, 1913}, {49.9, 52.3}}},
@@ -709,6 +723,7 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          "2,4,6\r\n5,3,9\r\n1,8,2\r\n",
          0,
          0,
+         nullptr,
          "",
          "",
          {{}, {}, {}},
@@ -720,7 +735,10 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
         WriteBytes(path, c.bytes);
         // The proposals: no row omitted.
         reporter.Clear();
-        ASSERT_EQ(Prepare(path, Settings{}), 1) << reporter.Last();
+        Settings proposed;
+        proposed.comma = c.columns == nullptr;
+        if (c.columns) proposed.columns = c.columns;
+        ASSERT_EQ(Prepare(path, proposed), 1) << reporter.Last();
         EXPECT_EQ(sheet.namesNote, c.note);
         made.Init();
         ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
@@ -736,7 +754,7 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
                 << ::testing::PrintToString(Messages());
             EXPECT_EQ(made.header.NumCases(), rows + c.namesCase);
         }
-        Settings omitted;
+        Settings omitted = proposed;
         omitted.rowsBefore = c.omit;
         ASSERT_EQ(Prepare(path, omitted), 1) << reporter.Last();
         reporter.Clear();
