@@ -233,6 +233,7 @@ void AsciiSheet::ResetFirstPass() {
         v.record.number = number;
     }
     readCases_ = shortRows_ = longRows_ = blankRows_ = 0;
+    namesCase_ = 0;
     rowsNotRead_ = firstNotRead_ = lastNotRead_ = 0;
     shortFirst_.clear();
     longFirst_.clear();
@@ -311,6 +312,8 @@ int AsciiSheet::ReadCommaCases() {
             Step(static_cast<long>(reader.Position()), static_cast<long>(region.size())))
             return 0;
         const std::int64_t line = reader.RecordLine();
+        const bool namesRow = line == namesLine + 1;
+        if (namesRow) namesCase_ = readCases_;
         const std::int64_t n = static_cast<std::int64_t>(fields.size()) + reader.DroppedFields();
         if (n < variables) ++shortRows_, Remember(shortFirst_, line);
         if (n > variables) ++longRows_, Remember(longFirst_, line);
@@ -323,6 +326,10 @@ int AsciiSheet::ReadCommaCases() {
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
+                if (namesRow && ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber)
+                    v.quotedName = true;
+                else if (!namesRow && !f.text.empty())
+                    v.quotedElsewhere = true;
                 bool fraction = false;
                 const bool decimal = IsDecimalCommaNumber(f.text);
                 const bool thousands = IsThousandsNumber(f.text, &fraction);
@@ -410,6 +417,7 @@ int AsciiSheet::ReadFixedCases() {
             continue;
         }
         ++readCases_;
+        if (lineNumber == namesLine + 1) namesCase_ = readCases_;
         if (readCases_ % 50 == 0 && Step(static_cast<long>(pos), static_cast<long>(region.size())))
             return 0;
         const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
@@ -529,6 +537,27 @@ void AsciiSheet::TellNotes() {
         else
             add(CountedText(note, count, fieldText.c_str(), list.c_str()));
     };
+    if (namesCase_ > 0) {
+        // The names line read as a case: said first, since the notes below count its fields.
+        std::string note =
+            CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesLine + 1),
+                    static_cast<long long>(namesCase_), static_cast<long long>(namesLine + 1));
+        long long count = 0;
+        std::string named;
+        for (const ImportVariable& v : vars) {
+            // A column of numbers but for its quoted name.
+            if (!v.text || !v.quotedName || v.quotedElsewhere || v.longAsText || v.numbers == 0 ||
+                v.unquotedTexts >= v.numbers)
+                continue;
+            if (count < kColumnsNamed)
+                named += (named.empty() ? "" : ", ") + v.name;
+            else if (count == kColumnsNamed)
+                named += ", ...";
+            ++count;
+        }
+        if (count > 0) note += CountedText(asciimsg::kNamesMadeTexts, count, named.c_str());
+        add(note);
+    }
     const std::string fieldsText =
         variables == 1 ? std::string("1 field") : CFormat("%d fields", variables);
     rowsNote(blankRows_, blankFirst_, asciimsg::kBlankRows, {});

@@ -108,6 +108,17 @@ inline constexpr const char* kAutoFillNote =
 inline constexpr const char* kNamesLine =
     "The first line looks like the names of the variables.  It will be read as data (case 1) "
     "unless you type 1 in \"Rows (lines) to omit before the data\".";
+// With the import's notes, when the line Step 1 took for the names was read as a case (its
+// row, its case, the rows to omit); and the columns of numbers its quoted names made texts.
+inline constexpr const char* kNamesRowRead =
+    "Row %lld of the file looks like the names of the variables and was imported as case %lld, "
+    "its names as values.  To leave it out, import the file again and type %lld in \"Rows "
+    "(lines) to omit before the data\".";
+inline constexpr CountedNote kNamesMadeTexts{
+    "  A name in quotation marks is a text, so the column of numbers under it was imported as a "
+    "text variable (%s).",
+    "  Names in quotation marks are texts, so %lld columns of numbers under them were imported "
+    "as text variables (%s)."};
 inline constexpr const char* kNoMemoryVariables = "Not enough memory to hold variable list";
 inline constexpr const char* kNoMemoryCases = "Not enough memory to hold case data.";
 inline constexpr const char* kListError = "Error in variable list (variable %d): ";
@@ -275,6 +286,9 @@ struct ImportVariable {
     bool decimalCommaOnly = false;
     bool thousandsOnly = false;
     bool laterText = false;  // a text, quoted or not, below the first row
+    // A quoted text in the row Step 1 took for the names, and a quoted field in any other row.
+    bool quotedName = false;
+    bool quotedElsewhere = false;
     bool anyNotNumber = false;
     std::int64_t numbers = 0;                  // fields read as numbers
     std::vector<std::int64_t> numberLines;     // the first few rows of them
@@ -355,6 +369,9 @@ public:
     std::vector<AsciiLine> lastLines;   // up to 10; none for a short file
     std::string preview;                // "\r\n" between lines
     std::string namesNote;              // kNamesLine when the first line looks like names
+    // The line (from 0) that looks like the names of the variables, -1 for none: read as a
+    // case, it is told with the import.
+    std::int64_t namesLine = -1;
     // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
     FieldSeparator separator = FieldSeparator::None;
     std::string separatorNote;  // SeparatorNote(separator)
@@ -449,6 +466,7 @@ private:
     bool Step(long done, long total);
 
     std::int64_t readCases_ = 0;
+    std::int64_t namesCase_ = 0;  // the case read from the names line (namesLine), 0 for none
     // Rows beyond the most cases a data set holds, and the lines of the first and the last.
     std::int64_t rowsNotRead_ = 0, firstNotRead_ = 0, lastNotRead_ = 0;
     std::int64_t shortRows_ = 0, longRows_ = 0, blankRows_ = 0;

@@ -15,6 +15,9 @@ namespace {
 
 constexpr std::size_t kPreviewLines = 10;
 constexpr std::int64_t kPreviewChars = 1500;
+// A names line is weighed against the lines below it, where numbers may begin only after rows
+// of missing values.
+constexpr std::size_t kNamesWeighedLines = 200;
 
 void Tell(const std::string& text, const char* caption = asciimsg::kCaption) {
     CurrentReporter().Show(text, caption, MsgIcon::Warning, MsgButtons::Ok);
@@ -62,15 +65,123 @@ bool IsNumberField(const CsvField& f) {
     return !f.quoted && ReadFieldNumber(f.text).kind == FieldNumber::Kind::Number;
 }
 
-// Names over data: a first line of texts (quoted, or no numbers) over a line holding numbers.
-bool LooksLikeNames(std::string_view first, std::string_view second, bool comma) {
-    const std::vector<CsvField> names = LineFields(first, comma);
-    const std::vector<CsvField> data = LineFields(second, comma);
-    const bool anyName = std::any_of(names.begin(), names.end(), [](const CsvField& f) {
-        return f.quoted || !TrimBlanks(f.text).empty();
+// The first `most` lines of `text`, without their line ends.
+std::vector<std::string_view> FirstLinesOf(std::string_view text, std::size_t most) {
+    std::vector<std::string_view> lines;
+    std::int64_t pos = 0;
+    AsciiLine l;
+    while (lines.size() < most && NextAsciiLine(text, pos, l))
+        lines.push_back(
+            text.substr(static_cast<std::size_t>(l.start), static_cast<std::size_t>(l.textLength)));
+    return lines;
+}
+
+// What a field of a line is, for weighing a first line against the lines below it: a blank
+// or a missing mark says nothing.
+enum class FieldKind { Empty, Number, Text };
+
+FieldKind KindOf(const CsvField& f) {
+    const std::string_view t = TrimBlanks(f.text);
+    if (f.quoted) return t.empty() ? FieldKind::Empty : FieldKind::Text;
+    if (t.empty() || IsMissingMark(t)) return FieldKind::Empty;
+    return ReadFieldNumber(t).kind == FieldNumber::Kind::Number ? FieldKind::Number
+                                                                : FieldKind::Text;
+}
+
+// One column under a first line.
+struct ColumnBelow {
+    std::int64_t numbers = 0, fractions = 0, texts = 0;  // fractions: written with a full stop
+    double low = 0, high = 0;
+    bool Numeric() const { return numbers > texts; }
+};
+
+// Names over data: the first of `lines` differs in kind from the columns under it. A text
+// (quoted, or no number) over a column of numbers is a name, wherever the numbers begin; whole
+// numbers running in order (years across, a column index) are names over columns of decimals,
+// or over whole numbers lying far outside them whose rows do not run in order. Every number of
+// the line must be such a name, so that a data row like the others is never one; a text over
+// texts (the corner of a table with names across) and blanks say nothing.
+bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
+    if (lines.size() < 2) return false;
+    const std::vector<CsvField> first = LineFields(lines[0], comma);
+    std::vector<ColumnBelow> below(first.size());
+    std::vector<std::vector<CsvField>> rows;
+    bool anyNumberBelow = false;
+    for (std::size_t k = 1; k < lines.size(); ++k) {
+        std::vector<CsvField> row = LineFields(lines[k], comma);
+        anyNumberBelow = anyNumberBelow || std::any_of(row.begin(), row.end(), [](const auto& f) {
+                             return KindOf(f) == FieldKind::Number;
+                         });
+        for (std::size_t j = 0; j < std::min(row.size(), below.size()); ++j) {
+            ColumnBelow& c = below[j];
+            switch (KindOf(row[j])) {
+                case FieldKind::Empty:
+                    break;
+                case FieldKind::Text:
+                    ++c.texts;
+                    break;
+                case FieldKind::Number: {
+                    const FieldNumber n = ReadFieldNumber(row[j].text);
+                    if (!n.whole) ++c.fractions;
+                    c.low = c.numbers == 0 ? n.value : std::min(c.low, n.value);
+                    c.high = c.numbers == 0 ? n.value : std::max(c.high, n.value);
+                    ++c.numbers;
+                    break;
+                }
+            }
+        }
+        rows.push_back(std::move(row));
+    }
+    bool differs = false;
+    std::vector<std::size_t> numberColumns;
+    std::vector<double> values;
+    for (std::size_t j = 0; j < first.size(); ++j) {
+        const FieldKind kind = KindOf(first[j]);
+        if (kind == FieldKind::Text && below[j].Numeric()) differs = true;
+        if (kind != FieldKind::Number) continue;
+        const FieldNumber n = ReadFieldNumber(first[j].text);
+        if (!n.whole || !below[j].Numeric()) return false;
+        numberColumns.push_back(j);
+        values.push_back(n.value);
+    }
+    if (numberColumns.empty()) {
+        if (differs || comma) return differs;
+        // Fields cut at blanks line up with the names only while no text holds a blank
+        // ("Zo\xEB Smith"): a first line of texts alone, no missing mark among them, over lines
+        // holding numbers is names all the same.
+        const auto isText = [](const CsvField& f) { return KindOf(f) == FieldKind::Text; };
+        return !first.empty() && std::all_of(first.begin(), first.end(), isText) && anyNumberBelow;
+    }
+    // Numbers: two or more whole ones in order, up or down.
+    if (numberColumns.size() < 2) return false;
+    const bool up = values[1] > values[0];
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (values[i] == values[i - 1] || (values[i] > values[i - 1]) != up) return false;
+    const auto inOrder = [&](const std::vector<CsvField>& row) {
+        std::optional<double> last;
+        for (std::size_t j : numberColumns) {
+            if (j >= row.size() || KindOf(row[j]) != FieldKind::Number) return false;
+            const double v = ReadFieldNumber(row[j].text).value;
+            if (last && (v == *last || (v > *last) != up)) return false;
+            last = v;
+        }
+        return true;
+    };
+    const auto rowsInOrder = std::count_if(rows.begin(), rows.end(), inOrder);
+    const auto rowsFilled = std::count_if(rows.begin(), rows.end(), [&](const auto& row) {
+        return std::all_of(numberColumns.begin(), numberColumns.end(), [&](std::size_t j) {
+            return j < row.size() && KindOf(row[j]) == FieldKind::Number;
+        });
     });
-    return anyName && std::none_of(names.begin(), names.end(), IsNumberField) &&
-           std::any_of(data.begin(), data.end(), IsNumberField);
+    for (std::size_t i = 0; i < numberColumns.size(); ++i) {
+        const ColumnBelow& c = below[numberColumns[i]];
+        if (2 * c.fractions > c.numbers) continue;
+        // Over whole numbers: far outside them (a year over counts, not the first of the years
+        // down a column), and under it rows that do not run in order as it does.
+        const double gap = std::max(c.low - values[i], values[i] - c.high);
+        if (gap <= c.high - c.low || 2 * rowsInOrder >= rowsFilled) return false;
+    }
+    return true;
 }
 
 // Leading lines of texts alone (and blank lines) above the first line holding a number or a
@@ -331,6 +442,7 @@ int AsciiSheet::ExamineSource() {
     };
     preview.clear();
     namesNote.clear();
+    namesLine = -1;
     separator = FieldSeparator::None;
     separatorNote.clear();
     readingNote.clear();
@@ -365,10 +477,14 @@ int AsciiSheet::ExamineSource() {
         if (separator == FieldSeparator::Comma) commaFlag = 1;
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
         if (separatorNote.empty()) {
-            if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0)
+            if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0) {
                 namesNote = CFormat(asciimsg::kTitleLines, titled, titled);
-            else if (firstLines.size() >= 2 && LooksLikeNames(first[0], first[1], commaFlag != 0))
+                namesLine = titled - 1;
+            } else if (NamesOverData(FirstLinesOf(source.text, kNamesWeighedLines),
+                                     commaFlag != 0)) {
                 namesNote = asciimsg::kNamesLine;
+                namesLine = 0;
+            }
         }
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;

@@ -589,8 +589,10 @@ TEST_F(AsciiImportTest, StepThreeProposesNoListThatCouldJoinFields) {
     EXPECT_EQ(sheet.ProposedColumnList(), "");
 }
 
-// Step 1 says when the first line looks like names (texts, quoted or no numbers, over a line
-// holding numbers), and takes lines of one quoted field as comma-separated.
+// Step 1 says when the first line looks like names (texts, quoted or no numbers, over columns
+// of numbers; whole numbers in order over decimals, or over whole numbers far from them that do
+// not run in order), and takes lines of one quoted field as comma-separated. A first line like
+// the lines below gets no word of names.
 TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
     const auto reference = ReadReference();
     struct Case {
@@ -607,10 +609,39 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         {"R, one text", reference.at("r_one_text").bytes, false, 1},
         {"accented names", "Gr\xF6\xDF\x65,\xC2ge\r\n1.5,30\r\n", true, 1},
         {"names over blanks and numbers", "name age\r\nZo\xEB  23\r\n", true, 0},
+        {"names over texts holding a blank", "name      age\r\nZo\xEB Smith 23\r\nAl Jones  30\r\n",
+         true, 0},
+        {"texts holding a blank, a missing mark", "Zo\xEB Smith NA\r\nAl Jones  30\r\n", false, 0},
         {"texts over texts", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false, 1},
         {"numbers over numbers", "1,2\r\n3,4\r\n", false, 1},
         {"a number among the first line", "\"x\",2\r\n3,4\r\n", false, 1},
         {"one line", "\"x\",\"y\"\r\n", false, 1},
+        // Years as headings: a spreadsheet's sheet with years across, its corner cell empty,
+        // and a data-frame library's pivot table.
+        {"years across, corner empty",
+         ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n", true, 1},
+        {"pivot table", "region,1790,1800,1810\nNorth,12.5,13.1,14.25\nSouth,9.5,8.8,10.4\n", true,
+         1},
+        {"years down, over counts that do not run in order",
+         ",1990,1995,2000\r\nZo\xEB,3,5,2\r\nAl,8,1,4\r\nLynx,6,2,7\r\n", true, 1},
+        {"a column index over decimals", ",0,1,2\n0,0.5,-1.25,3.5\n1,2.75,0.5,-0.5\n", true, 1},
+        // A first data row without numbers: R's NA, an empty field; numbers further down.
+        {"R, quoted names over a row of NA", "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n", true, 1},
+        {"quoted texts over a row without numbers",
+         "\"name\",\"score\"\r\n\"Zo\xEB\",\r\n\"Al\",12\r\n\"Lynx\",7.5\r\n", true, 1},
+        {"names over a column of numbers with one odd text",
+         "id,score\r\n1,12\r\n2,absent\r\n3,7\r\n4,9\r\n5,11\r\n", true, 1},
+        // No names: the first line is like the others.
+        {"counts", "3,5,8\r\n2,9,1\r\n7,4,6\r\n5,3,9\r\n", false, 1},
+        {"counts, the first row in order", "2,4,6\r\n5,3,9\r\n1,8,2\r\n7,1,4\r\n", false, 1},
+        {"counts growing across", "1,2,3\r\n10,20,30\r\n11,21,31\r\n", false, 1},
+        {"years down the first column", "1990,5,3\r\n1991,8,2\r\n1992,4,9\r\n1993,2,7\r\n", false,
+         1},
+        {"years down, decimals beside them", "1990,22,23\r\n1991,22.5,23.1\r\n1992,21.7,22.9\r\n",
+         false, 1},
+        {"a whole number over decimals", "Zo\xEB,22\r\nAl,22.5\r\nLynx,21.75\r\n", false, 1},
+        {"a first row of NA", "Zo\xEB,NA\r\nAl,52.3\r\nLynx,12\r\n", false, 1},
+        {"one odd line below", "1,2\r\n3,x\r\n5,6\r\n7,8\r\n", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -618,6 +649,137 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         ASSERT_EQ(Examine(dir / "names.csv"), 1);
         EXPECT_EQ(sheet.namesNote, c.names ? asciimsg::kNamesLine : "");
         EXPECT_EQ(sheet.commaFlag, c.comma);
+    }
+}
+
+// A names line that the proposals leave in the data is told with the import: its row, its case
+// and the rows to omit, and the columns of numbers its quoted names made texts. Omitted as
+// told, every value comes in as written; a file without names gets no such word.
+TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        int omit;             // the rows Step 1 says to omit; 0: no names line
+        int namesCase;        // the case the names line becomes with none omitted
+        const char* columns;  // fixed-field: the column list; nullptr: comma-separated
+        std::string note;     // Step 1's
+        std::string made;     // the columns the quoted names made texts, told after the row
+        // Per variable, those rows omitted: texts, or numbers (NaN: missing).
+        std::vector<std::vector<std::string>> texts;
+        std::vector<std::vector<double>> numbers;
+    };
+    const double M = std::nan("");
+    const std::vector<Case> cases = {
+        {"years across, corner empty",
+         ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n",
+         1,
+         1,
+         nullptr,
+         asciimsg::kNamesLine,
+         "",
+         {{"Alabama", "Alaska"}, {}, {}, {}},
+         {{}, {22.2, 8.75}, {23.5, 9.1}, {24.1, 8.3}}},
+        {"R, quoted names over rows of NA",
+         "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n",
+         1,
+         1,
+         nullptr,
+         asciimsg::kNamesLine,
+         CFormat(asciimsg::kNamesMadeTexts.many, 2LL, "V1, V2"),
+         {{}, {}},
+         {{M, M, 1}, {M, 2.5, 2}}},
+        // Columns holding quoted texts below the names are texts anyway: only V2 is named.
+        {"quoted texts over a row without numbers",
+         "\"name\",\"score\",\"kept\"\r\n\"Zo\xEB\",,\"absent\"\r\n\"Al\",12,3\r\n"
+         "\"Lynx\",7.5,4\r\n",
+         1,
+         1,
+         nullptr,
+         asciimsg::kNamesLine,
+         CFormat(asciimsg::kNamesMadeTexts.one, "V2"),
+         {{"Zo\xEB", "Al", "Lynx"}, {}, {"absent", "3", "4"}},
+         {{}, {M, 12, 7.5}, {}}},
+        // Under a title and a blank line: counted from the title, one variable, whose blank
+        // line is a missing case.
+        {"a title above the names",
+         "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n",
+         3,
+         3,
+         nullptr,
+         CFormat(asciimsg::kTitleLines, 3, 3),
+         "",
+         {{}, {}},
+         {{1912, 1913}, {49.9, 52.3}}},
+        {"fixed columns",
+         "year temp\r\n1912 49.9\r\n1913 52.3\r\n",
+         1,
+         1,
+         "1-4,6-9",
+         asciimsg::kNamesLine,
+         "",
+         {{}, {}},
+         {{1912, 1913}, {49.9, 52.3}}},
+        {"counts, the first row in order",
+         "2,4,6\r\n5,3,9\r\n1,8,2\r\n",
+         0,
+         0,
+         nullptr,
+         "",
+         "",
+         {{}, {}, {}},
+         {{2, 5, 1}, {4, 3, 8}, {6, 9, 2}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path path = dir / "names.csv";
+        WriteBytes(path, c.bytes);
+        // The proposals: no row omitted.
+        reporter.Clear();
+        Settings proposed;
+        proposed.comma = c.columns == nullptr;
+        if (c.columns) proposed.columns = c.columns;
+        ASSERT_EQ(Prepare(path, proposed), 1) << reporter.Last();
+        EXPECT_EQ(sheet.namesNote, c.note);
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        const int rows = static_cast<int>(std::max(c.texts[0].size(), c.numbers[0].size()));
+        if (c.omit == 0) {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            EXPECT_EQ(made.header.NumCases(), rows);
+        } else {
+            EXPECT_TRUE(
+                Told(CFormat(asciimsg::kNamesRowRead, static_cast<long long>(c.omit),
+                             static_cast<long long>(c.namesCase), static_cast<long long>(c.omit)) +
+                     c.made))
+                << ::testing::PrintToString(Messages());
+            EXPECT_EQ(made.header.NumCases(), rows + c.namesCase);
+        }
+        Settings omitted = proposed;
+        omitted.rowsBefore = c.omit;
+        ASSERT_EQ(Prepare(path, omitted), 1) << reporter.Last();
+        reporter.Clear();
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        EXPECT_FALSE(Told("names of the variables")) << ::testing::PrintToString(Messages());
+        const int n = static_cast<int>(c.texts.size());
+        ASSERT_EQ(made.header.NumVars(), n);
+        ASSERT_EQ(made.header.NumCases(), rows);
+        for (int v = 1; v <= n; ++v) {
+            SCOPED_TRACE(v);
+            const auto& texts = c.texts[static_cast<std::size_t>(v - 1)];
+            for (std::size_t k = 0; k < texts.size(); ++k)
+                EXPECT_EQ(StoredText(made, v, static_cast<int>(k) + 1), texts[k]);
+            if (!texts.empty()) continue;
+            const std::vector<double> stored = StoredNumbers(made, v);
+            const auto& want = c.numbers[static_cast<std::size_t>(v - 1)];
+            ASSERT_EQ(stored.size(), want.size());
+            for (std::size_t k = 0; k < want.size(); ++k) {
+                if (std::isnan(want[k]))
+                    EXPECT_TRUE(IsMissing(stored[k])) << k;
+                else
+                    EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
+            }
+        }
     }
 }
 

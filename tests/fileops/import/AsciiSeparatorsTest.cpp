@@ -598,10 +598,11 @@ TEST_F(AsciiSeparatorSheetTest, StepOneNamesATitleAboveTheNamesLine) {
         {"a title, a blank line and names", "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n",
          CFormat(asciimsg::kTitleLines, 3, 3)},
         {"names alone", "year,temp\r\n1912,49.9\r\n", asciimsg::kNamesLine},
-        // Rows of texts alone in the data: R's NA, an empty field.
-        {"names over a row of NA", "name,temp\r\nZo\xEB,NA\r\nAl,52.3\r\n", ""},
+        // Rows of texts alone in the data (R's NA, an empty field) are no title: the names
+        // line is weighed against the numbers further down.
+        {"names over a row of NA", "name,temp\r\nZo\xEB,NA\r\nAl,52.3\r\n", asciimsg::kNamesLine},
         {"names over a row with an empty field", "name,city,temp\r\nZo\xEB,Paris,\r\nAl,Rome,3\r\n",
-         ""},
+         asciimsg::kNamesLine},
         {"no names", "1912,49.9\r\n1913,52.3\r\n", ""},
     };
     for (const Case& c : cases) {

@@ -714,6 +714,51 @@ TEST_F(AsciiWizardTest, ATitleAboveTheNamesLineIsToldWithTheRowsToOmit) {
     EXPECT_EQ(static_cast<float>(temp[1]), 52.3f);
 }
 
+// Years across as a spreadsheet saves them, taken with Return on every page: Step 1 says the
+// first line looks like names, and the import says it read it as case 1 and how to leave it
+// out; with 1 typed, Return imports every value as written and says nothing of names.
+TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) {
+    const fs::path path = dir / "years.csv";
+    WriteText(path, ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n");
+    for (const char* typed : {"0", "1"}) {
+        SCOPED_TRACE(typed);
+        reporter.Clear();
+        AsciiWizard w(doc, NoProgress(), path);
+        ASSERT_TRUE(ShowActive(w));
+        auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_EQ(note->text().toStdString(), asciimsg::kNamesLine);
+        QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
+        EXPECT_EQ(before->text(), "0");
+        before->setFocus();
+        before->selectAll();
+        QTest::keyClicks(before, QString::fromLatin1(typed));
+        EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
+        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumVars(), 4);
+        if (typed[0] == '0') {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_NE(reporter.Last().find(CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL)),
+                      std::string::npos)
+                << reporter.Last();
+            EXPECT_EQ(doc.dataSet.header.NumCases(), 3);
+            continue;
+        }
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumCases(), 2);
+        EXPECT_EQ(StoredText(doc.dataSet, 1, 1), "Alabama");
+        EXPECT_EQ(StoredText(doc.dataSet, 1, 2), "Alaska");
+        const std::vector<std::vector<float>> want = {{22.2f, 8.75f}, {23.5f, 9.1f}, {24.1f, 8.3f}};
+        for (int v = 2; v <= 4; ++v) {
+            const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
+            ASSERT_EQ(stored.size(), 2u);
+            for (std::size_t k = 0; k < 2; ++k)
+                EXPECT_EQ(static_cast<float>(stored[k]), want[static_cast<std::size_t>(v - 2)][k])
+                    << v << " " << k;
+        }
+    }
+}
+
 // A tab file taken as fixed columns: under the ruler each tab shows as one mark, one column, so
 // the ruler's column N stands over byte N of every row in the box as drawn.
 TEST_F(AsciiWizardTest, StepThreeRulerAndRowsCountATabAlike) {
