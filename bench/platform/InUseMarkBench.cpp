@@ -22,19 +22,27 @@ namespace fs = std::filesystem;
 namespace tb {
 namespace {
 
-void BM_MarkRenewedAfterASave(benchmark::State& state) {
-    const fs::path folder = fs::temp_directory_path() / "tabulor-bench-inuse";
+// A folder of its own holding a data set of 4 KiB that `mark` holds; false, with the state
+// told, where no mark could be taken.
+bool HeldDataSet(benchmark::State& state, const fs::path& folder, InUseMark& mark) {
     std::error_code ec;
     fs::remove_all(folder, ec);
     fs::create_directories(folder, ec);
-    const fs::path data = folder / "STATES.tb4";
-    std::ofstream(data, std::ios::binary) << std::string(4096, 'x');
+    std::ofstream(folder / "STATES.tb4", std::ios::binary) << std::string(4096, 'x');
     SetInUseMarkFolder(folder / "marks");
-    InUseMark mark;
-    if (mark.TakeFor(data) != InUseMark::Take::Held) {
+    if (mark.TakeFor(folder / "STATES.tb4") != InUseMark::Take::Held) {
         state.SkipWithError("no in-use mark could be taken");
-        return;
+        return false;
     }
+    return true;
+}
+
+void BM_MarkRenewedAfterASave(benchmark::State& state) {
+    const fs::path folder = fs::temp_directory_path() / "tabulor-bench-inuse";
+    const fs::path data = folder / "STATES.tb4";
+    InUseMark mark;
+    if (!HeldDataSet(state, folder, mark)) return;
+    std::error_code ec;
     long turn = 0;
     for (auto _ : state) {
         ++turn;
@@ -51,17 +59,10 @@ BENCHMARK(BM_MarkRenewedAfterASave);
 
 void BM_MarkMovedToANewFile(benchmark::State& state) {
     const fs::path folder = fs::temp_directory_path() / "tabulor-bench-inuse-new";
-    std::error_code ec;
-    fs::remove_all(folder, ec);
-    fs::create_directories(folder, ec);
     const fs::path data = folder / "STATES.tb4", incoming = folder / "incoming";
-    std::ofstream(data, std::ios::binary) << std::string(4096, 'x');
-    SetInUseMarkFolder(folder / "marks");
     InUseMark mark;
-    if (mark.TakeFor(data) != InUseMark::Take::Held) {
-        state.SkipWithError("no in-use mark could be taken");
-        return;
-    }
+    if (!HeldDataSet(state, folder, mark)) return;
+    std::error_code ec;
     for (auto _ : state) {
         state.PauseTiming();
         std::ofstream(incoming, std::ios::binary) << std::string(4096, 'y');

@@ -182,6 +182,12 @@ void Key(QDialog& d, Qt::Key key) {
 }
 
 // Return on each page, as a user taking every proposal: the pages met on the way.
+// Step 1's note on the file's reading, "" where none shows.
+std::string SeparatorNoteShown(AsciiWizard& w) {
+    auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
+    return note->isVisible() ? note->text().toStdString() : std::string();
+}
+
 std::vector<int> ReturnThroughThePages(AsciiWizard& w) {
     std::vector<int> pages;
     for (int i = 0; i < 5 && w.isVisible(); ++i) {
@@ -504,11 +510,7 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         AsciiWizard w(doc, NoProgress(), path);
         ASSERT_TRUE(ShowActive(w));
         ASSERT_EQ(Page(w), 436);
-        auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
-        EXPECT_EQ(note->isVisible(), !c.note.empty());
-        if (!c.note.empty()) {
-            EXPECT_EQ(note->text().toStdString(), c.note);
-        }
+        EXPECT_EQ(SeparatorNoteShown(w), c.note);
         if (c.pages.empty()) {
             EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
             EXPECT_FALSE(On<QRadioButton>(w, AsciiPage0::kFixedId)->isChecked());
@@ -653,11 +655,7 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
         AsciiWizard w(doc, NoProgress(), path);
         ASSERT_TRUE(ShowActive(w));
         ASSERT_EQ(Page(w), 436);
-        auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
-        EXPECT_EQ(note->isVisible(), !c.advice.empty());
-        if (!c.advice.empty()) {
-            EXPECT_EQ(note->text().toStdString(), c.advice);
-        }
+        EXPECT_EQ(SeparatorNoteShown(w), c.advice);
         EXPECT_TRUE(On<QRadioButton>(w, AsciiPage0::kCommaId)->isChecked());
         EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
