@@ -170,7 +170,7 @@ TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
             CombineSheet w(doc);
             EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(),
                       (files / "Temp" / "K3A7Q*.tbo").string());
-            EXPECT_EQ(w.ResponseFolder(), files / "");
+            EXPECT_TRUE(fs::equivalent(w.ResponseFolder(), files));
             int shown = 0;
             {
                 ScopedModalRunner runner([&](QDialog& dlg) {
@@ -179,7 +179,9 @@ TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
                     EXPECT_NE(chooser, nullptr);
                     if (!chooser) return static_cast<int>(QDialog::Rejected);
                     dlg.show();
-                    EXPECT_EQ(fs::path(chooser->directory().absolutePath().toStdString()), files);
+                    const fs::path at(chooser->directory().absolutePath().toStdString());
+                    EXPECT_EQ(at, files);
+                    if (at != files) return static_cast<int>(QDialog::Rejected);
                     chooser->selectFile(
                         QString::fromStdString((files / "Temp" / "K3A7Q02.tbo").string()));
                     dlg.accept();  // Open, as the button does

@@ -112,8 +112,9 @@ TEST_P(MovedSurveyFormTest, AttachGraphicTakesAPictureFromTheSurveysFolder) {
             if (!files) return static_cast<int>(QDialog::Rejected);
             dlg.show();
             // It opens in the survey's folder, accented name and all.
-            EXPECT_EQ(fs::path(files->directory().absolutePath().toStdString()), survey);
-            if (!choose) return static_cast<int>(QDialog::Rejected);
+            const fs::path at(files->directory().absolutePath().toStdString());
+            EXPECT_EQ(at, survey);
+            if (!choose || at != survey) return static_cast<int>(QDialog::Rejected);
             files->selectFile(QString::fromStdString((survey / "drapeau.bmp").string()));
             dlg.accept();  // Open, as the button does
             return dlg.result();
@@ -123,7 +124,7 @@ TEST_P(MovedSurveyFormTest, AttachGraphicTakesAPictureFromTheSurveysFolder) {
     attach(false);  // looked, chose nothing
     attach(true);
     EXPECT_EQ(shown, 2);
-    EXPECT_EQ(GraphicShown(), "Graphic: drapeau.bmp") << reporter.Last();
+    ASSERT_EQ(GraphicShown(), "Graphic: drapeau.bmp") << reporter.Last();
     EXPECT_EQ(Told(), ToldExpected());
     EXPECT_EQ(static_cast<int>(reporter.Entries().size()), ToldExpected()) << reporter.Last();
     view->OnContinue();
