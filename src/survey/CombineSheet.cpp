@@ -18,6 +18,7 @@
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
 #include "shell/ModalRunner.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
 
 namespace tb {
@@ -110,9 +111,8 @@ CombineSheet::CombineSheet(CTabulorDoc& doc, QWidget* parent)
 // Each dialog starts in its own folder, or in the next one when that is missing. The
 // program's data folder is the user's "Data" folder (where File > Open starts).
 fs::path CombineSheet::ResponseFolder() const {
-    const SurveySettingsBlock* b = Settings();
-    return CombineDialogFolder({b ? fs::path(b->surveyFolder) : fs::path(),
-                                doc_.filePath.parent_path(), doc_.dataFolder});
+    return CombineDialogFolder(
+        {fs::path(SurveyFolderOf(doc_)), doc_.filePath.parent_path(), doc_.dataFolder});
 }
 
 fs::path CombineSheet::ExistingFolder() const {
@@ -176,7 +176,10 @@ void CombinePage0::OnSetActive() {
     std::string program = doc.programFolder.string();
     if (!program.empty() && program.back() != fs::path::preferred_separator)
         program += fs::path::preferred_separator;
-    const CombinePatternProposal p = CombineProposePattern(*block, program);
+    // Pretest responses are in the survey folder where it is now, not where it was made.
+    SurveySettingsBlock where = *block;
+    where.surveyFolder = SurveyFolderOf(sheet_.Document());
+    const CombinePatternProposal p = CombineProposePattern(where, program);
     if (!p.note.empty()) note_->setText(Lines(p.note));
     if (p.filled) {
         pattern_->setText(Show(p.pattern));

@@ -21,6 +21,7 @@
 #include "shell/ModalRunner.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SkipsFiltersDlg.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveyOptions.h"
 
 namespace tb {
@@ -100,6 +101,7 @@ int SurveyOptionsDlg::OnSettings() {
     if (!s || !doc_.MakeWorkingCopy()) return 0;
     SurveySettingsBlock copy = s->block;
     SurveySettingsDlg dlg(copy, doc_.dataSet.header.CaseNameVar(), doc_.programFolder, this);
+    dlg.surveyFolder = SurveyFolderOf(doc_);
     if (RunModal(dlg) != QDialog::Accepted) return 0;
     const SurveySettingsBlock before = s->block;
     s->block = copy;
@@ -266,14 +268,15 @@ void SurveySettingsDlg::OnOk() {
     c.pretest = pretest_->isChecked();
     Reporter& rep = CurrentReporter();
     if (ApplySettingsOk(b_, c, caseNameVar_, rep) != 1) return;
-    const std::filesystem::path folder(b_.surveyFolder);
+    const std::string where = surveyFolder.empty() ? b_.surveyFolder : surveyFolder;
+    const std::filesystem::path folder(where);
     if (b_.passwordChecking != 0) {
-        if (b_.surveyFolder.empty())
+        if (where.empty())
             rep.Message("The survey folder is not set, so the password files were not made.");
         else
             CopyPasswordTemplates(programFolder_, folder, rep);
     }
-    if (clearUsed_ && !b_.surveyFolder.empty()) ClearPasswordUsedMarks(folder, rep);
+    if (clearUsed_ && !where.empty()) ClearPasswordUsedMarks(folder, rep);
     accept();
 }
 

@@ -48,6 +48,9 @@ public:
     SurveySettingsDlg(SurveySettingsBlock& block, int caseNameVar,
                       std::filesystem::path programFolder, QWidget* parent = nullptr);
 
+    // Where the survey's files are now; empty: the folder the block records.
+    std::string surveyFolder;
+
     void OnFinal();
     void OnChange();
     void OnEditMessage();

@@ -183,6 +183,9 @@ public:
     const std::filesystem::path& WorkingFilePath() const { return workPath_; }
     bool HasWorkingFile() const { return work_.IsOpen(); }
 
+    // The user was told that the recorded survey folder is gone (once per opening).
+    bool folderMoveTold = false;
+
     // The document's side.
     bool Load(const std::filesystem::path& ss4) override;
     bool UseFile(const std::filesystem::path& ss4) override;

@@ -34,6 +34,7 @@
 #include "survey/ChangeQuestionBankDlg.h"
 #include "survey/QuestionBankDlg.h"
 #include "survey/RichDescEdit.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveyGraphic.h"
 #include "survey/SurveySettings.h"
 #include "variables/NewVarTask.h"
@@ -589,8 +590,7 @@ void NewVarView::ShowBank() {
 namespace {
 BankMoveAsks MoveAsks(CTabulorDoc& doc, DataSetFile& f, QWidget* parent) {
     BankMoveAsks asks;
-    if (const SurveySettingsStore* store = doc.surveySettings.get())
-        asks.surveyFolder = store->SurveyFolder();
+    if (doc.surveySettings) asks.surveyFolder = SurveyFolderOf(doc);
     asks.askName = QuestionNameAsker(f, parent);
     asks.askGraphic = GraphicNameAsker(parent);
     return asks;
@@ -936,8 +936,9 @@ void NewVarView::OnAttachGraphic() {
         UpdateButtons();
         return;
     }
-    const SurveySettingsStore* store = task_.Document().surveySettings.get();
-    const QString folder = store ? Q(store->SurveyFolder()) : QString();
+    // A folder is named as the file system names it, not in the store's code page.
+    const std::string surveyFolder = SurveyFolderOf(task_.Document());
+    const QString folder = QString::fromStdString(surveyFolder);
     QString chosen;
     if (pickGraphicHook) {
         chosen = pickGraphicHook(folder);
@@ -949,7 +950,7 @@ void NewVarView::OnAttachGraphic() {
     }
     if (chosen.isEmpty()) return;
     std::string name;
-    if (!GraphicNameInFolder(chosen.toStdString(), S(folder), name, CurrentReporter())) return;
+    if (!GraphicNameInFolder(chosen.toStdString(), surveyFolder, name, CurrentReporter())) return;
     e.item.graphic = name;
     graphic_->setText(Q(GraphicCaption(name)));
     UpdateButtons();

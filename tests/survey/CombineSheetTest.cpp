@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -16,7 +17,9 @@
 #include "shell/DocumentMessages.h"
 #include "shell/StandardIds.h"
 #include "support/PeerProgram.h"
+#include "shell/ModalRunner.h"
 #include "survey/CombineSheet.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
@@ -30,19 +33,24 @@ class CombineSheetTest : public DocumentTest {
 protected:
     CombineSheetTest() { doc.SetSurveySettingsFactory(SurveySettingsMaker()); }
 
-    // POLL.tb4 and its settings; `code` empty for none.
-    void OpenSurvey(const std::string& code, int caseNameVar = 1, int pretest = 1) {
-        survey = dir / "POLL.tb4";
+    // POLL.tb4 and its settings in `folder`, which they record as the survey folder; `code`
+    // empty for none.
+    void WriteSurvey(const fs::path& folder, const std::string& code, int caseNameVar = 1,
+                     int pretest = 1) {
+        survey = folder / "POLL.tb4";
         MakeSurvey(survey, {.caseNameVar = caseNameVar});
         SurveySettingsData s;
         s.block.pretestMode = pretest;
-        s.block.surveyFolder = NormalizeSurveyFolder(dir.Path().string());
+        s.block.surveyFolder = NormalizeSurveyFolder(folder.string());
         s.block.surveyCode = code;
         s.block.surveyCodeGiven = code.empty() ? 0 : 1;
         std::vector<std::uint8_t> bytes;
         std::string why;
         ASSERT_TRUE(EncodeSurveySettings(s, bytes, why)) << why;
-        ASSERT_TRUE(ReplaceFile(dir / "POLL.ss4", bytes, &why)) << why;
+        ASSERT_TRUE(ReplaceFile(folder / "POLL.ss4", bytes, &why)) << why;
+    }
+    void OpenSurvey(const std::string& code, int caseNameVar = 1, int pretest = 1) {
+        ASSERT_NO_FATAL_FAILURE(WriteSurvey(dir.Path(), code, caseNameVar, pretest));
         Open(survey);
     }
     QString Text(CombineSheet& w, int id) {
@@ -139,6 +147,69 @@ TEST_F(CombineSheetTest, FileDialogsStartInFoldersThatExist) {
     fs::create_directories(doc.dataFolder);
     CombineSheet w(doc);
     EXPECT_EQ(w.SaveFolder(), doc.dataFolder);
+}
+
+// A survey moved away from the folder it recorded (that folder gone) proposes its pretest
+// responses where they are now; one copied beside it (the recorded folder still there) goes on
+// with the recorded folder. The folder dialog opens there and the responses are read from there.
+TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "moved" : "copied");
+        const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée";
+        fs::create_directories(made);
+        ASSERT_NO_FATAL_FAILURE(WriteSurvey(made, "K3A7Q"));
+        WriteResponse(made / "Temp" / "K3A7Q01.tbo", Record("A", "1"));
+        WriteResponse(made / "Temp" / "K3A7Q02.tbo", Record("B", "2"));
+        if (moved)
+            fs::rename(made, now);
+        else
+            fs::copy(made, now, fs::copy_options::recursive);
+        const fs::path files = moved ? now : made;
+        Open(now / "POLL.tb4");
+        {
+            CombineSheet w(doc);
+            EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(),
+                      (files / "Temp" / "K3A7Q*.tbo").string());
+            EXPECT_TRUE(fs::equivalent(w.ResponseFolder(), files));
+            int shown = 0;
+            {
+                ScopedModalRunner runner([&](QDialog& dlg) {
+                    ++shown;
+                    auto* chooser = qobject_cast<QFileDialog*>(&dlg);
+                    EXPECT_NE(chooser, nullptr);
+                    if (!chooser) return static_cast<int>(QDialog::Rejected);
+                    dlg.show();
+                    const fs::path at(chooser->directory().absolutePath().toStdString());
+                    EXPECT_EQ(at, files);
+                    if (at != files) return static_cast<int>(QDialog::Rejected);
+                    chooser->selectFile(
+                        QString::fromStdString((files / "Temp" / "K3A7Q02.tbo").string()));
+                    dlg.accept();  // Open, as the button does
+                    return dlg.result();
+                });
+                ControlAs<QPushButton>(w.ActivePage(), CombinePage0::kChooseId)->click();
+            }
+            EXPECT_EQ(shown, 1);
+            EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(),
+                      (files / "Temp" / "*.tbo").string());
+            w.Next();
+            w.Next();
+            ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+            EXPECT_TRUE(Text(w, CombinePage2::kSummaryId).startsWith("Number of Cases:  2\n"));
+            // Said once, however often the folder was asked for.
+            int told = 0;
+            for (const auto& e : reporter.Entries())
+                told += e.caption == kSurveyFolderMovedCaption;
+            EXPECT_EQ(told, moved ? 1 : 0);
+            reporter.Script({MsgAnswer::Ok});
+            w.reject();
+        }
+        EXPECT_EQ(fs::exists(made), !moved);
+        doc.CloseDataSet();
+        reporter.Clear();
+        fs::remove_all(made);
+        fs::remove_all(now);
+    }
 }
 
 // Questions added to the survey/test file after the responses came in: Step 2's Next stays on

@@ -33,6 +33,7 @@
 #include "survey/CombineSheet.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SkipsFiltersDlg.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveyOptions.h"
 #include "survey/SurveyOptionsDlg.h"
 
@@ -230,6 +231,39 @@ TEST_F(SurveyDialogsTest, EmailPasswordsAreRefusedAndTheDialogStays) {
     EXPECT_FALSE(doc.IsModified());
     // Nothing was copied into the survey folder by the refused OK.
     EXPECT_FALSE(fs::exists(dir / kPasswordFile));
+}
+
+// A survey moved away from the folder it recorded gets its password files where it is now;
+// the recorded folder is neither made again nor rewritten.
+TEST_F(SurveyDialogsTest, PasswordFilesGoWhereAMovedSurveyIs) {
+    doc.CloseDataSet();
+    const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée";
+    fs::create_directories(made);
+    MakeSurveyMaster(made);
+    fs::rename(made, now);
+    Open(now / "POLL.tb4");
+    doc.programFolder = dir / "program";
+    fs::create_directories(doc.programFolder);
+    std::ofstream(doc.programFolder / kPasswordTemplate) << "template";
+    std::ofstream(doc.programFolder / kPasswordNotes) << "notes";
+    Settings().block.responseDestination = 0;
+    Settings().block.networkGiven = 1;
+    Settings().block.networkDirectory = "/srv/poll/";
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        Find<QRadioButton>(d, 1165)->setChecked(true);  // a valid password
+        Find<QRadioButton>(d, 1168)->setChecked(true);  // final storage
+        QTest::mouseClick(Find<QPushButton>(d, 1), Qt::LeftButton);
+        return d.result();
+    });
+    SurveyOptionsDlg options(doc);
+    ASSERT_EQ(options.OnSettings(), 1) << reporter.Last();
+    EXPECT_EQ(ReadBytes(now / kPasswordFile), ReadBytes(doc.programFolder / kPasswordTemplate));
+    EXPECT_EQ(ReadBytes(now / kPasswordNotes), ReadBytes(doc.programFolder / kPasswordNotes));
+    int told = 0;
+    for (const auto& e : reporter.Entries()) told += e.caption == kSurveyFolderMovedCaption;
+    EXPECT_EQ(told, 1);
+    EXPECT_FALSE(fs::exists(made));
+    EXPECT_EQ(Settings().block.surveyFolder, NormalizeSurveyFolder(made.string()));
 }
 
 TEST_F(SurveyDialogsTest, WelcomeOverTheLimitIsRefusedAndAcceptedChangesAreSaved) {

@@ -27,6 +27,7 @@
 #include "shell/ModalRunner.h"
 #include "shell/ProgressDlg.h"
 #include "survey/QuestionBankDlg.h"
+#include "survey/SurveyFolder.h"
 #include "dialogs/RoleLists.h"
 #include "dialogs/SelectListRules.h"
 #include "dialogs/SelectVariableCheck.h"
@@ -130,8 +131,8 @@ MoveWizard::MoveWizard(CTabulorDoc& doc, ProgressSink& progress, QWidget* parent
     : WizardSheet(QStringLiteral("Move Variables"), parent), doc_(doc), progress_(progress) {
     engine_.destination = &doc.dataSet;
     // A survey's pictures live in its survey folder.
-    if (doc.surveySettings && !doc.surveySettings->SurveyFolder().empty())
-        engine_.graphicFolder = doc.surveySettings->SurveyFolder();
+    if (const std::string survey = SurveyFolderOf(doc); !survey.empty())
+        engine_.graphicFolder = survey;
     else if (!doc.filePath.empty())
         engine_.graphicFolder = doc.filePath.parent_path();
     engine_.askGraphic = GraphicNameAsker(this);
