@@ -47,26 +47,7 @@ protected:
         fs::create_directories(made);
         MakeSurveyMaster(made);
         // The bank "maps": a question with the picture map.bmp, from another survey.
-        fs::create_directories(dir / "donor");
-        const SurveyMasterFiles donor = MakeSurveyMaster(dir / "donor", "DONOR");
-        std::ofstream(dir / "donor" / "map.bmp") << "map";
-        {
-            DataSetFile f;
-            ASSERT_TRUE(f.file.Open(donor.tb4, BinFile::Mode::ReadWrite));
-            ASSERT_EQ(f.ReadHeader(), 0);
-            ASSERT_EQ(f.LoadNameCache(), 0);
-            VarEditor e(f);
-            ASSERT_EQ(e.MoveTo(2), 1);
-            e.OnNameChange("MAPQ");
-            e.item.graphic = "map.bmp";
-            ASSERT_EQ(e.OnContinue(), 1);
-            QuestionBank bank;
-            ASSERT_EQ(bank.Create("maps", ""), 1);
-            ASSERT_EQ(e.MoveTo(2), 1);
-            BankMoveAsks asks;
-            asks.surveyFolder = dir / "donor";
-            ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
-        }
+        ASSERT_NO_FATAL_FAILURE(MakeMapsBank(dir / "donor"));
         reporter.Clear();
         if (GetParam() == Road::Moved) {
             fs::rename(made, now);

@@ -6,9 +6,15 @@
 #include <QTest>
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 
+#include "datastore/DataSetFile.h"
 #include "shell/DocumentFixture.h"
+#include "support/SurveyMaster.h"
+#include "survey/QuestionBank.h"
+#include "variables/QuestionBankMoves.h"
+#include "variables/VarEditor.h"
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 
@@ -38,6 +44,29 @@ protected:
         delete view;
         view = nullptr;
         DocumentTest::TearDown();
+    }
+
+    // The bank "maps" in the user's folder: question MAPQ with the picture map.bmp, added from a
+    // second survey master made in `donor` (the folder of that picture).
+    void MakeMapsBank(const std::filesystem::path& donor) {
+        std::filesystem::create_directories(donor);
+        const SurveyMasterFiles master = MakeSurveyMaster(donor, "DONOR");
+        std::ofstream(donor / "map.bmp") << "map";
+        DataSetFile f;
+        ASSERT_TRUE(f.file.Open(master.tb4, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        VarEditor e(f);
+        ASSERT_EQ(e.MoveTo(2), 1);
+        e.OnNameChange("MAPQ");
+        e.item.graphic = "map.bmp";
+        ASSERT_EQ(e.OnContinue(), 1);
+        QuestionBank bank;
+        ASSERT_EQ(bank.Create("maps", ""), 1);
+        ASSERT_EQ(e.MoveTo(2), 1);
+        BankMoveAsks asks;
+        asks.surveyFolder = donor;
+        ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
     }
 
     std::unique_ptr<NewVarTask> task;

@@ -225,26 +225,7 @@ protected:
     ~SurveyBankFormTest() override { SetUserFolder({}); }
     void SetUp() override {
         // The bank: the master's question 2 with a graphic, from a second master.
-        fs::create_directories(dir / "donor");
-        const SurveyMasterFiles donor = MakeSurveyMaster(dir / "donor", "DONOR");
-        std::ofstream(dir / "donor" / "map.bmp") << "map";
-        {
-            DataSetFile f;
-            ASSERT_TRUE(f.file.Open(donor.tb4, BinFile::Mode::ReadWrite));
-            ASSERT_EQ(f.ReadHeader(), 0);
-            ASSERT_EQ(f.LoadNameCache(), 0);
-            VarEditor e(f);
-            ASSERT_EQ(e.MoveTo(2), 1);
-            e.OnNameChange("MAPQ");
-            e.item.graphic = "map.bmp";
-            ASSERT_EQ(e.OnContinue(), 1);
-            QuestionBank bank;
-            ASSERT_EQ(bank.Create("maps", ""), 1);
-            ASSERT_EQ(e.MoveTo(2), 1);
-            BankMoveAsks asks;
-            asks.surveyFolder = dir / "donor";
-            ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
-        }
+        ASSERT_NO_FATAL_FAILURE(MakeMapsBank(dir / "donor"));
         reporter.Clear();
         ASSERT_NO_FATAL_FAILURE(StartForm(master.tb4));
         ASSERT_EQ(task->bank.Open("maps"), 1);
