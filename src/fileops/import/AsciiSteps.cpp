@@ -80,10 +80,13 @@ std::vector<std::string_view> FirstLinesOf(std::string_view text, std::size_t mo
 // or a missing mark says nothing.
 enum class FieldKind { Empty, Number, Text };
 
-FieldKind KindOf(const CsvField& f) {
+// A quoted number is a number where its writer quotes every field (`quotedNumber`), else a
+// text.
+FieldKind KindOf(const CsvField& f, bool quotedNumber = false) {
     const std::string_view t = TrimBlanks(f.text);
-    if (f.quoted) return t.empty() ? FieldKind::Empty : FieldKind::Text;
-    if (t.empty() || IsMissingMark(t)) return FieldKind::Empty;
+    if (f.quoted && (t.empty() || !quotedNumber))
+        return t.empty() ? FieldKind::Empty : FieldKind::Text;
+    if (t.empty() || (!f.quoted && IsMissingMark(t))) return FieldKind::Empty;
     return ReadFieldNumber(t).kind == FieldNumber::Kind::Number ? FieldKind::Number
                                                                 : FieldKind::Text;
 }
@@ -91,6 +94,7 @@ FieldKind KindOf(const CsvField& f) {
 // One column under a first line.
 struct ColumnBelow {
     std::int64_t numbers = 0, fractions = 0, texts = 0;  // fractions: written with a full stop
+    std::int64_t quotedNumbers = 0;  // of the numbers, those in quotation marks
     double low = 0, high = 0;
     bool Numeric() const { return numbers > texts; }
 };
@@ -109,12 +113,14 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     bool anyNumberBelow = false;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<CsvField> row = LineFields(lines[k], comma);
+        // Below the first line, a quoted number is a number: a writer that quotes every field
+        // (pandas' QUOTE_ALL) writes its numbers so.
         anyNumberBelow = anyNumberBelow || std::any_of(row.begin(), row.end(), [](const auto& f) {
-                             return KindOf(f) == FieldKind::Number;
+                             return KindOf(f, true) == FieldKind::Number;
                          });
         for (std::size_t j = 0; j < std::min(row.size(), below.size()); ++j) {
             ColumnBelow& c = below[j];
-            switch (KindOf(row[j])) {
+            switch (KindOf(row[j], true)) {
                 case FieldKind::Empty:
                     break;
                 case FieldKind::Text:
@@ -123,6 +129,7 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
                 case FieldKind::Number: {
                     const FieldNumber n = ReadFieldNumber(row[j].text);
                     if (!n.whole) ++c.fractions;
+                    if (row[j].quoted) ++c.quotedNumbers;
                     c.low = c.numbers == 0 ? n.value : std::min(c.low, n.value);
                     c.high = c.numbers == 0 ? n.value : std::max(c.high, n.value);
                     ++c.numbers;
@@ -136,7 +143,9 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     std::vector<std::size_t> numberColumns;
     std::vector<double> values;
     for (std::size_t j = 0; j < first.size(); ++j) {
-        const FieldKind kind = KindOf(first[j]);
+        // A quoted number over numbers written alike is one of them; over numbers written
+        // without quotation marks, a name.
+        const FieldKind kind = KindOf(first[j], below[j].quotedNumbers > 0);
         if (kind == FieldKind::Text && below[j].Numeric()) differs = true;
         if (kind != FieldKind::Number) continue;
         const FieldNumber n = ReadFieldNumber(first[j].text);
@@ -160,7 +169,7 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const auto inOrder = [&](const std::vector<CsvField>& row) {
         std::optional<double> last;
         for (std::size_t j : numberColumns) {
-            if (j >= row.size() || KindOf(row[j]) != FieldKind::Number) return false;
+            if (j >= row.size() || KindOf(row[j], true) != FieldKind::Number) return false;
             const double v = ReadFieldNumber(row[j].text).value;
             if (last && (v == *last || (v > *last) != up)) return false;
             last = v;
@@ -170,7 +179,7 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const auto rowsInOrder = std::count_if(rows.begin(), rows.end(), inOrder);
     const auto rowsFilled = std::count_if(rows.begin(), rows.end(), [&](const auto& row) {
         return std::all_of(numberColumns.begin(), numberColumns.end(), [&](std::size_t j) {
-            return j < row.size() && KindOf(row[j]) == FieldKind::Number;
+            return j < row.size() && KindOf(row[j], true) == FieldKind::Number;
         });
     });
     for (std::size_t i = 0; i < numberColumns.size(); ++i) {

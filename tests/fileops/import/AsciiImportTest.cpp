@@ -629,6 +629,18 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         {"R, quoted names over a row of NA", "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n", true, 1},
         {"quoted texts over a row without numbers",
          "\"name\",\"score\"\r\n\"Zo\xEB\",\r\n\"Al\",12\r\n\"Lynx\",7.5\r\n", true, 1},
+        // A writer that quotes every field (pandas' QUOTE_ALL): names over quoted numbers,
+        // and rows of quoted texts and numbers without names.
+        {"every field quoted", "\"a\",\"b\",\"c\"\n\"1\",\"42\",\"45\"\n\"2\",\"51\",\"64\"\n",
+         true, 1},
+        {"every field quoted, a row without numbers first",
+         "\"x\",\"y\"\n\"\",\"\"\n\"1.5\",\"3.0\"\n\"2.0\",\"4.0\"\n", true, 1},
+        {"every field quoted, no names",
+         "\"Zo\xEB\",\"12\"\r\n\"Al\",\"30\"\r\n\"Lynx\",\"7\"\r\n", false, 1},
+        {"every field quoted, years down",
+         "\"1990\",\"5\",\"3\"\n\"1991\",\"8\",\"2\"\n\"1992\",\"4\",\"9\"\n", false, 1},
+        {"quoted years over counts written bare",
+         "\"region\",\"1790\",\"1800\"\n\"North\",3,5\n\"South\",8,1\n\"East\",2,7\n", true, 1},
         {"names over a column of numbers with one odd text",
          "id,score\r\n1,12\r\n2,absent\r\n3,7\r\n4,9\r\n5,11\r\n", true, 1},
         // No names: the first line is like the others.
@@ -701,6 +713,16 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          {{}, {M, 12, 7.5}, {}}},
         // Under a title and a blank line: counted from the title, one variable, whose blank
         // line is a missing case.
+        // Every field quoted: the columns are texts whatever the names, so only the row is told.
+        {"every field quoted",
+         "\"a\",\"b\"\n\"1\",\"42\"\n\"2\",\"51\"\n",
+         1,
+         1,
+         nullptr,
+         asciimsg::kNamesLine,
+         "",
+         {{"1", "2"}, {"42", "51"}},
+         {{}, {}}},
         {"a title above the names",
          "Zo\xEB's report\r\n\r\nyear,temp\r\n1912,49.9\r\n1913,52.3\r\n",
          3,
