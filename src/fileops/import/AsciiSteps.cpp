@@ -81,11 +81,12 @@ std::vector<std::string_view> FirstLinesOf(std::string_view text, std::size_t mo
 enum class FieldKind { Empty, Number, Text };
 
 // A quoted number is a number where its writer quotes every field (`quotedNumber`), else a
-// text.
+// text; there a quoted number written with a comma (3,5 or 1,950.00) says nothing.
 FieldKind KindOf(const CsvField& f, bool quotedNumber = false) {
     const std::string_view t = TrimBlanks(f.text);
     if (f.quoted && (t.empty() || !quotedNumber))
         return t.empty() ? FieldKind::Empty : FieldKind::Text;
+    if (f.quoted && (IsDecimalCommaNumber(t) || IsThousandsNumber(t))) return FieldKind::Empty;
     if (t.empty() || (!f.quoted && IsMissingMark(t))) return FieldKind::Empty;
     return ReadFieldNumber(t).kind == FieldNumber::Kind::Number ? FieldKind::Number
                                                                 : FieldKind::Text;
@@ -102,9 +103,10 @@ struct ColumnBelow {
 // Names over data: the first of `lines` differs in kind from the columns under it. A text
 // (quoted, or no number) over a column of numbers is a name, wherever the numbers begin; whole
 // numbers running in order (years across, a column index) are names over columns of decimals,
-// or over whole numbers lying far outside them whose rows do not run in order. Every number of
-// the line must be such a name, so that a data row like the others is never one; a text over
-// texts (the corner of a table with names across) and blanks say nothing.
+// or over whole numbers lying far outside them whose rows do not run in order, or beside an
+// empty corner over a row index. Every number of the line must be such a name, so that a data
+// row like the others is never one; a text over texts (the corner of a table with names
+// across) and blanks say nothing.
 bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     if (lines.size() < 2) return false;
     const std::vector<CsvField> first = LineFields(lines[0], comma);
@@ -166,6 +168,22 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const bool up = values[1] > values[0];
     for (std::size_t i = 1; i < values.size(); ++i)
         if (values[i] == values[i - 1] || (values[i] > values[i - 1]) != up) return false;
+    // An empty corner over a row index (0, 1, 2, ... or 1, 2, 3, ... down every row): a
+    // data-frame library's table whose column labels are numbers, whatever the numbers under
+    // them.
+    if (KindOf(first[0]) == FieldKind::Empty && !rows.empty()) {
+        double start = 0;
+        bool index = true;
+        for (std::size_t k = 0; k < rows.size() && index; ++k) {
+            index = !rows[k].empty() && KindOf(rows[k][0], true) == FieldKind::Number;
+            if (!index) break;
+            const FieldNumber n = ReadFieldNumber(TrimBlanks(rows[k][0].text));
+            if (k == 0) start = n.value;
+            index = n.whole && (start == 0 || start == 1) &&
+                    n.value == start + static_cast<double>(k);
+        }
+        if (index) return true;
+    }
     const auto inOrder = [&](const std::vector<CsvField>& row) {
         std::optional<double> last;
         for (std::size_t j : numberColumns) {
