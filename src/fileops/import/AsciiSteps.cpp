@@ -168,10 +168,13 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const bool up = values[1] > values[0];
     for (std::size_t i = 1; i < values.size(); ++i)
         if (values[i] == values[i - 1] || (values[i] > values[i - 1]) != up) return false;
-    // An empty corner over a row index (0, 1, 2, ... or 1, 2, 3, ... down every row): a
-    // data-frame library's table whose column labels are numbers, whatever the numbers under
-    // them.
-    if (KindOf(first[0]) == FieldKind::Empty && !rows.empty()) {
+    // Labels in equal steps beside an empty corner over a row index (0, 1, 2, ... or 1, 2, 3,
+    // ... down every row): a data-frame library's table whose column labels are numbers,
+    // whatever the numbers under them.
+    bool evenSteps = true;
+    for (std::size_t i = 2; i < values.size(); ++i)
+        evenSteps = evenSteps && values[i] - values[i - 1] == values[1] - values[0];
+    if (evenSteps && KindOf(first[0]) == FieldKind::Empty && !rows.empty()) {
         double start = 0;
         bool index = true;
         for (std::size_t k = 0; k < rows.size() && index; ++k) {

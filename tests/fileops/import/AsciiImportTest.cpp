@@ -649,6 +649,8 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         {"column labels over an index from 1", ",1,2,3\n1,624,450,977\n2,228,455,725\n", true, 1},
         {"a first row without its identifier, those below from 2",
          ",1,2,3\r\n2,5,3,9\r\n3,4,8,1\r\n4,7,1,2\r\n", false, 1},
+        {"a first row without its identifier, numbers in unequal steps",
+         ",5,9,10\r\n1,4,3,2\r\n2,7,2,1\r\n3,1,8,5\r\n", false, 1},
         {"a first row without its identifier, one row out of order",
          ",1,2,3\r\n0,5,3,9\r\n1,4,8,1\r\n3,7,1,2\r\n4,2,6,3\r\n", false, 1},
         {"names over a column of numbers with one odd text",
