@@ -80,10 +80,14 @@ std::vector<std::string_view> FirstLinesOf(std::string_view text, std::size_t mo
 // or a missing mark says nothing.
 enum class FieldKind { Empty, Number, Text };
 
-FieldKind KindOf(const CsvField& f) {
+// A quoted number is a number where its writer quotes every field (`quotedNumber`), else a
+// text; there a quoted number written with a comma (3,5 or 1,950.00) says nothing.
+FieldKind KindOf(const CsvField& f, bool quotedNumber = false) {
     const std::string_view t = TrimBlanks(f.text);
-    if (f.quoted) return t.empty() ? FieldKind::Empty : FieldKind::Text;
-    if (t.empty() || IsMissingMark(t)) return FieldKind::Empty;
+    if (f.quoted && (t.empty() || !quotedNumber))
+        return t.empty() ? FieldKind::Empty : FieldKind::Text;
+    if (f.quoted && (IsDecimalCommaNumber(t) || IsThousandsNumber(t))) return FieldKind::Empty;
+    if (t.empty() || (!f.quoted && IsMissingMark(t))) return FieldKind::Empty;
     return ReadFieldNumber(t).kind == FieldNumber::Kind::Number ? FieldKind::Number
                                                                 : FieldKind::Text;
 }
@@ -91,6 +95,7 @@ FieldKind KindOf(const CsvField& f) {
 // One column under a first line.
 struct ColumnBelow {
     std::int64_t numbers = 0, fractions = 0, texts = 0;  // fractions: written with a full stop
+    std::int64_t quotedNumbers = 0;  // of the numbers, those in quotation marks
     double low = 0, high = 0;
     bool Numeric() const { return numbers > texts; }
 };
@@ -98,9 +103,10 @@ struct ColumnBelow {
 // Names over data: the first of `lines` differs in kind from the columns under it. A text
 // (quoted, or no number) over a column of numbers is a name, wherever the numbers begin; whole
 // numbers running in order (years across, a column index) are names over columns of decimals,
-// or over whole numbers lying far outside them whose rows do not run in order. Every number of
-// the line must be such a name, so that a data row like the others is never one; a text over
-// texts (the corner of a table with names across) and blanks say nothing.
+// or over whole numbers lying far outside them whose rows do not run in order, or beside an
+// empty corner over a row index. Every number of the line must be such a name, so that a data
+// row like the others is never one; a text over texts (the corner of a table with names
+// across) and blanks say nothing.
 bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     if (lines.size() < 2) return false;
     const std::vector<CsvField> first = LineFields(lines[0], comma);
@@ -109,12 +115,14 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     bool anyNumberBelow = false;
     for (std::size_t k = 1; k < lines.size(); ++k) {
         std::vector<CsvField> row = LineFields(lines[k], comma);
+        // Below the first line, a quoted number is a number: a writer that quotes every field
+        // (pandas' QUOTE_ALL) writes its numbers so.
         anyNumberBelow = anyNumberBelow || std::any_of(row.begin(), row.end(), [](const auto& f) {
-                             return KindOf(f) == FieldKind::Number;
+                             return KindOf(f, true) == FieldKind::Number;
                          });
         for (std::size_t j = 0; j < std::min(row.size(), below.size()); ++j) {
             ColumnBelow& c = below[j];
-            switch (KindOf(row[j])) {
+            switch (KindOf(row[j], true)) {
                 case FieldKind::Empty:
                     break;
                 case FieldKind::Text:
@@ -123,6 +131,7 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
                 case FieldKind::Number: {
                     const FieldNumber n = ReadFieldNumber(row[j].text);
                     if (!n.whole) ++c.fractions;
+                    if (row[j].quoted) ++c.quotedNumbers;
                     c.low = c.numbers == 0 ? n.value : std::min(c.low, n.value);
                     c.high = c.numbers == 0 ? n.value : std::max(c.high, n.value);
                     ++c.numbers;
@@ -136,7 +145,9 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     std::vector<std::size_t> numberColumns;
     std::vector<double> values;
     for (std::size_t j = 0; j < first.size(); ++j) {
-        const FieldKind kind = KindOf(first[j]);
+        // A quoted number over numbers written alike is one of them; over numbers written
+        // without quotation marks, a name.
+        const FieldKind kind = KindOf(first[j], below[j].quotedNumbers > 0);
         if (kind == FieldKind::Text && below[j].Numeric()) differs = true;
         if (kind != FieldKind::Number) continue;
         const FieldNumber n = ReadFieldNumber(first[j].text);
@@ -157,10 +168,29 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const bool up = values[1] > values[0];
     for (std::size_t i = 1; i < values.size(); ++i)
         if (values[i] == values[i - 1] || (values[i] > values[i - 1]) != up) return false;
+    // Labels in equal steps beside an empty corner over a row index (0, 1, 2, ... or 1, 2, 3,
+    // ... down every row): a data-frame library's table whose column labels are numbers,
+    // whatever the numbers under them.
+    bool evenSteps = true;
+    for (std::size_t i = 2; i < values.size(); ++i)
+        evenSteps = evenSteps && values[i] - values[i - 1] == values[1] - values[0];
+    if (evenSteps && KindOf(first[0]) == FieldKind::Empty && !rows.empty()) {
+        double start = 0;
+        bool index = true;
+        for (std::size_t k = 0; k < rows.size() && index; ++k) {
+            index = !rows[k].empty() && KindOf(rows[k][0], true) == FieldKind::Number;
+            if (!index) break;
+            const FieldNumber n = ReadFieldNumber(TrimBlanks(rows[k][0].text));
+            if (k == 0) start = n.value;
+            index = n.whole && (start == 0 || start == 1) &&
+                    n.value == start + static_cast<double>(k);
+        }
+        if (index) return true;
+    }
     const auto inOrder = [&](const std::vector<CsvField>& row) {
         std::optional<double> last;
         for (std::size_t j : numberColumns) {
-            if (j >= row.size() || KindOf(row[j]) != FieldKind::Number) return false;
+            if (j >= row.size() || KindOf(row[j], true) != FieldKind::Number) return false;
             const double v = ReadFieldNumber(row[j].text).value;
             if (last && (v == *last || (v > *last) != up)) return false;
             last = v;
@@ -170,7 +200,7 @@ bool NamesOverData(const std::vector<std::string_view>& lines, bool comma) {
     const auto rowsInOrder = std::count_if(rows.begin(), rows.end(), inOrder);
     const auto rowsFilled = std::count_if(rows.begin(), rows.end(), [&](const auto& row) {
         return std::all_of(numberColumns.begin(), numberColumns.end(), [&](std::size_t j) {
-            return j < row.size() && KindOf(row[j]) == FieldKind::Number;
+            return j < row.size() && KindOf(row[j], true) == FieldKind::Number;
         });
     });
     for (std::size_t i = 0; i < numberColumns.size(); ++i) {

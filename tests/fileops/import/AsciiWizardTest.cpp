@@ -712,47 +712,74 @@ TEST_F(AsciiWizardTest, ATitleAboveTheNamesLineIsToldWithTheRowsToOmit) {
     EXPECT_EQ(static_cast<float>(temp[1]), 52.3f);
 }
 
-// Years across as a spreadsheet saves them, taken with Return on every page: Step 1 says the
-// first line looks like names, and the import says it read it as case 1 and how to leave it
-// out; with 1 typed, Return imports every value as written and says nothing of names.
+// Years across as a spreadsheet saves them, a pandas file that quotes every field, and pandas'
+// column labels that are numbers over its row index, taken with Return on every page: Step 1
+// says the first line looks like names, and the import says it read it as case 1 and how to
+// leave it out; with 1 typed, Return imports every value as written and says nothing of names.
 TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) {
-    const fs::path path = dir / "years.csv";
-    WriteText(path, ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n");
-    for (const char* typed : {"0", "1"}) {
-        SCOPED_TRACE(typed);
-        reporter.Clear();
-        AsciiWizard w(doc, NoProgress(), path);
-        ASSERT_TRUE(ShowActive(w));
-        auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
-        EXPECT_TRUE(note->isVisible());
-        EXPECT_EQ(note->text().toStdString(), asciimsg::kNamesLine);
-        QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
-        EXPECT_EQ(before->text(), "0");
-        before->setFocus();
-        before->selectAll();
-        QTest::keyClicks(before, QString::fromLatin1(typed));
-        EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
-        ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
-        ASSERT_EQ(doc.dataSet.header.NumVars(), 4);
-        if (typed[0] == '0') {
-            ASSERT_EQ(reporter.Entries().size(), 1u);
-            EXPECT_NE(reporter.Last().find(CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL)),
-                      std::string::npos)
-                << reporter.Last();
-            EXPECT_EQ(doc.dataSet.header.NumCases(), 3);
-            continue;
-        }
-        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        ASSERT_EQ(doc.dataSet.header.NumCases(), 2);
-        EXPECT_EQ(StoredText(doc.dataSet, 1, 1), "Alabama");
-        EXPECT_EQ(StoredText(doc.dataSet, 1, 2), "Alaska");
-        const std::vector<std::vector<float>> want = {{22.2f, 8.75f}, {23.5f, 9.1f}, {24.1f, 8.3f}};
-        for (int v = 2; v <= 4; ++v) {
-            const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
-            ASSERT_EQ(stored.size(), 2u);
-            for (std::size_t k = 0; k < 2; ++k)
-                EXPECT_EQ(static_cast<float>(stored[k]), want[static_cast<std::size_t>(v - 2)][k])
-                    << v << " " << k;
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::vector<std::string>> texts;  // per variable; empty: a numeric one
+        std::vector<std::vector<float>> numbers;      // per variable, for the numeric ones
+    };
+    const std::vector<Case> cases = {
+        {"years across",
+         ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n",
+         {{"Alabama", "Alaska"}, {}, {}, {}},
+         {{}, {22.2f, 8.75f}, {23.5f, 9.1f}, {24.1f, 8.3f}}},
+        {"every field quoted",
+         "\"a\",\"b\"\n\"1\",\"42\"\n\"2\",\"51\"\n",
+         {{"1", "2"}, {"42", "51"}},
+         {{}, {}}},
+        {"column labels over a row index",
+         ",0,1,2\n0,2,3,3\n1,4,4,3\n2,2,3,5\n",
+         {{}, {}, {}, {}},
+         {{0, 1, 2}, {2, 4, 2}, {3, 4, 3}, {3, 3, 5}}},
+    };
+    for (const Case& c : cases) {
+        const fs::path path = dir / "years.csv";
+        WriteText(path, c.bytes);
+        const int n = static_cast<int>(c.texts.size());
+        const int rows = static_cast<int>(std::max(c.texts[0].size(), c.numbers[0].size()));
+        for (const char* typed : {"0", "1"}) {
+            SCOPED_TRACE(std::string(c.name) + ", " + typed);
+            reporter.Clear();
+            AsciiWizard w(doc, NoProgress(), path);
+            ASSERT_TRUE(ShowActive(w));
+            auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
+            EXPECT_TRUE(note->isVisible());
+            EXPECT_EQ(note->text().toStdString(), asciimsg::kNamesLine);
+            QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
+            EXPECT_EQ(before->text(), "0");
+            before->setFocus();
+            before->selectAll();
+            QTest::keyClicks(before, QString::fromLatin1(typed));
+            EXPECT_EQ(ReturnThroughThePages(w), (std::vector<int>{436, 440, 439}));
+            ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+            ASSERT_EQ(doc.dataSet.header.NumVars(), n);
+            if (typed[0] == '0') {
+                ASSERT_EQ(reporter.Entries().size(), 1u);
+                EXPECT_NE(reporter.Last().find(CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL)),
+                          std::string::npos)
+                    << reporter.Last();
+                EXPECT_EQ(doc.dataSet.header.NumCases(), rows + 1);
+                continue;
+            }
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            ASSERT_EQ(doc.dataSet.header.NumCases(), rows);
+            for (int v = 1; v <= n; ++v) {
+                SCOPED_TRACE(v);
+                const auto& texts = c.texts[static_cast<std::size_t>(v - 1)];
+                for (std::size_t k = 0; k < texts.size(); ++k)
+                    EXPECT_EQ(StoredText(doc.dataSet, v, static_cast<int>(k) + 1), texts[k]);
+                if (!texts.empty()) continue;
+                const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
+                const auto& want = c.numbers[static_cast<std::size_t>(v - 1)];
+                ASSERT_EQ(stored.size(), want.size());
+                for (std::size_t k = 0; k < want.size(); ++k)
+                    EXPECT_EQ(static_cast<float>(stored[k]), want[k]) << k;
+            }
         }
     }
 }
