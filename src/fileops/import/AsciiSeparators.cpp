@@ -212,8 +212,9 @@ bool IsOddColumnValue(std::string_view f) {
 // One number a line, some written with a decimal comma: Sure under a first line of one name
 // (no separator, no number) or where some lines hold a number without a comma; Doubt where
 // every line is two whole numbers divided by a comma, which a comma file of pairs writes too.
-// A quarter of the lines or fewer may hold an odd value (IsOddColumnValue).
-enum class OneColumn { No, Doubt, Sure };
+// A quarter of the lines or fewer may hold an odd value (IsOddColumnValue); where more do but
+// the numbers are still half the lines or more, ManyOdd: said beside the comma type, not decided.
+enum class OneColumn { No, Doubt, ManyOdd, Sure };
 OneColumn OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
     if (lines.empty()) return OneColumn::No;
     std::size_t from = 0;
@@ -234,7 +235,10 @@ OneColumn OneColumnOfDecimalCommas(const std::vector<std::string_view>& lines) {
         else
             return OneColumn::No;
     }
-    if (withComma == 0 || odd * 4 > lines.size() - from) return OneColumn::No;
+    if (withComma == 0) return OneColumn::No;
+    if (odd * 4 > lines.size() - from)
+        return (from == 1 || without > 0) && withComma + without >= odd ? OneColumn::ManyOdd
+                                                                         : OneColumn::No;
     if (from == 1 || without > 0) return OneColumn::Sure;
     return odd == 0 ? OneColumn::Doubt : OneColumn::No;
 }
@@ -487,8 +491,10 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
             doubts.push_back(other.separator == ';' ? asciimsg::kMaySemicolons
                                                     : asciimsg::kMayTabs);
     }
-    if (OneColumnOfDecimalCommas(lines) == OneColumn::Doubt)
+    if (const OneColumn one = OneColumnOfDecimalCommas(lines); one == OneColumn::Doubt)
         doubts.push_back(asciimsg::kMayDecimalCommas);
+    else if (one == OneColumn::ManyOdd)
+        doubts.push_back(asciimsg::kMayDecimalCommasManyOdd);
     // Quoted numbers written with a comma: texts, as every quoted field.
     bool decimal = false, commaMark = false, thousands = false;
     for (std::string_view line : lines)

@@ -119,6 +119,14 @@ inline constexpr const char* kMayDecimalCommas =
     "of numbers written with a decimal comma.  If so, save the file again from the spreadsheet "
     "with its language setting (locale) set to one that writes a full stop (.) as the decimal "
     "mark, such as English, and import that file.  If commas divide two fields, go on.";
+// Where one number a line, some with a decimal comma, stands among many other values.
+inline constexpr const char* kMayDecimalCommasManyOdd =
+    "Most lines of this file hold one number, some of them written with a comma (3,5), and many "
+    "lines hold another value (n/a, <0,05): it may be one column of numbers written with a "
+    "decimal comma, and read as comma-separated values each such number is cut in two.  If so, "
+    "save the file again from the spreadsheet with its language setting (locale) set to one "
+    "that writes a full stop (.) as the decimal mark, such as English, and import that file.  "
+    "If commas divide two fields, go on.";
 // Step 1, under the rows to omit, when two lines or more of texts alone go before the data.
 inline constexpr const char* kTitleLines =
     "The first %d lines look like a title above the names of the variables.  They will be read "

@@ -245,6 +245,15 @@ std::string OneColumnWith(const char* name, const char* odd) {
     return text;
 }
 
+// The same column with an odd value in every third row from the second: a third of the rows.
+std::string OneColumnWithMany(const char* name, const char* odd) {
+    std::string text = std::string(name) + "\r\n";
+    const char* values[] = {"4,125", "12,5", "3,385", "45", "0,75", "7,25",
+                            "18,5",  "2,1",  "9,95",  "11", "6,3",  "5,05"};
+    for (int i = 0; i < 12; ++i) text += std::string(i % 3 == 1 ? odd : values[i]) + "\r\n";
+    return text;
+}
+
 // Numbers with a thousands separator in every row, as a spreadsheet's money column saves them
 // unquoted, one row in twelve with a price below a thousand.
 std::string Prices(const char* names, const char* sign, bool oneBelow) {
@@ -287,6 +296,11 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          S::DecimalComma, asciimsg::kDecimalCommaFile},
         {"one column of decimal commas, a unit", OneColumnWith("Gewicht", "5,2 kg"),
          S::DecimalComma, asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, n/a in a third of the rows",
+         OneColumnWithMany("H\xF6he", "n/a"), S::None, asciimsg::kMayDecimalCommasManyOdd},
+        {"one column of decimal commas, below a limit in a third of the rows, no names line",
+         OneColumnWithMany("", "<0,05").substr(2), S::Comma,
+         asciimsg::kMayDecimalCommasManyOdd},
         {"thousands in every row, no names line", Prices("", "", false), S::Comma, everyRow},
         {"thousands in every row after a dollar sign, no names line", Prices("", "$", false),
          S::Comma, everyRow + sign},
@@ -308,6 +322,10 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          "item,price,qty\nLamp,250.00,2\nDesk,975.50,1\nChair,120.00,4\n", S::Comma, ""},
         {"commas, a text column with n/a under names",
          "id,score\n1,2.5\n2,n/a\n3,4\n4,7.5\n", S::Comma, ""},
+        {"a column of texts, one number with a decimal comma, under a name",
+         "name\nAlice\nBob\nZo\xEB\nDan\n3,5\nEve\n", S::None, ""},
+        {"commas, whole-number pairs with a dash in a third of the rows, no names",
+         "1,5\n-\n2,7\n3,9\n-\n4,1\n", S::Comma, ""},
         {"commas, whole-number pairs with a dash, no names",
          "1,5\n2,7\n-\n3,9\n4,1\n5,3\n", S::Comma, ""},
         {"fixed columns, full stops, names of two words",
