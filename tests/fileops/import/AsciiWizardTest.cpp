@@ -182,6 +182,25 @@ void Key(QDialog& d, Qt::Key key) {
 }
 
 // Return on each page, as a user taking every proposal: the pages met on the way.
+// Each variable as stored: its texts where some are given, else its numbers as a float
+// variable keeps them (four decimals, six digits).
+template <typename Number>
+void ExpectStored(DataSetFile& set, const std::vector<std::vector<std::string>>& texts,
+                  const std::vector<std::vector<Number>>& numbers) {
+    for (int v = 1; v <= static_cast<int>(texts.size()); ++v) {
+        SCOPED_TRACE(v);
+        const auto& own = texts[static_cast<std::size_t>(v - 1)];
+        for (std::size_t k = 0; k < own.size(); ++k)
+            EXPECT_EQ(StoredText(set, v, static_cast<int>(k) + 1), own[k]);
+        if (!own.empty()) continue;
+        const std::vector<double> stored = StoredNumbers(set, v);
+        const auto& want = numbers[static_cast<std::size_t>(v - 1)];
+        ASSERT_EQ(stored.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k)
+            EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
+    }
+}
+
 // Step 1's note on the file's reading, "" where none shows.
 std::string SeparatorNoteShown(AsciiWizard& w) {
     auto* note = On<QLabel>(w, AsciiPage0::kSeparatorNoteId);
@@ -669,19 +688,7 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
         ASSERT_EQ(doc.dataSet.header.NumVars(), n);
         ASSERT_EQ(doc.dataSet.header.NumCases(),
                   static_cast<int>(std::max(c.texts[0].size(), c.numbers[0].size())));
-        for (int v = 1; v <= n; ++v) {
-            SCOPED_TRACE(v);
-            const auto& texts = c.texts[static_cast<std::size_t>(v - 1)];
-            for (std::size_t k = 0; k < texts.size(); ++k)
-                EXPECT_EQ(StoredText(doc.dataSet, v, static_cast<int>(k) + 1), texts[k]);
-            if (!texts.empty()) continue;
-            // Four decimals and six digits are kept in a float variable.
-            const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
-            const auto& want = c.numbers[static_cast<std::size_t>(v - 1)];
-            ASSERT_EQ(stored.size(), want.size());
-            for (std::size_t k = 0; k < want.size(); ++k)
-                EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
-        }
+        ExpectStored(doc.dataSet, c.texts, c.numbers);
     }
 }
 
@@ -768,18 +775,7 @@ TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) 
             }
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
             ASSERT_EQ(doc.dataSet.header.NumCases(), rows);
-            for (int v = 1; v <= n; ++v) {
-                SCOPED_TRACE(v);
-                const auto& texts = c.texts[static_cast<std::size_t>(v - 1)];
-                for (std::size_t k = 0; k < texts.size(); ++k)
-                    EXPECT_EQ(StoredText(doc.dataSet, v, static_cast<int>(k) + 1), texts[k]);
-                if (!texts.empty()) continue;
-                const std::vector<double> stored = StoredNumbers(doc.dataSet, v);
-                const auto& want = c.numbers[static_cast<std::size_t>(v - 1)];
-                ASSERT_EQ(stored.size(), want.size());
-                for (std::size_t k = 0; k < want.size(); ++k)
-                    EXPECT_EQ(static_cast<float>(stored[k]), want[k]) << k;
-            }
+            ExpectStored(doc.dataSet, c.texts, c.numbers);
         }
     }
 }
