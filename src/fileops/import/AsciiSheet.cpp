@@ -219,6 +219,12 @@ int AsciiSheet::ParseColumnList(const std::string& list, int& errorPosition) {
     return 1;
 }
 
+void AsciiSheet::NamesRowRead(std::int64_t row) {
+    if (namesCase_ == 0) namesCase_ = readCases_, namesRow_ = row;
+    namesLastCase_ = readCases_;
+    namesLastRow_ = row;
+}
+
 void AsciiSheet::ResetFirstPass() {
     for (ImportVariable& v : vars) {
         const std::string name = v.name;
@@ -233,7 +239,7 @@ void AsciiSheet::ResetFirstPass() {
         v.record.number = number;
     }
     readCases_ = shortRows_ = longRows_ = blankRows_ = 0;
-    namesCase_ = 0;
+    namesCase_ = namesLastCase_ = namesRow_ = namesLastRow_ = 0;
     rowsNotRead_ = firstNotRead_ = lastNotRead_ = 0;
     shortFirst_.clear();
     longFirst_.clear();
@@ -312,8 +318,8 @@ int AsciiSheet::ReadCommaCases() {
             Step(static_cast<long>(reader.Position()), static_cast<long>(region.size())))
             return 0;
         const std::int64_t line = reader.RecordLine();
-        const bool namesRow = line == namesLine + 1;
-        if (namesRow) namesCase_ = readCases_;
+        const bool namesRow = line >= namesFirst + 1 && line <= namesLine + 1;
+        if (namesRow) NamesRowRead(line);
         const std::int64_t n = static_cast<std::int64_t>(fields.size()) + reader.DroppedFields();
         if (n < variables) ++shortRows_, Remember(shortFirst_, line);
         if (n > variables) ++longRows_, Remember(longFirst_, line);
@@ -417,7 +423,7 @@ int AsciiSheet::ReadFixedCases() {
             continue;
         }
         ++readCases_;
-        if (lineNumber == namesLine + 1) namesCase_ = readCases_;
+        if (lineNumber >= namesFirst + 1 && lineNumber <= namesLine + 1) NamesRowRead(lineNumber);
         if (readCases_ % 50 == 0 && Step(static_cast<long>(pos), static_cast<long>(region.size())))
             return 0;
         const std::string_view row = region.substr(static_cast<std::size_t>(l.start),
@@ -539,9 +545,14 @@ void AsciiSheet::TellNotes() {
     };
     if (namesCase_ > 0) {
         // The names line read as a case: said first, since the notes below count its fields.
+        const auto omit = static_cast<long long>(namesLine + 1);
         std::string note =
-            CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesLine + 1),
-                    static_cast<long long>(namesCase_), static_cast<long long>(namesLine + 1));
+            namesLastCase_ > namesCase_
+                ? CFormat(asciimsg::kNamesRowsRead, static_cast<long long>(namesRow_),
+                          static_cast<long long>(namesLastRow_), static_cast<long long>(namesCase_),
+                          static_cast<long long>(namesLastCase_), omit)
+                : CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesRow_),
+                          static_cast<long long>(namesCase_), omit);
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {

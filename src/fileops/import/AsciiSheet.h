@@ -108,6 +108,16 @@ inline constexpr const char* kAutoFillNote =
 inline constexpr const char* kNamesLine =
     "The first line looks like the names of the variables.  It will be read as data (case 1) "
     "unless you type 1 in \"Rows (lines) to omit before the data\".";
+// Step 1, when the first lines are the names of the variables in levels, as a pivot table's.
+inline constexpr const char* kNamesLines =
+    "The first %d lines look like the names of the variables.  They will be read as data unless "
+    "you type %d in \"Rows (lines) to omit before the data\".";
+// With the import's notes, when two or more of the lines Step 1 took for the names were read as
+// cases (their rows, their cases, the rows to omit).
+inline constexpr const char* kNamesRowsRead =
+    "Rows %lld to %lld of the file look like the names of the variables and were imported as "
+    "cases %lld to %lld, their names as values.  To leave them out, import the file again and "
+    "type %lld in \"Rows (lines) to omit before the data\".";
 // With the import's notes, when the line Step 1 took for the names was read as a case (its
 // row, its case, the rows to omit); and the columns of numbers its quoted names made texts.
 inline constexpr const char* kNamesRowRead =
@@ -369,8 +379,10 @@ public:
     std::vector<AsciiLine> lastLines;   // up to 10; none for a short file
     std::string preview;                // "\r\n" between lines
     std::string namesNote;              // kNamesLine when the first line looks like names
-    // The line (from 0) that looks like the names of the variables, -1 for none: read as a
-    // case, it is told with the import.
+    // The lines (from 0) that look like the names of the variables, from namesFirst to
+    // namesLine, the last line before the data; -1 for none. Read as cases, they are told with
+    // the import.
+    std::int64_t namesFirst = -1;
     std::int64_t namesLine = -1;
     // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
     FieldSeparator separator = FieldSeparator::None;
@@ -444,6 +456,7 @@ public:
 
 private:
     void ResetFirstPass();
+    void NamesRowRead(std::int64_t row);  // a names line (row from 1) read as the latest case
     // After the first pass: a numeric column of whole numbers too long for a double becomes a
     // text (ImportVariable::longAsText).
     static void KeepLongWholesAsText(ImportVariable& v);
@@ -466,7 +479,8 @@ private:
     bool Step(long done, long total);
 
     std::int64_t readCases_ = 0;
-    std::int64_t namesCase_ = 0;  // the case read from the names line (namesLine), 0 for none
+    // The first and last cases read from the names lines, and their rows (from 1); 0 for none.
+    std::int64_t namesCase_ = 0, namesLastCase_ = 0, namesRow_ = 0, namesLastRow_ = 0;
     // Rows beyond the most cases a data set holds, and the lines of the first and the last.
     std::int64_t rowsNotRead_ = 0, firstNotRead_ = 0, lastNotRead_ = 0;
     std::int64_t shortRows_ = 0, longRows_ = 0, blankRows_ = 0;

@@ -92,6 +92,13 @@ FieldKind KindOf(const CsvField& f, bool quotedNumber = false) {
                                                                 : FieldKind::Text;
 }
 
+// The lines that go before the data: `count` of them, the names from line `first` (from 0) on,
+// a title above; no names: first -1.
+struct HeaderLines {
+    std::int64_t first = -1;
+    std::int64_t count = 0;
+};
+
 // One column under a first line.
 struct ColumnBelow {
     std::int64_t numbers = 0, fractions = 0, texts = 0;  // fractions: written with a full stop
@@ -240,6 +247,153 @@ int TitleAndNamesLines(const std::vector<std::string_view>& lines, bool comma) {
         if (filled[i] > 0) ++titles;
     }
     return titles > 0 ? static_cast<int>(k) : 0;
+}
+
+// Lines of column labels in levels above the data, as a data-frame library writes a table whose
+// columns have two or more levels (a pivot table): from `start`, two or more lines of labels,
+// then, where the rows are labelled by name, a line naming the index (its first fields alone
+// filled). Strict: every line as wide as the first row under it, its labels all filled; each
+// upper level texts in runs, one at least repeated, each run of a level lying within one run
+// of the level above; no two columns labelled alike; a corner empty; and each line of labels,
+// alone over the rows, told as names over data. How many lines, else 0.
+int LevelLines(const std::vector<std::string_view>& lines, std::size_t start) {
+    constexpr std::size_t kMostLevels = 8;
+    std::vector<std::vector<CsvField>> block;
+    for (std::size_t k = start; k < lines.size() && block.size() <= kMostLevels + 1; ++k)
+        block.push_back(LineFields(lines[k], true));
+    if (block.size() < 3) return 0;
+    const std::size_t width = block[0].size();
+    if (width < 3) return 0;
+    const auto empty = [](const CsvField& f) { return KindOf(f) == FieldKind::Empty; };
+    // The line naming the index: its first fields texts, the rest empty.
+    const auto indexNames = [&](const std::vector<CsvField>& row) -> std::size_t {
+        if (row.size() != width) return 0;
+        std::size_t named = 0;
+        while (named < width && KindOf(row[named]) == FieldKind::Text) ++named;
+        if (named == 0 || named >= width) return 0;
+        return std::all_of(row.begin() + static_cast<std::ptrdiff_t>(named), row.end(), empty)
+                   ? named
+                   : 0;
+    };
+    const auto labels = [&](const std::vector<CsvField>& row, std::size_t corner) {
+        if (row.size() != width) return false;
+        for (std::size_t j = 0; j < width; ++j) {
+            const FieldKind kind = KindOf(row[j]);
+            if (j < corner ? kind == FieldKind::Number : kind == FieldKind::Empty) return false;
+        }
+        return true;
+    };
+    // The levels, each count tried in turn: above a line naming the index, or above the rows
+    // (one index column then).
+    const auto fits = [&](std::size_t levels, std::size_t corner, bool named) {
+        const std::size_t header = levels + (named ? 1 : 0);
+        if (header >= block.size()) return false;
+        bool emptyCorner = false;
+        for (std::size_t i = 0; i < levels; ++i) {
+            if (!labels(block[i], corner)) return false;
+            emptyCorner =
+                emptyCorner ||
+                std::all_of(block[i].begin(),
+                            block[i].begin() + static_cast<std::ptrdiff_t>(corner), empty);
+        }
+        if (!emptyCorner) return false;
+        // Each column's labels down the levels, level by level.
+        std::vector<std::string> tuples(width);
+        for (std::size_t i = 0; i < levels; ++i) {
+            const bool upper = i + 1 < levels;
+            bool repeated = false;
+            std::vector<std::string> seen;  // the run starts of this level: parent labels and label
+            for (std::size_t j = corner; j < width; ++j) {
+                const std::string label(TrimBlanks(block[i][j].text));
+                if (upper && KindOf(block[i][j]) != FieldKind::Text) return false;
+                const bool sameParent = j > corner && tuples[j] == tuples[j - 1];
+                const bool continues = sameParent && TrimBlanks(block[i][j - 1].text) == label;
+                if (continues) {
+                    repeated = true;
+                } else {
+                    // A label begins a run once within its parent run.
+                    const std::string key = tuples[j] + '\x1F' + label;
+                    if (upper && std::find(seen.begin(), seen.end(), key) != seen.end())
+                        return false;
+                    seen.push_back(key);
+                }
+            }
+            if (upper && !repeated) return false;
+            for (std::size_t j = corner; j < width; ++j)
+                tuples[j] += std::string(TrimBlanks(block[i][j].text)) + '\x1E';
+        }
+        std::vector<std::string> sorted(tuples.begin() + static_cast<std::ptrdiff_t>(corner),
+                                        tuples.end());
+        std::sort(sorted.begin(), sorted.end());
+        if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end()) return false;
+        // The rows begin with a number, as wide as the labels.
+        const std::vector<CsvField>& firstRow = block[header];
+        if (firstRow.size() != width ||
+            std::none_of(firstRow.begin(), firstRow.end(),
+                         [](const CsvField& f) { return KindOf(f, true) == FieldKind::Number; }))
+            return false;
+        std::vector<std::string_view> over(
+            lines.begin() + static_cast<std::ptrdiff_t>(start + header), lines.end());
+        over.insert(over.begin(), std::string_view());
+        for (std::size_t i = 0; i < levels; ++i) {
+            over.front() = lines[start + i];
+            if (!NamesOverData(over, true)) return false;
+        }
+        return true;
+    };
+    for (std::size_t levels = 2; levels <= kMostLevels && levels < block.size(); ++levels) {
+        if (const std::size_t corner = indexNames(block[levels]);
+            corner > 0 && fits(levels, corner, true))
+            return static_cast<int>(levels + 1);
+        if (fits(levels, 1, false)) return static_cast<int>(levels);
+    }
+    return 0;
+}
+
+// The lines before the data that are not data: a title (lines of texts alone, each with fewer
+// fields filled than the line of names under it) over one names line or the levels of labels
+// above.
+HeaderLines FindHeaderLines(const std::vector<std::string_view>& lines, bool comma) {
+    HeaderLines found;
+    std::size_t widestTitle = 0, titleFields = 0;
+    for (std::size_t start = 0; start < std::min<std::size_t>(lines.size(), 9); ++start) {
+        if (start > 0) {
+            // Line start - 1 joins the title: texts alone.
+            const std::vector<CsvField> fields = LineFields(lines[start - 1], comma);
+            if (std::any_of(fields.begin(), fields.end(),
+                            [](const CsvField& f) {
+                                return KindOf(f) != FieldKind::Text &&
+                                       KindOf(f) != FieldKind::Empty;
+                            }) ||
+                std::any_of(fields.begin(), fields.end(),
+                            [](const CsvField& f) { return !f.quoted && IsMissingMark(f.text); }))
+                return found;
+            titleFields = std::max(titleFields, fields.size());
+            widestTitle = std::max<std::size_t>(
+                widestTitle, static_cast<std::size_t>(std::count_if(
+                                 fields.begin(), fields.end(),
+                                 [](const CsvField& f) { return KindOf(f) != FieldKind::Empty; })));
+        }
+        const std::vector<CsvField> names = LineFields(lines[start], comma);
+        const auto filled = static_cast<std::size_t>(
+            std::count_if(names.begin(), names.end(),
+                          [](const CsvField& f) { return KindOf(f) != FieldKind::Empty; }));
+        // A title is written narrower than the names, not as a row missing its values, nor is
+        // it all blank.
+        if (start > 0 && (widestTitle == 0 || widestTitle >= filled || titleFields >= names.size()))
+            continue;
+        int count = comma ? LevelLines(lines, start) : 0;
+        if (count == 0) {
+            const std::vector<std::string_view> rest(
+                lines.begin() + static_cast<std::ptrdiff_t>(start), lines.end());
+            if (!NamesOverData(rest, comma)) continue;
+            count = 1;
+        }
+        found.first = static_cast<std::int64_t>(start);
+        found.count = static_cast<std::int64_t>(start) + count;
+        return found;
+    }
+    return found;
 }
 
 // The rows of a data region up to its last one that is not empty, and the widest of them.
@@ -472,7 +626,7 @@ int AsciiSheet::ExamineSource() {
     };
     preview.clear();
     namesNote.clear();
-    namesLine = -1;
+    namesFirst = namesLine = -1;
     separator = FieldSeparator::None;
     separatorNote.clear();
     readingNote.clear();
@@ -507,13 +661,24 @@ int AsciiSheet::ExamineSource() {
         if (separator == FieldSeparator::Comma) commaFlag = 1;
         // Names over data are weighed on fields cut at commas or blanks: not for such a file.
         if (separatorNote.empty()) {
-            if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0) {
+            // Levels of labels first: their upper lines, texts alone, are no title.
+            const std::vector<std::string_view> weighed =
+                FirstLinesOf(source.text, kNamesWeighedLines);
+            if (const int levels = commaFlag ? LevelLines(weighed, 0) : 0; levels > 0) {
+                namesNote = CFormat(asciimsg::kNamesLines, levels, levels);
+                namesFirst = 0;
+                namesLine = levels - 1;
+            } else if (const int titled = TitleAndNamesLines(first, commaFlag != 0); titled > 0) {
                 namesNote = CFormat(asciimsg::kTitleLines, titled, titled);
-                namesLine = titled - 1;
-            } else if (NamesOverData(FirstLinesOf(source.text, kNamesWeighedLines),
-                                     commaFlag != 0)) {
-                namesNote = asciimsg::kNamesLine;
-                namesLine = 0;
+                namesFirst = namesLine = titled - 1;
+            } else if (const HeaderLines header = FindHeaderLines(weighed, commaFlag != 0);
+                       header.count > 0) {
+                const int n = static_cast<int>(header.count);
+                namesNote = header.first > 0   ? CFormat(asciimsg::kTitleLines, n, n)
+                            : header.count > 1 ? CFormat(asciimsg::kNamesLines, n, n)
+                                               : std::string(asciimsg::kNamesLine);
+                namesFirst = header.first;
+                namesLine = header.count - 1;
             }
         }
     }

@@ -655,6 +655,13 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
          ",1,2,3\r\n0,5,3,9\r\n1,4,8,1\r\n3,7,1,2\r\n4,2,6,3\r\n", false, 1},
         {"names over a column of numbers with one odd text",
          "id,score\r\n1,12\r\n2,absent\r\n3,7\r\n4,9\r\n5,11\r\n", true, 1},
+        {"names over rows empty or NA at first", "name,score\r\nAnn,\r\nBob,NA\r\nCarl,5\r\n", true,
+         1},
+        {"names over a first row with one odd text",
+         "name,score,n\r\nAnn,x,3\r\nBob,4.5,2\r\nCarl,3.5,1\r\nDan,7.25,4\r\n", true, 1},
+        // Two lines of labels whose columns are labelled alike are no levels: one names line.
+        {"labels in runs over columns labelled alike",
+         ",x,x,y\r\n,a,a,b\r\nE,1.5,2.5,3\r\nW,3.5,4.5,6\r\nN,2.25,1.5,9\r\n", true, 1},
         // No names: the first line is like the others.
         {"counts", "3,5,8\r\n2,9,1\r\n7,4,6\r\n5,3,9\r\n", false, 1},
         {"counts, the first row in order", "2,4,6\r\n5,3,9\r\n1,8,2\r\n7,1,4\r\n", false, 1},
@@ -666,6 +673,9 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         {"a whole number over decimals", "Zo\xEB,22\r\nAl,22.5\r\nLynx,21.75\r\n", false, 1},
         {"a first row of NA", "Zo\xEB,NA\r\nAl,52.3\r\nLynx,12\r\n", false, 1},
         {"one odd line below", "1,2\r\n3,x\r\n5,6\r\n7,8\r\n", false, 1},
+        // A first row holding only its name is no title: the numbers under it are data.
+        {"a first row holding only its name",
+         "Ann,,\r\nBob,1,2\r\nCarl,35,41\r\nDan,28,37\r\nEve,44,30\r\n", false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -823,6 +833,131 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
                     EXPECT_EQ(static_cast<float>(stored[k]), static_cast<float>(want[k])) << k;
             }
         }
+    }
+}
+
+// Tables written by pandas (data/pandas_header_lines.py): the lines before the rows, a pivot
+// table's levels of labels and the line naming its index, or a title above years across, are
+// told together on Step 1 and, read as cases, with the import; omitted as told, every value
+// comes in as pandas reads the file. Numbers across over counts may be a row: not told.
+TEST_F(AsciiImportTest, AllTheLinesBeforeTheRowsAreToldTogether) {
+    struct Table {
+        std::string name;
+        int lines = 0;
+        std::vector<std::vector<std::string>> rows;
+    };
+    std::vector<Table> tables;
+    {
+        std::ifstream in(SourceDir() / "tests/fileops/import/data/pandas_header_lines.txt");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto f = SplitAt(line, '|');
+            if (line.front() == '#')
+                tables.push_back({f[0].substr(1), std::stoi(f[1]), {}});
+            else
+                tables.back().rows.push_back(f);
+        }
+    }
+    ASSERT_EQ(tables.size(), 7U);
+    for (const Table& t : tables) {
+        SCOPED_TRACE(t.name);
+        const fs::path path =
+            SourceDir() / "tests/fileops/import/data" / ("header_" + t.name + ".csv");
+        const long long n = t.lines;
+        const bool titled = t.name.rfind("title", 0) == 0;
+        ASSERT_EQ(Examine(path), 1);
+        EXPECT_EQ(sheet.namesNote, titled  ? CFormat(asciimsg::kTitleLines, t.lines, t.lines)
+                                   : n > 1 ? CFormat(asciimsg::kNamesLines, t.lines, t.lines)
+                                   : n > 0 ? std::string(asciimsg::kNamesLine)
+                                           : "");
+        // None omitted, then one: the names lines read are told, with the rows to omit.
+        const long long firstNames = titled ? n : 1;
+        for (long long omit : {0LL, 1LL}) {
+            if (n == 0 && omit > 0) break;
+            SCOPED_TRACE(omit);
+            Settings some;
+            some.rowsBefore = static_cast<int>(omit);
+            reporter.Clear();
+            ASSERT_EQ(Import(path, some), 1) << reporter.Last();
+            const long long from = std::max(firstNames, omit + 1);
+            if (from > n) {
+                EXPECT_FALSE(Told("names of the variables"));
+            } else if (from == n) {
+                EXPECT_TRUE(Told(CFormat(asciimsg::kNamesRowRead, n, n - omit, n)))
+                    << ::testing::PrintToString(Messages());
+            } else {
+                EXPECT_TRUE(
+                    Told(CFormat(asciimsg::kNamesRowsRead, from, n, from - omit, n - omit, n)))
+                    << ::testing::PrintToString(Messages());
+            }
+        }
+        if (n == 0) continue;
+        Settings told;
+        told.rowsBefore = t.lines;
+        reporter.Clear();
+        ASSERT_EQ(Import(path, told), 1) << reporter.Last();
+        EXPECT_FALSE(Told("names of the variables")) << ::testing::PrintToString(Messages());
+        const int vars = static_cast<int>(t.rows.front().size());
+        ASSERT_EQ(made.header.NumVars(), vars);
+        ASSERT_EQ(made.header.NumCases(), static_cast<int>(t.rows.size()));
+        for (int v = 1; v <= vars; ++v) {
+            SCOPED_TRACE(v);
+            const auto column = static_cast<std::size_t>(v - 1);
+            const bool text = std::any_of(t.rows.begin(), t.rows.end(), [&](const auto& r) {
+                return !ParseDouble(r[column]) && r[column] != "NA";
+            });
+            const std::vector<double> stored =
+                text ? std::vector<double>{} : StoredNumbers(made, v);
+            for (std::size_t k = 0; k < t.rows.size(); ++k) {
+                const std::string& want = t.rows[k][column];
+                if (text)
+                    EXPECT_EQ(StoredText(made, v, static_cast<int>(k) + 1), want) << k;
+                else if (want == "NA")
+                    EXPECT_TRUE(IsMissing(stored.at(k))) << k;
+                else
+                    EXPECT_EQ(stored.at(k), *ParseDouble(want)) << k;
+            }
+        }
+    }
+}
+
+// Lines of labels in levels, and a title over a names line holding numbers, are told only where
+// every line told is no data: labels that do not run in groups, or a corner filled as every
+// row's identifier is, leave one names line at most.
+TEST_F(AsciiImportTest, StepOneTellsTitlesAndLevelsOnlyWhereTheyFit) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::string note;
+    };
+    const std::string rows =
+        "E,1.5,2.25,3,4\r\nW,3.75,4.5,6,2\r\nN,2.25,1.5,9,7\r\nS,8.5,6.75,1,5\r\n";
+    const std::vector<Case> cases = {
+        {"a title above the levels",
+         "Sales by region\r\n,x,x,y,y\r\nkind,a,b,a,b\r\nregion,,,,\r\n" + rows,
+         CFormat(asciimsg::kTitleLines, 4, 4)},
+        {"a title above years over counts",
+         "Counts by year\r\n,1990,1995,2000\r\nA,3,5,8\r\nB,2,9,1\r\nC,7,4,6\r\nD,5,1,3\r\n",
+         CFormat(asciimsg::kTitleLines, 2, 2)},
+        // Lines of texts alone, the second wider: a title above the names, as before.
+        {"upper labels not in runs", ",x,y,x,y\r\nkind,a,a,b,b\r\n" + rows,
+         CFormat(asciimsg::kTitleLines, 2, 2)},
+        {"upper labels not in runs, a line naming the index",
+         ",x,y,x,y\r\n,a,a,b,b\r\nregion,,,,\r\n" + rows, asciimsg::kNamesLine},
+        {"levels over a named index, the columns named too", ",x,x,y,y\r\nkind,a,b,a,b\r\n" + rows,
+         CFormat(asciimsg::kNamesLines, 2, 2)},
+        {"an upper line of numbers", ",1,1,2,2\r\nkind,a,b,a,b\r\n" + rows, ""},
+        {"a first row of texts, its identifier filled", "name,x,x,y,y\r\nAnn,a,b,a,b\r\n" + rows,
+         asciimsg::kNamesLine},
+        // A row holding only its identifier is written as wide as the names: no title.
+        {"a first row holding only its name, over numbers in order",
+         "Ann,,\r\nBob,1990,1995\r\nCarl,2.5,3.75\r\nDan,4.25,1.5\r\nEve,3.5,2.25\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(dir / "lines.csv", c.bytes);
+        ASSERT_EQ(Examine(dir / "lines.csv"), 1);
+        EXPECT_EQ(sheet.namesNote, c.note);
     }
 }
 
