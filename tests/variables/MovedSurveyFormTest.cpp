@@ -31,7 +31,7 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
-constexpr int kFromBank = 1253, kGraphicLabel = 1442, kAttach = 1443;
+constexpr int kGraphicLabel = 1442, kAttach = 1443;
 
 enum class Road { Moved, Copied };
 
@@ -124,18 +124,7 @@ TEST_P(MovedSurveyFormTest, AttachGraphicTakesAPictureFromTheSurveysFolder) {
 TEST_P(MovedSurveyFormTest, ABankQuestionsPictureLandsInTheSurveysFolder) {
     const int count = doc.dataSet.header.NumVars();
     ASSERT_TRUE(view->Editor()->AtNewVariable());
-    {
-        ScopedModalRunner runner([&](QDialog& dlg) {
-            auto* picker = dynamic_cast<QuestionBankDlg*>(&dlg);
-            EXPECT_NE(picker, nullptr);
-            if (!picker) return static_cast<int>(QDialog::Rejected);
-            dlg.show();
-            QTest::keyClicks(picker->Control<QLineEdit>(kIdBankEntry), "1");
-            QTest::mouseClick(picker->Control<QPushButton>(kIdOk), Qt::LeftButton);
-            return dlg.result();
-        });
-        QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(kFromBank)), Qt::LeftButton);
-    }
+    PickFirstBankQuestion();
     ASSERT_EQ(doc.dataSet.header.NumVars(), count + 1) << reporter.Last();
     ASSERT_TRUE(view->Editor()->MoveTo(count + 1));
     EXPECT_EQ(view->Editor()->item.graphic, "map.bmp");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 
 #include <filesystem>
@@ -10,9 +12,12 @@
 #include <memory>
 
 #include "datastore/DataSetFile.h"
+#include "shell/DlgControlIds.h"
 #include "shell/DocumentFixture.h"
+#include "shell/ModalRunner.h"
 #include "support/SurveyMaster.h"
 #include "survey/QuestionBank.h"
+#include "survey/QuestionBankDlg.h"
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
 #include "variables/NewVarTask.h"
@@ -67,6 +72,25 @@ protected:
         BankMoveAsks asks;
         asks.surveyFolder = donor;
         ASSERT_EQ(AddQuestionToBank(e, bank, asks), 1) << reporter.Last();
+    }
+
+    static constexpr int kSelectFromBankId = 1253;
+    // Select Question from Bank on the form shown, question 1 picked and OK: how many dialogs
+    // came up.
+    int PickFirstBankQuestion() {
+        int shown = 0;
+        ScopedModalRunner runner([&](QDialog& dlg) {
+            ++shown;
+            auto* picker = dynamic_cast<QuestionBankDlg*>(&dlg);
+            EXPECT_NE(picker, nullptr);
+            if (!picker) return static_cast<int>(QDialog::Rejected);
+            dlg.show();
+            QTest::keyClicks(picker->Control<QLineEdit>(kIdBankEntry), "1");
+            QTest::mouseClick(picker->Control<QPushButton>(kIdOk), Qt::LeftButton);
+            return dlg.result();
+        });
+        QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(kSelectFromBankId)), Qt::LeftButton);
+        return shown;
     }
 
     std::unique_ptr<NewVarTask> task;

@@ -239,21 +239,7 @@ TEST_F(SurveyBankFormTest, ABlankNewVariableTakesTheQuestionWithItsGraphic) {
     EXPECT_EQ(qobject_cast<QLineEdit*>(view->Control(kBankName))->text(), "MAPS");
     const int count = doc.dataSet.header.NumVars();
     ASSERT_TRUE(view->Editor()->AtNewVariable());
-    int shown = 0;
-    {
-        ScopedModalRunner runner([&](QDialog& dlg) {
-            ++shown;
-            auto* picker = dynamic_cast<QuestionBankDlg*>(&dlg);
-            EXPECT_NE(picker, nullptr);
-            if (!picker) return static_cast<int>(QDialog::Rejected);
-            dlg.show();
-            QTest::keyClicks(picker->Control<QLineEdit>(kIdBankEntry), "1");
-            QTest::mouseClick(picker->Control<QPushButton>(kIdOk), Qt::LeftButton);
-            return dlg.result();
-        });
-        QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(kFromBank)), Qt::LeftButton);
-    }
-    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(PickFirstBankQuestion(), 1);
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     ASSERT_EQ(doc.dataSet.header.NumVars(), count + 1);
     std::string name;
