@@ -262,7 +262,7 @@ void InUseMark::Unlock(Lock& lock) {
     lock.file.clear();
 }
 
-InUseMark::Take InUseMark::TakePathMark(const fs::path& dataSet) {
+InUseMark::Take InUseMark::TakePathFor(const fs::path& dataSet) {
     Release();
     const fs::path folder = InUseMarkFolder();
     if (folder.empty()) return Take::Unavailable;
@@ -278,12 +278,8 @@ InUseMark::Take InUseMark::TakePathMark(const fs::path& dataSet) {
     return taken;
 }
 
-InUseMark::Take InUseMark::TakePathFor(const fs::path& dataSet) {
-    return TakePathMark(dataSet);
-}
-
 InUseMark::Take InUseMark::TakeFor(const fs::path& dataSet) {
-    const Take taken = TakePathMark(dataSet);
+    const Take taken = TakePathFor(dataSet);
     if (taken != Take::Held) return taken;
     const fs::path folder = InUseMarkFolder();
     for (int attempt = 0;; ++attempt) {

@@ -79,7 +79,6 @@ private:
                              const FileStamp* forFile = nullptr);
     static void Unlock(Lock& lock);
     void MarkIdentity(const FileStamp& file);
-    Take TakePathMark(const std::filesystem::path& dataSet);
 
     std::filesystem::path canonical_;
     FileStamp marked_;  // the file the identity mark is held for (present only while held)
