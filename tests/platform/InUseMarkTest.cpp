@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iostream>
@@ -416,7 +417,6 @@ protected:
 TEST_F(SaveMarksTest, EveryStepOfASaveKeepsTheDataSetHeldUnderAnotherName) {
     InUseMark holder;
     ASSERT_EQ(holder.TakeFor(held), InUseMark::Take::Held);
-    const fs::path oldMark = FileMark();
     std::vector<std::pair<MarkStep, InUseMark::Take>> seen;
     InjectMarkStep([&](MarkStep step) { seen.emplace_back(step, SecondOpens()); });
     for (int save = 1; save <= 3; ++save) {
@@ -439,7 +439,15 @@ TEST_F(SaveMarksTest, EveryStepOfASaveKeepsTheDataSetHeldUnderAnotherName) {
     for (const std::string& name : test::FilesIn(InUseMarkFolder()))
         if (name.rfind("inuse-file-", 0) == 0) fileMarks.push_back(name);
     EXPECT_EQ(fileMarks.size(), 1u);
-    EXPECT_NE(FileMark(), oldMark);
+    // The one mark is the file's now at the data set's name (a file number freed by an earlier
+    // save may come back, so the old mark's name alone says nothing).
+    struct stat st {};
+    ASSERT_EQ(::stat(held.c_str(), &st), 0);
+    char name[64];
+    std::snprintf(name, sizeof name, "inuse-file-%llx-%llx",
+                  static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino));
+    EXPECT_EQ(FileMark().filename(), name);
 }
 
 // A save that fails at any step (its new file cannot be made, written, renamed over the data set;
