@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -21,11 +22,19 @@ bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, 
         inside = !rel.empty() && *rel.begin() != ".." && rel != ".";
     }
     if (!inside) {
-        reporter.Message(kGraphicOutsideMessage);
+        reporter.Message(GraphicOutsideText(surveyFolder));
         return false;
     }
     name = rel.string();
     return true;
+}
+
+std::string GraphicOutsideText(std::string_view surveyFolder) {
+    std::string text = kGraphicOutsideMessage;
+    if (!surveyFolder.empty())
+        text += "\r\n\r\nThe project folder of this survey is " + PathText(fs::path(surveyFolder)) +
+                ".";
+    return text;
 }
 
 std::string GraphicCaption(std::string_view name) {

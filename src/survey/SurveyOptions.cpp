@@ -10,6 +10,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -227,6 +228,17 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     fs::remove(work.path, ec);
     SayPermissionsNotKept(target, outcome, reporter);
     return 1;
+}
+
+std::string ClearUsedQuestion(const fs::path& surveyFolder, const fs::path& other) {
+    const std::string folder = PathText(surveyFolder);
+    if (other.empty())
+        return std::string("Clear the used marks of all passwords in ") + kPasswordFile +
+               " of the survey folder " + folder + ", so that every password can be used again?";
+    return "The survey folder " + folder + " holds another survey, " +
+           PathText(other.filename()) + ": its " + kPasswordFile +
+           " is that survey's too.\r\n\r\nClear the used marks of all passwords in it anyway, so "
+           "that every password can be used again in both surveys?";
 }
 
 }  // namespace tb
