@@ -386,8 +386,7 @@ bool InUseMark::TakeWaitingFileMark() {
     }
     const fs::path folder = InUseMarkFolder();
     Lock taken;
-    if (folder.empty() ||
-        LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held)
+    if (folder.empty() || LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held)
         return false;
     Unlock(identity_);
     identity_ = taken;

@@ -58,8 +58,8 @@ fs::path OtherSurveyIn(const fs::path& folder, const fs::path& dataSet) {
         const fs::path& p = entry.path();
         std::error_code ec2;
         if (!EqualsIgnoreCase(p.extension().string(), ".tb4") ||
-            EqualsIgnoreCase(p.filename().string(), kPasswordFile) ||
-            !entry.is_regular_file(ec2) || (!dataSet.empty() && fs::equivalent(p, dataSet, ec2)))
+            EqualsIgnoreCase(p.filename().string(), kPasswordFile) || !entry.is_regular_file(ec2) ||
+            (!dataSet.empty() && fs::equivalent(p, dataSet, ec2)))
             continue;
         DataSetFile f;
         if (f.file.Open(p, BinFile::Mode::Read) && f.ReadHeader() == 0 && f.header.Version() > 100)

@@ -259,9 +259,9 @@ void SurveySettingsDlg::OnClearUsed() {
     const std::filesystem::path folder(surveyFolder.empty() ? b_.surveyFolder : surveyFolder);
     const std::filesystem::path other =
         folder.empty() ? std::filesystem::path() : OtherSurveyIn(folder, dataSetPath);
-    clearUsed_ = CurrentReporter().AskYesNo(ClearUsedQuestion(folder, other),
-                                            "Clear Used Passwords",
-                                            other.empty() ? MsgAnswer::Yes : MsgAnswer::No);
+    clearUsed_ =
+        CurrentReporter().AskYesNo(ClearUsedQuestion(folder, other), "Clear Used Passwords",
+                                   other.empty() ? MsgAnswer::Yes : MsgAnswer::No);
 }
 
 void SurveySettingsDlg::OnOk() {

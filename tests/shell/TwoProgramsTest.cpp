@@ -981,10 +981,9 @@ TEST_F(SavingHolderTest, AfterSaveAsASaveCancelledAtAChangeOnDiskKeepsTheDataSet
     EditHere(22.0f);
     reporter.Script({MsgAnswer::No});
     doc.OnFileSave();
-    EXPECT_THAT(reporter.Texts(),
-                ElementsAre(docmsg::ChangedOnDiskText(Quoted("SAVED.tb4"), false,
-                                                      Quoted("SAVED.tb4"), true),
-                            docmsg::kSaveCancelled));
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(Quoted("SAVED.tb4"), false,
+                                                                        Quoted("SAVED.tb4"), true),
+                                              docmsg::kSaveCancelled));
     EXPECT_EQ(ReadBytes(saved), theirs);
     EXPECT_TRUE(doc.IsModified());
     fs::create_directory(dir / "mirror");

@@ -4,8 +4,8 @@
 
 #include "datastore/CaseWriters.h"
 #include "datastore/Invariants.h"
-#include "datastore/VarSpec.h"
 #include "datastore/VarInfo.h"
+#include "datastore/VarSpec.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
 
@@ -139,7 +139,8 @@ void MakePasswordFile(const std::filesystem::path& path) {
 }
 
 // Adds to the master at `tb4` one question per picture name, named G1, G2, ...
-void AddPictureQuestions(const std::filesystem::path& tb4, const std::vector<std::string>& pictures) {
+void AddPictureQuestions(const std::filesystem::path& tb4,
+                         const std::vector<std::string>& pictures) {
     DataSetFile f;
     ASSERT_TRUE(f.file.Open(tb4, BinFile::Mode::ReadWrite));
     ASSERT_EQ(f.ReadHeader(), 0);

@@ -11,27 +11,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <fstream>
 
 #include "DataSetMaker.h"
+#include "DocumentFixture.h"
 #include "codebook/CodebookEntry.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/FileLayout.h"
 #include "datastore/NameCache.h"
-#include "datastore/VarAreaRead.h"
 #include "datastore/StoreCaseSource.h"
+#include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriterDetail.h"
 #include "platform/Text.h"
 #include "settings/CodebookSettings.h"
+#include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
+#include "support/SurveyMaster.h"
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
-#include "DocumentFixture.h"
-#include "shell/ModalRunner.h"
-#include "support/SurveyMaster.h"
 #include "survey/CombineSheet.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SkipsFiltersDlg.h"
@@ -283,8 +282,7 @@ std::vector<float> UsedMarks(const fs::path& passwords) {
 
 // Survey/Test Settings with "Each Password can only be used one time" and pretesting chosen,
 // Clear Used Passwords pressed (its question answered `answer`), then OK.
-int SettingsClearingUsedPasswords(CTabulorDoc& doc, RecordingReporter& reporter,
-                                  MsgAnswer answer) {
+int SettingsClearingUsedPasswords(CTabulorDoc& doc, RecordingReporter& reporter, MsgAnswer answer) {
     doc.programFolder = doc.filePath.parent_path().parent_path() / "program";
     fs::create_directories(doc.programFolder);
     std::ofstream(doc.programFolder / kPasswordTemplate) << "template";
@@ -361,8 +359,7 @@ TEST_F(SurveyDialogsTest, ClearUsedPasswordsInAnotherSurveysFolderAsksFirst) {
         ASSERT_EQ(SettingsClearingUsedPasswords(doc, reporter, row.answer), 1) << reporter.Last();
         const fs::path other = made / (row.taken ? "NOUVEAU.tb4" : "POLL.tb4");
         const std::string folder = NormalizeSurveyFolder(made.string());
-        ASSERT_EQ(Questions(reporter),
-                  std::vector<std::string>{ClearUsedQuestion(folder, other)});
+        ASSERT_EQ(Questions(reporter), std::vector<std::string>{ClearUsedQuestion(folder, other)});
         const std::string asked = Questions(reporter)[0];
         EXPECT_NE(asked.find(Utf8ToMessageText(folder)), std::string::npos);
         EXPECT_NE(asked.find(other.filename().string()), std::string::npos);

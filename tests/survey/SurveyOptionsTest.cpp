@@ -22,8 +22,8 @@
 #include "platform/Text.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
-#include "support/TestSupport.h"
 #include "support/SurveyMaster.h"
+#include "support/TestSupport.h"
 #include "survey/SurveyOptions.h"
 
 namespace fs = std::filesystem;

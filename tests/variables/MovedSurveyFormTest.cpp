@@ -11,6 +11,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "NewVarFormFixture.h"
 #include "datastore/NameCache.h"
 #include "datastore/RecordAreaOps.h"
 #include "platform/Text.h"
@@ -25,7 +26,6 @@
 #include "survey/SurveySettings.h"
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
-#include "NewVarFormFixture.h"
 
 namespace fs = std::filesystem;
 

@@ -296,9 +296,9 @@ TEST(SurveyGraphic, OnlyFilesInsideTheSurveyFolderAreKept) {
         EXPECT_EQ(rep.Last(), row.name ? "" : GraphicOutsideText(folder));
     }
     // The refusal says which folder a picture must come from, when there is one.
-    EXPECT_EQ(GraphicOutsideText(folder),
-              std::string(kGraphicOutsideMessage) +
-                  "\r\n\r\nThe project folder of this survey is \"" + folder + "\".");
+    EXPECT_EQ(GraphicOutsideText(folder), std::string(kGraphicOutsideMessage) +
+                                              "\r\n\r\nThe project folder of this survey is \"" +
+                                              folder + "\".");
     EXPECT_EQ(GraphicOutsideText(""), kGraphicOutsideMessage);
     EXPECT_EQ(GraphicCaption(""), "Graphic: NONE");
     EXPECT_EQ(GraphicCaption("a.bmp"), "Graphic: a.bmp");

@@ -8,15 +8,15 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "shell/DocumentFixture.h"
-#include "fileops/FileOpsFixture.h"
 #include "datastore/Bytes.h"
 #include "datastore/CaseReaders.h"
+#include "fileops/FileOpsFixture.h"
+#include "fileops/copy/CaseAlignment.h"
 #include "fileops/copy/MoveWizard.h"
 #include "fileops/copy/MoveWizardRules.h"
 #include "platform/Progress.h"
 #include "shell/DlgControlIds.h"
-#include "fileops/copy/CaseAlignment.h"
+#include "shell/DocumentFixture.h"
 #include "support/SurveyMaster.h"
 #include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
