@@ -14,6 +14,17 @@
 
 namespace tb::test {
 
+inline int HexDigit(char c) {
+    return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0';
+}
+
+// A group opens: one level deeper, and the font and colour tables are skipped whole.
+inline void EnterGroup(std::string_view rest, int& depth, int& skipDepth) {
+    ++depth;
+    if (skipDepth == 0 && (rest.starts_with("\\fonttbl") || rest.starts_with("\\colortbl")))
+        skipDepth = depth;
+}
+
 struct RtfReading {
     bool wellFormed = false;  // braces balanced, one outer group, nothing after it
     std::string text;
@@ -25,7 +36,6 @@ inline RtfReading ReadRtf(std::string_view rtf) {
     int depth = 0;
     int skipDepth = 0;  // > 0 while inside a skipped destination group
     bool closedOuter = false;
-    auto hex = [](char c) { return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0'; };
     for (std::size_t i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (closedOuter && c != '\r' && c != '\n') {
@@ -33,10 +43,7 @@ inline RtfReading ReadRtf(std::string_view rtf) {
             return r;
         }
         if (c == '{') {
-            ++depth;
-            if (rtf.substr(i + 1).starts_with("\\fonttbl") ||
-                rtf.substr(i + 1).starts_with("\\colortbl"))
-                if (skipDepth == 0) skipDepth = depth;
+            EnterGroup(rtf.substr(i + 1), depth, skipDepth);
             continue;
         }
         if (c == '}') {
@@ -64,7 +71,7 @@ inline RtfReading ReadRtf(std::string_view rtf) {
                 out = n;
                 ++i;
             } else if (n == '\'') {
-                out = static_cast<char>(hex(rtf[i + 2]) * 16 + hex(rtf[i + 3]));
+                out = static_cast<char>(HexDigit(rtf[i + 2]) * 16 + HexDigit(rtf[i + 3]));
                 i += 3;
             } else {
                 std::size_t j = i + 1;
@@ -128,14 +135,10 @@ inline RtfTables ReadRtfTables(std::string_view rtf) {
     char align = 'l';
     int depth = 0;
     int skipDepth = 0;
-    auto hex = [](char c) { return c >= 'a' ? c - 'a' + 10 : c >= 'A' ? c - 'A' + 10 : c - '0'; };
     for (std::size_t i = 0; i < rtf.size(); ++i) {
         const char c = rtf[i];
         if (c == '{') {
-            ++depth;
-            if (rtf.substr(i + 1).starts_with("\\fonttbl") ||
-                rtf.substr(i + 1).starts_with("\\colortbl"))
-                if (skipDepth == 0) skipDepth = depth;
+            EnterGroup(rtf.substr(i + 1), depth, skipDepth);
             continue;
         }
         if (c == '}') {
@@ -151,7 +154,7 @@ inline RtfTables ReadRtfTables(std::string_view rtf) {
                                           rtf[i + 1] == '}')) {
             text = rtf[++i];
         } else if (i + 3 < rtf.size() && rtf[i + 1] == '\'') {
-            text = static_cast<char>(hex(rtf[i + 2]) * 16 + hex(rtf[i + 3]));
+            text = static_cast<char>(HexDigit(rtf[i + 2]) * 16 + HexDigit(rtf[i + 3]));
             i += 3;
         } else {
             std::size_t j = i + 1;

@@ -89,12 +89,8 @@ TEST(CrosstabSummaryCopy, SubsetsControlsWarningAndPartialGamma) {
 std::vector<std::string> PanelValues(const std::vector<SummaryLine>& lines) {
     std::vector<std::string> out;
     for (const SummaryLine& line : lines) {
-        if (line.kind == SummaryLine::kText && line.cells[0].starts_with("Chi-Square:")) {
-            const std::string& t = line.cells[0];
-            out.push_back(t.substr(12, t.find(' ', 12) - 12));
-            const std::size_t p = t.find("Prob. = ") + 8;
-            out.push_back(t.substr(p, t.find(')', p) - p));
-        }
+        if (line.kind == SummaryLine::kText && line.cells[0].starts_with("Chi-Square:"))
+            test::AddChiSquareValues(line.cells[0], out);
         if (line.kind != SummaryLine::kValues) continue;
         for (std::size_t i = 1; i < line.cells.size(); i += 2)
             if (!line.cells[i].starts_with("(DV=")) out.push_back(line.cells[i]);

@@ -435,10 +435,7 @@ TEST_F(CrosstabTaskTest, StatesCopiesMatchTheWindow) {
         for (const DrawOp& op : panel.Ops()) {
             if (op.kind != DrawOpKind::TextOut) continue;
             if (op.text.starts_with("Chi-Square:")) {
-                const std::size_t at = op.text.find_first_not_of(' ', 11);
-                shown.push_back(op.text.substr(at, op.text.find(' ', at) - at));
-                const std::size_t p = op.text.find_first_not_of(' ', op.text.find("Prob. =") + 7);
-                shown.push_back(op.text.substr(p, op.text.find(')', p) - p));
+                AddChiSquareValues(op.text, shown);
             } else if ((op.flags & align::kHorizontalMask) == align::kRight &&
                        !op.text.starts_with("(DV=")) {
                 shown.push_back(Trimmed(op.text));

@@ -7,6 +7,14 @@
 
 namespace tb::test {
 
+// The chi-square and its probability on the chi-square line, panel's or copy's.
+inline void AddChiSquareValues(const std::string& line, std::vector<std::string>& out) {
+    std::size_t a = line.find_first_not_of(' ', 11);
+    out.push_back(line.substr(a, line.find(' ', a) - a));
+    a = line.find_first_not_of(' ', line.find("Prob. =") + 7);
+    out.push_back(line.substr(a, line.find(')', a) - a));
+}
+
 // The values of the copy, in its order: the chi-square line's two, then every field after a
 // label on the tab-separated lines.
 inline std::vector<std::string> CopiedValues(const std::string& copy) {
@@ -17,10 +25,7 @@ inline std::vector<std::string> CopiedValues(const std::string& copy) {
         const std::string line = copy.substr(start, end - start);
         start = end == std::string::npos ? copy.size() : end + 2;
         if (line.starts_with("Chi-Square:")) {
-            std::size_t a = line.find_first_not_of(' ', 11);
-            out.push_back(line.substr(a, line.find(' ', a) - a));
-            a = line.find_first_not_of(' ', line.find("Prob. =") + 7);
-            out.push_back(line.substr(a, line.find(')', a) - a));
+            AddChiSquareValues(line, out);
             continue;
         }
         if (line.find('\t') == std::string::npos || line.starts_with("(DV=")) continue;
