@@ -693,6 +693,7 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
          asciimsg::kFixedDecimalCommaFile, ""},
         {"readings_sheet_dose_range.txt", S::DecimalComma, asciimsg::kDecimalCommaFile, ""},
         {"readings_money_dollars.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
+        {"readings_money_dollars_bare.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
         {"readings_money_euros_bare.csv", S::Comma, "", asciimsg::kEveryRowThousands + money},
     };
     for (const Case& c : cases) {

@@ -8,7 +8,8 @@ import's Step 1 and the notes after the import:
 - fixed column widths as a spreadsheet set for decimal commas saves them, a number first
   ("18,42 Grey heron   2,5"), and with one row's number running past its column;
 - money after a currency sign, a million or more among smaller sums, written line by line with
-  thousands separators and no quotation marks (dollars under names; euros without names);
+  thousands separators and no quotation marks (dollars under names and without them; euros
+  without names, every sum a million or more);
 - one column of decimal commas holding one range ("1,2-1,5"), as a spreadsheet saves it;
 - Python's csv module (QUOTE_MINIMAL) writing a column of numbers with full stops and one text
   holding a comma ("<0,05"), which it quotes: a decimal-comma file saved again as Step 1 asks.
@@ -79,6 +80,8 @@ text = "company,revenue,staff\n" + "".join(
     "%s,$%s,%d\n" % (c, format(d, ",.2f"), s) for c, d, s in zip(COMPANIES, DOLLARS, STAFF))
 files["money_dollars"] = (text, 1, [[c, repr(d), repr(float(s))]
                                     for c, d, s in zip(COMPANIES, DOLLARS, STAFF)])
+# The same rows without the names line.
+files["money_dollars_bare"] = (text[text.index("\n") + 1:], 0, files["money_dollars"][2])
 EUROS = [12493617, 4512733, 2750000, 1003412, 98765432, 5000001, 1234567, 30000000]
 YEARS = [2019, 2020, 2021, 2022, 2023, 2024, 2025, 2026]
 text = "".join("%d,\u20ac%s,%d\n" % (y, format(e, ","), k)
