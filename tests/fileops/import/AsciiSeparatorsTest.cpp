@@ -245,22 +245,14 @@ std::string OneColumnWith(const char* name, const char* odd) {
     return text;
 }
 
-// The same column with an odd value in every third row from the second: a third of the rows.
-std::string OneColumnWithMany(const char* name, const char* odd) {
-    std::string text = std::string(name) + "\r\n";
-    const char* values[] = {"4,125", "12,5", "3,385", "45", "0,75", "7,25",
-                            "18,5",  "2,1",  "9,95",  "11", "6,3",  "5,05"};
-    for (int i = 0; i < 12; ++i) text += std::string(i % 3 == 1 ? odd : values[i]) + "\r\n";
-    return text;
-}
-
-// The same column with `odd` values of 12 a limit ("<0,05"), spread over it.
-std::string OneColumnWithQuarter(const char* name, int odd) {
+// The same column with an odd value in every third row from the second, in the first `count`
+// of those rows (4: a third of the rows).
+std::string OneColumnWithMany(const char* name, const char* odd, int count = 4) {
     std::string text = std::string(name) + "\r\n";
     const char* values[] = {"4,125", "12,5", "3,385", "45", "0,75", "7,25",
                             "18,5",  "2,1",  "9,95",  "11", "6,3",  "5,05"};
     for (int i = 0; i < 12; ++i)
-        text += std::string(i % 3 == 1 && i / 3 < odd ? "<0,05" : values[i]) + "\r\n";
+        text += std::string(i % 3 == 1 && i / 3 < count ? odd : values[i]) + "\r\n";
     return text;
 }
 
@@ -276,6 +268,18 @@ std::string Prices(const char* names, const char* sign, bool oneBelow) {
                                     : CFormat("%d,%03d.%02d", i % 4 + 1, i * 83 % 1000, i * 7)) +
                 "," + std::to_string(i % 3 + 1) + "\n";
     return text;
+}
+
+// The separator guessed for `text`, and the separator's note, or the doubts beside the comma
+// type.
+void ExpectReading(const std::string& text, FieldSeparator want, const std::string& note) {
+    const std::vector<std::string_view> lines = Lines(text);
+    const FieldSeparator separator = GuessFieldSeparator(lines);
+    EXPECT_EQ(separator, want);
+    EXPECT_EQ(separator == FieldSeparator::Comma || separator == FieldSeparator::None
+                  ? ReadingDoubts(lines, separator)
+                  : SeparatorNote(separator, lines),
+              note);
 }
 
 // One line of many that does not fit the reading of the rest does not hide it: the file is
@@ -348,12 +352,7 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string_view> lines = Lines(c.text);
-        const S separator = GuessFieldSeparator(lines);
-        EXPECT_EQ(separator, c.separator);
-        EXPECT_EQ(separator == S::Comma || separator == S::None ? ReadingDoubts(lines, separator)
-                                                                : SeparatorNote(separator, lines),
-                  c.note);
+        ExpectReading(c.text, c.separator, c.note);
     }
 }
 
@@ -377,8 +376,7 @@ std::string FixedWithOdd(int odd) {
 // names line are the fewest whose thousands separators in every row are told.
 TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
     using S = FieldSeparator;
-    const std::string every =
-        std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns;
+    const std::string every = std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns;
     const std::string prices3 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\nZo\xEB's chair,$1,020.00,4\n";
     const std::string prices2 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\n";
     struct Case {
@@ -392,9 +390,9 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
          asciimsg::kFixedDecimalCommaFile},
         {"fixed columns, 3 lines of 8 not fitting", FixedWithOdd(3), S::Comma,
          asciimsg::kMayBlanksDecimalCommas},
-        {"one column of decimal commas, 3 odd values of 12", OneColumnWithQuarter("Wert", 3),
+        {"one column of decimal commas, 3 odd values of 12", OneColumnWithMany("Wert", "<0,05", 3),
          S::DecimalComma, asciimsg::kDecimalCommaFile},
-        {"one column of decimal commas, 4 odd values of 12", OneColumnWithQuarter("Wert", 4),
+        {"one column of decimal commas, 4 odd values of 12", OneColumnWithMany("Wert", "<0,05", 4),
          S::Comma, asciimsg::kMayDecimalCommasManyOdd},
         {"thousands after a dollar sign in every row of 3, no names line", prices3, S::Comma,
          every},
@@ -402,12 +400,7 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::vector<std::string_view> lines = Lines(c.text);
-        const S separator = GuessFieldSeparator(lines);
-        EXPECT_EQ(separator, c.separator);
-        EXPECT_EQ(separator == S::Comma || separator == S::None ? ReadingDoubts(lines, separator)
-                                                                : SeparatorNote(separator, lines),
-                  c.note);
+        ExpectReading(c.text, c.separator, c.note);
     }
 }
 
@@ -667,9 +660,10 @@ TEST_F(AsciiSeparatorSheetTest, StepOneProposesTheWholeFilesReading) {
 }
 
 // Files that most lines fit in more than one reading, as their writers write them
-// (data/readings_writers.py): where the comma reading cuts numbers written with a decimal comma
-// between blanks, the file is named as fixed columns of them, one row's text or number run past
-// its column or not; money of a million or more after a currency sign gets the note of
+// (data/readings_writers.py, data/r_table_dec_words.R): where the comma reading cuts numbers
+// written with a decimal comma between blanks, the file is named as fixed columns of them, one
+// row's text or number run past its column or not, and where they stand in no fixed columns it
+// is said what the file may be; money of a million or more after a currency sign gets the note of
 // thousands separators, said to cut it at each comma; one column of decimal commas holding a
 // range is named as one column. No type is proposed for a file named.
 TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
@@ -692,6 +686,8 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
         {"readings_sheet_fixed_dec_long_number.txt", S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile, ""},
         {"readings_sheet_dose_range.txt", S::DecimalComma, asciimsg::kDecimalCommaFile, ""},
+        // Not in fixed columns: what the file may be, beside the comma type.
+        {"r_table_dec_words.txt", S::Comma, "", asciimsg::kMayBlanksDecimalCommas},
         {"readings_money_dollars.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
         {"readings_money_dollars_bare.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
         {"readings_money_euros_bare.csv", S::Comma, "", asciimsg::kEveryRowThousands + money},
@@ -795,7 +791,8 @@ TEST_F(AsciiSeparatorSheetTest, ColumnsOfNumbersMadeTextsByQuotedFieldsAreNamed)
             const std::vector<double> x = StoredNumbers(made, v);
             for (std::size_t r = 0; r < 4; ++r)
                 EXPECT_EQ(static_cast<float>(x[r]),
-                          static_cast<float>(std::stod(matrix[r][static_cast<std::size_t>(v - first + 1)])))
+                          static_cast<float>(
+                              std::stod(matrix[r][static_cast<std::size_t>(v - first + 1)])))
                     << "V" << v << " row " << r;
         }
         made.file.Close();
