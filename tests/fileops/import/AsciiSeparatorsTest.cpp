@@ -270,16 +270,26 @@ std::string Prices(const char* names, const char* sign, bool oneBelow) {
     return text;
 }
 
-// The separator guessed for `text`, and the separator's note, or the doubts beside the comma
+// A text, the separator guessed for it, and the separator's note or the doubts beside the comma
 // type.
-void ExpectReading(const std::string& text, FieldSeparator want, const std::string& note) {
-    const std::vector<std::string_view> lines = Lines(text);
-    const FieldSeparator separator = GuessFieldSeparator(lines);
-    EXPECT_EQ(separator, want);
-    EXPECT_EQ(separator == FieldSeparator::Comma || separator == FieldSeparator::None
-                  ? ReadingDoubts(lines, separator)
-                  : SeparatorNote(separator, lines),
-              note);
+struct ReadingCase {
+    const char* name;
+    std::string text;
+    FieldSeparator separator;
+    std::string note;
+};
+
+void ExpectReadings(const std::vector<ReadingCase>& cases) {
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string_view> lines = Lines(c.text);
+        const FieldSeparator separator = GuessFieldSeparator(lines);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(separator == FieldSeparator::Comma || separator == FieldSeparator::None
+                      ? ReadingDoubts(lines, separator)
+                      : SeparatorNote(separator, lines),
+                  c.note);
+    }
 }
 
 // One line of many that does not fit the reading of the rest does not hide it: the file is
@@ -290,13 +300,7 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
     const std::string everyRow = asciimsg::kEveryRowThousands;
     const std::string someRows = asciimsg::kUnquotedThousands;
     const std::string sign = asciimsg::kCurrencySigns;
-    struct Case {
-        const char* name;
-        std::string text;
-        S separator;
-        std::string note;  // the separator's note, or the doubts beside the comma type
-    };
-    const std::vector<Case> cases = {
+    ExpectReadings({
         {"R's format(), decimal commas, many names of two words",
          FileText("r_format_dec_two_words.txt"), S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile},
@@ -349,11 +353,7 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"blanks between unaligned numbers, a text of two words",
          "Red deer 4.125 61.5\nLynx 12.5 98\nWolf 45 120.25\nHare 2.5 55\n", S::Blanks,
          asciimsg::kBlanksFile},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectReading(c.text, c.separator, c.note);
-    }
+    });
 }
 
 // Fixed columns of a text, a decimal comma and a whole number, eight lines; `odd` of them
@@ -379,13 +379,7 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
     const std::string every = std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns;
     const std::string prices3 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\nZo\xEB's chair,$1,020.00,4\n";
     const std::string prices2 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\n";
-    struct Case {
-        const char* name;
-        std::string text;
-        S separator;
-        std::string note;  // the separator's note, or the doubts beside the comma type
-    };
-    const std::vector<Case> cases = {
+    ExpectReadings({
         {"fixed columns, 2 lines of 8 not fitting", FixedWithOdd(2), S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile},
         {"fixed columns, 3 lines of 8 not fitting", FixedWithOdd(3), S::Comma,
@@ -397,11 +391,7 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
         {"thousands after a dollar sign in every row of 3, no names line", prices3, S::Comma,
          every},
         {"thousands after a dollar sign in every row of 2, no names line", prices2, S::Comma, ""},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        ExpectReading(c.text, c.separator, c.note);
-    }
+    });
 }
 
 // The lines weighed: the first ones, then lines spread over the rest of the file up to its
@@ -454,6 +444,16 @@ protected:
         sheet = AsciiSheet{};
         sheet.sourcePath = path;
         return sheet.ExamineSource();
+    }
+    // Step 1's Next with `before` rows to omit and the comma type, Step 2 as proposed, then
+    // Finish, the reporter cleared before it.
+    int ImportAsCommas(const char* before) {
+        if (sheet.TakeRows(before, "0", true) != 0) return 0;
+        sheet.PrepareCommaCounts();
+        if (sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", "") != 0) return 0;
+        made.Init();
+        reporter.Clear();
+        return sheet.RunAsciiImport(made);
     }
     AsciiSheet sheet;
     DataSetFile made;
@@ -739,12 +739,7 @@ TEST_F(AsciiSeparatorSheetTest, ColumnsOfNumbersMadeTextsByQuotedFieldsAreNamed)
     ASSERT_EQ(Examine(FileBytes("readings_csv_quoted_limit.csv")), 1);
     EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
     EXPECT_EQ(sheet.readingNote, "");
-    ASSERT_EQ(sheet.TakeRows("1", "0", true), 0);
-    sheet.PrepareCommaCounts();
-    ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
-    made.Init();
-    reporter.Clear();
-    ASSERT_EQ(sheet.RunAsciiImport(made), 1);
+    ASSERT_EQ(ImportAsCommas("1"), 1);
     EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kQuotedMadeTexts.one, "V2 in row 5: \"<0,05\""));
     const auto rows = WrittenRows("readings_values.txt", "csv_quoted_limit.csv");
     ASSERT_EQ(made.header.NumCases(), static_cast<int>(rows.size()));
@@ -764,12 +759,7 @@ TEST_F(AsciiSeparatorSheetTest, ColumnsOfNumbersMadeTextsByQuotedFieldsAreNamed)
         const int first = std::string(file).find("bare") == std::string::npos ? 2 : 1;
         ASSERT_EQ(Examine(FileBytes(file)), 1);
         EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
-        ASSERT_EQ(sheet.TakeRows("0", "0", true), 0);
-        sheet.PrepareCommaCounts();
-        ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
-        made.Init();
-        reporter.Clear();
-        ASSERT_EQ(sheet.RunAsciiImport(made), 1);
+        ASSERT_EQ(ImportAsCommas("0"), 1);
         const std::string notes = reporter.Last();
         for (int v = first; v < first + 5; ++v)
             EXPECT_NE(notes.find("V" + std::to_string(v)), std::string::npos) << notes;
@@ -777,12 +767,7 @@ TEST_F(AsciiSeparatorSheetTest, ColumnsOfNumbersMadeTextsByQuotedFieldsAreNamed)
         made.file.Close();
 
         ASSERT_EQ(Examine(FileBytes(file)), 1);
-        ASSERT_EQ(sheet.TakeRows("1", "0", true), 0);
-        sheet.PrepareCommaCounts();
-        ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
-        made.Init();
-        reporter.Clear();
-        ASSERT_EQ(sheet.RunAsciiImport(made), 1);
+        ASSERT_EQ(ImportAsCommas("1"), 1);
         EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         ASSERT_EQ(made.header.NumCases(), 4);
         for (int c = 1; c <= 4 && first == 2; ++c)
