@@ -124,6 +124,13 @@ inline constexpr const char* kNamesRowRead =
     "Row %lld of the file looks like the names of the variables and was imported as case %lld, "
     "its names as values.  To leave it out, import the file again and type %lld in \"Rows "
     "(lines) to omit before the data\".";
+// A column of numbers holding a few fields in quotation marks (fewer than its numbers) is a
+// text variable, as every column holding a quoted field: named, each with its first such field.
+inline constexpr CountedNote kQuotedMadeTexts{
+    "1 column of numbers holds a field in quotation marks, which is a text, so it was imported "
+    "as a text variable, its numbers kept as written (%s).",
+    "%lld columns of numbers hold fields in quotation marks, which are texts, so they were "
+    "imported as text variables, their numbers kept as written (%s)."};
 inline constexpr CountedNote kNamesMadeTexts{
     "  A name in quotation marks is a text, so the column of numbers under it was imported as a "
     "text variable (%s).",
@@ -296,6 +303,11 @@ struct ImportVariable {
     bool decimalCommaOnly = false;
     bool thousandsOnly = false;
     bool laterText = false;  // a text, quoted or not, below the first row
+    // Quoted fields other than numbers written with a comma, and the first of them: in a
+    // column of numbers, they alone make it a text variable.
+    std::int64_t quotedTexts = 0;
+    std::int64_t firstQuotedTextLine = 0;
+    std::string firstQuotedText;
     // A quoted text in the row Step 1 took for the names, and a quoted field in any other row.
     bool quotedName = false;
     bool quotedElsewhere = false;
