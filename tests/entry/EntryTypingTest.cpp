@@ -86,14 +86,8 @@ protected:
     // its start-up messages cleared.
     PanelView* StartEntry(const TypedRun& run, int radio) {
         const std::string option = run.option;
-        ScopedModalRunner runner([option, radio](QDialog& d) {
-            auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
-            if (!setup || !ChooseCaseOption(*setup, option, false)) return int(QDialog::Rejected);
-            setup->Control<QRadioButton>(radio)->setChecked(true);
-            setup->Control<QCheckBox>(kIdEntryRekey)->setChecked(false);
-            setup->Button(kIdOk)->click();
-            return d.result();
-        });
+        ScopedModalRunner runner(
+            [option, radio](QDialog& d) { return ChooseEntrySetup(d, option, radio, false); });
         frame->OnCommand(kCmdEnterData, 0);
         QApplication::processEvents();
         reporter.Clear();
