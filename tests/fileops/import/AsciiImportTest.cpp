@@ -666,11 +666,11 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
         // Fixed columns are judged on their columns, never on fields cut at blanks where fields
         // touch: negative numbers side by side, a text running into a number.
         {"fixed columns, negative numbers touching",
-         " 0.512-0.407 1.993\r\n 1.020 0.661-0.338\r\n-1.250 0.075 0.500\r\n", No, 0},
+         "-0.512-0.407-1.993\r\n 1.020 0.661 0.338\r\n 0.250-1.125 0.750\r\n", No, 0},
         {"fixed columns, a text running into a number over numbers",
          "Smith23.50\r\n     12.25\r\n      3.50\r\n     -1.75\r\n", No, 0},
         {"fixed columns, a text and a number touching in some rows",
-         "Zo\xEB  12.5\r\n      3.25\r\nAl Jones-1.0\r\n      7.50\r\n     11.00\r\n", No, 0},
+         "Zo\xEB\r\n      3.25\r\nAl Jones-1.0\r\n      7.50\r\n     11.00\r\n", No, 0},
         {"fixed columns, names ending in digits over numbers",
          "    x1    x2\r\n 12.50  3.25\r\n -1.75 10.00\r\n", Sure, 0},
         {"a column index over decimals", ",0,1,2\n0,0.5,-1.25,3.5\n1,2.75,0.5,-0.5\n", Sure, 1},

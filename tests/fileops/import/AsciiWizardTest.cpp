@@ -656,15 +656,17 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          {{}, {}, {}},
          asciimsg::kQuotedDecimalCommas,
          CFormat(asciimsg::kDecimalCommaTexts.many, 2LL, "V2: \"3,385\", V3: \"44,5\"")},
-        // A spreadsheet's names line stays in the data with the proposals: its names do not
-        // hide the columns; a text below it does.
+        // A spreadsheet's names line stays in the data with the proposals, told as such (the
+        // quoted decimal commas are numbers it names): its names do not hide the columns; a
+        // text below it does.
         {"numbers quoted with decimal commas under a names line",
          "name,\"weight\",note\r\n\"Arctic fox\",\"3,385\",\"44,5\"\r\n"
          "\"Lynx\",\"12,5\",\"seen\"\r\n",
          {{"name", "Arctic fox", "Lynx"}, {"weight", "3,385", "12,5"}, {"note", "44,5", "seen"}},
          {{}, {}, {}},
          asciimsg::kQuotedDecimalCommas,
-         CFormat(asciimsg::kDecimalCommaTexts.one, "V2: \"3,385\"")},
+         CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL) + "\r\n\r\n" +
+             CFormat(asciimsg::kDecimalCommaTexts.one, "V2: \"3,385\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

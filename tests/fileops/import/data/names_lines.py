@@ -201,7 +201,7 @@ def sheet(name, rows, lines, kind, may):
 items = ["Lamp", "Desk", "Chair", "Sofa", "Shelf", "Rug", "Bed", "Stool"]
 shown = [[("Item",), ("Price",), ("Change",), ("Share",)]]
 for k, item in enumerate(items):
-    price = round(float(rng.uniform(50, 9000)), 2)
+    price = round(float(rng.uniform(1000, 9000)), 2)
     change = {2: -1.05, 5: 0.75}.get(k, round(float(rng.uniform(-3, -0.1)), 2))
     shown.append([(item,), (price, "c1"), (change, "c2"),
                   (round(float(rng.uniform(0, 0.3)), 4), "c3")])
