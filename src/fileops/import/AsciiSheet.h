@@ -114,12 +114,13 @@ inline constexpr const char* kMayNamesLine =
     "The first line may be the names of the variables: it holds numbers in order, as years or "
     "times across a table are written.  It will be read as data (case 1) unless you type 1 in "
     "\"Rows (lines) to omit before the data\"; type 1 if it names the variables.";
-// The same of the levels of a pivot table whose last line is such numbers, and of a title above
-// such a line.
+// The same of the levels of a pivot table whose lowest level is such numbers, and of a title
+// above such a line.
 inline constexpr const char* kMayNamesLines =
-    "The first %d lines may be the names of the variables: the last holds numbers in order, as "
-    "years or times across a table are written.  They will be read as data unless you type %d "
-    "in \"Rows (lines) to omit before the data\"; type %d if they name the variables.";
+    "The first %d lines may be the names of the variables, in levels: the lowest level holds "
+    "numbers in order under each label above it, as years or times across a table are written.  "
+    "They will be read as data unless you type %d in \"Rows (lines) to omit before the data\"; "
+    "type %d if they name the variables.";
 inline constexpr const char* kMayTitleLines =
     "The first %d lines may be a title above the names of the variables: the last holds numbers "
     "in order, as years or times across a table are written.  They will be read as data unless "
@@ -144,10 +145,10 @@ inline constexpr const char* kNamesRowRead =
 // The same, where the lines hold numbers in order like labels (years, times, class
 // boundaries) over numbers of their kind: said in doubt, as Step 1 said them.
 inline constexpr const char* kMayNamesRowsRead =
-    "Rows %lld to %lld of the file may be the names of the variables (numbers in order, as years "
-    "or times across a table are written) and were imported as cases %lld to %lld.  If they name "
-    "the variables, import the file again and type %lld in \"Rows (lines) to omit before the "
-    "data\".";
+    "Rows %lld to %lld of the file may be the names of the variables (among them numbers in "
+    "order, as years or times across a table are written) and were imported as cases %lld to "
+    "%lld.  If they name the variables, import the file again and type %lld in \"Rows (lines) "
+    "to omit before the data\".";
 inline constexpr const char* kMayNamesRowRead =
     "Row %lld of the file may be the names of the variables (numbers in order, as years or times "
     "across a table are written) and was imported as case %lld.  If it names the variables, "
