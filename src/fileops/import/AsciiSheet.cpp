@@ -554,11 +554,13 @@ void AsciiSheet::TellNotes() {
         const auto omit = static_cast<long long>(namesLine + 1);
         std::string note =
             namesLastCase_ > namesCase_
-                ? CFormat(asciimsg::kNamesRowsRead, static_cast<long long>(namesRow_),
-                          static_cast<long long>(namesLastRow_), static_cast<long long>(namesCase_),
+                ? CFormat(namesMay ? asciimsg::kMayNamesRowsRead : asciimsg::kNamesRowsRead,
+                          static_cast<long long>(namesRow_), static_cast<long long>(namesLastRow_),
+                          static_cast<long long>(namesCase_),
                           static_cast<long long>(namesLastCase_), omit)
-                : CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesRow_),
-                          static_cast<long long>(namesCase_), omit);
+                : CFormat(namesMay ? asciimsg::kMayNamesRowRead : asciimsg::kNamesRowRead,
+                          static_cast<long long>(namesRow_), static_cast<long long>(namesCase_),
+                          omit);
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {
