@@ -534,6 +534,24 @@ TEST_F(NewVarBarTest, ReturnInTheGoToBoxGoesToTheTypedVariable) {
     }
 }
 
+// The bar's Go To button, reached by Tab from its box, goes on Return as on a click: a button
+// of a dialog bar takes Return as a dialog's does.
+TEST_F(NewVarBarTest, ReturnOnTheFocusedGoToButtonGoesToTheTypedVariable) {
+    ASSERT_TRUE(ActivateFrame());
+    frame->OnCommand(32794, 0);  // Data > Define & Edit Variables
+    auto* view = dynamic_cast<NewVarView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    DialogBar* bar = frame->DialogBarByTemplate(kDefineVariablesBar);
+    ASSERT_NE(bar, nullptr);
+    bar->Control(1321)->setFocus(Qt::TabFocusReason);
+    TypeAtFocus(QStringLiteral("5"));
+    KeyAtFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bar->Control(1011));
+    KeyAtFocus(Qt::Key_Return);
+    EXPECT_EQ(view->Editor()->CurrentNumber(), 5);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
 // Define & Edit Variables by keys alone, in the program's frame: the focus starts in the name
 // box, Tab goes on from every box to the next in the order the form is read and round the form
 // without ever leaving it, and Return on the focused Continue writes the variable as typed.
