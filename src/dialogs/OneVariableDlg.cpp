@@ -8,6 +8,7 @@
 
 #include "platform/Reporter.h"
 #include "shell/CommandIds.h"
+#include "shell/IdDialog.h"
 #include "shell/PostedEvent.h"
 #include "dialogs/VarDescEdit.h"
 #include "dialogs/VarEntryEdit.h"
@@ -145,6 +146,11 @@ bool OneVariableDlg::event(QEvent* e) {
         return true;
     }
     return QDialog::event(e);
+}
+
+void OneVariableDlg::keyPressEvent(QKeyEvent* e) {
+    if (PressFocusedButton(*this, *e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 }  // namespace tb

@@ -11,6 +11,7 @@
 #include "dialogs/SelectionWidgets.h"
 #include "shell/VarSelection.h"
 
+class QKeyEvent;
 class QListWidget;
 class QPushButton;
 
@@ -43,6 +44,7 @@ public:
 
 protected:
     bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
     // Whether a list of `count` variables can be offered (after telling the user why not).
     virtual bool ListUsable(int count) { return true; }
     // Why variable n cannot be chosen; empty when it can.

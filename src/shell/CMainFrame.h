@@ -52,6 +52,9 @@ public:
     void UpdateViews() override;
     ProgressSink* OperationProgress() override;
     PanelView* CurrentView() const { return currentView_; }
+    // After another window of the program closed: a focus left on no pane (on nothing, on a
+    // hidden widget, on the toolbar) goes to the current view, so that typing reaches it.
+    void FocusPaneAfterWindow();
     // The view kept for a panel, or null.
     PanelView* FindPanelView(int panelId) const;
     // Panel 3: a new plain view; any other: the current task's CreateView (null when there

@@ -159,6 +159,22 @@ void CMainFrame::MoveToPane(bool forward) {
         FocusTargetIn(panes[static_cast<std::size_t>(next)])->setFocus(Qt::ShortcutFocusReason);
 }
 
+void CMainFrame::FocusPaneAfterWindow() {
+    QWidget* view = panels_->currentWidget();
+    const auto inPane = [&](QWidget* w) {
+        if (view && view->isVisible() && (view == w || view->isAncestorOf(w))) return true;
+        for (DialogBar* bar : bars_)
+            if (bar->isVisible() && bar->isAncestorOf(w)) return true;
+        return false;
+    };
+    QWidget* focus = focusWidget();
+    if (focus && focus->isVisible() && focus->isEnabled() && inPane(focus)) return;
+    if (view && view->isVisible())
+        view->setFocus(Qt::ActiveWindowFocusReason);
+    else
+        setFocus(Qt::ActiveWindowFocusReason);
+}
+
 // The frame claims every command of its own: the ones whose task or dialog is not there yet
 // are shown disabled.
 bool CMainFrame::OnUpdateCommand(int id, CommandState& state) {

@@ -3,10 +3,13 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QSpinBox>
 #include <QVBoxLayout>
+
+#include "shell/IdDialog.h"
 
 namespace tb {
 
@@ -51,6 +54,11 @@ QWidget* DialogBar::AddControl(QWidget* control, int id) {
 QWidget* DialogBar::Control(int id) const {
     auto it = controls_.find(id);
     return it == controls_.end() ? nullptr : it->second;
+}
+
+void DialogBar::keyPressEvent(QKeyEvent* e) {
+    if (PressFocusedButton(*this, *e)) return;
+    QFrame::keyPressEvent(e);
 }
 
 }  // namespace tb

@@ -33,6 +33,10 @@ signals:
     void Command(int id);
     void Notify(int controlId, tb::BarNotify code, int value);
 
+protected:
+    // Return on a focused button presses it, as in a dialog.
+    void keyPressEvent(QKeyEvent* e) override;
+
 private:
     int templateId_;
     int barId_;

@@ -1,12 +1,26 @@
 #include "shell/IdDialog.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QPushButton>
 
 #include "shell/CommandIds.h"
+#include "shell/DialogKeys.h"
 #include "shell/PostedEvent.h"
 
 namespace tb {
+
+bool PressFocusedButton(QWidget& host, QKeyEvent& e) {
+    if (e.key() != Qt::Key_Return && e.key() != Qt::Key_Enter) return false;
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    const bool focused = button && host.isAncestorOf(button) && button->isEnabled() &&
+                         button->isVisible();
+    if (ButtonForReturn(focused, false) != ReturnPress::FocusedButton) return false;
+    e.accept();
+    button->click();
+    return true;
+}
 
 IdDialog::IdDialog(QWidget* parent) : QDialog(parent) {}
 
@@ -58,6 +72,13 @@ bool IdDialog::event(QEvent* e) {
         return true;
     }
     return QDialog::event(e);
+}
+
+void IdDialog::keyPressEvent(QKeyEvent* e) {
+    // A button that is not auto-default passes Return on to the dialog's default (a role's
+    // arrow while a role is being chosen): the button the user is on is the one meant.
+    if (PressFocusedButton(*this, *e)) return;
+    QDialog::keyPressEvent(e);
 }
 
 void IdDialog::reject() {

@@ -10,9 +10,14 @@
 
 #include "shell/StandardIds.h"
 
+class QKeyEvent;
 class QPushButton;
 
 namespace tb {
+
+// Return (or Enter) with the focus on an enabled push button inside `host` presses that
+// button, as in every dialog, whether or not it is the default; true when it did.
+bool PressFocusedButton(QWidget& host, QKeyEvent& e);
 
 class IdDialog : public QDialog {
     Q_OBJECT
@@ -48,6 +53,8 @@ protected:
     virtual bool OnPostedCommand(int id, std::intptr_t arg) { return false; }
 
     bool event(QEvent* e) override;
+    // Return presses the focused push button, else the default one.
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
     void BindWidget(QWidget* widget, int id);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "platform/qt/MessageBoxReporter.h"
+#include "shell/CMainFrame.h"
 
 namespace tb {
 
@@ -50,9 +51,14 @@ bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {
     QPointer<QWidget> closed(w);
     QPointer<QWidget> owner(w->parentWidget() ? w->parentWidget()->window() : nullptr);
     QTimer::singleShot(0, this, [closed, owner] {
+        QWidget* after = WindowAfter(closed, owner);
+        if (!after) return;
         QWidget* active = QApplication::activeWindow();
-        if (active && active->isVisible()) return;
-        if (QWidget* after = WindowAfter(closed, owner)) after->activateWindow();
+        if (active && active->isVisible() && active != after) return;
+        // Asked again when it counts as active already: the window system may have put the
+        // keys nowhere when the closed window went, whatever the toolkit still believes.
+        after->activateWindow();
+        if (auto* frame = qobject_cast<CMainFrame*>(after)) frame->FocusPaneAfterWindow();
     });
     return false;
 }

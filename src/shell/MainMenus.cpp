@@ -1,5 +1,10 @@
 #include "shell/MainMenus.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "shell/DialogKeys.h"
+
 namespace tb {
 
 namespace {
@@ -127,9 +132,8 @@ const char* CommandStatusText(int id) {
 }
 
 int StepPane(int count, int current, bool forward) {
-    if (count <= 0) return -1;
-    if (current < 0 || current >= count) return forward ? 0 : count - 1;
-    return (current + (forward ? 1 : count - 1)) % count;
+    return StepTabOrder(std::vector<bool>(static_cast<std::size_t>(std::max(count, 0)), true),
+                        current, forward);
 }
 
 }  // namespace tb

@@ -1,5 +1,6 @@
 #include "variables/NewVarView.h"
 
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -7,6 +8,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -26,6 +28,8 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DialogBar.h"
+#include "shell/DialogKeys.h"
+#include "shell/IdDialog.h"
 #include "shell/ModalRunner.h"
 #include "shell/PostedEvent.h"
 #include "platform/RecordingReporter.h"
@@ -41,6 +45,7 @@
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarSurveyTexts.h"
 #include "variables/VarEditor.h"
+#include "variables/VarFormOrder.h"
 #include "platform/Reporter.h"
 #include "recode/collapse/CollapseRangeSheet.h"
 #include "recode/RecodeEngine.h"
@@ -146,6 +151,9 @@ void NewVarView::BuildForm() {
     auto* descLayout = new QHBoxLayout(descBox);
     description_ = Bind(new QPlainTextEdit, kDescription);
     description_->setMaximumHeight(70);
+    // Tab goes on to the next box, as from every other box of the form; no stored
+    // description wants a tab character.
+    description_->setTabChangesFocus(true);
     descLayout->addWidget(description_, 1);
     auto* descSide = new QVBoxLayout;
     auto* spell = Bind(new QCheckBox(QStringLiteral("Spell Checking Enabled")), kSpell);
@@ -367,6 +375,42 @@ void NewVarView::BuildForm() {
     name_->installEventFilter(this);
     precision_->setAttribute(Qt::WA_TransparentForMouseEvents);  // it only shows the flag
     precision_->setFocusPolicy(Qt::NoFocus);
+    const std::vector<QWidget*> chain = TabChain();
+    for (std::size_t i = 1; i < chain.size(); ++i) setTabOrder(chain[i - 1], chain[i]);
+}
+
+std::vector<QWidget*> NewVarView::TabChain() const {
+    std::vector<QWidget*> chain;
+    for (int id : VarFormTabOrder(editor_->SurveyMode(), editor_->Enhanced()))
+        if (QWidget* w = Control(id)) chain.push_back(w);
+    return chain;
+}
+
+bool NewVarView::focusNextPrevChild(bool next) {
+    const std::vector<QWidget*> chain = TabChain();
+    QWidget* focus = QApplication::focusWidget();
+    int current = -1;
+    std::vector<bool> takes(chain.size());
+    for (std::size_t i = 0; i < chain.size(); ++i) {
+        QWidget* w = chain[i];
+        if (focus && (w == focus || w->isAncestorOf(focus))) current = static_cast<int>(i);
+        takes[i] = w->isVisibleTo(this) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus);
+    }
+    const int to = StepTabOrder(takes, current, next);
+    if (to < 0) return QWidget::focusNextPrevChild(next);
+    chain[static_cast<std::size_t>(to)]->setFocus(next ? Qt::TabFocusReason
+                                                       : Qt::BacktabFocusReason);
+    return true;
+}
+
+void NewVarView::focusInEvent(QFocusEvent* e) {
+    QWidget::focusInEvent(e);
+    name_->setFocus(e->reason());
+}
+
+void NewVarView::keyPressEvent(QKeyEvent* e) {
+    if (PressFocusedButton(*this, *e)) return;
+    QWidget::keyPressEvent(e);
 }
 
 void NewVarView::ConnectBar() {

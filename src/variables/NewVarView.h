@@ -9,6 +9,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <vector>
 
 #include "shell/PanelView.h"
 
@@ -87,6 +88,12 @@ public:
 protected:
     bool event(QEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
+    // Tab and Shift+Tab go round the form's own order and never leave the form.
+    bool focusNextPrevChild(bool next) override;
+    // The focus given to the form goes to the name box.
+    void focusInEvent(QFocusEvent* e) override;
+    // Return on a focused button presses it.
+    void keyPressEvent(QKeyEvent* e) override;
     // The label grid's columns fitted to its width (CategoryGridColumnWidths).
     void FitGridColumns();
 
@@ -98,6 +105,8 @@ private:
         return widget;
     }
     void BuildForm();
+    // The form's Tab order, as controls.
+    std::vector<QWidget*> TabChain() const;
     void BuildSurveyControls(QBoxLayout* descLayout);
     void ShowSurveyItem();
     // The editor's body into the current definition, without the length message.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QTest>
 #include <filesystem>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DialogBarRegistry.h"
+#include "support/KeysAtFocus.h"
 #include "support/TestSupport.h"
 
 namespace tb::test {
@@ -43,6 +46,11 @@ protected:
         reporter.Clear();
     }
 
+    // The main window has the keys, as after a click on it.
+    bool ActivateFrame() {
+        frame->activateWindow();
+        return QTest::qWaitForWindowActive(frame.get());
+    }
     ScratchDir dir;
     RecordingReporter reporter;
     ScopedReporter scope{reporter};

@@ -13,6 +13,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QToolBar>
+#include <algorithm>
 #include <filesystem>
 
 #include "NewVarFormFixture.h"
@@ -35,6 +37,9 @@
 #include "shell/PanelHost.h"
 #include "support/ReferenceCsv.h"
 #include "support/SpellingProbe.h"
+#include "support/SurveyMaster.h"
+#include "survey/RichDescEdit.h"
+#include "survey/SurveySettings.h"
 #include "variables/NewVarTask.h"
 #include "variables/NewVarView.h"
 #include "variables/VarEditor.h"
@@ -527,6 +532,144 @@ TEST_F(NewVarBarTest, ReturnInTheGoToBoxGoesToTheTypedVariable) {
         EXPECT_EQ(reporter.Texts(), r.refused ? std::vector<std::string>{kBadNumberMessage}
                                               : std::vector<std::string>{});
     }
+}
+
+// The bar's Go To button, reached by Tab from its box, goes on Return as on a click: a button
+// of a dialog bar takes Return as a dialog's does.
+TEST_F(NewVarBarTest, ReturnOnTheFocusedGoToButtonGoesToTheTypedVariable) {
+    ASSERT_TRUE(ActivateFrame());
+    frame->OnCommand(32794, 0);  // Data > Define & Edit Variables
+    auto* view = dynamic_cast<NewVarView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    DialogBar* bar = frame->DialogBarByTemplate(kDefineVariablesBar);
+    ASSERT_NE(bar, nullptr);
+    bar->Control(1321)->setFocus(Qt::TabFocusReason);
+    TypeAtFocus(QStringLiteral("5"));
+    KeyAtFocus(Qt::Key_Tab);
+    ASSERT_EQ(QApplication::focusWidget(), bar->Control(1011));
+    KeyAtFocus(Qt::Key_Return);
+    EXPECT_EQ(view->Editor()->CurrentNumber(), 5);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Define & Edit Variables by keys alone, in the program's frame: the focus starts in the name
+// box, Tab goes on from every box to the next in the order the form is read and round the form
+// without ever leaving it, and Return on the focused Continue writes the variable as typed.
+class NewVarKeysTest : public ProgramFrameTest {
+protected:
+    NewVarView* OpenFormByCommand() {
+        EXPECT_TRUE(ActivateFrame());
+        frame->OnCommand(32794, 0);  // Data > Define & Edit Variables
+        QApplication::processEvents();
+        return dynamic_cast<NewVarView*>(frame->CurrentView());
+    }
+    // The form's control that has the focus (the grid for a cell of it); 0 for none, -1 for a
+    // widget outside the form.
+    static int FocusId(NewVarView& view) {
+        for (QWidget* w = QApplication::focusWidget(); w; w = w->parentWidget()) {
+            bool number = false;
+            const int id = w->objectName().toInt(&number);
+            if (number && view.Control(id) == w) return id;
+            if (w == &view) return 0;
+        }
+        return -1;
+    }
+    // The controls Tab (or Shift+Tab) visits from the one with the focus until it comes back
+    // to it, at most 80.
+    static std::vector<int> Round(NewVarView& view, bool forward) {
+        const int start = FocusId(view);
+        std::vector<int> visited;
+        for (int i = 0; i < 80; ++i) {
+            KeyAtFocus(forward ? Qt::Key_Tab : Qt::Key_Backtab);
+            visited.push_back(FocusId(view));
+            if (visited.back() == start) break;
+        }
+        return visited;
+    }
+};
+
+TEST_F(NewVarKeysTest, ANewVariableTypedWithTabBetweenItsBoxesIsWrittenAsTyped) {
+    OpenSample("STATES.tb4");
+    NewVarView* view = OpenFormByCommand();
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    ASSERT_EQ(view->Editor()->CurrentNumber(), 19);
+    EXPECT_EQ(FocusId(*view), 1050);
+    TypeAtFocus(QStringLiteral("AGE"));
+    KeyAtFocus(Qt::Key_Tab);
+    TypeAtFocus(QStringLiteral("Age of the pupil in years"));
+    KeyAtFocus(Qt::Key_Tab);
+    TypeAtFocus(QStringLiteral("5"));
+    KeyAtFocus(Qt::Key_Tab);
+    TypeAtFocus(QStringLiteral("19"));
+    EXPECT_EQ(qobject_cast<QLineEdit*>(view->Control(1050))->text(), "AGE");
+    EXPECT_EQ(qobject_cast<QPlainTextEdit*>(view->Control(1117))->toPlainText(),
+              "Age of the pupil in years");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(view->Control(1139))->text(), "5");
+    EXPECT_EQ(qobject_cast<QLineEdit*>(view->Control(1138))->text(), "19");
+    // On by Tab to Continue, and Return there.
+    for (int i = 0; i < 40 && FocusId(*view) != 1012; ++i) KeyAtFocus(Qt::Key_Tab);
+    ASSERT_EQ(FocusId(*view), 1012);
+    KeyAtFocus(Qt::Key_Return);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+    ASSERT_EQ(doc.dataSet.header.NumVars(), 19);
+    VarInfo info;
+    VarRecord rec;
+    ASSERT_EQ(GetVarRecord(doc.dataSet, info, rec, 19), 0);
+    EXPECT_EQ(rec.minimum, 5);
+    EXPECT_EQ(rec.maximum, 19);
+    std::string description;
+    GetVarDescription(doc.dataSet, info, description, 256);
+    EXPECT_EQ(description, "Age of the pupil in years");
+    EXPECT_EQ(FindVarInNameCache(doc.dataSet, "AGE", false), 19);
+    EXPECT_EQ(view->Editor()->CurrentNumber(), 20);
+    EXPECT_EQ(FocusId(*view), 1050);
+}
+
+TEST_F(NewVarKeysTest, TabGoesRoundTheFormInReadingOrderAndNeverLeavesIt) {
+    OpenSample("STATES.tb4");
+    NewVarView* view = OpenFormByCommand();
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    ASSERT_EQ(FocusId(*view), 1050);
+    const std::vector<int> forward = Round(*view, true);
+    ASSERT_EQ(forward.back(), 1050) << "Tab did not come back to the name";
+    ASSERT_GE(forward.size(), 8u);
+    // Name, description, the bounds and decimals first; the bank's "Select New Bank" last.
+    EXPECT_EQ(std::vector<int>(forward.begin(), forward.begin() + 4),
+              (std::vector<int>{1117, 1139, 1138, 1303}));
+    EXPECT_EQ(forward[forward.size() - 2], 1399);
+    const auto at = [&](int id) { return std::find(forward.begin(), forward.end(), id); };
+    EXPECT_LT(at(1012), at(1399));   // Continue before the bank
+    EXPECT_LT(at(1303), at(1012));   // the decimals before Continue
+    EXPECT_EQ(std::count(forward.begin(), forward.end(), -1), 0) << "Tab left the form";
+    EXPECT_EQ(std::count(forward.begin(), forward.end(), 0), 0);
+    // Shift+Tab goes the same way back.
+    const std::vector<int> back = Round(*view, false);
+    std::vector<int> reversed(forward.rbegin() + 1, forward.rend());
+    reversed.push_back(1050);
+    EXPECT_EQ(back, reversed);
+    QToolBar* toolbar = frame->findChild<QToolBar*>(QStringLiteral("toolbar59392"));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_FALSE(toolbar->isAncestorOf(QApplication::focusWidget()));
+}
+
+// On a survey master the rich description keeps Tab as text; Shift+Tab leaves it for the name.
+TEST_F(NewVarKeysTest, TheSurveyDescriptionKeepsTabAsText) {
+    doc.SetSurveySettingsFactory(SurveySettingsMaker());
+    const SurveyMasterFiles master = MakeSurveyMaster(dir.Path());
+    ASSERT_TRUE(doc.OpenDocumentFile(master.tb4)) << reporter.Last();
+    reporter.Clear();
+    NewVarView* view = OpenFormByCommand();
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    EXPECT_EQ(FocusId(*view), 1050);
+    KeyAtFocus(Qt::Key_Tab);
+    ASSERT_EQ(FocusId(*view), 1455);
+    TypeAtFocus(QStringLiteral("Agree"));
+    KeyAtFocus(Qt::Key_Tab);
+    TypeAtFocus(QStringLiteral("or not"));
+    EXPECT_EQ(FocusId(*view), 1455);
+    EXPECT_EQ(view->RichEditor()->toPlainText(), "Agree\tor not");
+    KeyAtFocus(Qt::Key_Backtab);
+    EXPECT_EQ(FocusId(*view), 1050);
 }
 
 }  // namespace

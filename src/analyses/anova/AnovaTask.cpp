@@ -17,6 +17,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DialogBar.h"
+#include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
 
 namespace tb {
@@ -44,7 +45,7 @@ void SetChecked(int id, bool on) {
 }  // namespace
 
 AnovaTask::AnovaTask(CTabulorDoc& doc, int index) : TaskBase(doc), variant(index) {
-    runDialog = [](AnovaDlg& dlg) { return dlg.exec(); };
+    runDialog = [](AnovaDlg& dlg) { return RunModal(dlg); };
 }
 
 AnovaTask::~AnovaTask() = default;

@@ -54,6 +54,7 @@ CollapseDistDlg::CollapseDistDlg(DataSetFile& f, CollapseDistModel& model, std::
     grid->addWidget(new QLabel(QStringLiteral("Description:")), 2, 0);
     descriptionEdit = new QPlainTextEdit(FromCp1252(description.substr(0, kDialogDescriptionMax)));
     descriptionEdit->setMaximumHeight(60);
+    descriptionEdit->setTabChangesFocus(true);  // Tab goes on to the labels, as from the name
     grid->addWidget(descriptionEdit, 2, 1, 1, 3);
 
     // A category is used when it has a label, a count or values.

@@ -22,6 +22,8 @@
 #include <functional>
 
 #include "CollapseSampleFixture.h"
+#include "support/KeysAtFocus.h"
+#include "datastore/VarTexts.h"
 #include "app/TaskFactory.h"
 #include "datastore/CaseWriters.h"
 #include "dialogs/CVSpell1.h"
@@ -120,6 +122,26 @@ QPoint BarPoint(CollapseDistView& view, int k) {
     return {p.x, p.y};
 }
 
+// Paints TITANIC's CLASS as a user does: bars 1 to 3 dragged into category 2, the rest into 3.
+void PaintClassIntoTwo(CollapseDistView& view) {
+    QWidget* vp = view.viewport();
+    QTest::keyClick(&view, Qt::Key_1);
+    const QPoint b1 = BarPoint(view, 1), b3 = BarPoint(view, 3);
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(b1), QPointF(vp->mapToGlobal(b1)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &press);
+    QMouseEvent move(QEvent::MouseMove, QPointF(b3), QPointF(vp->mapToGlobal(b3)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &move);
+    EXPECT_TRUE(view.model.Dragging());
+    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(b3), QPointF(vp->mapToGlobal(b3)),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(vp, &release);
+    QTest::keyClick(&view, Qt::Key_2);
+    QTest::keyClick(&view, Qt::Key_End);
+    QTest::keyClick(&view, Qt::Key_Space);
+}
+
 TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) {
     Open("TITANIC.tb4", {"CLASS"});
     ASSERT_TRUE(TaskCanStart(kCollapseTaskIndex));
@@ -148,22 +170,7 @@ TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) 
     const float counts[] = {325, 285, 706, 885};
     for (int b = 1; b <= 4; ++b) EXPECT_EQ(view->model.BarCount(b), counts[b - 1]) << b;
 
-    QWidget* vp = view->viewport();
-    QTest::keyClick(view, Qt::Key_1);
-    const QPoint b1 = BarPoint(*view, 1), b3 = BarPoint(*view, 3);
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(b1), QPointF(vp->mapToGlobal(b1)),
-                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &press);
-    QMouseEvent move(QEvent::MouseMove, QPointF(b3), QPointF(vp->mapToGlobal(b3)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &move);
-    EXPECT_TRUE(view->model.Dragging());
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(b3), QPointF(vp->mapToGlobal(b3)),
-                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(vp, &release);
-    QTest::keyClick(view, Qt::Key_2);
-    QTest::keyClick(view, Qt::Key_End);
-    QTest::keyClick(view, Qt::Key_Space);
+    PaintClassIntoTwo(*view);
     EXPECT_EQ(view->model.NewCount(2), 1316);
     EXPECT_EQ(view->model.NewCount(3), 885);
     EXPECT_EQ(view->model.Unassigned(), 0);
@@ -194,6 +201,55 @@ TEST_F(CollapseUiTest, TitanicClassPaintedIntoTwoCategoriesBecomesVariableFive) 
     RecodeEngine engine;
     RecodeInfo kept;
     EXPECT_EQ(engine.GetRecode(f, kept, 5, false), 0);
+}
+
+// Finish's dialog by keys alone: the name, Tab, the description typed over the proposed one,
+// Tab, the labels of the two categories with Tab between them, and Return: each text lands in
+// its box and is stored.
+TEST_F(CollapseUiTest, FinishsDialogIsFilledByKeysAlone) {
+    Open("TITANIC.tb4", {"CLASS"});
+    std::string description;
+    std::vector<std::string> labels;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        auto* dist = dynamic_cast<CollapseDistDlg*>(&d);
+        if (!dist) return Choose(d, "CLASS");
+        d.show();
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return QDialog::Rejected;
+        dist->nameEdit->setFocus(Qt::TabFocusReason);
+        dist->nameEdit->selectAll();
+        TypeAtFocus(QStringLiteral("TRAVEL"));
+        KeyAtFocus(Qt::Key_Tab);
+        KeyAtFocus(Qt::Key_A, Qt::ControlModifier);  // the proposed description replaced
+        TypeAtFocus(QStringLiteral("Class of travel"));
+        KeyAtFocus(Qt::Key_Tab);
+        TypeAtFocus(QStringLiteral("Passenger"));
+        KeyAtFocus(Qt::Key_Tab);
+        TypeAtFocus(QStringLiteral("Crew"));
+        description = dist->descriptionEdit->toPlainText().toStdString();
+        for (QLineEdit* e : dist->labelEdits) labels.push_back(e->text().toStdString());
+        KeyAtFocus(Qt::Key_Return);
+        return d.result();
+    });
+    doc.ShowTask(kCollapseTaskIndex);
+    auto* view = dynamic_cast<CollapseDistView*>(frame->CurrentView());
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    view->viewport()->grab();
+    PaintClassIntoTwo(*view);
+    view->OnCommand(kCmdCollapseFinish, 0);
+    EXPECT_EQ(description, "Class of travel");
+    ASSERT_EQ(labels.size(), 10u);
+    EXPECT_EQ(labels[1], "Passenger");
+    EXPECT_EQ(labels[2], "Crew");
+    EXPECT_EQ(reporter.Last(), "New Variable Created.");
+    DataSetFile& f = doc.dataSet;
+    ASSERT_EQ(f.header.NumVars(), 5);
+    EXPECT_EQ(FindVarInNameCache(f, "TRAVEL", false), 5);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, 5), 0);
+    std::string stored;
+    GetVarDescription(f, info, stored, 256);
+    EXPECT_EQ(stored, "Class of travel");
 }
 
 // The sample's CLASS is a code with a fixed range: it goes to the distribution view as it

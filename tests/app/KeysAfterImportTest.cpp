@@ -1,0 +1,76 @@
+// Import Text Data by keys alone, started from the command line and from the File menu, three
+// times in a row: each time the wizard has finished, the main window has the keys, the focus
+// is in its current view, and Ctrl+S (through the window, as the keyboard sends it) saves the
+// imported data set under the name the user gives.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "AppFixture.h"
+#include "fileops/import/AsciiWizard.h"
+#include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
+#include "shell/PanelView.h"
+#include "support/KeysAtFocus.h"
+
+namespace fs = std::filesystem;
+
+namespace tb::test {
+namespace {
+
+TEST_F(AppTest, TheKeysComeBackToTheMainWindowAfterEachImportByKeys) {
+    const fs::path csv = dir / "pupils.csv";
+    fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/states.csv", csv);
+    std::vector<std::string> others;
+    int wizards = 0;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (!dynamic_cast<AsciiWizard*>(&d)) {
+            others.push_back(d.metaObject()->className());
+            return QDialog::Rejected;
+        }
+        ++wizards;
+        d.show();
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return QDialog::Rejected;
+        TypeAtFocus(QStringLiteral("1"));  // the names line is left out
+        for (int i = 0; i < 8 && d.isVisible(); ++i) KeyAtFocus(Qt::Key_Return);
+        return d.result();
+    });
+    ASSERT_TRUE(Start({QStringLiteral("--no-splash"), QString::fromStdString(csv.string())}))
+        << reporter.Last();
+    CMainFrame* frame = app->Frame();
+    CTabulorDoc& doc = *app->Document();
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        if (round > 1) {
+            chosen.push_back(csv);
+            ASSERT_TRUE(frame->ExecuteCommand(kCmdImportTextData));
+        }
+        ASSERT_EQ(wizards, round) << reporter.Last();
+        ASSERT_TRUE(doc.IsModified()) << reporter.Last();
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }, 1000));
+        QWidget* focus = QApplication::focusWidget();
+        ASSERT_NE(frame->CurrentView(), nullptr);
+        QWidget* view = frame->CurrentView()->Widget();
+        EXPECT_TRUE(focus && (focus == view || view->isAncestorOf(focus)))
+            << (focus ? focus->metaObject()->className() : "no focus");
+        const fs::path saved = dir / ("pupils" + std::to_string(round) + ".tb4");
+        chosen.push_back(saved);
+        QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
+        QApplication::processEvents();
+        EXPECT_TRUE(chosen.empty()) << "Ctrl+S asked for no name";
+        chosen.clear();
+        EXPECT_TRUE(fs::exists(saved));
+        EXPECT_FALSE(doc.IsModified());
+    }
+    EXPECT_TRUE(others.empty()) << others.front();
+}
+
+}  // namespace
+}  // namespace tb::test
