@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Reporter.h"
+#include "platform/TypedText.h"
 
 namespace tb {
 
@@ -24,7 +25,13 @@ bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, 
         reporter.Message(kGraphicOutsideMessage);
         return false;
     }
-    name = rel.string();
+    // The name is stored in Windows-1252: a letter it lacks is refused by name.
+    const TypedText stored = TypedFromUtf8(rel.string());
+    if (!stored.Storable()) {
+        reporter.Message(UnstorableLettersMessage(stored.lacking));
+        return false;
+    }
+    name = stored.bytes;
     return true;
 }
 

@@ -18,6 +18,8 @@ namespace tb::test {
 namespace {
 
 std::string Slash(const fs::path& p) { return p.string() + "/"; }
+// A folder as the settings record it: in Windows-1252.
+std::string Recorded(const fs::path& p) { return Utf8ToCp1252(p.string()); }
 
 TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
     ScratchDir dir;
@@ -35,13 +37,14 @@ TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
         bool moved;
     };
     const Case cases[] = {
-        {"copied beside it on this computer", made.string(), dir / "copy" / "POLL.tb4",
+        {"copied beside it on this computer", Recorded(made), dir / "copy" / "POLL.tb4",
          Slash(made), false},
-        {"recorded with its separator", Slash(made), made / "POLL.tb4", Slash(made), false},
-        {"moved: the recorded folder is gone", Slash(dir / "Enquête ancienne"),
+        {"recorded with its separator", Recorded(made) + "/", made / "POLL.tb4", Slash(made),
+         false},
+        {"moved: the recorded folder is gone", Recorded(dir / "Enquête ancienne") + "/",
          moved / "POLL.tb4", Slash(moved), true},
-        {"from another computer", "C:\\Sondages\\Enquête\\", moved / "POLL.tb4", Slash(moved),
-         true},
+        {"from another computer", "C:\\Sondages\\Enqu\xEAte\\", moved / "POLL.tb4",
+         Slash(moved), true},
         {"the recorded name is a file now", Slash(dir / "plain"), dir / "copy" / "POLL.tb4",
          Slash(dir / "copy"), true},
         {"nothing recorded", "", moved / "POLL.tb4", "", false},
@@ -89,7 +92,7 @@ TEST_F(SurveyFolderDocTest, AMovedSurveyUsesItsOwnFolderAndSaysSoOncePerOpening)
         EXPECT_THAT(Told()[0], HasSubstr(Utf8ToMessageText(moved.string())));
         EXPECT_EQ(reporter.Entries().size(), 1u);
         // The record is the user's to change: nothing is written, the file stays unmodified.
-        EXPECT_EQ(doc.surveySettings->SurveyFolder(), Slash(made));
+        EXPECT_EQ(doc.surveySettings->SurveyFolder(), Recorded(made) + "/");
         EXPECT_FALSE(doc.IsModified());
         doc.CloseDataSet();
         reporter.Clear();

@@ -26,6 +26,7 @@
 #include "platform/Reporter.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/NewDataSetHandOver.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -118,7 +119,7 @@ bool MergeSheet::OpenSource(int file, bool names) {
     // Checked as File > Open checks a data set: nothing is read from, or written for, a
     // source whose counts its size cannot hold.
     if (std::string problem = OpenSourceDataSet(path, source_, names); !problem.empty()) {
-        CurrentReporter().Show(Formatted(mergemsg::kCannotOpen, path.string()) + ": " + problem +
+        CurrentReporter().Show(Formatted(mergemsg::kCannotOpen, PathShown(path)) + ": " + problem +
                                    ".",
                                mergemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
         return false;
