@@ -134,8 +134,7 @@ std::vector<int> CodebookRunVariables(bool listMode, const std::vector<int>& lis
 // them the plain entries.
 std::string BuildCodebookFileText(CodebookBuilder& builder, const DataSetFile& f,
                                   const std::filesystem::path& dataPath,
-                                  const std::vector<int>& variables,
-                                  const CodebookSettings& s);
+                                  const std::vector<int>& variables, const CodebookSettings& s);
 
 inline constexpr char kCodebookEntrySeparator[] = "\r\n \r\n \r\n \r\n";
 inline constexpr char kCodebookSavedMessage[] = "Codebook Saved to File\r\n%s";

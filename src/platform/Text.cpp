@@ -175,11 +175,17 @@ std::filesystem::path PathFromText(std::string_view stored) {
     return std::filesystem::path(Cp1252ToUtf8(stored));
 }
 
-std::string TextFromPath(const std::filesystem::path& path) { return Utf8ToCp1252(path.string()); }
+std::string TextFromPath(const std::filesystem::path& path) {
+    return Utf8ToCp1252(path.string());
+}
 
-std::string PathShown(const std::filesystem::path& path) { return Utf8ToMessageText(path.string()); }
+std::string PathShown(const std::filesystem::path& path) {
+    return Utf8ToMessageText(path.string());
+}
 
-std::string PathText(const std::filesystem::path& path) { return "\"" + PathShown(path) + "\""; }
+std::string PathText(const std::filesystem::path& path) {
+    return "\"" + PathShown(path) + "\"";
+}
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
 char AsciiLower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }

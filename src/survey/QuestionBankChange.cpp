@@ -2,8 +2,8 @@
 // so a failure or a kill part-way never leaves a bank that cannot be opened.
 #include <system_error>
 
-#include "platform/PermissionsNote.h"
 #include "platform/FailureCause.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"

@@ -36,21 +36,44 @@ const std::string kZ = "\x81U+017A\x8D";
 
 std::vector<Spelled> Paths() {
     return {
-        {"French", "/d/Donn\xC3\xA9" "es \xC3\xA9l\xC3\xA8ves/r\xC3\xA9sultats.tb4",
-         "/d/Donn\xE9" "es \xE9l\xE8ves/r\xE9sultats.tb4",
-         "/d/Donn\xE9" "es \xE9l\xE8ves/r\xE9sultats.tb4"},
-        {"German", "/d/K\xC3\xBC" "che/\xC3\x9C" "bung.tb4", "/d/K\xFC" "che/\xDC" "bung.tb4",
-         "/d/K\xFC" "che/\xDC" "bung.tb4"},
+        {"French",
+         "/d/Donn\xC3\xA9"
+         "es \xC3\xA9l\xC3\xA8ves/r\xC3\xA9sultats.tb4",
+         "/d/Donn\xE9"
+         "es \xE9l\xE8ves/r\xE9sultats.tb4",
+         "/d/Donn\xE9"
+         "es \xE9l\xE8ves/r\xE9sultats.tb4"},
+        {"German",
+         "/d/K\xC3\xBC"
+         "che/\xC3\x9C"
+         "bung.tb4",
+         "/d/K\xFC"
+         "che/\xDC"
+         "bung.tb4",
+         "/d/K\xFC"
+         "che/\xDC"
+         "bung.tb4"},
         {"Spanish", "/d/A\xC3\xB1o escolar/Ni\xC3\xB1os.tb4", "/d/A\xF1o escolar/Ni\xF1os.tb4",
          "/d/A\xF1o escolar/Ni\xF1os.tb4"},
-        {"Polish", "/d/\xC5\x81\xC3\xB3" "d\xC5\xBA/wyniki.tb4", "/d/" + kL + "\xF3" "d" + kZ + "/wyniki.tb4",
-         "/d/?\xF3" "d?/wyniki.tb4"},
+        {"Polish",
+         "/d/\xC5\x81\xC3\xB3"
+         "d\xC5\xBA/wyniki.tb4",
+         "/d/" + kL +
+             "\xF3"
+             "d" +
+             kZ + "/wyniki.tb4",
+         "/d/?\xF3"
+         "d?/wyniki.tb4"},
     };
 }
 
 // The folder part and the last folder of a shown path.
-std::string Before(const std::string& s, char c) { return s.substr(0, s.rfind(c)); }
-std::string After(const std::string& s, char c) { return s.substr(s.rfind(c) + 1); }
+std::string Before(const std::string& s, char c) {
+    return s.substr(0, s.rfind(c));
+}
+std::string After(const std::string& s, char c) {
+    return s.substr(s.rfind(c) + 1);
+}
 
 TEST(PathTextsTest, EveryShownPathNamesItsLettersAsTheFileSystemDoes) {
     for (const Spelled& p : Paths()) {

@@ -967,8 +967,8 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CombinePatternProposal p = CombineProposePattern(c.block, c.block.surveyFolder,
-                                                               "/prog/");
+        const CombinePatternProposal p =
+            CombineProposePattern(c.block, c.block.surveyFolder, "/prog/");
         EXPECT_EQ(p.pattern, c.pattern);
         EXPECT_EQ(p.filled, c.filled);
         EXPECT_EQ(p.note.substr(0, c.notePrefix.size()), c.notePrefix);
@@ -986,10 +986,23 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
         const char* name;
         bool matches;
     };
-    for (const Match& m : {Match{"?7IZZ*.tbo", "\xC3\x89" "7IZZ01.tbo", true},
-                           Match{"\xC3\x89" "7IZZ*.tbo", "\xC3\x89" "7IZZ01.tbo", true},
-                           Match{"\xC3\x89" "7IZZ*.tbo", "\xC3\x9C" "7IZZ01.tbo", false},
-                           Match{"\xC3\x89" "7IZZ*.tbo", "E7IZZ01.tbo", false},
+    for (const Match& m : {Match{"?7IZZ*.tbo",
+                                 "\xC3\x89"
+                                 "7IZZ01.tbo",
+                                 true},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "\xC3\x89"
+                                 "7IZZ01.tbo",
+                                 true},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "\xC3\x9C"
+                                 "7IZZ01.tbo",
+                                 false},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "E7IZZ01.tbo", false},
                            Match{"K3A7Q0?.tbo", "K3A7Q0\xC3\xA9.tbo", true},
                            Match{"K3A7Q0??.tbo", "K3A7Q0\xC3\xA9.tbo", false}}) {
         SCOPED_TRACE(std::string(m.pattern) + " " + m.name);

@@ -12,13 +12,14 @@
 #include "CombineFixture.h"
 #include "DocumentFixture.h"
 #include "datastore/Invariants.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Text.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
+#include "shell/ModalRunner.h"
 #include "shell/StandardIds.h"
 #include "support/PeerProgram.h"
-#include "shell/ModalRunner.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
@@ -53,6 +54,20 @@ protected:
     void OpenSurvey(const std::string& code, int caseNameVar = 1, int pretest = 1) {
         ASSERT_NO_FATAL_FAILURE(WriteSurvey(dir.Path(), code, caseNameVar, pretest));
         Open(survey);
+    }
+    // Step 1 proposes `pattern`, and the files it names become `cases` cases; the result is
+    // then given up.
+    void ProposedAndCombined(const std::string& pattern, int cases) {
+        CombineSheet w(doc);
+        EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(), pattern);
+        w.Next();
+        w.Next();
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        EXPECT_TRUE(
+            Text(w, CombinePage2::kSummaryId)
+                .startsWith(QString::fromStdString(CFormat("Number of Cases:  %d\n", cases))));
+        reporter.Script({MsgAnswer::Ok});
+        w.reject();
     }
     QString Text(CombineSheet& w, int id) {
         if (auto* l = qobject_cast<QLabel*>(ControlById(w.ActivePage(), id))) return l->text();
@@ -219,13 +234,17 @@ TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
 // A network folder typed with accents (a stored text) is looked in under its UTF-8 name.
 TEST_F(CombineSheetTest, AccentedSurveyNamesAndResponseFoldersCombineTheirResponses) {
     struct Row {
-        const char* file;       // UTF-8
-        char codeLetter;        // Windows-1252
+        const char* file;  // UTF-8
+        char codeLetter;   // Windows-1252
         const char* utf8Letter;
     };
     for (const Row& r : {Row{"\xC3\x89l\xC3\xA8ves.tb4", '\xC9', "\xC3\x89"},
-                         Row{"\xC3\x89" "cole.tb4", '\xC9', "\xC3\x89"},
-                         Row{"\xC3\x9C" "bung.tb4", '\xDC', "\xC3\x9C"}}) {
+                         Row{"\xC3\x89"
+                             "cole.tb4",
+                             '\xC9', "\xC3\x89"},
+                         Row{"\xC3\x9C"
+                             "bung.tb4",
+                             '\xDC', "\xC3\x9C"}}) {
         SCOPED_TRACE(r.file);
         OpenSurvey("");
         ui.answers = {dir / r.file};
@@ -239,40 +258,28 @@ TEST_F(CombineSheetTest, AccentedSurveyNamesAndResponseFoldersCombineTheirRespon
         WriteResponse(dir / "Temp" / (onDisk + "01.tbo"), Record("A", "1"));
         WriteResponse(dir / "Temp" / (onDisk + "02.tbo"), Record("B", "2"));
         WriteResponse(dir / "Temp" / ("X" + code.substr(1) + "03.tbo"), Record("C", "3"));
-        {
-            CombineSheet w(doc);
-            EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(),
-                      NormalizeSurveyFolder(dir.Path().string()) + "Temp" + sep + onDisk + "*.tbo");
-            w.Next();
-            w.Next();
-            ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
-            EXPECT_TRUE(Text(w, CombinePage2::kSummaryId).startsWith("Number of Cases:  2\n"));
-            reporter.Script({MsgAnswer::Ok});
-            w.reject();
-        }
+        ProposedAndCombined(
+            NormalizeSurveyFolder(dir.Path().string()) + "Temp" + sep + onDisk + "*.tbo", 2);
         doc.CloseDataSet();
         reporter.Clear();
         fs::remove_all(dir / "Temp");
     }
 
     // The network folder as the settings' Change box stores it.
-    const fs::path net = dir / "Donn\xC3\xA9" "es \xC3\xA9l\xC3\xA8ves" / "Antworten";
+    const fs::path net = dir /
+                         "Donn\xC3\xA9"
+                         "es \xC3\xA9l\xC3\xA8ves" /
+                         "Antworten";
     WriteResponse(net / "K3A7Q01.tbo", Record("A", "1"));
     ASSERT_NO_FATAL_FAILURE(WriteSurvey(dir.Path(), "K3A7Q", 1, 0));
     Open(survey);
     auto& settings = dynamic_cast<SurveySettings&>(*doc.surveySettings);
     settings.block.responseDestination = 0;
     settings.block.networkGiven = 1;
-    settings.block.networkDirectory =
-        Utf8ToCp1252(dir.Path().string()) + "/Donn\xE9" "es \xE9l\xE8ves/Antworten";
-    CombineSheet w(doc);
-    EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(), (net / "K3A7Q*.tbo").string());
-    w.Next();
-    w.Next();
-    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
-    EXPECT_TRUE(Text(w, CombinePage2::kSummaryId).startsWith("Number of Cases:  1\n"));
-    reporter.Script({MsgAnswer::Ok});
-    w.reject();
+    settings.block.networkDirectory = Utf8ToCp1252(dir.Path().string()) +
+                                      "/Donn\xE9"
+                                      "es \xE9l\xE8ves/Antworten";
+    ProposedAndCombined((net / "K3A7Q*.tbo").string(), 1);
 }
 
 // Questions added to the survey/test file after the responses came in: Step 2's Next stays on

@@ -19,7 +19,9 @@ namespace {
 
 std::string Slash(const fs::path& p) { return p.string() + "/"; }
 // A folder as the settings record it: in Windows-1252.
-std::string Recorded(const fs::path& p) { return Utf8ToCp1252(p.string()); }
+std::string Recorded(const fs::path& p) {
+    return Utf8ToCp1252(p.string());
+}
 
 TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
     ScratchDir dir;
@@ -43,13 +45,12 @@ TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
          false},
         {"moved: the recorded folder is gone", Recorded(dir / "Enquête ancienne") + "/",
          moved / "POLL.tb4", Slash(moved), true},
-        {"from another computer", "C:\\Sondages\\Enqu\xEAte\\", moved / "POLL.tb4",
-         Slash(moved), true},
+        {"from another computer", "C:\\Sondages\\Enqu\xEAte\\", moved / "POLL.tb4", Slash(moved),
+         true},
         {"the recorded name is a file now", Slash(dir / "plain"), dir / "copy" / "POLL.tb4",
          Slash(dir / "copy"), true},
         {"nothing recorded", "", moved / "POLL.tb4", "", false},
-        {"gone, and no file to go by", Slash(dir / "gone"), fs::path(), Slash(dir / "gone"),
-         false},
+        {"gone, and no file to go by", Slash(dir / "gone"), fs::path(), Slash(dir / "gone"), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

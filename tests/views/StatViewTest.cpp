@@ -3,8 +3,8 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "platform/qt/DrawTestSupport.h"
 #include "platform/RecordingReporter.h"
+#include "platform/qt/DrawTestSupport.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
 #include "platform/qt/ScreenMetrics.h"
@@ -187,7 +187,11 @@ TEST_F(StatViewTest, PrintsOnePageToPdfAndRestoresTheScreenLayout) {
 // back from the PDF: letters Windows-1252 holds (French, German) and letters it lacks (Polish).
 TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
     test::ScratchDir dir;
-    const std::string folders = "Donn\xC3\xA9" "es \xC3\xA9l\xC3\xA8ves/K\xC3\xBC" "che \xC5\x81\xC3\xB3" "d\xC5\xBA";
+    const std::string folders =
+        "Donn\xC3\xA9"
+        "es \xC3\xA9l\xC3\xA8ves/K\xC3\xBC"
+        "che \xC5\x81\xC3\xB3"
+        "d\xC5\xBA";
     doc.filePath = dir / folders / "r\xC3\xA9sultats.tb4";
     const fs::path pdf = dir / "graph.pdf";
     PdfPrintSetup setup(pdf);

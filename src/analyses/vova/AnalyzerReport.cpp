@@ -110,8 +110,8 @@ std::string AnalyzerSavedText(AnalyzerData& d, const std::filesystem::path& data
     else
         views.push_back(current);
     std::string out =
-        "Data File:  " +
-        (dataFile.empty() ? std::string("(new file)") : TextFromPath(dataFile)) + "\r\n\r\n";
+        "Data File:  " + (dataFile.empty() ? std::string("(new file)") : TextFromPath(dataFile)) +
+        "\r\n\r\n";
     for (std::size_t n = 0; n < views.size(); ++n) {
         const int v = views[n];
         if (v >= 0)

@@ -5,8 +5,8 @@
 #include "datastore/StoreIo.h"
 #include "datastore/StructureCheck.h"
 #include "fileops/tb3/Tb3Steps.h"
-#include "shell/HeaderCheck.h"
 #include "platform/Text.h"
+#include "shell/HeaderCheck.h"
 
 namespace tb {
 

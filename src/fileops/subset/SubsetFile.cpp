@@ -638,7 +638,8 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
             // Another subset's map may have this name.
             std::error_code ec;
             if (std::filesystem::exists(std::filesystem::symlink_status(mapPath, ec)) &&
-                !CurrentReporter().AskYesNo(Formatted(subsetmsg::kReplaceMap, PathShown(mapPath.filename()))))
+                !CurrentReporter().AskYesNo(
+                    Formatted(subsetmsg::kReplaceMap, PathShown(mapPath.filename()))))
                 continue;
             break;
         }

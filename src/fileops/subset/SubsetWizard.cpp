@@ -278,8 +278,8 @@ void SubsetPage0::OnSetActive() {
         combo_->Control().RemoveAll();
         block.matrix.conditions = 0;
         const fs::path& path = wizard_.Document().filePath;
-        fileLine_->setText(FromMessageText(
-            SubsetFileLine(path, f.header.NumCases(), f.header.NumVars())));
+        fileLine_->setText(
+            FromMessageText(SubsetFileLine(path, f.header.NumCases(), f.header.NumVars())));
     }
     SubsetSheet& engine = wizard_.Engine();
     engine.createMap = engine.rescaleMap = f.header.MapAttached() != 0;

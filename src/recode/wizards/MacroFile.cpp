@@ -6,11 +6,11 @@
 
 #include "datastore/Bytes.h"
 #include "platform/BinFile.h"
-#include "platform/Reporter.h"
 #include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
-#include "settings/Folders.h"
+#include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "settings/Folders.h"
 
 namespace tb {
 

@@ -5,11 +5,11 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <QDir>
 #include <QTest>
 #include <cstring>
 #include <fstream>
@@ -481,7 +481,8 @@ namespace {
 // The names directly in `folder`, as the file system spells them.
 std::vector<std::string> NamesIn(const fs::path& folder) {
     std::vector<std::string> out;
-    for (const auto& e : fs::directory_iterator(folder)) out.push_back(e.path().filename().string());
+    for (const auto& e : fs::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
     std::sort(out.begin(), out.end());
     return out;
 }
@@ -502,9 +503,16 @@ TEST_F(FileSurveyPagesTest, AccentedProjectFoldersAreMadeUnderTheirNamesAndServe
     };
     const std::vector<Row> rows = {
         {"Voyage d'\xC3\xA9tude", "Voyage d'\xE9tude", "Ch\xC3\xA2teau.bmp", "Ch\xE2teau.bmp"},
-        {"Ausflug K\xC3\xB6ln", "Ausflug K\xF6ln", "K\xC3\xBC" "che.bmp", "K\xFC" "che.bmp"},
-        {"Excursi\xC3\xB3n ni\xC3\xB1os", "Excursi\xF3n ni\xF1os", "Se\xC3\xB1" "al.bmp",
-         "Se\xF1" "al.bmp"},
+        {"Ausflug K\xC3\xB6ln", "Ausflug K\xF6ln",
+         "K\xC3\xBC"
+         "che.bmp",
+         "K\xFC"
+         "che.bmp"},
+        {"Excursi\xC3\xB3n ni\xC3\xB1os", "Excursi\xF3n ni\xF1os",
+         "Se\xC3\xB1"
+         "al.bmp",
+         "Se\xF1"
+         "al.bmp"},
     };
     for (const Row& r : rows) {
         SCOPED_TRACE(r.typed);
@@ -576,7 +584,9 @@ TEST_F(FileSurveyPagesTest, AccentedProjectFoldersAreMadeUnderTheirNamesAndServe
     Control(kSurveyTest)->click();
     sheet->Next();
     ASSERT_EQ(PageId(), kSurveyPage);
-    Control<QLineEdit>(kProjectFolder)->setText(QString::fromUtf8("Wycieczka \xC5\x81\xC3\xB3" "d\xC5\xBA"));
+    Control<QLineEdit>(kProjectFolder)
+        ->setText(QString::fromUtf8("Wycieczka \xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA"));
     sheet->Next();
     EXPECT_EQ(PageId(), kSurveyPage);
     EXPECT_EQ(reporter.Last(), UnstorableLettersMessage({0x141, 0x17A}));

@@ -113,15 +113,23 @@ TEST_F(WizardEventsTest, EachPassCopiesTheHighlightedFileAndDiscardRemovesTheCop
 // when the page opens again, and found by that name once attached. A file whose name the
 // header cannot spell is not offered: attached, it would name no file.
 TEST_F(WizardEventsTest, AccentedCopyNamesMakeUtf8FilesListedAsTyped) {
-    const std::string typed = "K\xFC" "che";       // Windows-1252, as the box stores it
-    const std::string disk = "K\xC3\xBC" "che.evt";  // UTF-8
+    const std::string typed =
+        "K\xFC"
+        "che";  // Windows-1252, as the box stores it
+    const std::string disk =
+        "K\xC3\xBC"
+        "che.evt";  // UTF-8
     ASSERT_EQ(CheckEventCopyName(typed), std::optional<std::string>(typed)) << reporter.Last();
     WizardEventCopy copy;
     ASSERT_TRUE(copy.Make(Shipped("HISTORY"), typed)) << reporter.Last();
     EXPECT_EQ(Bytes(UserEventFolder() / disk), Bytes(Shipped("HISTORY")));
-    EXPECT_FALSE(fs::exists(UserEventFolder() / ("K\xFC" "che.evt")));
+    EXPECT_FALSE(fs::exists(UserEventFolder() / ("K\xFC"
+                                                 "che.evt")));
     test::MakeEventFile(ProgramEventFolder() / "\xC3\x88re.evt", kDateYear, {});
-    test::MakeEventFile(UserEventFolder() / "\xC5\x81\xC3\xB3" "d\xC5\xBA.evt", kDateYear, {});
+    test::MakeEventFile(UserEventFolder() /
+                            "\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA.evt",
+                        kDateYear, {});
     std::vector<std::string> names;
     for (const EventFileEntry& e : ListEventFiles(kDateYear)) names.push_back(e.name);
     EXPECT_EQ(names, (std::vector<std::string>{"EMPTY", "HISTORY", typed, "WARS", "\xC8re"}));
