@@ -149,5 +149,68 @@ void BM_ImportLongMarkRun(benchmark::State& state) {
 }
 BENCHMARK(BM_ImportLongMarkRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Step 1 (ExamineSource: the file read, its separator, its doubts and its first lines weighed)
+// on wide files: a data frame with a text index and numbered columns, as pandas' to_csv()
+// writes it (`,0,1,...` over `r1,0.25,...`), the same numbers without a names line, and a
+// plain file of about as many bytes (ten columns under names, many rows). Its cost grows with
+// the fields of the file, not with the square of the columns: the wide files take a few times
+// the plain one.
+enum class WideShape { TextIndex = 0, NoNames = 1, Plain = 2 };
+
+std::string WideValue(long r, long c) {
+    const long v = (r * 7919 + c * 104729) % 100003;
+    return std::to_string(v % 1000) + "." + std::to_string(v % 97);
+}
+
+std::filesystem::path WriteWide(long columns, WideShape shape) {
+    constexpr long kRows = 100;
+    const auto path = std::filesystem::temp_directory_path() /
+                      ("tabulor-bench-wide-" + std::to_string(::getpid()) + ".csv");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::string line;
+    if (shape == WideShape::Plain) {
+        // As many values as the wide files, ten a row.
+        out << "id,a,b,c,d,e,f,g,h,i\n";
+        for (long r = 0; r < kRows * columns / 10; ++r) {
+            line = std::to_string(r + 1);
+            for (long c = 1; c < 10; ++c) line += "," + WideValue(r, c);
+            out << line << "\n";
+        }
+        return path;
+    }
+    if (shape == WideShape::TextIndex) {
+        line.clear();
+        for (long c = 0; c < columns; ++c) line += "," + std::to_string(c);
+        out << line << "\n";
+    }
+    for (long r = 0; r < kRows; ++r) {
+        line = shape == WideShape::TextIndex ? "row" + std::to_string(r + 1) : WideValue(r, 0);
+        for (long c = 1; c <= columns; ++c) line += "," + WideValue(r, c);
+        out << line << "\n";
+    }
+    return path;
+}
+
+void BM_StepOneWide(benchmark::State& state) {
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    const auto shape = static_cast<WideShape>(state.range(1));
+    const auto path = WriteWide(state.range(0), shape);
+    for (auto _ : state) {
+        AsciiSheet sheet;
+        sheet.sourcePath = path;
+        if (sheet.ExamineSource() != 1 || sheet.commaFlag != 1)
+            state.SkipWithError("Step 1 failed");
+        benchmark::DoNotOptimize(sheet.namesNote);
+    }
+    state.SetBytesProcessed(state.iterations() *
+                            static_cast<std::int64_t>(std::filesystem::file_size(path)));
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_StepOneWide)
+    ->ArgNames({"columns", "shape"})
+    ->ArgsProduct({{16000, 32000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
+
 }  // namespace
 }  // namespace tb

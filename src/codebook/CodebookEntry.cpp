@@ -98,7 +98,7 @@ std::string CodebookTableText(const CodebookTable& table) {
         for (int c = 0; c < table.cols; ++c) grid.SetCellText(c, r, table.Cell(c, r));
     }
     std::string out;
-    AppendOutputText(grid, {table.cols - 1, table.rows - 1}, 1, false, out);
+    AppendOutputText(grid, {table.cols - 1, table.rows - 1}, 1, false, 0, out);
     return out;
 }
 

@@ -1,6 +1,7 @@
 #include "entry/CUGDataView.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPrinter>
 #include <QTimer>
@@ -52,8 +53,10 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
     if (!message.empty()) CurrentReporter().Message(message);
     if (blockWriting_) return 0;  // a pasted field is simply not written
     // The cell stays in edit with the refused text, for the user to mend.
+    editRefused_ = true;
     const std::string kept = tooLong ? std::string() : text;
     QTimer::singleShot(0, this, [this, col, row, kept, tooLong] {
+        editRefused_ = false;
         if (StartEditAt(col, row, 0) != 0 || !Editor()) return;
         Editor()->setText(FromCp1252(kept));
         if (tooLong) opened_ = OpenedAnswer{col, row, kept};  // emptied, not typed
@@ -64,6 +67,7 @@ int DataGrid::CheckEditText(int col, int row, std::string& text) {
 void DataGrid::RowsPastEnd(int /*rowCount*/, int /*wanted*/, int /*sourceAnswer*/) {}
 
 int DataGrid::EditStarting(int col, int row, GridEditCtrl* /*editor*/) {
+    editRefused_ = false;
     if (source_.ReadOnlyColumn(col)) return 0;
     if (row >= task_.state.rows && !(task_.state.caseMode == 0 && row == task_.state.rows))
         return 0;
@@ -87,21 +91,54 @@ void DataGrid::CellWriting(int col, int row, GridCell& cell) {
 }
 
 int DataGrid::EditMoveNext(int col, int row, int& nextCol, int& nextRow) {
-    const int cols = GetNumberCols();
-    const bool forward = nextRow > row || (nextRow == row && nextCol > col);
-    if (!forward || cols <= 0) return 1;
-    int c = nextCol, r = nextRow;
-    for (int guard = 0; guard < cols; ++guard) {
-        if (c >= cols) {
-            c = 0;
-            ++r;
-        }
-        if (!source_.ReadOnlyColumn(c)) break;
-        ++c;
+    // A refused value keeps its cell: the edit opens there again with the text to mend.
+    if (editRefused_) {
+        editRefused_ = false;
+        return 0;
     }
-    nextCol = c < cols ? c : nextCol;
-    nextRow = r;
+    if (GetNumberCols() <= 0) return 1;
+    const PanelMove move = NextGridCell(col, row, nextCol, nextRow, Room());
+    if (move.lastCase) {
+        SayLastCase();
+        return 0;
+    }
+    nextCol = move.col;
+    nextRow = move.row;
     return 1;
+}
+
+PanelRoom DataGrid::Room() {
+    const EntryState& s = task_.state;
+    std::vector<bool> readOnly(s.variables.size());
+    if (!s.listing)
+        for (std::size_t c = 0; c < readOnly.size(); ++c)
+            readOnly[c] = source_.ReadOnlyColumn(static_cast<int>(c));
+    return MakePanelRoom(std::move(readOnly), s.rows, s.listing ? 1 : s.caseMode);
+}
+
+void DataGrid::SayLastCase() {
+    const EntryState& s = task_.state;
+    if (!s.listing)
+        CurrentReporter().Message(LastCaseMessage(s.caseMode, s.mapOrTime != 0, s.survey != 0));
+}
+
+bool DataGrid::EditTyped() {
+    const QLineEdit* editor = Editor();
+    return editor && !opened_.Untyped(State().editCol, State().editRow, ToCp1252(editor->text()));
+}
+
+bool DataGrid::event(QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        const auto* k = static_cast<QKeyEvent*>(e);
+        const bool tab = k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab;
+        if (tab && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            const bool back = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+            if ((!Editor() || EndEdit(true)) && GetCurrentCol() >= 0 && GetCurrentRow() >= 0)
+                StepCurrentCell(back ? -1 : 1, 0);
+            return true;
+        }
+    }
+    return GridCtrl::event(e);
 }
 
 void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
@@ -646,6 +683,10 @@ void CUGDataView::FinishEdit() {
     OnUpdate();
 }
 
+bool CUGDataView::EntryPending() {
+    return grid_->EditTyped();
+}
+
 bool CUGDataView::LeavePanel() {
     FinishEdit();
     if (left_) return true;
@@ -747,6 +788,12 @@ bool CUGDataView::OnUpdateCommand(int id, CommandState& state) {
             return true;
         case kCmdEditCaseName:
             state.enabled = !s.listing && s.caseNameVar > 0;
+            return true;
+        case kCmdFileSave:
+            // A value being typed is a change to save: Save writes it first. Otherwise the
+            // document answers.
+            if (s.listing || !EntryPending()) return false;
+            state.enabled = true;
             return true;
         default:
             return false;

@@ -10,6 +10,7 @@
 
 #include "entry/DataEntrySource.h"
 #include "entry/EntryCells.h"
+#include "entry/QuestionPanel.h"
 #include "grid/GridCtrl.h"
 #include "shell/PanelView.h"
 
@@ -36,7 +37,8 @@ public:
     int EditStarting(int col, int row, GridEditCtrl* editor) override;
     int EditEnding(int col, int row, GridEditCtrl* editor) override;
     void CellWriting(int col, int row, GridCell& cell) override;
-    // A move on after an edit passes over the columns that take no typed values.
+    // A move on after an edit passes over the columns that take no typed values; at the last
+    // case of a run that adds none the cursor stays, and the user is told why.
     int EditMoveNext(int col, int row, int& nextCol, int& nextRow) override;
     void CharTyped(int& ch, int typeResult) override;
     void CellClicked(int col, int row, int button, const GridRect& rect, GridPoint point,
@@ -72,6 +74,18 @@ public:
     std::function<void(int kind)> onSelChange;
     // Whether the clipboard text could be pasted at the current cell (no message, no change).
     bool PasteFits();
+    // The run's columns that take typing and its rows, for the cursor's moves (a listing is
+    // read through every cell).
+    PanelRoom Room();
+    // Why the cursor stays at the last case (nothing in a listing).
+    void SayLastCase();
+    // An edit is open whose text was typed (not yet written).
+    bool EditTyped();
+
+protected:
+    // Tab and Shift+Tab move the cursor to the next or previous cell, as from an edit, also
+    // while no cell is being edited: in the entry grid they never take the keys away.
+    bool event(QEvent* e) override;
 
 private:
     struct UndoRecord {
@@ -99,8 +113,9 @@ private:
     UndoRecord pending_;
     int selKind_ = 1;
     bool editEnding_ = false;  // the next write is the edit's own
-    bool blockWriting_ = false;
-    bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)  // a paste or undo writes: refused fields open no edit
+    bool blockWriting_ = false;  // a paste or undo writes: refused fields open no edit
+    bool addingCases_ = false;  // a cell change is adding cases (its own moves pass)
+    bool editRefused_ = false;  // the edit just ended was refused: it opens again, in place
 };
 
 class CUGDataView : public QWidget, public PanelView {
@@ -118,6 +133,8 @@ public:
 
     // Writes the cell being edited, if any.
     virtual void FinishEdit();
+    // A typed value is waiting to be written (Save has it to write).
+    virtual bool EntryPending();
     // Prints the selected block, or every row and column (with headings).
     int Print();
     DataGrid* Grid() const { return grid_; }

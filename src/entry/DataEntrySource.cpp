@@ -193,8 +193,10 @@ int DataEntrySource::SetCell(int col, int row, const GridCell& cell) {
     lastRefused_ = false;
     if (onWrite) onWrite();
     if (onColumnWritten) onColumnWritten(col);
-    // A committed new case: one more row for the next.
-    if (GridCore* g = Grid(); g && !s_.listing && s_.caseMode != 2 && g->GetNumberRows() < s_.rows + 1)
+    // A committed new case of a next-case run: one more row for the next. Other runs show
+    // their cases only.
+    GridCore* g = Grid();
+    if (g && !s_.listing && s_.caseMode == 0 && g->GetNumberRows() < s_.rows + 1)
         g->SetNumberRows(s_.rows + 1, 1);
     return 0;
 }
@@ -224,7 +226,8 @@ int DataEntrySource::DeleteRow(int row) {
 
 int DataEntrySource::RowsNeeded(int rowCount, int wanted, int& out) {
     out = 0;
-    if (s_.listing || s_.caseMode == 2 || s_.mapOrTime) return -1;
+    // Only a next-case run adds cases by moving past its rows.
+    if (s_.listing || s_.caseMode != 0 || s_.mapOrTime) return -1;
     // A row is always there for the next case; moving further asks first.
     if (wanted > 1 && !CurrentReporter().AskYesNo(kAddCasesQuestion)) return 0;
     for (int k = 0; k < wanted; ++k) {

@@ -228,6 +228,12 @@ bool QuestionEntry::event(QEvent* e) {
     return QWidget::event(e);
 }
 
+bool QuestionEntry::OnUpdateCommand(int id, CommandState& state) {
+    if (id != kCmdFileSave || !started_ || task_.state.listing || !run_.Dirty()) return false;
+    state.enabled = true;
+    return true;
+}
+
 bool QuestionEntry::OnPrivateMessage(int id, std::intptr_t /*arg*/) {
     if (id != kMsgEntryNextField) return false;
     if (spellControl_ && spell_->isChecked() && shown_.info.kind == 9 && !task_.state.listing) {

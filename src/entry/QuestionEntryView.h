@@ -39,6 +39,8 @@ public:
     void StayOnPanel() override;
     void OnBarNotify(int controlId, BarNotify code, int value) override;
     bool OnPrivateMessage(int id, std::intptr_t arg) override;
+    // Save is there for an answer being typed: it writes it first.
+    bool OnUpdateCommand(int id, CommandState& state) override;
 
     // Writes a typed answer, validated, without moving (Save, leaving). False when refused.
     bool CommitPending();

@@ -144,6 +144,10 @@ void CUGQuesView::FinishEdit() {
     CUGDataView::FinishEdit();
 }
 
+bool CUGQuesView::EntryPending() {
+    return pending_ || listTouched_ || CUGDataView::EntryPending();
+}
+
 void CUGQuesView::OnSelChange(int kind) {
     // Leaving a cell writes its answer; a refused one leaves the stored value as it was.
     if (pending_ || listTouched_) CommitPanel();
@@ -333,11 +337,13 @@ void CUGQuesView::CommitAndMove(int direction) {
     DataGrid* g = Grid();
     const int col = g->GetCurrentCol(), row = g->GetCurrentRow();
     if (col < 0 || row < 0) return;
-    std::vector<bool> readOnly(s.variables.size());
-    for (std::size_t c = 0; c < readOnly.size(); ++c)
-        readOnly[c] = Source().ReadOnlyColumn(static_cast<int>(c));
-    const PanelMove move = NextPanelCell(
-        col, row, direction, MakePanelRoom(std::move(readOnly), s.rows, s.listing ? 1 : s.caseMode));
+    const PanelMove move = NextPanelCell(col, row, direction, g->Room());
+    if (move.lastCase) {
+        // The answer is kept; the question stays, and the user is told why.
+        g->SayLastCase();
+        Fill(1);
+        return;
+    }
     if (move.appendCase) {
         // The case left behind is kept, empty or not, and the next one follows it.
         if (s.rows > f.header.NumCases() && row == s.rows - 1) {

@@ -44,6 +44,7 @@ public:
     bool OnUpdateCommand(int id, CommandState& state) override;
     // Writes the pending panel answer (validated) and any cell being edited.
     void FinishEdit() override;
+    bool EntryPending() override;
 
     DialogBar* QuestionBar() const { return bar_; }
     // The edit now in use (null while the list is shown).

@@ -186,7 +186,7 @@ PanelMove NextPanelCell(int col, int row, int direction, const PanelRoom& room) 
             m.appendCase = true;
             return m;
         } else {
-            m.col = room.lastEditable;
+            return PanelMove{col, row, false, true};
         }
     }
     while (readOnly(m.col) && m.col < room.lastEditable) ++m.col;
@@ -195,6 +195,23 @@ PanelMove NextPanelCell(int col, int row, int direction, const PanelRoom& room) 
         m.row = std::min(m.row, std::max(0, room.rows - 1));
     }
     return m;
+}
+
+PanelMove NextGridCell(int col, int row, int nextCol, int nextRow, const PanelRoom& room) {
+    if (nextCol != col || nextRow == row) {
+        const bool back = nextRow < row || (nextRow == row && nextCol < col);
+        return NextPanelCell(col, row, back ? -1 : 0, room);
+    }
+    if (nextRow < 0) return PanelMove{col, row};
+    if (nextRow < room.rows) return PanelMove{col, nextRow};
+    if (room.caseMode == 0) return PanelMove{col, nextRow, true};
+    return PanelMove{col, row, false, true};
+}
+
+const char* LastCaseMessage(int caseMode, bool mapOrTime, bool survey) {
+    if (survey) return kLastCaseMasterMessage;
+    if (mapOrTime) return kLastCaseMapMessage;
+    return caseMode == 2 ? kLastListedCaseMessage : kLastCaseMessage;
 }
 
 }  // namespace tb

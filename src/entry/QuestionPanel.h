@@ -1,7 +1,7 @@
 // What the question forms show and decide, without windows: the category list of a coded
 // question and which item stands for a value, the prompts with the allowed range, typing
 // limits, the refusal of a number too long for its field, and where the cursor of the
-// question panel goes when an answer is committed.
+// question panel and of the entry grid goes when an answer is committed or Tab is pressed.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +23,16 @@ inline constexpr char kTooLongNumberMessage[] =
 inline constexpr char kOutOfRangeMessage[] = "Value is out of range.";
 inline constexpr char kTextPrompt[] = "Type your answer and press [Enter].";
 inline constexpr char kCaseCompleteQuestion[] = "Data entry for this case is complete. Continue?";
+// Said when a move would leave the last case of a run that adds no cases: the cursor stays.
+inline constexpr char kLastCaseMessage[] =
+    "This is the last case. New cases are added in Next Case mode (Change Variables).";
+inline constexpr char kLastListedCaseMessage[] =
+    "This is the last of the cases chosen. New cases are added in Next Case mode (Change "
+    "Variables).";
+inline constexpr char kLastCaseMapMessage[] =
+    "This is the last case. No cases are added to a file with a map or a time series.";
+inline constexpr char kLastCaseMasterMessage[] =
+    "This is the last case. No cases are added by typing in a survey or test master.";
 
 struct CategoryItem {
     std::string text;
@@ -82,11 +92,20 @@ struct PanelMove {
     int col = 0;
     int row = 0;
     bool appendCase = false;  // a new case is to be added; the cursor goes to its first column
+    bool lastCase = false;    // the move would leave the last case of a run that adds none:
+                              // the cursor stays where it is
 };
 // The room of a grid with these read-only columns: its first and last editable columns (the
 // first editable is the last column, and the last the first editable, when none is).
 PanelRoom MakePanelRoom(std::vector<bool> readOnly, int rows, int caseMode);
 // direction -1 back, 0 forward.
 PanelMove NextPanelCell(int col, int row, int direction, const PanelRoom& room);
+// The entry grid's cursor after Tab, Shift+Tab, Return or an arrow key from (col, row), given
+// the cell the grid proposes (a column step wrapped onto the next or previous row, a row step
+// not held to the grid's rows): column steps as NextPanelCell; a row step past the last case
+// adds a case in next-case mode and keeps the cursor otherwise.
+PanelMove NextGridCell(int col, int row, int nextCol, int nextRow, const PanelRoom& room);
+// Why the cursor stays at the last case: which run, which file.
+const char* LastCaseMessage(int caseMode, bool mapOrTime, bool survey);
 
 }  // namespace tb

@@ -121,6 +121,11 @@ public:
     int StartEdit() { return StartEditWithKey(0); }
     int StartEditWithKey(int ch);
     int StartEditAt(int col, int row, int ch);
+    // Moves the current cell as Tab, Return or an arrow of an edit does: a column step wraps
+    // onto the next or previous row, and EditMoveNext is told the cell proposed (its row not
+    // yet held to the table) and may change it or keep the cursor (1).
+    int StepCurrentCell(int colStep, int rowStep);
+    // StepCurrentCell, then an edit of the cell reached (the editor closed when kept).
     int ContinueEdit(int colStep, int rowStep);
     // The checks every new text of a cell passes, typed or pasted: the cell as displayed must
     // be editable (not read-only, a type that edits), the text is conformed to its mask and cut
@@ -270,6 +275,7 @@ private:
     int PageRightFrom(int col) const;
     int PageDownTop() const;
     int PageRightLeft() const;
+    void WrapColumn(int& col, int& row) const;
     void WrapAndClamp(int& col, int& row) const;
     int CopyOrCut(bool cut);
     bool WritePastedField(int col, int row, std::string_view field);

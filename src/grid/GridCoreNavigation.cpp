@@ -315,7 +315,7 @@ void GridCore::ProcessCellChange() {
     s_.prevLeftCol = s_.leftCol;
 }
 
-void GridCore::WrapAndClamp(int& col, int& row) const {
+void GridCore::WrapColumn(int& col, int& row) const {
     if (col > s_.numCols - 1) {
         col = 0;
         ++row;
@@ -323,19 +323,29 @@ void GridCore::WrapAndClamp(int& col, int& row) const {
         col = std::max(s_.numCols - 1, 0);
         --row;
     }
+}
+
+void GridCore::WrapAndClamp(int& col, int& row) const {
+    WrapColumn(col, row);
     row = std::clamp(row, 0, std::max(s_.numRows - 1, 0));
 }
 
-int GridCore::ContinueEdit(int colStep, int rowStep) {
-    int col = s_.editCol + colStep;
-    int row = s_.editRow + rowStep;
+int GridCore::StepCurrentCell(int colStep, int rowStep) {
+    int col = s_.currentCol + colStep;
+    int row = s_.currentRow + rowStep;
+    // The owner sees a row past either end as such: it may add one there, or say why not.
+    WrapColumn(col, row);
+    if (EditMoveNext(s_.currentCol, s_.currentRow, col, row) == 0) return 1;
     WrapAndClamp(col, row);
-    if (EditMoveNext(s_.currentCol, s_.currentRow, col, row) == 0) {
+    GotoCell(col, row);
+    return 0;
+}
+
+int GridCore::ContinueEdit(int colStep, int rowStep) {
+    if (StepCurrentCell(colStep, rowStep) != 0) {
         host_->CloseEditor();
         return 1;
     }
-    WrapAndClamp(col, row);
-    GotoCell(col, row);
     return StartEdit();
 }
 

@@ -182,8 +182,9 @@ int OutputGrid::HighlightRows(int first, int count, int on) {
     return 0;
 }
 
-void OutputGrid::AppendText(std::string& dest, int rich) {
-    exportWidth = AppendOutputText(*this, Extent(), linesPerRow, rich != 0, dest).exportWidth;
+void OutputGrid::AppendText(std::string& dest, int rich, int richPoints) {
+    exportWidth =
+        AppendOutputText(*this, Extent(), linesPerRow, rich != 0, richPoints, dest).exportWidth;
 }
 
 void OutputGrid::SetAxisTitles(std::string_view column, std::string_view row) {

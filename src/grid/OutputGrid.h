@@ -53,8 +53,9 @@ public:
                         int style);
     int HighlightColumns(int first, int count, int on);
     int HighlightRows(int first, int count, int on);
-    // Appends the whole table as tab-separated text (CR LF lines) or as rich text.
-    void AppendText(std::string& dest, int rich);
+    // Appends the whole table as tab-separated text (CR LF lines) or as a rich-text table in
+    // a font of `richPoints`.
+    void AppendText(std::string& dest, int rich, int richPoints);
     // Both titles, each cut to kAxisTitleLength characters; `hasAxisTitles` stays as it is.
     void SetAxisTitles(std::string_view column, std::string_view row);
 

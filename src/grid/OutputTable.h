@@ -77,11 +77,14 @@ void SetOutputRangeTextColor(GridCore& grid, int col1, int row1, int col2, int r
 void SetOutputBlockBorders(GridCore& grid, int col1, int row1, int col2, int row2, int blockCols,
                            int blockRows, int style);
 
-// The export's lines of one table, plain text or rich text; appended to `dest`.
+// The export's lines of one table, plain text or rich text; appended to `dest`. Plain text
+// is tab-separated lines. Rich text is a table of rows and cells in the copy's font of
+// `richPoints` (see RichTable.h): a count cell's stars stand in a cell of their own and its
+// count line is a row of its own.
 struct OutputExport {
     int exportWidth = 0;  // widest data-cell line, found by the measuring pass
 };
 OutputExport AppendOutputText(GridCore& grid, OutputTableExtent table, int linesPerRow, bool rich,
-                              std::string& dest);
+                              int richPoints, std::string& dest);
 
 }  // namespace tb

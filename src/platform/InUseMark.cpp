@@ -198,7 +198,9 @@ InUseMark::InUseMark(InUseMark&& other) noexcept
       path_(std::move(other.path_)),
       identity_(std::move(other.identity_)),
       newFile_(std::move(other.newFile_)),
-      newStamp_(other.newStamp_) {
+      newStamp_(other.newStamp_),
+      waiting_(other.waiting_) {
+    other.waiting_ = {};
     other.path_.fd = other.identity_.fd = other.newFile_.fd = -1;
 }
 
@@ -211,6 +213,8 @@ InUseMark& InUseMark::operator=(InUseMark&& other) noexcept {
         identity_ = std::move(other.identity_);
         newFile_ = std::move(other.newFile_);
         newStamp_ = other.newStamp_;
+        waiting_ = other.waiting_;
+        other.waiting_ = {};
         other.path_.fd = other.identity_.fd = other.newFile_.fd = -1;
     }
     return *this;
@@ -334,6 +338,7 @@ void InUseMark::DropNewFile() {
 void InUseMark::FileReplaced() {
     if (!Held()) return;
     Step(MarkStep::Replaced);
+    waiting_ = {};
     Lock taken = newFile_;
     const FileStamp marked = newStamp_;
     newFile_.fd = -1;
@@ -353,9 +358,13 @@ void InUseMark::FileReplaced() {
         // once this one is held, so that the holder is never left without one.
         Unlock(taken);
         const fs::path folder = InUseMarkFolder();
-        if (folder.empty() ||
-            LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held)
+        if (folder.empty()) return;
+        if (LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held) {
+            // Another program's mark of an earlier file with this number (an outdated one, or
+            // it would have stopped the save): taken once that program lets go of it.
+            waiting_ = file;
             return;
+        }
         Step(MarkStep::NewFileMarked);
     }
     Unlock(identity_);
@@ -367,7 +376,27 @@ void InUseMark::FileReplaced() {
     Step(MarkStep::OldLetGo);
 }
 
+bool InUseMark::TakeWaitingFileMark() {
+    if (!waiting_.present) return true;
+    const FileStamp file = Held() ? StampOf(canonical_) : FileStamp{};
+    // Replaced or gone since: no longer the file saved, which is all this mark is for.
+    if (!file.regular || file.dev != waiting_.dev || file.ino != waiting_.ino) {
+        waiting_ = {};
+        return true;
+    }
+    const fs::path folder = InUseMarkFolder();
+    Lock taken;
+    if (folder.empty() || LockMarkFile(folder / IdentityMarkName(file), taken, &file) != Take::Held)
+        return false;
+    Unlock(identity_);
+    identity_ = taken;
+    MarkIdentity(file);
+    waiting_ = {};
+    return true;
+}
+
 void InUseMark::Release() {
+    waiting_ = {};
     DropNewFile();
     Unlock(identity_);
     Unlock(path_);

@@ -58,6 +58,12 @@ public:
     // now), keeps its mark and the old one's is let go; a file kept is marked as it stands now.
     // The old mark is let go only once the new one is held.
     void FileReplaced();
+    // A save's file put in without its file mark, because another program still held a mark
+    // under its number that outlived the file it was taken for: the mark is taken now if that
+    // one has let go. True when nothing is left waiting (the data set's file marked, or no
+    // longer the file saved).
+    bool TakeWaitingFileMark();
+    bool FileMarkWaiting() const { return waiting_.present; }
     void Release();
 
     bool Held() const { return path_.fd >= 0; }
@@ -86,6 +92,7 @@ private:
     Lock identity_;
     Lock newFile_;        // a save's new file, until it replaces the data set or is dropped
     FileStamp newStamp_;  // that file as it was marked
+    FileStamp waiting_;   // the file a save put in whose file mark could not be had yet
 };
 
 // The canonical form of a path that may not exist yet: links of its existing part followed.

@@ -179,6 +179,9 @@ bool CTabulorDoc::OnCommand(int id, std::intptr_t arg) {
 
 bool CTabulorDoc::OnUpdateCommand(int id, CommandState& state) {
     if (id != kCmdFileSave && id != kCmdFileSaveAs) return false;
+    // Asked after every command and menu: a file mark the last save could not have yet (an
+    // outdated mark of another program on its number) is taken as soon as it is free.
+    if (inUseMark_.FileMarkWaiting()) inUseMark_.TakeWaitingFileMark();
     // Save has something to do only after a change; Save As whenever a file is open.
     state.enabled = dataSet.open != 0 && (id == kCmdFileSaveAs || IsModified());
     return true;

@@ -15,6 +15,10 @@ class CTabulorDoc;
 struct SurveyFolderChoice {
     std::string folder;  // as the file system names it (UTF-8), ending in a separator; empty: none
     bool moved = false;  // the recorded folder is gone and the data set's folder stands in
+    // The recorded folder is there, but the data set is not in it (a copy beside the survey,
+    // or a survey moved where another has since taken the old folder's name): the data set's
+    // own folder, ending in a separator, which the recorded one is used instead of.
+    std::string elsewhere;
 };
 
 // The recorded folder while it exists as a folder (a copy beside it, on the same computer,
@@ -26,10 +30,18 @@ SurveyFolderChoice ChooseSurveyFolder(std::string_view recorded,
 // What the user is told when the recorded folder is gone: `recorded` as the record keeps it,
 // `used` as the file system names it.
 std::string SurveyFolderMovedText(std::string_view recorded, std::string_view used);
+// What the user is told when the recorded folder is used for a data set kept elsewhere.
+std::string SurveyFolderElsewhereText(std::string_view recorded, std::string_view own);
 inline constexpr char kSurveyFolderMovedCaption[] = "Survey Folder";
 
+// A survey data set in `folder` other than the one at `dataSet` (another survey's master, or
+// the survey a copy was made from); empty when there is none. Its files are that survey's.
+std::filesystem::path OtherSurveyIn(const std::filesystem::path& folder,
+                                    const std::filesystem::path& dataSet);
+
 // The survey folder of the open document (empty when it has no survey settings). When the
-// recorded folder is gone, the user is told so the first time in each opening of the file.
+// recorded folder is gone, or is not the data set's own, the user is told so the first time in
+// each opening of the file.
 std::string SurveyFolderOf(CTabulorDoc& doc);
 
 }  // namespace tb

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/TypedText.h"
 
 namespace tb {
@@ -22,7 +23,7 @@ bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, 
         inside = !rel.empty() && *rel.begin() != ".." && rel != ".";
     }
     if (!inside) {
-        reporter.Message(kGraphicOutsideMessage);
+        reporter.Message(GraphicOutsideText(surveyFolder));
         return false;
     }
     // The name is stored in Windows-1252: a letter it lacks is refused by name.
@@ -33,6 +34,14 @@ bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, 
     }
     name = stored.bytes;
     return true;
+}
+
+std::string GraphicOutsideText(std::string_view surveyFolder) {
+    std::string text = kGraphicOutsideMessage;
+    if (!surveyFolder.empty())
+        text += "\r\n\r\nThe project folder of this survey is " + PathText(fs::path(surveyFolder)) +
+                ".";
+    return text;
 }
 
 std::string GraphicCaption(std::string_view name) {

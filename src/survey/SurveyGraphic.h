@@ -11,6 +11,8 @@ namespace tb {
 class Reporter;
 
 inline constexpr char kGraphicOutsideMessage[] = "Must select file from Vantrel Project folder.";
+// The refusal, naming the folder a picture must be chosen from (when there is one).
+std::string GraphicOutsideText(std::string_view surveyFolder);
 inline constexpr char kGraphicFilter[] = "Graphics files (.emf, .bmp) (*.emf *.bmp)";
 
 // The chosen file's name relative to the survey folder, as stored text (Windows-1252; a name

@@ -1,7 +1,8 @@
 #include "survey/SurveyOptions.h"
 
-#include <system_error>
 #include <unistd.h>
+
+#include <system_error>
 
 #include "datastore/CasePool.h"
 #include "datastore/DataSetFile.h"
@@ -228,6 +229,17 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     fs::remove(work.path, ec);
     SayPermissionsNotKept(target, outcome, reporter);
     return 1;
+}
+
+std::string ClearUsedQuestion(const fs::path& surveyFolder, const fs::path& other) {
+    const std::string folder = PathText(surveyFolder);
+    if (other.empty())
+        return std::string("Clear the used marks of all passwords in ") + kPasswordFile +
+               " of the survey folder " + folder + ", so that every password can be used again?";
+    return "The survey folder " + folder + " holds another survey, " + PathText(other.filename()) +
+           ": its " + kPasswordFile +
+           " is that survey's too.\r\n\r\nClear the used marks of all passwords in it anyway, so "
+           "that every password can be used again in both surveys?";
 }
 
 }  // namespace tb

@@ -61,8 +61,9 @@ int CopyPasswordTemplates(const std::filesystem::path& programFolder,
 // 1 done, 0 after a message naming the file.
 int ClearPasswordUsedMarks(const std::filesystem::path& surveyFolder, Reporter& reporter);
 
-inline constexpr char kClearUsedQuestion[] =
-    "Clear the used marks of all passwords in password.tb4, so that every password can be "
-    "used again?";
+// The question before the used marks are cleared, naming the password file's folder and, when
+// the folder holds another survey (`other`, see OtherSurveyIn), that survey.
+std::string ClearUsedQuestion(const std::filesystem::path& surveyFolder,
+                              const std::filesystem::path& other);
 
 }  // namespace tb

@@ -103,6 +103,7 @@ int SurveyOptionsDlg::OnSettings() {
     SurveySettingsBlock copy = s->block;
     SurveySettingsDlg dlg(copy, doc_.dataSet.header.CaseNameVar(), doc_.programFolder, this);
     dlg.surveyFolder = SurveyFolderOf(doc_);
+    dlg.dataSetPath = doc_.dataSet.sourcePath;
     if (RunModal(dlg) != QDialog::Accepted) return 0;
     const SurveySettingsBlock before = s->block;
     s->block = copy;
@@ -254,8 +255,14 @@ void SurveySettingsDlg::OnEditMessage() {
 }
 
 void SurveySettingsDlg::OnClearUsed() {
-    // Done only when the settings are accepted, after their checks.
-    clearUsed_ = CurrentReporter().AskYesNo(kClearUsedQuestion, "Clear Used Passwords");
+    // Done only when the settings are accepted, after their checks. The folder may be another
+    // survey's: then its marks are that survey's too, and Return keeps them.
+    const std::filesystem::path folder(surveyFolder.empty() ? b_.surveyFolder : surveyFolder);
+    const std::filesystem::path other =
+        folder.empty() ? std::filesystem::path() : OtherSurveyIn(folder, dataSetPath);
+    clearUsed_ =
+        CurrentReporter().AskYesNo(ClearUsedQuestion(folder, other), "Clear Used Passwords",
+                                   other.empty() ? MsgAnswer::Yes : MsgAnswer::No);
 }
 
 void SurveySettingsDlg::OnOk() {

@@ -50,6 +50,9 @@ public:
 
     // Where the survey's files are now; empty: the folder the block records.
     std::string surveyFolder;
+    // The data set whose settings these are: another survey's files in the folder are asked
+    // about before they are changed.
+    std::filesystem::path dataSetPath;
 
     void OnFinal();
     void OnChange();

@@ -183,7 +183,8 @@ public:
     const std::filesystem::path& WorkingFilePath() const { return workPath_; }
     bool HasWorkingFile() const { return work_.IsOpen(); }
 
-    // The user was told that the recorded survey folder is gone (once per opening).
+    // The user was told which survey folder is used, when it is not the recorded one beside
+    // the data set (once per opening).
     bool folderMoveTold = false;
 
     // The document's side.

@@ -54,7 +54,7 @@ std::string BuildExportText(const TableExportParts& parts, bool rich) {
     for (const TableAppender* table : {&parts.secondTable, &parts.firstTable}) {
         if (!*table) continue;
         if (!rich) out += kPlainLineEnd;
-        (*table)(out, rich);
+        (*table)(out, rich, parts.fontPoints);
     }
     if (parts.hasNotes) {
         if (rich) {

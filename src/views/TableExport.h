@@ -1,7 +1,8 @@
 // The text of a table view as the clipboard gets it: rich text and plain text built from the
 // same parts in the same order (text block, extra text, second table, first table, notes), so
-// that the rich text read as plain text is the plain copy. Both grow as they are written;
-// nothing is cut.
+// that the rich text read as plain text (a table's cells TABs, its rows lines) is the plain
+// copy but for the blanks that align count cells in the plain text. Both grow as they are
+// written; nothing is cut.
 #pragma once
 
 #include <functional>
@@ -10,9 +11,9 @@
 
 namespace tb {
 
-// Appends a table to `out`, as rich text (which opens with a paragraph mark, "\\par") or as
-// plain text.
-using TableAppender = std::function<void(std::string& out, bool rich)>;
+// Appends a table to `out`, as rich text (which opens with a paragraph mark, "\\par") in a
+// font of `points`, or as plain text.
+using TableAppender = std::function<void(std::string& out, bool rich, int points)>;
 
 struct TableExportParts {
     bool showText = true;

@@ -4,6 +4,7 @@
 #include <QResizeEvent>
 #include <QScrollBar>
 #include <algorithm>
+#include <cstdlib>
 
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
@@ -204,7 +205,8 @@ void tbStatView::AddVariableCaption(DataSetFile& file, int n) {
 
 int tbStatView::DrawCaption(DrawContext& dc, const DcRect& rect) {
     dc.SetTextAlign(align::kLeft | align::kTop);
-    if (layout.copying) return DrawPictureText(dc, caption, rect);
+    // The height down the page either way, as the screen's text drawing gives it.
+    if (layout.copying) return std::abs(DrawPictureText(dc, caption, rect));
     DcRect r = rect;
     return dc.DrawText(caption, r, textfmt::kWordBreak | textfmt::kNoPrefix);
 }

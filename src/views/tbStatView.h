@@ -63,7 +63,8 @@ public:
     void AddCaptionLine(std::string_view text);
     // "NAME -- DESCRIPTION" of variable n (the description cut to 510 characters).
     void AddVariableCaption(DataSetFile& file, int n);
-    // Draws the caption word-wrapped into `rect`; returns the height used.
+    // Draws the caption word-wrapped into `rect`; returns the height used (positive, on the
+    // screen and in a picture alike).
     int DrawCaption(DrawContext& dc, const DcRect& rect);
 
     // Edit > Copy of a graph: SVG and PNG of the page from the top margin down, made taller by
@@ -71,6 +72,9 @@ public:
     bool CopyGraphAsMetafile(float extraFactor);
     // The same picture as SVG, without the clipboard.
     QByteArray PictureSvg(float extraFactor);
+    // The same picture drawn on `dc` (in twips, its window origin at the picture's corner);
+    // returns the picture's area.
+    DcRect RecordPicture(float extraFactor, DrawContext& dc);
 
     // Printing: the whole run, the same pages in the preview window, and the three steps of a
     // page on the printer's context.
@@ -109,6 +113,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+
+protected:
+    // The picture's room below the page (twips) while laid out for the copy: `extraFactor` of
+    // the page height. A view that knows how far its drawing reaches below the page says so.
+    virtual int PictureExtraHeight(float extraFactor) const;
 
 private:
     // A context for the client area in twips, scrolled as the window is.

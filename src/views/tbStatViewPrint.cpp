@@ -1,6 +1,7 @@
 // Printing and copying of a graphic view: both lay the page out for their device, keep the
 // screen layout meanwhile and restore it afterwards.
 #include <QByteArray>
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -47,11 +48,26 @@ void tbStatView::WithPictureLayout(float extraFactor, Use use) {
     layout.printingOrCopying = 1;
     layout.copying = 1;
     LayoutPage(*dc, 0, 0, kLayoutPrintOrCopy, 0);
-    const int extra = static_cast<int>(std::trunc(layout.pageHeight * double(extraFactor)));
+    const int extra = std::max(PictureExtraHeight(extraFactor), 0);
     const DcRect area{0, -layout.marginY, layout.pageWidth, -(layout.pageHeight + extra)};
     use(area, DrawFunction([this](DrawContext& picture) { OnDraw(picture); }));
     layout = savedLayout;
     LayoutPage(*dc, 0, 0, kLayoutRestore, 0);
+}
+
+int tbStatView::PictureExtraHeight(float extraFactor) const {
+    return static_cast<int>(std::trunc(layout.pageHeight * double(extraFactor)));
+}
+
+DcRect tbStatView::RecordPicture(float extraFactor, DrawContext& dc) {
+    DcRect out;
+    WithPictureLayout(extraFactor, [&](const DcRect& area, const DrawFunction& draw) {
+        dc.SetMapMode(MapMode::Twips);
+        dc.SetWindowOrg(area.left, area.top);
+        draw(dc);
+        out = area;
+    });
+    return out;
 }
 
 int CopyImageDpi(int copyWidthTwips, int viewWidthPixels, int screenDpi) {

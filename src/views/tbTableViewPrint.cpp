@@ -225,12 +225,16 @@ std::string tbTableView::BuildExportText(bool rich) const {
     parts.extraText = extraText;
     if (secondGrid && hasSecondGrid && secondGridShown) {
         OutputGrid* grid = secondGrid;
-        parts.secondTable = [grid](std::string& out, bool r) { grid->AppendText(out, r); };
+        parts.secondTable = [grid](std::string& out, bool r, int points) {
+            grid->AppendText(out, r, points);
+        };
     }
     if (firstGrid && firstGridShown) {
         OutputGrid* grid = firstGrid;
         grid->linesPerRow = countLines ? 2 : 1;
-        parts.firstTable = [grid](std::string& out, bool r) { grid->AppendText(out, r); };
+        parts.firstTable = [grid](std::string& out, bool r, int points) {
+            grid->AppendText(out, r, points);
+        };
     }
     parts.hasNotes = hasNotes != 0 && notes != nullptr;
     parts.notes = notesText;

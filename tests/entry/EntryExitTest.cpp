@@ -98,15 +98,11 @@ protected:
                 return d.result();
             }
             auto* setup = dynamic_cast<EntrySetupDlg*>(&d);
-            if (!setup || !ChooseCaseOption(*setup, option, false)) return int(QDialog::Rejected);
-            if (only) {
+            if (setup && only) {
                 setup->VarCombo()->setCurrentIndex(1);
                 emit setup->VarCombo()->activated(1);
             }
-            setup->Control<QRadioButton>(radio)->setChecked(true);
-            setup->Control<QCheckBox>(kIdEntryRekey)->setChecked(false);
-            setup->Button(kIdOk)->click();
-            return d.result();
+            return ChooseEntrySetup(d, option, radio, false);
         });
         frame->OnCommand(kCmdEnterData, 0);
         QApplication::processEvents();

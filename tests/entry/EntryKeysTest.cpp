@@ -129,7 +129,7 @@ TEST_F(EntryKeysTest, EscapeLeavesTheKeysWithTheGrid) {
 
 // Rekey turned on through Change Variables (a click on the toolbar, which takes no keys): the
 // grid shown anew takes the first keys typed, with no click, wherever the keys were: in a
-// cell's edit (the set-up dialog took them from it), or on the Menu button (Tab from the grid).
+// cell's edit (the set-up dialog took them from it), or on the Menu button.
 TEST_F(EntryKeysTest, RekeyGridTakesTheFirstKeys) {
     for (const bool editing : {true, false}) {
         SCOPED_TRACE(editing ? "a cell in edit" : "the Menu button");
@@ -140,7 +140,8 @@ TEST_F(EntryKeysTest, RekeyGridTakesTheFirstKeys) {
             ASSERT_EQ(g->StartEditAt(1, 3, 0), 0);
             ASSERT_NE(g->Editor(), nullptr);
         } else {
-            Key(Qt::Key_Tab);
+            frame->MenuButton()->setFocus(Qt::OtherFocusReason);
+            QApplication::processEvents();
             ASSERT_EQ(QApplication::focusWidget(), static_cast<QWidget*>(frame->MenuButton()));
         }
         {

@@ -422,6 +422,28 @@ TEST_F(QuestionEntryTest, ShiftTabOnTheFirstColumnGoesToThePreviousCase) {
     EXPECT_EQ(g->GetCurrentCol(), first);
 }
 
+// All Cases: the answer to the last case's last question is written, and Tab keeps the
+// question there and says why (STATES has a map: it takes no new cases).
+TEST_F(QuestionEntryTest, TabOnTheLastCaseKeepsTheQuestionAndSaysWhy) {
+    Start(2, "All Cases");
+    ShowGrid();
+    DataGrid* g = grid->Grid();
+    const int lastCol = g->GetNumberCols() - 1, lastRow = task->state.rows - 1;
+    ASSERT_EQ(lastRow, 49);
+    g->GotoCell(lastCol, lastRow);
+    QApplication::processEvents();
+    EntryEdit* edit = grid->AnswerEdit();
+    ASSERT_NE(edit, nullptr);
+    edit->selectAll();
+    QTest::keyClicks(edit, "44.5");
+    Key(edit, Qt::Key_Tab);
+    EXPECT_EQ(reporter.Last(), kLastCaseMapMessage);
+    EXPECT_EQ(g->GetCurrentCol(), lastCol);
+    EXPECT_EQ(g->GetCurrentRow(), lastRow);
+    EXPECT_EQ(g->GetNumberRows(), 50);
+    EXPECT_EQ(Stored(task->state.variables[static_cast<std::size_t>(lastCol)], lastRow), "44.5000");
+}
+
 // TITANIC is full: next-case mode grows the store before the panel shows; Enter on the new
 // case's last cell keeps it and appends another.
 TEST_F(QuestionEntryTest, NextCaseGrowsAndEnterOnTheLastCellAppends) {

@@ -13,25 +13,32 @@ struct MoveCase {
     int caseMode;
     int wantCol, wantRow;
     bool wantAppend;
+    bool wantLastCase;
 };
 
 // Columns 0 and 3 take no typed values: the editable ones run from 1 to 4, 3 skipped.
-TEST(QuestionPanelTest, CursorMovesOverEditableCells) {
+PanelRoom ThreeRows() {
     PanelRoom room;
     room.firstEditable = 1;
     room.lastEditable = 4;
     room.rows = 3;
     room.readOnly = {true, false, false, true, false};
+    return room;
+}
+
+TEST(QuestionPanelTest, CursorMovesOverEditableCells) {
+    PanelRoom room = ThreeRows();
     const MoveCase cases[] = {
-        {"forward within a case", 1, 0, 0, 1, 2, 0, false},
-        {"forward over a read-only column", 2, 0, 0, 1, 4, 0, false},
-        {"forward past the last column", 4, 0, 0, 1, 1, 1, false},
-        {"all cases: the last cell stays", 4, 2, 0, 1, 4, 2, false},
-        {"next case: the last cell adds a case", 4, 2, 0, 0, 1, 3, true},
-        {"back within a case", 2, 1, -1, 1, 1, 1, false},
-        {"back over a read-only column", 4, 1, -1, 1, 2, 1, false},
-        {"back from the first column", 1, 1, -1, 1, 4, 0, false},
-        {"back from the first cell stays", 1, 0, -1, 1, 1, 0, false},
+        {"forward within a case", 1, 0, 0, 1, 2, 0, false, false},
+        {"forward over a read-only column", 2, 0, 0, 1, 4, 0, false, false},
+        {"forward past the last column", 4, 0, 0, 1, 1, 1, false, false},
+        {"all cases: the last cell stays", 4, 2, 0, 1, 4, 2, false, true},
+        {"listed cases: the last cell stays", 4, 2, 0, 2, 4, 2, false, true},
+        {"next case: the last cell adds a case", 4, 2, 0, 0, 1, 3, true, false},
+        {"back within a case", 2, 1, -1, 1, 1, 1, false, false},
+        {"back over a read-only column", 4, 1, -1, 1, 2, 1, false, false},
+        {"back from the first column", 1, 1, -1, 1, 4, 0, false, false},
+        {"back from the first cell stays", 1, 0, -1, 1, 1, 0, false, false},
     };
     for (const MoveCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -40,7 +47,47 @@ TEST(QuestionPanelTest, CursorMovesOverEditableCells) {
         EXPECT_EQ(m.col, c.wantCol);
         EXPECT_EQ(m.row, c.wantRow);
         EXPECT_EQ(m.appendCase, c.wantAppend);
+        EXPECT_EQ(m.lastCase, c.wantLastCase);
     }
+}
+
+// The grid proposes the cell a key reaches (columns wrapped, rows not held to the table);
+// column steps go as the panel's, row steps stop at the last case unless a case is added.
+TEST(QuestionPanelTest, GridCursorFromTheProposedCell) {
+    struct GridCase {
+        const char* name;
+        int col, row, nextCol, nextRow, caseMode;
+        int wantCol, wantRow;
+        bool wantAppend, wantLastCase;
+    };
+    PanelRoom room = ThreeRows();
+    const GridCase cases[] = {
+        {"Tab over a read-only column", 2, 0, 3, 0, 1, 4, 0, false, false},
+        {"Tab wrapped onto the next case", 4, 0, 0, 1, 1, 1, 1, false, false},
+        {"Tab from the last cell, all cases", 4, 2, 0, 3, 1, 4, 2, false, true},
+        {"Tab from the last cell, listed cases", 4, 2, 0, 3, 2, 4, 2, false, true},
+        {"Tab from the last cell, next case", 4, 2, 0, 3, 0, 1, 3, true, false},
+        {"Shift+Tab over a read-only column", 4, 1, 3, 1, 1, 2, 1, false, false},
+        {"Shift+Tab wrapped onto the case before", 1, 1, 0, 1, 1, 4, 0, false, false},
+        {"Down within the cases", 2, 1, 2, 2, 1, 2, 2, false, false},
+        {"Down from the last case, all cases", 2, 2, 2, 3, 1, 2, 2, false, true},
+        {"Down from the last case, next case", 2, 2, 2, 3, 0, 2, 3, true, false},
+        {"Up from the first case", 2, 0, 2, -1, 1, 2, 0, false, false},
+        {"Up", 4, 2, 4, 1, 2, 4, 1, false, false},
+    };
+    for (const GridCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        room.caseMode = c.caseMode;
+        const PanelMove m = NextGridCell(c.col, c.row, c.nextCol, c.nextRow, room);
+        EXPECT_EQ(m.col, c.wantCol);
+        EXPECT_EQ(m.row, c.wantRow);
+        EXPECT_EQ(m.appendCase, c.wantAppend);
+        EXPECT_EQ(m.lastCase, c.wantLastCase);
+    }
+    // A grid of one column: Tab and Down propose the same cell, and are the same move.
+    PanelRoom one = MakePanelRoom({false}, 2, 1);
+    EXPECT_TRUE(NextGridCell(0, 1, 0, 2, one).lastCase);
+    EXPECT_EQ(NextGridCell(0, 0, 0, 1, one).row, 1);
 }
 
 // The editable span of a grid's columns: read-only columns at either end are left out.

@@ -103,7 +103,7 @@ TEST(OutputGrid, ClearedCellsForgetTheirCountType) {
     EXPECT_NE(cell.cellType, kNumberCountCellType);
     grid.SetCellText(0, 0, "Male adults");
     std::string text;
-    grid.AppendText(text, 0);
+    grid.AppendText(text, 0, 9);
     EXPECT_EQ(text, "\t\r\n\tMale adults\r\n") << "drawn and exported as text, not cut";
 }
 

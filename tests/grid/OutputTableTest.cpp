@@ -4,6 +4,8 @@
 
 #include "grid/GridCore.h"
 #include "grid/OutputTable.h"
+#include "platform/RichTable.h"
+#include "views/RtfReader.h"
 
 namespace tb {
 namespace {
@@ -66,11 +68,18 @@ TEST_F(OutputExportTest, OneByOneTableIsTwoLines) {
     grid.SetCellText(-1, 0, "Count");
     grid.SetCellText(0, 0, "12");
     std::string plain = "before|";
-    AppendOutputText(grid, {0, 0}, 1, false, plain);
+    AppendOutputText(grid, {0, 0}, 1, false, 9, plain);
     EXPECT_EQ(plain, "before|Sex\tMale\r\nCount\t12\r\n") << "appended to what was there";
-    std::string rich;
-    AppendOutputText(grid, {0, 0}, 1, true, rich);
-    EXPECT_EQ(rich, "\r\n\\par\\deftab1296 Sex\\tab Male\r\n\\par Count\\tab 12\r\n\\par ");
+    std::string rich = "before|";
+    AppendOutputText(grid, {0, 0}, 1, true, 9, rich);
+    EXPECT_EQ(rich.rfind("before|\r\n\\par ", 0), 0u) << "opens with a paragraph mark";
+    const test::RtfTables read = test::ReadRtfTables(rich);
+    EXPECT_EQ(read.problem, "");
+    ASSERT_EQ(read.tables.size(), 1u);
+    ASSERT_EQ(read.tables[0].size(), 2u);
+    EXPECT_EQ(read.tables[0][0].cells[1].text, "Male");
+    EXPECT_EQ(read.tables[0][1].cells[0].text, "Count");
+    EXPECT_EQ(read.tables[0][1].cells[1].text, "12");
 }
 
 TEST_F(OutputExportTest, CountCellsKeepEveryStarAndAlignToTheWidest) {
@@ -83,7 +92,7 @@ TEST_F(OutputExportTest, CountCellsKeepEveryStarAndAlignToTheWidest) {
     SetCount(0, 1, "1.50\r\n(8)");
     grid.SetCellText(1, 1, "x");
     std::string text;
-    const OutputExport out = AppendOutputText(grid, {1, 1}, 2, false, text);
+    const OutputExport out = AppendOutputText(grid, {1, 1}, 2, false, 9, text);
     EXPECT_EQ(out.exportWidth, 8);
     EXPECT_EQ(text,
               "\tC1\tC2\r\n"
@@ -100,8 +109,116 @@ TEST_F(OutputExportTest, RichTextEscapesCellTexts) {
     grid.SetCellText(0, -1, "a{b}");
     grid.SetCellText(0, 0, "\xe9t\xe9");
     std::string rich;
-    AppendOutputText(grid, {0, 0}, 1, true, rich);
-    EXPECT_EQ(rich, "\r\n\\par\\deftab1296 \\tab a\\{b\\}\r\n\\par \\tab \\'e9t\\'e9\r\n\\par ");
+    AppendOutputText(grid, {0, 0}, 1, true, 9, rich);
+    EXPECT_NE(rich.find("a\\{b\\}\\cell"), std::string::npos) << rich;
+    EXPECT_NE(rich.find("\\'e9t\\'e9\\cell"), std::string::npos) << rich;
+    const test::RtfTables read = test::ReadRtfTables(rich);
+    ASSERT_EQ(read.tables.size(), 1u);
+    EXPECT_EQ(read.tables[0][0].cells[1].text, "a{b}");
+    EXPECT_EQ(read.tables[0][1].cells[1].text, "\xe9t\xe9");
+}
+
+// Tables as users copy them: a summary whose row labels are 12 characters or more and whose
+// values are 7 or more, and a correlation matrix of 8 variables wider than the page, with
+// negative values, stars and a count line. In the rich form every line is a table row, every
+// value and every group of stars a cell of its own as wide as its text in the copy's font,
+// the row within a page; a count in parentheses stays text (a spreadsheet reads "(48)" as
+// -48).
+TEST_F(OutputExportTest, RichTextKeepsEveryValueInItsColumn) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> headings;      // [0] the corner
+        std::vector<std::vector<std::string>> rows;  // [0] the row heading; count-cell texts
+        int linesPerRow;
+    };
+    const std::vector<std::string> vars = {"",        "INCOME",  "POPULATN", "PCT URBAN",
+                                           "\xc9" "DUCATION", "CRIME",   "DENSITY",  "VOTE 1996",
+                                           "HOSPITALS"};
+    Case matrix{"correlation of 8, pairwise", vars, {}, 2};
+    for (int r = 1; r <= 8; ++r) {
+        std::vector<std::string> row = {vars[static_cast<std::size_t>(r)]};
+        for (int c = 1; c <= 8; ++c) {
+            if (c == r)
+                row.push_back("1.0000\r\n(50)");
+            else if ((r + c) % 3 == 0)
+                row.push_back("-0.3322 *\r\n(48)");
+            else if ((r + c) % 3 == 1)
+                row.push_back("0.5125 **\r\n(50)");
+            else
+                row.push_back("-0.0403\r\n(9)");
+        }
+        matrix.rows.push_back(row);
+    }
+    const std::vector<Case> cases = {
+        {"summary with long labels",
+         {"", "N", "%", "Z-Score", "Std.Dev."},
+         {{" 1) Northeast", "9", "18.0%", "-1.590", "12345.678"},
+          {" 2) South \xe9t\xe9 long", "16", "32.0%", "74.0", "-0.000127"}},
+         1},
+        matrix,
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GridCore g;
+        const int cols = static_cast<int>(c.headings.size()) - 1;
+        const int rows = static_cast<int>(c.rows.size());
+        g.SetNumberCols(cols);
+        g.SetNumberRows(rows);
+        for (int col = -1; col < cols; ++col) g.SetCellText(col, -1, c.headings[std::size_t(col + 1)]);
+        for (int r = 0; r < rows; ++r) {
+            const auto& row = c.rows[static_cast<std::size_t>(r)];
+            g.SetCellText(-1, r, row[0]);
+            for (int col = 0; col < cols; ++col) {
+                GridCell cell;
+                cell.SetText(row[std::size_t(col + 1)]);
+                cell.SetCellType(kNumberCountCellType);
+                g.SetCell(col, r, cell);
+            }
+        }
+        std::string plain;
+        std::string rich = "\\fs18 ";  // the copy's opening sets its font of 9 points
+        AppendOutputText(g, {cols - 1, rows - 1}, c.linesPerRow, false, 9, plain);
+        AppendOutputText(g, {cols - 1, rows - 1}, c.linesPerRow, true, 9, rich);
+        EXPECT_NE(plain.find("\t"), std::string::npos) << "the plain text stays tab-separated";
+        const test::RtfTables read = test::ReadRtfTables(rich);
+        EXPECT_EQ(read.problem, "");
+        ASSERT_EQ(read.tables.size(), 1u) << rich;
+        const test::RtfTable& table = read.tables[0];
+        for (const std::string& fault : test::RtfTableFaults(table, kRichTablePageWidth))
+            ADD_FAILURE() << fault;
+        ASSERT_EQ(table.size(), static_cast<std::size_t>(1 + rows * c.linesPerRow));
+        // Where each grid column's value stands: after the row heading, its number and, when
+        // the table has stars, their cell.
+        bool stars = false;
+        for (const auto& row : c.rows)
+            for (const std::string& t : row) stars = stars || t.find('*') != std::string::npos;
+        const std::size_t step = stars ? 2 : 1;
+        ASSERT_EQ(table[0].cells.size(), 1 + cols * step);
+        for (int col = 0; col < cols; ++col)
+            EXPECT_EQ(table[0].cells[1 + std::size_t(col) * step].text, c.headings[std::size_t(col + 1)]);
+        for (int r = 0; r < rows; ++r) {
+            const auto& want = c.rows[static_cast<std::size_t>(r)];
+            const test::RtfRow& line0 = table[1 + std::size_t(r * c.linesPerRow)];
+            EXPECT_EQ(line0.cells[0].text, want[0]);
+            for (int col = 0; col < cols; ++col) {
+                const CountCellParts parts = SplitCountCell(want[std::size_t(col + 1)]);
+                const std::size_t at = 1 + std::size_t(col) * step;
+                EXPECT_EQ(line0.cells[at].text, parts.number);
+                EXPECT_EQ(line0.cells[at].align, 'r');
+                if (stars) {
+                    EXPECT_EQ(line0.cells[at + 1].text,
+                              parts.stars.empty() ? "" : parts.stars.substr(1));
+                }
+                if (c.linesPerRow == 2) {
+                    EXPECT_EQ(table[2 + std::size_t(r * 2)].cells[at].text, parts.count);
+                }
+            }
+        }
+        if (c.linesPerRow == 2) {
+            EXPECT_NE(rich.find("{\\uc0\\u8288 }(48)"), std::string::npos)
+                << "a count is kept as text";
+        }
+    }
 }
 
 TEST(OutputFit, ColumnsFitTheirCellsAndRowHeadingsNeverNarrow) {

@@ -20,6 +20,9 @@
 #include "DocumentFixture.h"
 #include "platform/FileStamp.h"
 #include "platform/InUseMark.h"
+#include "platform/ReplaceFile.h"
+#include "shell/CommandIds.h"
+#include "shell/CommandRouter.h"
 #include "shell/CompanionFiles.h"
 #include "shell/DocumentMessages.h"
 #include "support/PeerProgram.h"
@@ -463,6 +466,12 @@ TEST_F(TwoProgramsTest, EveryNameOfTheDataSetFindsTheMark) {
              return dir / "sub" / "d" / "STATES.tb4";
          },
          false},
+        {"opened through a link to its folder",
+         [&] {
+             fs::create_directory_symlink(dir.Path(), dir / "sub" / "d");
+             return dir / "sub" / "d" / "STATES.tb4";
+         },
+         true},
         {"hard link", hardLink, false},
         {"dot-dot", [&] { return dir / "sub" / ".." / "STATES.tb4"; }, false},
         // The file mark holds while the name it was taken under still leads to the file, or
@@ -926,6 +935,103 @@ TEST_F(SavingHolderTest, ASurveySetSaveFailingAtAnyStepLeavesTheDataSetHeld) {
         for (const std::string& name : FilesIn(dir.Path()))
             if (name.rfind(".tabulor-", 0) == 0) fs::remove(dir / name);
     }
+}
+
+// Save As onto the data set another program holds, named through a bind mount of its folder
+// (no link leads from that name to it): refused by name, the other's file left as it is and
+// this document unchanged.
+TEST_F(SavingHolderTest, SaveAsOntoAHeldDataSetThroughABindMountIsRefused) {
+    const fs::path mounted = dir / "mounted";
+    fs::create_directory(mounted);
+    if (const std::string why = BindMount(dir.Path(), mounted); !why.empty())
+        GTEST_SKIP() << "mounting is not permitted here: " << why;
+    const fs::path other = mounted / "STATES.tb4";
+    ASSERT_NE(CanonicalDataSetPath(other), CanonicalDataSetPath(data));
+    PeerProgram peer;
+    ASSERT_EQ(PeerProgram::Result(peer.Do("open " + data.string())), 1);
+    const fs::path mine = dir / "MINE.tb4";
+    MakeDataSet(mine);
+    DocumentTest::Open(mine);
+    EditHere(77.0f);
+    const auto theirs = ReadBytes(data);
+    ui.answers = {other};
+    doc.OnFileSaveAs();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::InUseNoReplaceText(Quoted("STATES.tb4"))));
+    EXPECT_EQ(ReadBytes(data), theirs);
+    EXPECT_TRUE(doc.IsModified());
+    EXPECT_EQ(doc.dataSet.sourcePath, mine);
+    doc.CloseDataSet();
+    ::umount2(mounted.c_str(), MNT_DETACH);
+}
+
+// After Save As, a Save that stops at the question about a change on disk (another writer,
+// whose marks this program cannot see, rewrote the file; No) leaves the data set at its new
+// name this program's: a second program opening it, by that name or another (a hard link), is
+// told.
+TEST_F(SavingHolderTest, AfterSaveAsASaveCancelledAtAChangeOnDiskKeepsTheDataSetMarked) {
+    DocumentTest::Open(data);
+    EditHere(11.0f);
+    const fs::path saved = dir / "SAVED.tb4";
+    ui.answers = {saved};
+    doc.OnFileSaveAs();
+    ASSERT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    reporter.Clear();
+    RewriteInPlace(saved);
+    const auto theirs = ReadBytes(saved);
+    EditHere(22.0f);
+    reporter.Script({MsgAnswer::No});
+    doc.OnFileSave();
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::ChangedOnDiskText(Quoted("SAVED.tb4"), false,
+                                                                        Quoted("SAVED.tb4"), true),
+                                              docmsg::kSaveCancelled));
+    EXPECT_EQ(ReadBytes(saved), theirs);
+    EXPECT_TRUE(doc.IsModified());
+    fs::create_directory(dir / "mirror");
+    fs::create_hard_link(saved, dir / "mirror" / "SAVED.tb4");
+    PeerProgram peer;
+    EXPECT_TRUE(PeerIsTold(peer, saved));
+    EXPECT_TRUE(PeerIsTold(peer, dir / "mirror" / "SAVED.tb4"));
+}
+
+// A save whose new file gets the number of a file another program still holds a mark of (a
+// mark that outlived its file: the other program's data set had the number before) goes on;
+// the new file is marked as soon as that program lets go, at the next command: a second
+// program opening it by another name (a hard link) is then told.
+TEST_F(SavingHolderTest, ASaveTakesItsFileMarkOnceAnOutdatedMarkOnItsNumberIsLetGo) {
+    // The other program's data set: unlike this one, so that nothing of it is this file.
+    const fs::path earlier = dir / "EARLIER.tb4";
+    DataSetShape def;
+    def.cases += 3;
+    MakeDataSet(earlier, def);
+    DocumentTest::Open(data);
+    EditHere(66.0f);
+    InUseMark outdated;
+    bool held = false;
+    InjectMarkStep([&](MarkStep step) {
+        if (step != MarkStep::NewFileWritten || held) return;
+        for (const std::string& name : FilesIn(dir.Path())) {
+            if (name.rfind(kSaveTempPrefix, 0) != 0) continue;
+            const FileStamp written = StampOf(dir / name);
+            InjectFileIdentity(earlier, written.dev, written.ino);
+            held = outdated.TakeFor(earlier) == InUseMark::Take::Held;
+            InjectFileIdentity({}, 0, 0);
+            if (held) return;
+        }
+    });
+    doc.OnFileSave();
+    InjectMarkStep({});
+    ASSERT_TRUE(held);
+    EXPECT_THAT(reporter.Texts(), ElementsAre(docmsg::kFileSaved));
+    EXPECT_EQ(OnDisk(data, 1, 2), 66.0f);
+    EXPECT_FALSE(doc.IsModified());
+    outdated.Release();
+    CommandState state;
+    doc.OnUpdateCommand(kCmdFileSave, state);
+    fs::create_directory(dir / "mirror");
+    fs::create_hard_link(data, dir / "mirror" / "STATES.tb4");
+    PeerProgram peer;
+    EXPECT_TRUE(PeerIsTold(peer, dir / "mirror" / "STATES.tb4"));
+    EXPECT_TRUE(PeerIsTold(peer, data));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "datastore/CaseWriters.h"
 #include "datastore/Invariants.h"
+#include "datastore/VarInfo.h"
 #include "datastore/VarSpec.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
@@ -105,6 +106,57 @@ void LayOutWizardMaster(DataSetFile& master) {
     master.open = 1;
     master.workingCopy = 1;
     ASSERT_EQ(master.WriteHeader(), 0);
+}
+
+void MakePasswordFile(const std::filesystem::path& path) {
+    DataSetFile f;
+    f.Init();
+    f.header.SetCaseCapacity(10);
+    f.header.SetVarCapacity(5);
+    ASSERT_EQ(f.CreateWorkFile(), 0);
+    ASSERT_EQ(f.LayOutNewFile(), 0);
+    VarSpec pw;
+    pw.record.number = 1;
+    pw.record.kind = static_cast<int>(StorageKind::FixedText);
+    pw.record.width = 30;
+    pw.name = "PASSWORD";
+    ASSERT_EQ(PutVariable(f, pw), 1);
+    VarSpec used;
+    used.record.number = 2;
+    used.record.kind = static_cast<int>(StorageKind::Float32);
+    used.name = "USED";
+    ASSERT_EQ(PutVariable(f, used), 1);
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, 1), 0);
+    for (int p = 1; p <= 3; ++p) {
+        ASSERT_EQ(PutCaseText(f, info, p, "pw" + std::to_string(p)), 1);
+        ASSERT_EQ(PutCaseValue(f, used.record, p, 1.0), 1);
+    }
+    f.header.SetNumCases(3);
+    ASSERT_EQ(f.WriteHeader(), 0);
+    ASSERT_TRUE(ReplaceFileFrom(path, f.file));
+    const fs::path work = f.workFileName;
+    f.file.Close();
+    fs::remove(work);
+}
+
+// Adds to the master at `tb4` one question per picture name, named G1, G2, ...
+void AddPictureQuestions(const std::filesystem::path& tb4,
+                         const std::vector<std::string>& pictures) {
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(tb4, BinFile::Mode::ReadWrite));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    f.open = 1;
+    for (std::size_t i = 0; i < pictures.size(); ++i) {
+        tb::VarSpec q;
+        q.record.number = f.header.NumVars() + 1;
+        q.record.kind = static_cast<int>(StorageKind::Float32);
+        q.name = "G" + std::to_string(i + 1);
+        q.description = "\\{" + std::to_string(pictures[i].size()) + "}" + pictures[i] + "Look";
+        ASSERT_EQ(PutVariable(f, q), 1);
+    }
+    ASSERT_EQ(f.WriteHeader(), 0);
 }
 
 }  // namespace tb::test

@@ -42,4 +42,13 @@ SurveyMasterFiles MakeSurveyMaster(const std::filesystem::path& folder,
 // no variables (gtest failures when it cannot).
 void LayOutWizardMaster(DataSetFile& master);
 
+// Adds to the master at `tb4` one question per picture name, named G1, G2, ... (gtest
+// failures when it cannot).
+void AddPictureQuestions(const std::filesystem::path& tb4,
+                         const std::vector<std::string>& pictures);
+
+// A respondent password file at `path`: PASSWORD (text) "pw1" to "pw3", each marked used
+// (USED = 1) (gtest failures when it cannot be made).
+void MakePasswordFile(const std::filesystem::path& path);
+
 }  // namespace tb::test

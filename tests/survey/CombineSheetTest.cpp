@@ -167,7 +167,8 @@ TEST_F(CombineSheetTest, FileDialogsStartInFoldersThatExist) {
 
 // A survey moved away from the folder it recorded (that folder gone) proposes its pretest
 // responses where they are now; one copied beside it (the recorded folder still there) goes on
-// with the recorded folder. The folder dialog opens there and the responses are read from there.
+// with the recorded folder. The folder dialog opens there and the responses are read from there;
+// either way the user is told once which folder is used.
 TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
     for (const bool moved : {true, false}) {
         SCOPED_TRACE(moved ? "moved" : "copied");
@@ -216,7 +217,7 @@ TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
             int told = 0;
             for (const auto& e : reporter.Entries())
                 told += e.caption == kSurveyFolderMovedCaption;
-            EXPECT_EQ(told, moved ? 1 : 0);
+            EXPECT_EQ(told, 1);
             reporter.Script({MsgAnswer::Ok});
             w.reject();
         }

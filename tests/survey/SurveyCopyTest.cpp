@@ -133,24 +133,6 @@ TakenPicture MakeTakenPicture(const fs::path& root, const char* ours = "new pict
     return t;
 }
 
-// Adds to the master at `tb4` one question per picture name, named G1, G2, ...
-void AddPictureQuestions(const fs::path& tb4, const std::vector<std::string>& pictures) {
-    DataSetFile f;
-    ASSERT_TRUE(f.file.Open(tb4, BinFile::Mode::ReadWrite));
-    ASSERT_EQ(f.ReadHeader(), 0);
-    ASSERT_EQ(f.LoadNameCache(), 0);
-    f.open = 1;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        tb::VarSpec q;
-        q.record.number = f.header.NumVars() + 1;
-        q.record.kind = static_cast<int>(StorageKind::Float32);
-        q.name = "G" + std::to_string(i + 1);
-        q.description = "\\{" + std::to_string(pictures[i].size()) + "}" + pictures[i] + "Look";
-        ASSERT_EQ(PutVariable(f, q), 1);
-    }
-    ASSERT_EQ(f.WriteHeader(), 0);
-}
-
 }  // namespace
 
 TEST_F(SurveyCopyTest, MultipleResponseAnswersAndPicturesGoAlong) {

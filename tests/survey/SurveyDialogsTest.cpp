@@ -11,25 +11,26 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
-
 #include <fstream>
 
 #include "DataSetMaker.h"
+#include "DocumentFixture.h"
 #include "codebook/CodebookEntry.h"
+#include "datastore/CaseReaders.h"
+#include "datastore/FileLayout.h"
 #include "datastore/NameCache.h"
-#include "datastore/VarAreaRead.h"
 #include "datastore/StoreCaseSource.h"
+#include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriterDetail.h"
 #include "platform/Text.h"
 #include "settings/CodebookSettings.h"
+#include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
+#include "support/SurveyMaster.h"
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
-#include "DocumentFixture.h"
-#include "shell/ModalRunner.h"
-#include "support/SurveyMaster.h"
 #include "survey/CombineSheet.h"
 #include "survey/RichDescEdit.h"
 #include "survey/SkipsFiltersDlg.h"
@@ -264,6 +265,118 @@ TEST_F(SurveyDialogsTest, PasswordFilesGoWhereAMovedSurveyIs) {
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(fs::exists(made));
     EXPECT_EQ(Settings().block.surveyFolder, NormalizeSurveyFolder(Utf8ToCp1252(made.string())));
+}
+
+// The used marks of a password file, as they stand on disk.
+std::vector<float> UsedMarks(const fs::path& passwords) {
+    DataSetFile f;
+    EXPECT_TRUE(f.file.Open(passwords, BinFile::Mode::Read));
+    EXPECT_EQ(f.ReadHeader(), 0);
+    f.open = 1;
+    VarInfo info;
+    EXPECT_EQ(GetVarInfo(f, info, 2), 0);
+    std::vector<float> out(static_cast<std::size_t>(f.header.NumCases()));
+    EXPECT_EQ(GetCaseFloats(f, info, 1, f.header.NumCases(), out), 1);
+    return out;
+}
+
+// Survey/Test Settings with "Each Password can only be used one time" and pretesting chosen,
+// Clear Used Passwords pressed (its question answered `answer`), then OK.
+int SettingsClearingUsedPasswords(CTabulorDoc& doc, RecordingReporter& reporter, MsgAnswer answer) {
+    doc.programFolder = doc.filePath.parent_path().parent_path() / "program";
+    fs::create_directories(doc.programFolder);
+    std::ofstream(doc.programFolder / kPasswordTemplate) << "template";
+    std::ofstream(doc.programFolder / kPasswordNotes) << "notes";
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        auto* dialog = dynamic_cast<IdDialog*>(&d);
+        dialog->Control<QRadioButton>(1166)->setChecked(true);
+        dialog->Control<QRadioButton>(1167)->setChecked(true);
+        reporter.Script({answer});
+        QTest::mouseClick(dialog->Control<QPushButton>(1444), Qt::LeftButton);
+        QTest::mouseClick(dialog->Control<QPushButton>(1), Qt::LeftButton);
+        return d.result();
+    });
+    SurveyOptionsDlg options(doc);
+    return options.OnSettings();
+}
+
+std::vector<std::string> Questions(const RecordingReporter& reporter) {
+    std::vector<std::string> out;
+    for (const auto& e : reporter.Entries())
+        if (e.buttons != MsgButtons::Ok) out.push_back(e.text);
+    return out;
+}
+
+// A survey moved away from the folder it recorded clears the used marks of the password file
+// where it is now; the recorded folder is neither made again nor looked into.
+TEST_F(SurveyDialogsTest, ClearUsedPasswordsOfAMovedSurveyWorksInItsFolder) {
+    doc.CloseDataSet();
+    const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée";
+    fs::create_directories(made);
+    MakeSurveyMaster(made);
+    fs::rename(made, now);
+    MakePasswordFile(now / kPasswordFile);
+    Open(now / "POLL.tb4");
+    reporter.Clear();
+    ASSERT_EQ(SettingsClearingUsedPasswords(doc, reporter, MsgAnswer::Yes), 1) << reporter.Last();
+    EXPECT_EQ(Questions(reporter),
+              std::vector<std::string>{ClearUsedQuestion(NormalizeSurveyFolder(now.string()), {})});
+    for (float v : UsedMarks(now / kPasswordFile)) EXPECT_TRUE(IsMissing(v));
+    EXPECT_FALSE(fs::exists(made));
+}
+
+// The recorded folder holds another survey's master: the original a copy was made beside, or
+// a new survey made under the old folder's name after this one moved away. Clear Used
+// Passwords names that survey and its folder, Return answers No, and No leaves its password
+// file as it was; Yes clears it knowingly.
+TEST_F(SurveyDialogsTest, ClearUsedPasswordsInAnotherSurveysFolderAsksFirst) {
+    struct Row {
+        const char* name;
+        bool taken;  // moved away, its old folder name taken by the survey NOUVEAU
+        MsgAnswer answer;
+    };
+    const Row rows[] = {{"copied beside it, No", false, MsgAnswer::No},
+                        {"old name taken, No", true, MsgAnswer::No},
+                        {"old name taken, Yes", true, MsgAnswer::Yes}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        doc.CloseDataSet();
+        const fs::path made = dir / row.name / "Enquête", own = dir / row.name / "Ici";
+        fs::create_directories(made);
+        MakeSurveyMaster(made);
+        if (row.taken) {
+            fs::rename(made, own);
+            fs::create_directories(made);
+            MakeSurveyMaster(made, "NOUVEAU");
+        } else {
+            fs::copy(made, own, fs::copy_options::recursive);
+        }
+        MakePasswordFile(made / kPasswordFile);
+        const auto theirs = ReadBytes(made / kPasswordFile);
+        reporter.Clear();
+        Open(own / "POLL.tb4");
+        reporter.Clear();
+        ASSERT_EQ(SettingsClearingUsedPasswords(doc, reporter, row.answer), 1) << reporter.Last();
+        const fs::path other = made / (row.taken ? "NOUVEAU.tb4" : "POLL.tb4");
+        const std::string folder = NormalizeSurveyFolder(made.string());
+        ASSERT_EQ(Questions(reporter), std::vector<std::string>{ClearUsedQuestion(folder, other)});
+        const std::string asked = Questions(reporter)[0];
+        EXPECT_NE(asked.find(Utf8ToMessageText(folder)), std::string::npos);
+        EXPECT_NE(asked.find(other.filename().string()), std::string::npos);
+        for (const auto& e : reporter.Entries()) {
+            if (e.buttons != MsgButtons::Ok) {
+                EXPECT_EQ(e.byDefault, MsgAnswer::No);
+            }
+        }
+        int told = 0;
+        for (const auto& e : reporter.Entries()) told += e.caption == kSurveyFolderMovedCaption;
+        EXPECT_EQ(told, 1);
+        if (row.answer == MsgAnswer::No) {
+            EXPECT_EQ(ReadBytes(made / kPasswordFile), theirs);
+        } else {
+            for (float v : UsedMarks(made / kPasswordFile)) EXPECT_TRUE(IsMissing(v));
+        }
+    }
 }
 
 TEST_F(SurveyDialogsTest, WelcomeOverTheLimitIsRefusedAndAcceptedChangesAreSaved) {

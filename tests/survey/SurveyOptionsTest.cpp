@@ -22,6 +22,7 @@
 #include "platform/Text.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
+#include "support/SurveyMaster.h"
 #include "support/TestSupport.h"
 #include "survey/SurveyOptions.h"
 
@@ -34,39 +35,6 @@ namespace {
 std::vector<std::uint8_t> Bytes(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// A password file of three respondents, all marked used.
-void MakePasswordFile(const fs::path& path) {
-    DataSetFile f;
-    f.Init();
-    f.header.SetCaseCapacity(10);
-    f.header.SetVarCapacity(5);
-    ASSERT_EQ(f.CreateWorkFile(), 0);
-    ASSERT_EQ(f.LayOutNewFile(), 0);
-    VarSpec pw;
-    pw.record.number = 1;
-    pw.record.kind = static_cast<int>(StorageKind::FixedText);
-    pw.record.width = 30;
-    pw.name = "PASSWORD";
-    ASSERT_EQ(PutVariable(f, pw), 1);
-    VarSpec used;
-    used.record.number = 2;
-    used.record.kind = static_cast<int>(StorageKind::Float32);
-    used.name = "USED";
-    ASSERT_EQ(PutVariable(f, used), 1);
-    VarInfo info;
-    ASSERT_EQ(GetVarInfo(f, info, 1), 0);
-    for (int p = 1; p <= 3; ++p) {
-        ASSERT_EQ(PutCaseText(f, info, p, "pw" + std::to_string(p)), 1);
-        ASSERT_EQ(PutCaseValue(f, used.record, p, 1.0), 1);
-    }
-    f.header.SetNumCases(3);
-    ASSERT_EQ(f.WriteHeader(), 0);
-    ASSERT_TRUE(ReplaceFileFrom(path, f.file));
-    const fs::path work = f.workFileName;
-    f.file.Close();
-    fs::remove(work);
 }
 
 // The folder dir/survey holding such a password file.

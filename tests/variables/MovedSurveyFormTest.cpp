@@ -11,6 +11,7 @@
 #include <QTest>
 #include <fstream>
 
+#include "NewVarFormFixture.h"
 #include "datastore/NameCache.h"
 #include "datastore/RecordAreaOps.h"
 #include "platform/Text.h"
@@ -21,10 +22,10 @@
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankDlg.h"
 #include "survey/SurveyFolder.h"
+#include "survey/SurveyGraphic.h"
 #include "survey/SurveySettings.h"
 #include "variables/QuestionBankMoves.h"
 #include "variables/VarEditor.h"
-#include "NewVarFormFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -66,7 +67,8 @@ protected:
         for (const auto& e : reporter.Entries()) n += e.caption == kSurveyFolderMovedCaption;
         return n;
     }
-    int ToldExpected() const { return GetParam() == Road::Moved ? 1 : 0; }
+    // Once in the opening, either way: the folder is gone, or it is not the copy's own.
+    int ToldExpected() const { return 1; }
     QString GraphicShown() { return qobject_cast<QLabel*>(view->Control(kGraphicLabel))->text(); }
     std::string Stored(int n) {
         AreaRecord rec;
@@ -119,6 +121,28 @@ TEST_P(MovedSurveyFormTest, AttachGraphicTakesAPictureFromTheSurveysFolder) {
     EXPECT_EQ(GraphicShown(), "Graphic: drapeau.bmp");
     EXPECT_EQ(Told(), ToldExpected());
     EXPECT_EQ(fs::exists(made), GetParam() == Road::Copied);
+}
+
+// A picture beside the data set opened: the survey's folder once the survey moved there; in a
+// copy, outside the recorded folder it still uses, so it is refused, and the refusal names
+// that folder.
+TEST_P(MovedSurveyFormTest, APictureBesideTheDataSetIsTakenOrRefusedNamingTheFolder) {
+    std::ofstream(now / "copie.bmp") << "bmp";
+    ASSERT_EQ(view->Editor()->MoveTo(2), 1);
+    view->OnReset();
+    NewVarView::pickGraphicHook = [&](const QString&) {
+        return QString::fromStdString((now / "copie.bmp").string());
+    };
+    QTest::mouseClick(qobject_cast<QPushButton*>(view->Control(kAttach)), Qt::LeftButton);
+    NewVarView::pickGraphicHook = nullptr;
+    if (GetParam() == Road::Moved) {
+        EXPECT_EQ(GraphicShown(), "Graphic: copie.bmp") << reporter.Last();
+    } else {
+        EXPECT_EQ(GraphicShown(), "Graphic: NONE");
+        EXPECT_EQ(reporter.Last(), GraphicOutsideText(NormalizeSurveyFolder(made.string())));
+        EXPECT_NE(reporter.Last().find(Utf8ToMessageText(made.string())), std::string::npos);
+    }
+    EXPECT_EQ(Told(), 1);
 }
 
 TEST_P(MovedSurveyFormTest, ABankQuestionsPictureLandsInTheSurveysFolder) {

@@ -293,8 +293,13 @@ TEST(SurveyGraphic, OnlyFilesInsideTheSurveyFolderAreKept) {
         std::string name = "old";
         EXPECT_EQ(GraphicNameInFolder(row.chosen, folder, name, rep), row.name != nullptr);
         EXPECT_EQ(name, row.name ? row.name : "old");
-        EXPECT_EQ(rep.Last(), row.name ? "" : kGraphicOutsideMessage);
+        EXPECT_EQ(rep.Last(), row.name ? "" : GraphicOutsideText(folder));
     }
+    // The refusal says which folder a picture must come from, when there is one.
+    EXPECT_EQ(GraphicOutsideText(folder), std::string(kGraphicOutsideMessage) +
+                                              "\r\n\r\nThe project folder of this survey is \"" +
+                                              folder + "\".");
+    EXPECT_EQ(GraphicOutsideText(""), kGraphicOutsideMessage);
     EXPECT_EQ(GraphicCaption(""), "Graphic: NONE");
     EXPECT_EQ(GraphicCaption("a.bmp"), "Graphic: a.bmp");
     EXPECT_EQ(GraphicCaption(std::string(41, 'x')), "Graphic: " + std::string(40, 'x') + "...");

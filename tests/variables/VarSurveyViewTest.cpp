@@ -105,14 +105,17 @@ TEST_F(VarSurveyViewTest, GraphicFromASubfolderIsKeptAndOneFromOutsideRefused) {
     QString chosen = QString::fromStdString((other / "x" / "out.bmp").string());
     NewVarView::pickGraphicHook = [&](const QString&) { return chosen; };
     view->OnAttachGraphic();
-    EXPECT_EQ(reporter.Last(), kGraphicOutsideMessage);
+    // The refusal names the folder meant.
+    const std::string refusal = GraphicOutsideText(NormalizeSurveyFolder(dir.Path().string()));
+    EXPECT_NE(refusal.find("\"" + dir.Path().string() + "/\""), std::string::npos) << refusal;
+    EXPECT_EQ(reporter.Last(), refusal);
     EXPECT_EQ(qobject_cast<QLabel*>(view->Control(1442))->text(), "Graphic: NONE");
     // Through a link in the survey folder, and through "..", it is refused too.
     for (const fs::path& p : {dir / "linked" / "out.bmp", dir / ".." / other.filename() / "x" / "out.bmp"}) {
         reporter.Clear();
         chosen = QString::fromStdString(p.string());
         view->OnAttachGraphic();
-        EXPECT_EQ(reporter.Last(), kGraphicOutsideMessage) << p;
+        EXPECT_EQ(reporter.Last(), refusal) << p;
     }
     EXPECT_TRUE(view->Editor()->item.graphic.empty());
     chosen = QString::fromStdString((dir / "pics" / "flag.bmp").string());

@@ -267,7 +267,8 @@ TEST_F(StatViewTest, CaptionInAPictureIsDrawnLineByLine) {
     RecordingContext dc;
     dc.SetMapMode(MapMode::Twips);
     dc.SelectFont(DcFont{"Arial", -200});
-    EXPECT_EQ(view.DrawCaption(dc, {0, 0, 5000, -5000}), -400);
+    // The height down the page, as on the screen.
+    EXPECT_EQ(view.DrawCaption(dc, {0, 0, 5000, -5000}), 400);
     const auto lines = Find(dc, DrawOpKind::TextOut);
     ASSERT_EQ(lines.size(), 2u);
     EXPECT_EQ(lines[0]->text, "first line");

@@ -6,10 +6,13 @@
 namespace tb {
 namespace {
 
-// A table as the output grid writes it: rich text opens with a paragraph mark.
-void SmallTable(std::string& out, bool rich) {
+// A table as the output grid writes it: rich text opens with a paragraph mark, then a row
+// of cells per line.
+void SmallTable(std::string& out, bool rich, int) {
     if (rich)
-        out += "\r\n\\par\\deftab1296 \\tab Men\r\n\\par Yes\\tab 12\r\n\\par ";
+        out += "\r\n\\par \\trowd\\cellx900\\cellx1800\r\n\\pard\\intbl \\cell "
+               "\\pard\\intbl Men\\cell \\row\r\n\\trowd\\cellx900\\cellx1800\r\n"
+               "\\pard\\intbl Yes\\cell \\pard\\intbl 12\\cell \\row\r\n\\pard ";
     else
         out += "\tMen\r\nYes\t12\r\n";
 }
@@ -43,7 +46,7 @@ TEST(TableExport, OnlyTheFirstTable) {
     parts.showText = false;
     parts.firstTable = SmallTable;
     std::string table;
-    SmallTable(table, true);
+    SmallTable(table, true, 9);
     EXPECT_EQ(BuildExportText(parts, true), RichTextHeader(9) + table + "\\par }");
     EXPECT_NE(RichTextHeader(9).find("\\f3\\fs18 "), std::string::npos) << "Courier New, 9 point";
     EXPECT_NE(RichTextHeader(12).find("\\fs24 "), std::string::npos);
@@ -53,7 +56,7 @@ TEST(TableExport, ACopyFarBeyondTheOldEstimateIsWhole) {
     // 3 columns x 200 rows used to be sized at 49,600 bytes; escapes grow it several times.
     TableExportParts parts;
     parts.showText = false;
-    parts.firstTable = [](std::string& out, bool rich) {
+    parts.firstTable = [](std::string& out, bool rich, int) {
         for (int r = 0; r < 200; ++r) {
             for (int c = 0; c < 3; ++c) {
                 const std::string cell(60, '\xe9');

@@ -112,7 +112,7 @@ TEST_F(TableViewTest, CopyOfTheFirstGridAloneAndWithCountLines) {
     view.OnInitialUpdate();
     view.showText = 0;
     std::string table;
-    view.firstGrid->AppendText(table, 1);
+    view.firstGrid->AppendText(table, 1, doc.copyingTextSize);
     const std::string rich = view.BuildExportText(true);
     EXPECT_EQ(rich.substr(rich.size() - table.size() - 6), table + "\\par }");
     view.countLines = 1;

@@ -69,13 +69,15 @@ bool CrosstabBarView::OnCommand(int id, std::intptr_t arg) {
             SwitchMainPanel(kCrosstabStatPanel);
             return true;
         case kCmdCopy:
-            chart_.copyAdjustment = 1;
-            CopyGraphAsMetafile(0.0f);
-            chart_.copyAdjustment = 0;
+            WithCopyAdjustment([this] { return CopyGraphAsMetafile(0.0f); });
             return true;
         default:
             return tbStatView::OnCommand(id, arg);
     }
+}
+
+DcRect CrosstabBarView::RecordCopy(DrawContext& dc) {
+    return WithCopyAdjustment([&] { return RecordPicture(0.0f, dc); });
 }
 
 bool CrosstabBarView::OnUpdateCommand(int id, CommandState& state) {

@@ -22,8 +22,19 @@ public:
     void OnBarNotify(int controlId, BarNotify code, int value) override;
 
     const BarChart& Chart() const { return chart_; }
+    // The picture Copy makes, drawn on `dc`; returns its area.
+    DcRect RecordCopy(DrawContext& dc);
 
 private:
+    // The chart's copy adjustment is on while `copy` runs.
+    template <class Copy>
+    auto WithCopyAdjustment(Copy copy) {
+        chart_.copyAdjustment = 1;
+        auto result = copy();
+        chart_.copyAdjustment = 0;
+        return result;
+    }
+
     CrosstabTask& task_;
     BarChart chart_;
 };

@@ -22,7 +22,25 @@ std::string ByLine(const CrosstabNames& names) {
     return names.rowName + "      by      " + names.colName;
 }
 
+// The chi-square and its probability as the panel's line shows them.
+std::string ChiSquareText(double chiSquare, int decimals) {
+    return FormatResult(chiSquare, decimals, 8);
+}
+std::string ChiProbText(double prob, int decimals) {
+    return FormatResult(prob, decimals, 10);
+}
+
+std::string PadLeft(std::string t, std::size_t width) {
+    return t.size() < width ? std::string(width - t.size(), ' ') + t : t;
+}
+
 }  // namespace
+
+std::string SummaryValueText(double value, int decimals, bool presentation) {
+    // Right-aligned in 6 or 7 places; a small statistic keeps its digits.
+    const std::size_t width = presentation ? 6 : 7;
+    return PadLeft(FormatResult(value, decimals, 12), width);
+}
 
 CrosstabNames ReadCrosstabNames(DataSetFile& f, const CaseMatrix& setup, bool presentation) {
     CrosstabNames out;
@@ -81,12 +99,7 @@ std::vector<std::string> CrosstabMarkers(const CrosstabNames& names, const Cross
 std::vector<SummaryLine> CrosstabSummaryLines(const CrosstabNames& names,
                                               const CrosstabResults& res, bool presentation,
                                               int decimals) {
-    // Right-aligned in 6 or 7 places; a small statistic keeps its digits.
-    const std::size_t width = presentation ? 6 : 7;
-    const auto v = [&](double x) {
-        std::string t = FormatResult(x, decimals, 12);
-        return t.size() < width ? std::string(width - t.size(), ' ') + t : t;
-    };
+    const auto v = [&](double x) { return SummaryValueText(x, decimals, presentation); };
     using L = SummaryLine;
     std::vector<SummaryLine> out;
     out.push_back({L::kText, {ByLine(names)}});
@@ -100,8 +113,8 @@ std::vector<SummaryLine> CrosstabSummaryLines(const CrosstabNames& names,
     out.push_back({L::kHeading, {"Nominal Statistics"}});
     out.push_back({L::kText,
                    {CFormat("Chi-Square: %s    (DF = %5.0f;  Prob. = %6s)",
-                            FormatResult(res.chiSquare, decimals, 8).c_str(), res.chiDF,
-                            FormatResult(res.chiProb, decimals, 10).c_str())}});
+                            ChiSquareText(res.chiSquare, decimals).c_str(), res.chiDF,
+                            ChiProbText(res.chiProb, decimals).c_str())}});
     out.push_back({L::kValues, {"V:", v(res.cramersV), "C:", v(res.contingencyC)}});
     out.push_back({L::kValues,
                    {"Lambda:", v(res.lambdaColDependent), "Lambda:", v(res.lambdaRowDependent),
@@ -168,7 +181,8 @@ SummaryColumns LayOutSummaryColumns(const std::vector<SummaryLine>& lines,
 
 std::string CrosstabSummaryCopy(const CrosstabNames& names, const CrosstabResults& res,
                                 int decimals) {
-    const int d = decimals;
+    // Every value as the panel shows it (its normal layout), so the copy has the panel's digits.
+    const auto v = [&](double x) { return SummaryValueText(x, decimals, false); };
     std::string t =
         "Row Variable:  " + names.rowName + "\r\nColumn Variable:  " + names.colName + "\r\n";
     if (!names.subsetNames.empty()) {
@@ -181,22 +195,23 @@ std::string CrosstabSummaryCopy(const CrosstabNames& names, const CrosstabResult
     if (res.statsStatus > 0 && res.lowExpectedWarning)
         t += "Chi-Square significance problem: Expected Frequencies fewer than 5.\r\n\r\n";
     t += "Nominal Statistics:\r\n\r\n";
-    t += CFormat("Chi-Square:   %7.*f    (DF  =  %7.0f;   Prob. =  %7.*f)\r\n", d, res.chiSquare,
-                 res.chiDF, d, res.chiProb);
-    t += CFormat("V:\t%7.*f\tC:\t%7.*f\r\n", d, res.cramersV, d, res.contingencyC);
-    t += CFormat("Lambda:\t%7.*f\tLambda:\t%7.*f\tLambda:\t%7.*f\r\n", d, res.lambdaColDependent, d,
-                 res.lambdaRowDependent, d, res.lambdaSymmetric);
+    t += "Chi-Square:   " + PadLeft(ChiSquareText(res.chiSquare, decimals), 7) +
+         CFormat("    (DF  =  %7.0f;   Prob. =  ", res.chiDF) +
+         PadLeft(ChiProbText(res.chiProb, decimals), 7) + ")\r\n";
+    t += "V:\t" + v(res.cramersV) + "\tC:\t" + v(res.contingencyC) + "\r\n";
+    t += "Lambda:\t" + v(res.lambdaColDependent) + "\tLambda:\t" + v(res.lambdaRowDependent) +
+         "\tLambda:\t" + v(res.lambdaSymmetric) + "\r\n";
     // The dependent variable by name: its number means nothing to a reader.
     t += "(DV=" + names.colName + ")\t\t(DV=" + names.rowName + ")\r\n";
     t += "\r\nOrdinal Statistics:\r\n\r\n";
-    t += CFormat("Gamma:\t%7.*f\tTau-b:\t%7.*f\tTau-c:\t%7.*f\r\n", d, res.gamma, d, res.tauB, d,
-                 res.tauC);
-    t += CFormat("s.error\t%7.*f\ts.error\t%7.*f\ts.error\t%7.*f\r\n\r\n", d, res.gammaSE, d,
-                 res.tauBSE, d, res.tauCSE);
-    t += CFormat("Dyx:\t%7.*f\tDxy: \t%7.*f\r\n", d, res.somersDyx, d, res.somersDxy);
-    t += CFormat("s.error\t%7.*f\ts.error\t%7.*f\r\n", d, res.somersDyxSE, d, res.somersDxySE);
-    t += CFormat("Prob. =\t%7.*f\r\n", d, res.ordinalProb);
-    if (res.partialGammaDone) t += CFormat("Partial Gamma =\t%7.*f\r\n", d, res.partialGamma);
+    t += "Gamma:\t" + v(res.gamma) + "\tTau-b:\t" + v(res.tauB) + "\tTau-c:\t" + v(res.tauC) +
+         "\r\n";
+    t += "s.error\t" + v(res.gammaSE) + "\ts.error\t" + v(res.tauBSE) + "\ts.error\t" +
+         v(res.tauCSE) + "\r\n\r\n";
+    t += "Dyx:\t" + v(res.somersDyx) + "\tDxy: \t" + v(res.somersDxy) + "\r\n";
+    t += "s.error\t" + v(res.somersDyxSE) + "\ts.error\t" + v(res.somersDxySE) + "\r\n";
+    t += "Prob. =\t" + v(res.ordinalProb) + "\r\n";
+    if (res.partialGammaDone) t += "Partial Gamma =\t" + v(res.partialGamma) + "\r\n";
     return t;
 }
 

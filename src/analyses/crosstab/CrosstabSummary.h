@@ -59,7 +59,11 @@ SummaryColumns LayOutSummaryColumns(const std::vector<SummaryLine>& lines,
                                     const std::function<int(const std::string&)>& textWidth,
                                     int left, int charWidth);
 
-// The statistics panel's Copy, as plain text.
+// A statistic as the statistics panel shows it: `decimals` decimals, more for a small value
+// (FormatResult), right-aligned in 7 places (6 in presentation mode).
+std::string SummaryValueText(double value, int decimals, bool presentation);
+
+// The statistics panel's Copy, as plain text, every value as the panel shows it.
 std::string CrosstabSummaryCopy(const CrosstabNames& names, const CrosstabResults& res,
                                 int decimals);
 

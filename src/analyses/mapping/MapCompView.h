@@ -32,6 +32,8 @@ protected:
     std::vector<MapRect> ClickableMaps() const override;
     void SelectionChanged() override;
     void CopyPicture() override;
+    // Its legends lie inside its panes: the picture needs no room below the page.
+    int PictureExtraHeight(float) const override { return 0; }
 
 private:
     void DrawPane(DrawContext& dc, const MapPage& page, int which);

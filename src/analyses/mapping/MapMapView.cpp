@@ -46,6 +46,14 @@ void MapMapView::OnDraw(DrawContext& dc) {
     EndDrawing(dc);
 }
 
+int MapMapView::PictureExtraHeight(float extraFactor) const {
+    // A fixed share of the page is too little for a long legend at the copy's text size.
+    if (extraFactor <= 0 || !map || !map->legend || map->Cases() <= 0) return 0;
+    const MapLegendMetrics m{layout.lineHeight, layout.digitWidth,
+                             Document().presentationMode};
+    return MapLegendHeight(m, *map, 0, true) + layout.marginY;
+}
+
 bool MapMapView::OnCommand(int id, std::intptr_t arg) {
     if (id == kCmdMap1Rank || id == kCmdMap1Alpha) {
         if (PanelHost* host = MainPanelHost()) host->SwitchPanelAndPost(kMapRankPanel, id);

@@ -19,6 +19,8 @@ public:
 
 protected:
     std::vector<MapRect> ClickableMaps() const override { return {mapRect}; }
+    // The legend copied under the map: its own height and a margin below it.
+    int PictureExtraHeight(float extraFactor) const override;
 };
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <map>
 
 #include "fileops/import/AsciiText.h"
@@ -199,14 +200,20 @@ Reading OtherReading(const std::vector<std::string_view>& lines) {
 }
 
 // A value that stands alone in a column of numbers as a spreadsheet or a person writes one
-// missing, below a limit or with its unit ("-", "n/a", "?", "<0,05", "5,2 kg"): no semicolon or
-// tab, and no comma outside quotation marks but one between two digits.
+// missing, below a limit, with its unit or as a range ("-", "n/a", "?", "<0,05", "5,2 kg",
+// "1,2-1,5"): no semicolon or tab, and no comma outside quotation marks but between two
+// digits, with more than digits between two such commas (three whole numbers are a row).
 bool IsOddColumnValue(std::string_view f) {
     if (f.empty() || f.find_first_of(";\t") != std::string_view::npos) return false;
     const std::vector<std::string_view> parts = SplitOutsideQuotes(f, ',');
-    if (parts.size() == 1) return true;
-    return parts.size() == 2 && !parts[0].empty() && !parts[1].empty() &&
-           IsDigit(parts[0].back()) && IsDigit(parts[1].front());
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        const std::string_view p = parts[k];
+        if (k > 0 && (p.empty() || !IsDigit(p.front()))) return false;
+        if (k + 1 < parts.size() && (p.empty() || !IsDigit(p.back()))) return false;
+        if (k > 0 && k + 1 < parts.size() && std::all_of(p.begin(), p.end(), IsDigit))
+            return false;
+    }
+    return true;
 }
 
 // One number a line, some written with a decimal comma: Sure under a first line of one name
@@ -266,21 +273,33 @@ CommaNumbers CommaNumbersIn(const std::vector<std::string_view>& lines, char sep
 }
 
 // Whether the fields between blanks of `lines` (after `from`) stand in fixed columns: the
-// columns filled in some line make runs, and in three lines of four or more no run of a line
-// holds two fields unless they are words of one text ("Red deer"), never a number beside
-// another field.
+// columns filled in more than an eighth of the lines make runs, and in three lines of four or
+// more no run of a line holds two fields unless they are words of one text ("Red deer"), never
+// a number beside another field. A field counts in the run of its first such column; a row
+// whose text or number runs past its column fills columns the others leave blank, and does not
+// join their runs: a number there stands in no column, a word there goes with the one before.
+// A names line does not make runs.
 bool StandInFixedColumns(const std::vector<std::string_view>& lines, std::size_t from) {
-    std::vector<char> filled;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        if (filled.size() < lines[i].size()) filled.resize(lines[i].size(), 0);
+    if (from >= lines.size()) return false;
+    const std::size_t mayBeOdd = (lines.size() - from) / 4, rare = mayBeOdd / 2;
+    // A names line of texts alone is laid over the columns as its writer chose (a name over
+    // numbers set to the right): the rows alone make the runs.
+    const std::vector<std::string_view> first = SplitBlanks(lines[from]);
+    const bool names = lines.size() - from > 1 &&
+                       std::none_of(first.begin(), first.end(),
+                                    [](std::string_view f) { return IsNumberField(f, ' '); });
+    std::vector<std::size_t> filledIn;  // lines filling each column
+    for (std::size_t i = from + (names ? 1 : 0); i < lines.size(); ++i) {
+        if (filledIn.size() < lines[i].size()) filledIn.resize(lines[i].size(), 0);
         for (std::size_t c = 0; c < lines[i].size(); ++c)
-            if (lines[i][c] != ' ') filled[c] = 1;
+            if (lines[i][c] != ' ') ++filledIn[c];
     }
-    std::vector<std::size_t> run(filled.size(), 0);  // the run of each filled column, from 1
+    std::vector<std::size_t> run(filledIn.size(), 0);  // the run of each column, from 1
     std::size_t runs = 0;
-    for (std::size_t c = 0; c < filled.size(); ++c) {
-        if (filled[c] && (c == 0 || !filled[c - 1])) ++runs;
-        run[c] = filled[c] ? runs : 0;
+    for (std::size_t c = 0; c < filledIn.size(); ++c) {
+        const bool filled = filledIn[c] > rare;
+        if (filled && (c == 0 || run[c - 1] == 0)) ++runs;
+        run[c] = filled ? runs : 0;
     }
     // A line that runs over the others' columns (a long note) may not fit.
     std::size_t odd = 0;
@@ -288,9 +307,12 @@ bool StandInFixedColumns(const std::vector<std::string_view>& lines, std::size_t
         std::size_t last = 0;
         bool lastNumber = false;
         for (std::string_view f : SplitBlanks(lines[i])) {
-            const std::size_t at = run[static_cast<std::size_t>(f.data() - lines[i].data())];
+            const auto begin = static_cast<std::size_t>(f.data() - lines[i].data());
+            std::size_t at = 0;
+            for (std::size_t c = begin; c < begin + f.size() && at == 0; ++c) at = run[c];
             const bool number = IsNumberField(f, ' ');
-            if (at == last && (number || lastNumber)) {
+            if (at == 0 && !number) at = last;
+            if ((at == 0 && number) || (at == last && (number || lastNumber))) {
                 ++odd;
                 break;
             }
@@ -298,7 +320,7 @@ bool StandInFixedColumns(const std::vector<std::string_view>& lines, std::size_t
             lastNumber = number;
         }
     }
-    return from < lines.size() && odd * 4 <= lines.size() - from;
+    return odd <= mayBeOdd;
 }
 
 // Blanks between the fields: quoted fields, or fields mostly numbers that do not line up in
@@ -320,34 +342,85 @@ FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
     return usual >= 3 && b.numbers * 2 > b.counted ? FieldSeparator::Blanks : FieldSeparator::None;
 }
 
-// "$1" and "250.00" (or "1" and "250"): the halves of a number with a thousands separator cut
-// at its comma, the first of one to three digits, after a currency sign or not. `currency` and
-// `fraction` tell whether the number has one and decimals.
-bool ThousandsHalves(std::string_view a, std::string_view b, bool& currency, bool& fraction) {
-    a = TrimBlanks(a);
-    std::string first(a);
-    currency = false;
-    const std::size_t sign = first.find_first_of("$\x80\xA3\xA5");
-    if (sign != std::string::npos && sign <= 1 && (sign == 0 || first[0] == '-')) {
-        first.erase(sign, 1);
-        currency = true;
+// Whether the commas of `lines` (after `from`) cut numbers written with a decimal comma that
+// blanks set apart ("Upland Female  9,3", "18,42 Grey heron   2,5"): two lines or more hold
+// commas outside quotation marks, and in three of four such lines or more every one lies
+// inside a field between blanks that is such a number, the line holding two fields or more.
+bool CommasCutDecimalCommas(const std::vector<std::string_view>& lines, std::size_t from) {
+    std::size_t withCommas = 0, cutting = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (!HasCommaOutsideQuotes(lines[i])) continue;
+        ++withCommas;
+        const std::vector<std::string_view> fields = SplitBlanks(lines[i]);
+        if (fields.size() < 2) continue;
+        std::size_t inside = 0;
+        for (std::string_view f : fields)
+            if (!IsQuoted(f) && IsDecimalCommaNumber(f)) ++inside;
+        // Each comma outside quotation marks in one such number.
+        std::size_t commas = 0;
+        bool quoted = false;
+        for (char ch : lines[i]) {
+            if (ch == '"') quoted = !quoted;
+            if (ch == ',' && !quoted) ++commas;
+        }
+        if (inside > 0 && inside == commas) ++cutting;
     }
-    if (first.empty() || first.size() > 4 || !ReadFieldNumber(first).whole) return false;
-    return IsThousandsNumber(first + ',' + std::string(b), &fraction);
+    return withCommas >= 2 && (withCommas - cutting) * 4 <= withCommas;
 }
 
-// Numbers with a thousands separator cut at commas (ThousandsHalves). Rows of more fields than
+// A number with thousands separators cut at its commas into fields from `k` on: "$4", "512",
+// "733.50" (or "1", "250"). The first field one to three digits, after a sign or a currency
+// sign or not; each other a group of three digits, the last of them with decimals or not.
+struct ThousandsRun {
+    std::size_t extra = 0;  // fields after the first (0: no such number)
+    bool currency = false, fraction = false;
+};
+
+ThousandsRun ThousandsRunAt(const std::vector<std::string_view>& fields, std::size_t k) {
+    ThousandsRun run;
+    std::string_view head = TrimBlanks(fields[k]);
+    if (!head.empty() && head.front() == '-') head.remove_prefix(1);
+    const bool currency =
+        !head.empty() && std::string_view("$\x80\xA3\xA5").find(head.front()) != std::string_view::npos;
+    if (currency) head.remove_prefix(1);
+    if (head.empty() || head.size() > 3 || !std::all_of(head.begin(), head.end(), IsDigit))
+        return run;
+    for (std::size_t j = k + 1; j < fields.size(); ++j) {
+        // No blank after the comma: a thousands separator stands between digits.
+        const std::string_view group = TrimRight(fields[j]);
+        if (group.size() < 3 || !std::all_of(group.begin(), group.begin() + 3, IsDigit)) break;
+        const std::string_view after = group.substr(3);
+        const bool decimals = after.size() >= 2 && after.front() == '.' &&
+                              std::all_of(after.begin() + 1, after.end(), IsDigit);
+        if (!after.empty() && !decimals) break;
+        ++run.extra;
+        if (decimals) {
+            run.fraction = true;
+            break;
+        }
+    }
+    run.currency = run.extra > 0 && currency;
+    return run;
+}
+
+// What a search for numbers cut at their thousands separators found: where, whether any
+// follows a currency sign, whether any is a million or more (cut twice or more).
+enum class ThousandsCut { No, SomeRows, EveryRow };
+struct ThousandsFound {
+    ThousandsCut cut = ThousandsCut::No;
+    bool currency = false, millions = false;
+};
+
+// Numbers with a thousands separator cut at commas (ThousandsRunAt). Rows of more fields than
 // the usual, or than a names line holds, that they explain: where every row holds such a
 // number, the names line alone has the count the rows should have. Without a names line, the
-// same fields of every row of the most fields (three rows or more) make such a number after a
-// currency sign, or with decimals after the first field; rows of one field fewer hold a number
-// there (SomeRows), or there are none (EveryRow). `currency` tells whether any follows a
-// currency sign.
-enum class ThousandsCut { No, SomeRows, EveryRow };
-ThousandsCut ThousandsCutRows(const std::vector<std::string_view>& lines, bool& currency) {
-    currency = false;
-    const Reading c = Weigh(lines, ',');
-    if (!c.Usable()) return ThousandsCut::No;
+// same field of every row (three rows or more), once each such number is joined again, holds
+// one after a currency sign, or one with decimals after the first field, and the rows then
+// have as many fields; rows without one hold a number there (SomeRows), or there are none
+// (EveryRow). Each row is cut at its commas once.
+ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, const Reading& c) {
+    ThousandsFound found;
+    if (!c.Usable()) return found;
     std::size_t usual = c.fields;
     bool namesLine = false;
     if (c.titles < lines.size()) {
@@ -357,57 +430,75 @@ ThousandsCut ThousandsCutRows(const std::vector<std::string_view>& lines, bool& 
         });
         if (namesLine && names.size() < usual) usual = names.size();
     }
-    bool cut = false;
+    // Without a names line: the field (as joined) of every row's first such number, and the
+    // fields each row has once joined.
+    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    std::size_t at = kNone, joinedCount = kNone, rows = 0;
+    std::vector<std::size_t> plainRows;
+    bool every = !namesLine, someCut = false, everyCurrency = false, everyMillions = false;
+    std::vector<std::string_view> fields;
     for (std::size_t i = c.titles; i < lines.size(); ++i) {
-        const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
-        if (fields.size() <= usual) continue;
-        std::size_t joins = 0;
-        bool sign = false;
-        for (std::size_t k = 0; k + 1 < fields.size(); ++k) {
-            bool withSign = false, fraction = false;
-            if (ThousandsHalves(fields[k], fields[k + 1], withSign, fraction)) {
-                ++joins;
-                sign = sign || withSign;
-                ++k;
-            }
-        }
-        if (joins > 0 && fields.size() - joins == usual) {
-            cut = true;
-            currency = currency || sign;
-        }
-    }
-    if (cut) return ThousandsCut::SomeRows;
-    // The same fields of every row of the usual count, with no names line to say how many
-    // fields there are; a row of one field fewer holds a number below a thousand there.
-    const std::size_t from = c.titles;
-    if (namesLine || lines.size() < from + 3) return ThousandsCut::No;
-    for (std::size_t k = 0; k + 1 < c.fields; ++k) {
-        bool every = true, sign = false;
-        std::size_t shorter = 0;
-        for (std::size_t i = from; i < lines.size() && every; ++i) {
-            const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
-            if (fields.size() + 1 == c.fields) {
-                std::string_view below = TrimBlanks(fields[k]);
-                if (!below.empty() && std::string_view("$\x80\xA3\xA5").find(below[0]) !=
-                                          std::string_view::npos)
-                    below.remove_prefix(1);
-                every = IsPlainNumber(below);
-                ++shorter;
-                continue;
-            }
-            bool withSign = false, fraction = false;
+        fields = SplitOutsideQuotes(lines[i], ',');
+        ++rows;
+        // Every such number of the row, and those a row without a names line is judged on.
+        std::size_t extra = 0, extraSure = 0, first = kNone;
+        bool sign = false, million = false, signSure = false, millionSure = false;
+        for (std::size_t k = 0, joined = 0; k < fields.size(); ++k, ++joined) {
+            const ThousandsRun run = ThousandsRunAt(fields, k);
+            if (run.extra == 0) continue;
+            extra += run.extra;
+            sign = sign || run.currency;
+            million = million || run.extra > 1;
             // Without a currency sign, an identifier before a price (1,250.00) reads alike.
-            every = fields.size() == c.fields &&
-                    ThousandsHalves(fields[k], fields[k + 1], withSign, fraction) &&
-                    (withSign || (fraction && k > 0));
-            sign = sign || withSign;
+            if (run.currency || (run.fraction && k > 0)) {
+                extraSure += run.extra;
+                signSure = signSure || run.currency;
+                millionSure = millionSure || run.extra > 1;
+                if (first == kNone) first = joined;
+            }
+            k += run.extra;
         }
-        if (every) {
-            currency = sign;
-            return shorter > 0 ? ThousandsCut::SomeRows : ThousandsCut::EveryRow;
+        // A row of more fields than the usual that such numbers explain, each cut at one
+        // comma or more.
+        if (fields.size() > usual && fields.size() - usual <= extra) {
+            someCut = true;
+            found.currency = found.currency || sign;
+            found.millions = found.millions || million;
         }
+        if (!every) continue;
+        const std::size_t count = fields.size() - extraSure;
+        if (joinedCount == kNone) joinedCount = count;
+        if (count != joinedCount) {
+            every = false;
+            continue;
+        }
+        if (first == kNone) {
+            plainRows.push_back(i);
+            continue;
+        }
+        if (at == kNone) at = first;
+        if (first != at) every = false;
+        everyCurrency = everyCurrency || signSure;
+        everyMillions = everyMillions || millionSure;
     }
-    return ThousandsCut::No;
+    if (someCut) {
+        found.cut = ThousandsCut::SomeRows;
+        return found;
+    }
+    if (!every || at == kNone || rows < 3) return found;
+    // A row without such a number holds a number below a thousand there.
+    for (const std::size_t i : plainRows) {
+        fields = SplitOutsideQuotes(lines[i], ',');
+        std::string_view below = TrimBlanks(fields[at]);
+        if (!below.empty() &&
+            std::string_view("$\x80\xA3\xA5").find(below.front()) != std::string_view::npos)
+            below.remove_prefix(1);
+        if (!IsPlainNumber(below)) return found;
+    }
+    found.cut = plainRows.empty() ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
+    found.currency = everyCurrency;
+    found.millions = everyMillions;
+    return found;
 }
 
 }  // namespace
@@ -470,7 +561,15 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all,
     if (Compare(other, comma) < 0)
         return other.separator == ';' ? FieldSeparator::Semicolon : FieldSeparator::Tab;
     if (OneColumnOfDecimalCommas(lines) == OneColumn::Sure) return FieldSeparator::DecimalComma;
-    if (comma.Good()) return FieldSeparator::Comma;
+    if (comma.Good()) {
+        // Commas that cut numbers between blanks: fixed columns of decimal commas are weighed
+        // beside the comma reading, which keeps the whole numbers alone.
+        if (!CommasCutDecimalCommas(lines, comma.titles)) return FieldSeparator::Comma;
+        FieldSeparator blanks = BlanksReading(lines);
+        if (blanks == FieldSeparator::Blanks && !written.empty())
+            blanks = BlanksReading(NonBlankLines(written));
+        return blanks == FieldSeparator::None ? FieldSeparator::Comma : blanks;
+    }
     if (FieldSeparator blanks = BlanksReading(lines); blanks != FieldSeparator::None) {
         // Fixed columns counted as the file's writer counted them are fixed columns.
         if (blanks == FieldSeparator::Blanks && !written.empty())
@@ -491,6 +590,10 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
             doubts.push_back(other.separator == ';' ? asciimsg::kMaySemicolons
                                                     : asciimsg::kMayTabs);
     }
+    const Reading comma = Weigh(lines, ',');
+    // Numbers with decimal commas between blanks, not in fixed columns: cut by the commas.
+    if (separator == FieldSeparator::Comma && CommasCutDecimalCommas(lines, comma.titles))
+        doubts.push_back(asciimsg::kMayBlanksDecimalCommas);
     if (const OneColumn one = OneColumnOfDecimalCommas(lines); one == OneColumn::Doubt)
         doubts.push_back(asciimsg::kMayDecimalCommas);
     else if (one == OneColumn::ManyOdd)
@@ -519,12 +622,12 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
         if (!out.empty()) out += "\r\n";
         out += d;
     }
-    bool currency = false;
-    if (const ThousandsCut cut = ThousandsCutRows(lines, currency); cut != ThousandsCut::No) {
+    if (const ThousandsFound found = ThousandsCutRows(lines, comma); found.cut != ThousandsCut::No) {
         if (!out.empty()) out += "\r\n";
-        out += cut == ThousandsCut::SomeRows ? asciimsg::kUnquotedThousands
-                                             : asciimsg::kEveryRowThousands;
-        if (currency) out += asciimsg::kCurrencySigns;
+        out += found.cut == ThousandsCut::SomeRows ? asciimsg::kUnquotedThousands
+                                                   : asciimsg::kEveryRowThousands;
+        if (found.millions) out += asciimsg::kMillionsCut;
+        if (found.currency) out += asciimsg::kCurrencySigns;
     }
     return out;
 }

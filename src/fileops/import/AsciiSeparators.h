@@ -99,6 +99,10 @@ inline constexpr const char* kEveryRowThousands =
     "no names line shows how many fields a row should have.  Save the file again from the "
     "spreadsheet with a number format without thousands separators, and import that file.  If "
     "commas divide those fields, go on.";
+// After either, where some of them are a million or more.
+inline constexpr const char* kMillionsCut =
+    "  A number of a million or more (4,512,733.50) is cut at each of its commas, into three "
+    "fields or more.";
 // After either, where such numbers follow a currency sign.
 inline constexpr const char* kCurrencySigns =
     "  They follow a currency sign ($1,950.00), which is not part of a number Tabulor reads: "
@@ -119,6 +123,14 @@ inline constexpr const char* kMayDecimalCommas =
     "of numbers written with a decimal comma.  If so, save the file again from the spreadsheet "
     "with its language setting (locale) set to one that writes a full stop (.) as the decimal "
     "mark, such as English, and import that file.  If commas divide two fields, go on.";
+// Where the commas of most lines lie inside numbers between blanks, as written with a decimal
+// comma, and the fields do not stand in fixed columns.
+inline constexpr const char* kMayBlanksDecimalCommas =
+    "Most lines of this file hold numbers written with a decimal comma (3,5) between blanks: "
+    "its fields may be separated by blanks, or stand in fixed columns, and read as "
+    "comma-separated values each such number is cut in two, its decimals read as a field of "
+    "their own.  If so, save the file again as comma-separated values, with a full stop (.) as "
+    "the decimal mark, and import that file.  If commas divide the fields, go on.";
 // Where one number a line, some with a decimal comma, stands among many other values.
 inline constexpr const char* kMayDecimalCommasManyOdd =
     "Most lines of this file hold one number, some of them written with a comma (3,5), and many "

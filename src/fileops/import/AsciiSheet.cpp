@@ -332,13 +332,19 @@ int AsciiSheet::ReadCommaCases() {
                     v.textWidth, static_cast<int>(std::min<std::size_t>(f.text.size(), 1 << 30)));
             if (f.quoted) {
                 if (!f.text.empty()) v.quotedText = true;
-                if (namesRow && ReadFieldNumber(f.text).kind == FieldNumber::Kind::NotNumber)
+                // A quoted name is a text, a year as much as a word.
+                if (namesRow && !f.text.empty())
                     v.quotedName = true;
                 else if (!namesRow && !f.text.empty())
                     v.quotedElsewhere = true;
                 bool fraction = false;
                 const bool decimal = IsDecimalCommaNumber(f.text);
                 const bool thousands = IsThousandsNumber(f.text, &fraction);
+                if (!decimal && !thousands && !TrimBlanks(f.text).empty() &&
+                    v.quotedTexts++ == 0) {
+                    v.firstQuotedTextLine = line;
+                    v.firstQuotedText = TrimBlanks(f.text);
+                }
                 if (decimal || thousands) {
                     if (v.quotedDecimalCommas++ == 0) v.firstDecimalComma = TrimBlanks(f.text);
                     if (decimal && !thousands) v.decimalCommaOnly = true;
@@ -548,11 +554,13 @@ void AsciiSheet::TellNotes() {
         const auto omit = static_cast<long long>(namesLine + 1);
         std::string note =
             namesLastCase_ > namesCase_
-                ? CFormat(asciimsg::kNamesRowsRead, static_cast<long long>(namesRow_),
-                          static_cast<long long>(namesLastRow_), static_cast<long long>(namesCase_),
+                ? CFormat(namesMay ? asciimsg::kMayNamesRowsRead : asciimsg::kNamesRowsRead,
+                          static_cast<long long>(namesRow_), static_cast<long long>(namesLastRow_),
+                          static_cast<long long>(namesCase_),
                           static_cast<long long>(namesLastCase_), omit)
-                : CFormat(asciimsg::kNamesRowRead, static_cast<long long>(namesRow_),
-                          static_cast<long long>(namesCase_), omit);
+                : CFormat(namesMay ? asciimsg::kMayNamesRowRead : asciimsg::kNamesRowRead,
+                          static_cast<long long>(namesRow_), static_cast<long long>(namesCase_),
+                          omit);
         long long count = 0;
         std::string named;
         for (const ImportVariable& v : vars) {
@@ -617,6 +625,27 @@ void AsciiSheet::TellNotes() {
             asciimsg::kNumbersKeptAsTexts,
             [](const ImportVariable& v) { return v.text && !v.quotedText && !v.longAsText; },
             &ImportVariable::numbers, &ImportVariable::numberLines, &ImportVariable::numberTexts);
+    if (commaFlag) {
+        // A column of numbers but for a few quoted fields, unless told above as its name or
+        // below as numbers with decimal commas.
+        long long count = 0;
+        std::string named;
+        for (const ImportVariable& v : vars) {
+            const bool toldAsName = namesCase_ > 0 && v.quotedName && !v.quotedElsewhere;
+            const bool toldAsCommas = v.quotedDecimalCommas > 0 && !v.laterText;
+            if (!v.text || v.longAsText || v.quotedTexts == 0 || v.quotedTexts >= v.numbers ||
+                v.unquotedTexts >= v.numbers || toldAsName || toldAsCommas)
+                continue;
+            if (count < kColumnsNamed)
+                named += (named.empty() ? "" : ", ") + v.name + " in row " +
+                         std::to_string(v.firstQuotedTextLine) + ": " +
+                         QuotedField(v.firstQuotedText);
+            else if (count == kColumnsNamed)
+                named += ", ...";
+            ++count;
+        }
+        if (count > 0) add(CountedText(asciimsg::kQuotedMadeTexts, count, named.c_str()));
+    }
     if (commaFlag) {
         // A text column of quoted numbers with decimal commas (unquoted numbers beside them,
         // and a name in the first row, allowed): named, each with its first such field.

@@ -108,6 +108,24 @@ inline constexpr const char* kAutoFillNote =
 inline constexpr const char* kNamesLine =
     "The first line looks like the names of the variables.  It will be read as data (case 1) "
     "unless you type 1 in \"Rows (lines) to omit before the data\".";
+// Step 1, when the first line holds numbers in order that may be labels (years, times, class
+// boundaries) over rows of numbers of their kind that do not run as they do.
+inline constexpr const char* kMayNamesLine =
+    "The first line may be the names of the variables: it holds numbers in order, as years or "
+    "times across a table are written.  It will be read as data (case 1) unless you type 1 in "
+    "\"Rows (lines) to omit before the data\"; type 1 if it names the variables.";
+// The same of the levels of a pivot table whose lowest level is such numbers, and of a title
+// above such a line.
+inline constexpr const char* kMayNamesLines =
+    "The first %d lines may be the names of the variables, in levels: the lowest level holds "
+    "numbers in order under each label above it, as years or times across a table are written.  "
+    "They will be read as data unless you type %d in \"Rows (lines) to omit before the data\"; "
+    "type %d if they name the variables.";
+inline constexpr const char* kMayTitleLines =
+    "The first %d lines may be a title above the names of the variables: the last holds numbers "
+    "in order, as years or times across a table are written.  They will be read as data unless "
+    "you type %d in \"Rows (lines) to omit before the data\"; type %d if they name the "
+    "variables.";
 // Step 1, when the first lines are the names of the variables in levels, as a pivot table's.
 inline constexpr const char* kNamesLines =
     "The first %d lines look like the names of the variables.  They will be read as data unless "
@@ -124,6 +142,24 @@ inline constexpr const char* kNamesRowRead =
     "Row %lld of the file looks like the names of the variables and was imported as case %lld, "
     "its names as values.  To leave it out, import the file again and type %lld in \"Rows "
     "(lines) to omit before the data\".";
+// A column of numbers holding a few fields in quotation marks (fewer than its numbers) is a
+// text variable, as every column holding a quoted field: named, each with its first such field.
+inline constexpr CountedNote kQuotedMadeTexts{
+    "1 column of numbers holds a field in quotation marks, which is a text, so it was imported "
+    "as a text variable, its numbers kept as written (%s).",
+    "%lld columns of numbers hold fields in quotation marks, which are texts, so they were "
+    "imported as text variables, their numbers kept as written (%s)."};
+// The same, where the lines hold numbers in order like labels (years, times, class
+// boundaries) over numbers of their kind: said in doubt, as Step 1 said them.
+inline constexpr const char* kMayNamesRowsRead =
+    "Rows %lld to %lld of the file may be the names of the variables (among them numbers in "
+    "order, as years or times across a table are written) and were imported as cases %lld to "
+    "%lld.  If they name the variables, import the file again and type %lld in \"Rows (lines) "
+    "to omit before the data\".";
+inline constexpr const char* kMayNamesRowRead =
+    "Row %lld of the file may be the names of the variables (numbers in order, as years or times "
+    "across a table are written) and was imported as case %lld.  If it names the variables, "
+    "import the file again and type %lld in \"Rows (lines) to omit before the data\".";
 inline constexpr CountedNote kNamesMadeTexts{
     "  A name in quotation marks is a text, so the column of numbers under it was imported as a "
     "text variable (%s).",
@@ -296,6 +332,11 @@ struct ImportVariable {
     bool decimalCommaOnly = false;
     bool thousandsOnly = false;
     bool laterText = false;  // a text, quoted or not, below the first row
+    // Quoted fields other than numbers written with a comma, and the first of them: in a
+    // column of numbers, they alone make it a text variable.
+    std::int64_t quotedTexts = 0;
+    std::int64_t firstQuotedTextLine = 0;
+    std::string firstQuotedText;
     // A quoted text in the row Step 1 took for the names, and a quoted field in any other row.
     bool quotedName = false;
     bool quotedElsewhere = false;
@@ -384,6 +425,7 @@ public:
     // the import.
     std::int64_t namesFirst = -1;
     std::int64_t namesLine = -1;
+    bool namesMay = false;  // they are numbers like the data's, said in doubt
     // Semicolons or tabs between the fields: named on Step 1, and no type is proposed.
     FieldSeparator separator = FieldSeparator::None;
     std::string separatorNote;  // SeparatorNote(separator)

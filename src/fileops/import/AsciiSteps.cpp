@@ -267,6 +267,7 @@ int AsciiSheet::ExamineSource() {
     preview.clear();
     namesNote.clear();
     namesFirst = namesLine = -1;
+    namesMay = false;
     separator = FieldSeparator::None;
     separatorNote.clear();
     readingNote.clear();
@@ -305,6 +306,7 @@ int AsciiSheet::ExamineSource() {
             namesNote = header.note;
             namesFirst = header.first;
             namesLine = header.last;
+            namesMay = header.may;
         }
     }
     crlfFlag = firstLines.front().length - firstLines.front().textLength == 2 ? 1 : 0;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "analyses/crosstab/CrosstabSummary.h"
+#include "SummaryCopyValues.h"
 
 namespace tb {
 namespace {
@@ -53,7 +54,7 @@ TEST(CrosstabSummaryCopy, PlainNominalAndOrdinalStatistics) {
     EXPECT_EQ(CrosstabSummaryCopy(names, res, 3),
               "Row Variable:  CLASS\r\nColumn Variable:  SURVIVED\r\n"
               "Nominal Statistics:\r\n\r\n"
-              "Chi-Square:    10.500    (DF  =        3;   Prob. =    0.015)\r\n"
+              "Chi-Square:    10.500    (DF  =        3;   Prob. =   0.0148)\r\n"
               "V:\t  0.250\tC:\t  0.300\r\n"
               "Lambda:\t  0.100\tLambda:\t  0.200\tLambda:\t  0.150\r\n"
               "(DV=SURVIVED)\t\t(DV=CLASS)\r\n"
@@ -80,7 +81,59 @@ TEST(CrosstabSummaryCopy, SubsetsControlsWarningAndPartialGamma) {
               "\r\nSubset:    AGE,\tREGION\r\n"
               "\r\nControls:\tSEX = Female,\tAGE = 1\r\n"
               "Chi-Square significance problem: Expected Frequencies fewer than 5.\r\n\r\n");
-    EXPECT_TRUE(t.ends_with("Prob. =\t   0.00\r\nPartial Gamma =\t   0.13\r\n")) << t;
+    EXPECT_TRUE(t.ends_with("Prob. =\t  0.001\r\nPartial Gamma =\t  0.126\r\n")) << t;
+}
+
+// The values of the statistics panel, in its order: the chi-square line's two, then every
+// value cell (the dependent variables' names left out).
+std::vector<std::string> PanelValues(const std::vector<SummaryLine>& lines) {
+    std::vector<std::string> out;
+    for (const SummaryLine& line : lines) {
+        if (line.kind == SummaryLine::kText && line.cells[0].starts_with("Chi-Square:"))
+            test::AddChiSquareValues(line.cells[0], out);
+        if (line.kind != SummaryLine::kValues) continue;
+        for (std::size_t i = 1; i < line.cells.size(); i += 2)
+            if (!line.cells[i].starts_with("(DV=")) out.push_back(line.cells[i]);
+    }
+    return out;
+}
+
+
+// The copy carries every value as the panel shows it, small statistics with their digits:
+// strong association (a 4 x 9 table of regions by divisions) and none at all, at the usual 3
+// decimals and at 2.
+TEST(CrosstabSummaryCopy, EveryValueAsThePanelShowsIt) {
+    struct Case {
+        const char* name;
+        int decimals;
+        double chiProb, tauB, tauBSE, ordinalProb, lambda;
+    };
+    const Case cases[] = {
+        {"strong association", 3, 3.313e-20, 0.917834, 0.018723, 3.3128e-20, 0.0000412},
+        {"no association, 2 decimals", 2, 0.9912, 0.0041, 0.0963, 0.96674, 0.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CrosstabRecord rec;
+        CrosstabResults res = Filled(rec);
+        res.chiProb = c.chiProb;
+        res.tauB = c.tauB;
+        res.tauBSE = c.tauBSE;
+        res.ordinalProb = c.ordinalProb;
+        res.lambdaRowDependent = c.lambda;
+        res.controlCount = 0;
+        res.partialGammaDone = 1;
+        res.partialGamma = -0.00731;
+        AddControl(res, "SEX", 1, 1, "Male");
+        const CrosstabNames names{"REGION", "DIVISION", {}, "", "", ""};
+        const std::vector<std::string> panel =
+            PanelValues(CrosstabSummaryLines(names, res, false, c.decimals));
+        const std::vector<std::string> copied =
+            test::CopiedValues(CrosstabSummaryCopy(names, res, c.decimals));
+        ASSERT_EQ(copied.size(), panel.size());
+        for (std::size_t i = 0; i < panel.size(); ++i)
+            EXPECT_EQ(test::Trimmed(copied[i]), test::Trimmed(panel[i])) << "value " << i;
+    }
 }
 
 TEST(CrosstabSummaryLines, NormalAndPresentationLayouts) {

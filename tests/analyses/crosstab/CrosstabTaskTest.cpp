@@ -14,6 +14,9 @@
 
 #include "grid/PdfText.h"
 #include "SampleWriter.h"
+#include "SummaryCopyValues.h"
+#include "platform/qt/DrawTestSupport.h"
+#include "platform/qt/TextMeasure.h"
 #include "analyses/common/TaskTestFixture.h"
 #include "analyses/vova/AnalyzerData.h"
 #include "analyses/crosstab/CrosstabBarView.h"
@@ -384,6 +387,68 @@ TEST_F(CrosstabTaskTest, StatisticsCopyBarStackAndPrinting) {
     bars->OnCommand(kCmdCopy, 0);
     EXPECT_TRUE(QApplication::clipboard()->mimeData()->hasFormat("image/svg+xml"));
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// STATES: regions by divisions (4 x 9) and divisions by regions (9 x 4). The Bar Stack's
+// copied picture has its title above the chart, every text whole and none over another, and
+// the chart fills the picture down to its foot. The statistics' copy carries each value as
+// the panel shows it (the panel's drawn texts are the expected ones).
+TEST_F(CrosstabTaskTest, StatesCopiesMatchTheWindow) {
+    OpenSample("STATES.tb4");
+    for (const auto& [row, col] : {std::pair{"REGION", "DIVISION"}, std::pair{"DIVISION", "REGION"}}) {
+        SCOPED_TRACE(std::string(row) + " by " + col);
+        Choose(row, col, {});
+        if (task == nullptr)
+            ASSERT_EQ(doc.ShowTask(kCrosstabTaskIndex), kCrosstabTaskIndex);
+        else
+            task->ChangeVariables();
+        ASSERT_TRUE(reporter.Empty()) << reporter.Last();
+
+        Button(kBarStackButton)->click();
+        auto* bars = dynamic_cast<CrosstabBarView*>(frame->CurrentView());
+        ASSERT_NE(bars, nullptr);
+        RecordingContext pic(RecordingCaps(), std::make_unique<QtTextMeasure>(nullptr));
+        const DcRect area = bars->RecordCopy(pic);
+        for (const std::string& fault : TextPlacementFaults(pic, area)) ADD_FAILURE() << fault;
+        const std::vector<RecordedText> texts = RecordedTexts(pic);
+        const std::string title = std::string(row) + "      by      " + col;
+        const auto caption = std::find_if(texts.begin(), texts.end(),
+                                          [&](const RecordedText& t) { return t.text == title; });
+        ASSERT_NE(caption, texts.end());
+        int lowest = area.top;
+        for (const DrawOp& op : pic.Ops()) {
+            if (op.kind != DrawOpKind::Rectangle) continue;
+            EXPECT_LE(std::max(op.rect.top, op.rect.bottom), caption->box.bottom)
+                << "a bar over the title";
+            lowest = std::min(lowest, std::min(op.rect.top, op.rect.bottom));
+        }
+        EXPECT_LT(lowest, area.bottom + (area.top - area.bottom) / 4)
+            << "the chart reaches the picture's lowest quarter";
+
+        Button(kCrosstabSummaryButton)->click();
+        auto* stats = dynamic_cast<CrosstabStatView*>(frame->CurrentView());
+        ASSERT_NE(stats, nullptr);
+        RecordingContext panel;
+        panel.SetMapMode(MapMode::Twips);
+        stats->OnDraw(panel);
+        std::vector<std::string> shown;
+        for (const DrawOp& op : panel.Ops()) {
+            if (op.kind != DrawOpKind::TextOut) continue;
+            if (op.text.starts_with("Chi-Square:")) {
+                AddChiSquareValues(op.text, shown);
+            } else if ((op.flags & align::kHorizontalMask) == align::kRight &&
+                       !op.text.starts_with("(DV=")) {
+                shown.push_back(Trimmed(op.text));
+            }
+        }
+        stats->OnCommand(kCmdCopy, 0);
+        const std::string copied =
+            QApplication::clipboard()->text().replace("\n", "\r\n").toStdString();
+        std::vector<std::string> values = CopiedValues(copied);
+        for (std::string& v : values) v = Trimmed(v);
+        EXPECT_EQ(values, shown) << copied;
+        EXPECT_GE(shown.size(), 15u);
+    }
 }
 
 TEST_F(CrosstabTaskTest, CancelLeavesNothingStarted) {

@@ -6,9 +6,12 @@
 #include "MapStatesFixture.h"
 #include "analyses/mapping/MapCompView.h"
 #include "analyses/mapping/MapMapView.h"
+#include "analyses/mapping/MapTaskRules.h"
 #include "analyses/mapping/MapViewIds.h"
 #include "platform/RecordingReporter.h"
+#include "platform/qt/DrawTestSupport.h"
 #include "platform/qt/RecordingContext.h"
+#include "platform/qt/TextMeasure.h"
 #include "shell/CTabulorDoc.h"
 
 namespace tb {
@@ -159,6 +162,44 @@ TEST_F(MapViewTest, TwoMapsComparedWithTheirCorrelation) {
     dc = Draw(view);
     EXPECT_TRUE(HasText(*dc, "Maine   3694   (Rank: "));
     EXPECT_TRUE(HasText(*dc, "Maine   0.7   (Rank: "));
+}
+
+// The copied picture holds every text of the map whole, none over another: one map and two,
+// with the legend (its last class and "Missing Data" included) and without, a state
+// selected so that its status line is drawn too. The copy's drawing is recorded with the
+// screen's text metrics at the picture's resolution.
+TEST_F(MapViewTest, CopiedPictureHoldsEveryTextWhole) {
+    for (const bool two : {false, true}) {
+        for (const int legend : {0, 1}) {
+            SCOPED_TRACE(std::string(two ? "two maps" : "one map") +
+                         (legend ? ", legend" : ", no legend"));
+            test::StatesMap data;
+            ASSERT_TRUE(data.Load(two));
+            data.map.legend = legend;
+            const std::int32_t texas = data.CaseNamed("Texas");
+            std::unique_ptr<MapViewBase> view;
+            if (two)
+                view = std::make_unique<MapCompView>(doc);
+            else
+                view = std::make_unique<MapMapView>(doc);
+            view->resize(1000, 800);
+            view->OnInitialUpdate();
+            view->map = &data.map;
+            data.map.lastFound = texas;
+            for (int m = 0; m < (two ? 2 : 1); ++m)
+                data.map.selected[static_cast<std::size_t>(m)] =
+                    FindSortedPosition(data.map.maps[static_cast<std::size_t>(m)], texas);
+            RecordingContext dc(RecordingCaps(), std::make_unique<QtTextMeasure>(nullptr));
+            const DcRect area = view->RecordPicture(MapCopyExtra(data.map), dc);
+            for (const std::string& fault : test::TextPlacementFaults(dc, area))
+                ADD_FAILURE() << fault;
+            EXPECT_TRUE(HasText(dc, "Texas   4188   (Rank: "));
+            if (legend) {
+                EXPECT_TRUE(HasText(dc, "Missing Data"));
+                EXPECT_TRUE(HasText(dc, "(10)"));
+            }
+        }
+    }
 }
 
 }  // namespace

@@ -136,7 +136,7 @@ TEST_F(AnalyzerTaskTest, TheViewShowsTheTableInItsGridAndTheSentencesInItsNotes)
     // The copy is the same text block, table and notes as the saved text of this view.
     const std::string plain = Shown();
     std::string table;
-    grid.AppendText(table, 0);
+    grid.AppendText(table, 0, 9);
     EXPECT_NE(plain.find(table), std::string::npos);
     ASSERT_TRUE(View()->OnCommand(kCmdCopy, 0));
     const QMimeData* data = QApplication::clipboard()->mimeData();

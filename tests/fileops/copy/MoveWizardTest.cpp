@@ -8,14 +8,18 @@
 #include <QRadioButton>
 #include <QTest>
 
-#include "shell/DocumentFixture.h"
-#include "fileops/FileOpsFixture.h"
 #include "datastore/Bytes.h"
 #include "datastore/CaseReaders.h"
+#include "fileops/FileOpsFixture.h"
+#include "fileops/copy/CaseAlignment.h"
 #include "fileops/copy/MoveWizard.h"
 #include "fileops/copy/MoveWizardRules.h"
 #include "platform/Progress.h"
 #include "shell/DlgControlIds.h"
+#include "shell/DocumentFixture.h"
+#include "support/SurveyMaster.h"
+#include "survey/SurveyFolder.h"
+#include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
 
@@ -54,6 +58,44 @@ protected:
     fs::path chosenFile;
     std::unique_ptr<MoveWizard> wizard;
 };
+
+// Copy Variables into a survey whose folder the teacher moved (the recorded folder is gone):
+// a question's picture goes to the folder the survey is in now, which the wizard gives the
+// copy, and the recorded folder is never made again.
+class MovedSurveyCopyTest : public DocumentTest {};
+
+TEST_F(MovedSurveyCopyTest, PicturesGoToTheFolderTheSurveyIsInNow) {
+    doc.SetSurveySettingsFactory(SurveySettingsMaker());
+    const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée", from = dir / "from";
+    fs::create_directories(made);
+    fs::create_directories(from / "pics");
+    MakeSurveyMaster(made, "DST");
+    MakeSurveyMaster(from, "SRC");
+    AddPictureQuestions(from / "SRC.tb4", {"pics/a.bmp"});
+    WriteBytes(from / "pics" / "a.bmp", {'b', 'm', 'p'});
+    fs::rename(made, now);
+    Open(now / "DST.tb4");
+    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+    MoveWizard wizard(doc, NoProgress());
+    MoveSheet& sheet = wizard.Engine();
+    sheet.destinationEmpty = false;
+    ASSERT_TRUE(sheet.source.file.Open(from / "SRC.tb4", BinFile::Mode::Read));
+    ASSERT_EQ(sheet.source.ReadHeader(), 0);
+    ASSERT_EQ(sheet.source.LoadNameCache(), 0);
+    sheet.source.sourcePath = from / "SRC.tb4";
+    sheet.source.open = 1;
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(sheet.source, info, sheet.source.header.NumVars()), 0);
+    sheet.chosen.push_back(info);
+    sheet.mode = CopyMode::Standard;
+    sheet.caseMap = BuildCaseMap(CopyMode::Standard, 1, 1, {1.0f}, {});
+    ASSERT_EQ(sheet.CopyVariables(NoProgress()), 1) << reporter.Last();
+    EXPECT_EQ(ReadBytes(now / "pics" / "a.bmp"), (std::vector<std::uint8_t>{'b', 'm', 'p'}));
+    EXPECT_FALSE(fs::exists(made));
+    int told = 0;
+    for (const auto& e : reporter.Entries()) told += e.caption == kSurveyFolderMovedCaption;
+    EXPECT_EQ(told, 1);
+}
 
 TEST_F(MoveWizardTest, TheSourceFileIsCheckedAndDescribed) {
     wizard->Next();

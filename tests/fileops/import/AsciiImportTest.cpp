@@ -8,6 +8,7 @@
 #include <cmath>
 #include <fstream>
 #include <map>
+#include <random>
 #include <sstream>
 
 #include "datastore/CaseReaders.h"
@@ -136,6 +137,8 @@ protected:
         return sheet.ExamineSource();
     }
     void RoundTrip(DataSetFile& original);
+    // Saves `original` as "out.dat" with its ".col"; the column list the ".col" gives.
+    std::string ExportDat(DataSetFile& original);
     bool Told(const std::string& part) {
         for (const auto& t : reporter.Texts())
             if (t.find(part) != std::string::npos) return true;
@@ -590,98 +593,146 @@ TEST_F(AsciiImportTest, StepThreeProposesNoListThatCouldJoinFields) {
 }
 
 // Step 1 says when the first line looks like names (texts, quoted or no numbers, over columns
-// of numbers; whole numbers in order over decimals, or over whole numbers far from them that do
-// not run in order), and takes lines of one quoted field as comma-separated. A first line like
-// the lines below gets no word of names.
+// of numbers; whole numbers in order over decimals), and takes lines of one quoted field as
+// comma-separated. Numbers like the data's that could be labels (years over counts, labels over
+// a row index, two-way class boundaries) may be names, said so. A first line like the lines
+// below gets no word of names; a fixed-column file's first line is judged on its columns.
 TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
     const auto reference = ReadReference();
+    enum Said { No, Sure, May };
     struct Case {
         const char* name;
         std::string bytes;
-        bool names;
+        Said names;
         int comma;
     };
     const std::vector<Case> cases = {
-        {"R, one quoted name", reference.at("r_one_number").bytes, true, 1},
-        {"R, one name unquoted", reference.at("r_one_number_plain").bytes, true, 0},
-        {"R, no names", reference.at("r_one_number_bare").bytes, false, 0},
-        {"R, quoted names over texts and numbers", reference.at("r_logical").bytes, true, 1},
-        {"R, one text", reference.at("r_one_text").bytes, false, 1},
-        {"accented names", "Gr\xF6\xDF\x65,\xC2ge\r\n1.5,30\r\n", true, 1},
-        {"names over blanks and numbers", "name age\r\nZo\xEB  23\r\n", true, 0},
+        {"R, one quoted name", reference.at("r_one_number").bytes, Sure, 1},
+        {"R, one name unquoted", reference.at("r_one_number_plain").bytes, Sure, 0},
+        {"R, no names", reference.at("r_one_number_bare").bytes, No, 0},
+        {"R, quoted names over texts and numbers", reference.at("r_logical").bytes, Sure, 1},
+        {"R, one text", reference.at("r_one_text").bytes, No, 1},
+        {"accented names", "Gr\xF6\xDF\x65,\xC2ge\r\n1.5,30\r\n", Sure, 1},
+        {"names over blanks and numbers", "name age\r\nZo\xEB  23\r\n", Sure, 0},
         {"names over texts holding a blank", "name      age\r\nZo\xEB Smith 23\r\nAl Jones  30\r\n",
-         true, 0},
-        {"texts holding a blank, a missing mark", "Zo\xEB Smith NA\r\nAl Jones  30\r\n", false, 0},
-        {"texts over texts", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", false, 1},
-        {"numbers over numbers", "1,2\r\n3,4\r\n", false, 1},
-        {"a number among the first line", "\"x\",2\r\n3,4\r\n", false, 1},
-        {"one line", "\"x\",\"y\"\r\n", false, 1},
+         Sure, 0},
+        {"texts holding a blank, a missing mark", "Zo\xEB Smith NA\r\nAl Jones  30\r\n", No, 0},
+        {"texts over texts", "\"a\",\"b\"\r\n\"c\",\"d\"\r\n", No, 1},
+        {"numbers over numbers", "1,2\r\n3,4\r\n", No, 1},
+        {"a number among the first line", "\"x\",2\r\n3,4\r\n", No, 1},
+        {"one line", "\"x\",\"y\"\r\n", No, 1},
         // Years as headings: a spreadsheet's sheet with years across, its corner cell empty,
         // and a data-frame library's pivot table.
         {"years across, corner empty",
-         ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n", true, 1},
-        {"pivot table", "region,1790,1800,1810\nNorth,12.5,13.1,14.25\nSouth,9.5,8.8,10.4\n", true,
+         ",1940,1945,1950\r\nAlabama,22.2,23.5,24.1\r\nAlaska,8.75,9.1,8.3\r\n", Sure, 1},
+        {"pivot table", "region,1790,1800,1810\nNorth,12.5,13.1,14.25\nSouth,9.5,8.8,10.4\n", Sure,
          1},
-        {"years down, over counts that do not run in order",
-         ",1990,1995,2000\r\nZo\xEB,3,5,2\r\nAl,8,1,4\r\nLynx,6,2,7\r\n", true, 1},
-        {"a column index over decimals", ",0,1,2\n0,0.5,-1.25,3.5\n1,2.75,0.5,-0.5\n", true, 1},
+        // Two years across over decimals differ in kind: told for certain.
+        {"two years across over decimals", ",2019,2020\r\nNorth,12.5,13.25\r\nSouth,9.75,8.5\r\n",
+         Sure, 1},
+        // Years over counts are numbers of one kind: they may be names.
+        {"years across, over counts that do not run in order",
+         ",1990,1995,2000\r\nZo\xEB,3,5,2\r\nAl,8,1,4\r\nLynx,6,2,7\r\n", May, 1},
+        {"years across, over counts whose range spans them",
+         ",1974,1975,1976,1977\r\nJan,2887,1612,3630,2119\r\nFeb,2223,2585,1598,2464\r\n"
+         "Mar,2138,3803,3722,3764\r\n",
+         May, 1},
+        {"years across, over rows that all grow",
+         "month,1949,1950,1951,1952\r\nJan,112,115,145,171\r\nFeb,118,126,150,180\r\n"
+         "Mar,132,141,178,193\r\n",
+         May, 1},
+        {"times across, beside a name", "Subject,0.25,0.5,1,2,4,8\r\nS1,2.5,3.9,4.9,4.6,3.1,1.4\r\n"
+         "S2,2.9,4.4,5.6,5.2,3.6,1.6\r\n",
+         May, 1},
+        {"class boundaries across and down",
+         ",142.24,144.78,147.32\r\n142.24,5,19,6\r\n144.78,12,18,16\r\n147.32,16,24,17\r\n",
+         May, 1},
+        // Like the rows below: no word.
+        {"a first line of equal whole numbers over decimals",
+         ",5,5,5\r\nA,1.5,2.25,3\r\nB,4.5,0.5,2.75\r\n", No, 1},
+        {"equal whole numbers beside a name, over counts", "Zo\xEB,3,3,3\r\nAl,2,7,1\r\nLynx,5,1,4\r\n",
+         No, 1},
+        {"a times table beside names",
+         "one,1,2,3,4\r\ntwo,2,4,6,8\r\nthree,3,6,9,12\r\nfour,4,8,12,16\r\n", No, 1},
+        {"rows that all grow beside names",
+         "Ann,38,67,74,90,128\r\nBob,19,36,62,81,112\r\nCarl,12,39,64,66,95\r\n", No, 1},
+        // Numbers a spreadsheet saved as it shows them are numbers: the names over them are told.
+        {"names over numbers as a spreadsheet shows them",
+         "Item,Price,Change,Share\r\nLamp,\"1,903.08\",(1.05),11.11%\r\n"
+         "Desk,\"2,075.00\",(0.50),5.00%\r\n",
+         Sure, 1},
+        {"a first row of numbers as a spreadsheet shows them",
+         "Lamp,\"1,903.08\",(1.05),11.11%\r\nDesk,\"2,075.00\",(0.50),5.00%\r\n", No, 1},
+        // Fixed columns are judged on their columns, never on fields cut at blanks where fields
+        // touch: negative numbers side by side, a text running into a number.
+        {"fixed columns, negative numbers touching",
+         "-0.512-0.407-1.993\r\n 1.020 0.661 0.338\r\n 0.250-1.125 0.750\r\n", No, 0},
+        {"fixed columns, a text running into a number over numbers",
+         "Smith23.50\r\n     12.25\r\n      3.50\r\n     -1.75\r\n", No, 0},
+        {"fixed columns, a text and a number touching in some rows",
+         "Zo\xEB\r\n      3.25\r\nAl Jones-1.0\r\n      7.50\r\n     11.00\r\n", No, 0},
+        {"fixed columns, names ending in digits over numbers",
+         "    x1    x2\r\n 12.50  3.25\r\n -1.75 10.00\r\n", Sure, 0},
+        {"a column index over decimals", ",0,1,2\n0,0.5,-1.25,3.5\n1,2.75,0.5,-0.5\n", Sure, 1},
         // A first data row without numbers: R's NA, an empty field; numbers further down.
-        {"R, quoted names over a row of NA", "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n", true, 1},
+        {"R, quoted names over a row of NA", "\"x\",\"y\"\nNA,NA\nNA,2.5\n1,2\n", Sure, 1},
         {"quoted texts over a row without numbers",
-         "\"name\",\"score\"\r\n\"Zo\xEB\",\r\n\"Al\",12\r\n\"Lynx\",7.5\r\n", true, 1},
+         "\"name\",\"score\"\r\n\"Zo\xEB\",\r\n\"Al\",12\r\n\"Lynx\",7.5\r\n", Sure, 1},
         // A writer that quotes every field (pandas' QUOTE_ALL): names over quoted numbers,
         // and rows of quoted texts and numbers without names.
         {"every field quoted", "\"a\",\"b\",\"c\"\n\"1\",\"42\",\"45\"\n\"2\",\"51\",\"64\"\n",
-         true, 1},
+         Sure, 1},
         {"every field quoted, a row without numbers first",
-         "\"x\",\"y\"\n\"\",\"\"\n\"1.5\",\"3.0\"\n\"2.0\",\"4.0\"\n", true, 1},
+         "\"x\",\"y\"\n\"\",\"\"\n\"1.5\",\"3.0\"\n\"2.0\",\"4.0\"\n", Sure, 1},
         {"every field quoted, no names",
-         "\"Zo\xEB\",\"12\"\r\n\"Al\",\"30\"\r\n\"Lynx\",\"7\"\r\n", false, 1},
+         "\"Zo\xEB\",\"12\"\r\n\"Al\",\"30\"\r\n\"Lynx\",\"7\"\r\n", No, 1},
         {"every field quoted, a thousands separator in the first row only",
-         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n\"Chair\",\"20.00\"\n", false, 1},
+         "\"Lamp\",\"1,200.50\"\n\"Desk\",\"75.00\"\n\"Chair\",\"20.00\"\n", No, 1},
         {"every field quoted, years down",
-         "\"1990\",\"5\",\"3\"\n\"1991\",\"8\",\"2\"\n\"1992\",\"4\",\"9\"\n", false, 1},
+         "\"1990\",\"5\",\"3\"\n\"1991\",\"8\",\"2\"\n\"1992\",\"4\",\"9\"\n", No, 1},
         {"quoted years over counts written bare",
-         "\"region\",\"1790\",\"1800\"\n\"North\",3,5\n\"South\",8,1\n\"East\",2,7\n", true, 1},
+         "\"region\",\"1790\",\"1800\"\n\"North\",3,5\n\"South\",8,1\n\"East\",2,7\n", Sure, 1},
         // Column labels that are numbers over a row index (pandas' to_csv() of a frame made
         // from an array), its corner empty; a first row missing only its identifier is data.
-        {"column labels over a row index", ",0,1,2,3\n0,2,3,3,5\n1,4,4,3,2\n2,2,3,3,2\n", true, 1},
-        {"column labels over an index from 1", ",1,2,3\n1,624,450,977\n2,228,455,725\n", true, 1},
+        {"column labels over a row index", ",0,1,2,3\n0,2,3,3,5\n1,4,4,3,2\n2,2,3,3,2\n", May, 1},
+        {"column labels over an index from 1", ",1,2,3\n1,624,450,977\n2,228,455,725\n", May, 1},
         {"a first row without its identifier, those below from 2",
-         ",1,2,3\r\n2,5,3,9\r\n3,4,8,1\r\n4,7,1,2\r\n", false, 1},
+         ",1,2,3\r\n2,5,3,9\r\n3,4,8,1\r\n4,7,1,2\r\n", No, 1},
         {"a first row without its identifier, numbers in unequal steps",
-         ",5,9,10\r\n1,4,3,2\r\n2,7,2,1\r\n3,1,8,5\r\n", false, 1},
+         ",5,9,10\r\n1,4,3,2\r\n2,7,2,1\r\n3,1,8,5\r\n", No, 1},
         {"a first row without its identifier, one row out of order",
-         ",1,2,3\r\n0,5,3,9\r\n1,4,8,1\r\n3,7,1,2\r\n4,2,6,3\r\n", false, 1},
+         ",1,2,3\r\n0,5,3,9\r\n1,4,8,1\r\n3,7,1,2\r\n4,2,6,3\r\n", No, 1},
         {"names over a column of numbers with one odd text",
-         "id,score\r\n1,12\r\n2,absent\r\n3,7\r\n4,9\r\n5,11\r\n", true, 1},
-        {"names over rows empty or NA at first", "name,score\r\nAnn,\r\nBob,NA\r\nCarl,5\r\n", true,
+         "id,score\r\n1,12\r\n2,absent\r\n3,7\r\n4,9\r\n5,11\r\n", Sure, 1},
+        {"names over rows empty or NA at first", "name,score\r\nAnn,\r\nBob,NA\r\nCarl,5\r\n", Sure,
          1},
         {"names over a first row with one odd text",
-         "name,score,n\r\nAnn,x,3\r\nBob,4.5,2\r\nCarl,3.5,1\r\nDan,7.25,4\r\n", true, 1},
+         "name,score,n\r\nAnn,x,3\r\nBob,4.5,2\r\nCarl,3.5,1\r\nDan,7.25,4\r\n", Sure, 1},
         // Two lines of labels whose columns are labelled alike are no levels: one names line.
         {"labels in runs over columns labelled alike",
-         ",x,x,y\r\n,a,a,b\r\nE,1.5,2.5,3\r\nW,3.5,4.5,6\r\nN,2.25,1.5,9\r\n", true, 1},
+         ",x,x,y\r\n,a,a,b\r\nE,1.5,2.5,3\r\nW,3.5,4.5,6\r\nN,2.25,1.5,9\r\n", Sure, 1},
         // No names: the first line is like the others.
-        {"counts", "3,5,8\r\n2,9,1\r\n7,4,6\r\n5,3,9\r\n", false, 1},
-        {"counts, the first row in order", "2,4,6\r\n5,3,9\r\n1,8,2\r\n7,1,4\r\n", false, 1},
-        {"counts growing across", "1,2,3\r\n10,20,30\r\n11,21,31\r\n", false, 1},
-        {"years down the first column", "1990,5,3\r\n1991,8,2\r\n1992,4,9\r\n1993,2,7\r\n", false,
+        {"counts", "3,5,8\r\n2,9,1\r\n7,4,6\r\n5,3,9\r\n", No, 1},
+        {"counts, the first row in order", "2,4,6\r\n5,3,9\r\n1,8,2\r\n7,1,4\r\n", No, 1},
+        {"counts growing across", "1,2,3\r\n10,20,30\r\n11,21,31\r\n", No, 1},
+        {"years down the first column", "1990,5,3\r\n1991,8,2\r\n1992,4,9\r\n1993,2,7\r\n", No,
          1},
         {"years down, decimals beside them", "1990,22,23\r\n1991,22.5,23.1\r\n1992,21.7,22.9\r\n",
-         false, 1},
-        {"a whole number over decimals", "Zo\xEB,22\r\nAl,22.5\r\nLynx,21.75\r\n", false, 1},
-        {"a first row of NA", "Zo\xEB,NA\r\nAl,52.3\r\nLynx,12\r\n", false, 1},
-        {"one odd line below", "1,2\r\n3,x\r\n5,6\r\n7,8\r\n", false, 1},
+         No, 1},
+        {"a whole number over decimals", "Zo\xEB,22\r\nAl,22.5\r\nLynx,21.75\r\n", No, 1},
+        {"a first row of NA", "Zo\xEB,NA\r\nAl,52.3\r\nLynx,12\r\n", No, 1},
+        {"one odd line below", "1,2\r\n3,x\r\n5,6\r\n7,8\r\n", No, 1},
         // A first row holding only its name is no title: the numbers under it are data.
         {"a first row holding only its name",
-         "Ann,,\r\nBob,1,2\r\nCarl,35,41\r\nDan,28,37\r\nEve,44,30\r\n", false, 1},
+         "Ann,,\r\nBob,1,2\r\nCarl,35,41\r\nDan,28,37\r\nEve,44,30\r\n", No, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WriteBytes(dir / "names.csv", c.bytes);
         ASSERT_EQ(Examine(dir / "names.csv"), 1);
-        EXPECT_EQ(sheet.namesNote, c.names ? asciimsg::kNamesLine : "");
+        EXPECT_EQ(sheet.namesNote, c.names == Sure  ? asciimsg::kNamesLine
+                                   : c.names == May ? asciimsg::kMayNamesLine
+                                                    : "");
         EXPECT_EQ(sheet.commaFlag, c.comma);
     }
 }
@@ -745,12 +796,13 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
          "",
          {{"1", "2"}, {"42", "51"}},
          {{}, {}}},
+        // Numbers over numbers of their kind: said in doubt, at Step 1 and with the import.
         {"column labels over a row index",
          ",0,1,2\n0,2,3,3\n1,4,4,3\n2,2,3,5\n",
          1,
          1,
          nullptr,
-         asciimsg::kNamesLine,
+         asciimsg::kMayNamesLine,
          "",
          {{}, {}, {}, {}},
          {{0, 1, 2}, {2, 4, 2}, {3, 4, 3}, {3, 3, 5}}},
@@ -800,10 +852,12 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
             EXPECT_TRUE(reporter.Empty()) << reporter.Last();
             EXPECT_EQ(made.header.NumCases(), rows);
         } else {
-            EXPECT_TRUE(
-                Told(CFormat(asciimsg::kNamesRowRead, static_cast<long long>(c.omit),
-                             static_cast<long long>(c.namesCase), static_cast<long long>(c.omit)) +
-                     c.made))
+            const bool may = c.note == asciimsg::kMayNamesLine;
+            EXPECT_TRUE(Told(CFormat(may ? asciimsg::kMayNamesRowRead : asciimsg::kNamesRowRead,
+                                     static_cast<long long>(c.omit),
+                                     static_cast<long long>(c.namesCase),
+                                     static_cast<long long>(c.omit)) +
+                             c.made))
                 << ::testing::PrintToString(Messages());
             EXPECT_EQ(made.header.NumCases(), rows + c.namesCase);
         }
@@ -836,66 +890,91 @@ TEST_F(AsciiImportTest, ANamesLineReadAsACaseIsToldWithTheImport) {
     }
 }
 
-// Tables written by pandas (data/pandas_header_lines.py): the lines before the rows, a pivot
-// table's levels of labels and the line naming its index, or a title above years across, are
-// told together on Step 1 and, read as cases, with the import; omitted as told, every value
-// comes in as pandas reads the file. Numbers across over counts may be a row: not told.
+// Files whose first lines are, or are not, the names (data/pandas_header_lines.py and
+// data/names_lines.py: pandas' pivot tables and frames, R's write.csv() and write.table(),
+// numpy's savetxt(), Python's csv module, a spreadsheet saving cells as shown). A pivot table's
+// levels of labels with the line naming its index, a title above years across, names over
+// numbers a spreadsheet shows with separators, brackets and percents are told together on
+// Step 1, said in doubt where they are numbers like the data's (years over counts, times,
+// class boundaries), and, read as cases, told with the import; omitted as told, every value
+// comes in as written. Files without names (counts, a times table, years down, identifiers,
+// rows that all grow, fixed columns whose negative numbers touch) get no word at all.
 TEST_F(AsciiImportTest, AllTheLinesBeforeTheRowsAreToldTogether) {
     struct Table {
-        std::string name;
+        std::string name, file;
         int lines = 0;
+        bool title = false, may = false;
+        std::string columns;  // fixed columns; empty: comma-separated
         std::vector<std::vector<std::string>> rows;
     };
     std::vector<Table> tables;
-    {
-        std::ifstream in(SourceDir() / "tests/fileops/import/data/pandas_header_lines.txt");
+    for (const char* reference : {"pandas_header_lines.txt", "names_lines.txt"}) {
+        std::ifstream in(SourceDir() / "tests/fileops/import/data" / reference);
         std::string line;
         while (std::getline(in, line)) {
             const auto f = SplitAt(line, '|');
-            if (line.front() == '#')
-                tables.push_back({f[0].substr(1), std::stoi(f[1]), {}});
-            else
+            if (line.front() != '#') {
                 tables.back().rows.push_back(f);
+            } else if (f.size() == 3) {
+                // pandas_header_lines.txt: name, lines, may.
+                const std::string name = f[0].substr(1);
+                tables.push_back({name, "header_" + name + ".csv", std::stoi(f[1]),
+                                  name.rfind("title", 0) == 0, f[2] == "1", "", {}});
+            } else {
+                // names_lines.txt: name, file, lines, kind, may, columns.
+                tables.push_back({f[0].substr(1), f[1], std::stoi(f[2]), f[3] == "title",
+                                  f[4] == "1", f[5] == "-" ? "" : f[5], {}});
+            }
         }
     }
-    ASSERT_EQ(tables.size(), 7U);
+    ASSERT_EQ(tables.size(), 31U);
     for (const Table& t : tables) {
         SCOPED_TRACE(t.name);
-        const fs::path path =
-            SourceDir() / "tests/fileops/import/data" / ("header_" + t.name + ".csv");
+        const fs::path path = SourceDir() / "tests/fileops/import/data" / t.file;
         const long long n = t.lines;
-        const bool titled = t.name.rfind("title", 0) == 0;
+        const int i = t.lines;
         ASSERT_EQ(Examine(path), 1);
-        EXPECT_EQ(sheet.namesNote, titled  ? CFormat(asciimsg::kTitleLines, t.lines, t.lines)
-                                   : n > 1 ? CFormat(asciimsg::kNamesLines, t.lines, t.lines)
-                                   : n > 0 ? std::string(asciimsg::kNamesLine)
-                                           : "");
+        EXPECT_EQ(sheet.commaFlag, t.columns.empty() ? 1 : 0);
+        EXPECT_EQ(sheet.namesNote,
+                  n == 0      ? std::string()
+                  : t.title   ? (t.may ? CFormat(asciimsg::kMayTitleLines, i, i, i)
+                                       : CFormat(asciimsg::kTitleLines, i, i))
+                  : n > 1     ? (t.may ? CFormat(asciimsg::kMayNamesLines, i, i, i)
+                                       : CFormat(asciimsg::kNamesLines, i, i))
+                  : t.may     ? std::string(asciimsg::kMayNamesLine)
+                              : std::string(asciimsg::kNamesLine));
+        Settings some;
+        some.comma = t.columns.empty();
+        some.columns = t.columns;
         // None omitted, then one: the names lines read are told, with the rows to omit.
-        const long long firstNames = titled ? n : 1;
+        const long long firstNames = t.title ? n : 1;
         for (long long omit : {0LL, 1LL}) {
             if (n == 0 && omit > 0) break;
             SCOPED_TRACE(omit);
-            Settings some;
             some.rowsBefore = static_cast<int>(omit);
             reporter.Clear();
             ASSERT_EQ(Import(path, some), 1) << reporter.Last();
             const long long from = std::max(firstNames, omit + 1);
-            if (from > n) {
+            if (n == 0) {
+                EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            } else if (from > n) {
                 EXPECT_FALSE(Told("names of the variables"));
             } else if (from == n) {
-                EXPECT_TRUE(Told(CFormat(asciimsg::kNamesRowRead, n, n - omit, n)))
+                EXPECT_TRUE(Told(CFormat(t.may ? asciimsg::kMayNamesRowRead
+                                               : asciimsg::kNamesRowRead,
+                                         n, n - omit, n)))
                     << ::testing::PrintToString(Messages());
             } else {
-                EXPECT_TRUE(
-                    Told(CFormat(asciimsg::kNamesRowsRead, from, n, from - omit, n - omit, n)))
+                EXPECT_TRUE(Told(CFormat(t.may ? asciimsg::kMayNamesRowsRead
+                                               : asciimsg::kNamesRowsRead,
+                                         from, n, from - omit, n - omit, n)))
                     << ::testing::PrintToString(Messages());
             }
         }
-        if (n == 0) continue;
-        Settings told;
-        told.rowsBefore = t.lines;
+        // As the words say: the lines told omitted.
+        some.rowsBefore = t.lines;
         reporter.Clear();
-        ASSERT_EQ(Import(path, told), 1) << reporter.Last();
+        ASSERT_EQ(Import(path, some), 1) << reporter.Last();
         EXPECT_FALSE(Told("names of the variables")) << ::testing::PrintToString(Messages());
         const int vars = static_cast<int>(t.rows.front().size());
         ASSERT_EQ(made.header.NumVars(), vars);
@@ -904,7 +983,7 @@ TEST_F(AsciiImportTest, AllTheLinesBeforeTheRowsAreToldTogether) {
             SCOPED_TRACE(v);
             const auto column = static_cast<std::size_t>(v - 1);
             const bool text = std::any_of(t.rows.begin(), t.rows.end(), [&](const auto& r) {
-                return !ParseDouble(r[column]) && r[column] != "NA";
+                return !r[column].empty() && !ParseDouble(r[column]) && r[column] != "NA";
             });
             const std::vector<double> stored =
                 text ? std::vector<double>{} : StoredNumbers(made, v);
@@ -912,10 +991,12 @@ TEST_F(AsciiImportTest, AllTheLinesBeforeTheRowsAreToldTogether) {
                 const std::string& want = t.rows[k][column];
                 if (text)
                     EXPECT_EQ(StoredText(made, v, static_cast<int>(k) + 1), want) << k;
-                else if (want == "NA")
+                else if (want == "NA" || want.empty())
                     EXPECT_TRUE(IsMissing(stored.at(k))) << k;
                 else
-                    EXPECT_EQ(stored.at(k), *ParseDouble(want)) << k;
+                    EXPECT_EQ(static_cast<float>(stored.at(k)),
+                              static_cast<float>(*ParseDouble(want)))
+                        << k;
             }
         }
     }
@@ -938,7 +1019,15 @@ TEST_F(AsciiImportTest, StepOneTellsTitlesAndLevelsOnlyWhereTheyFit) {
          CFormat(asciimsg::kTitleLines, 4, 4)},
         {"a title above years over counts",
          "Counts by year\r\n,1990,1995,2000\r\nA,3,5,8\r\nB,2,9,1\r\nC,7,4,6\r\nD,5,1,3\r\n",
+         CFormat(asciimsg::kMayTitleLines, 2, 2, 2)},
+        // A spreadsheet pads its title row with commas to the table's width.
+        {"a title padded with commas above years over decimals",
+         "Sales,,,\r\n,2019,2020,2021\r\nNorth,97.56,19.17,58.62\r\nSouth,18.85,43.61,56.09\r\n",
          CFormat(asciimsg::kTitleLines, 2, 2)},
+        {"a title padded with commas above years over counts",
+         "Sales,,,\r\n,2019,2020,2021\r\nNorth,2130,2168,1534\r\nSouth,2488,2012,2041\r\n"
+         "East,1790,2455,2201\r\n",
+         CFormat(asciimsg::kMayTitleLines, 2, 2, 2)},
         // Lines of texts alone, the second wider: a title above the names, as before.
         {"upper labels not in runs", ",x,y,x,y\r\nkind,a,a,b,b\r\n" + rows,
          CFormat(asciimsg::kTitleLines, 2, 2)},
@@ -1681,21 +1770,89 @@ void AsciiImportTest::RoundTrip(DataSetFile& original) {
     }
     {
         SCOPED_TRACE("dat");
-        ASSERT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "out.dat", nullptr), 1);
-        std::ifstream in(dir / "out.col", std::ios::binary);
-        std::string line, list;
-        std::getline(in, line);
-        std::getline(in, line);
-        while (std::getline(in, line)) {
-            if (!line.empty() && line.back() == '\r') line.pop_back();
-            std::string item = line.substr(line.find(": ") + 2);
-            if (item.rfind("A ", 0) == 0) item = "A" + item.substr(2);
-            list += (list.empty() ? "" : ",") + item;
-        }
         Settings s;
         s.comma = false;
-        s.columns = list;
+        s.columns = ExportDat(original);
         ASSERT_EQ(Import(dir / "out.dat", s), 1) << reporter.Last();
+        ExpectSameValues(original, made);
+    }
+}
+
+std::string AsciiImportTest::ExportDat(DataSetFile& original) {
+    EXPECT_EQ(RunExport(ExportFormatOf("dat"), original, dir / "out.dat", nullptr), 1);
+    std::ifstream in(dir / "out.col", std::ios::binary);
+    std::string line, list;
+    std::getline(in, line);
+    std::getline(in, line);
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        std::string item = line.substr(line.find(": ") + 2);
+        if (item.rfind("A ", 0) == 0) item = "A" + item.substr(2);
+        list += (list.empty() ? "" : ",") + item;
+    }
+    return list;
+}
+
+// The program's own fixed-column exports of many data sets (negative numbers side by side,
+// texts filling their width and running into numbers, columns mostly empty), re-imported with
+// their column list: Step 1 and the import say nothing of names, and every value comes back.
+TEST_F(AsciiImportTest, ExportedFixedColumnsGetNoWordOfNames) {
+    std::mt19937 rng(121);
+    const auto pick = [&](unsigned n) { return static_cast<int>(rng() % n); };
+    const std::string letters = "abcdefghijklmnopqrstuvwxyzZ\xEB";
+    for (int set = 0; set < 120; ++set) {
+        SCOPED_TRACE(set);
+        const int cases = 3 + pick(28);
+        std::vector<test::TestVar> vars;
+        const int n = 2 + pick(5);
+        for (int k = 0; k < n; ++k) {
+            const std::string name = "V" + std::to_string(k + 1);
+            std::vector<std::string> values;
+            const int missingEvery = 2 + pick(8);  // some columns mostly empty
+            const bool mostlyEmpty = pick(4) == 0;
+            if (pick(3) == 0) {
+                const int width = 2 + pick(7);
+                for (int c = 0; c < cases; ++c) {
+                    std::string t;
+                    const int length = mostlyEmpty && c > 0 ? 0 : pick(2) ? width : pick(width + 1);
+                    for (int i = 0; i < length; ++i)
+                        t += letters[static_cast<std::size_t>(pick(
+                            static_cast<unsigned>(letters.size())))];
+                    values.push_back(t);
+                }
+                vars.push_back(test::Text(name, StorageKind::FixedText, width, values));
+                continue;
+            }
+            const int decimals = pick(4);
+            const double scale = std::pow(10.0, pick(4));
+            float low = 0, high = 0;
+            bool any = false;
+            for (int c = 0; c < cases; ++c) {
+                if (c % missingEvery == 1 || (mostlyEmpty && c > 0)) {
+                    values.emplace_back();
+                    continue;
+                }
+                const double x = (pick(20001) - 10000) / 10000.0 * scale;
+                const std::string text = CFormat("%.*f", decimals, x);
+                values.push_back(text);
+                const auto v = static_cast<float>(std::stod(text));
+                low = any ? std::min(low, v) : v;
+                high = any ? std::max(high, v) : v;
+                any = true;
+            }
+            vars.push_back(test::Numeric(name, StorageKind::Float32, decimals, any ? low : 0,
+                                         any ? high : 1, values));
+        }
+        DataSetFile original;
+        test::MakeExportData(original, vars, cases);
+        Settings s;
+        s.comma = false;
+        s.columns = ExportDat(original);
+        ASSERT_EQ(Examine(dir / "out.dat"), 1);
+        EXPECT_EQ(sheet.namesNote, "") << test::FileText(dir / "out.dat");
+        reporter.Clear();
+        ASSERT_EQ(Import(dir / "out.dat", s), 1) << reporter.Last();
+        EXPECT_FALSE(Told("names of the variables")) << ::testing::PrintToString(Messages());
         ExpectSameValues(original, made);
     }
 }

@@ -245,12 +245,14 @@ std::string OneColumnWith(const char* name, const char* odd) {
     return text;
 }
 
-// The same column with an odd value in every third row from the second: a third of the rows.
-std::string OneColumnWithMany(const char* name, const char* odd) {
+// The same column with an odd value in every third row from the second, in the first `count`
+// of those rows (4: a third of the rows).
+std::string OneColumnWithMany(const char* name, const char* odd, int count = 4) {
     std::string text = std::string(name) + "\r\n";
     const char* values[] = {"4,125", "12,5", "3,385", "45", "0,75", "7,25",
                             "18,5",  "2,1",  "9,95",  "11", "6,3",  "5,05"};
-    for (int i = 0; i < 12; ++i) text += std::string(i % 3 == 1 ? odd : values[i]) + "\r\n";
+    for (int i = 0; i < 12; ++i)
+        text += std::string(i % 3 == 1 && i / 3 < count ? odd : values[i]) + "\r\n";
     return text;
 }
 
@@ -268,6 +270,28 @@ std::string Prices(const char* names, const char* sign, bool oneBelow) {
     return text;
 }
 
+// A text, the separator guessed for it, and the separator's note or the doubts beside the comma
+// type.
+struct ReadingCase {
+    const char* name;
+    std::string text;
+    FieldSeparator separator;
+    std::string note;
+};
+
+void ExpectReadings(const std::vector<ReadingCase>& cases) {
+    for (const ReadingCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::string_view> lines = Lines(c.text);
+        const FieldSeparator separator = GuessFieldSeparator(lines);
+        EXPECT_EQ(separator, c.separator);
+        EXPECT_EQ(separator == FieldSeparator::Comma || separator == FieldSeparator::None
+                      ? ReadingDoubts(lines, separator)
+                      : SeparatorNote(separator, lines),
+                  c.note);
+    }
+}
+
 // One line of many that does not fit the reading of the rest does not hide it: the file is
 // named as what it is, or the comma type comes with what the file may be. Ordinary comma files
 // get no word.
@@ -276,13 +300,7 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
     const std::string everyRow = asciimsg::kEveryRowThousands;
     const std::string someRows = asciimsg::kUnquotedThousands;
     const std::string sign = asciimsg::kCurrencySigns;
-    struct Case {
-        const char* name;
-        std::string text;
-        S separator;
-        std::string note;  // the separator's note, or the doubts beside the comma type
-    };
-    const std::vector<Case> cases = {
+    ExpectReadings({
         {"R's format(), decimal commas, many names of two words",
          FileText("r_format_dec_two_words.txt"), S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile},
@@ -335,16 +353,45 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"blanks between unaligned numbers, a text of two words",
          "Red deer 4.125 61.5\nLynx 12.5 98\nWolf 45 120.25\nHare 2.5 55\n", S::Blanks,
          asciimsg::kBlanksFile},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        const std::vector<std::string_view> lines = Lines(c.text);
-        const S separator = GuessFieldSeparator(lines);
-        EXPECT_EQ(separator, c.separator);
-        EXPECT_EQ(separator == S::Comma || separator == S::None ? ReadingDoubts(lines, separator)
-                                                                : SeparatorNote(separator, lines),
-                  c.note);
-    }
+    });
+}
+
+// Fixed columns of a text, a decimal comma and a whole number, eight lines; `odd` of them
+// write two numbers in the decimal comma's columns (a value run into its neighbour's).
+std::string FixedWithOdd(int odd) {
+    std::vector<std::string> numbers = {"123,45", "12,25", "3,5",  "7,75",
+                                        "410,75", "1,2",   "22,4", "20,05"};
+    const char* names[] = {"Lynx", "Wolf", "Zo\xEB", "Otter", "Elk", "Mink", "Stoat", "Beaver"};
+    const int oddRows[] = {1, 5, 0};
+    for (int k = 0; k < odd; ++k) numbers[static_cast<std::size_t>(oddRows[k])] = "1 2,50";
+    std::string text;
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        text += CFormat("%-9s%6s%3d\n", names[i], numbers[i].c_str(), static_cast<int>(i * 7 % 40));
+    return text;
+}
+
+// Each rule that counts lines named at its boundary and one past it: up to a quarter of the
+// lines may leave fixed columns and the fields still stand in them; up to a quarter of a
+// decimal-comma column may be odd values and it is still one column; three rows without a
+// names line are the fewest whose thousands separators in every row are told.
+TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
+    using S = FieldSeparator;
+    const std::string every = std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns;
+    const std::string prices3 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\nZo\xEB's chair,$1,020.00,4\n";
+    const std::string prices2 = "Lamp,$1,950.00,2\nDesk,$2,075.50,1\n";
+    ExpectReadings({
+        {"fixed columns, 2 lines of 8 not fitting", FixedWithOdd(2), S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile},
+        {"fixed columns, 3 lines of 8 not fitting", FixedWithOdd(3), S::Comma,
+         asciimsg::kMayBlanksDecimalCommas},
+        {"one column of decimal commas, 3 odd values of 12", OneColumnWithMany("Wert", "<0,05", 3),
+         S::DecimalComma, asciimsg::kDecimalCommaFile},
+        {"one column of decimal commas, 4 odd values of 12", OneColumnWithMany("Wert", "<0,05", 4),
+         S::Comma, asciimsg::kMayDecimalCommasManyOdd},
+        {"thousands after a dollar sign in every row of 3, no names line", prices3, S::Comma,
+         every},
+        {"thousands after a dollar sign in every row of 2, no names line", prices2, S::Comma, ""},
+    });
 }
 
 // The lines weighed: the first ones, then lines spread over the rest of the file up to its
@@ -397,6 +444,16 @@ protected:
         sheet = AsciiSheet{};
         sheet.sourcePath = path;
         return sheet.ExamineSource();
+    }
+    // Step 1's Next with `before` rows to omit and the comma type, Step 2 as proposed, then
+    // Finish, the reporter cleared before it.
+    int ImportAsCommas(const char* before) {
+        if (sheet.TakeRows(before, "0", true) != 0) return 0;
+        sheet.PrepareCommaCounts();
+        if (sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", "") != 0) return 0;
+        made.Init();
+        reporter.Clear();
+        return sheet.RunAsciiImport(made);
     }
     AsciiSheet sheet;
     DataSetFile made;
@@ -600,6 +657,131 @@ TEST_F(AsciiSeparatorSheetTest, StepOneProposesTheWholeFilesReading) {
     reporter.Clear();
     EXPECT_EQ(sheet.RefuseNoType(), -1);
     EXPECT_EQ(reporter.Last(), asciimsg::kFixedDecimalCommaFile);
+}
+
+// Files that most lines fit in more than one reading, as their writers write them
+// (data/readings_writers.py, data/r_table_dec_words.R): where the comma reading cuts numbers
+// written with a decimal comma between blanks, the file is named as fixed columns of them, one
+// row's text or number run past its column or not, and where they stand in no fixed columns it
+// is said what the file may be; money of a million or more after a currency sign gets the note of
+// thousands separators, said to cut it at each comma; one column of decimal commas holding a
+// range is named as one column. No type is proposed for a file named.
+TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
+    using S = FieldSeparator;
+    const std::string money = std::string(asciimsg::kMillionsCut) + asciimsg::kCurrencySigns;
+    struct Case {
+        const char* file;
+        S separator;
+        std::string note;    // separatorNote
+        std::string doubts;  // readingNote
+    };
+    const std::vector<Case> cases = {
+        {"readings_numpy_text_dec.txt", S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile, ""},
+        {"readings_numpy_text_dec_bare.txt", S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile, ""},
+        {"readings_numpy_text_dec_long_text.txt", S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile, ""},
+        {"readings_sheet_fixed_dec.txt", S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile,
+         ""},
+        {"readings_sheet_fixed_dec_long_number.txt", S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile, ""},
+        {"readings_sheet_dose_range.txt", S::DecimalComma, asciimsg::kDecimalCommaFile, ""},
+        // Not in fixed columns: what the file may be, beside the comma type.
+        {"r_table_dec_words.txt", S::Comma, "", asciimsg::kMayBlanksDecimalCommas},
+        {"readings_money_dollars.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
+        {"readings_money_dollars_bare.csv", S::Comma, "", asciimsg::kUnquotedThousands + money},
+        {"readings_money_euros_bare.csv", S::Comma, "", asciimsg::kEveryRowThousands + money},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        reporter.Clear();
+        ASSERT_EQ(Examine(FileBytes(c.file)), 1);
+        EXPECT_EQ(sheet.separator, c.separator);
+        EXPECT_EQ(sheet.separatorNote, c.note);
+        EXPECT_EQ(sheet.readingNote, c.doubts);
+        if (c.note.empty()) continue;
+        EXPECT_EQ(sheet.namesNote, "");
+        EXPECT_EQ(sheet.RefuseNoType(), -1);
+        EXPECT_EQ(reporter.Last(), c.note);
+    }
+}
+
+// The rows of a file in data/readings_values.txt or data/r_matrix_years_values.txt: each row's
+// values as written, in UTF-8 made Windows-1252.
+std::vector<std::vector<std::string>> WrittenRows(const char* values, const char* file) {
+    std::ifstream in(SourceDir() / "tests/fileops/import/data" / values, std::ios::binary);
+    std::vector<std::vector<std::string>> rows;
+    bool inFile = file == nullptr;
+    for (std::string line; std::getline(in, line);) {
+        if (line.rfind('#', 0) == 0) {
+            inFile = line.substr(1, line.find('|') - 1) == file;
+            continue;
+        }
+        if (!inFile) continue;
+        AsciiSource source;
+        EXPECT_TRUE(ConvertUtf8Source(line, source) || line.find('\xC3') == std::string::npos);
+        const std::string text = source.text.empty() ? line : source.text;
+        std::vector<std::string> row;
+        for (std::string_view f : SplitOutsideQuotes(text, '|')) row.emplace_back(f);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+// A column of numbers that quoted fields make a text variable is named with the import, with
+// its first such field and why: one text a spreadsheet quoted for its comma ("<0,05", Python's
+// csv module), or quoted names that are numbers (R's write.csv() of a matrix with years as its
+// column names) read as data. Taken as the words say (the names line omitted), the numbers
+// come in as written.
+TEST_F(AsciiSeparatorSheetTest, ColumnsOfNumbersMadeTextsByQuotedFieldsAreNamed) {
+    // Python's csv module: the names line omitted as Step 1 says; the column holding "<0,05"
+    // is a text, every value as written, and named.
+    ASSERT_EQ(Examine(FileBytes("readings_csv_quoted_limit.csv")), 1);
+    EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+    EXPECT_EQ(sheet.readingNote, "");
+    ASSERT_EQ(ImportAsCommas("1"), 1);
+    EXPECT_EQ(reporter.Last(), CFormat(asciimsg::kQuotedMadeTexts.one, "V2 in row 5: \"<0,05\""));
+    const auto rows = WrittenRows("readings_values.txt", "csv_quoted_limit.csv");
+    ASSERT_EQ(made.header.NumCases(), static_cast<int>(rows.size()));
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        const int c = static_cast<int>(r) + 1;
+        EXPECT_EQ(StoredText(made, 1, c), rows[r][0]);
+        EXPECT_EQ(StoredText(made, 2, c), rows[r][1]);
+        EXPECT_EQ(StoredNumbers(made, 3)[r], std::stod(rows[r][2]));
+    }
+
+    // R's matrix: taken as proposed, the quoted years make every column of numbers a text,
+    // each named; as the words say, every value is a number as written.
+    const auto matrix = WrittenRows("r_matrix_years_values.txt", nullptr);
+    ASSERT_EQ(matrix.size(), 4u);
+    for (const char* file : {"r_matrix_years.csv", "r_matrix_years_bare.csv"}) {
+        SCOPED_TRACE(file);
+        const int first = std::string(file).find("bare") == std::string::npos ? 2 : 1;
+        ASSERT_EQ(Examine(FileBytes(file)), 1);
+        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+        ASSERT_EQ(ImportAsCommas("0"), 1);
+        const std::string notes = reporter.Last();
+        for (int v = first; v < first + 5; ++v)
+            EXPECT_NE(notes.find("V" + std::to_string(v)), std::string::npos) << notes;
+        EXPECT_NE(notes.find("quotation marks"), std::string::npos) << notes;
+        made.file.Close();
+
+        ASSERT_EQ(Examine(FileBytes(file)), 1);
+        ASSERT_EQ(ImportAsCommas("1"), 1);
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        ASSERT_EQ(made.header.NumCases(), 4);
+        for (int c = 1; c <= 4 && first == 2; ++c)
+            EXPECT_EQ(StoredText(made, 1, c), matrix[static_cast<std::size_t>(c - 1)][0]);
+        for (int v = first; v < first + 5; ++v) {
+            const std::vector<double> x = StoredNumbers(made, v);
+            for (std::size_t r = 0; r < 4; ++r)
+                EXPECT_EQ(static_cast<float>(x[r]),
+                          static_cast<float>(
+                              std::stod(matrix[r][static_cast<std::size_t>(v - first + 1)])))
+                    << "V" << v << " row " << r;
+        }
+        made.file.Close();
+    }
 }
 
 // A title above the names line, as a spreadsheet saves a sheet with a title: the note says how

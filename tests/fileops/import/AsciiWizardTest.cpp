@@ -656,15 +656,17 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          {{}, {}, {}},
          asciimsg::kQuotedDecimalCommas,
          CFormat(asciimsg::kDecimalCommaTexts.many, 2LL, "V2: \"3,385\", V3: \"44,5\"")},
-        // A spreadsheet's names line stays in the data with the proposals: its names do not
-        // hide the columns; a text below it does.
+        // A spreadsheet's names line stays in the data with the proposals, told as such (the
+        // quoted decimal commas are numbers it names): its names do not hide the columns; a
+        // text below it does.
         {"numbers quoted with decimal commas under a names line",
          "name,\"weight\",note\r\n\"Arctic fox\",\"3,385\",\"44,5\"\r\n"
          "\"Lynx\",\"12,5\",\"seen\"\r\n",
          {{"name", "Arctic fox", "Lynx"}, {"weight", "3,385", "12,5"}, {"note", "44,5", "seen"}},
          {{}, {}, {}},
          asciimsg::kQuotedDecimalCommas,
-         CFormat(asciimsg::kDecimalCommaTexts.one, "V2: \"3,385\"")},
+         CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL) + "\r\n\r\n" +
+             CFormat(asciimsg::kDecimalCommaTexts.one, "V2: \"3,385\"")},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -720,15 +722,17 @@ TEST_F(AsciiWizardTest, ATitleAboveTheNamesLineIsToldWithTheRowsToOmit) {
 }
 
 // Years across as a spreadsheet saves them, a pandas file that quotes every field, and pandas'
-// column labels that are numbers over its row index, taken with Return on every page: Step 1
-// says the first line looks like names, and the import says it read it as case 1 and how to
-// leave it out; with 1 typed, Return imports every value as written and says nothing of names.
+// column labels that are numbers over its row index, and years across over counts, taken with
+// Return on every page: Step 1 says the first line looks like names (may be names, where its
+// numbers are of the data's kind), and the import says it read it as case 1 and how to leave
+// it out; with 1 typed, Return imports every value as written and says nothing of names.
 TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) {
     struct Case {
         const char* name;
         std::string bytes;
         std::vector<std::vector<std::string>> texts;  // per variable; empty: a numeric one
         std::vector<std::vector<float>> numbers;      // per variable, for the numeric ones
+        bool may = false;  // numbers like the data's: said in doubt
     };
     const std::vector<Case> cases = {
         {"years across",
@@ -742,7 +746,13 @@ TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) 
         {"column labels over a row index",
          ",0,1,2\n0,2,3,3\n1,4,4,3\n2,2,3,5\n",
          {{}, {}, {}, {}},
-         {{0, 1, 2}, {2, 4, 2}, {3, 4, 3}, {3, 3, 5}}},
+         {{0, 1, 2}, {2, 4, 2}, {3, 4, 3}, {3, 3, 5}},
+         true},
+        {"years across over counts",
+         ",1974,1975,1976\r\nJan,2887,2645,1612\r\nFeb,2223,1758,2585\r\nMar,2138,2132,3803\r\n",
+         {{"Jan", "Feb", "Mar"}, {}, {}, {}},
+         {{}, {2887, 2223, 2138}, {2645, 1758, 2132}, {1612, 2585, 3803}},
+         true},
     };
     for (const Case& c : cases) {
         const fs::path path = dir / "years.csv";
@@ -756,7 +766,8 @@ TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) 
             ASSERT_TRUE(ShowActive(w));
             auto* note = On<QLabel>(w, AsciiPage0::kNamesNoteId);
             EXPECT_TRUE(note->isVisible());
-            EXPECT_EQ(note->text().toStdString(), asciimsg::kNamesLine);
+            EXPECT_EQ(note->text().toStdString(),
+                      c.may ? asciimsg::kMayNamesLine : asciimsg::kNamesLine);
             QLineEdit* before = On<QLineEdit>(w, AsciiPage0::kBeforeId);
             EXPECT_EQ(before->text(), "0");
             before->setFocus();
@@ -767,7 +778,9 @@ TEST_F(AsciiWizardTest, YearsAcrossAreToldAsNamesThroughTheProposalsWithReturn) 
             ASSERT_EQ(doc.dataSet.header.NumVars(), n);
             if (typed[0] == '0') {
                 ASSERT_EQ(reporter.Entries().size(), 1u);
-                EXPECT_NE(reporter.Last().find(CFormat(asciimsg::kNamesRowRead, 1LL, 1LL, 1LL)),
+                EXPECT_NE(reporter.Last().find(CFormat(
+                              c.may ? asciimsg::kMayNamesRowRead : asciimsg::kNamesRowRead, 1LL,
+                              1LL, 1LL)),
                           std::string::npos)
                     << reporter.Last();
                 EXPECT_EQ(doc.dataSet.header.NumCases(), rows + 1);

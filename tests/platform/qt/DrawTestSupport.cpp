@@ -3,8 +3,78 @@
 #include <cmath>
 #include <QRegularExpression>
 #include <QtEndian>
+#include <algorithm>
+
+#include "platform/qt/RecordingContext.h"
 
 namespace tb::test {
+
+std::vector<RecordedText> RecordedTexts(RecordingContext& dc) {
+    std::vector<RecordedText> out;
+    for (const DrawOp& op : dc.Ops()) {
+        if (op.kind != DrawOpKind::TextOut && op.kind != DrawOpKind::DrawText) continue;
+        if (op.text.find_first_not_of(" \r\n") == std::string::npos) continue;
+        dc.SelectFont(op.font);
+        if (op.kind == DrawOpKind::DrawText) {
+            DcRect r = op.rect;
+            dc.DrawText(op.text, r, op.flags | textfmt::kCalcRect);
+            const int width = r.right - r.left;
+            DcRect box{op.rect.left, op.rect.top, op.rect.left + width, r.bottom};
+            if (op.flags & textfmt::kCenter) {
+                const int shift = (op.rect.right - op.rect.left - width) / 2;
+                box.left += shift;
+                box.right += shift;
+            }
+            out.push_back({op.text, box});
+            continue;
+        }
+        const DcSize size = dc.TextExtent(op.text);
+        const DcTextMetrics m = dc.TextMetrics();
+        const DcPoint p = op.points[0];
+        DcRect box;
+        switch (op.flags & align::kHorizontalMask) {
+            case align::kRight: box.left = p.x - size.cx; break;
+            case align::kCenter: box.left = p.x - size.cx / 2; break;
+            default: box.left = p.x;
+        }
+        box.right = box.left + size.cx;
+        switch (op.flags & align::kVerticalMask) {
+            case align::kBottom: box.top = p.y + size.cy; break;
+            case align::kBaseline: box.top = p.y + m.ascent; break;
+            default: box.top = p.y;
+        }
+        box.bottom = box.top - size.cy;
+        out.push_back({op.text, box});
+    }
+    return out;
+}
+
+std::vector<std::string> TextPlacementFaults(RecordingContext& dc, const DcRect& area,
+                                             int slack) {
+    std::vector<std::string> faults;
+    const std::vector<RecordedText> texts = RecordedTexts(dc);
+    const auto where = [](const DcRect& b) {
+        return "(" + std::to_string(b.left) + ", " + std::to_string(b.top) + ") - (" +
+               std::to_string(b.right) + ", " + std::to_string(b.bottom) + ")";
+    };
+    for (const RecordedText& t : texts) {
+        if (t.box.left < area.left || t.box.right > area.right || t.box.top > area.top ||
+            t.box.bottom < area.bottom)
+            faults.push_back("\"" + t.text + "\" at " + where(t.box) + " outside " + where(area));
+    }
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        for (std::size_t j = i + 1; j < texts.size(); ++j) {
+            const DcRect& a = texts[i].box;
+            const DcRect& b = texts[j].box;
+            const int across = std::min(a.right, b.right) - std::max(a.left, b.left);
+            const int down = std::min(a.top, b.top) - std::max(a.bottom, b.bottom);
+            if (across > slack && down > slack)
+                faults.push_back("\"" + texts[i].text + "\" at " + where(a) + " over \"" +
+                                 texts[j].text + "\" at " + where(b));
+        }
+    }
+    return faults;
+}
 
 QImage WhiteImage(int width, int height, int dpi) {
     QImage image(width, height, QImage::Format_RGB32);

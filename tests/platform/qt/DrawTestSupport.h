@@ -5,9 +5,30 @@
 #include <QByteArray>
 #include <QImage>
 #include <QRect>
+#include <string>
 #include <vector>
 
+#include "platform/qt/DrawTypes.h"
+
+namespace tb {
+class RecordingContext;
+}
+
 namespace tb::test {
+
+// Where a recorded text stands (logical units, y up: top above bottom), measured with the
+// recording's own text metrics in the font it was drawn in.
+struct RecordedText {
+    std::string text;
+    DcRect box;
+};
+std::vector<RecordedText> RecordedTexts(RecordingContext& dc);
+
+// What is wrong with the texts of a picture whose area is `area` (y up): a text not wholly
+// inside it, or two texts drawn over each other (by more than `slack` in both directions).
+// Empty when nothing is.
+std::vector<std::string> TextPlacementFaults(RecordingContext& dc, const DcRect& area,
+                                             int slack = 15);
 
 // A white RGB image recording `dpi` as its resolution.
 QImage WhiteImage(int width, int height, int dpi);

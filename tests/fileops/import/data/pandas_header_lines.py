@@ -5,8 +5,9 @@ a table with a title line above years across. Written in Windows-1252, one regio
 accented.
 
 Run in this folder: python3 pandas_header_lines.py
-Writes header_<name>.csv and, in pandas_header_lines.txt, per file a line "#<name>|<lines>" (the
-lines before the rows, 0 where they may be data) and then the rows as pandas reads them back with those lines skipped
+Writes header_<name>.csv and, in pandas_header_lines.txt, per file a line "#<name>|<lines>|<may>"
+(the lines before the rows; may: 1 where they are numbers like the data's, said in doubt) and
+then the rows as pandas reads them back with those lines skipped
 (read_csv, header=None): one line a row, its fields joined by "|", numbers as repr(float), a
 missing value as NA.
 """
@@ -32,15 +33,16 @@ tables = {
     "pivot_three_levels": (df.pivot_table(index="region", columns="kind", values=["x", "y"],
                                           aggfunc=["mean", "sum"]), 4),
     "crosstab_margins": (pd.crosstab(df.region, df.kind, margins=True), 1),
-    # Counts across under whole numbers in order, as a data row may hold: not told (0).
+    # Numbers across over counts, as a data row may hold: they may be names.
     "crosstab_numbers_margins": (pd.crosstab(df.region, (df.x * 8).astype(int) % 3,
-                                             margins=True), 0),
+                                             margins=True), 1),
 }
 unnamed = df.pivot_table(index="region", columns="kind", values=["x", "y"])
 unnamed.index.name = None
 unnamed.columns.names = [None, None]
 tables["pivot_two_levels_unnamed"] = (unnamed, 2)
 
+MAY = {"crosstab_numbers_margins"}
 texts = {name: table.to_csv() for name, (table, _) in tables.items()}
 lines = {name: n for name, (_, n) in tables.items()}
 # A title above years across.
@@ -53,7 +55,7 @@ with open("pandas_header_lines.txt", "w", encoding="cp1252", newline="\n") as re
     for name, text in texts.items():
         with open("header_%s.csv" % name, "w", encoding="cp1252", newline="") as out:
             out.write(text)
-        ref.write("#%s|%d\n" % (name, lines[name]))
+        ref.write("#%s|%d|%d\n" % (name, lines[name], name in MAY))
         back = pd.read_csv(io.StringIO(text), skiprows=lines[name], header=None)
         for _, r in back.iterrows():
             ref.write("|".join("NA" if pd.isna(v) else v if isinstance(v, str) else repr(float(v))
