@@ -16,6 +16,7 @@
 #include "platform/CNumber.h"
 #include "platform/FormatNumber.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "recode/RecodeEngine.h"
 #include "survey/SurveySettings.h"
 #include "views/TextOutputFile.h"
@@ -646,10 +647,10 @@ std::vector<int> CodebookRunVariables(bool listMode, const std::vector<int>& lis
 }
 
 std::string BuildCodebookFileText(CodebookBuilder& builder, const DataSetFile& f,
-                                  std::string_view dataPath, const std::vector<int>& variables,
-                                  const CodebookSettings& s) {
+                                  const std::filesystem::path& dataPath,
+                                  const std::vector<int>& variables, const CodebookSettings& s) {
     std::string text = CFormat("Data File:  %s\r\n\r\n",
-                               dataPath.empty() ? "(new file)" : std::string(dataPath).c_str());
+                               dataPath.empty() ? "(new file)" : TextFromPath(dataPath).c_str());
     if (CodebookDistributionWanted(f, s)) {
         std::string header;
         builder.BuildHeaderText(header, true);
@@ -675,7 +676,7 @@ bool SaveCodebookFile(const std::string& target, std::string_view text) {
     const bool saved = WriteTextFile(
         target, [&](TextOutputFile& file) { return WriteTextToFile(file, text) == 1; });
     if (saved)
-        ReportMessage(CFormat(kCodebookSavedMessage, target.c_str()), "Codebook",
+        ReportMessage(CFormat(kCodebookSavedMessage, PathShown(target).c_str()), "Codebook",
                       MsgIcon::Information);
     return saved;
 }

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -127,12 +128,13 @@ bool CodebookStartsNewPage(int linesLeft, int linesNeeded);
 std::vector<int> CodebookRunVariables(bool listMode, const std::vector<int>& list, int first,
                                       int last);
 
-// The saved file's text: "Data File:  PATH" (or "(new file)"), then with distributions the
+// The saved file's text: "Data File:  PATH" (or "(new file)"; the path in the file's
+// Windows-1252, a letter it lacks as '?'), then with distributions the
 // header text and each entry's text and table, entries separated by blank lines; without
 // them the plain entries.
 std::string BuildCodebookFileText(CodebookBuilder& builder, const DataSetFile& f,
-                                  std::string_view dataPath, const std::vector<int>& variables,
-                                  const CodebookSettings& s);
+                                  const std::filesystem::path& dataPath,
+                                  const std::vector<int>& variables, const CodebookSettings& s);
 
 inline constexpr char kCodebookEntrySeparator[] = "\r\n \r\n \r\n \r\n";
 inline constexpr char kCodebookSavedMessage[] = "Codebook Saved to File\r\n%s";

@@ -159,16 +159,18 @@ void FileSettingsDlg::Fill() {
         if (f_.needsNewName) {
             // Not saved yet: its path is the private working file, so the folder recorded for
             // it (the project folder the wizard made) stays, and is what the form shows.
-            const fs::path recorded =
-                doc_.surveySettings ? fs::path(doc_.surveySettings->SurveyFolder()) : fs::path();
+            const fs::path recorded = doc_.surveySettings
+                                          ? PathFromText(doc_.surveySettings->SurveyFolder())
+                                          : fs::path();
             Control<QLabel>(kIdLocation)
-                ->setText(FromCp1252(NotesForDisplay(LocationText(recorded / doc_.title))));
+                ->setText(FromMessageText(NotesForDisplay(LocationText(recorded / doc_.title))));
         } else {
             const fs::path path = f_.sourcePath.empty() ? doc_.filePath : f_.sourcePath;
             Control<QLabel>(kIdLocation)
-                ->setText(FromCp1252(NotesForDisplay(LocationText(path))));
-            const std::string folder = path.parent_path().string();
-            if (doc_.surveySettings &&
+                ->setText(FromMessageText(NotesForDisplay(LocationText(path))));
+            // The record keeps the folder in Windows-1252; one it cannot spell is not recorded.
+            const std::string folder = TextFromPath(path.parent_path());
+            if (doc_.surveySettings && PathFromText(folder) == path.parent_path() &&
                 !EqualsIgnoreCase(WithoutEndSeparator(folder),
                                   WithoutEndSeparator(doc_.surveySettings->SurveyFolder())))
                 surveyFolder_ = folder;

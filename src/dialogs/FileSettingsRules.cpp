@@ -124,7 +124,7 @@ std::string FileSettingsNote(const DataSetHeader& h) {
 }
 
 std::string LocationText(const fs::path& dataSet) {
-    std::string folder = dataSet.string();
+    std::string folder = PathShown(dataSet);
     std::size_t cut = folder.find_last_of("/\\");
     // A file in the root keeps the root as its folder.
     folder = cut == std::string::npos ? std::string() : folder.substr(0, cut == 0 ? 1 : cut);
@@ -152,7 +152,7 @@ fs::path EventFilePath(const fs::path& eventFolder, std::string_view name) {
     if (name.empty() || name == "." || name.find("..") != std::string_view::npos ||
         name.find_first_of("/\\:") != std::string_view::npos)
         return {};
-    return eventFolder / (std::string(name) + ".evt");
+    return eventFolder / PathFromText(std::string(name) + ".evt");
 }
 
 }  // namespace tb

@@ -79,7 +79,8 @@ std::string FileSettingsNote(const DataSetHeader& h);
 
 // The location text of the full form in new-file mode: "Disk = " with the drive (or
 // "Network Disk = \\\\" with the server), "\r\nPath = " the folders above the last one and
-// "\r\nFolder = " the last folder of the data set's path.
+// "\r\nFolder = " the last folder of the data set's path. A message text: every letter as the
+// file system names it (PathShown).
 std::string LocationText(const std::filesystem::path& dataSet);
 
 // The event file of the header's name: folder / name + ".evt". Empty when the name is not a

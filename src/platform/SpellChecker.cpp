@@ -111,13 +111,13 @@ std::string ReplaceWord(std::string_view text, const SpellWord& word,
 std::unique_ptr<SpellChecker> OpenHunspellDictionary(const fs::path& base, std::string& problem) {
     const fs::path aff = WithExtension(base, ".aff"), dic = WithExtension(base, ".dic");
     if (base.empty() || !RegularFile(aff) || !RegularFile(dic)) {
-        problem = "The spelling dictionary " + base.string() + " (.aff and .dic) is not there.";
+        problem = "The spelling dictionary " + PathShown(base) + " (.aff and .dic) is not there.";
         return nullptr;
     }
     auto checker = std::make_unique<HunspellChecker>(aff, dic);
     // A dictionary that knows no common word did not load.
     if (!checker->Known("the")) {
-        problem = "The spelling dictionary " + base.string() + " cannot be read.";
+        problem = "The spelling dictionary " + PathShown(base) + " cannot be read.";
         return nullptr;
     }
     problem.clear();

@@ -171,8 +171,20 @@ std::string MessageTextToUtf8(std::string_view s) {
     return out;
 }
 
+std::filesystem::path PathFromText(std::string_view stored) {
+    return std::filesystem::path(Cp1252ToUtf8(stored));
+}
+
+std::string TextFromPath(const std::filesystem::path& path) {
+    return Utf8ToCp1252(path.string());
+}
+
+std::string PathShown(const std::filesystem::path& path) {
+    return Utf8ToMessageText(path.string());
+}
+
 std::string PathText(const std::filesystem::path& path) {
-    return "\"" + Utf8ToMessageText(path.string()) + "\"";
+    return "\"" + PathShown(path) + "\"";
 }
 
 char AsciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }

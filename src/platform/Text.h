@@ -31,7 +31,17 @@ std::string Utf8ToMessageText(std::string_view utf8);
 // Message text to UTF-8 for showing: the bytes as Windows-1252, the marks as their characters.
 std::string MessageTextToUtf8(std::string_view message);
 
-// A path as message text: in double quotes, every character as the file system names it.
+// The two crossings between stored texts and names on disk, which the file system spells in
+// UTF-8. A stored text (a folder or file name kept in a record or typed into one) as the path
+// it names:
+std::filesystem::path PathFromText(std::string_view stored);
+// A path as stored text, to be kept in a record or a Windows-1252 file: a letter the code
+// page lacks as '?'.
+std::string TextFromPath(const std::filesystem::path& path);
+// A path as shown text (a message, a label, a drawn line): Windows-1252 with the letters the
+// code page lacks as marks (MessageMark), so every letter shows as the file system names it.
+std::string PathShown(const std::filesystem::path& path);
+// A path as message text: PathShown in double quotes.
 std::string PathText(const std::filesystem::path& path);
 
 // Unicode code point of one Windows-1252 byte, and back (-1 when the code page lacks it).

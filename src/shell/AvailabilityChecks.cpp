@@ -35,7 +35,7 @@ std::string TaskNotAvailableText(std::string_view title) {
     // The title is a file name: the message names the file without its extension. Messages
     // are Windows-1252 bytes.
     const std::string_view stem = title.substr(0, title.find('.'));
-    return "Task is not available for " + Utf8ToCp1252(stem) + " file.";
+    return "Task is not available for " + PathShown(stem) + " file.";
 }
 
 std::string TaskNotAllowedText(std::string_view title, std::uint32_t bit) {

@@ -152,7 +152,7 @@ bool CTabulorDoc::SaveModified() {
     std::string name = "new data set";
     if (!filePath.empty()) name = dataSet.displayName.empty() ? title : dataSet.displayName;
     const MsgAnswer answer =
-        CurrentReporter().AskYesNoCancel("Save changes to " + Utf8ToCp1252(name) + "?");
+        CurrentReporter().AskYesNoCancel("Save changes to " + PathShown(name) + "?");
     if (answer != MsgAnswer::Cancel) {
         CommitGridEdit();
         if (answer == MsgAnswer::No) return true;

@@ -48,13 +48,14 @@ std::string FilterExtensions(const SaveAsRequest& r) {
     return out;
 }
 
-// A survey/test file repaired from damage goes back to the survey's own folder.
+// A survey/test file repaired from damage goes back to the survey's own folder (as the
+// settings record it, in Windows-1252).
 SaveAsRequest SurveyRequest(const std::string& surveyFolder) {
     SaveAsRequest r;
     r.title = "Save New Vantrel File";
     r.defaultExtension = "tb4";
     r.filters = {{"Vantrel Files (.tb4, .tbr, .ss4)", "*.tb4"}};
-    fs::path folder(surveyFolder);
+    const fs::path folder = PathFromText(surveyFolder);
     r.proposedName = folder.has_filename() ? folder.filename().string()
                                            : folder.parent_path().filename().string();
     r.folder = folder;
@@ -136,7 +137,8 @@ void CTabulorDoc::OnFileSaveAs() {
     const std::string newTitle = chosen.filename().string();
     // Without the new code the new set would answer to the old survey's responses.
     if (survey && surveySettings &&
-        !surveySettings->WriteSurveyCode(SurveyFileCode(newTitle, std::time(nullptr)))) {
+        !surveySettings->WriteSurveyCode(
+            SurveyFileCode(TextFromPath(chosen.filename()), std::time(nullptr)))) {
         dataSet.sourcePath = oldPath;
         saveClaim_.Release();
         ReportMessage(docmsg::kSurveyCodeNotWritten);

@@ -43,8 +43,8 @@ public:
 using SurveySettingsFactory = std::function<std::unique_ptr<SurveySettingsStore>()>;
 
 // The code that starts the names of a survey's response files: the first character of the
-// file's title and four base-36 digits (0-9, A-Z) of `seconds` modulo 36^4, most significant
-// first.
+// file's title (a stored text: Windows-1252, one byte a letter) and four base-36 digits
+// (0-9, A-Z) of `seconds` modulo 36^4, most significant first.
 std::string SurveyFileCode(std::string_view title, long long seconds);
 
 }  // namespace tb

@@ -158,31 +158,54 @@ bool IsSurveyDataFile(const fs::path& file) {
 
 }  // namespace
 
-bool CombineNameMatches(std::string_view pattern, std::string_view name) {
-    if (pattern == "*.*") return true;
-    std::size_t p = 0, n = 0, starP = std::string_view::npos, starN = 0;
+namespace {
+
+// Letters one by one, ASCII ones in capitals: a '?' stands for one letter, whatever the bytes
+// it takes. A byte that is no UTF-8 stays itself (as a lone surrogate), unlike any other.
+std::u32string Letters(std::string_view utf8) {
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();) {
+        char32_t cp = 0;
+        const std::size_t len = DecodeUtf8(utf8, i, cp);
+        if (len == 1 && cp == 0xFFFD) cp = 0xDC00 + static_cast<unsigned char>(utf8[i]);
+        if (cp >= U'a' && cp <= U'z') cp = cp - U'a' + U'A';
+        out.push_back(cp);
+        i += len;
+    }
+    return out;
+}
+
+}  // namespace
+
+bool CombineNameMatches(std::string_view patternText, std::string_view nameText) {
+    if (patternText == "*.*") return true;
+    const std::u32string pattern = Letters(patternText), name = Letters(nameText);
+    std::size_t p = 0, n = 0, starP = std::u32string::npos, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || Upper(pattern[p]) == Upper(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == U'?' || pattern[p] == name[n])) {
             ++p, ++n;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        } else if (p < pattern.size() && pattern[p] == U'*') {
             starP = p++;
             starN = n;
-        } else if (starP != std::string_view::npos) {
+        } else if (starP != std::u32string::npos) {
             p = starP + 1;
             n = ++starN;
         } else {
             return false;
         }
     }
-    while (p < pattern.size() && pattern[p] == '*') ++p;
+    while (p < pattern.size() && pattern[p] == U'*') ++p;
     return p == pattern.size();
 }
 
 CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
+                                             const fs::path& surveyFolder,
                                              const std::string& programFolder) {
     CombinePatternProposal out;
-    const std::string folder = NormalizeSurveyFolder(block.surveyFolder);
-    const std::string code = block.surveyCodeGiven != 0 ? block.surveyCode : std::string();
+    const std::string folder = NormalizeSurveyFolder(surveyFolder.string());
+    // The record's texts name files: the file system spells them in UTF-8.
+    const std::string code =
+        block.surveyCodeGiven != 0 ? PathFromText(block.surveyCode).string() : std::string();
     const char sep = fs::path::preferred_separator;
     const char* const kPressChoose =
         "\r\nYou must press [Choose] to select the folder where responses are stored.";
@@ -194,7 +217,7 @@ CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
         out.filled = true;
     } else if (block.responseDestination == 0) {
         if (block.networkGiven != 0 && !block.networkDirectory.empty()) {
-            std::string net = block.networkDirectory;
+            std::string net = PathFromText(block.networkDirectory).string();
             while (!net.empty() && (net.back() == '/' || net.back() == '\\')) net.pop_back();
             out.pattern = (block.networkUnderProgram != 0 ? programFolder : std::string()) + net +
                           sep + code + "*.tbo";
@@ -462,7 +485,7 @@ int CombineEngine::CombineOpenExisting() {
     }
     if (!temp.path.empty()) tempPath_ = temp.path;
     if (!copied) {
-        ReportMessage(std::string(combinemsg::kNoTempCopy) + PrivateTempDir().string());
+        ReportMessage(std::string(combinemsg::kNoTempCopy) + PathShown(PrivateTempDir()));
         DiscardCombined();
         return 0;
     }
@@ -531,7 +554,7 @@ bool CombineEngine::Grow() {
 
 void CombineEngine::Reject(const fs::path& file, std::string why) {
     // Shown on the summary and in messages, which hold Windows-1252 text.
-    rejected.push_back({Utf8ToCp1252(file.filename().string()), std::move(why)});
+    rejected.push_back({PathShown(file.filename()), std::move(why)});
 }
 
 // Each new case names its slot in the inverse table, whatever an earlier writer left there

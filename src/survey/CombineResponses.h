@@ -80,8 +80,10 @@ struct CombinePatternProposal {
     std::string note;
     bool filled = false;
 };
-// From the settings; `programFolder` ends in a separator.
+// From the settings (stored texts) and the survey folder where it is now; `programFolder`
+// ends in a separator. The pattern spells names as the file system does (UTF-8).
 CombinePatternProposal CombineProposePattern(const SurveySettingsBlock& block,
+                                             const std::filesystem::path& surveyFolder,
                                              const std::string& programFolder);
 // The pattern for a response file chosen in the folder dialog: its folder and "*.tbo" when
 // its extension is "tbo" in any case, else "*.*".
@@ -91,7 +93,7 @@ std::string CombinePatternForChosenFile(const std::string& chosen);
 std::filesystem::path CombineDialogFolder(const std::vector<std::filesystem::path>& candidates);
 
 // Whether `name` matches a pattern of "*" and "?" without regard to ASCII case ("*.*" also
-// matches a name without a dot).
+// matches a name without a dot). Both are UTF-8; "?" stands for one letter.
 bool CombineNameMatches(std::string_view pattern, std::string_view name);
 
 class CombineEngine {

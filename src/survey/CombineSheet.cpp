@@ -14,6 +14,7 @@
 #include "dialogs/WizardRules.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "platform/qt/QtText.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
@@ -48,11 +49,9 @@ QRadioButton* Radio(const char* text, int id, QButtonGroup* group, QWidget* pare
     return r;
 }
 
-QString Show(const std::string& s) { return QString::fromLocal8Bit(s.c_str()); }
-
 // "\r\n" as the labels show it.
 QString Lines(const std::string& s) {
-    QString q = Show(s);
+    QString q = FromMessageText(s);
     q.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     return q;
 }
@@ -177,12 +176,11 @@ void CombinePage0::OnSetActive() {
     if (!program.empty() && program.back() != fs::path::preferred_separator)
         program += fs::path::preferred_separator;
     // Pretest responses are in the survey folder where it is now, not where it was made.
-    SurveySettingsBlock where = *block;
-    where.surveyFolder = SurveyFolderOf(sheet_.Document());
-    const CombinePatternProposal p = CombineProposePattern(where, program);
+    const CombinePatternProposal p =
+        CombineProposePattern(*block, fs::path(SurveyFolderOf(sheet_.Document())), program);
     if (!p.note.empty()) note_->setText(Lines(p.note));
     if (p.filled) {
-        pattern_->setText(Show(p.pattern));
+        pattern_->setText(QString::fromStdString(p.pattern));
         filled_ = true;
     }
 }
@@ -190,11 +188,11 @@ void CombinePage0::OnSetActive() {
 void CombinePage0::Choose() {
     const fs::path chosen = sheet_.chooseResponseFile ? sheet_.chooseResponseFile() : fs::path();
     if (chosen.empty()) return;
-    pattern_->setText(Show(CombinePatternForChosenFile(chosen.string())));
+    pattern_->setText(QString::fromStdString(CombinePatternForChosenFile(chosen.string())));
 }
 
 int CombinePage0::OnWizardNext() {
-    const std::string pattern = pattern_->text().left(258).toLocal8Bit().toStdString();
+    const std::string pattern = pattern_->text().left(258).toStdString();
     if (pattern.empty()) {
         ReportMessage("You must specify a name to match a set of response files.", "No File Name");
         return -1;

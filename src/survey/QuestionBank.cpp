@@ -195,7 +195,7 @@ std::optional<std::string> CleanGraphicName(std::string_view name) {
 std::optional<fs::path> GraphicPathIn(const fs::path& folder, std::string_view name) {
     const auto clean = CleanGraphicName(name);
     if (!clean || folder.empty()) return std::nullopt;
-    const fs::path p = folder / fs::path(*clean);
+    const fs::path p = folder / PathFromText(*clean);
     if (!Inside(folder, p)) return std::nullopt;
     return p;
 }
@@ -214,7 +214,7 @@ GraphicCopy PrepareGraphic(const fs::path& fromFolder, std::string_view fromName
     if (!ReadWhole(*from, bytes)) return GraphicCopy::SourceMissing;
 
     std::error_code ec;
-    target = toFolder / fs::path(*clean);
+    target = toFolder / PathFromText(*clean);
     // The subfolders are made only once they are known to stay inside the folder.
     if (!Inside(toFolder, target.parent_path() / "x")) return GraphicCopy::Refused;
     if (makeFolders) fs::create_directories(target.parent_path(), ec);

@@ -2,11 +2,12 @@
 // so a failure or a kill part-way never leaves a bank that cannot be opened.
 #include <system_error>
 
-#include "platform/PermissionsNote.h"
 #include "platform/FailureCause.h"
+#include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
+#include "platform/Text.h"
 #include "shell/SaveReport.h"
 #include "survey/QuestionBank.h"
 
@@ -108,7 +109,7 @@ bool QuestionBank::ReplaceWithGraphics(ReplaceOutcome& outcome, bool& waits) {
                 outcome.error = {ec.value(), ec.message()};
         }
         // A subfolder that leads elsewhere by now is not written through.
-        if (ok && !GraphicPathIn(folder_, g.target.lexically_relative(folder_).generic_string())) {
+        if (ok && !GraphicPathIn(folder_, TextFromPath(g.target.lexically_relative(folder_)))) {
             ok = false;
             outcome.error.text = RefusedTargetText(g.target, Refusal::Link);
         }

@@ -17,7 +17,8 @@ namespace tb {
 
 SurveyFolderChoice ChooseSurveyFolder(std::string_view recorded, const fs::path& dataSetPath) {
     SurveyFolderChoice out;
-    out.folder = NormalizeSurveyFolder(recorded);
+    // The record keeps the folder in Windows-1252; the folder is named as the file system names it.
+    out.folder = NormalizeSurveyFolder(PathFromText(recorded).string());
     if (out.folder.empty()) return out;
     std::error_code ec;
     const fs::path own = dataSetPath.parent_path();
@@ -35,7 +36,7 @@ SurveyFolderChoice ChooseSurveyFolder(std::string_view recorded, const fs::path&
 }
 
 std::string SurveyFolderMovedText(std::string_view recorded, std::string_view used) {
-    return "The survey folder recorded for this file, " + PathText(fs::path(recorded)) +
+    return "The survey folder recorded for this file, " + PathText(PathFromText(recorded)) +
            ", no longer exists: the file may have been moved or copied from another "
            "computer.\r\n\r\nThe file's own folder, " + PathText(fs::path(used)) +
            ", is used as the survey folder instead: pictures, password files and responses "

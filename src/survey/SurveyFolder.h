@@ -13,7 +13,7 @@ namespace tb {
 class CTabulorDoc;
 
 struct SurveyFolderChoice {
-    std::string folder;  // ends in a separator; empty when there is none
+    std::string folder;  // as the file system names it (UTF-8), ending in a separator; empty: none
     bool moved = false;  // the recorded folder is gone and the data set's folder stands in
     // The recorded folder is there, but the data set is not in it (a copy beside the survey,
     // or a survey moved where another has since taken the old folder's name): the data set's
@@ -27,7 +27,8 @@ struct SurveyFolderChoice {
 SurveyFolderChoice ChooseSurveyFolder(std::string_view recorded,
                                       const std::filesystem::path& dataSetPath);
 
-// What the user is told when the recorded folder is gone.
+// What the user is told when the recorded folder is gone: `recorded` as the record keeps it,
+// `used` as the file system names it.
 std::string SurveyFolderMovedText(std::string_view recorded, std::string_view used);
 // What the user is told when the recorded folder is used for a data set kept elsewhere.
 std::string SurveyFolderElsewhereText(std::string_view recorded, std::string_view own);

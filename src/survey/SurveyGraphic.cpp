@@ -4,6 +4,7 @@
 
 #include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 
 namespace tb {
 
@@ -25,7 +26,13 @@ bool GraphicNameInFolder(const fs::path& chosen, std::string_view surveyFolder, 
         reporter.Message(GraphicOutsideText(surveyFolder));
         return false;
     }
-    name = rel.string();
+    // The name is stored in Windows-1252: a letter it lacks is refused by name.
+    const TypedText stored = TypedFromUtf8(rel.string());
+    if (!stored.Storable()) {
+        reporter.Message(UnstorableLettersMessage(stored.lacking));
+        return false;
+    }
+    name = stored.bytes;
     return true;
 }
 

@@ -15,9 +15,10 @@ inline constexpr char kGraphicOutsideMessage[] = "Must select file from Vantrel 
 std::string GraphicOutsideText(std::string_view surveyFolder);
 inline constexpr char kGraphicFilter[] = "Graphics files (.emf, .bmp) (*.emf *.bmp)";
 
-// The chosen file's name relative to the survey folder. Both paths are made canonical first
-// (links, "." and ".." resolved), so a path that only reads as inside the folder is refused.
-// True with `name` set; false after the message with `name` unchanged.
+// The chosen file's name relative to the survey folder, as stored text (Windows-1252; a name
+// with letters it lacks is refused, naming them). Both paths are made canonical first (links,
+// "." and ".." resolved), so a path that only reads as inside the folder is refused. True with
+// `name` set; false after the message with `name` unchanged.
 bool GraphicNameInFolder(const std::filesystem::path& chosen, std::string_view surveyFolder,
                          std::string& name, Reporter& reporter);
 

@@ -163,17 +163,17 @@ int CopyPasswordTemplates(const fs::path& programFolder, const fs::path& surveyF
         std::error_code ec;
         if (fs::exists(fs::symlink_status(dst, ec))) continue;
         if (!fs::is_regular_file(src, ec)) {
-            reporter.Message("The password file template \"" + src.string() +
-                             "\" is missing, so \"" + dst.string() +
-                             "\" was not made.  Password checking will not work until it is "
+            reporter.Message("The password file template " + PathText(src) +
+                             " is missing, so " + PathText(dst) +
+                             " was not made.  Password checking will not work until it is "
                              "there.");
             ok = 0;
             continue;
         }
         std::string why;
         if (!CopyNoOverwrite(src, dst, why)) {
-            reporter.Message("\"" + dst.string() + "\" could not be made from \"" + src.string() +
-                             "\" (" + why + ").  Password checking will not work until it is "
+            reporter.Message(PathText(dst) + " could not be made from " + PathText(src) +
+                             " (" + why + ").  Password checking will not work until it is "
                              "there.");
             ok = 0;
         }
@@ -190,8 +190,8 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
         f.file.Close();
         std::error_code ec;
         if (!work.path.empty()) fs::remove(work.path, ec);
-        reporter.Message("The used marks of \"" + target.string() +
-                         "\" were not cleared: " + why + ".");
+        reporter.Message("The used marks of " + PathText(target) + " were not cleared: " + why +
+                         ".");
         return 0;
     };
     // The survey folder is shared with respondents: a link planted there is never followed.

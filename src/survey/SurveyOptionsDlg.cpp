@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "survey/CombineSheet.h"
@@ -276,7 +277,8 @@ void SurveySettingsDlg::OnOk() {
     Reporter& rep = CurrentReporter();
     if (ApplySettingsOk(b_, c, caseNameVar_, rep) != 1) return;
     const std::string where = surveyFolder.empty() ? b_.surveyFolder : surveyFolder;
-    const std::filesystem::path folder(where);
+    const std::filesystem::path folder =
+        surveyFolder.empty() ? PathFromText(b_.surveyFolder) : std::filesystem::path(surveyFolder);
     if (b_.passwordChecking != 0) {
         if (where.empty())
             rep.Message("The survey folder is not set, so the password files were not made.");

@@ -5,6 +5,7 @@
 #include "datastore/DescriptionTexts.h"
 #include "datastore/NameCache.h"
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -12,16 +13,16 @@ std::string PrintDateText(int month, int day, int year) {
     return CFormat("%1d-%1d-%4d", month, day, year);
 }
 
-std::string DataFileText(const std::string& pathName) {
-    return "Data File:  " + (pathName.empty() ? std::string("(new file)") : pathName);
+std::string DataFileText(const std::filesystem::path& path) {
+    return "Data File:  " + (path.empty() ? std::string("(new file)") : PathShown(path));
 }
 
 PrintHeaderTexts MakePrintHeader(int month, int day, int year, const std::string& title,
-                                 const std::string& pathName, int page) {
+                                 const std::filesystem::path& path, int page) {
     PrintHeaderTexts h;
     h.date = PrintDateText(month, day, year);
     h.title = title;
-    h.dataFile = DataFileText(pathName);
+    h.dataFile = DataFileText(path);
     h.page = CFormat("Page %d", page);
     return h;
 }

@@ -3,6 +3,7 @@
 // names). Positions are the view's, which measures the texts on the printer.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tb {
@@ -23,11 +24,12 @@ struct PrintHeaderTexts {
 };
 
 std::string PrintDateText(int month, int day, int year);
-std::string DataFileText(const std::string& pathName);
+// The data file's line with the path as the file system names it (empty: "(new file)").
+std::string DataFileText(const std::filesystem::path& path);
 
 // The first-line texts; the settings lines stay empty.
 PrintHeaderTexts MakePrintHeader(int month, int day, int year, const std::string& title,
-                                 const std::string& pathName, int page = 1);
+                                 const std::filesystem::path& path, int page = 1);
 
 // Adds the settings lines of an open data set and an analysis setup (either may be null).
 void AddSettingsLines(PrintHeaderTexts& header, DataSetFile* file, const CaseMatrix* setup);

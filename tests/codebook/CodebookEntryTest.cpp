@@ -379,6 +379,49 @@ TEST_F(CodebookEntryTest, SavedTextOfTwoVariablesEqualsTheGoldenFile) {
               std::vector<std::string>{"Codebook Saved to File\r\n" + target.string()});
 }
 
+// The saved file is Windows-1252 throughout: the data file's path is converted from its UTF-8
+// bytes on disk (a letter the code page lacks as '?'), and saved into an accented folder the
+// file keeps its UTF-8 name, which the message names as it is.
+TEST_F(CodebookEntryTest, TheSavedFileAndItsMessageNameAccentedPathsAsTheyAre) {
+    OpenSample(dir, "STATES.tb4", f);
+    settings.showFrequencies = 0;
+    settings.showPercents = 0;
+    StoreCaseSource source(f);
+    CodebookBuilder builder(f, source, setup, settings, nullptr);
+    struct Row {
+        const char* path;  // UTF-8
+        std::string line;  // Windows-1252
+    };
+    for (const Row& r : {Row{"/d/Donn\xC3\xA9"
+                             "es \xC3\xA9l\xC3\xA8ves/r\xC3\xA9sultats.tb4",
+                             "Data File:  /d/Donn\xE9"
+                             "es \xE9l\xE8ves/r\xE9sultats.tb4\r\n"},
+                         Row{"/d/\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA/K\xC3\xBC"
+                             "che.tb4",
+                             "Data File:  /d/?\xF3"
+                             "d?/K\xFC"
+                             "che.tb4\r\n"}}) {
+        SCOPED_TRACE(r.path);
+        const std::string text =
+            BuildCodebookFileText(builder, f, r.path, {Var("REGION")}, settings);
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), r.line);
+    }
+    const fs::path folder = dir /
+                            "\xC3\x9C"
+                            "bung \xC5\x81\xC3\xB3"
+                            "d\xC5\xBA";
+    fs::create_directory(folder);
+    reporter.Clear();
+    ASSERT_TRUE(SaveCodebookFile((folder / "libro.txt").string(), "Data File:  x\r\n"));
+    EXPECT_TRUE(fs::is_regular_file(folder / "libro.txt"));
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{"Codebook Saved to File\r\n" + dir.Path().string() +
+                                       "/\xDC"
+                                       "bung \x81U+0141\x8D\xF3"
+                                       "d\x81U+017A\x8D/libro.txt"});
+}
+
 TEST_F(CodebookEntryTest, PlainEntriesWhenNoDistributionIsWanted) {
     OpenSample(dir, "STATES.tb4", f);
     settings.showFrequencies = 0;

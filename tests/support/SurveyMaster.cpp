@@ -8,6 +8,7 @@
 #include "datastore/VarSpec.h"
 #include "datastore/VarWriter.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -26,7 +27,8 @@ SurveySettingsData SurveyMasterSettings(const fs::path& surveyFolder) {
     SurveySettingsData s;
     s.block.surveyCode = "P1A2B";
     s.block.surveyCodeGiven = 1;
-    s.block.surveyFolder = NormalizeSurveyFolder(surveyFolder.string());
+    // Recorded as the settings keep texts: in Windows-1252.
+    s.block.surveyFolder = NormalizeSurveyFolder(Utf8ToCp1252(surveyFolder.string()));
     s.block.welcome = "{\\rtf1 Welcome to the poll.}";
     s.skips = {{2, 1, 3, 4.0f, kMissing}, {1, 2, 4, kMissing, kMissing}, {3, 5, 7, 1.5f, 2.5f}};
     FilterRecord region;

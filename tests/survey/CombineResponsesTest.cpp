@@ -967,7 +967,8 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const CombinePatternProposal p = CombineProposePattern(c.block, "/prog/");
+        const CombinePatternProposal p =
+            CombineProposePattern(c.block, c.block.surveyFolder, "/prog/");
         EXPECT_EQ(p.pattern, c.pattern);
         EXPECT_EQ(p.filled, c.filled);
         EXPECT_EQ(p.note.substr(0, c.notePrefix.size()), c.notePrefix);
@@ -978,6 +979,35 @@ TEST(CombinePattern, ProposalFollowsTheSettings) {
     EXPECT_TRUE(CombineNameMatches("k3a7q*.TBO", "K3A7Q12.tbo"));
     EXPECT_FALSE(CombineNameMatches("K3A7Q*.tbo", "K3A7.tbo"));
     EXPECT_TRUE(CombineNameMatches("*.*", "README"));
+    // Names are UTF-8: "?" stands for one letter however many bytes it takes, and an accented
+    // letter matches only itself.
+    struct Match {
+        const char* pattern;
+        const char* name;
+        bool matches;
+    };
+    for (const Match& m : {Match{"?7IZZ*.tbo",
+                                 "\xC3\x89"
+                                 "7IZZ01.tbo",
+                                 true},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "\xC3\x89"
+                                 "7IZZ01.tbo",
+                                 true},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "\xC3\x9C"
+                                 "7IZZ01.tbo",
+                                 false},
+                           Match{"\xC3\x89"
+                                 "7IZZ*.tbo",
+                                 "E7IZZ01.tbo", false},
+                           Match{"K3A7Q0?.tbo", "K3A7Q0\xC3\xA9.tbo", true},
+                           Match{"K3A7Q0??.tbo", "K3A7Q0\xC3\xA9.tbo", false}}) {
+        SCOPED_TRACE(std::string(m.pattern) + " " + m.name);
+        EXPECT_EQ(CombineNameMatches(m.pattern, m.name), m.matches);
+    }
 }
 
 // Category names typed only as enhanced descriptions (or only as names) are labels wherever a

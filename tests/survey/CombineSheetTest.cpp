@@ -12,12 +12,14 @@
 #include "CombineFixture.h"
 #include "DocumentFixture.h"
 #include "datastore/Invariants.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
+#include "shell/ModalRunner.h"
 #include "shell/StandardIds.h"
 #include "support/PeerProgram.h"
-#include "shell/ModalRunner.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
@@ -33,15 +35,15 @@ class CombineSheetTest : public DocumentTest {
 protected:
     CombineSheetTest() { doc.SetSurveySettingsFactory(SurveySettingsMaker()); }
 
-    // POLL.tb4 and its settings in `folder`, which they record as the survey folder; `code`
-    // empty for none.
+    // POLL.tb4 and its settings in `folder`, which they record as the survey folder (in
+    // Windows-1252, as records keep texts); `code` empty for none.
     void WriteSurvey(const fs::path& folder, const std::string& code, int caseNameVar = 1,
                      int pretest = 1) {
         survey = folder / "POLL.tb4";
         MakeSurvey(survey, {.caseNameVar = caseNameVar});
         SurveySettingsData s;
         s.block.pretestMode = pretest;
-        s.block.surveyFolder = NormalizeSurveyFolder(folder.string());
+        s.block.surveyFolder = NormalizeSurveyFolder(Utf8ToCp1252(folder.string()));
         s.block.surveyCode = code;
         s.block.surveyCodeGiven = code.empty() ? 0 : 1;
         std::vector<std::uint8_t> bytes;
@@ -52,6 +54,20 @@ protected:
     void OpenSurvey(const std::string& code, int caseNameVar = 1, int pretest = 1) {
         ASSERT_NO_FATAL_FAILURE(WriteSurvey(dir.Path(), code, caseNameVar, pretest));
         Open(survey);
+    }
+    // Step 1 proposes `pattern`, and the files it names become `cases` cases; the result is
+    // then given up.
+    void ProposedAndCombined(const std::string& pattern, int cases) {
+        CombineSheet w(doc);
+        EXPECT_EQ(Text(w, CombinePage0::kPatternId).toStdString(), pattern);
+        w.Next();
+        w.Next();
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        EXPECT_TRUE(
+            Text(w, CombinePage2::kSummaryId)
+                .startsWith(QString::fromStdString(CFormat("Number of Cases:  %d\n", cases))));
+        reporter.Script({MsgAnswer::Ok});
+        w.reject();
     }
     QString Text(CombineSheet& w, int id) {
         if (auto* l = qobject_cast<QLabel*>(ControlById(w.ActivePage(), id))) return l->text();
@@ -211,6 +227,60 @@ TEST_F(CombineSheetTest, StepOneLooksForResponsesWhereTheSurveysFilesAre) {
         fs::remove_all(made);
         fs::remove_all(now);
     }
+}
+
+// A survey saved under a name that starts with an accented letter gets a code that starts
+// with that letter as Windows-1252 holds it (one byte); response files named with the code in
+// front, as the respondents' program names them (UTF-8 on disk), are proposed and combined.
+// A network folder typed with accents (a stored text) is looked in under its UTF-8 name.
+TEST_F(CombineSheetTest, AccentedSurveyNamesAndResponseFoldersCombineTheirResponses) {
+    struct Row {
+        const char* file;  // UTF-8
+        char codeLetter;   // Windows-1252
+        const char* utf8Letter;
+    };
+    for (const Row& r : {Row{"\xC3\x89l\xC3\xA8ves.tb4", '\xC9', "\xC3\x89"},
+                         Row{"\xC3\x89"
+                             "cole.tb4",
+                             '\xC9', "\xC3\x89"},
+                         Row{"\xC3\x9C"
+                             "bung.tb4",
+                             '\xDC', "\xC3\x9C"}}) {
+        SCOPED_TRACE(r.file);
+        OpenSurvey("");
+        ui.answers = {dir / r.file};
+        doc.OnFileSaveAs();
+        ASSERT_TRUE(fs::exists(dir / r.file)) << reporter.Last();
+        auto& settings = dynamic_cast<SurveySettings&>(*doc.surveySettings);
+        const std::string code = settings.block.surveyCode;
+        ASSERT_EQ(code.size(), 5u);
+        EXPECT_EQ(code[0], r.codeLetter);
+        const std::string onDisk = r.utf8Letter + code.substr(1);
+        WriteResponse(dir / "Temp" / (onDisk + "01.tbo"), Record("A", "1"));
+        WriteResponse(dir / "Temp" / (onDisk + "02.tbo"), Record("B", "2"));
+        WriteResponse(dir / "Temp" / ("X" + code.substr(1) + "03.tbo"), Record("C", "3"));
+        ProposedAndCombined(
+            NormalizeSurveyFolder(dir.Path().string()) + "Temp" + sep + onDisk + "*.tbo", 2);
+        doc.CloseDataSet();
+        reporter.Clear();
+        fs::remove_all(dir / "Temp");
+    }
+
+    // The network folder as the settings' Change box stores it.
+    const fs::path net = dir /
+                         "Donn\xC3\xA9"
+                         "es \xC3\xA9l\xC3\xA8ves" /
+                         "Antworten";
+    WriteResponse(net / "K3A7Q01.tbo", Record("A", "1"));
+    ASSERT_NO_FATAL_FAILURE(WriteSurvey(dir.Path(), "K3A7Q", 1, 0));
+    Open(survey);
+    auto& settings = dynamic_cast<SurveySettings&>(*doc.surveySettings);
+    settings.block.responseDestination = 0;
+    settings.block.networkGiven = 1;
+    settings.block.networkDirectory = Utf8ToCp1252(dir.Path().string()) +
+                                      "/Donn\xE9"
+                                      "es \xE9l\xE8ves/Antworten";
+    ProposedAndCombined((net / "K3A7Q*.tbo").string(), 1);
 }
 
 // Questions added to the survey/test file after the responses came in: Step 2's Next stays on

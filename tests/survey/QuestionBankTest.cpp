@@ -19,10 +19,12 @@
 #include "datastore/VarWriter.h"
 #include "platform/CNumber.h"
 #include "platform/RecordingReporter.h"
+#include "platform/TypedText.h"
 #include "support/TestSupport.h"
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankPicks.h"
 #include "survey/QuestionBankTake.h"
+#include "survey/SurveyGraphic.h"
 
 namespace fs = std::filesystem;
 
@@ -593,6 +595,69 @@ TEST_F(GraphicCopyTest, ATakenNameAsksUntilACopySucceeds) {
     EXPECT_THAT(rep.Texts(),
                 ::testing::ElementsAre(CFormat(kGraphicMissingMessage, "Q1", "gone.bmp")));
     EXPECT_FALSE(fs::exists(survey / "gone.bmp"));
+}
+
+// Graphic names are stored in Windows-1252 and name UTF-8 files: a bank picture with an accent
+// is found, the taken name is asked about as stored (the dialog shows it from Windows-1252),
+// and the name typed there makes a file under its UTF-8 name, which Attach Graphic then lists.
+TEST_F(GraphicCopyTest, AccentedNamesAreCopiedAndRenamedUnderTheirUtf8Names) {
+    Write(bank /
+              "K\xC3\xBC"
+              "che.bmp",
+          "bank kitchen");
+    Write(survey /
+              "K\xC3\xBC"
+              "che.bmp",
+          "survey kitchen");
+    std::vector<std::string> asked;
+    const AskGraphicName ask = [&](const std::string& taken) -> std::optional<GraphicChoice> {
+        asked.push_back(taken);
+        return GraphicChoice{false,
+                             "K\xFC"
+                             "che Bild 2.bmp"};
+    };
+    EXPECT_EQ(TransferGraphic(bank, survey,
+                              "K\xFC"
+                              "che.bmp",
+                              "Q1", ask),
+              "K\xFC"
+              "che Bild 2.bmp")
+        << rep.Last();
+    EXPECT_THAT(asked, ::testing::ElementsAre("K\xFC"
+                                              "che.bmp"));
+    EXPECT_EQ(Bytes(survey / "K\xC3\xBC"
+                             "che Bild 2.bmp"),
+              "bank kitchen");
+    EXPECT_EQ(Bytes(survey / "K\xC3\xBC"
+                             "che.bmp"),
+              "survey kitchen");
+    EXPECT_FALSE(fs::exists(survey / "K\xFC"
+                                     "che Bild 2.bmp"));
+    EXPECT_EQ(GraphicPathIn(survey,
+                            "K\xFC"
+                            "che Bild 2.bmp"),
+              survey /
+                  "K\xC3\xBC"
+                  "che Bild 2.bmp");
+    std::string name;
+    EXPECT_TRUE(GraphicNameInFolder(survey / "K\xC3\xBC"
+                                             "che Bild 2.bmp",
+                                    survey.string(), name, rep));
+    EXPECT_EQ(name,
+              "K\xFC"
+              "che Bild 2.bmp");
+    // A picture whose name has letters Windows-1252 lacks is refused by them, nothing kept.
+    Write(survey /
+              "\xC5\x81\xC3\xB3"
+              "d\xC5\xBA.bmp",
+          "lodz");
+    rep.Clear();
+    name = "kept";
+    EXPECT_FALSE(GraphicNameInFolder(survey / "\xC5\x81\xC3\xB3"
+                                              "d\xC5\xBA.bmp",
+                                     survey.string(), name, rep));
+    EXPECT_EQ(name, "kept");
+    EXPECT_EQ(rep.Last(), UnstorableLettersMessage({0x141, 0x17A}));
 }
 
 TEST(QuestionPicksTest, AddedOnceUpTo250AndTypedListsTakeEachOnceUpTo50) {

@@ -264,7 +264,7 @@ TEST_F(SurveyDialogsTest, PasswordFilesGoWhereAMovedSurveyIs) {
     for (const auto& e : reporter.Entries()) told += e.caption == kSurveyFolderMovedCaption;
     EXPECT_EQ(told, 1);
     EXPECT_FALSE(fs::exists(made));
-    EXPECT_EQ(Settings().block.surveyFolder, NormalizeSurveyFolder(made.string()));
+    EXPECT_EQ(Settings().block.surveyFolder, NormalizeSurveyFolder(Utf8ToCp1252(made.string())));
 }
 
 // The used marks of a password file, as they stand on disk.

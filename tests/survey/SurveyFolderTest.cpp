@@ -20,6 +20,10 @@ namespace tb::test {
 namespace {
 
 std::string Slash(const fs::path& p) { return p.string() + "/"; }
+// A folder as the settings record it: in Windows-1252.
+std::string Recorded(const fs::path& p) {
+    return Utf8ToCp1252(p.string());
+}
 
 TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
     ScratchDir dir;
@@ -39,23 +43,24 @@ TEST(SurveyFolderChoice, RecordedFolderWhileItIsThereElseTheDataSetsOwn) {
         std::string elsewhere;  // the data set's own folder, when the recorded one is used
     };
     const Case cases[] = {
-        {"copied beside it on this computer", made.string(), dir / "copy" / "POLL.tb4", Slash(made),
-         false, Slash(dir / "copy")},
-        {"recorded with its separator", Slash(made), made / "POLL.tb4", Slash(made), false, ""},
-        {"its own folder through a link", Slash(made), dir / "raccourci" / "POLL.tb4", Slash(made),
+        {"copied beside it on this computer", Recorded(made), dir / "copy" / "POLL.tb4",
+         Slash(made), false, Slash(dir / "copy")},
+        {"recorded with its separator", Recorded(made) + "/", made / "POLL.tb4", Slash(made),
          false, ""},
-        {"recorded through a link to its own folder", Slash(dir / "raccourci"), made / "POLL.tb4",
-         Slash(dir / "raccourci"), false, ""},
-        {"moved: the recorded folder is gone", Slash(dir / "Enquête ancienne"), moved / "POLL.tb4",
-         Slash(moved), true, ""},
-        {"from another computer", "C:\\Sondages\\Enquête\\", moved / "POLL.tb4", Slash(moved), true,
-         ""},
+        {"its own folder through a link", Recorded(made) + "/", dir / "raccourci" / "POLL.tb4",
+         Slash(made), false, ""},
+        {"recorded through a link to its own folder", Recorded(dir / "raccourci") + "/",
+         made / "POLL.tb4", Slash(dir / "raccourci"), false, ""},
+        {"moved: the recorded folder is gone", Recorded(dir / "Enquête ancienne") + "/",
+         moved / "POLL.tb4", Slash(moved), true, ""},
+        {"from another computer", "C:\\Sondages\\Enqu\xEAte\\", moved / "POLL.tb4", Slash(moved),
+         true, ""},
         {"the recorded name is a file now", Slash(dir / "plain"), dir / "copy" / "POLL.tb4",
          Slash(dir / "copy"), true, ""},
         {"nothing recorded", "", moved / "POLL.tb4", "", false, ""},
         {"gone, and no file to go by", Slash(dir / "gone"), fs::path(), Slash(dir / "gone"), false,
          ""},
-        {"there, and no file to go by", Slash(made), fs::path(), Slash(made), false, ""},
+        {"there, and no file to go by", Recorded(made) + "/", fs::path(), Slash(made), false, ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,7 +104,7 @@ TEST_F(SurveyFolderDocTest, AMovedSurveyUsesItsOwnFolderAndSaysSoOncePerOpening)
         EXPECT_THAT(Told()[0], HasSubstr(Utf8ToMessageText(moved.string())));
         EXPECT_EQ(reporter.Entries().size(), 1u);
         // The record is the user's to change: nothing is written, the file stays unmodified.
-        EXPECT_EQ(doc.surveySettings->SurveyFolder(), Slash(made));
+        EXPECT_EQ(doc.surveySettings->SurveyFolder(), Recorded(made) + "/");
         EXPECT_FALSE(doc.IsModified());
         doc.CloseDataSet();
         reporter.Clear();
@@ -151,7 +156,7 @@ TEST_F(SurveyFolderDocTest, ARecordedFolderUsedForADataSetElsewhereIsToldOncePer
             EXPECT_THAT(Told()[0], HasSubstr(Utf8ToMessageText(made.string())));
             EXPECT_THAT(Told()[0], HasSubstr(Utf8ToMessageText(own.string())));
             EXPECT_EQ(reporter.Entries().size(), 1u);
-            EXPECT_EQ(doc.surveySettings->SurveyFolder(), Slash(made));
+            EXPECT_EQ(doc.surveySettings->SurveyFolder(), Recorded(made) + "/");
             EXPECT_FALSE(doc.IsModified());
             doc.CloseDataSet();
             reporter.Clear();

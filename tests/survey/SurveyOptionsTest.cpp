@@ -226,6 +226,20 @@ TEST(SurveyOptions, ClearingUsedMarksRewritesOnlyTheMarks) {
     rep.Clear();
     EXPECT_EQ(ClearPasswordUsedMarks(dir / "elsewhere", rep), 0);
     EXPECT_NE(rep.Last().find((dir / "elsewhere" / kPasswordFile).string()), std::string::npos);
+    // A folder named with accents is named as it is: letters of Windows-1252 as its bytes, one
+    // it lacks as the mark the message box shows as the letter.
+    rep.Clear();
+    const std::string disk =
+        "Donn\xC3\xA9"
+        "es \xC5\x81\xC3\xB3"
+        "d\xC5\xBA";
+    const std::string shown =
+        "Donn\xE9"
+        "es \x81U+0141\x8D\xF3"
+        "d\x81U+017A\x8D";
+    EXPECT_EQ(ClearPasswordUsedMarks(dir / disk, rep), 0);
+    const std::string named = "\"" + dir.Path().string() + "/" + shown + "/" + kPasswordFile + "\"";
+    EXPECT_NE(rep.Last().find(named), std::string::npos) << rep.Last();
 }
 
 // Every used mark of the password file at `path` is missing and the file is sound.

@@ -3,16 +3,17 @@
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
-#include <QMimeData>
 #include <QImage>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
 #include <algorithm>
+#include <cstdio>
 
-#include "platform/qt/DrawTestSupport.h"
 #include "platform/RecordingReporter.h"
+#include "platform/qt/DrawTestSupport.h"
 #include "platform/qt/PrintSetup.h"
 #include "platform/qt/RecordingContext.h"
 #include "platform/qt/ScreenMetrics.h"
@@ -22,6 +23,8 @@
 
 namespace tb {
 namespace {
+
+namespace fs = std::filesystem;
 
 // A graph that draws its caption and one bar in colour entry 8.
 class GraphView : public tbStatView {
@@ -178,6 +181,35 @@ TEST_F(StatViewTest, PrintsOnePageToPdfAndRestoresTheScreenLayout) {
     EXPECT_EQ(view.layout.printingOrCopying, 0);
     EXPECT_EQ(view.layout.fitToWindow, 1);
     EXPECT_TRUE(reporter.Empty());
+}
+
+// A printout of a data set in accented folders names its path as the file system does, read
+// back from the PDF: letters Windows-1252 holds (French, German) and letters it lacks (Polish).
+TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
+    test::ScratchDir dir;
+    const std::string folders =
+        "Donn\xC3\xA9"
+        "es \xC3\xA9l\xC3\xA8ves/K\xC3\xBC"
+        "che \xC5\x81\xC3\xB3"
+        "d\xC5\xBA";
+    doc.filePath = dir / folders / "r\xC3\xA9sultats.tb4";
+    const fs::path pdf = dir / "graph.pdf";
+    PdfPrintSetup setup(pdf);
+    ScopedPrintSetup use(setup);
+    view.title = "Univariate:  Bar";
+    ASSERT_TRUE(view.Print());
+    std::string text;
+    if (FILE* p = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
+        char buffer[4096];
+        std::size_t n;
+        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
+        pclose(p);
+    }
+    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+    const std::size_t line = text.find("Data File:");
+    ASSERT_NE(line, std::string::npos) << text;
+    EXPECT_EQ(text.find(doc.filePath.string(), line), text.find_first_not_of(' ', line + 10))
+        << text;
 }
 
 TEST_F(StatViewTest, PictureCopyIsValidSvgHoldingTheTexts) {

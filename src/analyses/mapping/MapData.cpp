@@ -27,12 +27,12 @@ constexpr int kNameSlot = 63;  // names are cut to 62 characters
 fs::path FindInFolder(const fs::path& folder, const std::string& fileName) {
     std::error_code ec;
     if (folder.empty()) return {};
-    const fs::path exact = folder / fileName;
+    const fs::path exact = folder / PathFromText(fileName);
     if (fs::is_regular_file(exact, ec)) return exact;
-    const std::string stem = fs::path(fileName).stem().string();
+    const fs::path stem = exact.stem();
     for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
         const fs::path& p = it->path();
-        if (p.stem().string() == stem && AsciiLower(p.extension().string()) == ".mtb" &&
+        if (p.stem() == stem && AsciiLower(p.extension().string()) == ".mtb" &&
             it->is_regular_file(ec))
             return p;
     }

@@ -36,8 +36,9 @@ bool EventNameUsable(std::string_view name) {
 
 namespace {
 
+// `name` is the stored name (Windows-1252), as the header keeps it.
 fs::path FileIn(const fs::path& folder, std::string_view name) {
-    return folder / (std::string(name) + std::string(kEventExtension));
+    return folder / PathFromText(std::string(name) + std::string(kEventExtension));
 }
 
 bool IsFile(const fs::path& p) {
@@ -61,7 +62,9 @@ void Scan(const fs::path& folder, bool shipped, std::map<std::string, EventFileE
         const fs::path& p = it->path();
         if (p.extension() != kEventExtension || !IsFile(p)) continue;
         ++found;
-        const std::string name = p.stem().string();
+        // Listed by the name the header will keep; a name it cannot spell would attach none.
+        const std::string name = TextFromPath(p.stem());
+        if (PathFromText(name) != p.stem()) continue;
         if (!seen.count(name)) seen[name] = {name, p, shipped};
     }
 }

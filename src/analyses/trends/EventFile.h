@@ -50,7 +50,7 @@ std::optional<std::filesystem::path> FindEventFile(std::string_view name);
 std::optional<std::filesystem::path> AttachedEventFile(const DataSetFile& dataSet);
 
 struct EventFileEntry {
-    std::string name;  // without folder and extension
+    std::string name;  // without folder and extension, as stored text (Windows-1252)
     std::filesystem::path path;
     bool shipped = false;  // from the program's folder
 };

@@ -8,6 +8,7 @@
 #include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -100,7 +101,8 @@ AnalyzerContent BuildAnalyzerContent(AnalyzerData& d, int v) {
     return c;
 }
 
-std::string AnalyzerSavedText(AnalyzerData& d, std::string_view dataFileName, bool allTables) {
+std::string AnalyzerSavedText(AnalyzerData& d, const std::filesystem::path& dataFile,
+                              bool allTables) {
     const int current = d.currentSelection;
     std::vector<int> views;
     if (allTables)
@@ -108,8 +110,8 @@ std::string AnalyzerSavedText(AnalyzerData& d, std::string_view dataFileName, bo
     else
         views.push_back(current);
     std::string out =
-        "Data File:  " +
-        (dataFileName.empty() ? std::string("(new file)") : std::string(dataFileName)) + "\r\n\r\n";
+        "Data File:  " + (dataFile.empty() ? std::string("(new file)") : TextFromPath(dataFile)) +
+        "\r\n\r\n";
     for (std::size_t n = 0; n < views.size(); ++n) {
         const int v = views[n];
         if (v >= 0)
@@ -131,8 +133,8 @@ std::string AnalyzerSavedText(AnalyzerData& d, std::string_view dataFileName, bo
 }
 
 int SaveAnalyzerText(AnalyzerData& d, const std::filesystem::path& target,
-                     std::string_view dataFileName, bool allTables) {
-    const std::string text = AnalyzerSavedText(d, dataFileName, allTables);
+                     const std::filesystem::path& dataFile, bool allTables) {
+    const std::string text = AnalyzerSavedText(d, dataFile, allTables);
     ReplaceOutcome outcome;
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     if (!ReplaceFile(target, {bytes, text.size()}, outcome, LinkRule::Refuse)) {
@@ -140,7 +142,7 @@ int SaveAnalyzerText(AnalyzerData& d, const std::filesystem::path& target,
         return 0;
     }
     SayPermissionsNotKept(target, outcome);
-    ReportMessage("Vova-Zozorazo Results Saved to File\r\n" + target.string(), {},
+    ReportMessage("Vova-Zozorazo Results Saved to File\r\n" + PathShown(target), {},
                   MsgIcon::Information);
     return 1;
 }

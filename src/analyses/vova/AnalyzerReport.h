@@ -50,9 +50,11 @@ AnalyzerContent BuildAnalyzerContent(AnalyzerData& d, int v);
 // generated as needed and the current one's table is rebuilt afterwards. Tells the user the
 // outcome; returns 1 when the file was written, 0 after reporting why not.
 int SaveAnalyzerText(AnalyzerData& d, const std::filesystem::path& target,
-                     std::string_view dataFileName, bool allTables);
+                     const std::filesystem::path& dataFile, bool allTables);
 
-// The text SaveAnalyzerText writes.
-std::string AnalyzerSavedText(AnalyzerData& d, std::string_view dataFileName, bool allTables);
+// The text SaveAnalyzerText writes (Windows-1252: a letter of the data file's path that it
+// lacks as '?').
+std::string AnalyzerSavedText(AnalyzerData& d, const std::filesystem::path& dataFile,
+                              bool allTables);
 
 }  // namespace tb

@@ -118,9 +118,7 @@ void AnalyzerView::Print() {
     AnalyzerPrintDlg dlg(task_.Document(), this);
     if (RunModal(dlg) != QDialog::Accepted) return;
     if (dlg.toFile) {
-        const auto& path = task_.Document().filePath;
-        SaveAnalyzerText(*d, dlg.fileName, path.empty() ? std::string() : path.string(),
-                         dlg.allTables);
+        SaveAnalyzerText(*d, dlg.fileName, task_.Document().filePath, dlg.allTables);
         OnUpdate();
     } else if (dlg.allTables) {
         PrintAllAnalyzerTables();

@@ -5,6 +5,7 @@
 #include "datastore/StoreIo.h"
 #include "datastore/StructureCheck.h"
 #include "fileops/tb3/Tb3Steps.h"
+#include "platform/Text.h"
 #include "shell/HeaderCheck.h"
 
 namespace tb {
@@ -56,7 +57,7 @@ std::string OpenSourceDataSet(const std::filesystem::path& path, DataSetFile& f,
 }
 
 std::string SourceRefusedText(const std::filesystem::path& path, const std::string& problem) {
-    return "Could not open the file '" + path.string() + "': " + problem + ".";
+    return "Could not open the file '" + PathShown(path) + "': " + problem + ".";
 }
 
 }  // namespace tb

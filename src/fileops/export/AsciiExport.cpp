@@ -117,7 +117,7 @@ int AsciiExport::Export(DataSetFile& f, const fs::path& path, int commaSeparated
             std::string saved = CFormat(
                 "ASCII Text fixed-field data file saved.\r\nFixed-field column numbers saved to "
                 "file '%s'.",
-                Utf8ToCp1252(columnPath_.string()).c_str());
+                PathShown(columnPath_).c_str());
             if (columnUtf8_ || beyondAscii_) {
                 saved += "\r\n";
                 saved += columnUtf8_ ? kAsciiColumnUtf8Note : kAsciiCharacterSetNote;
@@ -176,8 +176,8 @@ std::string AsciiExport::ColumnFileText(bool& cancelled) {
     // Written in Windows-1252, as the data file: the names as stored, the path converted. A
     // path Windows-1252 cannot spell would name no file: the column file is then UTF-8.
     const std::string path = dataPath_.string();
-    const std::string pathCp1252 = Utf8ToCp1252(path);
-    columnUtf8_ = Cp1252ToUtf8(pathCp1252) != path;
+    const std::string pathCp1252 = TextFromPath(dataPath_);
+    columnUtf8_ = PathFromText(pathCp1252) != dataPath_;
     std::string text = CFormat(
         "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
         "variable columns preceded with 'A'.)\r\n",

@@ -650,7 +650,7 @@ std::string WithChangesNote(std::string message, const ExportChanges& changes) {
 
 std::string CreateFailureText(std::string message, const std::filesystem::path& path,
                               const FileError& error) {
-    message += "\r\n" + Utf8ToCp1252(path.string());
+    message += "\r\n" + PathShown(path);
     const std::string cause = error.code != 0 ? FailureCauseText(error) : error.text;
     if (cause.empty()) return message + ".";
     return message + ": " + cause + (cause.back() == '.' ? "" : ".");

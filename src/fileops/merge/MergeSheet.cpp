@@ -20,10 +20,11 @@
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "fileops/copy/CopiedVariable.h"
+#include "fileops/copy/SourceCheck.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/Progress.h"
-#include "fileops/copy/SourceCheck.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/NewDataSetHandOver.h"
 
@@ -118,9 +119,9 @@ bool MergeSheet::OpenSource(int file, bool names) {
     // Checked as File > Open checks a data set: nothing is read from, or written for, a
     // source whose counts its size cannot hold.
     if (std::string problem = OpenSourceDataSet(path, source_, names); !problem.empty()) {
-        CurrentReporter().Show(Formatted(mergemsg::kCannotOpen, path.string()) + ": " + problem +
-                                   ".",
-                               mergemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
+        CurrentReporter().Show(
+            Formatted(mergemsg::kCannotOpen, PathShown(path)) + ": " + problem + ".",
+            mergemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
         return false;
     }
     openFile_ = file;

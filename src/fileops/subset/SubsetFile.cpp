@@ -629,7 +629,7 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
                 Warn(refused);
                 continue;
             }
-            mapPath = path.parent_path() / ("Map" + name + ".mtb");
+            mapPath = path.parent_path() / PathFromText("Map" + name + ".mtb");
             if (const Refusal r = CheckReplaceable(mapPath, LinkRule::Refuse);
                 r != Refusal::None) {
                 Warn(RefusedTargetText(mapPath, r));
@@ -638,7 +638,8 @@ bool SubsetSheet::SaveWithMap(CTabulorDoc& doc, DataSetFile& made,
             // Another subset's map may have this name.
             std::error_code ec;
             if (std::filesystem::exists(std::filesystem::symlink_status(mapPath, ec)) &&
-                !CurrentReporter().AskYesNo(Formatted(subsetmsg::kReplaceMap, mapPath.filename().string())))
+                !CurrentReporter().AskYesNo(
+                    Formatted(subsetmsg::kReplaceMap, PathShown(mapPath.filename()))))
                 continue;
             break;
         }

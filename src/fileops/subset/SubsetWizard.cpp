@@ -29,6 +29,7 @@
 #include "fileops/subset/SubsetWizardRules.h"
 #include "platform/Progress.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
@@ -277,8 +278,8 @@ void SubsetPage0::OnSetActive() {
         combo_->Control().RemoveAll();
         block.matrix.conditions = 0;
         const fs::path& path = wizard_.Document().filePath;
-        fileLine_->setText(Latin(SubsetFileLine(path.filename().string(), f.header.NumCases(),
-                                                f.header.NumVars())));
+        fileLine_->setText(
+            FromMessageText(SubsetFileLine(path, f.header.NumCases(), f.header.NumVars())));
     }
     SubsetSheet& engine = wizard_.Engine();
     engine.createMap = engine.rescaleMap = f.header.MapAttached() != 0;
@@ -597,7 +598,8 @@ SubsetMapNameDlg::SubsetMapNameDlg(const fs::path& dataSet, QWidget* parent) : Q
     setWindowTitle(QString::fromLatin1(subsetwiz::kMapNameCaption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(PageText("Subset File Name:", this));
-    QLabel* path = PageText(dataSet.string().c_str(), this, kPathId);
+    QLabel* path = PageText("", this, kPathId);
+    path->setText(FromMessageText(PathShown(dataSet)));
     path->setWordWrap(false);
     layout->addWidget(path);
     auto* row = new QHBoxLayout;

@@ -1,11 +1,12 @@
 #include "fileops/subset/SubsetWizardRules.h"
 
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 
-std::string SubsetFileLine(const std::string& name, int cases, int variables) {
-    return name + CFormat(",  %d Cases,  %d Variables", cases, variables);
+std::string SubsetFileLine(const std::filesystem::path& file, int cases, int variables) {
+    return PathShown(file.filename()) + CFormat(",  %d Cases,  %d Variables", cases, variables);
 }
 
 std::string SubsetSummary(int cases, int variables, bool map) {

@@ -2,6 +2,7 @@
 // the map name dialog show.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 namespace tb {
@@ -48,8 +49,9 @@ inline constexpr const char* kMapNameAdvice =
     "Eur47 and Eur98.";
 }  // namespace subsetwiz
 
-// Step 1's line about the open file: "NAME,  N Cases,  V Variables".
-std::string SubsetFileLine(const std::string& name, int cases, int variables);
+// Step 1's line about the open file: "NAME,  N Cases,  V Variables", the name of `file` as
+// shown text (PathShown).
+std::string SubsetFileLine(const std::filesystem::path& file, int cases, int variables);
 // Step 4's summary of the subset, with "Creating Map File" when a map is to be made.
 std::string SubsetSummary(int cases, int variables, bool map);
 

@@ -116,7 +116,7 @@ bool Parse(const Reader& r, std::int32_t variables, AnalyzerImage& a) {
 
 std::string Named(const char* pattern, const fs::path& path) {
     std::string out = pattern;
-    out.replace(out.find("%s"), 2, path.filename().string());
+    out.replace(out.find("%s"), 2, PathShown(path.filename()));
     return out;
 }
 

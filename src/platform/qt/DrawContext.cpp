@@ -201,13 +201,13 @@ void DrawContext::DrawPicture(const DcRect& r, const std::filesystem::path& svgF
 
 void DrawContext::TextOut(int x, int y, std::string_view text) {
     if (text.empty()) return;
-    DoTextOut({x, y}, text, FromCp1252(text));
+    DoTextOut({x, y}, text, FromMessageText(text));
 }
 
 int DrawContext::DrawText(std::string_view text, DcRect& rect, unsigned format) {
     const double across = std::abs(DeviceX(rect.right) - DeviceX(rect.left));
     const TextBlock block =
-        LayoutText(FromCp1252(text), format, across, *measure_, s_.font, DeviceFontHeight());
+        LayoutText(FromMessageText(text), format, across, *measure_, s_.font, DeviceFontHeight());
     const int height = Round(block.height / std::abs(ScaleY()));
     if (format & textfmt::kCalcRect) {
         rect.right = rect.left + Round(block.width / ScaleX());
@@ -220,7 +220,7 @@ int DrawContext::DrawText(std::string_view text, DcRect& rect, unsigned format) 
 
 DcSize DrawContext::TextExtent(std::string_view text) const {
     const double h = DeviceFontHeight();
-    const double width = text.empty() ? 0 : measure_->Advance(s_.font, h, FromCp1252(text));
+    const double width = text.empty() ? 0 : measure_->Advance(s_.font, h, FromMessageText(text));
     const double height = measure_->Metrics(s_.font, h).Height();
     return {Round(width / ScaleX()), Round(height / std::abs(ScaleY()))};
 }

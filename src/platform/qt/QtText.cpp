@@ -25,6 +25,7 @@ std::string ToCp1252(const QString& text, char replacement) {
 }
 
 QString FromMessageText(std::string_view message) {
+    if (message.find('\x81') == std::string_view::npos) return FromCp1252(message);
     return QString::fromStdString(MessageTextToUtf8(message));
 }
 

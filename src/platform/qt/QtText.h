@@ -17,7 +17,8 @@ QString FromCp1252(std::string_view bytes);
 // For texts the program made itself or read from a stored text: a character the code page
 // lacks becomes `replacement`. Text a user typed goes through StorableText instead.
 std::string ToCp1252(const QString& text, char replacement = '?');
-// A message text (Windows-1252 with marks, see MessageMark) as shown.
+// A message text (Windows-1252 with marks, see MessageMark) as shown. Drawn texts are read
+// the same way, so a path drawn (PathShown) shows every letter the file system gives it.
 QString FromMessageText(std::string_view message);
 
 // Text composed as typed and imported texts are (ComposedUtf8): an accent typed as a mark of

@@ -6,9 +6,10 @@
 
 #include "datastore/Bytes.h"
 #include "platform/BinFile.h"
-#include "platform/Reporter.h"
 #include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "settings/Folders.h"
 
 namespace tb {
@@ -241,7 +242,7 @@ MacroSaveResult SaveMacro(const std::filesystem::path& userFolder,
     if (!ReplaceFile(target, bytes, outcome, LinkRule::Refuse)) {
         std::string why = outcome.error.text;
         if (outcome.refused != Refusal::None) why = "it is not a regular file";
-        ReportMessage("Could not write the Macro file " + target.filename().string() + ": " + why,
+        ReportMessage("Could not write the Macro file " + PathShown(target.filename()) + ": " + why,
                       kMacroCaption);
         return MacroSaveResult::Failed;
     }

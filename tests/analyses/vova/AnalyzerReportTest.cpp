@@ -94,6 +94,41 @@ TEST_F(ReportTest, SavedSummaryHoldsEveryEntry) {
                                               kOverallNotes + "\r\n\r\n(sex)\r\n" + kSexNotes);
 }
 
+// The saved file is Windows-1252: the data file's path is converted from its UTF-8 bytes on
+// disk, a letter the code page lacks as '?'. Saved into an accented folder, the file keeps its
+// UTF-8 name and the message names it as it is.
+TEST_F(ReportTest, AccentedPathsAreWrittenAndSaidAsTheyAre) {
+    struct Row {
+        const char* dataFile;  // UTF-8
+        std::string line;      // Windows-1252
+    };
+    for (const Row& r : {Row{"/d/Donn\xC3\xA9"
+                             "es/r\xC3\xA9sultats.tb4",
+                             "Data File:  /d/Donn\xE9"
+                             "es/r\xE9sultats.tb4\r\n"},
+                         Row{"/d/\xC5\x81\xC3\xB3"
+                             "d\xC5\xBA/fate.tb4",
+                             "Data File:  /d/?\xF3"
+                             "d?/fate.tb4\r\n"}}) {
+        SCOPED_TRACE(r.dataFile);
+        const std::string text = Saved(1, false, r.dataFile);
+        EXPECT_EQ(text.substr(0, text.find('\n') + 1), r.line);
+    }
+    const std::filesystem::path folder = dir /
+                                         "\xC3\x9C"
+                                         "bung \xC5\x81\xC3\xB3"
+                                         "d\xC5\xBA";
+    std::filesystem::create_directory(folder);
+    reporter.Clear();
+    EXPECT_EQ(SaveAnalyzerText(*data, folder / "wyniki.txt", "/data/fate.tb4", false), 1);
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "wyniki.txt"));
+    EXPECT_EQ(reporter.Texts(),
+              Lines{"Vova-Zozorazo Results Saved to File\r\n" + dir.Path().string() +
+                    "/\xDC"
+                    "bung \x81U+0141\x8D\xF3"
+                    "d\x81U+017A\x8D/wyniki.txt"});
+}
+
 TEST_F(ReportTest, FailedWriteIsReportedAndLeavesTheFile) {
     struct Case {
         int code;

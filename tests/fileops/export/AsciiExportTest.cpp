@@ -251,7 +251,7 @@ TEST_F(AsciiExportTest, TheColumnFileNamesTheDataFileAsItIsOnDisk) {
         EXPECT_EQ(reporter.Last(),
                   "ASCII Text fixed-field data file saved.\r\nFixed-field column "
                   "numbers saved to file '" +
-                      Utf8ToCp1252((folder / "out.col").string()) + "'.\r\n" + r.note);
+                      Utf8ToMessageText((folder / "out.col").string()) + "'.\r\n" + r.note);
     }
 }
 

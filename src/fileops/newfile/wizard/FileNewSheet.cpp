@@ -350,7 +350,7 @@ void FileTime::OnSetActive() {
         list_->clear();
         events_ = ListWizardEventFiles();
         noEventFiles_ = events_.empty();
-        for (const EventFileEntry& e : events_) list_->addItem(QString::fromStdString(e.name));
+        for (const EventFileEntry& e : events_) list_->addItem(FromCp1252(e.name));
         if (noEventFiles_) {
             ReportMessage(tb::kNoEventFiles);
         } else {

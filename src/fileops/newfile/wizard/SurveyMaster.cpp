@@ -87,7 +87,7 @@ bool LeaveSurveyPage(const fs::path& dataFolder, SurveyWizardChoice& c, Reporter
         reporter.Message(surveywiz::kFolderExists);
         return false;
     }
-    const fs::path folder = dataFolder / name;
+    const fs::path folder = dataFolder / PathFromText(name);
     std::error_code ec;
     if (!fs::create_directory(folder, ec) || ec) {
         reporter.Message(surveywiz::kFolderExists);
@@ -146,7 +146,7 @@ bool CreateSurveyMaster(CTabulorDoc& doc, const std::string& description,
     b.reserved2 = 0;
     b.surveyCode.clear();
     b.welcome.clear();
-    b.surveyFolder = NormalizeSurveyFolder(c.projectFolder.string());
+    b.surveyFolder = NormalizeSurveyFolder(TextFromPath(c.projectFolder));
     if (!doc.AdoptNewSurveySettings(std::move(settings))) {
         DiscardWizardFile(doc);
         return false;

@@ -37,7 +37,7 @@ inline constexpr const char* kReady =
 struct SurveyWizardChoice {
     int fileType = 0;          // 0 survey, 1 test, 2 study
     int passwordChecking = 0;  // 0, 1, 2
-    std::string folderName;    // as typed
+    std::string folderName;    // as typed, in Windows-1252
     std::filesystem::path projectFolder;  // made when the survey page is left
     // The project folders this run of the wizard created (never one that existed before);
     // a cancelled run removes them with what it put in them.

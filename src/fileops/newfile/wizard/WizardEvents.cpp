@@ -9,6 +9,7 @@
 #include "datastore/Dates.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -17,7 +18,7 @@ namespace fs = std::filesystem;
 namespace {
 
 fs::path UserEventFile(const std::string& name) {
-    return UserEventFolder() / (name + std::string(kEventExtension));
+    return UserEventFolder() / PathFromText(name + std::string(kEventExtension));
 }
 
 // Created exclusively, then removed: the name can be made in the user's folder.

@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QDialog>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -27,6 +28,7 @@
 #include "fileops/newfile/wizard/FileNewSheet.h"
 #include "fileops/newfile/wizard/FileSurveyPages.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 #include "settings/Folders.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
@@ -35,6 +37,8 @@
 #include "support/SurveyMaster.h"
 #include "survey/QuestionBank.h"
 #include "survey/QuestionBankDlg.h"
+#include "survey/SurveyFolder.h"
+#include "survey/SurveyGraphic.h"
 #include "survey/SurveyOptions.h"
 #include "survey/SurveySettings.h"
 #include "variables/QuestionBankMoves.h"
@@ -470,6 +474,124 @@ TEST_F(FileSurveyPagesTest, TheMasterPageTakesQuestionsOfABankMadeByTheForm) {
     EXPECT_EQ(GetVarShortPhrases(doc.dataSet, 1, phrases), 2);
     EXPECT_THAT(ShortLabels(doc.dataSet, 2),
                 ::testing::ElementsAre("1=Northeast", "2=South", "3=N Central", "4=West"));
+}
+
+namespace {
+
+// The names directly in `folder`, as the file system spells them.
+std::vector<std::string> NamesIn(const fs::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+}  // namespace
+
+// A project folder typed with accents (French, German, Spanish) is made under its UTF-8 name,
+// listed as typed, recorded in Windows-1252, proposed by Save, holds the saved survey and a
+// picture attached from it, and is the survey folder again when the survey is opened. A name
+// with letters Windows-1252 lacks (Polish) is refused where typed, by those letters, and
+// nothing is made. The bytes are written out here.
+TEST_F(FileSurveyPagesTest, AccentedProjectFoldersAreMadeUnderTheirNamesAndServeTheSurvey) {
+    struct Row {
+        const char* typed;    // UTF-8, as the user types it
+        std::string stored;   // the name in Windows-1252
+        const char* picture;  // UTF-8
+        std::string storedPicture;
+    };
+    const std::vector<Row> rows = {
+        {"Voyage d'\xC3\xA9tude", "Voyage d'\xE9tude", "Ch\xC3\xA2teau.bmp", "Ch\xE2teau.bmp"},
+        {"Ausflug K\xC3\xB6ln", "Ausflug K\xF6ln",
+         "K\xC3\xBC"
+         "che.bmp",
+         "K\xFC"
+         "che.bmp"},
+        {"Excursi\xC3\xB3n ni\xC3\xB1os", "Excursi\xF3n ni\xF1os",
+         "Se\xC3\xB1"
+         "al.bmp",
+         "Se\xF1"
+         "al.bmp"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.typed);
+        sheet = std::make_unique<FileNewSheet>(doc);
+        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(ToMaster(r.typed, 0, 0));
+        const fs::path project = doc.dataFolder / r.typed;
+        EXPECT_THAT(NamesIn(doc.dataFolder), ::testing::Contains(std::string(r.typed)));
+        EXPECT_THAT(NamesIn(doc.dataFolder), ::testing::Not(::testing::Contains(r.stored)));
+        EXPECT_TRUE(fs::is_directory(project / "Temp"));
+        // The dialogs list the folder by its name as typed.
+        EXPECT_TRUE(QDir(QString::fromStdString(doc.dataFolder.string()))
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .contains(QString::fromUtf8(r.typed)));
+        EXPECT_EQ(Settings().block.surveyFolder, doc.dataFolder.string() + "/" + r.stored + "/");
+        sheet->Next();
+        ASSERT_EQ(PageId(), kSurvey3Page);
+        sheet->accept();
+
+        // Save proposes the folder and its name.
+        ui.requests.clear();
+        ui.answers = {project / "QUIZ.tb4"};
+        doc.OnFileSaveAs();
+        ASSERT_EQ(ui.requests.size(), 1u);
+        EXPECT_EQ(NormalizeSurveyFolder(ui.requests[0].folder.string()), project.string() + "/");
+        EXPECT_EQ(ui.requests[0].proposedName, r.typed);
+        ASSERT_TRUE(fs::exists(project / "QUIZ.ss4")) << reporter.Last();
+
+        // A picture of the folder attached to a question, kept by its stored name.
+        std::ofstream(project / r.picture) << "picture bytes";
+        std::string name;
+        ASSERT_TRUE(GraphicNameInFolder(project / r.picture, SurveyFolderOf(doc), name, reporter))
+            << reporter.Last();
+        EXPECT_EQ(name, r.storedPicture);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        {
+            VarEditor editor(doc.dataSet);
+            editor.survey = &Settings();
+            editor.current.name = "Q1";
+            editor.current.description = "\\deflang1033\\pard\\plain\\f0\\fs17 First\\par ";
+            editor.item.graphic = name;
+            ASSERT_EQ(editor.OnContinue(), 1) << reporter.Last();
+        }
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        doc.DeleteContents();
+        reporter.Clear();
+
+        // Opened again: the folder is the survey's, found as recorded, the picture in it.
+        Open(project / "QUIZ.tb4");
+        EXPECT_EQ(SurveyFolderOf(doc), project.string() + "/");
+        EXPECT_TRUE(reporter.Entries().empty()) << reporter.Last();
+        ASSERT_EQ(doc.dataSet.header.NumVars(), 1);
+        std::string stored;
+        GetVarDescriptionN(doc.dataSet, 1, stored, kDescriptionReadMax);
+        const std::string graphic = SplitGraphicReference(stored).graphic;
+        EXPECT_EQ(graphic, r.storedPicture);
+        const auto picture = GraphicPathIn(project, graphic);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_TRUE(fs::is_regular_file(*picture)) << picture->string();
+        sheet.reset();
+        doc.DeleteContents();
+    }
+
+    // Letters Windows-1252 lacks: refused by name, the page kept, nothing made.
+    const std::vector<std::string> before = NamesIn(doc.dataFolder);
+    sheet = std::make_unique<FileNewSheet>(doc);
+    reporter.Clear();
+    Control(kSurveyTest)->click();
+    sheet->Next();
+    ASSERT_EQ(PageId(), kSurveyPage);
+    Control<QLineEdit>(kProjectFolder)
+        ->setText(QString::fromUtf8("Wycieczka \xC5\x81\xC3\xB3"
+                                    "d\xC5\xBA"));
+    sheet->Next();
+    EXPECT_EQ(PageId(), kSurveyPage);
+    EXPECT_EQ(reporter.Last(), UnstorableLettersMessage({0x141, 0x17A}));
+    EXPECT_EQ(NamesIn(doc.dataFolder), before);
+    EXPECT_EQ(doc.dataSet.open, 0);
 }
 
 }  // namespace tb::test

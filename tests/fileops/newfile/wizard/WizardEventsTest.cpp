@@ -108,6 +108,37 @@ TEST_F(WizardEventsTest, EachPassCopiesTheHighlightedFileAndDiscardRemovesTheCop
     EXPECT_EQ(Bytes(Users("OTHER")), other);
 }
 
+// An event file's name is a stored text (the header keeps it in Windows-1252); on disk it is
+// UTF-8. A copy named with an accent is made under its UTF-8 name, listed by its stored name
+// when the page opens again, and found by that name once attached. A file whose name the
+// header cannot spell is not offered: attached, it would name no file.
+TEST_F(WizardEventsTest, AccentedCopyNamesMakeUtf8FilesListedAsTyped) {
+    const std::string typed =
+        "K\xFC"
+        "che";  // Windows-1252, as the box stores it
+    const std::string disk =
+        "K\xC3\xBC"
+        "che.evt";  // UTF-8
+    ASSERT_EQ(CheckEventCopyName(typed), std::optional<std::string>(typed)) << reporter.Last();
+    WizardEventCopy copy;
+    ASSERT_TRUE(copy.Make(Shipped("HISTORY"), typed)) << reporter.Last();
+    EXPECT_EQ(Bytes(UserEventFolder() / disk), Bytes(Shipped("HISTORY")));
+    EXPECT_FALSE(fs::exists(UserEventFolder() / ("K\xFC"
+                                                 "che.evt")));
+    test::MakeEventFile(ProgramEventFolder() / "\xC3\x88re.evt", kDateYear, {});
+    test::MakeEventFile(UserEventFolder() /
+                            "\xC5\x81\xC3\xB3"
+                            "d\xC5\xBA.evt",
+                        kDateYear, {});
+    std::vector<std::string> names;
+    for (const EventFileEntry& e : ListEventFiles(kDateYear)) names.push_back(e.name);
+    EXPECT_EQ(names, (std::vector<std::string>{"EMPTY", "HISTORY", typed, "WARS", "\xC8re"}));
+    EXPECT_EQ(FindEventFile(typed), std::optional<fs::path>(UserEventFolder() / disk));
+    // The same name again is taken.
+    EXPECT_FALSE(CheckEventCopyName(typed));
+    EXPECT_EQ(reporter.Last(), wizardmsg::kCopyTaken);
+}
+
 TEST(WizardEventSummary, TextsPerCase) {
     EXPECT_EQ(EventSummary("", false), "This file has NO attached event file");
     EXPECT_EQ(EventSummary("HISTORY", false),
