@@ -122,7 +122,7 @@ TEST_F(SurveyFolderDocTest, AMovedSurveyOpenedThroughALinkUsesItsFilesOwnFolder)
     Open(desk / "Sondage.tb4");
     EXPECT_EQ(SurveyFolderOf(doc), Slash(moved));
     ASSERT_EQ(Told().size(), 1u);
-    EXPECT_EQ(Told()[0], SurveyFolderMovedText(Slash(made), Slash(moved)));
+    EXPECT_EQ(Told()[0], SurveyFolderMovedText(Recorded(made) + "/", Slash(moved)));
     EXPECT_FALSE(fs::exists(made));
 }
 
