@@ -16,6 +16,7 @@
 #include "shell/ModalRunner.h"
 #include "shell/ProgramFrameFixture.h"
 #include "shell/TaskTable.h"
+#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -100,12 +101,7 @@ TEST_P(ReturnKeyTest, ReturnOnClearAllClearsAndChangesNoChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VariableDialogs, ReturnKeyTest, ::testing::ValuesIn(kDialogs),
-                         [](const auto& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                             return n;
-                         });
+                         [](const auto& info) { return AlnumName(info.param.name); });
 
 }  // namespace
 }  // namespace tb::test

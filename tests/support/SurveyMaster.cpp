@@ -108,6 +108,18 @@ void LayOutWizardMaster(DataSetFile& master) {
     ASSERT_EQ(master.WriteHeader(), 0);
 }
 
+void PlaceSurveyAway(const std::filesystem::path& made, const std::filesystem::path& own,
+                     bool taken) {
+    namespace fs = std::filesystem;
+    if (taken) {
+        fs::rename(made, own);
+        fs::create_directories(made);
+        MakeSurveyMaster(made, "NOUVEAU");
+    } else {
+        fs::copy(made, own, fs::copy_options::recursive);
+    }
+}
+
 void MakePasswordFile(const std::filesystem::path& path) {
     DataSetFile f;
     f.Init();

@@ -47,6 +47,11 @@ void LayOutWizardMaster(DataSetFile& master);
 void AddPictureQuestions(const std::filesystem::path& tb4,
                          const std::vector<std::string>& pictures);
 
+// Puts the survey POLL made in `made` at `own` as a user would: copied beside it, or moved
+// there with a new survey NOUVEAU made under the old folder's name (`taken`).
+void PlaceSurveyAway(const std::filesystem::path& made, const std::filesystem::path& own,
+                     bool taken);
+
 // A respondent password file at `path`: PASSWORD (text) "pw1" to "pw3", each marked used
 // (USED = 1) (gtest failures when it cannot be made).
 void MakePasswordFile(const std::filesystem::path& path);

@@ -4,6 +4,7 @@
 #include "platform/ReplaceFile.h"
 #include "platform/TempFiles.h"
 
+#include <cctype>
 #include <clocale>
 #include <fcntl.h>
 #include <linux/fs.h>
@@ -40,6 +41,13 @@ ScratchDir::~ScratchDir() {
     for (auto& e : fs::recursive_directory_iterator(path_, ec))
         fs::permissions(e.path(), fs::perms::owner_all, fs::perm_options::add, ec);
     fs::remove_all(path_, ec);
+}
+
+std::string AlnumName(const char* name) {
+    std::string n;
+    for (const char* p = name; *p; ++p)
+        if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
+    return n;
 }
 
 bool WithCommaLocale(void (*f)()) {

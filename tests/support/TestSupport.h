@@ -32,6 +32,9 @@ bool WithCommaLocale(void (*f)());
 // Returns false when it cannot take effect here.
 bool SetFolderReadOnly(const std::filesystem::path& folder, bool readOnly);
 
+// A parameterised test's name made from a case's name: its letters and digits only.
+std::string AlnumName(const char* name);
+
 // The project's source folder.
 std::filesystem::path SourceDir();
 std::filesystem::path SharedDataDir();

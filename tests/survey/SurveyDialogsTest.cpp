@@ -344,13 +344,7 @@ TEST_F(SurveyDialogsTest, ClearUsedPasswordsInAnotherSurveysFolderAsksFirst) {
         const fs::path made = dir / row.name / "Enquête", own = dir / row.name / "Ici";
         fs::create_directories(made);
         MakeSurveyMaster(made);
-        if (row.taken) {
-            fs::rename(made, own);
-            fs::create_directories(made);
-            MakeSurveyMaster(made, "NOUVEAU");
-        } else {
-            fs::copy(made, own, fs::copy_options::recursive);
-        }
+        PlaceSurveyAway(made, own, row.taken);
         MakePasswordFile(made / kPasswordFile);
         const auto theirs = ReadBytes(made / kPasswordFile);
         reporter.Clear();

@@ -138,13 +138,7 @@ TEST_F(SurveyFolderDocTest, ARecordedFolderUsedForADataSetElsewhereIsToldOncePer
     for (const Row& row : {Row{"copied beside it", false}, Row{"its old name taken", true}}) {
         SCOPED_TRACE(row.name);
         const fs::path own = dir / (row.taken ? "Enquête déplacée" : "Enquête copie");
-        if (row.taken) {
-            fs::rename(made, own);
-            fs::create_directories(made);
-            MakeSurveyMaster(made, "NOUVEAU");
-        } else {
-            fs::copy(made, own, fs::copy_options::recursive);
-        }
+        PlaceSurveyAway(made, own, row.taken);
         const auto theirs = ReadBytes(made / (row.taken ? "NOUVEAU.ss4" : "POLL.ss4"));
         for (int opening = 1; opening <= 2; ++opening) {
             SCOPED_TRACE(opening);

@@ -21,6 +21,7 @@
 #include "platform/RecordingReporter.h"
 #include "recode/wizards/MacroSheet.h"
 #include "recode/wizards/TypeSheet.h"
+#include "support/TestSupport.h"
 
 namespace tb::test {
 namespace {
@@ -184,10 +185,7 @@ TEST_P(WizardGridReturn, TypingGridsKeepReturnResultGridsPressNext) {
 
 INSTANTIATE_TEST_SUITE_P(Grids, WizardGridReturn, ::testing::ValuesIn(Cases()),
                          [](const ::testing::TestParamInfo<GridCase>& info) {
-                             std::string n;
-                             for (const char* p = info.param.name; *p; ++p)
-                                 if (std::isalnum(static_cast<unsigned char>(*p))) n += *p;
-                             return n;
+                             return AlnumName(info.param.name);
                          });
 
 }  // namespace
