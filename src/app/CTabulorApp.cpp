@@ -106,6 +106,9 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
     if (const QScreen* screen = frame_->screen())
         frame_->resize(screen->availableGeometry().size());
     frame_->showMaximized();
+    // A window manager would give the new window the keys; without one nobody does, and no
+    // key works until a click.
+    frame_->activateWindow();
     if (commandLine.showSplash) ShowSplash();
     WireDocument();
     doc_->ShowTask(kTaskMenu);

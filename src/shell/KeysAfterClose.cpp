@@ -40,7 +40,6 @@ bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {
     switch (w->windowType()) {
         case Qt::Popup:
         case Qt::ToolTip:
-        case Qt::SplashScreen:
             return false;
         default:
             break;
