@@ -151,6 +151,12 @@ void DataGrid::CharTyped(int& ch, int /*typeResult*/) {
         return;
     }
     if (task_.state.entryForm != 0) return;
+    // A key on a column that is worked out (a recode) or kept out of typing is never dropped
+    // without a word.
+    if (GetCurrentCol() >= 0 && GetCurrentRow() >= 0 && source_.ReadOnlyColumn(GetCurrentCol())) {
+        CurrentReporter().Message(kReadOnlyCellMessage);
+        return;
+    }
     StartEditWithKey(ch);
 }
 

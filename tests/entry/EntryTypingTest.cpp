@@ -20,6 +20,7 @@
 #include "EntrySetupChoice.h"
 #include "StoredCell.h"
 #include "entry/CUGDataView.h"
+#include "entry/EntryCells.h"
 #include "entry/EntryDialogs.h"
 #include "entry/QuestionPanel.h"
 #include "grid/GridCell.h"
@@ -245,6 +246,43 @@ TEST_F(EntryTypingTest, LastCaseKeepsTheCursorAndSaysWhy) {
             reporter.Clear();
         }
     }
+}
+
+// A key typed after a click on a column worked out by a recode (class.tb4, a data set made by
+// hand: RICH is 1 where INCOME is 40 or more) says why it is refused, every time; nothing is
+// stored and the keys stay in the grid.
+TEST_F(EntryTypingTest, AKeyOnAWorkedOutColumnSaysWhy) {
+    const fs::path copy = dir / "class.tb4";
+    fs::copy_file(fs::path(TABULOR_SOURCE_DIR) / "tests/entry/data/class.tb4", copy);
+    ASSERT_TRUE(doc.OpenDocumentFile(copy)) << reporter.Last();
+    reporter.Clear();
+    constexpr std::int32_t kRich = 12;
+    const TypedRun run{"class", nullptr, Kind::kStandard, "All Cases", 1, {}, {}, ""};
+    auto* view = dynamic_cast<CUGDataView*>(StartEntry(run, kIdEntryGridRadio));
+    ASSERT_NE(view, nullptr);
+    DataGrid* g = view->Grid();
+    int col = -1;
+    for (int c = 0; c < g->GetNumberCols(); ++c)
+        if (view->Source().Variable(c) == kRich) col = c;
+    ASSERT_GE(col, 0);
+    const int row = 1;
+    const std::string before = StoredCell(doc.dataSet, kRich, row);
+    GridRect r;
+    ASSERT_EQ(g->GetCellRect(col, row, r), 0);
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {},
+                      QPoint((r.left + r.right) / 2, (r.top + r.bottom) / 2));
+    QApplication::processEvents();
+    ASSERT_EQ(g->GetCurrentCol(), col);
+    for (const char* typed : {"5", "0"}) {
+        SCOPED_TRACE(typed);
+        Type(typed);
+        EXPECT_EQ(reporter.Last(), kReadOnlyCellMessage);
+        EXPECT_EQ(g->Editor(), nullptr);
+        ExpectStillInTheGrid(g);
+        reporter.Clear();
+    }
+    LeaveRun();
+    EXPECT_EQ(StoredCell(doc.dataSet, kRich, row), before);
 }
 
 // Ctrl+S while a value is being typed saves it, as File > Save does: the saved file holds it,
