@@ -52,14 +52,10 @@ RichTableLayout LayOutRichTable(const std::vector<std::vector<RichTableCell>>& r
     const std::vector<int>* chars = &whole;
     if (TotalWidth(whole, out.halfPoints) > kRichTablePageWidth) {
         chars = &wrapped;
-        const int total = TotalWidth(wrapped, out.halfPoints);
-        if (total > kRichTablePageWidth) {
-            // Widths grow with the font size: the largest size that fits.
-            int hp = out.halfPoints;
-            while (hp > kRichTableMinHalfPoints && TotalWidth(wrapped, hp) > kRichTablePageWidth)
-                --hp;
-            out.halfPoints = hp;
-        }
+        // Widths grow with the font size: the largest size that fits.
+        while (out.halfPoints > kRichTableMinHalfPoints &&
+               TotalWidth(wrapped, out.halfPoints) > kRichTablePageWidth)
+            --out.halfPoints;
     }
     out.gap = 3 * out.halfPoints;
     for (const int n : *chars) out.widths.push_back(CellWidth(n, out.halfPoints));
