@@ -114,7 +114,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
 
-protected:
     // The picture's room below the page (twips) while laid out for the copy: `extraFactor` of
     // the page height. A view that knows how far its drawing reaches below the page says so.
     virtual int PictureExtraHeight(float extraFactor) const;
