@@ -169,11 +169,11 @@ void FileSettingsDlg::Fill() {
             Control<QLabel>(kIdLocation)
                 ->setText(FromMessageText(NotesForDisplay(LocationText(path))));
             // The record keeps the folder in Windows-1252; one it cannot spell is not recorded.
-            const std::string folder = TextFromPath(path.parent_path());
-            if (doc_.surveySettings && PathFromText(folder) == path.parent_path() &&
-                !EqualsIgnoreCase(WithoutEndSeparator(folder),
+            const std::optional<std::string> folder = ExactTextFromPath(path.parent_path());
+            if (doc_.surveySettings && folder &&
+                !EqualsIgnoreCase(WithoutEndSeparator(*folder),
                                   WithoutEndSeparator(doc_.surveySettings->SurveyFolder())))
-                surveyFolder_ = folder;
+                surveyFolder_ = *folder;
         }
     }
     if (newFileMode_) Button(kIdCancel)->setVisible(false);

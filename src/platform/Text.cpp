@@ -179,6 +179,12 @@ std::string TextFromPath(const std::filesystem::path& path) {
     return Utf8ToCp1252(path.string());
 }
 
+std::optional<std::string> ExactTextFromPath(const std::filesystem::path& path) {
+    std::string text = TextFromPath(path);
+    if (PathFromText(text) != path) return std::nullopt;
+    return text;
+}
+
 std::string PathShown(const std::filesystem::path& path) {
     return Utf8ToMessageText(path.string());
 }

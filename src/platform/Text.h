@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,6 +39,9 @@ std::filesystem::path PathFromText(std::string_view stored);
 // A path as stored text, to be kept in a record or a Windows-1252 file: a letter the code
 // page lacks as '?'.
 std::string TextFromPath(const std::filesystem::path& path);
+// TextFromPath when the code page spells every letter of the path, so the text names it;
+// nothing otherwise.
+std::optional<std::string> ExactTextFromPath(const std::filesystem::path& path);
 // A path as shown text (a message, a label, a drawn line): Windows-1252 with the letters the
 // code page lacks as marks (MessageMark), so every letter shows as the file system names it.
 std::string PathShown(const std::filesystem::path& path);

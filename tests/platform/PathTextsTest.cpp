@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -112,6 +113,10 @@ TEST(PathTextsTest, StoredTextsAndPathsCrossInBothDirections) {
         EXPECT_EQ(PathText(fs::path(p.disk)), "\"" + p.shown + "\"");
         if (p.stored.find('?') == std::string::npos) {
             EXPECT_EQ(PathFromText(p.stored).string(), p.disk);
+            EXPECT_EQ(ExactTextFromPath(fs::path(p.disk)), p.stored);
+        } else {
+            // A record that cannot spell the path gets no text that would name another file.
+            EXPECT_EQ(ExactTextFromPath(fs::path(p.disk)), std::nullopt);
         }
     }
     // Every byte of the record names a file: the five the code page leaves open as well.

@@ -63,9 +63,8 @@ void Scan(const fs::path& folder, bool shipped, std::map<std::string, EventFileE
         if (p.extension() != kEventExtension || !IsFile(p)) continue;
         ++found;
         // Listed by the name the header will keep; a name it cannot spell would attach none.
-        const std::string name = TextFromPath(p.stem());
-        if (PathFromText(name) != p.stem()) continue;
-        if (!seen.count(name)) seen[name] = {name, p, shipped};
+        const std::optional<std::string> name = ExactTextFromPath(p.stem());
+        if (name && !seen.count(*name)) seen[*name] = {*name, p, shipped};
     }
 }
 

@@ -175,13 +175,12 @@ int AsciiExport::BuildVariableList() {
 std::string AsciiExport::ColumnFileText(bool& cancelled) {
     // Written in Windows-1252, as the data file: the names as stored, the path converted. A
     // path Windows-1252 cannot spell would name no file: the column file is then UTF-8.
-    const std::string path = dataPath_.string();
-    const std::string pathCp1252 = TextFromPath(dataPath_);
-    columnUtf8_ = PathFromText(pathCp1252) != dataPath_;
+    const std::optional<std::string> pathCp1252 = ExactTextFromPath(dataPath_);
+    columnUtf8_ = !pathCp1252;
     std::string text = CFormat(
         "Column information for ASCII Text fixed-field file: %s\r\n(Alpha "
         "variable columns preceded with 'A'.)\r\n",
-        (columnUtf8_ ? path : pathCp1252).c_str());
+        pathCp1252.value_or(dataPath_.string()).c_str());
     const int count = static_cast<int>(list_.size());
     for (int i = 0; i < count; ++i) {
         if (i % 50 == 0 && prog_->Step(static_cast<double>(i) / count)) {
