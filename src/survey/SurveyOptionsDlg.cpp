@@ -254,10 +254,16 @@ void SurveySettingsDlg::OnEditMessage() {
     b_.welcomeCustomised = 1;
 }
 
+std::filesystem::path SurveySettingsDlg::Folder() const {
+    // The record keeps the folder as stored text (Windows-1252).
+    return surveyFolder.empty() ? PathFromText(b_.surveyFolder)
+                                : std::filesystem::path(surveyFolder);
+}
+
 void SurveySettingsDlg::OnClearUsed() {
     // Done only when the settings are accepted, after their checks. The folder may be another
     // survey's: then its marks are that survey's too, and Return keeps them.
-    const std::filesystem::path folder(surveyFolder.empty() ? b_.surveyFolder : surveyFolder);
+    const std::filesystem::path folder = Folder();
     const std::filesystem::path other =
         folder.empty() ? std::filesystem::path() : OtherSurveyIn(folder, dataSetPath);
     clearUsed_ =
@@ -276,16 +282,14 @@ void SurveySettingsDlg::OnOk() {
     c.pretest = pretest_->isChecked();
     Reporter& rep = CurrentReporter();
     if (ApplySettingsOk(b_, c, caseNameVar_, rep) != 1) return;
-    const std::string where = surveyFolder.empty() ? b_.surveyFolder : surveyFolder;
-    const std::filesystem::path folder =
-        surveyFolder.empty() ? PathFromText(b_.surveyFolder) : std::filesystem::path(surveyFolder);
+    const std::filesystem::path folder = Folder();
     if (b_.passwordChecking != 0) {
-        if (where.empty())
+        if (folder.empty())
             rep.Message("The survey folder is not set, so the password files were not made.");
         else
             CopyPasswordTemplates(programFolder_, folder, rep);
     }
-    if (clearUsed_ && !where.empty()) ClearPasswordUsedMarks(folder, rep);
+    if (clearUsed_ && !folder.empty()) ClearPasswordUsedMarks(folder, rep);
     accept();
 }
 

@@ -64,6 +64,8 @@ protected:
     void OnOk() override;
 
 private:
+    // surveyFolder, else the folder the block records; empty when neither names one.
+    std::filesystem::path Folder() const;
     // Runs the storage dialog on the block, putting the saved values back after Cancel.
     void RunStorage();
     void ShowDestination();

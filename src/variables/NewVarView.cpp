@@ -60,23 +60,19 @@ namespace tb {
 
 namespace {
 
-constexpr int kName = 1050, kDescription = 1117, kSpell = 1279, kEditRecode = 1302;
-constexpr int kNumeric = 1278, kMinimum = 1139, kMaximum = 1138, kDecimals = 1303;
-constexpr int kRange = 1189, kPrecision = 1390, kGridHost = 1301, kEnhancedHost = 1440;
-constexpr int kAlpha = 1299, kLengthLabel = 1304, kFirstAlpha = 1161, kAlphaLength = 1272;
-constexpr int kDate = 1298, kFirstDate = 1201;
-constexpr int kContinue = 1012, kReset = 1255;
+// The controls in the Tab order are named in VarFormOrder.h.
+using namespace varform;
+constexpr int kPrecision = 1390, kLengthLabel = 1304;
 constexpr int kInsert = 1323, kDelete = 1274, kCopy = 1222, kPaste = 1191;
 // Dialog bar 200.
 constexpr int kNumber = 1320, kSpin = 1139, kGoToBox = 1321, kGoTo = 1011;
 constexpr int kSpinUp = 13391, kSpinDown = 13392;  // the two halves of the spin
 // Survey mode.
-constexpr int kRich = 1455, kBold = 1277, kItalic = 1449, kUnderline = 1280, kSizes = 1452;
-constexpr int kMultiple = 1456, kDescOnly = 1441, kGraphic = 1442, kAttach = 1443;
+constexpr int kBold = 1277, kItalic = 1449, kUnderline = 1280, kSizes = 1452;
+constexpr int kGraphic = 1442;
 constexpr int kRichLimit = 2000;
 // The question bank.
-constexpr int kBankGroup = 1439, kBankName = 1398, kFromBank = 1253, kToBank = 1254;
-constexpr int kNewBank = 1399;
+constexpr int kBankGroup = 1439, kBankName = 1398;
 constexpr int kGridRows = 100;
 constexpr GridColor kWhite = 0xFFFFFF;
 constexpr GridColor kGreyBack = 0xC8C8C8;
@@ -214,7 +210,7 @@ void NewVarView::BuildForm() {
     al->addWidget(Bind(new QLabel(QStringLiteral("Length of field for data entry:")), kLengthLabel),
                   1, 0, 1, 2);
     alphaChoices_ = new QButtonGroup(this);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kTypeChoices; ++i) {
         auto* b = Bind(new QRadioButton(QString::fromLatin1(kAlphaTexts[i])), kFirstAlpha + i);
         alphaChoices_->addButton(b, i + 1);
         al->addWidget(b, 2 + i, 0);
@@ -232,7 +228,7 @@ void NewVarView::BuildForm() {
     types_->addButton(dateButton, kDate);
     dl->addWidget(dateButton);
     dateFormats_ = new QButtonGroup(this);
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < kTypeChoices; ++i) {
         auto* b = Bind(new QRadioButton(QString::fromLatin1(kDateTexts[i])), kFirstDate + i);
         dateFormats_->addButton(b, i + 1);
         dl->addWidget(b);

@@ -373,6 +373,31 @@ TEST_F(SurveyDialogsTest, ClearUsedPasswordsInAnotherSurveysFolderAsksFirst) {
     }
 }
 
+// A settings dialog given no folder of its own works in the folder the record names, which
+// keeps it in Windows-1252: an accented folder holding another survey is looked into, and
+// Clear Used Passwords names that survey with No as the default.
+TEST_F(SurveyDialogsTest, ClearUsedPasswordsReadsTheRecordedFolderAsStoredText) {
+    const fs::path theirs = dir / "Élèves été";
+    fs::create_directories(theirs);
+    MakeSurveyMaster(theirs);
+    SurveySettingsBlock copy = Settings().block;
+    copy.surveyFolder = NormalizeSurveyFolder(Utf8ToCp1252(theirs.string()));
+    SurveySettingsDlg dlg(copy, 1, doc.programFolder);
+    dlg.dataSetPath = master.tb4;
+    reporter.Clear();
+    reporter.Script({MsgAnswer::No});
+    dlg.OnClearUsed();
+    EXPECT_FALSE(dlg.ClearUsedRequested());
+    const std::vector<std::string> asked = Questions(reporter);
+    EXPECT_EQ(asked, std::vector<std::string>{ClearUsedQuestion(
+                         NormalizeSurveyFolder(theirs.string()), theirs / "POLL.tb4")});
+    for (const auto& e : reporter.Entries()) {
+        if (e.buttons != MsgButtons::Ok) {
+            EXPECT_EQ(e.byDefault, MsgAnswer::No);
+        }
+    }
+}
+
 TEST_F(SurveyDialogsTest, WelcomeOverTheLimitIsRefusedAndAcceptedChangesAreSaved) {
     ScopedModalRunner runner([&](QDialog& d) -> int {
         if (auto* w = dynamic_cast<WelcomeScreenDlg*>(&d)) {
