@@ -443,18 +443,19 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         // Every such number of the row, and those a row without a names line is judged on.
         std::size_t extra = 0, extraSure = 0, first = kNone;
         bool sign = false, million = false, signSure = false, millionSure = false;
-        for (std::size_t k = 0, joined = 0; k < fields.size(); ++k, ++joined) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
             const ThousandsRun run = ThousandsRunAt(fields, k);
             if (run.extra == 0) continue;
             extra += run.extra;
             sign = sign || run.currency;
             million = million || run.extra > 1;
-            // Without a currency sign, an identifier before a price (1,250.00) reads alike.
+            // Without a currency sign, an identifier before a price (1,250.00) reads alike: the
+            // others alone are joined, and `first` counts the fields as they are.
             if (run.currency || (run.fraction && k > 0)) {
+                if (first == kNone) first = k - extraSure;
                 extraSure += run.extra;
                 signSure = signSure || run.currency;
                 millionSure = millionSure || run.extra > 1;
-                if (first == kNone) first = joined;
             }
             k += run.extra;
         }
