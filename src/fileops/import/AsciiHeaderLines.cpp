@@ -46,10 +46,6 @@ struct Cell {
     bool touching = false;
 };
 
-bool IsCurrencySign(char c) {
-    return c == '$' || c == '\x80' || c == '\xA3' || c == '\xA5';  // $, euro, pound, yen
-}
-
 // A number as a spreadsheet saves it as it shows it: thousands separators or a decimal comma,
 // a currency sign before it, a percent sign after it, brackets for a negative.
 std::optional<FieldNumber> ShownNumber(std::string_view t) {

@@ -380,8 +380,7 @@ ThousandsRun ThousandsRunAt(const std::vector<std::string_view>& fields, std::si
     ThousandsRun run;
     std::string_view head = TrimBlanks(fields[k]);
     if (!head.empty() && head.front() == '-') head.remove_prefix(1);
-    const bool currency =
-        !head.empty() && std::string_view("$\x80\xA3\xA5").find(head.front()) != std::string_view::npos;
+    const bool currency = !head.empty() && IsCurrencySign(head.front());
     if (currency) head.remove_prefix(1);
     if (head.empty() || head.size() > 3 || !std::all_of(head.begin(), head.end(), IsDigit))
         return run;
@@ -491,9 +490,7 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
     for (const std::size_t i : plainRows) {
         fields = SplitOutsideQuotes(lines[i], ',');
         std::string_view below = TrimBlanks(fields[at]);
-        if (!below.empty() &&
-            std::string_view("$\x80\xA3\xA5").find(below.front()) != std::string_view::npos)
-            below.remove_prefix(1);
+        if (!below.empty() && IsCurrencySign(below.front())) below.remove_prefix(1);
         if (!IsPlainNumber(below)) return found;
     }
     found.cut = plainRows.empty() ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
@@ -530,6 +527,10 @@ bool IsDecimalCommaNumber(std::string_view field) {
     std::string point(field);
     point[comma] = '.';
     return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
+}
+
+bool IsCurrencySign(char c) {
+    return c == '$' || c == '\x80' || c == '\xA3' || c == '\xA5';
 }
 
 bool IsThousandsNumber(std::string_view field, bool* fraction) {
