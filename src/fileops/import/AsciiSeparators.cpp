@@ -357,12 +357,7 @@ bool CommasCutDecimalCommas(const std::vector<std::string_view>& lines, std::siz
         for (std::string_view f : fields)
             if (!IsQuoted(f) && IsDecimalCommaNumber(f)) ++inside;
         // Each comma outside quotation marks in one such number.
-        std::size_t commas = 0;
-        bool quoted = false;
-        for (char ch : lines[i]) {
-            if (ch == '"') quoted = !quoted;
-            if (ch == ',' && !quoted) ++commas;
-        }
+        const std::size_t commas = SplitOutsideQuotes(lines[i], ',').size() - 1;
         if (inside > 0 && inside == commas) ++cutting;
     }
     return withCommas >= 2 && (withCommas - cutting) * 4 <= withCommas;
