@@ -46,10 +46,6 @@ struct Cell {
     bool touching = false;
 };
 
-bool IsCurrencySign(char c) {
-    return c == '$' || c == '\x80' || c == '\xA3' || c == '\xA5';  // $, euro, pound, yen
-}
-
 // A number as a spreadsheet saves it as it shows it: thousands separators or a decimal comma,
 // a currency sign before it, a percent sign after it, brackets for a negative.
 std::optional<FieldNumber> ShownNumber(std::string_view t) {
@@ -387,7 +383,6 @@ Verdict NamesOverData(const Weighed& w, std::size_t s, std::size_t from,
     const bool allWhole =
         std::all_of(labels.begin(), labels.end(), [](const Label& l) { return l.whole; });
     const bool oneRun = groupOf.front() == groupOf.back();
-    // The rows filled under every number, and those running as the line does.
     // The rows filled under every number (their values and most decimals), and of them those
     // `like` the line.
     const auto countRows = [&](auto&& like) {
@@ -418,8 +413,7 @@ Verdict NamesOverData(const Weighed& w, std::size_t s, std::size_t from,
             return Verdict::Sure;
         // Labels in equal steps beside an empty corner over a row index (0, 1, 2, ... or 1, 2,
         // 3, ... down every row): a data-frame library's table whose column labels are numbers.
-        if (oneRun && EqualSteps(values, 0) && KindOf(first[0]) == FieldKind::Empty &&
-            from < w.cells.size()) {
+        if (oneRun && EqualSteps(values, 0) && KindOf(first[0]) == FieldKind::Empty) {
             double start = 0;
             bool index = true;
             for (std::size_t k = from; k < w.cells.size() && index; ++k) {

@@ -357,12 +357,7 @@ bool CommasCutDecimalCommas(const std::vector<std::string_view>& lines, std::siz
         for (std::string_view f : fields)
             if (!IsQuoted(f) && IsDecimalCommaNumber(f)) ++inside;
         // Each comma outside quotation marks in one such number.
-        std::size_t commas = 0;
-        bool quoted = false;
-        for (char ch : lines[i]) {
-            if (ch == '"') quoted = !quoted;
-            if (ch == ',' && !quoted) ++commas;
-        }
+        const std::size_t commas = SplitOutsideQuotes(lines[i], ',').size() - 1;
         if (inside > 0 && inside == commas) ++cutting;
     }
     return withCommas >= 2 && (withCommas - cutting) * 4 <= withCommas;
@@ -380,8 +375,7 @@ ThousandsRun ThousandsRunAt(const std::vector<std::string_view>& fields, std::si
     ThousandsRun run;
     std::string_view head = TrimBlanks(fields[k]);
     if (!head.empty() && head.front() == '-') head.remove_prefix(1);
-    const bool currency =
-        !head.empty() && std::string_view("$\x80\xA3\xA5").find(head.front()) != std::string_view::npos;
+    const bool currency = !head.empty() && IsCurrencySign(head.front());
     if (currency) head.remove_prefix(1);
     if (head.empty() || head.size() > 3 || !std::all_of(head.begin(), head.end(), IsDigit))
         return run;
@@ -443,18 +437,19 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         // Every such number of the row, and those a row without a names line is judged on.
         std::size_t extra = 0, extraSure = 0, first = kNone;
         bool sign = false, million = false, signSure = false, millionSure = false;
-        for (std::size_t k = 0, joined = 0; k < fields.size(); ++k, ++joined) {
+        for (std::size_t k = 0; k < fields.size(); ++k) {
             const ThousandsRun run = ThousandsRunAt(fields, k);
             if (run.extra == 0) continue;
             extra += run.extra;
             sign = sign || run.currency;
             million = million || run.extra > 1;
-            // Without a currency sign, an identifier before a price (1,250.00) reads alike.
+            // Without a currency sign, an identifier before a price (1,250.00) reads alike: the
+            // others alone are joined, and `first` counts the fields as they are.
             if (run.currency || (run.fraction && k > 0)) {
+                if (first == kNone) first = k - extraSure;
                 extraSure += run.extra;
                 signSure = signSure || run.currency;
                 millionSure = millionSure || run.extra > 1;
-                if (first == kNone) first = joined;
             }
             k += run.extra;
         }
@@ -490,9 +485,7 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
     for (const std::size_t i : plainRows) {
         fields = SplitOutsideQuotes(lines[i], ',');
         std::string_view below = TrimBlanks(fields[at]);
-        if (!below.empty() &&
-            std::string_view("$\x80\xA3\xA5").find(below.front()) != std::string_view::npos)
-            below.remove_prefix(1);
+        if (!below.empty() && IsCurrencySign(below.front())) below.remove_prefix(1);
         if (!IsPlainNumber(below)) return found;
     }
     found.cut = plainRows.empty() ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
@@ -529,6 +522,10 @@ bool IsDecimalCommaNumber(std::string_view field) {
     std::string point(field);
     point[comma] = '.';
     return ReadFieldNumber(point).kind == FieldNumber::Kind::Number;
+}
+
+bool IsCurrencySign(char c) {
+    return c == '$' || c == '\x80' || c == '\xA3' || c == '\xA5';
 }
 
 bool IsThousandsNumber(std::string_view field, bool* fraction) {

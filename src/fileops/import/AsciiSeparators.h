@@ -158,6 +158,9 @@ std::vector<std::string_view> SplitOutsideQuotes(std::string_view line, char sep
 // comma is a full stop. Blanks around it are allowed.
 bool IsDecimalCommaNumber(std::string_view field);
 
+// $, euro, pound, yen: the signs a spreadsheet writes before an amount.
+bool IsCurrencySign(char c);
+
 // "1,234", "12,345,678", "-1,200.50": digits grouped by threes with commas; `fraction` tells
 // whether a full stop and decimals follow.
 bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr);

@@ -5,6 +5,7 @@
 #include <functional>
 #include <new>
 #include <system_error>
+#include <utility>
 
 #include "datastore/BigMats.h"
 #include "datastore/CaseMatrix.h"
@@ -549,6 +550,21 @@ void AsciiSheet::TellNotes() {
         else
             add(CountedText(note, count, fieldText.c_str(), list.c_str()));
     };
+    // The columns `told` picks: how many, and the first few as `name` writes each.
+    const auto columnsNamed = [&](const auto& told, const auto& name) {
+        long long count = 0;
+        std::string named;
+        for (const ImportVariable& v : vars) {
+            if (!told(v)) continue;
+            if (count < kColumnsNamed)
+                named += (named.empty() ? "" : ", ") + name(v);
+            else if (count == kColumnsNamed)
+                named += ", ...";
+            ++count;
+        }
+        return std::pair{count, named};
+    };
+    const auto nameOf = [](const ImportVariable& v) { return v.name; };
     if (namesCase_ > 0) {
         // The names line read as a case: said first, since the notes below count its fields.
         const auto omit = static_cast<long long>(namesLine + 1);
@@ -561,19 +577,13 @@ void AsciiSheet::TellNotes() {
                 : CFormat(namesMay ? asciimsg::kMayNamesRowRead : asciimsg::kNamesRowRead,
                           static_cast<long long>(namesRow_), static_cast<long long>(namesCase_),
                           omit);
-        long long count = 0;
-        std::string named;
-        for (const ImportVariable& v : vars) {
-            // A column of numbers but for its quoted name.
-            if (!v.text || !v.quotedName || v.quotedElsewhere || v.longAsText || v.numbers == 0 ||
-                v.unquotedTexts >= v.numbers)
-                continue;
-            if (count < kColumnsNamed)
-                named += (named.empty() ? "" : ", ") + v.name;
-            else if (count == kColumnsNamed)
-                named += ", ...";
-            ++count;
-        }
+        // A column of numbers but for its quoted name.
+        const auto [count, named] = columnsNamed(
+            [](const ImportVariable& v) {
+                return v.text && v.quotedName && !v.quotedElsewhere && !v.longAsText &&
+                       v.numbers != 0 && v.unquotedTexts < v.numbers;
+            },
+            nameOf);
         if (count > 0) note += CountedText(asciimsg::kNamesMadeTexts, count, named.c_str());
         add(note);
     }
@@ -628,22 +638,17 @@ void AsciiSheet::TellNotes() {
     if (commaFlag) {
         // A column of numbers but for a few quoted fields, unless told above as its name or
         // below as numbers with decimal commas.
-        long long count = 0;
-        std::string named;
-        for (const ImportVariable& v : vars) {
-            const bool toldAsName = namesCase_ > 0 && v.quotedName && !v.quotedElsewhere;
-            const bool toldAsCommas = v.quotedDecimalCommas > 0 && !v.laterText;
-            if (!v.text || v.longAsText || v.quotedTexts == 0 || v.quotedTexts >= v.numbers ||
-                v.unquotedTexts >= v.numbers || toldAsName || toldAsCommas)
-                continue;
-            if (count < kColumnsNamed)
-                named += (named.empty() ? "" : ", ") + v.name + " in row " +
-                         std::to_string(v.firstQuotedTextLine) + ": " +
-                         QuotedField(v.firstQuotedText);
-            else if (count == kColumnsNamed)
-                named += ", ...";
-            ++count;
-        }
+        const auto [count, named] = columnsNamed(
+            [this](const ImportVariable& v) {
+                const bool toldAsName = namesCase_ > 0 && v.quotedName && !v.quotedElsewhere;
+                const bool toldAsCommas = v.quotedDecimalCommas > 0 && !v.laterText;
+                return v.text && !v.longAsText && v.quotedTexts != 0 && v.quotedTexts < v.numbers &&
+                       v.unquotedTexts < v.numbers && !toldAsName && !toldAsCommas;
+            },
+            [](const ImportVariable& v) {
+                return v.name + " in row " + std::to_string(v.firstQuotedTextLine) + ": " +
+                       QuotedField(v.firstQuotedText);
+            });
         if (count > 0) add(CountedText(asciimsg::kQuotedMadeTexts, count, named.c_str()));
     }
     if (commaFlag) {
@@ -657,18 +662,13 @@ void AsciiSheet::TellNotes() {
             decimalSeen = decimalSeen || v.decimalCommaOnly;
             thousandsSeen = thousandsSeen || v.thousandsOnly;
         }
-        long long count = 0;
-        std::string named;
-        for (const ImportVariable& v : vars) {
-            if (!v.text || v.quotedDecimalCommas == 0 || v.laterText) continue;
-            if (count < kColumnsNamed) {
-                if (!named.empty()) named += ", ";
-                named += v.name + ": " + QuotedField(v.firstDecimalComma);
-            } else if (count == kColumnsNamed) {
-                named += ", ...";
-            }
-            ++count;
-        }
+        const auto [count, named] = columnsNamed(
+            [](const ImportVariable& v) {
+                return v.text && v.quotedDecimalCommas != 0 && !v.laterText;
+            },
+            [](const ImportVariable& v) {
+                return v.name + ": " + QuotedField(v.firstDecimalComma);
+            });
         if (count > 0)
             add(CountedText(decimalSeen && !thousandsSeen ? asciimsg::kDecimalCommaTexts
                                                           : asciimsg::kCommaNumberTexts,

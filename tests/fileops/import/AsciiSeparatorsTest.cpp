@@ -326,6 +326,11 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          Prices("item,price,qty\n", "$", false), S::Comma, someRows + sign},
         {"thousands, one price below a thousand, no names line", Prices("", "", true), S::Comma,
          someRows},
+        // "1,250" before the price reads as a thousand too; the price is the same field of
+        // every row all the same.
+        {"thousands after a dollar sign in every row, some counts in the hundreds before them, "
+         "no names line",
+         "1,250,$3,400.00\n2,17,$1,200.00\n3,480,$2,150.00\n", S::Comma, everyRow + sign},
         {"thousands after a euro sign, one price below a thousand, under names",
          Prices("item,price,qty\n", "\x80", true), S::Comma, someRows + sign},
         // Controls.
