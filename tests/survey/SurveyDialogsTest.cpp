@@ -61,6 +61,13 @@ protected:
         reporter.Clear();
     }
     SurveySettings& Settings() { return dynamic_cast<SurveySettings&>(*doc.surveySettings); }
+    // The survey POLL made in `made`, then moved as a folder to `now` (nothing opened).
+    void MoveMadeSurvey(const fs::path& made, const fs::path& now) {
+        doc.CloseDataSet();
+        fs::create_directories(made);
+        MakeSurveyMaster(made);
+        fs::rename(made, now);
+    }
     template <class T>
     static T* Find(QDialog& d, int id) {
         auto* dialog = dynamic_cast<IdDialog*>(&d);
@@ -237,11 +244,8 @@ TEST_F(SurveyDialogsTest, EmailPasswordsAreRefusedAndTheDialogStays) {
 // A survey moved away from the folder it recorded gets its password files where it is now;
 // the recorded folder is neither made again nor rewritten.
 TEST_F(SurveyDialogsTest, PasswordFilesGoWhereAMovedSurveyIs) {
-    doc.CloseDataSet();
     const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée";
-    fs::create_directories(made);
-    MakeSurveyMaster(made);
-    fs::rename(made, now);
+    MoveMadeSurvey(made, now);
     Open(now / "POLL.tb4");
     doc.programFolder = dir / "program";
     fs::create_directories(doc.programFolder);
@@ -310,11 +314,8 @@ std::vector<std::string> Questions(const RecordingReporter& reporter) {
 // A survey moved away from the folder it recorded clears the used marks of the password file
 // where it is now; the recorded folder is neither made again nor looked into.
 TEST_F(SurveyDialogsTest, ClearUsedPasswordsOfAMovedSurveyWorksInItsFolder) {
-    doc.CloseDataSet();
     const fs::path made = dir / "Enquête", now = dir / "Enquête déplacée";
-    fs::create_directories(made);
-    MakeSurveyMaster(made);
-    fs::rename(made, now);
+    MoveMadeSurvey(made, now);
     MakePasswordFile(now / kPasswordFile);
     Open(now / "POLL.tb4");
     reporter.Clear();
