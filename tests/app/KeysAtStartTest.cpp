@@ -12,6 +12,7 @@
 #include "AppFixture.h"
 #include "app/SplashWnd.h"
 #include "shell/CMainFrame.h"
+#include "shell/CTabulorDoc.h"
 
 namespace fs = std::filesystem;
 
@@ -43,11 +44,17 @@ TEST_P(KeysAtStartTest, TheMainWindowHasTheKeys) {
     QStringList args;
     if (!c.splash) args << QStringLiteral("--no-splash");
     if (c.dataSet) {
-        const fs::path copy = dir / "TITANIC.tb4";
+        // In a folder named with accents, as a teacher's folder may be.
+        const fs::path folder = dir / "Donn\xC3\xA9" "es \xC3\xA9l\xC3\xA8ves";
+        fs::create_directory(folder);
+        const fs::path copy = folder / "TITANIC.tb4";
         fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/TITANIC.tb4", copy);
         args << QString::fromStdString(copy.string());
     }
     ASSERT_TRUE(Start(args)) << reporter.Last();
+    if (c.dataSet) {
+        EXPECT_TRUE(app->Document()->dataSet.open) << reporter.Last();
+    }
     CMainFrame* frame = app->Frame();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(frame));
     // The picture goes at its time, or at once when a dialog opened over it.
