@@ -36,9 +36,11 @@
 #include "dialogs/FileInfoDlg.h"
 #include "dialogs/FileOpenDlg.h"
 #include "dialogs/FileSettingsEvents.h"
+#include "dialogs/FileSettingsRules.h"
 #include "dialogs/SelectionDialogs.h"
 #include "dialogs/SettingsDialogs.h"
 #include "app/TaskFactory.h"
+#include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
@@ -163,6 +165,8 @@ void CTabulorApp::CreateFrame() {
     // File Settings' event button: attach an event file, or edit the one attached.
     SetEventFileDialogs([](CTabulorDoc& doc, DataSetFile&, const std::filesystem::path&,
                            QWidget* parent) { return RunEventFilesButton(doc, parent) == 1; });
+    // File Settings asks before it records another survey folder, naming what stays behind.
+    SetSurveyFolderQuestion(SurveyFolderQuestionFor);
     InstallFileSettingsDialogs(*frame_, *doc_);
     InstallNewFileDialog(*frame_, *doc_);
     InstallSurveyOptionsDialog(*frame_, *doc_);

@@ -10,8 +10,10 @@
 
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "platform/CNumber.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 #include "platform/qt/QtText.h"
 #include "shell/CTabulorDoc.h"
 #include "dialogs/FileInfoDlg.h"
@@ -174,6 +176,7 @@ void FileSettingsDlg::Fill() {
                 !EqualsIgnoreCase(WithoutEndSeparator(*folder),
                                   WithoutEndSeparator(doc_.surveySettings->SurveyFolder())))
                 surveyFolder_ = *folder;
+            if (doc_.surveySettings && !folder) unspellableFolder_ = path.parent_path();
         }
     }
     if (newFileMode_) Button(kIdCancel)->setVisible(false);
@@ -299,7 +302,21 @@ void FileSettingsDlg::OnOk() {
 // Applies the edits to the working copy; false (the dialog stays open) when there is none.
 bool FileSettingsDlg::WriteChanges() {
     const bool changed = FileSettingsChange(f_, shown_, edited_) || eventsChanged_;
-    const bool moveSurvey = !surveyFolder_.empty() && doc_.surveySettings;
+    bool moveSurvey = !surveyFolder_.empty() && doc_.surveySettings;
+    if (!unspellableFolder_.empty() && doc_.surveySettings)
+        ReportMessage(CFormat(msg::kSurveyFolderNotSpelt, PathText(unspellableFolder_).c_str(),
+                              PathText(PathFromText(doc_.surveySettings->SurveyFolder())).c_str(),
+                              UnstorableLettersMessage(
+                                  TypedFromUtf8(unspellableFolder_.string()).lacking)
+                                  .c_str()),
+                      msg::kCaption);
+    if (moveSurvey) {
+        // The survey's files stay where they are: the user says whether to leave them behind.
+        const std::string question = SurveyFolderQuestionOf(doc_, surveyFolder_);
+        if (!question.empty() &&
+            !CurrentReporter().AskYesNo(question, msg::kCaption, MsgAnswer::No))
+            moveSurvey = false;
+    }
     if (!changed && !moveSurvey) return true;
     if (f_.header.Version() < 4) {
         ApplyFileSettings(f_, shown_, edited_);
@@ -309,7 +326,15 @@ bool FileSettingsDlg::WriteChanges() {
     // Never the user's file: without a working copy the changes are refused.
     if (doc_.MakeWorkingCopy() != 1) return false;
     bool modified = changed;
-    if (moveSurvey && doc_.surveySettings->SetSurveyFolder(surveyFolder_)) modified = true;
+    if (moveSurvey) {
+        const std::string recorded = doc_.surveySettings->SurveyFolder();
+        if (doc_.surveySettings->SetSurveyFolder(surveyFolder_))
+            modified = true;
+        else
+            ReportMessage(CFormat(msg::kSurveyFolderNotRecorded,
+                                  PathText(PathFromText(recorded)).c_str()),
+                          msg::kCaption);
+    }
     if (changed) {
         ApplyFileSettings(f_, shown_, edited_);
         if (eventsChanged_) {

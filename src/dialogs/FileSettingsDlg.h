@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <filesystem>
 #include <string>
 
 #include "dialogs/FileSettingsRules.h"
@@ -71,6 +72,8 @@ private:
     FileSettingsValues shown_;   // the header's settings when the dialog opened
     FileSettingsValues edited_;  // what OK applies
     std::string surveyFolder_;   // the survey folder to record on OK; empty: unchanged
+    // The data set's own folder when the record cannot spell it (it is then not recorded).
+    std::filesystem::path unspellableFolder_;
     std::array<QLineEdit*, kMissingNameCount> names_{};
 };
 

@@ -1,6 +1,7 @@
 #include "dialogs/FileSettingsRules.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "datastore/VarInfo.h"
 #include "platform/Text.h"
@@ -21,7 +22,21 @@ bool IsSeparator(char c) {
     return c == '/' || c == '\\';
 }
 
+SurveyFolderQuestion& RegisteredFolderQuestion() {
+    static SurveyFolderQuestion question;
+    return question;
+}
+
 }  // namespace
+
+void SetSurveyFolderQuestion(SurveyFolderQuestion question) {
+    RegisteredFolderQuestion() = std::move(question);
+}
+
+std::string SurveyFolderQuestionOf(CTabulorDoc& doc, std::string_view folder) {
+    const SurveyFolderQuestion& question = RegisteredFolderQuestion();
+    return question ? question(doc, folder) : std::string();
+}
 
 FileSettingsValues ReadFileSettings(const DataSetFile& f) {
     const DataSetHeader& h = f.header;

@@ -5,12 +5,15 @@
 
 #include <array>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
 #include "datastore/DataSetFile.h"
 
 namespace tb {
+
+class CTabulorDoc;
 
 inline constexpr int kMaxCaseNameCases = 32000;
 inline constexpr int kLabelsShort = 10;
@@ -36,7 +39,20 @@ inline constexpr const char* kTemporary =
 inline constexpr const char* kOldFormat = "Changes are temporary since file is in TB3 format.";
 inline constexpr const char* kNoEventFile = "Event file not available.";
 inline constexpr const char* kNotInUse = "- Not in use -";
+inline constexpr const char* kSurveyFolderNotSpelt =
+    "The file's own folder, %s, cannot be recorded as the survey folder, which stays %s.  %s";
+inline constexpr const char* kSurveyFolderNotRecorded =
+    "The survey folder could not be recorded: the settings could not be written.  The survey "
+    "folder stays %s.";
 }  // namespace filesettingsmsg
+
+// Before File Settings records another survey folder (`folder`, stored text) for the open
+// survey: the question that names the survey's files staying behind in the recorded folder,
+// or empty when none does (the folder is then recorded without a word). The survey side
+// registers it; until then nothing is asked.
+using SurveyFolderQuestion = std::function<std::string(CTabulorDoc& doc, std::string_view folder)>;
+void SetSurveyFolderQuestion(SurveyFolderQuestion question);
+std::string SurveyFolderQuestionOf(CTabulorDoc& doc, std::string_view folder);
 
 struct FileSettingsValues {
     std::string description;  // at most 80 characters, trailing blanks cut

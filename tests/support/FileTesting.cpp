@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <cerrno>
 
 namespace fs = std::filesystem;
@@ -99,6 +101,18 @@ std::vector<std::string> FilesIn(const fs::path& folder) {
         names.push_back(e.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
+}
+
+std::map<std::string, std::string> FilesBelow(const fs::path& root) {
+    std::map<std::string, std::string> out;
+    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
+         ++it) {
+        if (it->is_symlink() || !it->is_regular_file()) continue;
+        std::ifstream in(it->path(), std::ios::binary);
+        out[fs::relative(it->path(), root).generic_string()] =
+            std::string(std::istreambuf_iterator<char>(in), {});
+    }
+    return out;
 }
 
 }  // namespace tb::test

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -63,5 +64,9 @@ private:
 
 // The names in a folder, sorted; none when it cannot be read.
 std::vector<std::string> FilesIn(const std::filesystem::path& folder);
+
+// Every regular file below `root` (links not followed), as paths relative to it with '/', with
+// its bytes.
+std::map<std::string, std::string> FilesBelow(const std::filesystem::path& root);
 
 }  // namespace tb::test

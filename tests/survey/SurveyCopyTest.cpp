@@ -208,17 +208,6 @@ TEST_F(SurveyCopyTest, ATakenPictureNameAsksToReplaceOrRename) {
     }
 }
 
-// Every regular file below `root` (links not followed), as paths relative to it, with its bytes.
-std::map<std::string, std::string> FilesBelow(const fs::path& root) {
-    std::map<std::string, std::string> out;
-    for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator();
-         ++it) {
-        if (it->is_symlink() || !it->is_regular_file()) continue;
-        out[fs::relative(it->path(), root).generic_string()] = Bytes(it->path());
-    }
-    return out;
-}
-
 // Picture names from the source file are refused when they would reach outside the source's
 // folder or the destination's, by their spelling or through a linked subfolder at any depth;
 // the question is copied without its picture, the user is told which question and which

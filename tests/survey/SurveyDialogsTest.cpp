@@ -24,10 +24,15 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriterDetail.h"
+#include "dialogs/FileSettingsDlg.h"
+#include "dialogs/FileSettingsRules.h"
+#include "platform/BinFile.h"
 #include "platform/Text.h"
 #include "settings/CodebookSettings.h"
+#include "shell/DocumentMessages.h"
 #include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
+#include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
@@ -397,6 +402,167 @@ TEST_F(SurveyDialogsTest, ClearUsedPasswordsReadsTheRecordedFolderAsStoredText) 
             EXPECT_EQ(e.byDefault, MsgAnswer::No);
         }
     }
+}
+
+// Last year's survey in "Enquête 2025", with a question's picture, a password list and three
+// pretest responses (or, with `files` false, none of them), saved by Save As as
+// "Umfrage.tb4" in `base` / `ownName`; `base` holds both folders. The "Survey Folder" message
+// the first use of the folder gives is returned.
+std::string SaveSurveyIntoAnotherFolder(CTabulorDoc& doc, FakeUi& ui,
+                                        RecordingReporter& reporter, const fs::path& base,
+                                        bool files, const char* ownName = "Enquête 2026") {
+    const fs::path made = base / "Enquête 2025", own = base / ownName;
+    fs::create_directories(made);
+    fs::create_directories(own);
+    MakeSurveyMaster(made);
+    if (files) {
+        AddPictureQuestions(made / "POLL.tb4", {"Bilder/Karte.bmp"});
+        fs::create_directories(made / "Bilder");
+        std::ofstream(made / "Bilder" / "Karte.bmp", std::ios::binary) << "BM a map";
+        MakePasswordFile(made / kPasswordFile);
+        std::ofstream(made / kPasswordNotes) << "notes";
+        fs::create_directories(made / kSurveyTempFolder);
+        for (int k = 1; k <= 3; ++k)
+            std::ofstream(made / kSurveyTempFolder / ("P1A2B0" + std::to_string(k) + ".tbo"))
+                << "response " << k;
+    }
+    doc.CloseDataSet();
+    EXPECT_TRUE(doc.OpenDocumentFile(made / "POLL.tb4")) << reporter.Last();
+    ui.answers = {own / "Umfrage.tb4"};
+    doc.OnFileSaveAs();
+    EXPECT_EQ(reporter.Last(), docmsg::kFileSaved);
+    reporter.Clear();
+    EXPECT_EQ(SurveyFolderOf(doc), NormalizeSurveyFolder(made.string()));
+    return reporter.Last();
+}
+
+// A teacher re-uses last year's survey: saved into another folder, then File Settings closed
+// with OK as the "Survey Folder" message advises. Before the own folder is recorded, one
+// question names the picture, the password list and the pretest responses that stay behind,
+// Return answering No; No records nothing and leaves every file byte for byte, the settings'
+// working file too; Yes records the own folder, which Save writes, and copies nothing. A
+// recorded folder holding none of the survey's files is replaced without a question; a folder
+// the record cannot spell is not recorded, and the user is told which letters it lacks.
+TEST_F(SurveyDialogsTest, AnotherFolderIsRecordedOnlyAfterNamingWhatStaysBehind) {
+    struct Row {
+        const char* name;
+        const char* own;
+        bool files;
+        std::vector<MsgAnswer> answers;
+        bool recorded;
+    };
+    const Row rows[] = {{"No", "Enquête 2026", true, {MsgAnswer::No}, false},
+                        {"Return", "Enquête 2026", true, {}, false},
+                        {"Yes", "Enquête 2026", true, {MsgAnswer::Yes}, true},
+                        {"nothing stays behind", "Enquête 2026", false, {}, true},
+                        {"a folder the record cannot spell", "Klasa Łódź", true, {}, false}};
+    SetSurveyFolderQuestion(SurveyFolderQuestionFor);
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        const fs::path base = dir / AlnumName(r.name);
+        const fs::path made = base / "Enquête 2025", own = base / r.own;
+        const bool spelt = std::string(r.own) != "Klasa Łódź";
+        const std::string told =
+            SaveSurveyIntoAnotherFolder(doc, ui, reporter, base, r.files, r.own);
+        EXPECT_NE(told.find("File Settings, closed with OK, records the file's own folder "
+                            "instead; before it does, it names the survey's files that would "
+                            "stay behind in the recorded folder and asks (nothing is copied)."),
+                  std::string::npos)
+            << told;
+        const auto files = FilesBelow(base);
+        const auto work = ReadBytes(Settings().WorkingFilePath());
+        const bool modified = doc.IsModified();
+        reporter.Clear();
+        if (!r.answers.empty()) reporter.Script({r.answers[0]});
+        {
+            FileSettingsDlg dialog(doc, false);
+            QTest::mouseClick(dialog.Button(kIdOk), Qt::LeftButton);
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        const std::vector<std::string> asked = Questions(reporter);
+        if (r.files && spelt) {
+            ASSERT_EQ(asked.size(), 1u);
+            const RecordingReporter::Entry& q = reporter.Entries().back();
+            EXPECT_EQ(q.caption, "File Settings");
+            EXPECT_EQ(q.byDefault, MsgAnswer::No);
+            for (const std::string& part :
+                 {Utf8ToMessageText(made.string()), Utf8ToMessageText(own.string()),
+                  std::string("Bilder/Karte.bmp (G1)"), std::string("password.tb4"),
+                  std::string("password.rdm"), std::string("Temp/P1A2B01.tbo"),
+                  std::string("Temp/P1A2B03.tbo")})
+                EXPECT_NE(asked[0].find(part), std::string::npos) << part << "\n" << asked[0];
+        } else {
+            EXPECT_TRUE(asked.empty()) << asked.front();
+        }
+        if (!spelt) {
+            EXPECT_EQ(reporter.Last(),
+                      "The file's own folder, \"" + Utf8ToMessageText(own.string()) +
+                          "\", cannot be recorded as the survey folder, which stays \"" +
+                          Utf8ToMessageText(made.string()) +
+                          "/\".  Tabulor cannot store the letters " + Utf8ToMessageText("Ł") +
+                          " and " + Utf8ToMessageText("ź") +
+                          ": texts hold Western European letters (Windows-1252) only. Please "
+                          "replace them.");
+        }
+        EXPECT_EQ(FilesBelow(base), files) << "nothing copied, moved or written";
+        if (!r.recorded) {
+            EXPECT_EQ(Settings().SurveyFolder(), NormalizeSurveyFolder(Utf8ToCp1252(made.string())));
+            EXPECT_EQ(ReadBytes(Settings().WorkingFilePath()), work);
+            EXPECT_EQ(doc.IsModified(), modified);
+            continue;
+        }
+        const std::string ownRecord = NormalizeSurveyFolder(Utf8ToCp1252(own.string()));
+        EXPECT_EQ(Settings().SurveyFolder(), ownRecord);
+        EXPECT_TRUE(doc.IsModified());
+        doc.OnFileSave();
+        EXPECT_EQ(Decode(own / "Umfrage.ss4").block.surveyFolder, ownRecord);
+        for (const auto& [name, bytes] : FilesBelow(base)) {
+            if (name.rfind("Enquête 2026/", 0) != 0) {
+                EXPECT_EQ(files.at(name), bytes) << name;
+            }
+        }
+    }
+    SetSurveyFolderQuestion({});
+}
+
+// Yes, and the settings' working file cannot take the new folder, at each of its writes: the
+// user is told that the recorded folder stays, the record in memory and the file beside the
+// data set keep it, the document is not marked modified, and a later Save writes the
+// settings whole with the recorded folder.
+TEST_F(SurveyDialogsTest, AFolderThatCannotBeWrittenIsToldAndTheRecordedOneStays) {
+    SetSurveyFolderQuestion(SurveyFolderQuestionFor);
+    bool written = false;
+    for (long writes = 0; !written && writes < 20; ++writes) {
+        SCOPED_TRACE(writes);
+        const fs::path base = dir / ("fail" + std::to_string(writes));
+        const fs::path made = base / "Enquête 2025", own = base / "Enquête 2026";
+        SaveSurveyIntoAnotherFolder(doc, ui, reporter, base, true);
+        const auto files = FilesBelow(base);
+        const std::string recorded = NormalizeSurveyFolder(Utf8ToCp1252(made.string()));
+        reporter.Script({MsgAnswer::Yes});
+        BinFile::InjectWriteFailureAfter(writes);
+        {
+            FileSettingsDlg dialog(doc, false);
+            QTest::mouseClick(dialog.Button(kIdOk), Qt::LeftButton);
+        }
+        ClearInjectedFailures();
+        written = Settings().SurveyFolder() != recorded;
+        if (written) {
+            EXPECT_EQ(Settings().SurveyFolder(), NormalizeSurveyFolder(Utf8ToCp1252(own.string())));
+            EXPECT_NE(writes, 0) << "the first write failed, yet the folder was recorded";
+            break;
+        }
+        EXPECT_EQ(reporter.Last(),
+                  "The survey folder could not be recorded: the settings could not be written.  "
+                  "The survey folder stays \"" + Utf8ToMessageText(made.string()) + "/\".");
+        EXPECT_FALSE(doc.IsModified());
+        EXPECT_EQ(FilesBelow(base), files);
+        doc.SetModifiedFlag(true);
+        doc.OnFileSave();
+        EXPECT_EQ(Decode(own / "Umfrage.ss4").block.surveyFolder, recorded);
+    }
+    EXPECT_TRUE(written) << "the folder was never recorded";
+    SetSurveyFolderQuestion({});
 }
 
 TEST_F(SurveyDialogsTest, WelcomeOverTheLimitIsRefusedAndAcceptedChangesAreSaved) {

@@ -2,7 +2,8 @@
 // 1), which duplicate checking in Combine Respondents and password checking in the survey
 // settings need; a master just made by the new-file wizard keeps the project folder the wizard
 // made, and the combine wizard's first run finds the responses in its pretest folder whatever
-// the case of that folder's name on disk.
+// the case of that folder's name on disk. A copy of a survey in a folder of its own is given
+// that folder only after the question that names what stays behind.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include <QRadioButton>
 #include <QTest>
 
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -21,6 +23,7 @@
 #include "dialogs/FileSettingsDlg.h"
 #include "fileops/newfile/wizard/SurveyMaster.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CommandIds.h"
@@ -29,7 +32,11 @@
 #include "shell/StandardIds.h"
 #include "survey/CombineSheet.h"
 #include "survey/SurveyOptionsDlg.h"
+#include "survey/SurveyFolder.h"
+#include "survey/SurveyOptions.h"
 #include "survey/SurveySettings.h"
+#include "support/FileTesting.h"
+#include "support/SurveyMaster.h"
 
 namespace fs = std::filesystem;
 
@@ -191,6 +198,46 @@ TEST_F(SurveyFileSettingsTest, AWizardMasterKeepsItsProjectFolderForTheFirstComb
         EXPECT_EQ(summary.rfind("Number of Cases:  " + std::to_string(files) + "\n", 0), 0u)
             << summary;
     }
+}
+
+// The running program: a survey's data set and settings copied into a folder of their own, its
+// picture and password list left in the folder it records; File Settings from the menu, OK:
+// the question names both and Return answers No, which records nothing and writes nothing.
+TEST_F(SurveyFileSettingsTest, TheProgramAsksBeforeRecordingACopysOwnFolder) {
+    const fs::path made = dir / "Enquête 2025", own = dir / "Enquête 2026";
+    fs::create_directories(made / "Bilder");
+    fs::create_directories(own);
+    MakeSurveyMaster(made);
+    AddPictureQuestions(made / "POLL.tb4", {"Bilder/Karte.bmp"});
+    std::ofstream(made / "Bilder" / "Karte.bmp", std::ios::binary) << "BM a map";
+    MakePasswordFile(made / kPasswordFile);
+    for (const char* f : {"POLL.tb4", "POLL.ss4"}) fs::copy_file(made / f, own / f);
+    const std::string recorded = NormalizeSurveyFolder(Utf8ToCp1252(made.string()));
+    ASSERT_TRUE(Start({"--no-splash", QString::fromStdString((own / "POLL.tb4").string())}))
+        << reporter.Last();
+    ASSERT_EQ(Settings().block.surveyFolder, recorded);
+    const auto madeFiles = FilesBelow(made), ownFiles = FilesBelow(own);
+    ScopedModalRunner runner([&](QDialog& d) {
+        if (auto* dialog = dynamic_cast<FileSettingsDlg*>(&d)) dialog->Button(kIdOk)->click();
+        return d.result();
+    });
+    reporter.Clear();
+    EXPECT_TRUE(app->Frame()->ExecuteCommand(kCmdFileSettings));
+    std::vector<RecordingReporter::Entry> asked;
+    for (const auto& e : reporter.Entries())
+        if (e.buttons != MsgButtons::Ok) asked.push_back(e);
+    ASSERT_EQ(asked.size(), 1u) << reporter.Last();
+    EXPECT_EQ(asked[0].caption, "File Settings");
+    EXPECT_EQ(asked[0].byDefault, MsgAnswer::No);
+    EXPECT_EQ(asked[0].answer, MsgAnswer::No);
+    for (const std::string& part : {Utf8ToMessageText(made.string()),
+                                    Utf8ToMessageText(own.string()),
+                                    std::string("Bilder/Karte.bmp (G1)"), std::string(kPasswordFile)})
+        EXPECT_NE(asked[0].text.find(part), std::string::npos) << part;
+    EXPECT_EQ(Settings().block.surveyFolder, recorded);
+    EXPECT_FALSE(Doc().IsModified());
+    EXPECT_EQ(FilesBelow(made), madeFiles);
+    EXPECT_EQ(FilesBelow(own), ownFiles);
 }
 
 // The survey master's dialogs just opened: Return presses OK (none of their other buttons,

@@ -2,13 +2,17 @@
 // folder of the data set once the survey was moved away from it (or copied to another
 // computer), and the user told so once in each opening; and told too when the recorded folder
 // is used for a data set kept elsewhere (a copy beside the survey, or a moved survey whose old
-// folder name another survey has taken since).
+// folder name another survey has taken since). Before another folder is recorded, the
+// survey's files that would stay behind in the recorded one are named.
 #include <gmock/gmock.h>
 
 #include <fstream>
 
 #include "DocumentFixture.h"
+#include "datastore/DataSetFile.h"
+#include "datastore/NameCache.h"
 #include "platform/Text.h"
+#include "support/FileTesting.h"
 #include "support/SurveyMaster.h"
 #include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
@@ -161,6 +165,142 @@ TEST_F(SurveyFolderDocTest, ARecordedFolderUsedForADataSetElsewhereIsToldOncePer
         fs::create_directories(made);
         MakeSurveyMaster(made);
     }
+}
+
+// Writes a small file at `path`, making its folders.
+void Put(const fs::path& path, const std::string& bytes = "x") {
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// What stays in the recorded folder ("from") when the data set's own ("to") is recorded: the
+// pictures the questions name that "to" lacks, the password list, the responses in the
+// pretest folder (whatever the case of the names), by folders accented or holding letters the
+// record cannot keep; nothing for a folder gone, the same folder through a link, or a folder
+// that holds nothing of the survey's. Nothing is written or made.
+TEST(SurveyFilesLeft, WhatTheRecordedFolderHoldsAndTheOwnLacks) {
+    struct Row {
+        const char* name;
+        const char* from;
+        const char* to;
+        std::vector<const char*> inFrom, inTo;  // files made, relative to the folder
+        std::vector<QuestionPicture> pictures;  // as the questions name them (stored text)
+        std::vector<std::string> pictures_left, passwords_left, responses_left;
+    };
+    const std::vector<QuestionPicture> karte = {{"Bilder/Karte.bmp", {"G1"}},
+                                                {"Bilder/Plan.bmp", {"G2", "G3"}},
+                                                {"Bilder/Fehlt.bmp", {"G4"}}};
+    const Row rows[] = {
+        {"pictures the own folder lacks", "Enquête 2025", "Enquête 2026",
+         {"Bilder/Karte.bmp", "Bilder/Plan.bmp"}, {"Bilder/Plan.bmp"}, karte,
+         {"Bilder/Karte.bmp"}, {}, {}},
+        {"a picture there under another case is not the same", "A", "B",
+         {"Bilder/Karte.bmp"}, {"bilder/karte.bmp"}, {karte[0]}, {"Bilder/Karte.bmp"}, {}, {}},
+        {"accented picture names", "Élèves", "Élèves 2",
+         {"Bilder/Élève été.bmp"}, {}, {{"Bilder/\xC9l\xE8ve \xE9t\xE9.bmp", {"Q1"}}},
+         {"Bilder/\xC9l\xE8ve \xE9t\xE9.bmp"}, {}, {}},
+        {"the password list, the own folder holding one of them", "Klasse", "Klasse neu",
+         {"password.tb4", "password.rdm"}, {"PASSWORD.TB4"}, {}, {}, {"password.rdm"}, {}},
+        {"responses in the pretest folder, any case", "Umfrage", "Umfrage 2",
+         {"temp/K3A7Q01.tbo", "temp/K3A7Q02.TBO", "temp/notes.txt", "K3A7Q09.tbo",
+          "Antworten/K3A7Q05.tbo"},
+         {"Temp/k3a7q02.tbo"}, {}, {}, {}, {"temp/K3A7Q01.tbo"}},
+        {"folders the record cannot spell", "Klasa Łódź", "Klasa Łódź 2",
+         {"Bilder/Mapa.bmp", "password.tb4", "Temp/P1A2B01.tbo"}, {}, {{"Bilder/Mapa.bmp", {"G1"}}},
+         {"Bilder/Mapa.bmp"}, {"password.tb4"}, {"Temp/P1A2B01.tbo"}},
+        {"everything there already", "Alt", "Neu",
+         {"Bilder/Karte.bmp", "password.tb4", "password.rdm", "Temp/A.tbo"},
+         {"Bilder/Karte.bmp", "password.tb4", "password.rdm", "Temp/A.tbo"}, {karte[0]}, {}, {},
+         {}},
+        {"nothing of the survey's in it", "Leer", "Voll", {"POLL.tb4", "POLL.ss4", "notes.txt"},
+         {}, karte, {}, {}, {}},
+        {"a picture name that leaves the folder", "Out", "In", {"../secret.bmp"}, {},
+         {{"../secret.bmp", {"G1"}}}, {}, {}, {}},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        ScratchDir dir;
+        const fs::path from = dir / "in" / r.from, to = dir / "in" / r.to;
+        fs::create_directories(from);
+        fs::create_directories(to);
+        for (const char* f : r.inFrom) Put(from / f);
+        for (const char* f : r.inTo) Put(to / f);
+        const auto before = FilesBelow(dir.Path());
+        const SurveyFilesLeft left = SurveyFilesLeftBehind(r.pictures, from, to);
+        std::vector<std::string> pictures;
+        for (const QuestionPicture& p : left.pictures) pictures.push_back(p.name);
+        EXPECT_EQ(pictures, r.pictures_left);
+        EXPECT_EQ(left.passwords, r.passwords_left);
+        EXPECT_EQ(left.responses, r.responses_left);
+        EXPECT_EQ(left.Empty(), r.pictures_left.empty() && r.passwords_left.empty() &&
+                                    r.responses_left.empty());
+        EXPECT_EQ(FilesBelow(dir.Path()), before);
+    }
+    // A folder gone, or the same folder by another name, leaves nothing behind.
+    ScratchDir dir;
+    const fs::path from = dir / "Enquête", link = dir / "Raccourci";
+    Put(from / "Bilder/Karte.bmp");
+    Put(from / "password.tb4");
+    Put(from / "Temp/A.tbo");
+    fs::create_directory_symlink(from, link);
+    EXPECT_TRUE(SurveyFilesLeftBehind(karte, from, link).Empty());
+    EXPECT_TRUE(SurveyFilesLeftBehind(karte, dir / "gone", from).Empty());
+    EXPECT_FALSE(fs::exists(dir / "gone"));
+}
+
+// The question names both folders, each group of files left behind with the questions that
+// show a picture, the first five of a long group and how many more, and what No does.
+TEST(SurveyFilesLeft, TheQuestionNamesWhatStaysBehind) {
+    const fs::path from = "/home/lehrer/Enquête 2025/", to = "/home/lehrer/Klasa Łódź/";
+    SurveyFilesLeft left;
+    left.pictures = {{"Bilder/Karte.bmp", {"G1"}}, {"Bilder/\xC9l\xE8ve.bmp", {"G2", "G3"}}};
+    left.passwords = {"password.rdm", "password.tb4"};
+    for (int k = 1; k <= 7; ++k) left.responses.push_back("Temp/P1A2B0" + std::to_string(k) + ".tbo");
+    const std::string toShown = "\"/home/lehrer/Klasa " + Utf8ToMessageText("Łódź") + "/\"";
+    EXPECT_EQ(SurveyFolderChangeQuestion(from, to, left),
+              "The survey folder recorded for this file is \"/home/lehrer/Enqu\xEAte 2025/\". OK "
+              "records the file's own folder, " + toShown + ", in its place.\r\n\r\nThese files "
+              "of the survey are in the recorded folder and not in the file's own. Nothing is "
+              "copied: they stay behind, and the survey will not find them.\r\n"
+              "    Pictures of questions: Bilder/Karte.bmp (G1) and Bilder/\xC9l\xE8ve.bmp (G2, "
+              "G3)\r\n"
+              "    Password list: password.rdm and password.tb4 (Survey Settings would make a new, "
+              "empty one)\r\n"
+              "    Responses: Temp/P1A2B01.tbo, Temp/P1A2B02.tbo, Temp/P1A2B03.tbo, "
+              "Temp/P1A2B04.tbo, Temp/P1A2B05.tbo and 2 more\r\n\r\n"
+              "Record " + toShown + " as the survey folder anyway? No keeps the recorded folder.");
+    // A group with nothing in it is left out.
+    SurveyFilesLeft one;
+    one.passwords = {"password.tb4"};
+    EXPECT_EQ(SurveyFolderChangeQuestion("/a/", "/b/", one),
+              "The survey folder recorded for this file is \"/a/\". OK records the file's own "
+              "folder, \"/b/\", in its place.\r\n\r\nThese files of the survey are in the "
+              "recorded folder and not in the file's own. Nothing is copied: they stay behind, "
+              "and the survey will not find them.\r\n    Password list: password.tb4 (Survey "
+              "Settings would make a new, empty one)\r\n\r\nRecord \"/b/\" as the survey "
+              "folder anyway? No keeps the recorded folder.");
+}
+
+// The pictures a survey's questions name, each once with the questions that name it, in the
+// order first named; '\\' in a name reads as '/'.
+TEST(SurveyFilesLeft, PicturesAreReadFromTheQuestions) {
+    ScratchDir dir;
+    MakeSurveyMaster(dir.Path());
+    AddPictureQuestions(dir / "POLL.tb4", {"Bilder\\Karte.bmp", "Bilder/Plan.bmp",
+                                           "Bilder/Karte.bmp", "\xC9l\xE8ve.bmp"});
+    DataSetFile f;
+    ASSERT_TRUE(f.file.Open(dir / "POLL.tb4", BinFile::Mode::Read));
+    ASSERT_EQ(f.ReadHeader(), 0);
+    ASSERT_EQ(f.LoadNameCache(), 0);
+    f.open = 1;
+    const std::vector<QuestionPicture> got = QuestionPictures(f);
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].name, "Bilder/Karte.bmp");
+    EXPECT_EQ(got[0].questions, (std::vector<std::string>{"G1", "G3"}));
+    EXPECT_EQ(got[1].name, "Bilder/Plan.bmp");
+    EXPECT_EQ(got[1].questions, std::vector<std::string>{"G2"});
+    EXPECT_EQ(got[2].name, "\xC9l\xE8ve.bmp");
+    EXPECT_EQ(got[2].questions, std::vector<std::string>{"G4"});
 }
 
 // Another survey's master in a folder: a survey data set (version 104) that is not the one
