@@ -185,7 +185,8 @@ SurveyFilesLeft SurveyFilesLeftBehind(const std::vector<QuestionPicture>& pictur
 std::string SurveyFolderChangeQuestion(const fs::path& from, const fs::path& to,
                                        const SurveyFilesLeft& left) {
     std::string out = "The survey folder recorded for this file is " + PathText(from) +
-                      ". OK records the file's own folder, " + PathText(to) +
+                      ". File Settings would record the file's own folder, " +
+                      PathText(to) +
                       ", in its place.\r\n\r\nThese files of the survey are in the recorded "
                       "folder and not in the file's own. Nothing is copied: they stay behind, "
                       "and the survey will not find them.\r\n";

@@ -258,8 +258,8 @@ TEST(SurveyFilesLeft, TheQuestionNamesWhatStaysBehind) {
     for (int k = 1; k <= 7; ++k) left.responses.push_back("Temp/P1A2B0" + std::to_string(k) + ".tbo");
     const std::string toShown = "\"/home/lehrer/Klasa " + Utf8ToMessageText("Łódź") + "/\"";
     EXPECT_EQ(SurveyFolderChangeQuestion(from, to, left),
-              "The survey folder recorded for this file is \"/home/lehrer/Enqu\xEAte 2025/\". OK "
-              "records the file's own folder, " + toShown + ", in its place.\r\n\r\nThese files "
+              "The survey folder recorded for this file is \"/home/lehrer/Enqu\xEAte 2025/\". File "
+              "Settings would record the file's own folder, " + toShown + ", in its place.\r\n\r\nThese files "
               "of the survey are in the recorded folder and not in the file's own. Nothing is "
               "copied: they stay behind, and the survey will not find them.\r\n"
               "    Pictures of questions: Bilder/Karte.bmp (G1) and Bilder/\xC9l\xE8ve.bmp (G2, "
@@ -273,8 +273,8 @@ TEST(SurveyFilesLeft, TheQuestionNamesWhatStaysBehind) {
     SurveyFilesLeft one;
     one.passwords = {"password.tb4"};
     EXPECT_EQ(SurveyFolderChangeQuestion("/a/", "/b/", one),
-              "The survey folder recorded for this file is \"/a/\". OK records the file's own "
-              "folder, \"/b/\", in its place.\r\n\r\nThese files of the survey are in the "
+              "The survey folder recorded for this file is \"/a/\". File Settings would record the "
+              "file's own folder, \"/b/\", in its place.\r\n\r\nThese files of the survey are in the "
               "recorded folder and not in the file's own. Nothing is copied: they stay behind, "
               "and the survey will not find them.\r\n    Password list: password.tb4 (Survey "
               "Settings would make a new, empty one)\r\n\r\nRecord \"/b/\" as the survey "
