@@ -304,12 +304,12 @@ bool FileSettingsDlg::WriteChanges() {
     const bool changed = FileSettingsChange(f_, shown_, edited_) || eventsChanged_;
     bool moveSurvey = !surveyFolder_.empty() && doc_.surveySettings;
     if (!unspellableFolder_.empty() && doc_.surveySettings)
-        ReportMessage(CFormat(msg::kSurveyFolderNotSpelt, PathText(unspellableFolder_).c_str(),
-                              PathText(PathFromText(doc_.surveySettings->SurveyFolder())).c_str(),
-                              UnstorableLettersMessage(
-                                  TypedFromUtf8(unspellableFolder_.string()).lacking)
-                                  .c_str()),
-                      msg::kCaption);
+        ReportMessage(
+            CFormat(msg::kSurveyFolderNotSpelt, PathText(unspellableFolder_).c_str(),
+                    PathText(PathFromText(doc_.surveySettings->SurveyFolder())).c_str(),
+                    UnstorableLettersMessage(TypedFromUtf8(unspellableFolder_.string()).lacking)
+                        .c_str()),
+            msg::kCaption);
     if (moveSurvey) {
         // The survey's files stay where they are: the user says whether to leave them behind.
         const std::string question = SurveyFolderQuestionOf(doc_, surveyFolder_);
@@ -331,9 +331,9 @@ bool FileSettingsDlg::WriteChanges() {
         if (doc_.surveySettings->SetSurveyFolder(surveyFolder_))
             modified = true;
         else
-            ReportMessage(CFormat(msg::kSurveyFolderNotRecorded,
-                                  PathText(PathFromText(recorded)).c_str()),
-                          msg::kCaption);
+            ReportMessage(
+                CFormat(msg::kSurveyFolderNotRecorded, PathText(PathFromText(recorded)).c_str()),
+                msg::kCaption);
     }
     if (changed) {
         ApplyFileSettings(f_, shown_, edited_);

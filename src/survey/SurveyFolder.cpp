@@ -126,7 +126,8 @@ bool IsPasswordFile(const fs::directory_entry& e) {
 std::vector<fs::path> TempFolders(const fs::path& folder) {
     return EntriesWhere(folder, [](const fs::directory_entry& e) {
         std::error_code ec;
-        return e.is_directory(ec) && EqualsIgnoreCase(e.path().filename().string(), kSurveyTempFolder);
+        return e.is_directory(ec) &&
+               EqualsIgnoreCase(e.path().filename().string(), kSurveyTempFolder);
     });
 }
 
@@ -185,8 +186,7 @@ SurveyFilesLeft SurveyFilesLeftBehind(const std::vector<QuestionPicture>& pictur
 std::string SurveyFolderChangeQuestion(const fs::path& from, const fs::path& to,
                                        const SurveyFilesLeft& left) {
     std::string out = "The survey folder recorded for this file is " + PathText(from) +
-                      ". File Settings would record the file's own folder, " +
-                      PathText(to) +
+                      ". File Settings would record the file's own folder, " + PathText(to) +
                       ", in its place.\r\n\r\nThese files of the survey are in the recorded "
                       "folder and not in the file's own. Nothing is copied: they stay behind, "
                       "and the survey will not find them.\r\n";
@@ -208,8 +208,7 @@ std::string SurveyFolderChangeQuestion(const fs::path& from, const fs::path& to,
     if (!left.passwords.empty())
         out += "    Password list: " + shown(left.passwords) +
                " (Survey Settings would make a new, empty one)\r\n";
-    if (!left.responses.empty())
-        out += "    Responses: " + shown(left.responses) + "\r\n";
+    if (!left.responses.empty()) out += "    Responses: " + shown(left.responses) + "\r\n";
     return out + "\r\nRecord " + PathText(to) +
            " as the survey folder anyway? No keeps the recorded folder.";
 }
