@@ -1,8 +1,8 @@
 #include "grid/GridCtrl.h"
 
 #include <QApplication>
-#include <QContextMenuEvent>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QFontInfo>
 #include <QKeyEvent>

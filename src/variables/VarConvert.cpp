@@ -129,7 +129,8 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
                 if (t.size() <= static_cast<std::size_t>(std::max(rec.width, 0))) continue;
                 if (change.cut++ == 0) {
                     change.firstCut = t;
-                    change.firstKept = t.substr(0, static_cast<std::size_t>(std::max(rec.width, 0)));
+                    change.firstKept =
+                        t.substr(0, static_cast<std::size_t>(std::max(rec.width, 0)));
                 }
             }
         return change.cut == 0 || CurrentReporter().AskOkCancel(TextsCutText(change, rec.width));
@@ -175,8 +176,8 @@ std::string ValuesMissingText(int outside, int fractional) {
 
 std::string TextsCutText(const ValueChange& change, int width) {
     const std::string example = " (\"" + change.firstCut + "\" to \"" + change.firstKept + "\").";
-    const std::string head = change.cut == 1 ? std::string(kTextCutHead)
-                                             : CFormat(kTextsCutHeadFormat, change.cut);
+    const std::string head =
+        change.cut == 1 ? std::string(kTextCutHead) : CFormat(kTextsCutHeadFormat, change.cut);
     return head + " than the new length of " + CFormat("%d", width) +
            (width == 1 ? " character" : " characters") + " and will be cut" + example;
 }

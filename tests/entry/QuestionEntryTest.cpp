@@ -1640,7 +1640,15 @@ TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
         }
         reporter.Clear();
     }
-    enum class Way { GridTyped, GridPasted, GridEditPaste, PanelTyped, PanelPaste, FormTyped, FormPaste };
+    enum class Way {
+        GridTyped,
+        GridPasted,
+        GridEditPaste,
+        PanelTyped,
+        PanelPaste,
+        FormTyped,
+        FormPaste
+    };
     const std::string cutName =
         "\"Maximilian Abercrombie-Jones\" is longer than its field of 20 characters and was cut "
         "to \"Maximilian Abercromb\".";

@@ -405,7 +405,8 @@ TEST_F(NewVarViewTest, ALabelLongerThanTenStopsOrIsTold) {
         std::string label;  // UTF-8: the label stored
         std::string said;   // UTF-8: the one message, "" for none
     } labels[] = {
-        {"typed", Way::Typed, QStringLiteral("Classe Lef\u00e8vre"), "Classe Lef", "Classe Lef", ""},
+        {"typed", Way::Typed, QStringLiteral("Classe Lef\u00e8vre"), "Classe Lef", "Classe Lef",
+         ""},
         {"pasted from the menu", Way::MenuPaste, QStringLiteral("Classe Lef\u00e8vre"), "",
          "Classe Lef", cut},
         {"pasted from the menu, ten letters", Way::MenuPaste, "Mont Blanc", "", "Mont Blanc", ""},

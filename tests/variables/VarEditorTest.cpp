@@ -158,7 +158,8 @@ TEST_F(VarEditorTest, ATextVariableMadeShorterAsksFirstWithTheCount) {
         // The first name longer than the new field, whole and as it is to be kept.
         int first = -1;
         for (int r = 0; r < cases.Rows() && first < 0; ++r)
-            if (cases.Text(r, c.column).size() < names[static_cast<std::size_t>(r)].size()) first = r;
+            if (cases.Text(r, c.column).size() < names[static_cast<std::size_t>(r)].size())
+                first = r;
         ASSERT_GE(first, 0);
         const int width = c.choice == 1 ? 10 : c.length;
         const std::string asked =
