@@ -332,6 +332,7 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
         explicit Block(DataEntrySource& src) : s(src) { s.blockAccess = true; }
         ~Block() { s.blockAccess = false; }
     } block(source_);
+    TakeFieldCuts();
     const std::vector<std::vector<std::string>> rows = SplitBlockText(text);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
@@ -346,6 +347,9 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
         }
     blockWriting_ = false;
     RedrawAll();
+    // Texts cut to their fields are told once for the whole block.
+    const std::string cut = FieldCutMessage(TakeFieldCuts());
+    if (!cut.empty()) CurrentReporter().Message(cut);
 }
 
 bool DataGrid::PasteFits() {
@@ -629,6 +633,12 @@ void CUGDataView::LayOut() {
         column.SetHighlightTextColor(highlight.highlightTextColor);
         column.SetHighlightBackColor(highlight.highlightBackColor);
         column.SetAlignment((info.kind == 8 || info.kind == 9 ? 0 : gridalign::kRight) | gridalign::kBottom);
+        // A text's letters stop at the length of its field as they are typed, as in the
+        // question forms; a number is taken whole and checked whole.
+        if (read && info.kind >= 6 && info.kind <= 9) {
+            column.SetLimitMode(1);
+            column.SetLimits(0, AnswerTypingLimit(info));
+        }
         grid_->SetColDefault(c, column);
         GridCell heading;
         heading.SetText(source_->Heading(c));

@@ -1,9 +1,12 @@
 #include "entry/EntryEdit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
 
 #include "dialogs/CVSpell1.h"
 #include "dialogs/EntryKeys.h"
+#include "platform/qt/LimitedPaste.h"
 #include "shell/PostedEvent.h"
 
 namespace tb {
@@ -55,7 +58,16 @@ void EntryEdit::keyPressEvent(QKeyEvent* e) {
         emit escapePressed();
         return;
     }
+    // A paste longer than the answer's field goes in as far as it fits, and the cut is told.
+    if (IsPasteKey(e) && PasteWithinLimit(*this)) return;
     QLineEdit::keyPressEvent(e);
+}
+
+void EntryEdit::contextMenuEvent(QContextMenuEvent* e) {
+    QMenu* menu = createStandardContextMenu();
+    RouteMenuPaste(*this, *menu);
+    menu->exec(e->globalPos());
+    delete menu;
 }
 
 bool EntryListBox::event(QEvent* e) {

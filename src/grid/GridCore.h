@@ -11,6 +11,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "grid/GridCell.h"
@@ -21,6 +22,7 @@
 #include "grid/GridRepaintList.h"
 #include "grid/GridSelection.h"
 #include "grid/GridState.h"
+#include "platform/FieldCut.h"
 
 namespace tb {
 
@@ -131,6 +133,9 @@ public:
     // be editable (not read-only, a type that edits), the text is conformed to its mask and cut
     // to its length limit, and CheckEditText may refuse it. 1 when `text` may be written.
     int AcceptEditText(int col, int row, std::string& text);
+    // The texts AcceptEditText cut to their cells' length limits since this was last asked;
+    // whoever put them in tells the user (FieldCutMessage), once for a whole paste.
+    FieldCuts TakeFieldCuts() { return std::exchange(cuts_, FieldCuts{}); }
 
     // Display, selection, cell types, menus.
     int SetCurrentCellMode(int mode);
@@ -296,6 +301,7 @@ private:
     int clientHeight_ = 0;
     bool laidOut_ = false;
     bool layoutRunning_ = false;
+    FieldCuts cuts_;
 };
 
 }  // namespace tb

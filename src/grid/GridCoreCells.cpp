@@ -120,11 +120,13 @@ int GridCore::AcceptEditText(int col, int row, std::string& text) {
     if (shown.readOnly == 1 || !GetCellTypeById(shown.cellType)->CanEdit()) return 0;
     GridMask mask(shown.mask);
     if (mask.Active()) text = mask.Conform(text);
-    if (shown.limitMode == 1 && shown.limitHigh >= 0 &&
-        static_cast<double>(text.size()) > shown.limitHigh) {
-        text.resize(static_cast<std::size_t>(shown.limitHigh));
-    }
-    return CheckEditText(col, row, text) != 0 ? 1 : 0;
+    const std::string given = text;
+    const bool cut = shown.limitMode == 1 && shown.limitHigh >= 0 &&
+                     CutToField(text, static_cast<int>(shown.limitHigh), nullptr);
+    if (CheckEditText(col, row, text) == 0) return 0;
+    // Only a cut text that is written is told as cut; a refused one says its own message.
+    if (cut) cuts_.Note(given, text, static_cast<int>(shown.limitHigh));
+    return 1;
 }
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "grid/GridCore.h"
+#include "platform/Reporter.h"
 
 namespace tb {
 
@@ -75,6 +76,7 @@ bool GridCore::WritePastedField(int col, int row, std::string_view field) {
 }
 
 int GridCore::PasteText(std::string_view text) {
+    cuts_ = FieldCuts{};
     const int startCol = s_.currentCol;
     const int startRow = s_.currentRow;
     int col = startCol;
@@ -103,6 +105,9 @@ int GridCore::PasteText(std::string_view text) {
     ClearSelection();
     SelectRange(startCol, startRow, farCol, farRow);
     RedrawAll();
+    // A text cut to its cell is told, once for the whole paste.
+    const std::string cut = FieldCutMessage(TakeFieldCuts());
+    if (!cut.empty()) ReportMessage(cut);
     return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QFontInfo>
 #include <QKeyEvent>
@@ -26,6 +27,8 @@
 #include "grid/GridFont.h"
 #include "grid/GridHeadingSizing.h"
 #include "grid/GridMask.h"
+#include "platform/Reporter.h"
+#include "platform/qt/LimitedPaste.h"
 #include "platform/qt/PainterContext.h"
 #include "platform/qt/QtText.h"
 #include "platform/qt/ScreenMetrics.h"
@@ -63,6 +66,8 @@ protected:
         bool handled = false;
         grid_->EditorKey(e, handled);
         if (handled) return;
+        // A paste longer than the cell takes goes in as far as it fits, and the cut is told.
+        if (!mask_.Active() && IsPasteKey(e) && PasteWithinLimit(*this)) return;
         const QString t = e->text();
         if (t.size() == 1 && t[0].isPrint()) {
             std::string text = ToCp1252(this->text());
@@ -95,6 +100,12 @@ protected:
     void focusOutEvent(QFocusEvent* e) override {
         QLineEdit::focusOutEvent(e);
         if (grid_->editor_ == this && e->reason() != Qt::PopupFocusReason) grid_->EndEdit(true);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override {
+        QMenu* menu = createStandardContextMenu();
+        if (!mask_.Active()) RouteMenuPaste(*this, *menu);
+        menu->exec(e->globalPos());
+        delete menu;
     }
 
 private:
@@ -899,12 +910,17 @@ bool GridCtrl::EndEdit(bool write) {
     const bool refused = write && !typed.Storable();
     if (write && !refused && EditEnding(col, row, nullptr) != 0) {
         std::string text = std::move(typed.bytes);
-        if (AcceptEditText(col, row, text)) {
+        TakeFieldCuts();
+        const bool accepted = AcceptEditText(col, row, text) != 0;
+        // An edit the typing limit did not hold (a text put in by a drop) is cut and told.
+        const std::string cut = FieldCutMessage(TakeFieldCuts());
+        if (accepted) {
             GridCell stored;
             GetCell(col, row, stored);
             stored.SetText(text);
             SetCell(col, row, stored);
         }
+        if (!cut.empty()) ReportMessage(cut);
     }
     // The keys come back to the grid when the editor held them: it is its window's focus
     // widget, whether or not that window is active just now (a dialog over it has taken the

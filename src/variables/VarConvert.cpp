@@ -74,11 +74,14 @@ bool ConvertValues(DataSetFile& f, const VarRecord& old, VarRecord& rec, ValueCh
     for (std::size_t i = 0; i < in.size(); ++i) {
         double v = in[i];
         if (IsMissing(v)) continue;
-        bool outside = checked && ((!IsMissing(rec.minimum) && v < rec.minimum) ||
-                                   (!IsMissing(rec.maximum) && v > rec.maximum));
-        if (!outside && coded && v != std::floor(v)) outside = true;
+        const bool outside = checked && ((!IsMissing(rec.minimum) && v < rec.minimum) ||
+                                         (!IsMissing(rec.maximum) && v > rec.maximum));
         if (outside) {
-            ++change.dropped;
+            ++change.outside;
+            continue;
+        }
+        if (coded && v != std::floor(v)) {
+            ++change.fractional;
             continue;
         }
         if (rec.kind == 3) {
@@ -119,7 +122,18 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
     if (IsTextStore(old.kind) && IsTextStore(rec.kind)) {
         if (old.kind == rec.kind && old.width == rec.width) return true;
         change.effect = ValueEffect::Text;
-        return ReadTexts(f, old, change);
+        if (!ReadTexts(f, old, change)) return false;
+        // A narrower field cuts what it cannot hold: the user is asked first, with the count.
+        if (rec.kind == 8)
+            for (const std::string& t : change.texts) {
+                if (t.size() <= static_cast<std::size_t>(std::max(rec.width, 0))) continue;
+                if (change.cut++ == 0) {
+                    change.firstCut = t;
+                    change.firstKept =
+                        t.substr(0, static_cast<std::size_t>(std::max(rec.width, 0)));
+                }
+            }
+        return change.cut == 0 || CurrentReporter().AskOkCancel(TextsCutText(change, rec.width));
     }
     if (old.kind <= 4 && rec.kind <= 4) {
         // Without range checking on either side and with the same kind and width, the values
@@ -139,8 +153,8 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
         if (!differs) return true;
         change.effect = ValueEffect::Numeric;
         if (!ConvertValues(f, old, rec, change)) return false;
-        if (change.dropped > 0 &&
-            !CurrentReporter().AskOkCancel(ValuesOutsideText(change.dropped)))
+        if (change.outside + change.fractional > 0 &&
+            !CurrentReporter().AskOkCancel(ValuesMissingText(change.outside, change.fractional)))
             return false;
         return true;
     }
@@ -150,6 +164,22 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
 
 std::string ValuesOutsideText(int count) {
     return count == 1 ? std::string(kValueOutsideMessage) : CFormat(kValuesOutsideFormat, count);
+}
+
+std::string ValuesMissingText(int outside, int fractional) {
+    if (fractional == 0) return ValuesOutsideText(outside);
+    if (outside == 0)
+        return fractional == 1 ? std::string(kValueFractionalMessage)
+                               : CFormat(kValuesFractionalFormat, fractional);
+    return CFormat(kValuesOutsideAndFractionalFormat, outside, fractional, outside + fractional);
+}
+
+std::string TextsCutText(const ValueChange& change, int width) {
+    const std::string example = " (\"" + change.firstCut + "\" to \"" + change.firstKept + "\").";
+    const std::string head =
+        change.cut == 1 ? std::string(kTextCutHead) : CFormat(kTextsCutHeadFormat, change.cut);
+    return head + " than the new length of " + CFormat("%d", width) +
+           (width == 1 ? " character" : " characters") + " and will be cut" + example;
 }
 
 bool ApplyValueChange(DataSetFile& f, std::int32_t n, const VarRecord& old, const VarRecord& rec,

@@ -18,14 +18,22 @@ struct ValueChange {
     ValueEffect effect = ValueEffect::None;
     std::vector<double> values;      // Numeric: the new value of each slot 1 ... C
     std::vector<std::string> texts;  // Text: the text of each slot 1 ... C
-    int dropped = 0;                 // values the new range or codes turn into missing
+    // Numeric: values outside the new range, and values within it with decimals that
+    // whole-number codes cannot hold; both become missing.
+    int outside = 0;
+    int fractional = 0;
+    // Text: texts longer than the new width, which are cut, and the first of them whole and
+    // as kept.
+    int cut = 0;
+    std::string firstCut, firstKept;
 };
 
 // Decides what the new descriptor `rec` does to the values stored under `old` and asks what
-// must be asked: a change of type or date format erases (OK/Cancel); text kinds are converted;
-// numeric values are converted, and when some become missing their number is given
-// (OK/Cancel). `rec` takes the observed bounds of a conversion. False: refused or no memory;
-// nothing is written either way.
+// must be asked: a change of type or date format erases (OK/Cancel); text kinds are converted,
+// and when some texts are longer than the new width their number is given (OK/Cancel);
+// numeric values are converted, and when some become missing their number is given with the
+// reason, outside the range or decimals that codes cannot hold (OK/Cancel). `rec` takes the
+// observed bounds of a conversion. False: refused or no memory; nothing is written either way.
 bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool typeChanged,
                      bool dateFormatChanged, ValueChange& change);
 // Writes the planned values: a fresh block, or a block of the new kind holding the converted

@@ -50,6 +50,22 @@ inline constexpr char kValuesOutsideFormat[] =
 inline constexpr char kValueOutsideMessage[] =
     "1 stored value lies outside the new range and will become missing.";
 std::string ValuesOutsideText(int count);
+// Values with decimals that whole-number codes cannot hold, told apart from those outside the
+// range (ValuesMissingText picks the form).
+inline constexpr char kValuesFractionalFormat[] =
+    "%d stored values have decimals, which whole-number codes cannot hold, and will become "
+    "missing.";
+inline constexpr char kValueFractionalMessage[] =
+    "1 stored value has decimals, which whole-number codes cannot hold, and will become missing.";
+inline constexpr char kValuesOutsideAndFractionalFormat[] =
+    "%d stored values lie outside the new range and %d have decimals, which whole-number codes "
+    "cannot hold: all %d will become missing.";
+std::string ValuesMissingText(int outside, int fractional);
+// Texts longer than a narrower field, with the count and the first of them (TextsCutText).
+inline constexpr char kTextCutHead[] = "1 stored text is longer";
+inline constexpr char kTextsCutHeadFormat[] = "%d stored texts are longer";
+struct ValueChange;
+std::string TextsCutText(const ValueChange& change, int width);
 // A close-time commit that was refused.
 inline constexpr char kLeaveRefusedQuestion[] =
     "The changes to this variable could not be saved.  Discard them and leave?";

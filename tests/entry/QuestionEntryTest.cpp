@@ -1610,5 +1610,207 @@ TEST_F(QuestionEntryTest, PanelKeepsTheGridStillWhateverTheCellShows) {
     EXPECT_EQ(gridTop(), top) << "a whole row";
 }
 
+// A text longer than its field: typed, its letters stop at the field's length in the grid's
+// cell, the panel over the grid and the form by case alike; pasted, what fits is stored and
+// the cut is told, once for the paste. The length is counted in stored characters: an accent
+// written apart from its letter is one. Expected cuts are written out by hand.
+TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
+    const std::int32_t text = VarNamed("ABBREV"), date = VarNamed("AREA");
+    {
+        DataSetFile& f = doc.dataSet;
+        const struct { std::int32_t v; int kind; int width; int format; } redefined[] = {
+            {text, 8, 20, 0}, {date, 7, 10, 1}};
+        for (const auto& r : redefined) {
+            VarInfo info;
+            VarRecord old;
+            ASSERT_EQ(GetVarRecord(f, info, old, r.v), 0);
+            VarRecord rec = old;
+            rec.kind = r.kind;
+            rec.width = r.width;
+            rec.numCategories = static_cast<float>(r.format);
+            rec.minimum = rec.maximum = kMissing;
+            rec.rangeCheck = -1;
+            ValueChange change;
+            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
+            ASSERT_TRUE(ApplyValueChange(f, r.v, old, rec, change));
+            const auto raw = EncodeRecord(rec);
+            ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
+                                     std::vector<std::uint8_t>(raw.begin(), raw.end()), r.v),
+                      1);
+        }
+        reporter.Clear();
+    }
+    enum class Way {
+        GridTyped,
+        GridPasted,
+        GridEditPaste,
+        PanelTyped,
+        PanelPaste,
+        FormTyped,
+        FormPaste
+    };
+    const std::string cutName =
+        "\"Maximilian Abercrombie-Jones\" is longer than its field of 20 characters and was cut "
+        "to \"Maximilian Abercromb\".";
+    const std::string cutAccents =
+        "\"\u00c9lo\u00efse Lef\u00e8vre-Dupont\" is longer than its field of 20 characters and "
+        "was cut to \"\u00c9lo\u00efse Lef\u00e8vre-Dupon\".";
+    const struct Case {
+        const char* name;
+        Way way;
+        std::int32_t var;
+        QString given;       // typed or on the clipboard
+        std::string takes;   // UTF-8: what the edit holds before Return ("" : no edit)
+        std::string stored;  // UTF-8: what the file holds afterwards
+        std::string said;    // UTF-8: the one message, "" for none
+    } cases[] = {
+        {"grid, typed", Way::GridTyped, text, "Maximilian Abercrombie-Jones",
+         "Maximilian Abercromb", "Maximilian Abercromb", ""},
+        {"grid, typed with accents", Way::GridTyped, text,
+         QStringLiteral("\u00c9lo\u00efse Lef\u00e8vre-Dupont"),
+         "\u00c9lo\u00efse Lef\u00e8vre-Dupon", "\u00c9lo\u00efse Lef\u00e8vre-Dupon", ""},
+        {"grid, typed to the last letter", Way::GridTyped, text, "Anne-Sophie Beaulieu",
+         "Anne-Sophie Beaulieu", "Anne-Sophie Beaulieu", ""},
+        {"grid, a date typed long", Way::GridTyped, date, "12/25/20234", "12/25/2023",
+         "12/25/2023", ""},
+        {"grid, pasted", Way::GridPasted, text, "Maximilian Abercrombie-Jones\n", "",
+         "Maximilian Abercromb", cutName},
+        {"grid, pasted with accents", Way::GridPasted, text,
+         QStringLiteral("\u00c9lo\u00efse Lef\u00e8vre-Dupont"), "",
+         "\u00c9lo\u00efse Lef\u00e8vre-Dupon", cutAccents},
+        {"grid, pasted to the last letter", Way::GridPasted, text, "Anne-Sophie Beaulieu", "",
+         "Anne-Sophie Beaulieu", ""},
+        {"grid, accents written apart fit", Way::GridPasted, text,
+         QStringLiteral("Le\u0301a Mu\u0308ller-Rousseaux"), "",
+         "L\u00e9a M\u00fcller-Rousseaux", ""},
+        {"grid, a date pasted long", Way::GridPasted, date, "12/25/20234", "", "12/25/2023",
+         "\"12/25/20234\" is longer than its field of 10 characters and was cut to "
+         "\"12/25/2023\"."},
+        {"grid's open edit, pasted", Way::GridEditPaste, text, "Maximilian Abercrombie-Jones",
+         "Maximilian Abercromb", "Maximilian Abercromb", cutName},
+        {"grid's open edit, accents written apart fit", Way::GridEditPaste, text,
+         QStringLiteral("Le\u0301a Mu\u0308ller-Rousseaux"), "L\u00e9a M\u00fcller-Rousseaux",
+         "L\u00e9a M\u00fcller-Rousseaux", ""},
+        {"panel, typed", Way::PanelTyped, text, "Maximilian Abercrombie-Jones",
+         "Maximilian Abercromb", "Maximilian Abercromb", ""},
+        {"panel, pasted", Way::PanelPaste, text, "Maximilian Abercrombie-Jones\n",
+         "Maximilian Abercromb", "Maximilian Abercromb", cutName},
+        {"panel, pasted with accents", Way::PanelPaste, text,
+         QStringLiteral("\u00c9lo\u00efse Lef\u00e8vre-Dupont"),
+         "\u00c9lo\u00efse Lef\u00e8vre-Dupon", "\u00c9lo\u00efse Lef\u00e8vre-Dupon",
+         cutAccents},
+        {"form, typed", Way::FormTyped, text, "Maximilian Abercrombie-Jones",
+         "Maximilian Abercromb", "Maximilian Abercromb", ""},
+        {"form, typed with accents", Way::FormTyped, text,
+         QStringLiteral("\u00c9lo\u00efse Lef\u00e8vre-Dupont"),
+         "\u00c9lo\u00efse Lef\u00e8vre-Dupon", "\u00c9lo\u00efse Lef\u00e8vre-Dupon", ""},
+        {"form, pasted", Way::FormPaste, text, "Maximilian Abercrombie-Jones",
+         "Maximilian Abercromb", "Maximilian Abercromb", cutName},
+        {"form, accents written apart fit", Way::FormPaste, text,
+         QStringLiteral("Le\u0301a Mu\u0308ller-Rousseaux"), "L\u00e9a M\u00fcller-Rousseaux",
+         "L\u00e9a M\u00fcller-Rousseaux", ""},
+    };
+    const auto ctrlV = [this](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClosePanel();
+        const bool form_ = c.way == Way::FormTyped || c.way == Way::FormPaste;
+        const bool panel = c.way == Way::PanelTyped || c.way == Way::PanelPaste;
+        ASSERT_NO_FATAL_FAILURE(Start(form_ ? 1 : panel ? 2 : 0, "All Cases"));
+        if (form_) {
+            task->state.variables = {c.var, VarNamed("LIFE_EXP")};
+            ASSERT_NO_FATAL_FAILURE(ShowForm());
+        } else if (panel) {
+            ASSERT_NO_FATAL_FAILURE(ShowGrid());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
+        }
+        const int row = form_ ? 0 : 3;
+        reporter.Clear();
+        QApplication::clipboard()->setText(c.given);
+        QString takes;
+        switch (c.way) {
+            case Way::GridTyped: {
+                DataGrid* g = plain->Grid();
+                g->GotoCell(GridCol(c.var), row);
+                TypeKeys(g->CellArea(), c.given.left(1));
+                ASSERT_NE(g->Editor(), nullptr);
+                TypeKeys(g->Editor(), c.given.mid(1));
+                takes = g->Editor()->text();
+                Key(g->Editor(), Qt::Key_Return);
+                break;
+            }
+            case Way::GridPasted:
+                plain->Grid()->ClearSelection();
+                plain->Grid()->GotoCell(GridCol(c.var), row);
+                plain->OnCommand(kCmdPaste, 0);
+                QApplication::processEvents();
+                break;
+            case Way::GridEditPaste: {
+                DataGrid* g = plain->Grid();
+                g->GotoCell(GridCol(c.var), row);
+                ASSERT_EQ(g->StartEditAt(GridCol(c.var), row, 0), 0);
+                ASSERT_NE(g->Editor(), nullptr);
+                g->Editor()->selectAll();
+                ctrlV(g->Editor());
+                takes = g->Editor()->text();
+                Key(g->Editor(), Qt::Key_Return);
+                break;
+            }
+            case Way::PanelTyped:
+            case Way::PanelPaste: {
+                grid->Grid()->GotoCell(GridCol(c.var), row);
+                QApplication::processEvents();
+                EntryEdit* e = grid->AnswerEdit();
+                ASSERT_NE(e, nullptr);
+                e->selectAll();
+                if (c.way == Way::PanelTyped)
+                    TypeKeys(e, c.given);
+                else
+                    ctrlV(e);
+                takes = e->text();
+                Key(e, Qt::Key_Return);
+                break;
+            }
+            case Way::FormTyped:
+            case Way::FormPaste: {
+                EntryEdit* e = form->ShortEdit();
+                e->selectAll();
+                if (c.way == Way::FormTyped)
+                    TypeKeys(e, c.given);
+                else
+                    ctrlV(e);
+                takes = e->text();
+                Key(e, Qt::Key_Return);
+                EXPECT_EQ(form->Run().CurrentQuestion(), 1);
+                break;
+            }
+        }
+        EXPECT_EQ(takes.toStdString(), c.takes);
+        EXPECT_EQ(MessageTextToUtf8(TrimRight(Stored(c.var, row))), c.stored);
+        std::vector<std::string> said;
+        for (const std::string& m : reporter.Texts()) said.push_back(MessageTextToUtf8(m));
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.said});
+    }
+
+    // A block of two names, each too long: both cut, told once with the count.
+    ClosePanel();
+    ASSERT_NO_FATAL_FAILURE(Start(0, "All Cases"));
+    ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
+    QApplication::clipboard()->setText(
+        QStringLiteral("Maximilian Abercrombie-Jones\n\u00c9lo\u00efse Lef\u00e8vre-Dupont\n"));
+    plain->Grid()->ClearSelection();
+    plain->Grid()->GotoCell(GridCol(text), 5);
+    plain->OnCommand(kCmdPaste, 0);
+    QApplication::processEvents();
+    EXPECT_EQ(TrimRight(Stored(text, 5)), "Maximilian Abercromb");
+    EXPECT_EQ(MessageTextToUtf8(TrimRight(Stored(text, 6))), "\u00c9lo\u00efse Lef\u00e8vre-Dupon");
+    ASSERT_EQ(reporter.Texts().size(), 1u) << reporter.Last();
+    EXPECT_EQ(reporter.Last(),
+              "2 texts were longer than their fields and were cut; the first, \"Maximilian "
+              "Abercrombie-Jones\", to \"Maximilian Abercromb\" (20 characters).");
+}
+
 }  // namespace
 }  // namespace tb::test

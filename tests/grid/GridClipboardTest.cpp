@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "GridTestSupport.h"
+#include "platform/RecordingReporter.h"
+#include "platform/Reporter.h"
 
 namespace tb {
 namespace {
@@ -180,7 +182,13 @@ TEST(GridClipboard, PastedFieldsPassTheEditChecks) {
     grid.SetCellText(4, 0, "keep");
 
     grid.host.clipboard = "DROP\t1x23\tabcdef\tnew\tlower";
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
     grid.Paste();  // current cell (0,0)
+    // The one text cut is told, once for the paste.
+    EXPECT_EQ(reporter.Texts(),
+              std::vector<std::string>{
+                  "\"abcdef\" is longer than its field of 3 characters and was cut to \"abc\"."});
     EXPECT_EQ(grid.At(0, 0), "") << "refused by the check: not written";
     EXPECT_EQ(grid.At(1, 0), "(123") << "conformed to the mask";
     EXPECT_EQ(grid.At(2, 0), "abc") << "cut to the length limit";

@@ -378,6 +378,87 @@ TEST_F(NewVarViewTest, LettersTheFileCannotHoldAreRefusedWhereTyped) {
     EXPECT_EQ(Labels(n)[8], label);
 }
 
+// A category label longer than its 10 characters: typed, the letters stop at the tenth;
+// pasted, the first ten are kept and the cut is told once. The length counts stored
+// characters: an accent written apart from its letter is one. Read back after the form is
+// left; the cuts are written out by hand.
+TEST_F(NewVarViewTest, ALabelLongerThanTenStopsOrIsTold) {
+    const int n = Var("DIVISION");
+    view->OnVariableNumber(n);
+    LabelGrid* grid = view->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 9);
+    const auto keys = [](QWidget* w, const QString& text) {
+        for (const QChar ch : text) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(w, &press);
+        }
+    };
+    enum class Way { Typed, MenuPaste, EditPaste };
+    const std::string cut =
+        "\"Classe Lef\u00e8vre\" is longer than its field of 10 characters and was cut to "
+        "\"Classe Lef\".";
+    const struct Case {
+        const char* name;
+        Way way;
+        QString given;
+        std::string takes;  // UTF-8: the open edit's text ("" : no edit)
+        std::string label;  // UTF-8: the label stored
+        std::string said;   // UTF-8: the one message, "" for none
+    } labels[] = {
+        {"typed", Way::Typed, QStringLiteral("Classe Lef\u00e8vre"), "Classe Lef", "Classe Lef",
+         ""},
+        {"pasted from the menu", Way::MenuPaste, QStringLiteral("Classe Lef\u00e8vre"), "",
+         "Classe Lef", cut},
+        {"pasted from the menu, ten letters", Way::MenuPaste, "Mont Blanc", "", "Mont Blanc", ""},
+        {"pasted into the open edit", Way::EditPaste, QStringLiteral("Classe Lef\u00e8vre"),
+         "Classe Lef", "Classe Lef", cut},
+        {"accents written apart fit", Way::MenuPaste, QStringLiteral("Bre\u0301sil-Su\u0308d"),
+         "", "Br\u00e9sil-S\u00fcd", ""},
+    };
+    int row = 0;
+    for (const Case& c : labels) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        QApplication::clipboard()->setText(c.given);
+        grid->ClearSelection();
+        grid->GotoCell(1, row);
+        QString takes;
+        switch (c.way) {
+            case Way::Typed:
+                keys(grid->CellArea(), c.given.left(1));
+                ASSERT_NE(grid->Editor(), nullptr);
+                keys(grid->Editor(), c.given.mid(1));
+                takes = grid->Editor()->text();
+                QTest::keyClick(grid->Editor(), Qt::Key_Return);
+                break;
+            case Way::MenuPaste:
+                grid->MenuCommand(1, row, gridsection::kCellArea, LabelGrid::kCmdPaste);
+                break;
+            case Way::EditPaste:
+                ASSERT_EQ(grid->StartEdit(), 0);
+                ASSERT_NE(grid->Editor(), nullptr);
+                grid->Editor()->selectAll();
+                QTest::keyClick(grid->Editor(), Qt::Key_V, Qt::ControlModifier);
+                takes = grid->Editor()->text();
+                QTest::keyClick(grid->Editor(), Qt::Key_Return);
+                break;
+        }
+        QApplication::processEvents();
+        EXPECT_EQ(takes.toStdString(), c.takes);
+        EXPECT_EQ(MessageTextToUtf8(Cell(1, row)), c.label);
+        std::vector<std::string> said;
+        for (const std::string& m : reporter.Texts()) said.push_back(MessageTextToUtf8(m));
+        EXPECT_EQ(said, c.said.empty() ? std::vector<std::string>{}
+                                       : std::vector<std::string>{c.said});
+        ++row;
+    }
+    EXPECT_TRUE(view->LeavePanel());
+    const std::vector<std::string> stored = Labels(n);
+    ASSERT_EQ(stored.size(), 9u);
+    for (std::size_t r = 0; r < std::size(labels); ++r)
+        EXPECT_EQ(MessageTextToUtf8(TrimRight(stored[r])), labels[r].label) << labels[r].name;
+}
+
 // Closing the form while the name box holds letters the file cannot hold: named, and the
 // changes can be discarded (the stored variable as it was) or kept on the form to mend.
 TEST_F(NewVarViewTest, LeavingWithANameTheFileCannotHoldAsksToDiscard) {

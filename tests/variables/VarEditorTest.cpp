@@ -21,6 +21,7 @@
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 #include "support/ReferenceCsv.h"
 
 namespace tb::test {
@@ -115,6 +116,84 @@ TEST_F(VarEditorTest, AbbrevCutToOneCharacterKeepsTheFirstLetters) {
     EXPECT_THAT(Violations(), ::testing::IsEmpty());
 }
 
+// A copy of NAME made shorter ("10 char." or "Specify length:" 6) asks first with the number
+// of names it will cut and the first of them; Cancel leaves every byte as it was, OK keeps the
+// first letters of every name.
+TEST_F(VarEditorTest, ATextVariableMadeShorterAsksFirstWithTheCount) {
+    const struct Case {
+        const char* name;
+        int choice;
+        int length;
+        const char* column;  // the names as cut, in states_cases.csv
+        const char* count;   // how many are cut, in states_facts.csv
+    } shorter[] = {
+        {"10 char.", 1, 0, "NAME10", "names_over_10"},
+        {"Specify length: 6", 5, 6, "NAME6", "names_over_6"},
+    };
+    // The texts of variable n as stored, without the blanks that fill their field.
+    const auto trimmed = [this](int n) {
+        std::vector<std::string> out = Texts(n);
+        for (std::string& t : out) t = std::string(TrimRight(t));
+        return out;
+    };
+    for (const Case& c : shorter) {
+        SCOPED_TRACE(c.name);
+        if (!path.empty()) {  // the copy the row before changed
+            editor.reset();
+            f = DataSetFile{};
+            std::filesystem::remove(path);
+        }
+        Open("STATES");
+        const int name = Var("NAME");
+        Show(name);
+        ASSERT_EQ(editor->OnCopy(), 1);
+        Show(editor->NewNumber());
+        const int n = editor->CurrentNumber();
+        editor->askName = [](const std::string&) { return std::optional<std::string>("PUPIL"); };
+        reporter.Script({MsgAnswer::Yes});  // the data copied too
+        ASSERT_EQ(editor->OnPaste(), 1) << reporter.Last();
+        ASSERT_EQ(Var("PUPIL"), n);
+        const std::vector<std::string> names = trimmed(n);
+        Show(n);
+        // The first name longer than the new field, whole and as it is to be kept.
+        int first = -1;
+        for (int r = 0; r < cases.Rows() && first < 0; ++r)
+            if (cases.Text(r, c.column).size() < names[static_cast<std::size_t>(r)].size())
+                first = r;
+        ASSERT_GE(first, 0);
+        const int width = c.choice == 1 ? 10 : c.length;
+        const std::string asked =
+            CFormat(kTextsCutHeadFormat, static_cast<int>(facts.Quantity(c.count))) +
+            CFormat(" than the new length of %d characters and will be cut (\"", width) +
+            names[static_cast<std::size_t>(first)] + "\" to \"" + cases.Text(first, c.column) +
+            "\").";
+        const auto before = FileBytes();
+        reporter.Clear();
+        reporter.Script({MsgAnswer::Cancel});
+        editor->current.alphaChoice = c.choice;
+        editor->current.alphaLength = c.length;
+        EXPECT_EQ(editor->OnContinue(), 0);
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{asked});
+        EXPECT_EQ(FileBytes(), before);
+        EXPECT_EQ(trimmed(n), names);
+        EXPECT_EQ(editor->CurrentNumber(), n);
+        reporter.Clear();
+        reporter.Script({MsgAnswer::Ok});
+        ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{asked});
+        EXPECT_EQ(Record(n).width, width);
+        std::vector<std::string> want;
+        // Stored texts fill their field with blanks: a name cut after a blank ("North ") reads
+        // back without it.
+        for (int r = 0; r < cases.Rows(); ++r)
+            want.emplace_back(TrimRight(cases.Text(r, c.column)));
+        std::vector<std::string> got = trimmed(n);
+        got.resize(want.size());
+        EXPECT_EQ(got, want);
+        EXPECT_THAT(Violations(), ::testing::IsEmpty());
+    }
+}
+
 TEST_F(VarEditorTest, ANewVariableWithDecimalsSurvivesReopening) {
     Open("STATES");
     const int n = editor->CurrentNumber();
@@ -168,8 +247,20 @@ TEST_F(VarEditorTest, RefusedChangesLeaveTheWorkingCopyByteIdentical) {
              e.maxText = e.OnBoundChange(1, "3");
          },
          {MsgAnswer::Cancel},
-         CFormat(kValuesOutsideFormat,
+         CFormat(kValuesFractionalFormat,
                  static_cast<int>(facts.Quantity("illiteracy_fractional")))},
+        {"fractions and values outside, cancelled", "ILLITERACY",
+         [](VarEditor& e) {
+             e.OnDecimalsChange("0");
+             e.minText = e.OnBoundChange(0, "1");
+             e.maxText = e.OnBoundChange(1, "2");
+         },
+         {MsgAnswer::Cancel},
+         CFormat(kValuesOutsideAndFractionalFormat,
+                 static_cast<int>(facts.Quantity("illiteracy_outside_1_2")),
+                 static_cast<int>(facts.Quantity("illiteracy_fractional_1_2")),
+                 static_cast<int>(facts.Quantity("illiteracy_outside_1_2") +
+                                  facts.Quantity("illiteracy_fractional_1_2")))},
     };
     for (const Case& c : refusals) {
         SCOPED_TRACE(c.name);
@@ -228,8 +319,9 @@ TEST_F(VarEditorTest, FractionalValuesTurnedIntoCodesAskFirstAndBecomeMissing) {
     Bounds("0", "3");
     reporter.Script({MsgAnswer::Ok});
     ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+    // None lies outside 0-3: the question gives the decimals as the reason.
     EXPECT_EQ(reporter.Last(),
-              CFormat(kValuesOutsideFormat,
+              CFormat(kValuesFractionalFormat,
                       static_cast<int>(facts.Quantity("illiteracy_fractional"))));
     const VarRecord rec = Record(n);
     EXPECT_EQ(rec.kind, static_cast<int>(StorageKind::Code4));

@@ -1,0 +1,70 @@
+#include "platform/qt/LimitedPaste.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <algorithm>
+
+#include "platform/FieldCut.h"
+#include "platform/Reporter.h"
+#include "platform/Text.h"
+#include "platform/qt/QtText.h"
+
+namespace tb {
+namespace {
+
+std::string Shown(const QString& text) {
+    return Utf8ToMessageText(text.toStdString());
+}
+
+}  // namespace
+
+bool PasteWithinLimit(QLineEdit& edit) {
+    if (edit.isReadOnly()) return false;
+    QString clip = QGuiApplication::clipboard()->text();
+    // A cell copied from a spreadsheet ends in a line break: the first line is the text.
+    for (int k = 0; k < clip.size(); ++k)
+        if (clip[k] == u'\n' || clip[k] == u'\r') {
+            clip.truncate(k);
+            break;
+        }
+    clip = Composed(clip);
+    if (clip.isEmpty()) return false;
+    const QString before = edit.text();
+    const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
+    const int removed = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;
+    const int limit = edit.maxLength();
+    const int room = std::max(0, limit - static_cast<int>(before.size()) + removed);
+    if (clip.size() <= room) {
+        edit.insert(clip);
+        return true;
+    }
+    QString fits = clip.left(room);
+    if (!fits.isEmpty() && fits.back().isHighSurrogate()) fits.chop(1);
+    const QString whole = before.left(start) + clip + before.mid(start + removed);
+    edit.insert(fits);
+    FieldCuts cuts;
+    cuts.Note(Shown(whole), Shown(edit.text()), limit);
+    ReportMessage(FieldCutMessage(cuts));
+    return true;
+}
+
+bool IsPasteKey(const QKeyEvent* e) {
+    return e->matches(QKeySequence::Paste);
+}
+
+void RouteMenuPaste(QLineEdit& edit, QMenu& menu) {
+    for (QAction* action : menu.actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") &&
+            !action->text().startsWith(QLineEdit::tr("&Paste")))
+            continue;
+        QObject::disconnect(action, &QAction::triggered, &edit, nullptr);
+        QObject::connect(action, &QAction::triggered, &edit, [&edit] { PasteWithinLimit(edit); });
+    }
+}
+
+}  // namespace tb
