@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "fileops/merge/MergeWizardRules.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
@@ -241,6 +243,13 @@ MergePage2::MergePage2(MergeWizard& wizard)
     layout->addWidget(summary_);
     layout->addWidget(weight_);
     layout->addWidget(tb3_);
+    // The variables left out or emptied: as many as the files hold, so the list scrolls.
+    losses_ = new QPlainTextEdit(this);
+    losses_->setReadOnly(true);
+    losses_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    SetControlId(losses_, kLossesId);
+    // The list takes the room when shown; the stretch keeps the texts at the top without it.
+    layout->addWidget(losses_, 100);
     layout->addStretch(1);
 }
 
@@ -251,6 +260,9 @@ void MergePage2::OnSetActive() {
         engine.totalCases, engine.variablesKept, static_cast<int>(engine.files.size()))));
     weight_->setText(QString::fromStdString(MergeWeightText(engine.weighted, engine.weightName)));
     tb3_->setVisible(engine.oldVersion);
+    const std::string losses = MergeLossText(engine);
+    losses_->setPlainText(FromMessageText(losses).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    losses_->setVisible(!losses.empty());
 }
 
 bool MergePage2::OnWizardFinish() {
