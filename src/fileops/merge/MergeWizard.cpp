@@ -246,6 +246,10 @@ MergePage2::MergePage2(MergeWizard& wizard)
     // The variables left out or emptied: as many as the files hold, so the list scrolls.
     losses_ = new QPlainTextEdit(this);
     losses_->setReadOnly(true);
+    // Read with the keys too: Tab reaches it and the arrows and Page keys scroll it.
+    losses_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    losses_->setFocusPolicy(Qt::StrongFocus);
+    losses_->setTabChangesFocus(true);
     losses_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     SetControlId(losses_, kLossesId);
     // The list takes the room when shown; the stretch keeps the texts at the top without it.
