@@ -40,6 +40,8 @@ QPushButton* Button(const char* text, int id, QWidget* parent) {
 }
 
 constexpr int kMaxFiles = kMaxMergeFiles;
+// The variables a message box names before it counts the rest: it cannot scroll.
+constexpr std::size_t kLossesInMessage = 5;
 
 }  // namespace
 
@@ -223,8 +225,12 @@ int MergePage1::OnWizardNext() {
         return -1;
     }
     if (engine.variablesKept == 0) {
-        reporter.Show(MergeNoVariablesText(wizard_.whichFiles, wizard_.rangeMode),
-                      mergewiz::kNoVariablesCaption, MsgIcon::Warning, MsgButtons::Ok);
+        // Variables whose definitions differ between the files are named with why: the
+        // settings alone do not explain them.
+        std::string text = MergeNoVariablesText(wizard_.whichFiles, wizard_.rangeMode);
+        if (!engine.mismatches.empty())
+            text += "\r\n\r\n" + MergeLossText(engine, kLossesInMessage);
+        reporter.Show(text, mergewiz::kNoVariablesCaption, MsgIcon::Warning, MsgButtons::Ok);
         return -1;
     }
     return 0;

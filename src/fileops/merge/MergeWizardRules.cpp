@@ -132,7 +132,7 @@ std::string MergeDefinitionDifference(const VarRecord& a, const VarRecord& b, Me
     return Join(parts, "; ");
 }
 
-std::string MergeLossText(const MergeSheet& sheet) {
+std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
     const int fileCount = static_cast<int>(sheet.files.size());
     const int needed = sheet.keep == MergeKeep::AllFiles     ? fileCount
                        : sheet.keep == MergeKeep::AtLeastTwo ? 2
@@ -225,8 +225,12 @@ std::string MergeLossText(const MergeSheet& sheet) {
         lines.push_back(line);
     }
     if (lines.empty()) return {};
-    return CFormat("Variables left out or emptied:  %d\r\n", static_cast<int>(lines.size())) +
-           Join(lines, "\r\n");
+    const std::string head =
+        CFormat("Variables left out or emptied:  %d\r\n", static_cast<int>(lines.size()));
+    if (lines.size() <= most) return head + Join(lines, "\r\n");
+    const auto more = static_cast<int>(lines.size() - most);
+    lines.resize(most);
+    return head + Join(lines, "\r\n") + CFormat("\r\n... and %d more.", more);
 }
 
 MergeBrowse MergeBrowseCandidates(const std::vector<fs::path>& listed,

@@ -2,6 +2,7 @@
 // the texts its pages show.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -67,7 +68,8 @@ std::string MergeDefinitionDifference(const VarRecord& first, const VarRecord& o
                                       MergeRanges ranges);
 
 // The last page's list of the variables the union leaves out and of those whose values some
-// files lose, each with the files, why and what would keep it; empty when there are none.
-std::string MergeLossText(const MergeSheet& sheet);
+// files lose, each with the files, why and what would keep it; empty when there are none. At
+// most `most` variables are named, the rest counted (a message box cannot scroll).
+std::string MergeLossText(const MergeSheet& sheet, std::size_t most = SIZE_MAX);
 
 }  // namespace tb

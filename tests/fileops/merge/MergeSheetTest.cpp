@@ -335,6 +335,12 @@ TEST_F(MergeTest, VariablesMissingFromFilesAndManyOfThemAreEachNamed) {
               std::string::npos);
     EXPECT_NE(text.find("* Z is left out: it is not in A.tb4, B.tb4, so it is in 1 of 3 files"),
               std::string::npos);
+    // Where the list cannot scroll, the first few are named and the rest counted.
+    const std::string few = MergeLossText(sheet, 2);
+    EXPECT_EQ(few.rfind("Variables left out or emptied:  43\r\n* Q1 is left out: ", 0), 0u) << few;
+    EXPECT_NE(few.find("\r\n* Q2 is left out: "), std::string::npos);
+    EXPECT_EQ(few.find("Q3"), std::string::npos);
+    EXPECT_EQ(few.substr(few.size() - 18), "\r\n... and 41 more.");
 
     // Files whose definitions agree: nothing to name.
     MakeFile(Path("D"), 2, {{"Z", Coded(1, 5), {3, 4}}});

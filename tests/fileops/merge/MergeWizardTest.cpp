@@ -244,6 +244,35 @@ TEST_F(MergeWizardTest, TheFinishedPageNamesTheClassVariablesLeftOutOrEmptied) {
     EXPECT_TRUE(ControlAs<QPlainTextEdit>(&plain, MergePage2::kLossesId)->isHidden());
 }
 
+// Every variable of two files left out because their ranges differ: the No Variables message
+// names the first five with why and counts the others, as a box that cannot scroll must.
+TEST_F(MergeWizardTest, VariablesLeftOutForTheirDefinitionsAreNamedWhenNoneIsKept) {
+    std::vector<Var> first, second;
+    for (int i = 1; i <= 7; ++i) {
+        first.push_back({"Q" + std::to_string(i), Coded(1, 5), {1, 2}});
+        second.push_back({"Q" + std::to_string(i), Coded(1, 9), {8}});
+    }
+    MakeFile(dir / "a.tb4", 2, first);
+    MakeFile(dir / "b.tb4", 1, second);
+    Choose({dir / "b.tb4", dir / "a.tb4"});  // listed a, b
+    wizard.Next();
+    wizard.Next();  // AT LEAST TWO, exact ranges
+    EXPECT_EQ(wizard.ActiveIndex(), 1);
+    std::string want =
+        "Merged file would have 0 variables.  If you are requiring variables to be present in 'AT "
+        "LEAST TWO' files you might change to 'ONE FILE' instead.\r\n\r\nVariables left out or "
+        "emptied:  7";
+    for (int i = 1; i <= 5; ++i)
+        want += "\r\n* Q" + std::to_string(i) +
+                " is left out: a.tb4 and b.tb4 define it differently (ranges 1-5 and 1-9), so it "
+                "is in 1 of 2 files as one variable, and the setting asks for at least 2 files.  "
+                "To keep it, make its definitions alike (Define & Edit Variables) or accept "
+                "\"close\" ranges in Step 2.";
+    want += "\r\n... and 2 more.";
+    EXPECT_EQ(reporter.Last(), want);
+    EXPECT_EQ(reporter.Entries().back().caption, mergewiz::kNoVariablesCaption);
+}
+
 TEST_F(MergeWizardTest, FilesWithoutCasesAreRefused) {
     MakeOneVariable(dir / "a.tb4", "X", {});
     MakeOneVariable(dir / "b.tb4", "X", {});
