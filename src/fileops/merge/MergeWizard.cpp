@@ -41,7 +41,7 @@ QPushButton* Button(const char* text, int id, QWidget* parent) {
 
 constexpr int kMaxFiles = kMaxMergeFiles;
 // The variables a message box names before it counts the rest: it cannot scroll.
-constexpr std::size_t kLossesInMessage = 5;
+constexpr std::size_t kLossesInMessage = 3;
 
 }  // namespace
 

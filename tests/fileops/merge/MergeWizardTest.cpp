@@ -245,7 +245,7 @@ TEST_F(MergeWizardTest, TheFinishedPageNamesTheClassVariablesLeftOutOrEmptied) {
 }
 
 // Every variable of two files left out because their ranges differ: the No Variables message
-// names the first five with why and counts the others, as a box that cannot scroll must.
+// names the first three with why and counts the others, as a box that cannot scroll must.
 TEST_F(MergeWizardTest, VariablesLeftOutForTheirDefinitionsAreNamedWhenNoneIsKept) {
     std::vector<Var> first, second;
     for (int i = 1; i <= 7; ++i) {
@@ -262,13 +262,13 @@ TEST_F(MergeWizardTest, VariablesLeftOutForTheirDefinitionsAreNamedWhenNoneIsKep
         "Merged file would have 0 variables.  If you are requiring variables to be present in 'AT "
         "LEAST TWO' files you might change to 'ONE FILE' instead.\r\n\r\nVariables left out or "
         "emptied:  7";
-    for (int i = 1; i <= 5; ++i)
+    for (int i = 1; i <= 3; ++i)
         want += "\r\n* Q" + std::to_string(i) +
                 " is left out: a.tb4 and b.tb4 define it differently (ranges 1-5 and 1-9), so it "
                 "is in 1 of 2 files as one variable, and the setting asks for at least 2 files.  "
                 "To keep it, make its definitions alike (Define & Edit Variables) or accept "
                 "\"close\" ranges in Step 2.";
-    want += "\r\n... and 2 more.";
+    want += "\r\n... and 4 more.";
     EXPECT_EQ(reporter.Last(), want);
     EXPECT_EQ(reporter.Entries().back().caption, mergewiz::kNoVariablesCaption);
 }
