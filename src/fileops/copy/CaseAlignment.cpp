@@ -112,7 +112,7 @@ std::vector<RepeatedValue> Repeats(int n, int m, KeyOf keyOf, const MatchColumn&
 }
 
 // At most this many cases or values are named in one message; the rest are counted.
-constexpr std::size_t kMostNamed = 40;
+constexpr std::size_t kMostNamed = 32;
 
 }  // namespace
 

@@ -176,9 +176,9 @@ TEST(CaseAlignment, RepeatedValuesAreNamedWithTheirCounts) {
         many.push_back("P" + std::to_string(i));
         manyToo.push_back("p" + std::to_string(i));
     }
-    std::string first40;
-    for (int i = 1; i <= 40; ++i)
-        first40 += (i > 1 ? ", \"P" : "\"P") + std::to_string(i) + "\" (Source 2, Destination 1)";
+    std::string first32;
+    for (int i = 1; i <= 32; ++i)
+        first32 += (i > 1 ? ", \"P" : "\"P") + std::to_string(i) + "\" (Source 2, Destination 1)";
     const struct {
         const char* name;
         MatchColumn s, d;
@@ -201,9 +201,9 @@ TEST(CaseAlignment, RepeatedValuesAreNamedWithTheirCounts) {
          "file: \"3\" (Source 2, Destination 1), \"7\" (Source 1, Destination 2).  Cases of the "
          "same value are paired in file order, the first with the first, the second with the "
          "second, whether or not they belong together." + tail},
-        {"45 names, 40 named", Texts(many), Texts(manyToo), true,
+        {"45 names, 32 named", Texts(many), Texts(manyToo), true,
          "Note: 45 names stand more than once in WHO in the Source file or NAME in the "
-         "Destination file: " + first40 + " and 5 more" + inOrder + tail},
+         "Destination file: " + first32 + " and 13 more" + inOrder + tail},
     };
     for (auto r : rows) {
         SCOPED_TRACE(r.name);
@@ -232,8 +232,8 @@ TEST(CaseAlignment, UnpairedDestinationCasesAreNamedWithTheirValues) {
     std::vector<std::string> values(51);
     for (int k = 1; k <= 50; ++k) all.push_back(k);
     const std::string note = UnpairedCasesNote(all, values, true, "NAME");
-    EXPECT_NE(note.find("case 40 and 10 more."), std::string::npos) << note;
-    EXPECT_EQ(note.find("case 41"), std::string::npos);
+    EXPECT_NE(note.find("case 32 and 18 more."), std::string::npos) << note;
+    EXPECT_EQ(note.find("case 33"), std::string::npos);
 
     auto full = Texts({"Ann", "Bob"});
     auto same = Texts({"bob", "ann"});
