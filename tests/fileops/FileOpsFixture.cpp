@@ -7,7 +7,12 @@
 #include "datastore/Invariants.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarWriter.h"
+#include "fileops/import/AsciiSheet.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
+#include "support/TestSupport.h"
+
+#include <fstream>
 
 namespace fs = std::filesystem;
 
@@ -69,6 +74,65 @@ void MakeFile(const fs::path& path, int cases, std::vector<Var> vars) {
     const fs::path work = f.workFileName;
     f.Init();
     fs::remove(work);
+}
+
+void ImportCsv(const fs::path& csv, const fs::path& path, int caseNames) {
+    std::ifstream in(csv, std::ios::binary);
+    std::string first;
+    ASSERT_TRUE(std::getline(in, first)) << csv;
+    if (!first.empty() && first.back() == '\r') first.pop_back();
+    std::vector<std::string> names;
+    for (std::size_t at = 0;;) {
+        const auto comma = first.find(',', at);
+        names.push_back(first.substr(at, comma == std::string::npos ? comma : comma - at));
+        if (comma == std::string::npos) break;
+        at = comma + 1;
+    }
+    AsciiSheet sheet;
+    sheet.sourcePath = csv;
+    ASSERT_EQ(sheet.ExamineSource(), 1);
+    ASSERT_EQ(sheet.TakeRows("1", "0", true), 0);
+    sheet.PrepareCommaCounts();
+    ASSERT_EQ(sheet.variables, static_cast<int>(names.size()));
+    ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(names.size()), "0", ""), 0);
+    DataSetFile made;
+    made.Init();
+    ASSERT_EQ(sheet.RunAsciiImport(made), 1);
+    ASSERT_EQ(made.header.NumVars(), static_cast<int>(names.size()));
+    // The names as a user types them over V1, V2, ... in the names area.
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        std::string slot = names[i].substr(0, kNameLength);
+        slot.resize(kNameLength, ' ');
+        ASSERT_TRUE(made.file.WriteAt(made.header.NamesStart() +
+                                          static_cast<std::int64_t>(kNameLength) *
+                                              static_cast<std::int64_t>(i),
+                                      slot.data(), slot.size()));
+    }
+    made.header.SetCaseNameVar(static_cast<std::int16_t>(caseNames));
+    ASSERT_EQ(made.WriteHeader(), 0);
+    ASSERT_TRUE(CheckInvariants(made).empty());
+    ASSERT_TRUE(ReplaceFileFrom(path, made.file));
+    const fs::path work = made.workFileName;
+    made.Init();
+    fs::remove(work);
+}
+
+std::vector<std::vector<std::string>> ReferenceRows(const fs::path& relative) {
+    std::ifstream in(SourceDir() / relative);
+    EXPECT_TRUE(in) << relative;
+    std::vector<std::vector<std::string>> rows;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> fields;
+        for (std::size_t at = 0;;) {
+            const auto tab = line.find('\t', at);
+            fields.push_back(line.substr(at, tab == std::string::npos ? tab : tab - at));
+            if (tab == std::string::npos) break;
+            at = tab + 1;
+        }
+        rows.push_back(std::move(fields));
+    }
+    return rows;
 }
 
 }  // namespace tb::test

@@ -28,4 +28,14 @@ struct Var {
 // Writes a current-version data set of `cases` cases (at least 3 slots) to `path`.
 void MakeFile(const std::filesystem::path& path, int cases, std::vector<Var> vars);
 
+// A comma-separated file whose first line names its columns, imported as a user does it (that
+// line omitted, every row read), its variables then named as that line names them (the
+// import calls them V1, V2, ...), saved as the data set `path`; `caseNames`: the number of the
+// variable made the case-name variable (0: none).
+void ImportCsv(const std::filesystem::path& csv, const std::filesystem::path& path,
+               int caseNames = 0);
+
+// The rows of a tab-separated reference file of the repository (tests/...), split at the tabs.
+std::vector<std::vector<std::string>> ReferenceRows(const std::filesystem::path& relative);
+
 }  // namespace tb::test

@@ -73,6 +73,47 @@ bool HoldsNothing(const MatchColumn& c, int k) {
     return c.Text(k).find_first_not_of(' ') == std::string::npos;
 }
 
+std::string Shown(const MatchColumn& c, int k) {
+    if (c.info.kind <= 3) return FormatShortest(c.floats[static_cast<std::size_t>(k)]);
+    if (c.info.kind == 4) return FormatShortest(c.doubles[static_cast<std::size_t>(k)]);
+    std::string text = c.Text(k);
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+}
+
+// The values that stand more than once in either column, keyed as the pairing keys them;
+// read before the pairing marks what it pairs.
+template <class Key, class KeyOf>
+std::vector<RepeatedValue> Repeats(int n, int m, KeyOf keyOf, const MatchColumn& s,
+                                   const MatchColumn& d) {
+    struct Count {
+        std::size_t order;
+        RepeatedValue value;
+    };
+    std::map<Key, Count> counts;
+    const auto add = [&](const MatchColumn& c, int k, bool source) {
+        if (HoldsNothing(c, k)) return;
+        const auto key = keyOf(c, k);
+        if (!key) return;
+        auto [it, fresh] = counts.try_emplace(*key, Count{counts.size(), {}});
+        if (fresh) it->second.value.shown = Shown(c, k);
+        ++(source ? it->second.value.inSource : it->second.value.inDestination);
+    };
+    for (int i = 1; i <= n; ++i) add(s, i, true);
+    for (int j = 1; j <= m; ++j) add(d, j, false);
+    std::vector<const Count*> found;
+    for (const auto& [key, count] : counts)
+        if (count.value.inSource > 1 || count.value.inDestination > 1) found.push_back(&count);
+    std::sort(found.begin(), found.end(),
+              [](const Count* a, const Count* b) { return a->order < b->order; });
+    std::vector<RepeatedValue> out;
+    for (const Count* c : found) out.push_back(c->value);
+    return out;
+}
+
+// At most this many cases or values are named in one message; the rest are counted.
+constexpr std::size_t kMostNamed = 32;
+
 }  // namespace
 
 bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool show) {
@@ -112,7 +153,7 @@ void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts
     }
 }
 
-bool MatchColumn::Read(DataSetFile& f, const VarInfo& var) {
+bool MatchColumn::Read(DataSetFile& f, const VarInfo& var, bool sortableDates) {
     info = var;
     count = f.header.NumCases();
     if (count <= 0) return true;
@@ -129,7 +170,7 @@ bool MatchColumn::Read(DataSetFile& f, const VarInfo& var) {
     const std::size_t stride = static_cast<std::size_t>(Stride());
     if (GetAlphaCase(f, info, 1, count, {texts.data() + stride, texts.size() - stride}, true) != 1)
         return false;
-    DateTextToSortable(count, info, texts);
+    if (sortableDates) DateTextToSortable(count, info, texts);
     return true;
 }
 
@@ -164,26 +205,23 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
     std::vector<char> empty(out.match.size(), 0);
     for (int i = 1; i <= n; ++i) empty[static_cast<std::size_t>(i)] = HoldsNothing(source, i);
     if (source.info.kind <= 3 && destination.info.kind <= 3) {
-        PairByKey<float>(
-            n, m,
-            [](const MatchColumn& c, int k) {
-                return NumberKey(c.floats[static_cast<std::size_t>(k)]);
-            },
-            out, source, destination);
+        const auto key = [](const MatchColumn& c, int k) {
+            return NumberKey(c.floats[static_cast<std::size_t>(k)]);
+        };
+        out.repeated = Repeats<float>(n, m, key, source, destination);
+        PairByKey<float>(n, m, key, out, source, destination);
     } else if (source.info.kind == 4 && destination.info.kind == 4) {
-        PairByKey<double>(
-            n, m,
-            [](const MatchColumn& c, int k) {
-                return NumberKey(c.doubles[static_cast<std::size_t>(k)]);
-            },
-            out, source, destination);
+        const auto key = [](const MatchColumn& c, int k) {
+            return NumberKey(c.doubles[static_cast<std::size_t>(k)]);
+        };
+        out.repeated = Repeats<double>(n, m, key, source, destination);
+        PairByKey<double>(n, m, key, out, source, destination);
     } else if (source.IsText() && destination.IsText()) {
-        PairByKey<std::string>(
-            n, m,
-            [](const MatchColumn& c, int k) -> std::optional<std::string> {
-                return Lower(c.Text(k));
-            },
-            out, source, destination);
+        const auto key = [](const MatchColumn& c, int k) -> std::optional<std::string> {
+            return Lower(c.Text(k));
+        };
+        out.repeated = Repeats<std::string>(n, m, key, source, destination);
+        PairByKey<std::string>(n, m, key, out, source, destination);
     }
     for (int i = 1; i <= n; ++i) {
         if (out.match[static_cast<std::size_t>(i)] == 0 || !empty[static_cast<std::size_t>(i)])
@@ -216,6 +254,77 @@ std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::st
     return note +
            "  Their values will be copied as paired.  Press OK to go on, or Cancel to line up the "
            "cases another way.";
+}
+
+std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::string& sourceVar,
+                               const std::string& destinationVar) {
+    const auto& values = match.repeated;
+    if (values.empty()) return {};
+    const char* word = text ? (values.size() == 1 ? "name" : "names")
+                            : (values.size() == 1 ? "value" : "values");
+    std::string note = CFormat("Note: %d %s %s more than once in %s in the Source file or %s in "
+                               "the Destination file: ",
+                               static_cast<int>(values.size()), word,
+                               values.size() == 1 ? "stands" : "stand", sourceVar.c_str(),
+                               destinationVar.c_str());
+    for (std::size_t i = 0; i < values.size() && i < kMostNamed; ++i) {
+        if (i > 0) note += ", ";
+        note += "\"" + values[i].shown + "\"" +
+                CFormat(" (Source %d, Destination %d)", values[i].inSource,
+                        values[i].inDestination);
+    }
+    if (values.size() > kMostNamed)
+        note += CFormat(" and %d more", static_cast<int>(values.size() - kMostNamed));
+    note += CFormat(".  Cases of the same %s are paired in file order, the first with the first, "
+                    "the second with the second, whether or not they belong together.",
+                    text ? "name" : "value");
+    return note +
+           "  Their values will be copied as paired.  Press OK to go on, or Cancel to line up the "
+           "cases another way.";
+}
+
+std::vector<std::string> ShownValues(const MatchColumn& column) {
+    std::vector<std::string> out(static_cast<std::size_t>(std::max(column.count, 0)) + 1);
+    for (int k = 1; k <= column.count; ++k)
+        if (!HoldsNothing(column, k)) out[static_cast<std::size_t>(k)] = Shown(column, k);
+    return out;
+}
+
+std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases) {
+    std::vector<char> paired(static_cast<std::size_t>(std::max(destinationCases, 0)) + 1, 0);
+    for (std::size_t i = 1; i < match.match.size(); ++i) {
+        const std::int32_t j = match.match[i];
+        if (j >= 1 && j <= destinationCases) paired[static_cast<std::size_t>(j)] = 1;
+    }
+    std::vector<int> out;
+    for (int j = 1; j <= destinationCases; ++j)
+        if (!paired[static_cast<std::size_t>(j)]) out.push_back(j);
+    return out;
+}
+
+std::string UnpairedCasesNote(const std::vector<int>& cases, const std::vector<std::string>& values,
+                              bool text, const std::string& variable) {
+    if (cases.empty()) return {};
+    std::string note =
+        cases.size() == 1
+            ? std::string("1 Destination case has no partner in the Source file, so its copied "
+                          "variables are Missing Data: ")
+            : CFormat("%d Destination cases have no partner in the Source file, so their copied "
+                      "variables are Missing Data: ",
+                      static_cast<int>(cases.size()));
+    for (std::size_t i = 0; i < cases.size() && i < kMostNamed; ++i) {
+        if (i > 0) note += ", ";
+        const int k = cases[i];
+        note += CFormat("case %d", k);
+        const std::string value =
+            k >= 0 && static_cast<std::size_t>(k) < values.size() ? values[static_cast<std::size_t>(k)]
+                                                                  : std::string();
+        if (!value.empty())
+            note += text ? " \"" + value + "\"" : " (" + variable + " " + value + ")";
+    }
+    if (cases.size() > kMostNamed)
+        note += CFormat(" and %d more", static_cast<int>(cases.size() - kMostNamed));
+    return note + ".";
 }
 
 std::string UnmatchedCasesNote(int n, int m, int c) {

@@ -39,6 +39,7 @@ inline constexpr const char* kUnmatchedSource =
     "Note: %d of the cases in the Source file could not be matched against Destination cases "
     "and will be set to Missing Data in the new variables.";
 inline constexpr const char* kPairedByNothingCaption = "Cases Paired Without Values";
+inline constexpr const char* kRepeatedCaption = "Repeated Values";
 }  // namespace alignmsg
 
 enum class CopyMode { None = 0, Standard = 1, Ordered = 2, Matched = 3 };
@@ -60,13 +61,21 @@ struct MatchColumn {
     std::vector<double> doubles;  // kind 4
     std::vector<char> texts;      // other kinds: value k at k x (width + 1)
 
-    bool Read(DataSetFile& f, const VarInfo& var);
+    // Dates are rewritten as YYYYMMDD for comparing unless `sortableDates` is false.
+    bool Read(DataSetFile& f, const VarInfo& var, bool sortableDates = true);
     bool IsText() const { return info.kind > 4; }
     int Stride() const { return info.width + 1; }
     std::string Text(int k) const;
     // Whether value k was paired already.
     bool Matched(int k) const;
     void MarkMatched(int k);
+};
+
+// A value that stands more than once in either matching column, and how often in each.
+struct RepeatedValue {
+    std::string shown;  // as the first file holding it has it (a number written out)
+    int inSource = 0;
+    int inDestination = 0;
 };
 
 struct CaseMatch {
@@ -77,6 +86,9 @@ struct CaseMatch {
     // such source case (0 = none).
     int pairedByNothing = 0;
     int firstByNothing = 0;
+    // Values (blanks and missing values aside) that stand more than once in either file, as
+    // the match compares them, in the order first met: the source's, then the destination's.
+    std::vector<RepeatedValue> repeated;
 };
 
 // Pairs every source value with the first unpaired destination case of an equal value (texts
@@ -91,6 +103,25 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
 // none.
 std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::string& sourceVar,
                                 const std::string& destinationVar);
+
+// The note on the values that stand more than once in either file, which pair in file order,
+// for the user to check those cases or line the cases up another way. `text`: the matching
+// variables hold texts (names) rather than numbers. Empty when there are none.
+std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::string& sourceVar,
+                               const std::string& destinationVar);
+
+// The column's values as a message shows them, index 1..count (0 unused); blank texts and
+// missing numbers empty.
+std::vector<std::string> ShownValues(const MatchColumn& column);
+
+// The destination cases (logical numbers, ascending) that no source case is paired with.
+std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases);
+
+// The closing message's words on those cases: each with its value of the destination's
+// matching variable `variable` (`values[k]` for case k, as shown; an empty one is left out).
+// Empty when there are none.
+std::string UnpairedCasesNote(const std::vector<int>& cases, const std::vector<std::string>& values,
+                              bool text, const std::string& variable);
 
 // The note on the cases a number match left unpaired (empty when there is none to give).
 std::string UnmatchedCasesNote(int sourceCases, int destinationCases, int matched);

@@ -493,11 +493,13 @@ int MoveSheet::CopyVariables(ProgressSink& progress) {
     const bool ok = WriteCopiedDefinitions(progress) == 1 && CopyCaseData(progress) == 1 &&
                     (!copyRecodes || CopyRecodeInformation(progress) == 1);
     progress.Finish();
+    const std::string unpaired = unpairedNote.empty() ? std::string() : "\r\n\r\n" + unpairedNote;
     if (ok && graphicsLeft > 0)
-        CurrentReporter().Show(CFormat(movemsg::kCopiedWithoutGraphics, graphicsLeft),
+        CurrentReporter().Show(CFormat(movemsg::kCopiedWithoutGraphics, graphicsLeft) + unpaired,
                                movemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
     else if (ok)
-        CurrentReporter().Show(movemsg::kCopied, movemsg::kCaption, MsgIcon::Information,
+        CurrentReporter().Show(std::string(movemsg::kCopied) + unpaired, movemsg::kCaption,
+                               unpaired.empty() ? MsgIcon::Information : MsgIcon::Warning,
                                MsgButtons::Ok);
     return 1;
 }

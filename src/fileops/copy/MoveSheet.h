@@ -69,6 +69,9 @@ public:
     // name. Without one (or when the user gives up) the question is copied without its picture.
     AskGraphicName askGraphic;
     int graphicsLeft = 0;  // copied questions whose picture stayed behind
+    // Said with the closing message: the destination cases the case match left without a
+    // partner (empty when there are none).
+    std::string unpairedNote;
 
     // Definitions, then values; reports success. 1 always (the wizard then closes).
     int CopyVariables(ProgressSink& progress);

@@ -478,6 +478,7 @@ int MovePage1::OnWizardNext() {
     MoveSheet& engine = wizard_.Engine();
     const int a = modes_->checkedId();
     if (built_ && a != 1163) return 0;
+    engine.unpairedNote.clear();
     DataSetFile& s = engine.source;
     DataSetFile& d = wizard_.Destination();
     const int n = s.header.NumCases(), m = d.header.NumCases();
@@ -531,8 +532,24 @@ int MovePage1::OnWizardNext() {
         if (!note.empty() &&
             !CurrentReporter().AskOkCancel(note, alignmsg::kPairedByNothingCaption))
             return -1;
+        // A repeated name pairs in file order: said before the pairs are used, as blanks are.
+        const std::string repeated = RepeatedValuesNote(
+            match_, sourceColumn_.IsText(), NameOf(s, sourceMatch_), NameOf(d, destinationMatch_));
+        if (!repeated.empty() &&
+            !CurrentReporter().AskOkCancel(repeated, alignmsg::kRepeatedCaption))
+            return -1;
         if (!match_.all) MatchRemainingCases();
         match = match_.match;
+        // The destination cases left without a partner, named when the copy is done.
+        if (const std::vector<int> alone = UnpairedDestinationCases(match_, m); !alone.empty()) {
+            VarInfo info;
+            MatchColumn values;
+            std::vector<std::string> shown;
+            if (GetVarInfo(d, info, destinationMatch_) == 0 && values.Read(d, info, false))
+                shown = ShownValues(values);
+            engine.unpairedNote = UnpairedCasesNote(alone, shown, values.IsText(),
+                                                    NameOf(d, destinationMatch_));
+        }
     }
     // The destination's case order: its cases, or as many of its slots as the source fills.
     const int take = m > 0 ? m : std::min(n, d.header.CaseCapacity());

@@ -134,6 +134,7 @@ void MergeSheet::Match(int file, int e, const VarRecord& incoming, int j) {
     auto& slot = maps[static_cast<std::size_t>(file)][static_cast<std::size_t>(e)];
     if (m == MergeMatch::None) {
         slot = -1;
+        mismatches.push_back({j, file, entry.record, incoming});
         return;
     }
     slot = j;
@@ -157,6 +158,8 @@ int MergeSheet::BuildVariableUnion() {
     BusyScope busy;
     entries.clear();
     maps.clear();
+    mismatches.clear();
+    fileCases.clear();
     totalCases = 0;
     variablesKept = largestCases = 0;
     oldVersion = weighted = false;
@@ -173,6 +176,7 @@ int MergeSheet::BuildVariableUnion() {
                 return 0;
             }
             totalCases += h.NumCases();
+            fileCases.push_back(h.NumCases());
             largestCases = std::max(largestCases, h.NumCases());
             if (h.Version() < 4) oldVersion = true;
             if (h.WeightVar() != 0) {
@@ -191,6 +195,7 @@ int MergeSheet::BuildVariableUnion() {
     } catch (const std::bad_alloc&) {
         entries.clear();
         maps.clear();
+        mismatches.clear();
         ReportMessage(mergemsg::kNoMemoryUnion);
         return 0;
     }

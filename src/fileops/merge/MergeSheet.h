@@ -48,6 +48,15 @@ struct UnionEntry {
     std::string name;
 };
 
+// A file's variable whose data the merge leaves out: its definition does not match the union
+// entry of its name (the entry's descriptor as it stood when the two were compared).
+struct MergeMismatch {
+    int entry = 0;
+    int file = 0;
+    VarRecord against;
+    VarRecord incoming;
+};
+
 class MergeSheet {
 public:
     std::vector<std::filesystem::path> files;  // in merge order
@@ -57,6 +66,8 @@ public:
     // The union, rebuilt by BuildVariableUnion.
     std::vector<UnionEntry> entries;
     std::vector<std::vector<std::int32_t>> maps;  // per file, per variable 1..n: entry or -1
+    std::vector<MergeMismatch> mismatches;        // in the order the files were read
+    std::vector<std::int32_t> fileCases;          // per file: its case count
     std::int64_t totalCases = 0;
     std::int32_t variablesKept = 0;
     std::int32_t largestCases = 0;

@@ -3,6 +3,7 @@
 #include <QButtonGroup>
 #include <QGridLayout>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -11,6 +12,7 @@
 #include "fileops/merge/MergeWizardRules.h"
 #include "platform/CNumber.h"
 #include "platform/Reporter.h"
+#include "platform/qt/QtText.h"
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
@@ -38,6 +40,8 @@ QPushButton* Button(const char* text, int id, QWidget* parent) {
 }
 
 constexpr int kMaxFiles = kMaxMergeFiles;
+// The variables a message box names before it counts the rest: it cannot scroll.
+constexpr std::size_t kLossesInMessage = 3;
 
 }  // namespace
 
@@ -221,8 +225,12 @@ int MergePage1::OnWizardNext() {
         return -1;
     }
     if (engine.variablesKept == 0) {
-        reporter.Show(MergeNoVariablesText(wizard_.whichFiles, wizard_.rangeMode),
-                      mergewiz::kNoVariablesCaption, MsgIcon::Warning, MsgButtons::Ok);
+        // Variables whose definitions differ between the files are named with why: the
+        // settings alone do not explain them.
+        std::string text = MergeNoVariablesText(wizard_.whichFiles, wizard_.rangeMode);
+        if (!engine.mismatches.empty())
+            text += "\r\n\r\n" + MergeLossText(engine, kLossesInMessage);
+        reporter.Show(text, mergewiz::kNoVariablesCaption, MsgIcon::Warning, MsgButtons::Ok);
         return -1;
     }
     return 0;
@@ -241,6 +249,17 @@ MergePage2::MergePage2(MergeWizard& wizard)
     layout->addWidget(summary_);
     layout->addWidget(weight_);
     layout->addWidget(tb3_);
+    // The variables left out or emptied: as many as the files hold, so the list scrolls.
+    losses_ = new QPlainTextEdit(this);
+    losses_->setReadOnly(true);
+    // Read with the keys too: Tab reaches it and the arrows and Page keys scroll it.
+    losses_->setTextInteractionFlags(Qt::TextSelectableByKeyboard | Qt::TextSelectableByMouse);
+    losses_->setFocusPolicy(Qt::StrongFocus);
+    losses_->setTabChangesFocus(true);
+    losses_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    SetControlId(losses_, kLossesId);
+    // The list takes the room when shown; the stretch keeps the texts at the top without it.
+    layout->addWidget(losses_, 100);
     layout->addStretch(1);
 }
 
@@ -251,6 +270,9 @@ void MergePage2::OnSetActive() {
         engine.totalCases, engine.variablesKept, static_cast<int>(engine.files.size()))));
     weight_->setText(QString::fromStdString(MergeWeightText(engine.weighted, engine.weightName)));
     tb3_->setVisible(engine.oldVersion);
+    const std::string losses = MergeLossText(engine);
+    losses_->setPlainText(FromMessageText(losses).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    losses_->setVisible(!losses.empty());
 }
 
 bool MergePage2::OnWizardFinish() {

@@ -12,6 +12,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QPlainTextEdit;
 
 namespace tb {
 
@@ -93,6 +94,7 @@ public:
     static constexpr int kSummaryId = 1194;
     static constexpr int kWeightId = 1200;
     static constexpr int kTb3Id = 1260;
+    static constexpr int kLossesId = 1201;
     explicit MergePage2(MergeWizard& wizard);
     void OnSetActive() override;
     bool OnWizardFinish() override;
@@ -102,6 +104,7 @@ private:
     QLabel* summary_ = nullptr;
     QLabel* weight_ = nullptr;
     QLabel* tb3_ = nullptr;
+    QPlainTextEdit* losses_ = nullptr;
 };
 
 // The frame's chooser and merge wizard.

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "platform/CNumber.h"
+#include "platform/Text.h"
 
 namespace tb {
 
@@ -18,7 +19,219 @@ std::string Lower(const fs::path& p) {
     return s;
 }
 
+// The storage kinds as a user reads them.
+const char* KindWord(int kind) {
+    switch (kind) {
+        case 0:
+            return "4-bit codes";
+        case 1:
+            return "8-bit codes";
+        case 2:
+            return "16-bit whole numbers";
+        case 3:
+            return "numbers";
+        case 4:
+            return "precision numbers";
+        case 6:
+            return "multiple response";
+        case 7:
+            return "dates";
+        case 8:
+            return "text";
+        case 9:
+            return "open-ended text";
+        default:
+            return "unknown type";
+    }
+}
+
+std::string DateWord(int format) {
+    switch (format) {
+        case 1:
+            return "MM/DD/YYYY";
+        case 2:
+            return "MM/DD/YY";
+        case 3:
+            return "YYYY";
+        case 4:
+            return "YYYY:Q";
+        case 5:
+            return "YYYY:MM";
+        case 6:
+            return "5-digit number";
+        default:
+            return CFormat("%d", format);
+    }
+}
+
+bool Numeric(int kind) {
+    return kind >= 0 && kind <= 4;
+}
+
+std::string Bound(float v) {
+    return IsMissing(v) ? std::string("open") : FormatShortest(v);
+}
+
+std::string RangeOf(const VarRecord& r) {
+    const std::string lo = Bound(r.minimum), hi = Bound(r.maximum);
+    return lo + (lo[0] == '-' || hi[0] == '-' ? " to " : "-") + hi;
+}
+
+// Names of files, at most a few, and how many more.
+constexpr std::size_t kFilesNamed = 5;
+
+std::string FileName(const MergeSheet& sheet, int file) {
+    return PathShown(sheet.files[static_cast<std::size_t>(file)].filename());
+}
+
+std::string Join(const std::vector<std::string>& parts, const char* between) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty()) out += between;
+        out += p;
+    }
+    return out;
+}
+
+std::string FileList(const MergeSheet& sheet, const std::vector<int>& files) {
+    std::vector<std::string> names;
+    for (std::size_t i = 0; i < files.size() && i < kFilesNamed; ++i)
+        names.push_back(FileName(sheet, files[i]));
+    std::string out = Join(names, ", ");
+    if (files.size() > kFilesNamed)
+        out += CFormat(" and %d more", static_cast<int>(files.size() - kFilesNamed));
+    return out;
+}
+
 }  // namespace
+
+std::string MergeDefinitionDifference(const VarRecord& a, const VarRecord& b, MergeRanges ranges) {
+    std::vector<std::string> parts;
+    if (a.kind != b.kind && !(a.kind <= 3 && b.kind <= 3 && Numeric(a.kind) && Numeric(b.kind))) {
+        parts.push_back(CFormat("types %s and %s", KindWord(a.kind), KindWord(b.kind)));
+    } else if (a.kind == 7) {
+        if (a.numCategories != b.numCategories)
+            parts.push_back("date formats " + DateWord(static_cast<int>(a.numCategories)) +
+                            " and " + DateWord(static_cast<int>(b.numCategories)));
+    } else if (a.kind == 8) {
+        if (a.width != b.width)
+            parts.push_back(CFormat("text widths %d and %d", a.width, b.width));
+    } else if (Numeric(a.kind)) {
+        if (a.width != b.width) parts.push_back(CFormat("decimals %d and %d", a.width, b.width));
+        // The close rule weighs the ranges of codes and numbers whatever their checks.
+        const bool closeTried = ranges == MergeRanges::Close;
+        const bool differ = a.minimum != b.minimum || a.maximum != b.maximum ||
+                            (closeTried && a.numCategories != b.numCategories);
+        if (differ && (a.rangeCheck != -1 || a.kind != b.kind || closeTried))
+            parts.push_back("ranges " + RangeOf(a) + " and " + RangeOf(b) +
+                            (closeTried ? ", too far apart for \"close\" ranges" : ""));
+        if (parts.empty() && a.kind != b.kind)
+            parts.push_back(CFormat("stored as %s and %s", KindWord(a.kind), KindWord(b.kind)));
+    }
+    if (parts.empty()) return "their definitions differ";
+    return Join(parts, "; ");
+}
+
+std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
+    const int fileCount = static_cast<int>(sheet.files.size());
+    const int needed = sheet.keep == MergeKeep::AllFiles     ? fileCount
+                       : sheet.keep == MergeKeep::AtLeastTwo ? 2
+                                                             : 1;
+    const std::string asked = sheet.keep != MergeKeep::AllFiles ? CFormat("at least %d files", needed)
+                              : fileCount == 2                  ? std::string("both files")
+                                                                : CFormat("all %d files", fileCount);
+    // Per entry: the files whose variable of its name merged into it, and those left out.
+    std::vector<std::vector<int>> merged(sheet.entries.size());
+    for (std::size_t d = 0; d < sheet.maps.size(); ++d)
+        for (std::size_t e = 1; e < sheet.maps[d].size(); ++e) {
+            const std::int32_t j = sheet.maps[d][e];
+            if (j >= 0 && static_cast<std::size_t>(j) < merged.size())
+                merged[static_cast<std::size_t>(j)].push_back(static_cast<int>(d));
+        }
+    std::vector<std::vector<const MergeMismatch*>> lost(sheet.entries.size());
+    for (const MergeMismatch& m : sheet.mismatches)
+        if (m.entry >= 0 && static_cast<std::size_t>(m.entry) < lost.size())
+            lost[static_cast<std::size_t>(m.entry)].push_back(&m);
+    std::vector<std::string> lines;
+    for (std::size_t j = 0; j < sheet.entries.size(); ++j) {
+        const UnionEntry& entry = sheet.entries[j];
+        const bool leftOut = entry.number == 0;
+        const auto& mm = lost[j];
+        if (!leftOut && mm.empty()) continue;
+        std::vector<std::string> why;
+        bool closeHelps = !mm.empty() && sheet.ranges == MergeRanges::Exact;
+        std::vector<int> lostFiles;
+        for (std::size_t i = 0; i < mm.size(); ++i) {
+            const MergeMismatch& m = *mm[i];
+            lostFiles.push_back(m.file);
+            if (MatchDescriptors(m.against, m.incoming, MergeRanges::Close) == MergeMatch::None)
+                closeHelps = false;
+            if (i < kFilesNamed)
+                why.push_back(FileName(sheet, entry.firstFile) + " and " +
+                              FileName(sheet, m.file) + " define it differently (" +
+                              MergeDefinitionDifference(m.against, m.incoming, sheet.ranges) +
+                              ")");
+        }
+        if (mm.size() > kFilesNamed)
+            why.push_back(CFormat("%d more files define it differently",
+                                  static_cast<int>(mm.size() - kFilesNamed)));
+        std::string line = "* " + entry.name;
+        if (leftOut) {
+            std::vector<int> absent;
+            for (int d = 0; d < fileCount; ++d) {
+                const auto& in = merged[j];
+                if (std::find(in.begin(), in.end(), d) == in.end() &&
+                    std::find(lostFiles.begin(), lostFiles.end(), d) == lostFiles.end())
+                    absent.push_back(d);
+            }
+            if (!absent.empty()) why.push_back("it is not in " + FileList(sheet, absent));
+            line += " is left out: " + Join(why, "; ") +
+                    CFormat(", so it is in %d of %d files", entry.files, fileCount) +
+                    (mm.empty() ? "" : " as one variable") + ", and the setting asks for " +
+                    asked + ".";
+            // Alike definitions keep it when they bring enough files; else a setting must too.
+            const int alike = entry.files + static_cast<int>(mm.size());
+            const std::string setting = alike >= 2 ? "'AT LEAST TWO'" : "'ONE FILE'";
+            const std::string definitions =
+                "make its definitions alike (Define & Edit Variables)" +
+                std::string(closeHelps ? " or accept \"close\" ranges in Step 2" : "");
+            if (!mm.empty() && alike >= needed)
+                line += "  To keep it, " + definitions + ".";
+            else if (!mm.empty())
+                line += "  To keep it, choose " + setting + " in Step 2, and " + definitions + ".";
+            else if (entry.files >= 2)
+                line += "  To keep it, choose 'AT LEAST TWO' in Step 2.";
+            else
+                line += "  To keep it, choose 'ONE FILE' in Step 2.";
+        } else {
+            std::vector<std::string> cases;
+            for (std::size_t i = 0; i < lostFiles.size() && i < kFilesNamed; ++i) {
+                const int d = lostFiles[i];
+                const std::int32_t n = static_cast<std::size_t>(d) < sheet.fileCases.size()
+                                           ? sheet.fileCases[static_cast<std::size_t>(d)]
+                                           : 0;
+                cases.push_back((n == 1 ? std::string("the 1 case of ") : CFormat("the %d cases of ", n)) +
+                                FileName(sheet, d));
+            }
+            std::string whose = Join(cases, ", ");
+            if (lostFiles.size() > kFilesNamed)
+                whose += CFormat(" and of %d more files", static_cast<int>(lostFiles.size() - kFilesNamed));
+            const bool text = entry.record.kind >= 7;
+            line += ": " + whose + (text ? " will be blank" : " will be Missing Data") +
+                    ", because " + Join(why, "; ") + ".  To keep their values, make its "
+                    "definitions alike (Define & Edit Variables)" +
+                    std::string(closeHelps ? " or accept \"close\" ranges in Step 2" : "") + ".";
+        }
+        lines.push_back(line);
+    }
+    if (lines.empty()) return {};
+    const std::string head =
+        CFormat("Variables left out or emptied:  %d\r\n", static_cast<int>(lines.size()));
+    if (lines.size() <= most) return head + Join(lines, "\r\n");
+    const auto more = static_cast<int>(lines.size() - most);
+    lines.resize(most);
+    return head + Join(lines, "\r\n") + CFormat("\r\n... and %d more.", more);
+}
 
 MergeBrowse MergeBrowseCandidates(const std::vector<fs::path>& listed,
                                   const std::vector<fs::path>& chosen, int limit) {

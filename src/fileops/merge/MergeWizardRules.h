@@ -2,10 +2,13 @@
 // the texts its pages show.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "fileops/merge/MergeSheet.h"
 
 namespace tb {
 
@@ -58,5 +61,15 @@ std::string ListedFileName(const std::filesystem::path& path);
 // The last page's summary and weight note.
 std::string MergeSummaryText(std::int64_t cases, int variables, int files);
 std::string MergeWeightText(bool weighted, const std::string& weightName);
+
+// How a file's definition of a variable differs from the one it was merged against, the first
+// file's value before the other's ("text widths 17 and 14; ranges 11-16 and 10-16").
+std::string MergeDefinitionDifference(const VarRecord& first, const VarRecord& other,
+                                      MergeRanges ranges);
+
+// The last page's list of the variables the union leaves out and of those whose values some
+// files lose, each with the files, why and what would keep it; empty when there are none. At
+// most `most` variables are named, the rest counted (a message box cannot scroll).
+std::string MergeLossText(const MergeSheet& sheet, std::size_t most = SIZE_MAX);
 
 }  // namespace tb

@@ -158,6 +158,89 @@ TEST(CaseAlignment, PairsOfBlanksAndMissingValuesAreCountedAndNamed) {
     }
 }
 
+// Values that stand more than once in either file are counted as the match compares them
+// (letter case ignored; blanks and missing values left to their own note) and named, with how
+// often in each file, before the pairs are used; unique values give no note. Counts worked by
+// hand from each row.
+TEST(CaseAlignment, RepeatedValuesAreNamedWithTheirCounts) {
+    const std::string lea = "L\xe9" "a M\xfcller";
+    const std::string tail =
+        "  Their values will be copied as paired.  Press OK to go on, or Cancel to line up the "
+        "cases another way.";
+    const std::string inOrder =
+        ".  Cases of the same name are paired in file order, the first with the first, the "
+        "second with the second, whether or not they belong together.";
+    std::vector<std::string> many, manyToo;
+    for (int i = 1; i <= 45; ++i) {
+        many.push_back("P" + std::to_string(i));
+        many.push_back("P" + std::to_string(i));
+        manyToo.push_back("p" + std::to_string(i));
+    }
+    std::string first32;
+    for (int i = 1; i <= 32; ++i)
+        first32 += (i > 1 ? ", \"P" : "\"P") + std::to_string(i) + "\" (Source 2, Destination 1)";
+    const struct {
+        const char* name;
+        MatchColumn s, d;
+        bool text;
+        std::string note;
+    } rows[] = {
+        {"accented name in both", Texts({lea, "Tom", lea}, 14), Texts({"Ana", lea, "tom", lea}, 17),
+         true,
+         "Note: 1 name stands more than once in WHO in the Source file or NAME in the Destination "
+         "file: \"" + lea + "\" (Source 2, Destination 2)" + inOrder + tail},
+        {"letter case, destination only", Texts({"Ann", "Bob"}), Texts({"ann", "ANN", "bob"}), true,
+         "Note: 1 name stands more than once in WHO in the Source file or NAME in the Destination "
+         "file: \"Ann\" (Source 1, Destination 2)" + inOrder + tail},
+        {"source only, and a blank twice", Texts({"Cy", "cy", "", ""}), Texts({"Cy", "", ""}), true,
+         "Note: 1 name stands more than once in WHO in the Source file or NAME in the Destination "
+         "file: \"Cy\" (Source 2, Destination 1)" + inOrder + tail},
+        {"unique names", Texts({lea, "Tom"}), Texts({"tom", lea}), true, ""},
+        {"numbers", Numbers({3, 3, 7, kMissing, kMissing}), Numbers({7, 3, 7.5f, 7}), false,
+         "Note: 2 values stand more than once in WHO in the Source file or NAME in the Destination "
+         "file: \"3\" (Source 2, Destination 1), \"7\" (Source 1, Destination 2).  Cases of the "
+         "same value are paired in file order, the first with the first, the second with the "
+         "second, whether or not they belong together." + tail},
+        {"45 names, 32 named", Texts(many), Texts(manyToo), true,
+         "Note: 45 names stand more than once in WHO in the Source file or NAME in the "
+         "Destination file: " + first32 + " and 13 more" + inOrder + tail},
+    };
+    for (auto r : rows) {
+        SCOPED_TRACE(r.name);
+        CaseMatch m;
+        MatchCaseValues(r.s, r.d, m);
+        EXPECT_EQ(RepeatedValuesNote(m, r.text, "WHO", "NAME"), r.note);
+    }
+}
+
+// The destination cases no source case is paired with, and the closing words on them with
+// their values; none, no words.
+TEST(CaseAlignment, UnpairedDestinationCasesAreNamedWithTheirValues) {
+    auto s = Texts({"Bob", "Ann"});
+    auto d = Texts({"Ann", "Zo\xe9", "bob", ""});
+    CaseMatch m;
+    ASSERT_TRUE(MatchCaseValues(s, d, m));
+    EXPECT_EQ(UnpairedDestinationCases(m, 4), (std::vector<int>{2, 4}));
+    EXPECT_EQ(UnpairedCasesNote({2, 4}, {"", "Ann", "Zo\xe9", "bob", ""}, true, "NAME"),
+              "2 Destination cases have no partner in the Source file, so their copied variables "
+              "are Missing Data: case 2 \"Zo\xe9\", case 4.");
+    EXPECT_EQ(UnpairedCasesNote({3}, {"", "1", "2", "12"}, false, "ID"),
+              "1 Destination case has no partner in the Source file, so its copied variables are "
+              "Missing Data: case 3 (ID 12).");
+    EXPECT_EQ(UnpairedCasesNote({}, {}, true, "NAME"), "");
+    std::vector<int> all;
+    std::vector<std::string> values(51);
+    for (int k = 1; k <= 50; ++k) all.push_back(k);
+    const std::string note = UnpairedCasesNote(all, values, true, "NAME");
+    EXPECT_NE(note.find("case 32 and 18 more."), std::string::npos) << note;
+    EXPECT_EQ(note.find("case 33"), std::string::npos);
+
+    auto full = Texts({"Ann", "Bob"});
+    auto same = Texts({"bob", "ann"});
+    ASSERT_TRUE(MatchCaseValues(full, same, m));
+    EXPECT_EQ(UnpairedDestinationCases(m, 2), std::vector<int>{});
+}
+
 TEST(CaseAlignment, TwoDigitYearsPairWithFourDigitYears) {
     auto s = Texts({"01/02/95", "12/31/99"}, 8, StorageKind::DateText, 2);
     auto d = Texts({"12/31/1999", "01/02/1995", " "}, 10, StorageKind::DateText, 1);

@@ -1,5 +1,7 @@
 // The copy-variables wizard: the source file and its notes, the ways of lining up cases, the
 // variables chosen by number, Finish; and the Duplicate Name dialog.
+#include <map>
+
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -15,6 +17,7 @@
 #include "fileops/copy/MoveWizard.h"
 #include "fileops/copy/MoveWizardRules.h"
 #include "platform/Progress.h"
+#include "platform/Text.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentFixture.h"
 #include "support/SurveyMaster.h"
@@ -289,6 +292,108 @@ TEST_F(MoveWizardTest, APairOfBlankCaseNamesIsToldBeforeTheMatchIsUsed) {
     ASSERT_EQ(wizard->ActiveIndex(), 2);
     EXPECT_EQ(asked, 0);  // every destination case was paired
     EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 2, 0, 1}));
+}
+
+// Grades copied into each class by pupil name, both files imported from CSVs (their figures
+// from tests/fileops/data/class_reference.py): class B and its grade file both hold two pupils
+// named "Léa Müller", and the grade file lacks one pupil. Next names the repeated name with its
+// counts before the pairs are used (Cancel stays with no case map built; OK goes on as paired),
+// the pairs keep file order, and the closing message names the pupil left without a grade.
+// Class A's names are unique: no note, and nothing more than the copy said at the end.
+TEST_F(MoveWizardTest, RepeatedCaseNamesAreToldFirstAndCasesWithoutPartnersLast) {
+    const fs::path data = SourceDir() / "tests/fileops/data";
+    struct Expect {
+        std::vector<std::string> repeated;  // name, in source, in destination
+        std::vector<std::pair<int, std::string>> unpaired;
+        std::map<int, std::string> grades;  // per destination case: the copied grade or "M"
+    };
+    std::map<std::string, Expect> ref;
+    for (const auto& row : ReferenceRows("tests/fileops/data/class_reference.txt")) {
+        if (row[0] == "R")
+            ref[row[1]].repeated = {Utf8ToCp1252(row[2]), row[3], row[4]};
+        else if (row[0] == "U")
+            ref[row[1]].unpaired.emplace_back(std::stoi(row[2]), Utf8ToCp1252(row[3]));
+        else if (row[0] == "G")
+            ref[row[1]].grades[std::stoi(row[2])] = row[3];
+    }
+    for (const std::string tag : {"B", "A"}) {
+        SCOPED_TRACE(tag);
+        const Expect& e = ref[tag];
+        const fs::path classFile = dir / ("5e " + tag + ".tb4");
+        const fs::path gradeFile = dir / ("notes 5e " + tag + ".tb4");
+        ImportCsv(data / ("class_" + std::string(tag == "A" ? "a" : "b") + ".csv"), classFile, 1);
+        ImportCsv(data / ("grades_" + std::string(tag == "A" ? "a" : "b") + ".csv"), gradeFile, 1);
+        wizard.reset();
+        doc.CloseDataSet();
+        reporter.Clear();
+        Open(classFile);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        wizard = std::make_unique<MoveWizard>(doc, NoProgress());
+        wizard->chooseFile = [this] { return chosenFile; };
+        int asked = 0;
+        wizard->chooseCase = [&](const std::string&, const MatchColumn&) {
+            ++asked;
+            return 0;
+        };
+        ChooseSource(gradeFile);
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
+        ASSERT_TRUE(ControlAs<QRadioButton>(wizard->ActivePage(), 1161)->isChecked());
+        reporter.Clear();
+        if (!e.repeated.empty()) {
+            const std::string note =
+                "Note: 1 name stands more than once in PUPIL in the Source file or NAME in the "
+                "Destination file: \"" +
+                e.repeated[0] + "\" (Source " + e.repeated[1] + ", Destination " + e.repeated[2] +
+                ").  Cases of the same name are paired in file order, the first with the first, "
+                "the second with the second, whether or not they belong together.  Their values "
+                "will be copied as paired.  Press OK to go on, or Cancel to line up the cases "
+                "another way.";
+            const std::vector<float> before = wizard->Engine().caseMap;
+            reporter.Script({MsgAnswer::Cancel});
+            wizard->Next();
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Last(), note);
+            EXPECT_EQ(reporter.Entries()[0].caption, alignmsg::kRepeatedCaption);
+            EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
+            EXPECT_EQ(wizard->ActiveIndex(), 1);
+            EXPECT_EQ(wizard->Engine().caseMap, before);
+            reporter.Clear();
+            wizard->Next();  // OK
+            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{note});
+        } else {
+            wizard->Next();
+            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{});
+        }
+        ASSERT_EQ(wizard->ActiveIndex(), 2);
+        EXPECT_EQ(asked, 0);  // every grade found its pupil
+        QTest::keyClicks(ControlAs<QLineEdit>(wizard->ActivePage(), MovePage2::kNumbersId), "2");
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 3);
+        reporter.Clear();
+        wizard->Finish();
+        std::string closing = movemsg::kCopied;
+        if (!e.unpaired.empty()) {
+            ASSERT_EQ(e.unpaired.size(), 1u);
+            closing += "\r\n\r\n1 Destination case has no partner in the Source file, so its "
+                       "copied variables are Missing Data: case " +
+                       std::to_string(e.unpaired[0].first) + " \"" + e.unpaired[0].second + "\".";
+        }
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{closing});
+        // The grades as paired: repeated names in file order, the pupil without one missing.
+        const int grade = doc.dataSet.header.NumVars();
+        const std::vector<float> got = Values(grade);
+        ASSERT_EQ(got.size(), e.grades.size() + e.unpaired.size());
+        for (int k = 1; k <= static_cast<int>(got.size()); ++k) {
+            SCOPED_TRACE(k);
+            const auto it = e.grades.find(k);
+            const float v = got[static_cast<std::size_t>(k - 1)];
+            if (it == e.grades.end() || it->second == "M")
+                EXPECT_TRUE(IsMissing(v)) << v;
+            else
+                EXPECT_FLOAT_EQ(v, std::stof(it->second));
+        }
+    }
 }
 
 TEST_F(MoveWizardTest, OrderedBySourceVariableHighToLow) {

@@ -3,6 +3,8 @@
 // the document untitled.
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "shell/DocumentFixture.h"
 #include "fileops/export/ExportTestData.h"
 #include "fileops/FileOpsFixture.h"
@@ -14,10 +16,13 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
+#include "fileops/import/ImportedValues.h"
 #include "fileops/merge/MergeSheet.h"
+#include "fileops/merge/MergeWizardRules.h"
 #include "fileops/newfile/NewFileRules.h"
 #include "platform/Progress.h"
 #include "platform/ReplaceFile.h"
+#include "platform/Text.h"
 
 namespace fs = std::filesystem;
 
@@ -124,6 +129,223 @@ TEST_F(MergeTest, AgeOfTwoRangesByKeepRuleAndRangeMode) {
         EXPECT_EQ(Record(1).maximum, c.maximum);
         EXPECT_EQ(Record(1).numCategories, c.maximum);
     }
+}
+
+// The class files of tests/fileops/data as class_reference.py reads them: per class (A, B)
+// its pupils, and per column its figures ("T": width, present; "N": decimals, low, high,
+// present).
+struct ClassFigures {
+    std::map<std::string, int> pupils;
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> columns;
+    std::string Of(const std::string& tag, const std::string& column, std::size_t field) const {
+        return columns.at({tag, column}).at(field);
+    }
+    int Present(const std::string& tag, const std::string& column) const {
+        return std::stoi(columns.at({tag, column}).back());
+    }
+    std::string Range(const std::string& tag, const std::string& column) const {
+        return Of(tag, column, 1) + "-" + Of(tag, column, 2);
+    }
+};
+
+ClassFigures ReadClassFigures() {
+    ClassFigures out;
+    for (const auto& row : ReferenceRows("tests/fileops/data/class_reference.txt")) {
+        if (row[0] == "F") out.pupils[row[1]] = std::stoi(row[2]);
+        if (row[0] == "T" || row[0] == "N")
+            out.columns[{row[1], row[2]}] = std::vector<std::string>(row.begin() + 3, row.end());
+    }
+    return out;
+}
+
+// Two classes imported from their CSVs: NAME as wide as each class's longest name, AGE
+// written whole in one class and with a decimal in the other. Their NAME and AGE do not match,
+// so the merge leaves them out or empties the second class's values: with each setting the
+// list names both with the files and why, in the figures an outside reader finds in the CSVs,
+// and what keeps them; SEX and SCORE, alike in both, are not named. With ONE FILE the merged
+// file holds what the list says: the second class's names blank and ages missing.
+TEST_F(MergeTest, ClassVariablesLeftOutOrEmptiedAreNamedWithTheFilesAndWhy) {
+    const ClassFigures ref = ReadClassFigures();
+    const fs::path data = SourceDir() / "tests/fileops/data";
+    const std::string a = "5e A.tb4", b = "5e B Lef\xe8vre.tb4";
+    ImportCsv(data / "class_a.csv", dir / "5e A.tb4");
+    ImportCsv(data / "class_b.csv", dir / PathFromText(b));
+    const std::string both = a + " and " + b + " define it differently (";
+    const std::string nameWhy =
+        both + "text widths " + ref.Of("A", "NAME", 0) + " and " + ref.Of("B", "NAME", 0) + ")";
+    const std::string ageWhy = both + "decimals " + ref.Of("A", "AGE", 0) + " and " +
+                               ref.Of("B", "AGE", 0) + "; ranges " + ref.Range("A", "AGE") +
+                               " and " + ref.Range("B", "AGE");
+    const std::string alike = "  To keep it, make its definitions alike (Define & Edit Variables).";
+    const int casesB = ref.pupils.at("B");
+    const struct {
+        const char* name;
+        MergeKeep keep;
+        MergeRanges ranges;
+        std::vector<std::string> lines;
+    } rows[] = {
+        {"all files, exact",
+         MergeKeep::AllFiles,
+         MergeRanges::Exact,
+         {"* NAME is left out: " + nameWhy +
+              ", so it is in 1 of 2 files as one variable, and the setting asks for both files." +
+              alike,
+          "* AGE is left out: " + ageWhy +
+              "), so it is in 1 of 2 files as one variable, and the setting asks for both "
+              "files." +
+              alike}},
+        {"at least two, close",
+         MergeKeep::AtLeastTwo,
+         MergeRanges::Close,
+         {"* NAME is left out: " + nameWhy +
+              ", so it is in 1 of 2 files as one variable, and the setting asks for at least 2 "
+              "files." +
+              alike,
+          "* AGE is left out: " + ageWhy +
+              ", too far apart for \"close\" ranges), so it is in 1 of 2 files as one variable, "
+              "and the setting asks for at least 2 files." +
+              alike}},
+        {"one file, exact",
+         MergeKeep::OneFile,
+         MergeRanges::Exact,
+         {"* NAME: the " + std::to_string(casesB) + " cases of " + b +
+              " will be blank, because " + nameWhy +
+              ".  To keep their values, make its definitions alike (Define & Edit Variables).",
+          "* AGE: the " + std::to_string(casesB) + " cases of " + b +
+              " will be Missing Data, because " + ageWhy +
+              ").  To keep their values, make its definitions alike (Define & Edit "
+              "Variables)."}},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        Merge({"5e A", "5e B Lef\xc3\xa8vre"}, r.keep, r.ranges);  // as the file system spells it
+        std::string want = "Variables left out or emptied:  2";
+        for (const auto& line : r.lines) want += "\r\n" + line;
+        EXPECT_EQ(MergeLossText(sheet), want);
+        EXPECT_EQ(Names(), r.keep == MergeKeep::OneFile
+                               ? (std::vector<std::string>{"NAME", "AGE", "SEX", "SCORE"})
+                               : (std::vector<std::string>{"SEX", "SCORE"}));
+    }
+
+    // ONE FILE: the values the list says are lost are the second class's, and only those.
+    const int casesA = ref.pupils.at("A");
+    ASSERT_EQ(merged.header.NumCases(), casesA + casesB);
+    const auto present = [&](int v, int from, int to) {
+        int n = 0;
+        VarInfo info;
+        EXPECT_EQ(GetVarInfo(merged, info, v), 0);
+        for (int c = from; c <= to; ++c) {
+            if (info.kind == static_cast<int>(StorageKind::FixedText))
+                n += StoredText(merged, info, c).empty() ? 0 : 1;
+            else
+                n += IsMissing(Values(v)[static_cast<std::size_t>(c - 1)]) ? 0 : 1;
+        }
+        return n;
+    };
+    const int last = casesA + casesB;
+    EXPECT_EQ(present(1, 1, casesA), ref.Present("A", "NAME"));
+    EXPECT_EQ(present(2, 1, casesA), ref.Present("A", "AGE"));
+    EXPECT_EQ(present(1, casesA + 1, last), 0);
+    EXPECT_EQ(present(2, casesA + 1, last), 0);
+    EXPECT_EQ(present(3, casesA + 1, last), ref.Present("B", "SEX"));
+    EXPECT_EQ(present(4, casesA + 1, last), ref.Present("B", "SCORE"));
+    EXPECT_EQ(StoredText(merged, 1, 1), "L\xe9" "a M\xfcller");
+}
+
+// Each way two definitions of a name can differ, as the list words it; and a file without the
+// variable, which a setting rather than a definition keeps out.
+TEST(MergeRules, DefinitionDifferencesAreWordedWithBothValues) {
+    const auto decimals = [](VarRecord r, int d) {
+        r.width = d;
+        return r;
+    };
+    const struct {
+        const char* name;
+        VarRecord first, other;
+        MergeRanges ranges;
+        std::string text;
+    } rows[] = {
+        {"text widths", Text(StorageKind::FixedText, 17), Text(StorageKind::FixedText, 14),
+         MergeRanges::Exact, "text widths 17 and 14"},
+        {"text and number", Text(StorageKind::FixedText, 4), Coded(1, 9), MergeRanges::Exact,
+         "types text and 4-bit codes"},
+        {"date formats", Text(StorageKind::DateText, 10, 1), Text(StorageKind::DateText, 4, 3),
+         MergeRanges::Exact, "date formats MM/DD/YYYY and YYYY"},
+        {"checked ranges", Coded(1, 5), Coded(1, 9), MergeRanges::Exact, "ranges 1-5 and 1-9"},
+        {"negative range", Coded(-3, 3, StorageKind::Float32), Coded(-2, 3, StorageKind::Float32),
+         MergeRanges::Exact, "ranges -3 to 3 and -2 to 3"},
+        {"decimals only", decimals(Coded(0, 20, StorageKind::Float32, -1), 1),
+         decimals(Coded(0, 20, StorageKind::Float32, -1), 2), MergeRanges::Exact,
+         "decimals 1 and 2"},
+        {"close too far", Coded(1, 10), Coded(1, 20, StorageKind::Code8), MergeRanges::Close,
+         "ranges 1-10 and 1-20, too far apart for \"close\" ranges"},
+        {"precision and float", Coded(0, 9, StorageKind::Float64, -1),
+         Coded(0, 9, StorageKind::Float32, -1), MergeRanges::Exact,
+         "types precision numbers and numbers"},
+        {"codes of two sizes", Coded(1, 9), Coded(1, 9, StorageKind::Code8), MergeRanges::Exact,
+         "stored as 4-bit codes and 8-bit codes"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        EXPECT_EQ(MergeDefinitionDifference(r.first, r.other, r.ranges), r.text);
+    }
+}
+
+// A variable of one file among three, one of two and one whose ranges are close: each is named
+// with what keeps it, and the list names every such variable, however many (here 40).
+TEST_F(MergeTest, VariablesMissingFromFilesAndManyOfThemAreEachNamed) {
+    std::vector<Var> many;
+    std::vector<Var> others;
+    for (int i = 1; i <= 40; ++i) {
+        many.push_back({"Q" + std::to_string(i), Coded(1, 5), {1, 2}});
+        others.push_back({"Q" + std::to_string(i), Coded(1, 9), {3, 4}});
+    }
+    many.push_back({"ONLY", Coded(1, 5), {1, 2}});
+    many.push_back({"TWO", Coded(1, 5), {1, 2}});
+    others.push_back({"TWO", Coded(1, 5), {1, 2}});
+    MakeFile(Path("A"), 2, many);
+    MakeFile(Path("B"), 2, others);
+    MakeFile(Path("C"), 2, {{"Z", Coded(1, 5), {1, 2}}});
+    const auto unite = [&](std::vector<std::string> names) {
+        sheet = MergeSheet{};
+        for (const auto& n : names) sheet.files.push_back(Path(n));
+        sheet.keep = MergeKeep::AllFiles;
+        ASSERT_EQ(sheet.BuildVariableUnion(), 1) << reporter.Last();
+    };
+    unite({"A", "B", "C"});
+    const std::string text = MergeLossText(sheet);
+    EXPECT_EQ(text.rfind("Variables left out or emptied:  43\r\n", 0), 0u) << text;
+    for (int i = 1; i <= 40; ++i) {
+        EXPECT_NE(text.find("* Q" + std::to_string(i) +
+                            " is left out: A.tb4 and B.tb4 define it differently (ranges 1-5 "
+                            "and 1-9); it is not in C.tb4, so it is in 1 of 3 files as one "
+                            "variable, and the setting asks for all 3 files.  To keep it, choose "
+                            "'AT LEAST TWO' in Step 2, and make its definitions alike (Define & "
+                            "Edit Variables) or accept \"close\" ranges in Step 2.\r\n"),
+                  std::string::npos)
+            << i;
+    }
+    EXPECT_NE(text.find("* ONLY is left out: it is not in B.tb4, C.tb4, so it is in 1 of 3 files, "
+                        "and the setting asks for all 3 files.  To keep it, choose 'ONE FILE' in "
+                        "Step 2.\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("* TWO is left out: it is not in C.tb4, so it is in 2 of 3 files, and the "
+                        "setting asks for all 3 files.  To keep it, choose 'AT LEAST TWO' in Step "
+                        "2.\r\n"),
+              std::string::npos);
+    EXPECT_NE(text.find("* Z is left out: it is not in A.tb4, B.tb4, so it is in 1 of 3 files"),
+              std::string::npos);
+    // Where the list cannot scroll, the first few are named and the rest counted.
+    const std::string few = MergeLossText(sheet, 2);
+    EXPECT_EQ(few.rfind("Variables left out or emptied:  43\r\n* Q1 is left out: ", 0), 0u) << few;
+    EXPECT_NE(few.find("\r\n* Q2 is left out: "), std::string::npos);
+    EXPECT_EQ(few.find("Q3"), std::string::npos);
+    EXPECT_EQ(few.substr(few.size() - 18), "\r\n... and 41 more.");
+
+    // Files whose definitions agree: nothing to name.
+    MakeFile(Path("D"), 2, {{"Z", Coded(1, 5), {3, 4}}});
+    unite({"C", "D"});
+    EXPECT_EQ(MergeLossText(sheet), "");
 }
 
 TEST(MergeRules, CloseRuleLimitsAndWidening) {

@@ -1,8 +1,11 @@
 // The merge wizard: Browse adds the chosen files in the order the list keeps, the pages refuse
 // what cannot be merged and stay, Finish hands the merged data set to the document; and the
 // chooser and the file list box it uses.
+#include <map>
+
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -10,6 +13,7 @@
 #include "shell/DocumentFixture.h"
 #include "datastore/CaseWriters.h"
 #include "datastore/VarWriter.h"
+#include "fileops/FileOpsFixture.h"
 #include "fileops/merge/FileListBox.h"
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/merge/MergeWizardRules.h"
@@ -170,6 +174,103 @@ TEST_F(MergeWizardTest, FromTheFilesToTheMergedDataSet) {
     EXPECT_EQ(wizard.result(), QDialog::Accepted);
     EXPECT_EQ(doc.dataSet.header.NumCases(), 4);
     EXPECT_EQ(doc.title, "Untitled");
+}
+
+// Two classes imported from their CSVs, whose NAME widths and AGE decimals and ranges differ:
+// with each setting the FINISHED page lists NAME and AGE with the files and the figures an
+// outside reader finds in the CSVs (tests/fileops/data/class_reference.txt), before Finish;
+// two files whose definitions agree get no list.
+TEST_F(MergeWizardTest, TheFinishedPageNamesTheClassVariablesLeftOutOrEmptied) {
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> ref;
+    std::string pupilsB;
+    for (const auto& row : ReferenceRows("tests/fileops/data/class_reference.txt"))
+        if (row[0] == "F" && row[1] == "B")
+            pupilsB = row[2];
+        else if (row[0] == "T" || row[0] == "N")
+            ref[{row[1], row[2]}] = std::vector<std::string>(row.begin() + 3, row.end());
+    const fs::path data = SourceDir() / "tests/fileops/data";
+    ImportCsv(data / "class_a.csv", dir / "class A.tb4");
+    ImportCsv(data / "class_b.csv", dir / "class B.tb4");
+    Choose({dir / "class B.tb4", dir / "class A.tb4"});  // listed A, B
+    wizard.Next();
+    ASSERT_EQ(wizard.ActiveIndex(), 1);
+    const QString name = QString::fromStdString("text widths " + ref.at({"A", "NAME"})[0] +
+                                                " and " + ref.at({"B", "NAME"})[0]);
+    const QString age = QString::fromStdString(
+        "decimals " + ref.at({"A", "AGE"})[0] + " and " + ref.at({"B", "AGE"})[0] + "; ranges " +
+        ref.at({"A", "AGE"})[1] + "-" + ref.at({"A", "AGE"})[2] + " and " +
+        ref.at({"B", "AGE"})[1] + "-" + ref.at({"B", "AGE"})[2]);
+    const std::string lost = "the " + pupilsB + " cases of class B.tb4 will be ";
+    const struct {
+        int radio;
+        std::string name, age;
+    } rows[] = {
+        {1161, "* NAME is left out: ", "* AGE is left out: "},
+        {1162, "* NAME is left out: ", "* AGE is left out: "},
+        {1163, "* NAME: " + lost + "blank", "* AGE: " + lost + "Missing Data"},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.radio);
+        ControlAs<QRadioButton>(&wizard, r.radio)->setChecked(true);
+        wizard.Next();
+        ASSERT_EQ(wizard.ActiveIndex(), 2) << reporter.Last();
+        auto* list = ControlAs<QPlainTextEdit>(&wizard, MergePage2::kLossesId);
+        ASSERT_NE(list, nullptr);
+        EXPECT_FALSE(list->isHidden());
+        const QStringList lines = list->toPlainText().split('\n');
+        ASSERT_EQ(lines.size(), 3) << list->toPlainText().toStdString();
+        EXPECT_EQ(lines[0].trimmed(), "Variables left out or emptied:  2");
+        EXPECT_TRUE(lines[1].startsWith(QString::fromStdString(r.name))) << lines[1].toStdString();
+        EXPECT_TRUE(lines[1].contains("class A.tb4 and class B.tb4 define it differently (" +
+                                      name + ")"));
+        EXPECT_TRUE(lines[2].startsWith(QString::fromStdString(r.age))) << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].contains(age)) << lines[2].toStdString();
+        EXPECT_TRUE(lines[2].contains("make its definitions alike"));
+        wizard.Back();
+    }
+    wizard.Next();
+    wizard.Finish();
+    EXPECT_EQ(wizard.result(), QDialog::Accepted);
+
+    // Definitions that agree: no list.
+    MergeWizard plain{doc, NoProgress()};
+    MakeOneVariable(dir / "a.tb4", "X", {1, 2});
+    MakeOneVariable(dir / "b.tb4", "X", {3});
+    plain.SetFileChooser([&] { return std::vector<fs::path>{dir / "a.tb4", dir / "b.tb4"}; });
+    static_cast<MergePage0*>(plain.ActivePage())->Browse();
+    plain.Next();
+    plain.Next();
+    ASSERT_EQ(plain.ActiveIndex(), 2);
+    EXPECT_TRUE(ControlAs<QPlainTextEdit>(&plain, MergePage2::kLossesId)->isHidden());
+}
+
+// Every variable of two files left out because their ranges differ: the No Variables message
+// names the first three with why and counts the others, as a box that cannot scroll must.
+TEST_F(MergeWizardTest, VariablesLeftOutForTheirDefinitionsAreNamedWhenNoneIsKept) {
+    std::vector<Var> first, second;
+    for (int i = 1; i <= 7; ++i) {
+        first.push_back({"Q" + std::to_string(i), Coded(1, 5), {1, 2}});
+        second.push_back({"Q" + std::to_string(i), Coded(1, 9), {8}});
+    }
+    MakeFile(dir / "a.tb4", 2, first);
+    MakeFile(dir / "b.tb4", 1, second);
+    Choose({dir / "b.tb4", dir / "a.tb4"});  // listed a, b
+    wizard.Next();
+    wizard.Next();  // AT LEAST TWO, exact ranges
+    EXPECT_EQ(wizard.ActiveIndex(), 1);
+    std::string want =
+        "Merged file would have 0 variables.  If you are requiring variables to be present in 'AT "
+        "LEAST TWO' files you might change to 'ONE FILE' instead.\r\n\r\nVariables left out or "
+        "emptied:  7";
+    for (int i = 1; i <= 3; ++i)
+        want += "\r\n* Q" + std::to_string(i) +
+                " is left out: a.tb4 and b.tb4 define it differently (ranges 1-5 and 1-9), so it "
+                "is in 1 of 2 files as one variable, and the setting asks for at least 2 files.  "
+                "To keep it, make its definitions alike (Define & Edit Variables) or accept "
+                "\"close\" ranges in Step 2.";
+    want += "\r\n... and 4 more.";
+    EXPECT_EQ(reporter.Last(), want);
+    EXPECT_EQ(reporter.Entries().back().caption, mergewiz::kNoVariablesCaption);
 }
 
 TEST_F(MergeWizardTest, FilesWithoutCasesAreRefused) {
