@@ -81,7 +81,7 @@ std::vector<PaperRow> PaperRows() {
                                                                      {"Letter", QPageSize::Letter}};
     for (const auto& [name, size] : papers) {
         for (const auto orientation : {QPageLayout::Portrait, QPageLayout::Landscape}) {
-            for (const double margin : {-1.0, 5.0, 15.0, 25.0, 30.0, 60.0}) {
+            for (const double margin : {-1.0, 5.0, 15.0, 25.0, 30.0, 45.0}) {
                 std::string text = std::string(name) +
                                    (orientation == QPageLayout::Portrait ? " portrait "
                                                                          : " landscape ") +

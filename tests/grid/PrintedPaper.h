@@ -53,7 +53,7 @@ struct PaperRow {
     double marginMm;  // negative: the smallest the printer allows
 };
 // A4 and Letter, portrait and landscape, each with margins from the smallest allowed through
-// 5, 15, 25 and 30 mm to 60 mm.
+// 5, 15, 25 and 30 mm to 45 mm.
 std::vector<PaperRow> PaperRows();
 // `name` as a file name: blanks become dashes.
 std::string FileNameOf(const PaperRow& row, const std::string& prefix);
