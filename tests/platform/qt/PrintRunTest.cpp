@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <filesystem>
@@ -176,6 +177,49 @@ TEST_F(PrintRunTest, PreviewShowsThePagesTheBodyPrints) {
                      [](QPrinter* p) { PrintForPreview(*p, "PrtWnd", ThreePages); });
     preview.updatePreview();
     EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_TRUE(reporter.Empty());
+}
+
+// Black pixels of a preview page as the widget shows it.
+int BlackPixels(QPrintPreviewWidget& preview, int page) {
+    preview.setCurrentPage(page);
+    const QImage shot = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 60) ++black;
+    return black;
+}
+
+// A clip set and lifted on one page leaves nothing behind for the next: the preview shows the
+// second page's text (a table's page header) drawn above where the first page was clipped, as
+// the first page's.
+TEST_F(PrintRunTest, PreviewPageShowsTextAfterAClipOnThePageBefore) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.setZoomMode(QPrintPreviewWidget::FitInView);
+    preview.resize(500, 700);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [](QPrinter* p) {
+        PrintForPreview(*p, "PrtWnd", [](PrintRun& run) {
+            for (int page = 1; page <= 2; ++page) {
+                if (page > 1 && !run.NewPage()) return false;
+                DrawContext& dc = run.Context();
+                dc.SelectFont(dc.PointFont(480));
+                dc.TextOut(200, 200, "HEADER");
+                dc.Save();
+                dc.IntersectClipRect({200, 3000, 4000, 6000});
+                dc.TextOut(200, 3000, "CELL");
+                dc.Restore();
+            }
+            return true;
+        });
+    });
+    preview.updatePreview();
+    ASSERT_EQ(preview.pageCount(), 2);
+    const int first = BlackPixels(preview, 1);
+    EXPECT_GT(first, 100);
+    EXPECT_EQ(BlackPixels(preview, 2), first);
     EXPECT_TRUE(reporter.Empty());
 }
 
