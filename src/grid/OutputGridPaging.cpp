@@ -44,28 +44,64 @@ OutputPaging PageOutputGrid(const GridState& s, const OutputPagingInput& in, int
     out.yFactor = 1.0f / u;
     out.xFactor = 1.0f / v;
     const int lines = OutputHeaderLines(in.titleLine, in.dataFileLine);
-    out.availWidth = static_cast<int>(static_cast<float>(in.pageRight - in.pageLeft) * v);
-    if (flags & gridprint::kRowHeadings) out.availWidth -= s.sideHeadingWidth;
-    out.availHeight = static_cast<int>(
-        static_cast<float>(in.pageBottom - in.lineHeight * lines - in.pageTop) * u);
-    if (flags & gridprint::kColumnHeadings) out.availHeight -= s.topHeadingHeight;
     out.gridLeft = in.pageLeft;
     out.gridTop = in.pageTop + in.lineHeight * lines;
     if (in.axisTitles) {
-        out.gridLeft += in.lineHeight;
+        out.gridLeft += std::max(in.lineHeight, in.rowTitleWidth);
         out.gridTop += in.lineHeight;
     }
-    const int firstTop = in.pageTop + 2 * in.lineHeight;
-    out.firstUsed = std::max(0, static_cast<int>(static_cast<float>(in.currentY - firstTop) * u));
-    if (r2 < r1 || c2 < c1 || out.availHeight <= 0 || out.availWidth <= 0) {
+    const bool rowHeadings = (flags & gridprint::kRowHeadings) != 0;
+    const bool colHeadings = (flags & gridprint::kColumnHeadings) != 0;
+    const int sideScreen = rowHeadings ? std::max(s.sideHeadingWidth, 0) : 0;
+    const int topScreen = colHeadings ? std::max(s.topHeadingHeight, 0) : 0;
+    // Room right of the table's left edge (the last column's frame line reaches one unit
+    // past it) and below the table's top on a page, in printer units.
+    const int roomX = in.pageRight - out.gridLeft - 1;
+    const int roomY = in.pageBottom - out.gridTop;
+    if (r2 < r1 || c2 < c1 || roomX <= 2 || roomY <= 1) {
         out.endY = in.currentY;
         return out;
     }
+    // A column or row that would not fit a page whole, with its headings, prints the whole
+    // table smaller: nothing is cut at the page's edge.
+    int widest = 0, tallest = 0;
+    for (int c = c1; c <= c2; ++c) widest = std::max(widest, s.ColWidth(c));
+    for (int r = r1; r <= r2; ++r) tallest = std::max(tallest, s.RowHeight(r));
+    // Columns print rounded up (a unit each for the heading and the column); a row must end
+    // above the page's bottom.
+    const double needX = static_cast<double>(sideScreen + widest) * out.xFactor;
+    const double needY = static_cast<double>(topScreen + tallest) * out.yFactor;
+    double shrink = 1.0;
+    if (needX > roomX - 2) shrink = std::min(shrink, (roomX - 2) / needX);
+    if (needY > roomY - 1) shrink = std::min(shrink, (roomY - 1) / needY);
+    if (shrink < 1.0) {
+        shrink = std::max(shrink * 0.999, 0.01);
+        out.xFactor = static_cast<float>(out.xFactor * shrink);
+        out.yFactor = static_cast<float>(out.yFactor * shrink);
+    }
+    const float xf = out.xFactor;
+    const float yf = out.yFactor;
+    // Sizes as the page prints them: columns rounded up, rows cut down.
+    const auto colWidth = [&](int c) {
+        return static_cast<int>(std::ceil(static_cast<float>(std::max(s.ColWidth(c), 0)) * xf));
+    };
+    const auto rowHeight = [&](int r) {
+        return static_cast<int>(static_cast<float>(std::max(s.RowHeight(r), 0)) * yf);
+    };
+    const int sideWidth = static_cast<int>(std::ceil(static_cast<float>(sideScreen) * xf));
+    const int topHeight = static_cast<int>(static_cast<float>(topScreen) * yf);
+    const int colRoom = roomX - sideWidth;
+    const int rowRoom = roomY - topHeight;
+    out.availWidth = static_cast<int>(static_cast<float>(colRoom) / xf);
+    out.availHeight = static_cast<int>(static_cast<float>(rowRoom) / yf);
+    // On the first page the room below the view's text, less the header lines the later
+    // pages hold beyond the first two.
+    const int firstTop = in.pageTop + 2 * in.lineHeight;
+    const int firstUsed = std::max(0, in.currentY - firstTop);
+    out.firstUsed = static_cast<int>(static_cast<float>(firstUsed) / yf);
     const GridBanding rows =
-        MakeBands(r1, r2, out.availHeight, out.firstUsed, true, in.keepRowPairs,
-                  [&](int r) { return std::max(s.RowHeight(r), 0); });
-    const GridBanding cols = MakeBands(c1, c2, out.availWidth, 0, false, in.keepColPairs,
-                                       [&](int c) { return std::max(s.ColWidth(c), 0); });
+        MakeBands(r1, r2, rowRoom, firstUsed, true, in.keepRowPairs, rowHeight);
+    const GridBanding cols = MakeBands(c1, c2, colRoom, 0, false, in.keepColPairs, colWidth);
     out.startsOnNewPage = rows.firstBandMoved;
     if (!rows.firstBandMoved && !rows.bands.empty())
         out.rowsOnFirstPage = rows.bands.front().last - rows.bands.front().first + 1;
@@ -75,9 +111,8 @@ OutputPaging PageOutputGrid(const GridState& s, const OutputPagingInput& in, int
     const GridPrintBand& last = rows.bands.back();
     const bool lastOnFirstPage = rows.bands.size() == 1 && !out.startsOnNewPage;
     int top = lastOnFirstPage ? in.currentY + (in.axisTitles ? in.lineHeight : 0) : out.gridTop;
-    if (flags & gridprint::kColumnHeadings)
-        top += static_cast<int>(static_cast<float>(s.topHeadingHeight) * out.yFactor);
-    out.endY = top + PrintedRows(s, last.first, last.last, out.yFactor);
+    top += topHeight;
+    out.endY = top + PrintedRows(s, last.first, last.last, yf);
     return out;
 }
 

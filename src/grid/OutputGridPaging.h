@@ -22,12 +22,15 @@ struct OutputPagingInput {
     bool titleLine = false;     // the page header has a task-title line
     bool dataFileLine = false;  // the page header has a data-file line
     bool axisTitles = false;
+    // Width the turned row title needs left of the table (its font's height and a tenth of a
+    // line); the axis titles move the table right by this or a line, whichever is more.
+    int rowTitleWidth = 0;
     bool keepRowPairs = false;
     bool keepColPairs = false;
 };
 
 struct OutputPaging {
-    float yFactor = 1;  // printer units per screen pixel
+    float yFactor = 1;  // printer units per screen pixel (smaller than 1/scale when shrunk)
     float xFactor = 1;
     int gridLeft = 0;
     int gridTop = 0;               // the table's top on every page but the first
@@ -48,7 +51,9 @@ int OutputHeaderLines(bool titleLine, bool dataFileLine);
 
 // Pages of c1..c2 x r1..r2 with `flags` (gridprint::). Page numbers run across the column
 // bands of a row band, then down; the first row band prints below the view's text unless it
-// had to move to a new page.
+// had to move to a new page. Bands are measured as the page prints them, from where the
+// table starts (right of and below the axis titles) to the page's edge; when a column or a
+// row with its headings is larger than a page, the factors shrink until it fits.
 OutputPaging PageOutputGrid(const GridState& s, const OutputPagingInput& in, int flags, int c1,
                             int r1, int c2, int r2);
 

@@ -40,6 +40,14 @@ OutputPagingInput OutputGridPrint::Input() const {
     in.titleLine = !HeaderLine(1).empty();
     in.dataFileLine = !HeaderLine(2).empty();
     in.axisTitles = output_.hasAxisTitles != 0;
+    if (dc && in.axisTitles) {
+        // The turned title runs down from its anchor a tenth of a line left of the table,
+        // its letters reaching the font's height further left.
+        dc->Save();
+        dc->SelectFont(TurnedTitleFont());
+        in.rowTitleWidth = dc->TextMetrics().height + lineHeight / 10;
+        dc->Restore();
+    }
     in.keepRowPairs = keepRowPairs != 0;
     in.keepColPairs = keepColPairs != 0;
     return in;
@@ -122,11 +130,15 @@ void OutputGridPrint::PrintAxisTitles(const GridPage& first) {
     dc->Rectangle(left, gridTop_, gridLeft, gridTop_ + blockHeight + topHeight);
     dc->SetBkMode(BkMode::Transparent);
     dc->TextOut(gridLeft + sideWidth, gridTop_ - lineHeight, output_.columnAxisTitle);
-    DcFont turned = dc->PointFont(titleFontPoints * 10, "Arial", 400);
-    turned.escapement = 2700;
-    dc->SelectFont(turned);
+    dc->SelectFont(TurnedTitleFont());
     dc->TextOut(gridLeft - lineHeight / 10, gridTop_ + topHeight, output_.rowAxisTitle);
     dc->Restore();
+}
+
+DcFont OutputGridPrint::TurnedTitleFont() const {
+    DcFont turned = dc->PointFont(titleFontPoints * 10, "Arial", 400);
+    turned.escapement = 2700;
+    return turned;
 }
 
 void OutputGridPrint::PrintPageHeader() {

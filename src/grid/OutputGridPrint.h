@@ -55,6 +55,8 @@ private:
     bool NextPage();
     void PrintAxisTitles(const GridPage& first);
     const std::string& HeaderLine(int i) const;
+    // The row title's font: Arial of titleFontPoints, turned to run down the page.
+    DcFont TurnedTitleFont() const;
 
     OutputGrid& output_;
     OutputPaging layout_;

@@ -69,10 +69,11 @@ ContentSize ScrollContentSize(int pageWidth, int pageHeight, int drawnRight, int
 }
 
 void FitPageToPaper(GraphLayout& layout, int printableWidth, int printableHeight) {
-    if (layout.pageWidth <= 0 || printableWidth <= layout.pageWidth) return;
+    if (layout.pageWidth <= 0 || printableWidth <= 0 || printableHeight <= 0) return;
     const double grow = static_cast<double>(printableWidth) / layout.pageWidth;
-    const int height = static_cast<int>(std::lround(layout.pageHeight * grow));
-    const int newHeight = std::max(layout.pageHeight, std::min(height, printableHeight));
+    const int height = static_cast<int>(std::lround(layout.pageHeight * std::max(grow, 1.0)));
+    // Never past the paper: what hangs at the page's foot (a legend) stays on it.
+    const int newHeight = std::min(height, printableHeight);
     layout.graphWidth += printableWidth - layout.pageWidth;
     layout.textWidth = layout.graphWidth;
     layout.graphHeight += newHeight - layout.pageHeight;

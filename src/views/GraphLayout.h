@@ -83,8 +83,9 @@ struct ContentSize {
 ContentSize ScrollContentSize(int pageWidth, int pageHeight, int drawnRight, int drawnBottom,
                               int marginX, int marginY, int clientWidth, int clientHeight);
 
-// On paper a graph spreads to the printable width (twips), its height growing in proportion
-// but no taller than `printableHeight`; the font stays. A page already as wide stays as it is.
+// On paper a graph takes the printable width (twips), its height growing in proportion but
+// no taller than `printableHeight`; a page wider or taller than the paper comes down to it.
+// The font stays.
 void FitPageToPaper(GraphLayout& layout, int printableWidth, int printableHeight);
 
 }  // namespace tb

@@ -108,6 +108,9 @@ public:
     std::array<DcBrush, kColorEntries> brushes{};
     std::array<DcPen, kColorEntries> pens{};
     int thickLines = 1;
+    // While a page prints: the paper's height below the page header (twips), for a drawing
+    // that reaches below its page; 0 otherwise.
+    int printRoomHeight = 0;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

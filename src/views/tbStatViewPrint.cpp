@@ -142,9 +142,11 @@ void tbStatView::OnPrint(DrawContext& dc, const DcRect& printableDevice) {
     dc.SelectFont(previous);
     dc.SetWindowOrg(0, depth);
     // The graph takes the paper's width below the header, not its screen size.
-    FitPageToPaper(layout, printable.right - printable.left,
-                   std::abs(printable.bottom - printable.top) - depth);
+    const int room = std::abs(printable.bottom - printable.top) - depth;
+    FitPageToPaper(layout, printable.right - printable.left, room);
+    printRoomHeight = std::max(room, 0);
     OnDraw(dc);
+    printRoomHeight = 0;
 }
 
 void tbStatView::OnEndPrinting() {

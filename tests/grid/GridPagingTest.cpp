@@ -1,6 +1,11 @@
 // Page tables of the grid's printing and of the output grid's printing, from metrics alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "grid/GridPaging.h"
@@ -190,14 +195,16 @@ TEST(OutputGridPaging, PagesBelowTheViewsText) {
          {{1, 0, 0, 0, 0}, {2, 0, 0, 1, 1}, {3, 0, 0, 2, 2}},
          1,
          620},
-        {"over-tall row alone, after the band before it",
+        // 2000 is twice a page: the table prints at 979 / 2000 (less a thousandth) of its
+        // size, the tall row alone on its page and whole.
+        {"over-tall row shrinks the table, alone after the band before it",
          20,
          {100},
          {100, 2000, 100},
          false,
          {{1, 0, 0, 0, 0}, {2, 0, 0, 1, 1}, {3, 0, 0, 2, 2}},
          1,
-         120},
+         20 + 48},
         {"column bands of the first row band first",
          20,
          {300, 300},
@@ -233,8 +240,96 @@ TEST(OutputGridPaging, HeaderLinesHeadingsAndScale) {
     EXPECT_EQ(p.gridTop, 50 + 10) << "five header lines and the axis title line";
     EXPECT_EQ(p.gridLeft, 10);
     EXPECT_FLOAT_EQ(p.yFactor, 1 / 1.5f) << "cells print at two thirds of their size";
-    EXPECT_EQ(p.availHeight, static_cast<int>((1000 - 50) * 1.5f) - 10);
-    EXPECT_EQ(p.availWidth, static_cast<int>(500 * 1.5f) - 10);
+    // The room starts right of and below the axis titles' line; the headings print 7 wide
+    // (rounded up) and 6 high, the last frame line one unit past the last column.
+    EXPECT_NEAR(p.availHeight, (1000 - 60 - 6) * 1.5, 1);
+    EXPECT_NEAR(p.availWidth, (500 - 10 - 7 - 1) * 1.5, 1);
+}
+
+// Paper in millimetres; the page rectangle is the printable area at 1200 dpi, the header of
+// five lines and the table's text above the table on the first page, the table about as the
+// 4 x 9 cross-tabulation shows it (axis titles, both headings, a totals column and row), its
+// turned row title wider than a line.
+struct PaperCase {
+    std::string name;
+    double widthMm;
+    double heightMm;
+    double marginMm;
+};
+
+OutputPagingInput PaperPage(const PaperCase& c, int textLines) {
+    OutputPagingInput in;
+    in.screenDpiX = in.screenDpiY = 96;
+    in.printerDpiX = in.printerDpiY = 1200;
+    const auto px = [](double mm) { return static_cast<int>(mm * 1200 / 25.4); };
+    in.pageRight = px(c.widthMm - 2 * c.marginMm);
+    in.pageBottom = px(c.heightMm - 2 * c.marginMm);
+    in.lineHeight = 181;  // 9-point Arial at 1200 dpi and a twentieth
+    in.titleLine = in.dataFileLine = true;
+    in.axisTitles = true;
+    in.rowTitleWidth = 192 + 18;  // the turned title's 10 points are more than a line
+    // The view's text never runs past the page's bottom: it starts pages of its own.
+    in.currentY = std::min(5 * in.lineHeight + textLines * in.lineHeight, in.pageBottom);
+    return in;
+}
+
+// Every page's block lies between the margins as it prints (heading column and columns
+// rounded up, rows cut down; the table right of and below the axis titles' line), and every
+// column and row is in exactly one band: at A4 and Letter, portrait and landscape, from no
+// margin to 30 mm, and at margins that leave a page narrower than one column.
+TEST(OutputGridPaging, EveryColumnAndRowPrintsWholeBetweenTheMargins) {
+    GridState s = Sized({80, 80, 80, 80, 80, 80, 80, 80, 80, 56}, {20, 20, 20, 20, 20});
+    s.sideHeadingWidth = 96;
+    s.topHeadingHeight = 36;
+    std::vector<PaperCase> cases;
+    for (const auto& [paper, w, h] : {std::tuple{"A4", 210.0, 297.0},
+                                      std::tuple{"Letter", 215.9, 279.4}}) {
+        for (const bool landscape : {false, true}) {
+            for (const double margin : {0.0, 5.0, 12.7, 15.0, 20.0, 25.0, 30.0}) {
+                char name[64];
+                std::snprintf(name, sizeof name, "%s %s %g mm", paper,
+                              landscape ? "landscape" : "portrait", margin);
+                cases.push_back({name, landscape ? h : w, landscape ? w : h, margin});
+            }
+        }
+    }
+    cases.push_back({"A4 portrait, 98 mm: one column is wider than the page", 210, 297, 98});
+    cases.push_back({"Letter landscape, 85 mm: a row or two to a page", 279.4, 215.9, 85});
+    for (const PaperCase& c : cases) {
+        for (const int textLines : {0, 6, 30}) {
+            SCOPED_TRACE(std::string(c.name) + ", text lines " + std::to_string(textLines));
+            const OutputPagingInput in = PaperPage(c, textLines);
+            const OutputPaging p = PageOutputGrid(s, in, 3, 0, 0, s.numCols - 1, s.numRows - 1);
+            ASSERT_GT(p.PageCount(), 0);
+            EXPECT_EQ(p.gridLeft, in.pageLeft + in.rowTitleWidth);
+            std::vector<int> colSeen(static_cast<std::size_t>(s.numCols), 0);
+            std::vector<int> rowSeen(static_cast<std::size_t>(s.numRows), 0);
+            for (int n = 1; n <= p.PageCount(); ++n) {
+                SCOPED_TRACE("page " + std::to_string(n));
+                const GridPage* page = p.pages.Find(n);
+                ASSERT_NE(page, nullptr);
+                if (n <= p.colPages)
+                    for (int c = page->firstCol; c <= page->lastCol; ++c)
+                        ++colSeen[static_cast<std::size_t>(c)];
+                if ((n - 1) % p.colPages == 0)
+                    for (int r = page->firstRow; r <= page->lastRow; ++r)
+                        ++rowSeen[static_cast<std::size_t>(r)];
+                int right = p.gridLeft +
+                            static_cast<int>(std::ceil(s.sideHeadingWidth * p.xFactor));
+                for (int c = page->firstCol; c <= page->lastCol; ++c)
+                    right += static_cast<int>(std::ceil(s.ColWidth(c) * p.xFactor));
+                EXPECT_LT(right, in.pageRight) << "the last frame line reaches one unit past";
+                const bool belowText = n <= p.colPages && !p.startsOnNewPage;
+                int bottom = (belowText ? in.currentY + in.lineHeight : p.gridTop) +
+                             static_cast<int>(s.topHeadingHeight * p.yFactor);
+                for (int r = page->firstRow; r <= page->lastRow; ++r)
+                    bottom += static_cast<int>(s.RowHeight(r) * p.yFactor);
+                EXPECT_LE(bottom, in.pageBottom);
+            }
+            EXPECT_EQ(colSeen, std::vector<int>(colSeen.size(), 1));
+            EXPECT_EQ(rowSeen, std::vector<int>(rowSeen.size(), 1));
+        }
+    }
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST(GraphLayoutTest, ScrollRangeCoversEverythingDrawn) {
     }
 }
 
-// On paper the graph spreads to the printable width; its height grows in proportion up to
-// what is left below the header.
+// On paper the graph takes the printable width; its height grows in proportion up to what is
+// left below the header, and a page larger than the paper comes down to it.
 TEST(GraphLayoutTest, PrintedGraphTakesThePapersWidth) {
     struct Case {
         const char* name;
@@ -150,8 +150,10 @@ TEST(GraphLayoutTest, PrintedGraphTakesThePapersWidth) {
     const std::vector<Case> cases = {
         {"letter width, room below", 12000, 14000, 12000, 8000, 11760, 7820},
         {"height limited by the paper", 12000, 6000, 12000, 6000, 11760, 5820},
-        {"paper narrower than the page", 5000, 14000, 6000, 4000, 5760, 3820},
-        {"room below smaller than the page", 9000, 3000, 9000, 4000, 8760, 3820},
+        {"paper narrower than the page", 5000, 14000, 5000, 4000, 4760, 3820},
+        {"room below smaller than the page", 9000, 3000, 9000, 3000, 8760, 2820},
+        {"both smaller", 5000, 3000, 5000, 3000, 4760, 2820},
+        {"paper just the page's size", 6000, 4000, 6000, 4000, 5760, 3820},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

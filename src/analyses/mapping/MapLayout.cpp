@@ -62,20 +62,24 @@ ComparePane LayOutComparePane(const MapPage& page, int pane, bool sideBySide, bo
 
 MapPaneLayout SingleMapLayout(const MapPage& page) {
     const int p = page.points, mx = page.marginX, my = page.marginY;
+    // The printed legend hangs below the page: on paper the page leaves it room.
+    int height = page.height;
+    if (page.printingOrCopying && page.paperHeight > 0 && page.legendHeight > 0)
+        height = std::min(height, page.paperHeight - page.legendHeight - my);
     MapPaneLayout l;
     l.title = {mx, -my, page.width - mx, -(48 * p + my)};
     int w = page.width - 2 * mx;
     int h = w * 400 / 640;
-    const int room = page.height - 72 * p - 2 * my;
+    const int room = height - 72 * p - 2 * my;
     if (h > room) {
         h = std::max(room, 0);
         w = h * 640 / 400;
     }
     const int top = -(48 * p + my);
     l.map = {mx, top, mx + w, top - h};
-    l.description = {page.width / 2, my + 24 * p - page.height};
+    l.description = {page.width / 2, my + 24 * p - height};
     if (page.printingOrCopying) {
-        l.legend = {mx, -page.height};
+        l.legend = {mx, -height};
     } else if (page.legendHeight > 0) {
         const int gap = page.digitWidth;
         const int legendX = page.width - 35 * page.digitWidth - mx +

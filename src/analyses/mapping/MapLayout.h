@@ -20,7 +20,10 @@ struct MapPage {
     int digitWidth = 105;
     bool presentation = false;
     bool printingOrCopying = false;
-    int legendHeight = 0;  // of the single map's legend box on the screen; 0: no legend
+    int legendHeight = 0;  // of the single map's legend box; 0: no legend
+    // Printing: the paper's room below the page header; the single map's legend ends within
+    // it. 0: not printing, or the room is not known.
+    int paperHeight = 0;
     // Compare view: the taller title's height wrapped to the width of a pane one above the
     // other [0] or side by side [1] (see CompareTitleWidth); 0: one line.
     std::array<int, 2> titleHeights{};
@@ -38,7 +41,8 @@ struct MapPaneLayout {
 // height at most the page less 72 points), status line 24 points above the bottom. On the
 // screen a legend (`legendHeight` > 0) never covers the map: it goes under the map's right
 // end or in a column right of the map, whichever leaves the larger map, and ends above the
-// status line. Printing or copying, the legend is at the lower left of the copied picture.
+// status line. Printing or copying, the legend is at the lower left below the page; on paper
+// too short for the page and the legend the page gives up the legend's height.
 MapPaneLayout SingleMapLayout(const MapPage& page);
 
 // Pane 1 or 2 of the compare view. The panes share the page one above the other or side by

@@ -54,6 +54,7 @@ MapPage MapViewBase::PageOf(DrawContext& dc) const {
     page.digitWidth = digitWidth;
     page.presentation = presentation != 0;
     page.printingOrCopying = layout.printingOrCopying != 0 || dc.IsPrinting();
+    page.paperHeight = dc.IsPrinting() ? printRoomHeight : 0;
     return page;
 }
 

@@ -104,7 +104,9 @@ void PainterContext::ClipChanged() {
         if (hadClip_)
             p_.setClipRegion(baseClip_);
         else
-            p_.setClipping(false);
+            // Forgets the region as well: a print preview's next page starts from the
+            // painter's whole state, and a region kept there would clip that page again.
+            p_.setClipRegion(QRegion(), Qt::NoClip);
         return;
     }
     const DcRect& c = s.clipDevice;

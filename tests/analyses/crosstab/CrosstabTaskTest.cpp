@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <sstream>
 #include <QClipboard>
 #include <QFile>
 #include <QLabel>
@@ -13,6 +17,8 @@
 #include <QRadioButton>
 
 #include "grid/PdfText.h"
+#include "grid/PrintedPaper.h"
+#include "support/ReferenceCsv.h"
 #include "SampleWriter.h"
 #include "SummaryCopyValues.h"
 #include "platform/qt/DrawTestSupport.h"
@@ -42,6 +48,8 @@
 
 namespace tb::test {
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kClass = 1, kSex = 2;
 
@@ -531,6 +539,120 @@ TEST_F(CrosstabTaskTest, TheDialogRefusesWideVariablesAndAFifthControl) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(block.matrix.vars[1].numCategories, 100);
     EXPECT_EQ(block.matrix.listed, 2);
+}
+
+// Where `label`'s words stand together on a printed line: the right edge of the last, or -1.
+double LabelRight(const std::vector<PdfWord>& line, const std::string& label) {
+    std::vector<std::string> words;
+    std::istringstream in(label);
+    for (std::string w; in >> w;) words.push_back(w);
+    for (std::size_t i = 0; i + words.size() <= line.size(); ++i) {
+        bool same = true;
+        for (std::size_t k = 0; k < words.size() && same; ++k) same = line[i + k].text == words[k];
+        if (same) return line[i + words.size() - 1].xMax;
+    }
+    return -1;
+}
+
+// The number printed on `line` with its right edge at `right` (counts stand right-aligned
+// under their column's right-aligned heading), or "" when none.
+std::string NumberAt(const std::vector<PdfWord>& line, double right) {
+    for (const PdfWord& w : line) {
+        if (std::abs(w.xMax - right) <= 1.5 && !w.text.empty() &&
+            std::all_of(w.text.begin(), w.text.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return w.text;
+    }
+    return {};
+}
+
+// STATES, REGION by DIVISION (4 x 9) printed to PDF on every paper of the table: each word
+// lies between the margins, and each count of the table, with the totals, is read back on a
+// page under its column's heading and in its row, as counted from the sample's CSV.
+TEST_F(CrosstabTaskTest, RegionByDivisionPrintsEveryColumnWholeOnEveryPaper) {
+    OpenSample("STATES.tb4");
+    Choose("REGION", "DIVISION", {});
+    ASSERT_EQ(doc.ShowTask(kCrosstabTaskIndex), kCrosstabTaskIndex);
+    ASSERT_NE(Table(), nullptr);
+    const ReferenceCsv ref{"analyses/common", "states_region_division.csv"};
+    // Rows and columns by their labels, the totals last; the expected count of each cell.
+    std::vector<std::string> rows, cols;
+    std::map<std::pair<std::string, std::string>, std::string> counts;
+    std::map<std::string, std::string> regionLabel, divisionLabel;
+    for (int i = 0; i < ref.Rows(); ++i) {
+        const std::string what = ref.Text(i, "what");
+        if (what == "region") {
+            rows.push_back(ref.Text(i, "label"));
+            regionLabel[ref.Text(i, "region")] = ref.Text(i, "label");
+            counts[{rows.back(), "TOTAL"}] = ref.Text(i, "count");
+        } else if (what == "division") {
+            cols.push_back(ref.Text(i, "label"));
+            divisionLabel[ref.Text(i, "division")] = ref.Text(i, "label");
+            counts[{"TOTAL", cols.back()}] = ref.Text(i, "count");
+        } else if (what == "total") {
+            counts[{"TOTAL", "TOTAL"}] = ref.Text(i, "count");
+        }
+    }
+    for (int i = 0; i < ref.Rows(); ++i) {
+        if (ref.Text(i, "what") == "cell")
+            counts[{regionLabel[ref.Text(i, "region")], divisionLabel[ref.Text(i, "division")]}] =
+                ref.Text(i, "count");
+    }
+    rows.push_back("TOTAL");
+    cols.push_back("TOTAL");
+    ASSERT_EQ(counts.size(), 50u);
+
+    for (const PaperRow& paperRow : PaperRows()) {
+        SCOPED_TRACE(paperRow.name);
+        ClearSessionPrintSetup();
+        PaperSetup paper(paperRow.size, paperRow.orientation, paperRow.marginMm);
+        ASSERT_TRUE(ChoosePaper(paper));
+        const fs::path pdf = dir / FileNameOf(paperRow, "region-division");
+        {
+            PdfPrintSetup setup(pdf);
+            ScopedPrintSetup use(setup);
+            Table()->OnCommand(kCmdPrint, 0);
+        }
+        ClearSessionPrintSetup();
+        KeepForLooking(pdf);
+        const std::vector<PdfPage> pages = PdfWords(pdf);
+        if (pages.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        std::map<std::pair<std::string, std::string>, std::string> read;
+        bool titles = false;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            EXPECT_EQ(WordsOutsideMargins(pages[i], paper.MarginMm()), std::vector<std::string>{});
+            const auto lines = PageLines(pages[i]);
+            // A row is the line that starts with its label and goes on with numbers; the
+            // headings' line is one without a row label.
+            std::map<std::string, const std::vector<PdfWord>*> rowLines;
+            std::map<std::string, double> colRight;
+            for (const auto& line : lines) {
+                bool isRow = false;
+                for (const std::string& r : rows) {
+                    const double right = LabelRight(line, r);
+                    if (right >= 0 && line.back().xMax > right + 1 &&
+                        !NumberAt(line, line.back().xMax).empty()) {
+                        rowLines[r] = &line;
+                        isRow = true;
+                    }
+                }
+                if (isRow) continue;
+                for (const std::string& c : cols) {
+                    const double right = LabelRight(line, c);
+                    if (right >= 0) colRight[c] = right;
+                }
+                titles = titles || LabelRight(line, "DIVISION") >= 0;
+            }
+            for (const auto& [r, line] : rowLines)
+                for (const auto& [c, right] : colRight) {
+                    const std::string n = NumberAt(*line, right);
+                    if (!n.empty()) read[{r, c}] = n;
+                }
+        }
+        EXPECT_TRUE(titles) << "the column title";
+        EXPECT_EQ(read, counts);
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 }  // namespace

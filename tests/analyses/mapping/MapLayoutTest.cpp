@@ -22,6 +22,41 @@ TEST(MapLayout, SingleMapFitsWidthOrHeight) {
     EXPECT_EQ(SingleMapLayout(page).legend, (MapPixel{120, -6000}));
 }
 
+// Printed, the legend hangs below the page at the left margin; where the paper below the
+// header is too short for both, the page gives up the legend's height and a margin, so that
+// the legend's last row ("Missing Data") ends on the paper, the map and the unit's line above
+// it. Paper as a landscape and a portrait page leaves it, and no paper known (a copy).
+TEST(MapLayout, PrintedLegendEndsOnThePaper) {
+    struct Case {
+        const char* name;
+        int pageHeight;
+        int paperHeight;
+        int legendTop;  // the legend box's top (its y)
+    };
+    const int legend = 7 * 300 + 105;
+    const Case cases[] = {
+        {"landscape: the page and the legend overflow", 6000, 7000, -(7000 - legend - 90)},
+        {"paper just holds page, legend and margin", 6000, 6000 + legend + 90, -6000},
+        {"one twip short", 6000, 6000 + legend + 89, -5999},
+        {"portrait: room to spare", 6000, 12000, -6000},
+        {"a copy: no paper", 6000, 0, -6000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapPage page{9000, c.pageHeight, 120, 90, 10, 105, false, true};
+        page.legendHeight = legend;
+        page.paperHeight = c.paperHeight;
+        const MapPaneLayout l = SingleMapLayout(page);
+        EXPECT_EQ(l.legend, (MapPixel{120, c.legendTop}));
+        if (c.paperHeight > 0) {
+            EXPECT_GE(l.legend.y - legend, -c.paperHeight);
+        }
+        EXPECT_GE(l.map.bottom, l.description.y) << "the map ends above the unit's line";
+        EXPECT_EQ(l.description.y, 90 + 240 + c.legendTop) << "right above the legend";
+        EXPECT_GT(l.map.bottom - l.map.top, -(c.pageHeight - 720 - 180) - 1);
+    }
+}
+
 // A page about as tall as wide stacks the panes: each half of the page under the correlation's
 // line (240 twips), a title band of 360 and the unit's line of 360 around a 640:400 map.
 TEST(MapLayout, ComparePanesStack) {

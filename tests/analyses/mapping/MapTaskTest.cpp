@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <algorithm>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
 #include "platform/qt/DrawTestSupport.h"
+#include "grid/PrintedPaper.h"
+#include "support/ReferenceCsv.h"
 #include "analyses/common/TaskTestFixture.h"
 #include "analyses/mapping/MapCompView.h"
 #include "analyses/mapping/MapDlg.h"
@@ -287,6 +290,52 @@ TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
     view->OnCommand(kCmdMap1Map, 0);
     EXPECT_FALSE(view->grids[0]->isVisibleTo(view));
     EXPECT_TRUE(Checked(kMapCompareBar, kCmdMap1Map));
+}
+
+// REGION mapped with its legend and printed to PDF on every paper of the table: every word of
+// the page lies between the margins, and every legend row is read back: its heading, each
+// region's label with its number of states (counted from the sample's CSV) and "Missing
+// Data".
+TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
+    script = Choose("REGION");
+    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
+    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    ASSERT_NE(map, nullptr);
+    map->OnCommand(kCmdMapLegend, 0);
+    ASSERT_TRUE(Checked(kMapBar, kCmdMapLegend));
+    const ReferenceCsv ref{"analyses/common", "states_region_division.csv"};
+    Lines legend = {"CategoryN"};
+    for (int row = ref.Rows() - 1; row >= 0; --row) {
+        if (ref.Text(row, "what") != "region") continue;
+        std::string label = ref.Text(row, "label");
+        label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+        legend.push_back(label + "(" + ref.Text(row, "count") + ")");
+    }
+    legend.push_back("MissingData");
+    ASSERT_EQ(legend.size(), 6u);
+    for (const PaperRow& row : PaperRows()) {
+        SCOPED_TRACE(row.name);
+        ClearSessionPrintSetup();
+        PaperSetup paper(row.size, row.orientation, row.marginMm);
+        ASSERT_TRUE(ChoosePaper(paper));
+        const fs::path pdf = dir / FileNameOf(row, "region-map");
+        {
+            PdfPrintSetup setup(pdf);
+            ScopedPrintSetup use(setup);
+            map->OnCommand(kCmdPrint, 0);
+        }
+        ClearSessionPrintSetup();
+        KeepForLooking(pdf);
+        const std::vector<PdfPage> pages = PdfWords(pdf);
+        if (pages.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_EQ(pages.size(), 1u);
+        EXPECT_EQ(WordsOutsideMargins(pages[0], paper.MarginMm()), Lines{});
+        Lines printed;
+        for (const auto& line : PageLines(pages[0])) printed.push_back(Joined(line));
+        for (const std::string& want : legend)
+            EXPECT_NE(std::find(printed.begin(), printed.end(), want), printed.end()) << want;
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <filesystem>
@@ -176,6 +177,50 @@ TEST_F(PrintRunTest, PreviewShowsThePagesTheBodyPrints) {
                      [](QPrinter* p) { PrintForPreview(*p, "PrtWnd", ThreePages); });
     preview.updatePreview();
     EXPECT_EQ(preview.pageCount(), 3);
+    EXPECT_TRUE(reporter.Empty());
+}
+
+// Black pixels of the second page of two as the preview shows it: on each page a clip is set
+// below the top and lifted again; the second page draws a text above it first when asked.
+int SecondPageBlack(bool headerOnSecondPage) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewWidget preview(&printer);
+    preview.setViewMode(QPrintPreviewWidget::SinglePageView);
+    preview.setZoomMode(QPrintPreviewWidget::FitInView);
+    preview.resize(500, 700);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, [&](QPrinter* p) {
+        PrintForPreview(*p, "PrtWnd", [&](PrintRun& run) {
+            for (int page = 1; page <= 2; ++page) {
+                if (page > 1 && !run.NewPage()) return false;
+                DrawContext& dc = run.Context();
+                dc.SelectFont(dc.PointFont(480));
+                if (page == 1 || headerOnSecondPage) dc.TextOut(200, 200, "HEADER");
+                dc.Save();
+                dc.IntersectClipRect({200, 3000, 4000, 6000});
+                dc.TextOut(200, 3000, "CELL");
+                dc.Restore();
+            }
+            return true;
+        });
+    });
+    preview.updatePreview();
+    if (preview.pageCount() != 2) return -1;
+    preview.setCurrentPage(2);
+    const QImage shot = preview.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int black = 0;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            if (qGray(shot.pixel(x, y)) < 60) ++black;
+    return black;
+}
+
+// A clip set and lifted on one page leaves nothing behind for the next: the preview shows the
+// second page's text drawn above where the first page was clipped (a table's page header).
+TEST_F(PrintRunTest, PreviewPageShowsTextAfterAClipOnThePageBefore) {
+    const int without = SecondPageBlack(false);
+    const int with = SecondPageBlack(true);
+    ASSERT_GT(without, 0);
+    EXPECT_GT(with - without, 500) << "the second page's header is shown";
     EXPECT_TRUE(reporter.Empty());
 }
 
