@@ -352,11 +352,15 @@ void CombinePage2::FitSkippedList() {
     // per turn of the event loop.
     for (QWidget* w = this; w != nullptr; w = w == &sheet_ ? nullptr : w->parentWidget())
         if (QLayout* l = w->layout()) l->activate();
-    QTimer::singleShot(0, &sheet_, [sheet = &sheet_, area] {
+    QTimer::singleShot(0, &sheet_, [this, area] {
+        QWidget* sheet = &sheet_;
         if (!sheet->isVisible()) return;
-        // The window takes the list's rows now, then moves up as far as its bottom needs.
+        // The window takes the list's rows now, and the lines its wrapped texts need at this
+        // width (which its minimum size leaves out), then moves up as far as its bottom needs.
         const int frame = sheet->frameGeometry().height() - sheet->height();
-        const int need = sheet->minimumSizeHint().height();
+        int need = sheet->minimumSizeHint().height();
+        if (const QLayout* l = layout())
+            need = std::max(need, sheet->height() + l->minimumHeightForWidth(this->width()) - height());
         if (sheet->height() < need) sheet->resize(sheet->width(), need);
         const int outerTop = sheet->frameGeometry().top();
         const int top = TopOnScreen(outerTop, sheet->height() + frame, area.top(), area.bottom() + 1);

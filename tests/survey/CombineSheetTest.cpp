@@ -479,8 +479,10 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
             QApplication::processEvents();
             QApplication::processEvents();
             const QRect screen = w.screen()->availableGeometry();
-            // Nothing of the page is cut off, and the whole window is on the screen.
+            // Nothing of the page is cut off or squeezed, and the whole window is on the screen.
+            QWidget* page = w.ActivePage();
             EXPECT_GE(w.height(), w.minimumSizeHint().height());
+            EXPECT_GE(page->height(), page->layout()->minimumHeightForWidth(page->width()));
             EXPECT_TRUE(screen.contains(w.frameGeometry()))
                 << w.frameGeometry().y() << "+" << w.frameGeometry().height();
             for (auto* b : {ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId),
