@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "CombineFixture.h"
+#include "DataSetMaker.h"
+#include "platform/BinFile.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
@@ -25,6 +27,7 @@
 #include "recode/collapse/CollapseRange.h"
 #include "recode/wizards/CustomRules.h"
 #include "recode/wizards/RecodeCommit.h"
+#include "support/FileTesting.h"
 #include "support/TestSupport.h"
 #include "survey/CombineResponses.h"
 
@@ -311,6 +314,44 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
             EXPECT_TRUE(CheckRecodeLinks(e.combined).empty());
         }
     }
+}
+
+// A write that fails anywhere in the second Combine (the copy of the results file, the cases,
+// the bands worked out, the descriptors) leaves the results file and the test file as they
+// were, and the run says so; once the writes succeed the late pupil has his band.
+TEST_F(CombineRecodesTest, AFailedWriteLeavesTheResultsFileAsItWas) {
+    NewFolder("class");
+    ASSERT_NO_FATAL_FAILURE(MakeResults());
+    Write("week2", "P06", 1000);
+    const auto results = test::ReadBytes(dir / "class.tb4");
+    const auto quiz = test::ReadBytes(dir / "QUIZ.tb4");
+    bool completed = false;
+    for (long k = 0; k < 2000 && !completed; ++k) {
+        SCOPED_TRACE("writes before the failure: " + std::to_string(k));
+        rep.Clear();
+        CombineEngine e(survey, 1);
+        e.namePattern = Pattern("week2");
+        e.createNew = 0;
+        e.existingFile = dir / "class.tb4";
+        BinFile::InjectWriteFailureAfter(k);
+        const int ran = e.Run();
+        BinFile::InjectWriteFailureAfter(-1);
+        EXPECT_EQ(test::ReadBytes(dir / "class.tb4"), results);
+        EXPECT_EQ(test::ReadBytes(dir / "QUIZ.tb4"), quiz);
+        // A run that says nothing has written everything: the late pupil whole, with his band.
+        if (!rep.Empty()) continue;
+        completed = true;
+        ASSERT_EQ(ran, 1);
+        EXPECT_TRUE(CheckInvariants(e.combined).empty());
+        const auto after = Cases(e.combined);
+        ASSERT_EQ(after.count("P06"), 1u);
+        const std::int32_t band = FindVarInNameCache(e.combined, "BAND", false);
+        EXPECT_EQ(Fixed(after.at("P06").at(static_cast<std::size_t>(band - 1)), 0),
+                  ref.at("P06").band);
+        EXPECT_GT(k, 0) << "no write of the run was made to fail";
+    }
+    EXPECT_TRUE(completed);
+    test::ClearInjectedFailures();
 }
 
 }  // namespace
