@@ -15,8 +15,8 @@ bool RecodeNeedsAllCases(std::int32_t k) {
 
 bool RecodeKindRuns(std::int32_t k) {
     return k == kRecodeRate || k == kRecodeSum || k == kRecodeTypology || k == kRecodeRank ||
-           k == kRecodeZScore || k == kRecodeCustom || k == kRecodeTime ||
-           k == kRecodeTransform || k == kRecodeCollapse;
+           k == kRecodeZScore || k == kRecodeCustom || k == kRecodeTime || k == kRecodeTransform ||
+           k == kRecodeCollapse;
 }
 
 bool LoadStoredRecode(DataSetFile& f, std::int32_t v, const VarRecord& record, StoredRecode& out) {

@@ -13,11 +13,11 @@
 
 #include "CombineFixture.h"
 #include "DataSetMaker.h"
-#include "platform/BinFile.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
+#include "platform/BinFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/Reporter.h"
 #include "recode/RecodeCustom.h"
@@ -39,8 +39,8 @@ namespace {
 using namespace combinetest;
 
 struct Reference {
-    std::string percent;  // "% Correct" to 1 decimal
-    std::string band;     // the recode language's band
+    std::string percent;    // "% Correct" to 1 decimal
+    std::string band;       // the recode language's band
     std::string collapsed;  // Collapse's band
 };
 
@@ -133,7 +133,8 @@ protected:
         RecodeInfo r;
         r.SetKind(kRecodeCustom);
         auto& c = *r.Payload<CustomRecodeInfo>();
-        c.statement = StatementForStore("IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0");
+        c.statement =
+            StatementForStore("IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0");
         c.variableType = 0;
         c.lineCount = CountRecodeLines(c.statement);
         const NumericStorage s = CustomNumericStorage(0, 1, 0, false);
