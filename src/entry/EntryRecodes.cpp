@@ -15,6 +15,7 @@
 #include "platform/Reporter.h"
 #include "entry/EntryCells.h"
 #include "recode/RecodeEngine.h"
+#include "recode/StoredRecodeRun.h"
 
 namespace tb {
 namespace {
@@ -23,59 +24,6 @@ bool WriteDescriptor(DataSetFile& f, const VarRecord& rec, std::int32_t n) {
     std::array<std::uint8_t, VarRecord::kBytes> bytes{};
     rec.Encode(bytes.data());
     return PutFixedRecord(f, kDescriptorArea, bytes, n) == 1;
-}
-
-bool KnownKind(std::int32_t k) {
-    return k == kRecodeRate || k == kRecodeSum || k == kRecodeTypology || k == kRecodeRank ||
-           k == kRecodeZScore || k == kRecodeCustom || k == kRecodeTime ||
-           k == kRecodeTransform || k == kRecodeCollapse;
-}
-
-// A recode read with its selection, ready to run.
-struct Loaded {
-    RecodeInfo r;
-    std::unique_ptr<CaseMatrix> sel = std::make_unique<CaseMatrix>();
-};
-
-// `record` is variable d's record, as its caller has read it.
-bool Load(DataSetFile& f, std::int32_t d, const VarRecord& record, Loaded& out) {
-    RecodeEngine engine;
-    out.r.target.record = record;
-    out.r.targetVar = d;
-    out.r.editMode = 1;
-    RecodeHeader header;
-    engine.GetRecodeVarList(f, header, *out.sel, d);
-    out.r.selection = out.sel.get();
-    return engine.GetRecode(f, out.r, d, false) == 1;
-}
-
-bool Load(DataSetFile& f, std::int32_t d, Loaded& out) {
-    VarInfo info;
-    VarRecord record;
-    return GetVarRecord(f, info, record, d) == 0 && Load(f, d, record, out);
-}
-
-// One case (slot p), or every case when p is 0.
-int Run(DataSetFile& f, Loaded& l, std::int32_t p, RecodeRunner& runner) {
-    const std::int32_t first = l.sel->listed > 0 ? l.sel->vars[1].number : 0;
-    switch (l.r.Kind()) {
-        case kRecodeRank:
-            if (!runner.RankRecode(f, l.r, *l.sel, first)) return 0;
-            break;
-        case kRecodeZScore:
-            if (!runner.ComputeTransformStats(f, l.r, *l.sel, first)) return 0;
-            break;
-        case kRecodeCustom:
-            if (runner.ParseRecode(f, *l.sel, l.r) != 0) return 0;
-            break;
-        default:
-            break;
-    }
-    const int ran = p > 0 ? runner.RunRecode(f, l.r, l.r.target.record, *l.sel, p, p)
-                          : runner.RunRecode(f, l.r, l.r.target.record, *l.sel, 1,
-                                             std::max(1, f.header.NumCases()));
-    if (ran != 1) return 0;
-    return WriteDescriptor(f, l.r.target.record, l.r.targetVar) ? 1 : 0;
 }
 
 bool IsColumn(const EntryState& s, std::int32_t d) {
@@ -93,7 +41,7 @@ int UpdateDependents(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t
         VarInfo info;
         VarRecord rec;
         if (GetVarRecord(f, info, rec, d) != 0) continue;
-        if (!KnownKind(rec.recodeKind)) {
+        if (!RecodeKindRuns(rec.recodeKind)) {
             // An unknown recode is left alone rather than run on a guess.
             CurrentReporter().Message(kBadRecodeKindMessage);
             continue;
@@ -102,17 +50,15 @@ int UpdateDependents(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t
             s.Defer(d);
             continue;
         }
-        Loaded l;
-        if (!Load(f, d, rec, l) || Run(f, l, p, runner) != 1) ok = 0;
+        StoredRecode l;
+        if (!LoadStoredRecode(f, d, rec, l) || RunStoredRecode(f, l, p, runner) != 1) ok = 0;
     }
     return ok;
 }
 
 }  // namespace
 
-bool NeedsAllCases(std::int32_t k) {
-    return k == kRecodeRank || k == kRecodeZScore || k == kRecodeTime;
-}
+bool NeedsAllCases(std::int32_t k) { return RecodeNeedsAllCases(k); }
 
 int RecordEditedValue(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t p,
                       RecodeRunner& runner) {
@@ -134,8 +80,8 @@ int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& run
         bool run = false;
         if (rec.recodeKind == kRecodeSum || rec.recodeKind == kRecodeTypology ||
             rec.recodeKind == kRecodeCustom) {
-            Loaded l;
-            if (Load(f, v, rec, l)) {
+            StoredRecode l;
+            if (LoadStoredRecode(f, v, rec, l)) {
                 if (auto* sum = l.r.Payload<SumRecodeInfo>(); sum && sum->missingRule == 1) {
                     value = 0.0;
                     computed.push_back(v);
@@ -145,7 +91,7 @@ int InitNewCase(DataSetFile& f, EntryState& s, std::int32_t p, RecodeRunner& run
                     run = true;
                 }
                 if (run) {
-                    if (Run(f, l, p, runner) != 1) ok = 0;
+                    if (RunStoredRecode(f, l, p, runner) != 1) ok = 0;
                     computed.push_back(v);
                     continue;
                 }
@@ -267,15 +213,15 @@ bool UpdateAfterEntry(DataSetFile& f, EntryState& s, RecodeRunner& runner, bool&
     for (std::size_t c = 0; c < s.variables.size(); ++c)
         if (c < s.rescan.size() && s.rescan[c]) rescan.push_back(s.variables[c]);
     for (std::int32_t d : deferred) {
-        Loaded l;
-        if (!Load(f, d, l)) continue;
-        if (!KnownKind(l.r.Kind())) {
+        StoredRecode l;
+        if (!LoadStoredRecode(f, d, l)) continue;
+        if (!RecodeKindRuns(l.r.Kind())) {
             CurrentReporter().Message(kBadRecodeKindAllMessage);
             continue;
         }
         // A recode that comes out as it was (nothing typed in its sources) changes nothing.
         const std::vector<double> before = StoredColumn(f, d);
-        Run(f, l, 0, runner);
+        RunStoredRecode(f, l, 0, runner);
         if (before.empty() || StoredColumn(f, d) != before) changed = true;
         rescan.push_back(d);
     }

@@ -27,6 +27,8 @@
 #include "platform/Reporter.h"
 #include "platform/TempFiles.h"
 #include "platform/Text.h"
+#include "recode/RecodeExecutor.h"
+#include "recode/StoredRecodeRun.h"
 #include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
@@ -78,7 +80,7 @@ std::optional<double> StrictNumber(std::string_view field) {
 class FieldReader {
 public:
     explicit FieldReader(std::string_view record) : r_(record) {}
-    // Next field: false when the record is exhausted or malformed (bad_ then set).
+    // Next field: false when the record is exhausted or malformed (Malformed() then true).
     bool Next(std::string& text, bool& quoted) {
         if (done_) return false;
         quoted = false;
@@ -109,15 +111,34 @@ public:
         return true;
     }
 
+    // The last field was a quoted text without a closing quote or with more after it.
+    bool Malformed() const { return bad_; }
+
 private:
     bool Fail() {
         done_ = true;
+        bad_ = true;
         return false;
     }
     std::string_view r_;
     std::size_t p_ = 0;
     bool done_ = false;
+    bool bad_ = false;
 };
+
+// An answer as the skipped-file line quotes it: long ones cut.
+std::string AnswerShown(std::string_view text, bool quoted) {
+    constexpr std::size_t kShown = 24;
+    std::string out(text.substr(0, kShown));
+    if (text.size() > kShown) out += "...";
+    return quoted ? "\"" + out + "\"" : out;
+}
+
+std::string NumberShown(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.10g", v);
+    return buf;
+}
 
 std::string TrimRight(std::string s) {
     while (!s.empty() && (s.back() == ' ' || s.back() == '\0')) s.pop_back();
@@ -552,9 +573,9 @@ bool CombineEngine::Grow() {
     return combined.header.CaseCapacity() > capacity;
 }
 
-void CombineEngine::Reject(const fs::path& file, std::string why) {
+void CombineEngine::Reject(const fs::path& file, std::string why, bool duplicate) {
     // Shown on the summary and in messages, which hold Windows-1252 text.
-    rejected.push_back({PathShown(file.filename()), std::move(why)});
+    rejected.push_back({PathShown(file.filename()), std::move(why), duplicate});
 }
 
 // Each new case names its slot in the inverse table, whatever an earlier writer left there
@@ -586,6 +607,8 @@ int CombineEngine::CombineFindResponses() {
     startingCaseCount = combined.header.NumCases();
     storedCount = duplicateCount = replacedCount = runReplacedCount = stopFlag = 0;
     rejected.clear();
+    unworked.clear();
+    replacedSlots_.clear();
     written_.clear();
     if (questions_.empty() && expected_ == 0) CombineExpectedVariables();
     const std::int32_t capacity = combined.header.CaseCapacity();
@@ -675,6 +698,10 @@ int CombineEngine::CombineFindResponses() {
             PutFixedRecord(combined, kDescriptorArea, bytes, firstScore_ + s);
         }
     }
+    if (storedCount > 0 && stopFlag == 0 && !WorkOutRecodes()) {
+        ReportMessage(combinemsg::kWriteFailed);
+        stopFlag = 1;
+    }
     if (storedCount == 0) {
         // Each file's reason: the summary that lists them is never reached on this path.
         ReportMessage((createNew != 0 ? combinemsg::kNoValid : combinemsg::kNoNew) +
@@ -728,8 +755,13 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
     const std::size_t start = raw.find(kResponseStartMarker);
     const std::size_t end =
         start == std::string::npos ? start : raw.find(kResponseEndMarker, start + 8);
-    if (end == std::string::npos) {
+    if (start == std::string::npos) {
         Reject(file, "not a response file (no start or end mark)");
+        return 0;
+    }
+    if (end == std::string::npos) {
+        // A response begun and never ended: the copy or the mail was cut off.
+        Reject(file, "cut short (no end mark)");
         return 0;
     }
     raw.resize(end);
@@ -781,9 +813,14 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
                 break;
             }
             // Said by the rule that kept the other one: the discarded file may be the one
-            // read later yet written earlier.
-            Reject(file, duplicateMode == 1 ? "duplicate, the response written first is kept"
-                                            : "duplicate, the response written last is kept");
+            // read later yet written earlier. A respondent combined by an earlier run is kept
+            // by the first rule whatever the times.
+            Reject(file,
+                   duplicateMode == 1 && j <= startingCaseCount
+                       ? "already in the combined file (the first response is kept)"
+                   : duplicateMode == 1 ? "duplicate, the response written first is kept"
+                                        : "duplicate, the response written last is kept",
+                   true);
             return 0;
         }
     }
@@ -799,18 +836,27 @@ int CombineEngine::CombineAddResponses(const fs::path& file, std::int64_t fileTi
         return 0;
     }
     if (ParseResponseRecord(slot, record) != 1) {
-        Reject(file, "the answers do not fit the questions");
+        if (stopFlag == 0)
+            Reject(file, misfit.empty() ? std::string("the answers do not fit the questions")
+                                        : "the answers do not fit the questions (" + misfit + ")");
         return 0;
     }
-    if (k > caseCount) combined.header.SetNumCases(k);
-    else if (k <= startingCaseCount) ++replacedCount;
-    else ++runReplacedCount;
+    if (k > caseCount) {
+        combined.header.SetNumCases(k);
+    } else if (k <= startingCaseCount) {
+        ++replacedCount;
+        if (std::find(replacedSlots_.begin(), replacedSlots_.end(), slot) == replacedSlots_.end())
+            replacedSlots_.push_back(slot);
+    } else {
+        ++runReplacedCount;
+    }
     ids_[static_cast<std::size_t>(k - 1)] = id;
     times_[static_cast<std::size_t>(k - 1)] = fileTime;
     return 1;
 }
 
 int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view record) {
+    misfit.clear();
     if (questions_.empty()) CombineExpectedVariables();
     if (infos_.empty() && !ReadCombinedInfos()) return 0;
     if (keyValues_.size() != questions_.size() && !ReadKey()) return 0;
@@ -820,6 +866,23 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
     bool quoted = false;
     std::int32_t f = 1;
     int correct = 0, wrong = 0, graded = 0;
+    // Says which question and which answer the record fails at; the record is refused.
+    const auto refuse = [&](const std::string& where, const std::string& what) {
+        misfit = where + ": " + what;
+        return 0;
+    };
+    // The next field of question `where`, or false with the reason said.
+    const auto next = [&](const std::string& where) {
+        if (fields.Next(text, quoted)) return true;
+        if (fields.Malformed())
+            refuse(where, "a text in double quotes is not closed, or has more after it");
+        else
+            misfit = "the answers end before " + where;
+        return false;
+    };
+    const auto notNumber = [&](const std::string& where) {
+        return refuse(where, AnswerShown(text, quoted) + " is not a number");
+    };
     for (std::size_t i = 0; i < questions_.size(); ++i) {
         const Question& q = questions_[i];
         if (q.empty) continue;
@@ -829,14 +892,17 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
             continue;
         }
         if (q.info.IsNumeric()) {
-            if (!fields.Next(text, quoted) || quoted) return 0;
+            if (!next(q.name)) return 0;
+            if (quoted) return notNumber(q.name);
             double value = kMissingD;
             if (!text.empty()) {
                 const auto v = StrictNumber(text);
-                if (!v) return 0;
+                if (!v) return notNumber(q.name);
                 value = *v;
                 if (kind <= 1 && (value < q.info.minimum - 0.001 || value > q.info.maximum + 0.001))
-                    return 0;
+                    return refuse(q.name, AnswerShown(text, false) + " is not within " +
+                                              NumberShown(q.info.minimum) + " to " +
+                                              NumberShown(q.info.maximum));
             }
             writes.push_back({f++, false, value, {}});
             const double key = keyValues_[i];
@@ -849,11 +915,14 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
             double sum = 0;
             const std::string& key = keyTexts_[i];
             for (std::int32_t c = 0; c < q.categories; ++c) {
-                if (!fields.Next(text, quoted) || quoted) return 0;
+                const std::string where = q.name + " category " + std::to_string(c + 1);
+                if (!next(where)) return 0;
+                if (quoted) return notNumber(where);
                 double value = kMissingD;
                 if (!text.empty()) {
                     const auto v = StrictNumber(text);
-                    if (!v || (*v != 0 && *v != 1)) return 0;
+                    if (!v || (*v != 0 && *v != 1))
+                        return refuse(where, AnswerShown(text, false) + " is not 0 or 1");
                     value = *v;
                     sum += value;
                 }
@@ -865,18 +934,24 @@ int CombineEngine::ParseResponseRecord(std::int32_t position, std::string_view r
                         (static_cast<char>('0' + static_cast<int>(value)) == k ? correct : wrong)++;
                 }
             }
-            if (!fields.Next(text, quoted) || quoted) return 0;
+            const std::string where = q.name + " count";
+            if (!next(where)) return 0;
+            if (quoted) return notNumber(where);
             double count = 0;
             if (!text.empty()) {
                 const auto v = StrictNumber(text);
-                if (!v) return 0;
+                if (!v) return notNumber(where);
                 count = *v;
             }
-            if (std::fabs(count - sum) >= 0.001) return 0;
+            if (std::fabs(count - sum) >= 0.001)
+                return refuse(q.name, "the count " + AnswerShown(text.empty() ? "0" : text, false) +
+                                          " is not the " + NumberShown(sum) +
+                                          " categories chosen");
             writes.push_back({f++, false, count, {}});
         } else {
-            if (!fields.Next(text, quoted)) return 0;
-            if (!text.empty() && !quoted) return 0;
+            if (!next(q.name)) return 0;
+            if (!text.empty() && !quoted)
+                return refuse(q.name, AnswerShown(text, false) + " is not in double quotes");
             if (kind == 9) {
                 if (text.size() > kMaxOpenText) text.resize(kMaxOpenText);
                 writes.push_back({f++, true, 0, text});
@@ -976,7 +1051,7 @@ std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected) {
     return out;
 }
 
-std::string CombineEngine::SummaryText() const {
+std::string CombineEngine::CountsText() const {
     const std::int32_t cases = combined.header.NumCases();
     std::string s = Printf("Number of Cases:  %d\r\nNumber of Variables:  %d", cases,
                            static_cast<int>(combined.header.NumVars()));
@@ -992,8 +1067,136 @@ std::string CombineEngine::SummaryText() const {
             s += Printf("\r\n(%d Duplicates replaced cases, %d were discarded)", replaced,
                         duplicateCount - replaced);
     }
-    for (const RejectedResponse& r : rejected) s += "\r\nSkipped " + r.file + ": " + r.why;
     return s;
+}
+
+std::vector<std::string> CombineEngine::SkippedLines() const {
+    std::vector<RejectedResponse> lost, kept;
+    for (const RejectedResponse& r : rejected) (r.duplicate ? kept : lost).push_back(r);
+    std::vector<std::string> lines = SkippedFilesLines(lost);
+    const std::vector<std::string> vars =
+        UnworkedLines(unworked, combined.header.NumCases() - startingCaseCount, ReplacedSlots());
+    lines.insert(lines.end(), vars.begin(), vars.end());
+    const std::vector<std::string> dups = SkippedFilesLines(kept);
+    lines.insert(lines.end(), dups.begin(), dups.end());
+    return lines;
+}
+
+std::string CombineEngine::SummaryText() const {
+    std::string s = CountsText();
+    for (const std::string& line : SkippedLines()) s += "\r\n" + line;
+    return s;
+}
+
+std::vector<std::string> SkippedFilesLines(const std::vector<RejectedResponse>& rejected) {
+    struct Group {
+        std::string why;
+        bool duplicate = false;
+        std::vector<std::string> files;
+    };
+    std::vector<Group> groups;
+    for (const RejectedResponse& r : rejected) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
+            return g.why == r.why && g.duplicate == r.duplicate;
+        });
+        if (it == groups.end()) it = groups.insert(groups.end(), {r.why, r.duplicate, {}});
+        it->files.push_back(r.file);
+    }
+    // Those that lose a respondent come first, whatever the order the files were met in.
+    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.duplicate; });
+    std::vector<std::string> lines;
+    for (const Group& g : groups) {
+        if (!g.duplicate) {
+            std::string names;
+            for (std::size_t i = 0; i < g.files.size(); ++i) {
+                if (i > 0) names += i + 1 == g.files.size() ? " and " : ", ";
+                names += g.files[i];
+            }
+            lines.push_back("Skipped " + names + ": " + g.why + ".");
+            continue;
+        }
+        const std::size_t n = g.files.size();
+        lines.push_back("Skipped " + std::to_string(n) + (n == 1 ? " file: " : " files: ") + g.why +
+                        ":");
+        for (const std::string& file : g.files) lines.push_back("    " + file);
+    }
+    return lines;
+}
+
+std::vector<std::string> UnworkedLines(const std::vector<UnworkedVariable>& unworked,
+                                       std::int32_t newCases, std::int32_t replacedCases) {
+    if (unworked.empty() || (newCases <= 0 && replacedCases <= 0)) return {};
+    std::string cases;
+    if (newCases > 0)
+        cases = Printf(newCases == 1 ? "the %d new case (left empty)" : "the %d new cases (left empty)",
+                       newCases);
+    if (replacedCases > 0) {
+        if (!cases.empty()) cases += " and ";
+        cases += Printf(replacedCases == 1 ? "the %d replaced case (kept as it was)"
+                                           : "the %d replaced cases (kept as they were)",
+                        replacedCases);
+    }
+    std::vector<std::string> lines;
+    for (const bool recoded : {true, false}) {
+        std::string names;
+        std::size_t count = 0;
+        for (const UnworkedVariable& u : unworked) {
+            if (u.recoded != recoded) continue;
+            names += (count++ > 0 ? ", " : "") + u.name;
+        }
+        if (count == 0) continue;
+        lines.push_back("Not worked out for " + cases +
+                        (recoded ? ", the recode could not be run: "
+                                 : ", no recode to work it out from: ") +
+                        names + ".");
+    }
+    return lines;
+}
+
+bool CombineEngine::WorkOutRecodes() {
+    const std::int32_t cases = combined.header.NumCases();
+    const std::int32_t capacity = combined.header.CaseCapacity();
+    std::vector<std::int32_t> fresh;
+    for (std::int32_t k = startingCaseCount + 1; k <= cases; ++k) {
+        const std::int32_t p = SlotFromEntry(order_[static_cast<std::size_t>(k - 1)], capacity);
+        if (p > 0) fresh.push_back(p);
+    }
+    if (fresh.empty() && replacedSlots_.empty()) return true;
+    std::vector<std::int32_t> slots = fresh;
+    slots.insert(slots.end(), replacedSlots_.begin(), replacedSlots_.end());
+    RecodeExecutor runner;
+    // The questions and scores were written from the responses; the variables made after them
+    // (a band, a recode, typed marks) are what is left. In ascending order, as a recode comes
+    // after its sources.
+    for (std::int32_t v = std::max(expected_, 0) + 1; v <= combined.header.NumVars(); ++v) {
+        VarInfo info;
+        VarRecord rec;
+        if (GetVarRecord(combined, info, rec, v) != 0) return false;
+        if (info.kind == 2 || info.kind == 5) continue;  // no values
+        // A new case starts empty, as data entry starts one (a slot left by a deleted case may
+        // still hold its values); a recode that cannot be run leaves it so.
+        for (const std::int32_t p : fresh) {
+            const int put = info.kind <= 4 ? PutCaseValue(combined, info, p, kMissingD)
+                                           : PutCaseText(combined, info, p, "");
+            if (put != 1) return false;
+        }
+        std::string name;
+        GetVarName(combined, v, name);
+        if (rec.recodeKind == kRecodeNone) {
+            unworked.push_back({TrimRight(name), false});
+            continue;
+        }
+        StoredRecode l;
+        bool ran = RecodeKindRuns(rec.recodeKind) && LoadStoredRecode(combined, v, rec, l);
+        if (ran && RecodeNeedsAllCases(rec.recodeKind)) {
+            ran = RunStoredRecode(combined, l, 0, runner) == 1;
+        } else if (ran) {
+            for (const std::int32_t p : slots)
+                if (RunStoredRecode(combined, l, p, runner) != 1) ran = false;
+        }
+        if (!ran) unworked.push_back({TrimRight(name), true});
+    }
+    return true;
 }
 
 int CombineEngine::SaveCombined(const fs::path& target) {

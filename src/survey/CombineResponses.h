@@ -66,7 +66,25 @@ inline constexpr char kSaveFailed[] =
 struct RejectedResponse {
     std::string file;  // the file's name (without its folder), Windows-1252
     std::string why;
+    bool duplicate = false;  // its respondent's other response is kept: no one is lost
 };
+
+// The lines on the files a run skipped, as the FINISHED page shows them (Windows-1252): first
+// the reasons that lose a respondent, in the order met, each with all of its files named
+// ("Skipped A.tbo and B.tbo: why."); then each reason of duplicates with its count and its
+// files one to a line below it.
+std::vector<std::string> SkippedFilesLines(const std::vector<RejectedResponse>& rejected);
+
+// A variable of a combined data set that the run could not work out for the cases it added
+// or replaced.
+struct UnworkedVariable {
+    std::string name;  // Windows-1252
+    bool recoded = false;  // it has a recode, which could not be run; else it has none
+};
+// The lines naming them, by what happened to them: empty for the new cases, kept as they were
+// in the replaced ones. Empty when there are none (or no case was added or replaced).
+std::vector<std::string> UnworkedLines(const std::vector<UnworkedVariable>& unworked,
+                                       std::int32_t newCases, std::int32_t replacedCases);
 
 // Why the files not taken were skipped, for the message that no response was stored: each
 // reason once, with the first five of its files by name and how many more, at most five
@@ -118,6 +136,11 @@ public:
     std::int32_t startingCaseCount = 0;
     std::int32_t stopFlag = 0;
     std::vector<RejectedResponse> rejected;
+    // Why the last record refused was refused: the question and the answer.
+    std::string misfit;
+    // Variables other than the questions and scores that no recode gave a value for the cases
+    // this run added or replaced.
+    std::vector<UnworkedVariable> unworked;
 
     DataSetFile combined;
 
@@ -141,8 +164,16 @@ public:
     // responses were stored.
     int Run();
 
-    // The FINISHED page's summary, with one line per rejected file.
+    // The FINISHED page's summary: the counts, then the skipped files and the variables not
+    // worked out (SkippedLines).
     std::string SummaryText() const;
+    // The counts of cases, variables, new cases and duplicates.
+    std::string CountsText() const;
+    // The skipped files that lose a respondent, the variables not worked out, then the
+    // duplicates.
+    std::vector<std::string> SkippedLines() const;
+    // Cases of the last run that replaced a case from before it.
+    std::int32_t ReplacedSlots() const { return static_cast<std::int32_t>(replacedSlots_.size()); }
 
     // Saves the combined data set as `target`: the survey/test file itself is refused, another
     // survey/test file is replaced only when the user agrees. 1 saved, 0 not.
@@ -176,7 +207,11 @@ private:
     bool Grow();
     bool SettleNewCases();
     bool WidenFoundRanges();
-    void Reject(const std::filesystem::path& file, std::string why);
+    // Gives the cases this run added or replaced their recoded values, as data entry does for
+    // a case it writes; what cannot be worked out goes into `unworked`. False when a write
+    // failed.
+    bool WorkOutRecodes();
+    void Reject(const std::filesystem::path& file, std::string why, bool duplicate = false);
 
     DataSetFile& survey_;
     int entryType_;
@@ -191,6 +226,7 @@ private:
     std::vector<float> order_;            // case-order list, index = case - 1
     std::vector<std::string> ids_;        // duplicate checking, index = case - 1
     std::vector<std::int64_t> times_;
+    std::vector<std::int32_t> replacedSlots_;  // slots of cases from before the run replaced
     // Answer key (case 1 of the survey file), per question index.
     std::vector<double> keyValues_;
     std::vector<std::string> keyTexts_;

@@ -3,10 +3,15 @@
 #include <QButtonGroup>
 #include <QFileDialog>
 #include <QGridLayout>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTimer>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -19,6 +24,7 @@
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
 #include "shell/ModalRunner.h"
+#include "survey/CombineFinished.h"
 #include "survey/SurveyFolder.h"
 #include "survey/SurveySettings.h"
 
@@ -291,19 +297,75 @@ CombinePage2::CombinePage2(CombineSheet& sheet)
     summary_ = Text({}, this, kSummaryId);
     summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     layout->addWidget(summary_);
+    // The skipped files scroll here rather than stretching the window past the screen.
+    skipped_ = new QPlainTextEdit(this);
+    skipped_->setReadOnly(true);
+    skipped_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    skipped_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    skipped_->setTabChangesFocus(true);
+    skipped_->setAccessibleName(QStringLiteral("Skipped files"));
+    skipped_->hide();
+    layout->addWidget(skipped_, 1);
     auto* save = Button("Save File", kSaveId, this);
     connect(save, &QPushButton::clicked, this, &CombinePage2::Save);
     layout->addWidget(save);
     layout->addWidget(Text(QStringLiteral(
         "You must save the combined file -- be sure to give it a name that is DIFFERENT from "
         "the name of your survey/test file."), this, kWarningId));
-    layout->addStretch(1);
+    layout->addStretch(0);  // takes the room only while the list is hidden
 }
 
 void CombinePage2::OnSetActive() {
     sheet_.SetWizardButtons(kWizFinish);
     saved_ = false;
-    summary_->setText(Lines(sheet_.Engine().SummaryText()));
+    const CombineEngine& e = sheet_.Engine();
+    summary_->setText(Lines(e.CountsText()));
+    QStringList lines;
+    for (const std::string& line : e.SkippedLines()) lines << FromMessageText(line);
+    skipped_->setPlainText(lines.join(QLatin1Char('\n')));
+    skipped_->setVisible(!lines.isEmpty());
+    FitSkippedList();
+}
+
+void CombinePage2::FitSkippedList() {
+    if (skipped_->isHidden()) return;
+    const QFontMetrics fm(skipped_->font());
+    const int spacing = std::max(1, fm.lineSpacing());
+    // Rows as the lines wrap in the list's width (the page's, less the list's frame and bar).
+    const int width = std::max(200, sheet_.width() - 80);
+    int rows = 0;
+    for (const QString& line : skipped_->toPlainText().split(QLatin1Char('\n')))
+        rows += std::max(1, fm.boundingRect(QRect(0, 0, width, 1 << 20), Qt::TextWordWrap, line)
+                                    .height() / spacing);
+    const int chrome = 2 * skipped_->frameWidth() +
+                       2 * static_cast<int>(skipped_->document()->documentMargin()) + 2;
+    const QScreen* screen = sheet_.screen() ? sheet_.screen() : QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 720);
+    // What the window needs besides the list's rows: the rest of it and its frame.
+    skipped_->setMinimumHeight(0);
+    const int frame = sheet_.isVisible() ? sheet_.frameGeometry().height() - sheet_.height() : 0;
+    const int rest = sheet_.minimumSizeHint().height() - skipped_->minimumSizeHint().height() +
+                     std::max(frame, 32);
+    const int shown = SkippedBoxRows(rows, (area.height() - rest - chrome) / spacing);
+    skipped_->setMinimumHeight(shown * spacing + chrome);
+    // The new rows reach the window now, each layout from the page up, rather than one level
+    // per turn of the event loop.
+    for (QWidget* w = this; w != nullptr; w = w == &sheet_ ? nullptr : w->parentWidget())
+        if (QLayout* l = w->layout()) l->activate();
+    QTimer::singleShot(0, &sheet_, [this, area] {
+        QWidget* sheet = &sheet_;
+        if (!sheet->isVisible()) return;
+        // The window takes the list's rows now, and the lines its wrapped texts need at this
+        // width (which its minimum size leaves out), then moves up as far as its bottom needs.
+        const int frame = sheet->frameGeometry().height() - sheet->height();
+        int need = sheet->minimumSizeHint().height();
+        if (const QLayout* l = layout())
+            need = std::max(need, sheet->height() + l->minimumHeightForWidth(this->width()) - height());
+        if (sheet->height() < need) sheet->resize(sheet->width(), need);
+        const int outerTop = sheet->frameGeometry().top();
+        const int top = TopOnScreen(outerTop, sheet->height() + frame, area.top(), area.bottom() + 1);
+        if (top != outerTop) sheet->move(sheet->x(), top);  // a window's place is its frame's
+    });
 }
 
 void CombinePage2::Save() {

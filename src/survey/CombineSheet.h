@@ -13,6 +13,7 @@
 class QButtonGroup;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QRadioButton;
 
 namespace tb {
@@ -95,11 +96,18 @@ public:
     bool OnWizardFinish() override;
     void Save();
     bool Saved() const { return saved_; }
+    // The list of skipped files and of variables not worked out (hidden when empty).
+    QPlainTextEdit* SkippedList() const { return skipped_; }
 
 private:
+    // Gives the list the rows its lines need, as far as the screen has room, and keeps the
+    // window's buttons on the screen.
+    void FitSkippedList();
+
     CombineSheet& sheet_;
     bool saved_ = false;
     QLabel* summary_ = nullptr;
+    QPlainTextEdit* skipped_ = nullptr;
 };
 
 // Runs the wizard on the open survey/test file (the Options dialog's Combine Respondents).

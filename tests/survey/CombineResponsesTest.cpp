@@ -28,6 +28,7 @@
 #include "entry/QuestionPanel.h"
 #include "platform/ReplaceFile.h"
 #include "survey/CombineCodec.h"
+#include "survey/CombineFinished.h"
 #include "survey/CombineResponses.h"
 #include "survey/SurveySettings.h"
 #include "shell/SaveReport.h"
@@ -217,7 +218,7 @@ TEST_F(CombineTest, ResponseFilesAreCheckedWholeBeforeAnyIsTaken) {
     EXPECT_EQ(Ids(e.combined), (std::vector<std::string>{"OK", "BIG", "EMPTYNUM", "S50005", "MAIL",
                                                          "EXTRA"}));
     EXPECT_EQ(e.storedCount, 6);
-    // Sizes: 9 and 64001 are skipped for their size, 10 is read (and has no end mark).
+    // Sizes: 9 and 64001 are skipped for their size, 10 is read (and is cut short).
     for (const auto& x : e.rejected) {
         if (x.file == "b_nine.tbo") {
             EXPECT_EQ(x.why, "shorter than 10 bytes");
@@ -226,7 +227,7 @@ TEST_F(CombineTest, ResponseFilesAreCheckedWholeBeforeAnyIsTaken) {
             EXPECT_EQ(x.why, "longer than 64000 bytes");
         }
         if (x.file == "c_ten.tbo") {
-            EXPECT_EQ(x.why, "not a response file (no start or end mark)");
+            EXPECT_EQ(x.why, "cut short (no end mark)");
         }
     }
     // The summary names every file left out.
@@ -294,7 +295,7 @@ TEST_F(CombineTest, NoResponseTakenSaysEachFilesReason) {
                   "made for a file with 5 variables, not the 7 of this survey/test file."
                   "\r\nSkipped notes.tbo: not a response file (no start or end mark).");
     // The summary page, when it is reached, names the accented file in the same letters.
-    EXPECT_NE(e.SummaryText().find("Skipped R\xe9sum\xe9.tbo: made for a file with 5 variables"),
+    EXPECT_NE(e.SummaryText().find("K06.tbo and R\xe9sum\xe9.tbo: made for a file with 5 variables"),
               std::string::npos);
 }
 
@@ -336,6 +337,171 @@ TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(RejectedFilesText(c.rejected), c.text);
     }
+}
+
+// The FINISHED page's lines: the reasons that lose a respondent first, in the order met, with
+// every file named however many; then each reason of duplicates counted, its files one to a
+// line below it, even when the duplicates were met first.
+TEST(CombineReasons, TheFinishedPageNamesEveryLostFileBeforeTheDuplicates) {
+    const auto files = [](const std::string& why, int n, const std::string& stem,
+                          bool duplicate = false) {
+        std::vector<RejectedResponse> out;
+        for (int i = 1; i <= n; ++i) out.push_back({stem + std::to_string(i), why, duplicate});
+        return out;
+    };
+    const auto join = [](std::vector<RejectedResponse> a, const std::vector<RejectedResponse>& b) {
+        a.insert(a.end(), b.begin(), b.end());
+        return a;
+    };
+    struct Case {
+        const char* name;
+        std::vector<RejectedResponse> rejected;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"none", {}, {}},
+        {"seven files of one reason, all named",
+         files("cut short (no end mark)", 7, "V"),
+         {"Skipped V1, V2, V3, V4, V5, V6 and V7: cut short (no end mark)."}},
+        {"duplicates met first come last",
+         join(join(files("already in the combined file", 3, "D", true), files("x", 1, "a")),
+              files("y", 2, "b")),
+         {"Skipped a1: x.", "Skipped b1 and b2: y.",
+          "Skipped 3 files: already in the combined file:", "    D1", "    D2", "    D3"}},
+        {"two reasons of duplicates",
+         join(files("first kept", 1, "f", true), files("last kept", 2, "l", true)),
+         {"Skipped 1 file: first kept:", "    f1", "Skipped 2 files: last kept:", "    l1",
+          "    l2"}},
+        {"an accented name as the message holds it",
+         {{"R\xe9sum\xe9.tbo", "cut short (no end mark)"}},
+         {"Skipped R\xe9sum\xe9.tbo: cut short (no end mark)."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(SkippedFilesLines(c.rejected), c.lines);
+    }
+}
+
+// The list's rows and the window's place: the rows follow the lines up to what the screen has
+// room for, within their bounds; a window reaching past the screen's bottom moves up, never
+// above its top.
+TEST(CombineFinished, TheListAndTheWindowFitTheScreen) {
+    struct Rows {
+        int lines, room, rows;
+    };
+    for (const Rows& c : std::vector<Rows>{{0, 30, 0},
+                                           {1, 30, 1},
+                                           {3, 30, 3},
+                                           {kSkippedBoxMaxRows + 5, 30, kSkippedBoxMaxRows},
+                                           {12, 8, 8},
+                                           {12, 2, kSkippedBoxMinRows},
+                                           {2, -5, 2},
+                                           {40, kSkippedBoxMinRows, kSkippedBoxMinRows}}) {
+        SCOPED_TRACE(std::to_string(c.lines) + " lines, room " + std::to_string(c.room));
+        EXPECT_EQ(SkippedBoxRows(c.lines, c.room), c.rows);
+    }
+    struct Top {
+        int top, height, screenTop, screenBottom, want;
+    };
+    for (const Top& c : std::vector<Top>{{100, 500, 0, 720, 100},
+                                         {220, 500, 0, 720, 220},
+                                         {221, 500, 0, 720, 220},
+                                         {300, 600, 0, 720, 120},
+                                         {50, 800, 0, 720, 0},
+                                         {400, 500, 24, 744, 244}}) {
+        SCOPED_TRACE(std::to_string(c.top) + "+" + std::to_string(c.height));
+        EXPECT_EQ(TopOnScreen(c.top, c.height, c.screenTop, c.screenBottom), c.want);
+    }
+}
+
+// The variables a run could not work out, by what became of them.
+TEST(CombineReasons, VariablesNotWorkedOutAreNamedByWhatHappened) {
+    const std::vector<UnworkedVariable> both = {{"BAND", true}, {"CBAND", false}, {"NOTE2", false}};
+    struct Case {
+        const char* name;
+        std::vector<UnworkedVariable> unworked;
+        std::int32_t added, replaced;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"nothing left", {}, 3, 0, {}},
+        {"no case written", both, 0, 0, {}},
+        {"new cases",
+         both,
+         3,
+         0,
+         {"Not worked out for the 3 new cases (left empty), the recode could not be run: BAND.",
+          "Not worked out for the 3 new cases (left empty), no recode to work it out from: "
+          "CBAND, NOTE2."}},
+        {"one new, one replaced",
+         {{"CBAND", false}},
+         1,
+         1,
+         {"Not worked out for the 1 new case (left empty) and the 1 replaced case (kept as it "
+          "was), no recode to work it out from: CBAND."}},
+        {"replaced only",
+         {{"CBAND", false}},
+         0,
+         2,
+         {"Not worked out for the 2 replaced cases (kept as they were), no recode to work it "
+          "out from: CBAND."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(UnworkedLines(c.unworked, c.added, c.replaced), c.lines);
+    }
+}
+
+// A record that does not fit names the question and the answer it fails at; nothing of it is
+// written, and the files around it are taken.
+TEST_F(CombineTest, ARecordThatDoesNotFitNamesTheQuestionAndTheAnswer) {
+    Survey();
+    struct Case {
+        const char* file;
+        std::string record;
+        std::string why;  // after "the answers do not fit the questions"
+    };
+    const std::string longWord(30, 'w');
+    const std::vector<Case> cases = {
+        {"a_range.tbo", Record("RANGE", "7"), "SCORE: 7 is not within 1 to 5"},
+        {"b_low.tbo", Record("LOW", "0.998"), "SCORE: 0.998 is not within 1 to 5"},
+        {"c_3x.tbo", Record("NUM3X", "3x"), "SCORE: 3x is not a number"},
+        {"d_quoted.tbo", Record("QN", "\"3\""), "SCORE: \"3\" is not a number"},
+        {"e_half.tbo", Record("HALF", "3", "0.5,0,1,1.5"), "COLOR category 1: 0.5 is not 0 or 1"},
+        {"f_count.tbo", Record("COUNT", "3", "1,0,1,1"),
+         "COLOR: the count 1 is not the 2 categories chosen"},
+        {"g_nocount.tbo", Record("NOCOUNT", "3", "1,0,1,"),
+         "COLOR: the count 0 is not the 2 categories chosen"},
+        {"h_height.tbo", Record("HEIGHT", "3", "1,0,1,2", "tall"), "HEIGHT: tall is not a number"},
+        {"i_unquoted.tbo", Record("UNQ", "3", "1,0,1,2", "2.5", "apple"),
+         "WORD: apple is not in double quotes"},
+        {"j_accent.tbo", Record("ACC", "3", "1,0,1,2", "2.5", "\xe9t\xe9"),
+         "WORD: \xe9t\xe9 is not in double quotes"},
+        {"k_long.tbo", Record("LONG", "3", "1,0,1,2", "2.5", longWord),
+         "WORD: " + std::string(24, 'w') + "... is not in double quotes"},
+        {"l_early.tbo", "\"EARLY\",3,1,0,1,2,2.5,\"apple\"", "the answers end before NOTE"},
+        {"m_open.tbo", "\"OPEN\",3,1,0,1,2,2.5,\"apple",
+         "WORD: a text in double quotes is not closed, or has more after it"},
+    };
+    WriteResponse(dir / "resp" / "0_ok.tbo", Record("OK"));
+    for (const Case& c : cases) WriteResponse(dir / "resp" / c.file, c.record);
+    WriteResponse(dir / "resp" / "z_ok.tbo", Record("LAST"));
+    CombineEngine e(survey, 0);
+    e.namePattern = Pattern();
+    ASSERT_EQ(e.Run(), 1) << rep.Last();
+    EXPECT_EQ(Ids(e.combined), (std::vector<std::string>{"OK", "LAST"}));
+    ASSERT_EQ(e.rejected.size(), cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(cases[i].file);
+        EXPECT_EQ(e.rejected[i].file, cases[i].file);
+        EXPECT_EQ(e.rejected[i].why, "the answers do not fit the questions (" + cases[i].why + ")");
+        EXPECT_FALSE(e.rejected[i].duplicate);
+    }
+    // The last case is whole: nothing of a refused record reached its slot.
+    EXPECT_EQ(CaseValues(e.combined, 2),
+              (std::vector<std::string>{"LAST", "3.000000", "1.000000", "0.000000", "1.000000",
+                                        "2.000000", "2.500000", "apple", "ok"}));
+    EXPECT_TRUE(CheckInvariants(e.combined).empty());
 }
 
 // The folder is found whichever of its parts differ in letter case: the last one, or every
@@ -448,13 +614,13 @@ TEST_F(CombineDuplicates, ModesKeepAllTheFirstOrTheLastResponse) {
         // b is earlier than a: it replaces a; c and d are later than the old R001: discarded.
         {1, {"R001", "R002", "R004", "R003"}, {"1", "2", "2", "5"}, 3, 3, 0, 1,
          "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)",
-         "\r\nSkipped c_r001.tbo: duplicate, the response written first is kept"
-         "\r\nSkipped d_r001.tbo: duplicate, the response written first is kept"},
+         "\r\nSkipped 2 files: already in the combined file (the first response is kept):"
+         "\r\n    c_r001.tbo\r\n    d_r001.tbo"},
         // b is earlier than a: discarded; c replaces the old R001; d is earlier than c.
         {2, {"R001", "R002", "R004", "R003"}, {"3", "2", "1", "5"}, 3, 3, 1, 0,
          "(2 New Cases)\r\n(1 Duplicates replaced cases, 2 were discarded)",
-         "\r\nSkipped b_r004.tbo: duplicate, the response written last is kept"
-         "\r\nSkipped d_r001.tbo: duplicate, the response written last is kept"},
+         "\r\nSkipped 2 files: duplicate, the response written last is kept:"
+         "\r\n    b_r004.tbo\r\n    d_r001.tbo"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.mode);
@@ -496,7 +662,8 @@ TEST_F(CombineDuplicates, AnInvalidDuplicateLeavesTheOldCaseAsItWas) {
     e.namePattern = Pattern();
     EXPECT_EQ(e.Run(), 0);
     EXPECT_EQ(rep.Last(), std::string(combinemsg::kNoNew) +
-                              "\r\n\r\nSkipped z.tbo: the answers do not fit the questions.");
+                              "\r\n\r\nSkipped z.tbo: the answers do not fit the questions "
+                              "(COLOR: the count 2 is not the 3 categories chosen).");
     EXPECT_EQ(e.combined.header.NumCases(), 2);
     EXPECT_EQ(CaseValues(e.combined, 1), before);
     EXPECT_EQ(e.replacedCount, 0);

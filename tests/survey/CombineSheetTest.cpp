@@ -5,7 +5,10 @@
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
+#include <QTextBlock>
 #include <QRadioButton>
 #include <QTest>
 
@@ -316,11 +319,13 @@ TEST_F(CombineSheetTest, AWholeRunSummarisesSavesAndAsksBeforeLosingTheFile) {
     reporter.Clear();
     w.Next();
     ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
-    EXPECT_EQ(
-        Text(w, CombinePage2::kSummaryId).toStdString(),
-        "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
-        "were discarded)\nSkipped K3A7Q04.tbo: made for a file with 9 variables, not the 7 of "
-        "this survey/test file");
+    EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
+              "Number of Cases:  2\nNumber of Variables:  9\n(1 Duplicates replaced cases, 0 "
+              "were discarded)");
+    auto* page = static_cast<CombinePage2*>(w.ActivePage());
+    EXPECT_EQ(page->SkippedList()->toPlainText().toStdString(),
+              "Skipped K3A7Q04.tbo: made for a file with 9 variables, not the 7 of this "
+              "survey/test file.");
 
     // Finish without saving asks; Cancel stays.
     reporter.Script({MsgAnswer::Cancel});
@@ -430,6 +435,130 @@ TEST_F(CombineSheetTest, CancelOnFinishedBeforeSavingAsks) {
     EXPECT_TRUE(reporter.Empty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.result(), QDialog::Rejected);
+}
+
+// A class of pupils over a week: a pupil who answered twice, a file cut short, answers that do
+// not fit; a second Combine adds the late pupils to the saved first one (one of them cut short
+// too). On both FINISHED pages every file that loses a pupil is named, with its reason, in the
+// rows the page shows, the duplicates are counted and listed below them, and the window with
+// Save File and Finish stays on the screen (the test's screen is smaller than 1024x720).
+TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheScreen) {
+    struct Case {
+        const char* name;
+        int pupils;  // answering once, as they should
+    };
+    for (const Case& c : {Case{"a class of 30 files", 27}, Case{"56 files", 53}}) {
+        SCOPED_TRACE(c.name);
+        OpenSurvey("K3A7Q");
+        const fs::path temp = dir / "Temp";
+        fs::remove_all(temp);
+        const auto name = [](int i, const char* tail = "") {
+            return CFormat("K3A7Q%02d%s.tbo", i, tail);
+        };
+        const auto pupil = [](int i) { return CFormat("P%02d", i); };
+        for (int i = 1; i <= c.pupils; ++i) {
+            WriteResponse(temp / name(i), Record(pupil(i), std::to_string(1 + i % 5)));
+            SetAge(temp / name(i), i);
+        }
+        WriteResponse(temp / name(7, "b"), Record(pupil(7), "2"));  // the same pupil, later
+        SetAge(temp / name(7, "b"), 500);
+        const std::string whole = MakeResponseFileText(kSurveyVars, Record(pupil(c.pupils + 1)));
+        WriteFile(temp / name(c.pupils + 1), whole.substr(0, whole.size() / 2));
+        WriteResponse(temp / name(c.pupils + 2), Record(pupil(c.pupils + 2), "9"));
+        ASSERT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()),
+                  c.pupils + 3);
+        const std::string cutShort = "Skipped " + name(c.pupils + 1) + ": cut short (no end mark).";
+        const std::string misfit = "Skipped " + name(c.pupils + 2) +
+                                   ": the answers do not fit the questions (SCORE: 9 is not "
+                                   "within 1 to 5).";
+
+        // Every line in `lost` is shown whole in the list's rows, before any duplicate; the
+        // buttons are on the screen.
+        const auto expectInSight = [&](CombineSheet& w, const std::vector<std::string>& lost,
+                                       const std::string& duplicates) {
+            QApplication::processEvents();
+            QApplication::processEvents();
+            const QRect screen = w.screen()->availableGeometry();
+            // Nothing of the page is cut off or squeezed, and the whole window is on the screen.
+            QWidget* page = w.ActivePage();
+            EXPECT_GE(w.height(), w.minimumSizeHint().height());
+            EXPECT_GE(page->height(), page->layout()->minimumHeightForWidth(page->width()));
+            EXPECT_TRUE(screen.contains(w.frameGeometry()))
+                << w.frameGeometry().y() << "+" << w.frameGeometry().height();
+            for (auto* b : {ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId),
+                            ControlAs<QPushButton>(&w, WizardSheet::kFinishId)}) {
+                const QString id = b->text();
+                ASSERT_TRUE(b->isVisible()) << id.toStdString();
+                const QRect global(b->mapToGlobal(QPoint(0, 0)), b->size());
+                EXPECT_TRUE(screen.contains(global)) << id.toStdString() << " at y " << global.y();
+            }
+            auto* list = static_cast<CombinePage2*>(w.ActivePage())->SkippedList();
+            ASSERT_TRUE(list->isVisible());
+            const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
+            ASSERT_GE(lines.size(), static_cast<int>(lost.size()) + 1);
+            for (std::size_t i = 0; i < lost.size(); ++i) {
+                EXPECT_EQ(lines.at(static_cast<int>(i)).toStdString(), lost[i]);
+                QTextCursor at(list->document()->findBlockByNumber(static_cast<int>(i)));
+                at.movePosition(QTextCursor::EndOfBlock);
+                EXPECT_TRUE(list->viewport()->rect().contains(list->cursorRect(at)))
+                    << lost[i] << " is out of sight";
+            }
+            EXPECT_EQ(lines.at(static_cast<int>(lost.size())).toStdString(), duplicates);
+        };
+
+        // Week one: a new file, keeping the first response.
+        {
+            CombineSheet w(doc);
+            w.show();
+            w.Next();
+            ControlAs<QRadioButton>(&w, CombinePage1::kFirstId)->setChecked(true);
+            reporter.Clear();
+            w.Next();
+            ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+            EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
+                      CFormat("Number of Cases:  %d\nNumber of Variables:  9\n(1 Duplicates "
+                              "discarded)",
+                              c.pupils));
+            expectInSight(w, {cutShort, misfit},
+                          "Skipped 1 file: duplicate, the response written first is kept:");
+            w.chooseSaveFile = [this] { return dir / "class.tb4"; };
+            ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+            ASSERT_EQ(reporter.Last(), combinemsg::kSaved);
+            w.Finish();
+        }
+
+        // Week two: a late pupil and a late file cut short, added to the saved file.
+        WriteResponse(temp / name(c.pupils + 3), Record(pupil(c.pupils + 3), "4"));
+        const std::string lateWhole =
+            MakeResponseFileText(kSurveyVars, Record(pupil(c.pupils + 4)));
+        WriteFile(temp / name(c.pupils + 4), lateWhole.substr(0, lateWhole.size() - 12));
+        CombineSheet w(doc);
+        w.show();
+        w.Next();
+        w.chooseExistingFile = [this] { return dir / "class.tb4"; };
+        ControlAs<QPushButton>(w.ActivePage(), CombinePage1::kChooseId)->click();
+        ControlAs<QRadioButton>(&w, CombinePage1::kFirstId)->setChecked(true);
+        reporter.Clear();
+        w.Next();
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        EXPECT_TRUE(Text(w, CombinePage2::kSummaryId)
+                        .startsWith(QString::fromStdString(CFormat(
+                            "Number of Cases:  %d\nNumber of Variables:  9\n(1 New Cases)",
+                            c.pupils + 1))));
+        // The files of week one that lost a pupil are read again and said again; the late one
+        // cut short is named with them.
+        const std::string cutShorts = "Skipped " + name(c.pupils + 1) + " and " +
+                                      name(c.pupils + 4) + ": cut short (no end mark).";
+        expectInSight(w, {cutShorts, misfit},
+                      CFormat("Skipped %d files: already in the combined file (the first "
+                              "response is kept):",
+                              c.pupils + 1));
+        reporter.Script({MsgAnswer::Ok});
+        w.Finish();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+        reporter.Clear();
+        doc.CloseDataSet();
+    }
 }
 
 }  // namespace

@@ -1,0 +1,36 @@
+// Running a stored recode again for one case or for every case: what data entry does for the
+// cases it writes, and what any other writer of new cases uses to give them the same values.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "datastore/CaseMatrix.h"
+#include "datastore/DataSetFile.h"
+#include "recode/RecodeInfo.h"
+#include "recode/RecodeRunner.h"
+
+namespace tb {
+
+// True for recodes that need every case (rank, z-score, time).
+bool RecodeNeedsAllCases(std::int32_t recodeKind);
+// True for the kinds a stored recode may have (rate ... collapse, no macro).
+bool RecodeKindRuns(std::int32_t recodeKind);
+
+// A stored recode read with the selection of its sources, ready to run.
+struct StoredRecode {
+    RecodeInfo r;
+    std::unique_ptr<CaseMatrix> sel = std::make_unique<CaseMatrix>();
+};
+
+// Reads variable v's recode; `record` is v's descriptor as the caller read it. False when v
+// has no readable recode.
+bool LoadStoredRecode(DataSetFile& f, std::int32_t v, const VarRecord& record, StoredRecode& out);
+bool LoadStoredRecode(DataSetFile& f, std::int32_t v, StoredRecode& out);
+
+// Runs a loaded recode for the case at physical slot p, or for every case when p is 0 (rank
+// and z-score statistics and custom statements prepared first), and writes the variable's
+// descriptor. 1, or 0 when it was not run or a write failed.
+int RunStoredRecode(DataSetFile& f, StoredRecode& l, std::int32_t p, RecodeRunner& runner);
+
+}  // namespace tb

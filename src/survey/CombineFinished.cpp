@@ -1,0 +1,18 @@
+#include "survey/CombineFinished.h"
+
+#include <algorithm>
+
+namespace tb {
+
+int SkippedBoxRows(int lines, int roomRows) {
+    if (lines <= 0) return 0;
+    const int most = std::clamp(roomRows, kSkippedBoxMinRows, kSkippedBoxMaxRows);
+    return std::min(lines, most);
+}
+
+int TopOnScreen(int top, int height, int screenTop, int screenBottom) {
+    if (top + height > screenBottom) top = screenBottom - height;
+    return std::max(top, screenTop);
+}
+
+}  // namespace tb
