@@ -191,9 +191,9 @@ std::filesystem::path WriteWide(long columns, WideShape shape) {
     if (shape == WideShape::Prices) {
         for (long r = 0; r < kRows; ++r) {
             line = "Item" + std::to_string(r) + "," +
-                   (r % 4 == 3 ? std::string("n/a")
-                               : std::to_string(r % 9 + 1) + "," + std::to_string(100 + r % 900) +
-                                     ".50");
+                   (r % 4 == 3
+                        ? std::string("n/a")
+                        : std::to_string(r % 9 + 1) + "," + std::to_string(100 + r % 900) + ".50");
             for (long c = 1; c < columns; ++c) line += "," + std::to_string((r + c) % 90);
             out << line << "\n";
         }

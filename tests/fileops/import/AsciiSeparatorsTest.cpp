@@ -337,8 +337,8 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"thousands in every row with a price, n/a in one, no names line",
          "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,n/a,4\nBed,1,020.00,3\n", S::Comma, someRows},
         {"thousands in every row with a price, one price empty, no names line",
-         "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n",
-         S::Comma, someRows},
+         "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n", S::Comma,
+         someRows},
         // Labels ending in a number, then a whole count: every line cut at its comma as the
         // names line is, or, without one, no line padded as fixed columns pad their numbers.
         {"commas, weeks over counts under names",
@@ -346,8 +346,7 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"commas, rooms over seats, no names line",
          "Room 104,25\nRoom 7,18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
         {"commas, towns numbered over counts, Windows-1252, under names",
-         "ville,habitants\r\nGen\xE8ve 0,23\r\nGen\xE8ve 1,8\r\nZ\xFCrich 2,41\r\n", S::Comma,
-         ""},
+         "ville,habitants\r\nGen\xE8ve 0,23\r\nGen\xE8ve 1,8\r\nZ\xFCrich 2,41\r\n", S::Comma, ""},
         {"commas, months with years over counts, an empty count, no names line",
          "Jan 2019,45\nFeb 2019,\nMar 2019,1250\nApr 2019,7\n", S::Comma, ""},
         // Where the guess may be wrong: numbers padded into fixed columns under names the
@@ -407,7 +406,8 @@ std::string LabelsPadded(int padded) {
                            "Vole 14,0", "Mole 13,5", "Seal 19,0", "Boar 16,5"};
     const char* narrow[] = {"Elk   7,5", "Fox   9,0"};
     std::string text;
-    for (int i = 0; i < 8; ++i) text += std::string(i >= 8 - padded ? narrow[7 - i] : lines[i]) + "\n";
+    for (int i = 0; i < 8; ++i)
+        text += std::string(i >= 8 - padded ? narrow[7 - i] : lines[i]) + "\n";
     return text;
 }
 
@@ -448,8 +448,8 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
         {"thousands after a dollar sign in every row of 3, no names line", prices3, S::Comma,
          every},
         {"thousands after a dollar sign in every row of 2, no names line", prices2, S::Comma, ""},
-        {"labels over decimal commas, 2 lines of 8 padded", LabelsPadded(2),
-         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"labels over decimal commas, 2 lines of 8 padded", LabelsPadded(2), S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile},
         {"labels over decimal commas, 1 line of 8 padded", LabelsPadded(1), S::Comma, ""},
         {"decimal commas between blanks, 2 lines of 8 with another comma", WordsWithOddCommas(2),
          S::Comma, asciimsg::kMayBlanksDecimalCommas},

@@ -40,8 +40,10 @@ std::vector<LabelCountsFile> ReadLabelCounts() {
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string_view> f = SplitOutsideQuotes(line, '|');
         if (line.front() == '#') {
-            files.push_back({std::string(f.at(0).substr(1)), std::string(f.at(1)),
-                             std::stoi(std::string(f.at(2))), {}});
+            files.push_back({std::string(f.at(0).substr(1)),
+                             std::string(f.at(1)),
+                             std::stoi(std::string(f.at(2))),
+                             {}});
             continue;
         }
         AsciiSource source;
