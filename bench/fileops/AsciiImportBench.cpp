@@ -154,8 +154,11 @@ BENCHMARK(BM_ImportLongMarkRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // writes it (`,0,1,...` over `r1,0.25,...`), the same numbers without a names line, and a
 // plain file of about as many bytes (ten columns under names, many rows). Its cost grows with
 // the fields of the file, not with the square of the columns: the wide files take a few times
-// the plain one.
-enum class WideShape { TextIndex = 0, NoNames = 1, Plain = 2 };
+// the plain one. Two shapes more, of as many bytes, for the guesses they set off: labels ending
+// in a number over counts ("Week 12,852"), weighed as decimal commas between blanks, and prices
+// with a thousands separator in the same field of every row, "n/a" in every fourth row, as
+// wide as the others.
+enum class WideShape { TextIndex = 0, NoNames = 1, Plain = 2, LabelCounts = 3, Prices = 4 };
 
 std::string WideValue(long r, long c) {
     const long v = (r * 7919 + c * 104729) % 100003;
@@ -174,6 +177,24 @@ std::filesystem::path WriteWide(long columns, WideShape shape) {
         for (long r = 0; r < kRows * columns / 10; ++r) {
             line = std::to_string(r + 1);
             for (long c = 1; c < 10; ++c) line += "," + WideValue(r, c);
+            out << line << "\n";
+        }
+        return path;
+    }
+    if (shape == WideShape::LabelCounts) {
+        // About as many bytes as the plain file: values of about six bytes.
+        out << "week,visits\n";
+        for (long r = 0; r < kRows * columns / 2; ++r)
+            out << "Week " << r % 52 + 1 << "," << (r * 7919) % 1000 << "\n";
+        return path;
+    }
+    if (shape == WideShape::Prices) {
+        for (long r = 0; r < kRows; ++r) {
+            line = "Item" + std::to_string(r) + "," +
+                   (r % 4 == 3
+                        ? std::string("n/a")
+                        : std::to_string(r % 9 + 1) + "," + std::to_string(100 + r % 900) + ".50");
+            for (long c = 1; c < columns; ++c) line += "," + std::to_string((r + c) % 90);
             out << line << "\n";
         }
         return path;
@@ -209,7 +230,7 @@ void BM_StepOneWide(benchmark::State& state) {
 }
 BENCHMARK(BM_StepOneWide)
     ->ArgNames({"columns", "shape"})
-    ->ArgsProduct({{16000, 32000}, {0, 1, 2}})
+    ->ArgsProduct({{16000, 32000}, {0, 1, 2, 3, 4}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -156,6 +156,13 @@ TEST_F(OutputExportTest, RichTextKeepsEveryValueInItsColumn) {
           {" 2) South \xe9t\xe9 long", "16", "32.0%", "74.0", "-0.000127"}},
          1},
         matrix,
+        // Stars in the first row alone: the star column stands in every row.
+        {"stars in the first row alone",
+         {"", "Mean", "Median"},
+         {{"Group A", "3.142 **\r\n(57)", "2.500 *\r\n(57)"},
+          {"Group B", "1.250\r\n(48)", "0.750\r\n(48)"},
+          {"Group C", "-0.125\r\n(9)", "4.000\r\n(9)"}},
+         2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,6 +206,11 @@ TEST_F(OutputExportTest, RichTextKeepsEveryValueInItsColumn) {
         for (int r = 0; r < rows; ++r) {
             const auto& want = c.rows[static_cast<std::size_t>(r)];
             const test::RtfRow& line0 = table[1 + std::size_t(r * c.linesPerRow)];
+            // Every line as many cells as the headings, before any is read.
+            for (int l = 0; l < c.linesPerRow; ++l)
+                ASSERT_EQ(table[1 + std::size_t(r * c.linesPerRow + l)].cells.size(),
+                          table[0].cells.size())
+                    << "row " << r << ", line " << l;
             EXPECT_EQ(line0.cells[0].text, want[0]);
             for (int col = 0; col < cols; ++col) {
                 const CountCellParts parts = SplitCountCell(want[std::size_t(col + 1)]);

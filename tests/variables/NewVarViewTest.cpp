@@ -728,6 +728,15 @@ TEST_F(NewVarKeysTest, TabGoesRoundTheFormInReadingOrderAndNeverLeavesIt) {
     std::vector<int> reversed(forward.rbegin() + 1, forward.rend());
     reversed.push_back(1050);
     EXPECT_EQ(back, reversed);
+    // A name typed, Reset takes the focus too: Tab reaches Continue first.
+    TypeAtFocus(QStringLiteral("AGE"));
+    ASSERT_TRUE(view->Control(1255)->isEnabled());
+    const std::vector<int> typed = Round(*view, true);
+    const auto typedAt = [&](int id) {
+        return std::find(typed.begin(), typed.end(), id) - typed.begin();
+    };
+    ASSERT_LT(typedAt(1255), static_cast<std::ptrdiff_t>(typed.size()));
+    EXPECT_LT(typedAt(1012), typedAt(1255)) << "Continue, then Reset";
     QToolBar* toolbar = frame->findChild<QToolBar*>(QStringLiteral("toolbar59392"));
     ASSERT_NE(toolbar, nullptr);
     EXPECT_FALSE(toolbar->isAncestorOf(QApplication::focusWidget()));

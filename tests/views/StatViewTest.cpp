@@ -185,6 +185,8 @@ TEST_F(StatViewTest, PrintsOnePageToPdfAndRestoresTheScreenLayout) {
 
 // A printout of a data set in accented folders names its path as the file system does, read
 // back from the PDF: letters Windows-1252 holds (French, German) and letters it lacks (Polish).
+// A path of a few folders is shown whole; one in the temporary folder, however long that is,
+// from its start up to where the page cuts the line.
 TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
     test::ScratchDir dir;
     const std::string folders =
@@ -192,24 +194,45 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
         "es \xC3\xA9l\xC3\xA8ves/K\xC3\xBC"
         "che \xC5\x81\xC3\xB3"
         "d\xC5\xBA";
-    doc.filePath = dir / folders / "r\xC3\xA9sultats.tb4";
-    const fs::path pdf = dir / "graph.pdf";
-    PdfPrintSetup setup(pdf);
-    ScopedPrintSetup use(setup);
-    view.title = "Univariate:  Bar";
-    ASSERT_TRUE(view.Print());
-    std::string text;
-    if (FILE* p = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-        pclose(p);
+    const std::string file = "r\xC3\xA9sultats.tb4";
+    struct Case {
+        const char* name;
+        fs::path path;
+        bool whole;  // else from its start
+    };
+    const std::vector<Case> cases = {
+        {"a few folders", fs::path("/") / folders / file, true},
+        {"in the temporary folder", dir / folders / file, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.filePath = c.path;
+        const fs::path pdf = dir / "graph.pdf";
+        PdfPrintSetup setup(pdf);
+        ScopedPrintSetup use(setup);
+        view.title = "Univariate:  Bar";
+        ASSERT_TRUE(view.Print());
+        std::string text;
+        if (FILE* p = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
+            char buffer[4096];
+            std::size_t n;
+            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
+            pclose(p);
+        }
+        if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        const std::size_t line = text.find("Data File:");
+        ASSERT_NE(line, std::string::npos) << text;
+        const std::size_t from = text.find_first_not_of(' ', line + 10);
+        const std::string shown = text.substr(from, text.find('\n', from) - from);
+        const std::string path = c.path.string();
+        if (c.whole) {
+            EXPECT_EQ(shown, path) << text;
+        } else {
+            // Up to the page's edge, at least the temporary folder's first name.
+            EXPECT_GE(shown.size(), std::min<std::size_t>(path.size(), 8)) << text;
+            EXPECT_EQ(path.rfind(shown, 0), 0u) << text;
+        }
     }
-    if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
-    const std::size_t line = text.find("Data File:");
-    ASSERT_NE(line, std::string::npos) << text;
-    EXPECT_EQ(text.find(doc.filePath.string(), line), text.find_first_not_of(' ', line + 10))
-        << text;
 }
 
 TEST_F(StatViewTest, PictureCopyIsValidSvgHoldingTheTexts) {

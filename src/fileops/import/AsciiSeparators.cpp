@@ -363,6 +363,52 @@ bool CommasCutDecimalCommas(const std::vector<std::string_view>& lines, std::siz
     return withCommas >= 2 && (withCommas - cutting) * 4 <= withCommas;
 }
 
+// How the comma reading fits lines whose commas lie inside numbers between blanks: every line
+// (from `from`, the titles passed over) has the first line's fields, two or more, and each
+// field after a comma below a names line (or in every line, without one; then no title line
+// either) is a whole number or empty ("Week 1,852",
+// "Q1 2018,64": labels ending in a number, then a count). `padded`: a quarter of the lines or
+// more begin with a blank or hold two running, as fixed columns pad their numbers; labels and
+// counts a program writes between commas are never padded.
+struct CommaFieldsFit {
+    bool fit = false, names = false, padded = false;
+    // The comma reading is the file's: fixed columns of decimal commas are not even likely.
+    bool Plain() const { return fit && !padded; }
+};
+
+bool IsWholeOrEmpty(std::string_view f) {
+    f = TrimBlanks(f);
+    if (!f.empty() && (f.front() == '-' || f.front() == '+')) f.remove_prefix(1);
+    return std::all_of(f.begin(), f.end(), IsDigit);
+}
+
+CommaFieldsFit CommaFieldsFitting(const std::vector<std::string_view>& lines, std::size_t from) {
+    CommaFieldsFit out;
+    if (from >= lines.size()) return out;
+    const std::vector<std::string_view> first = SplitOutsideQuotes(lines[from], ',');
+    if (first.size() < 2) return out;
+    out.names = std::none_of(first.begin(), first.end(), [](std::string_view f) {
+        f = TrimBlanks(f);
+        return f.empty() || IsPlainNumber(f) || IsDecimalCommaNumber(f);
+    });
+    // A line without a comma right above the data is its names line, cut at blanks ("group
+    // weight"): it has fewer fields.
+    if (from > 0 && !out.names) return out;
+    std::size_t padded = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::string_view line = TrimRight(lines[i]);
+        if ((!line.empty() && line.front() == ' ') || line.find("  ") != std::string_view::npos)
+            ++padded;
+        const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
+        if (fields.size() != first.size()) return out;
+        if (i == from && out.names) continue;
+        if (!std::all_of(fields.begin() + 1, fields.end(), IsWholeOrEmpty)) return out;
+    }
+    out.fit = true;
+    out.padded = padded * 4 >= lines.size() - from;
+    return out;
+}
+
 // A number with thousands separators cut at its commas into fields from `k` on: "$4", "512",
 // "733.50" (or "1", "250"). The first field one to three digits, after a sign or a currency
 // sign or not; each other a group of three digits, the last of them with decimals or not.
@@ -410,8 +456,9 @@ struct ThousandsFound {
 // number, the names line alone has the count the rows should have. Without a names line, the
 // same field of every row (three rows or more), once each such number is joined again, holds
 // one after a currency sign, or one with decimals after the first field, and the rows then
-// have as many fields; rows without one hold a number there (SomeRows), or there are none
-// (EveryRow). Each row is cut at its commas once.
+// have as many fields; some rows hold no such number there (a price below a thousand, or none:
+// n/a), which the rows with one decide for (SomeRows), or there are none (EveryRow). Each row
+// is cut at its commas once.
 ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, const Reading& c) {
     ThousandsFound found;
     if (!c.Usable()) return found;
@@ -427,8 +474,7 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
     // Without a names line: the field (as joined) of every row's first such number, and the
     // fields each row has once joined.
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::size_t at = kNone, joinedCount = kNone, rows = 0;
-    std::vector<std::size_t> plainRows;
+    std::size_t at = kNone, joinedCount = kNone, rows = 0, plainRows = 0;
     bool every = !namesLine, someCut = false, everyCurrency = false, everyMillions = false;
     std::vector<std::string_view> fields;
     for (std::size_t i = c.titles; i < lines.size(); ++i) {
@@ -468,7 +514,7 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
             continue;
         }
         if (first == kNone) {
-            plainRows.push_back(i);
+            ++plainRows;
             continue;
         }
         if (at == kNone) at = first;
@@ -481,14 +527,7 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         return found;
     }
     if (!every || at == kNone || rows < 3) return found;
-    // A row without such a number holds a number below a thousand there.
-    for (const std::size_t i : plainRows) {
-        fields = SplitOutsideQuotes(lines[i], ',');
-        std::string_view below = TrimBlanks(fields[at]);
-        if (!below.empty() && IsCurrencySign(below.front())) below.remove_prefix(1);
-        if (!IsPlainNumber(below)) return found;
-    }
-    found.cut = plainRows.empty() ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
+    found.cut = plainRows == 0 ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
     found.currency = everyCurrency;
     found.millions = everyMillions;
     return found;
@@ -562,6 +601,11 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all,
         // Commas that cut numbers between blanks: fixed columns of decimal commas are weighed
         // beside the comma reading, which keeps the whole numbers alone.
         if (!CommasCutDecimalCommas(lines, comma.titles)) return FieldSeparator::Comma;
+        // Labels ending in a number, then a count ("Week 1,852"): the commas divide the fields
+        // as a names line does, or, padded without one, fixed columns are weighed.
+        if (const CommaFieldsFit fit = CommaFieldsFitting(lines, comma.titles);
+            fit.Plain() || (fit.fit && fit.names))
+            return FieldSeparator::Comma;
         FieldSeparator blanks = BlanksReading(lines);
         if (blanks == FieldSeparator::Blanks && !written.empty())
             blanks = BlanksReading(NonBlankLines(written));
@@ -589,7 +633,9 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
     }
     const Reading comma = Weigh(lines, ',');
     // Numbers with decimal commas between blanks, not in fixed columns: cut by the commas.
-    if (separator == FieldSeparator::Comma && CommasCutDecimalCommas(lines, comma.titles))
+    // Labels ending in a number, then a count, unpadded, are no such numbers.
+    if (separator == FieldSeparator::Comma && CommasCutDecimalCommas(lines, comma.titles) &&
+        !CommaFieldsFitting(lines, comma.titles).Plain())
         doubts.push_back(asciimsg::kMayBlanksDecimalCommas);
     if (const OneColumn one = OneColumnOfDecimalCommas(lines); one == OneColumn::Doubt)
         doubts.push_back(asciimsg::kMayDecimalCommas);

@@ -663,6 +663,9 @@ TEST_F(AsciiImportTest, StepOneSaysWhenTheFirstLineLooksLikeNames) {
          Sure, 1},
         {"a first row of numbers as a spreadsheet shows them",
          "Lamp,\"1,903.08\",(1.05),11.11%\r\nDesk,\"2,075.00\",(0.50),5.00%\r\n", No, 1},
+        // Quoted for its comma over decimals written bare: a number all the same.
+        {"a first price quoted for its comma, over bare decimals",
+         "Lamp,\"1,903.08\"\r\nDesk,75.00\r\nChair,20.00\r\nBed,12.50\r\n", No, 1},
         // Fixed columns are judged on their columns, never on fields cut at blanks where fields
         // touch: negative numbers side by side, a text running into a number.
         {"fixed columns, negative numbers touching",
@@ -1036,6 +1039,11 @@ TEST_F(AsciiImportTest, StepOneTellsTitlesAndLevelsOnlyWhereTheyFit) {
         {"levels over a named index, the columns named too", ",x,x,y,y\r\nkind,a,b,a,b\r\n" + rows,
          CFormat(asciimsg::kNamesLines, 2, 2)},
         {"an upper line of numbers", ",1,1,2,2\r\nkind,a,b,a,b\r\n" + rows, ""},
+        // The narrowest: one index column and two columns under one upper label.
+        {"the narrowest levels over a named index",
+         ",x,x\r\nkind,a,b\r\nregion,,\r\nE,1.5,2.25\r\nW,3.75,4.5\r\nN,2.25,1.5\r\n"
+         "S,8.5,6.75\r\n",
+         CFormat(asciimsg::kNamesLines, 3, 3)},
         {"a first row of texts, its identifier filled", "name,x,x,y,y\r\nAnn,a,b,a,b\r\n" + rows,
          asciimsg::kNamesLine},
         // A row holding only its identifier is written as wide as the names: no title.

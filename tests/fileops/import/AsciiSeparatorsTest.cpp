@@ -333,7 +333,31 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          "1,250,$3,400.00\n2,17,$1,200.00\n3,480,$2,150.00\n", S::Comma, everyRow + sign},
         {"thousands after a euro sign, one price below a thousand, under names",
          Prices("item,price,qty\n", "\x80", true), S::Comma, someRows + sign},
+        // One row without a price: the rows with one decide.
+        {"thousands in every row with a price, n/a in one, no names line",
+         "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,n/a,4\nBed,1,020.00,3\n", S::Comma, someRows},
+        {"thousands in every row with a price, one price empty, no names line",
+         "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n", S::Comma,
+         someRows},
+        // Labels ending in a number, then a whole count: every line cut at its comma as the
+        // names line is, or, without one, no line padded as fixed columns pad their numbers.
+        {"commas, weeks over counts under names",
+         "Week,Visits\nWeek 1,852\nWeek 2,335\nWeek 3,1204\nWeek 4,97\n", S::Comma, ""},
+        {"commas, rooms over seats, no names line",
+         "Room 104,25\nRoom 7,18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
+        {"commas, towns numbered over counts, Windows-1252, under names",
+         "ville,habitants\r\nGen\xE8ve 0,23\r\nGen\xE8ve 1,8\r\nZ\xFCrich 2,41\r\n", S::Comma, ""},
+        {"commas, months with years over counts, an empty count, no names line",
+         "Jan 2019,45\nFeb 2019,\nMar 2019,1250\nApr 2019,7\n", S::Comma, ""},
+        // Where the guess may be wrong: numbers padded into fixed columns under names the
+        // commas divide too. The comma reading, and what the file may be.
+        {"fixed columns of decimal commas under names divided by a comma",
+         "group,weight\nUpland Female    9,3\nUpland Male     12,5\nLowland Female  8,75\n"
+         "Coast Male      10,5\n",
+         S::Comma, asciimsg::kMayBlanksDecimalCommas},
         // Controls.
+        {"commas, prices below a thousand, n/a in one row, no names line",
+         "Lamp,950.00,2\nDesk,75.50,1\nChair,n/a,4\nBed,20.00,3\n", S::Comma, ""},
         {"commas, quoted texts holding commas, decimals",
          "name,weight,n\n\"Smith, John\",3.5,12\n\"Lee, Ann\",12.25,3\n\"Zo\xEB, B\",7.5,1\n",
          S::Comma, ""},
@@ -375,10 +399,38 @@ std::string FixedWithOdd(int odd) {
     return text;
 }
 
+// Labels ending in a number, then decimal commas, eight lines without a names line; `padded`
+// of them padded as fixed columns pad a narrower label ("Elk   7,5").
+std::string LabelsPadded(int padded) {
+    const char* lines[] = {"Lynx 12,5", "Wolf 45,0", "Mink 10,3", "Hare 11,5",
+                           "Vole 14,0", "Mole 13,5", "Seal 19,0", "Boar 16,5"};
+    const char* narrow[] = {"Elk   7,5", "Fox   9,0"};
+    std::string text;
+    for (int i = 0; i < 8; ++i)
+        text += std::string(i >= 8 - padded ? narrow[7 - i] : lines[i]) + "\n";
+    return text;
+}
+
+// R's write.table(dec = ",", quote = FALSE): texts of two words and a number with a decimal
+// comma under names between blanks; `odd` of the eight rows hold a comma in no such number
+// ("ca.12,5").
+std::string WordsWithOddCommas(int odd) {
+    const char* groups[] = {"Upland Female", "Upland Male", "Lowland Female", "Lowland Male",
+                            "Coast Female",  "Coast Male",  "Heath Female",   "Heath Male"};
+    const char* weights[] = {"9,3", "12,5", "8,75", "11,25", "7,25", "10,5", "6,5", "10,75"};
+    std::string text = "group weight\n";
+    for (int i = 0; i < 8; ++i)
+        text += std::string(groups[i]) + " " + (i < odd ? "ca." : "") + weights[i] + "\n";
+    return text;
+}
+
 // Each rule that counts lines named at its boundary and one past it: up to a quarter of the
 // lines may leave fixed columns and the fields still stand in them; up to a quarter of a
 // decimal-comma column may be odd values and it is still one column; three rows without a
-// names line are the fewest whose thousands separators in every row are told.
+// names line are the fewest whose thousands separators in every row are told; labels ending in
+// a number over decimal commas are fixed columns where a quarter of the lines are padded; the
+// commas cut numbers between blanks where a quarter of the lines holding commas hold one in no
+// such number.
 TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
     using S = FieldSeparator;
     const std::string every = std::string(asciimsg::kEveryRowThousands) + asciimsg::kCurrencySigns;
@@ -396,6 +448,13 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
         {"thousands after a dollar sign in every row of 3, no names line", prices3, S::Comma,
          every},
         {"thousands after a dollar sign in every row of 2, no names line", prices2, S::Comma, ""},
+        {"labels over decimal commas, 2 lines of 8 padded", LabelsPadded(2), S::FixedDecimalComma,
+         asciimsg::kFixedDecimalCommaFile},
+        {"labels over decimal commas, 1 line of 8 padded", LabelsPadded(1), S::Comma, ""},
+        {"decimal commas between blanks, 2 lines of 8 with another comma", WordsWithOddCommas(2),
+         S::Comma, asciimsg::kMayBlanksDecimalCommas},
+        {"decimal commas between blanks, 3 lines of 8 with another comma", WordsWithOddCommas(3),
+         S::Comma, ""},
     });
 }
 
@@ -708,6 +767,40 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
         EXPECT_EQ(sheet.namesNote, "");
         EXPECT_EQ(sheet.RefuseNoType(), -1);
         EXPECT_EQ(reporter.Last(), c.note);
+    }
+}
+
+// Files of labels ending in a number, then a whole count, as pandas, Python's csv module and an
+// online sheet write them (data/label_counts.py): the comma type proposed, nothing said of
+// decimal commas, the names line told where there is one; taken as proposed, with the rows to
+// omit the note names, every label and count comes in as written and nothing more is said.
+TEST_F(AsciiSeparatorSheetTest, LabelsEndingInANumberOverCountsImportAsWritten) {
+    const std::vector<LabelCountsFile> files = ReadLabelCounts();
+    ASSERT_EQ(files.size(), 12u);
+    for (const LabelCountsFile& f : files) {
+        SCOPED_TRACE(f.name);
+        reporter.Clear();
+        ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
+        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+        EXPECT_EQ(sheet.commaFlag, 1);
+        EXPECT_EQ(sheet.separatorNote, "");
+        EXPECT_EQ(sheet.readingNote, "");
+        EXPECT_EQ(sheet.namesNote, f.before == 1 ? asciimsg::kNamesLine : "");
+        ASSERT_EQ(sheet.TakeRows(std::to_string(f.before), "0", sheet.commaFlag != 0), 0);
+        sheet.PrepareCommaCounts();
+        EXPECT_EQ(sheet.variables, 2);
+        ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
+        made.Init();
+        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        ASSERT_EQ(made.header.NumVars(), 2);
+        ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()));
+        const std::vector<double> counts = StoredNumbers(made, 2);
+        for (std::size_t r = 0; r < f.rows.size(); ++r) {
+            EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
+            EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+        }
+        made.file.Close();
     }
 }
 

@@ -491,10 +491,22 @@ TEST_F(AsciiWizardTest, SemicolonAndTabFilesAreNamedBeforeAnythingIsImported) {
     }
 }
 
+// Whether a label shown on the wizard's page, or a message told, speaks of decimal commas.
+bool SpeaksOfDecimalCommas(AsciiWizard& w, const RecordingReporter& reporter) {
+    for (QLabel* label : w.findChildren<QLabel*>())
+        if (label->isVisible() && label->text().contains(QStringLiteral("decimal comma")))
+            return true;
+    for (const std::string& text : reporter.Texts())
+        if (text.find("decimal comma") != std::string::npos) return true;
+    return false;
+}
+
 // Files where one line of many does not fit the reading of the rest, taken through what the
 // wizard proposes with Return (the rows to omit typed where Step 1 names a names line): a
 // file the import would cut wrong is named on Step 1 and nothing is imported; the comma type
-// comes with what the file may be; the others import every value as their writers wrote it.
+// comes with what the file may be; the others import every value as their writers wrote it,
+// with no word of decimal commas on any page where none are written (labels ending in a
+// number over counts, data/label_counts.py).
 TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
     std::string decimalCommas = "Gewicht\r\n";
     for (int i = 0; i < 12; ++i) decimalCommas += i == 6 ? "n/a\r\n" : CFormat("%d,%d\r\n", i, i + 1);
@@ -520,7 +532,19 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
          {436, 437, 438, 439}, 14},
         {"R's write.csv(), line breaks in quoted notes", RFile("r_csv_line_breaks.csv"), "", "1",
          {436, 440, 439}, 12},
+        {"prices with a thousands separator, n/a in one row, no names line",
+         "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,n/a,4\nBed,1,020.00,3\n",
+         asciimsg::kUnquotedThousands, nullptr, {436, 440, 439}, 4},
+        {"pandas' to_csv(index=False), weeks over visits", RFile("label_counts_pandas_weeks.csv"),
+         "", "1", {436, 440, 439}, 14},
+        {"pandas, Windows-1252 towns over counts", RFile("label_counts_pandas_towns_cp1252.csv"),
+         "", "1", {436, 440, 439}, 12},
+        {"Python's csv module, quarters over sales, no names line",
+         RFile("label_counts_csv_quarters_bare.csv"), "", nullptr, {436, 440, 439}, 12},
+        {"an online sheet's download, towns numbered over pupils",
+         RFile("label_counts_sheet_towns.csv"), "", "1", {436, 440, 439}, 15},
     };
+    const std::vector<LabelCountsFile> labelCounts = ReadLabelCounts();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
@@ -554,6 +578,7 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         std::vector<int> pages;
         for (int i = 0; i < 6 && w.isVisible(); ++i) {
             pages.push_back(Page(w));
+            EXPECT_FALSE(SpeaksOfDecimalCommas(w, reporter)) << Page(w);
             if (Page(w) == 438) {
                 // The list read off the ruler, each column ending where its name ends.
                 auto* list = On<QPlainTextEdit>(w, AsciiPage2F::kListId);
@@ -566,7 +591,18 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         }
         EXPECT_EQ(pages, c.pages);
         ASSERT_EQ(w.result(), QDialog::Accepted) << reporter.Last();
+        EXPECT_FALSE(SpeaksOfDecimalCommas(w, reporter)) << reporter.Last();
         ASSERT_EQ(doc.dataSet.header.NumCases(), c.cases);
+        for (const LabelCountsFile& f : labelCounts) {
+            if (RFile(f.file.c_str()) != c.bytes) continue;
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            const std::vector<double> counts = StoredNumbers(doc.dataSet, 2);
+            ASSERT_EQ(counts.size(), f.rows.size());
+            for (std::size_t r = 0; r < f.rows.size(); ++r) {
+                EXPECT_EQ(StoredText(doc.dataSet, 1, static_cast<int>(r) + 1), f.rows[r].first);
+                EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+            }
+        }
         if (c.bytes.rfind("\"site\"", 0) == 0) {
             EXPECT_EQ(StoredNumbers(doc.dataSet, 2),
                       (std::vector<double>{3, 12, 7, 1, 22, 5, 9, 4, 13, 2, 8, 6}));

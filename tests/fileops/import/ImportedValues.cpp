@@ -2,10 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string_view>
 
 #include "datastore/CaseReaders.h"
+#include "fileops/import/AsciiSeparators.h"
+#include "fileops/import/AsciiText.h"
 #include "platform/Text.h"
+#include "support/TestSupport.h"
 
 namespace tb::test {
 
@@ -28,6 +32,27 @@ std::vector<double> StoredNumbers(DataSetFile& f, int v) {
     std::vector<double> x(static_cast<std::size_t>(f.header.NumCases()));
     EXPECT_EQ(GetCase(f, info, 1, f.header.NumCases(), x), 1);
     return x;
+}
+
+std::vector<LabelCountsFile> ReadLabelCounts() {
+    std::vector<LabelCountsFile> files;
+    std::ifstream in(SourceDir() / "tests/fileops/import/data/label_counts.txt", std::ios::binary);
+    for (std::string line; std::getline(in, line);) {
+        const std::vector<std::string_view> f = SplitOutsideQuotes(line, '|');
+        if (line.front() == '#') {
+            files.push_back({std::string(f.at(0).substr(1)),
+                             std::string(f.at(1)),
+                             std::stoi(std::string(f.at(2))),
+                             {}});
+            continue;
+        }
+        AsciiSource source;
+        EXPECT_TRUE(ConvertUtf8Source(f.at(0), source) ||
+                    f.at(0).find('\xC3') == std::string_view::npos);
+        files.back().rows.emplace_back(source.text.empty() ? std::string(f.at(0)) : source.text,
+                                       std::string(f.at(1)));
+    }
+    return files;
 }
 
 }  // namespace tb::test

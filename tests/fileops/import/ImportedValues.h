@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "datastore/DataSetFile.h"
@@ -16,5 +17,14 @@ std::string StoredText(DataSetFile& f, int v, int c);
 
 // The values of numeric variable v in every case.
 std::vector<double> StoredNumbers(DataSetFile& f, int v);
+
+// A file of data/label_counts.py: labels ending in a number, then a whole count, each row as
+// a reader outside the program reads it (label made Windows-1252, count as written).
+struct LabelCountsFile {
+    std::string name, file;
+    int before = 0;  // lines before the data: the names line
+    std::vector<std::pair<std::string, std::string>> rows;
+};
+std::vector<LabelCountsFile> ReadLabelCounts();
 
 }  // namespace tb::test
