@@ -143,4 +143,13 @@ PlotArea ComputePlotArea(const PlotAreaInput& in) {
     return a;
 }
 
+int CentreWithin(int centre, int textWidth, int left, int right) {
+    const int half = textWidth / 2;
+    // Centre alignment puts the line's left end at centre - textWidth / 2.
+    if (textWidth >= right - left) return left + half;
+    if (centre - half < left) return left + half;
+    if (centre - half + textWidth > right) return right - textWidth + half;
+    return centre;
+}
+
 }  // namespace tb

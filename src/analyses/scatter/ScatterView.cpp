@@ -19,6 +19,7 @@
 #include "shell/ModalRunner.h"
 #include "dialogs/ResultViewCommands.h"
 #include "dialogs/SelectOneCaseDlg.h"
+#include "views/PlotArea.h"
 #include "views/tbTableView.h"
 
 namespace tb {
@@ -296,17 +297,23 @@ void ScatterView::DrawTexts(DrawContext& dc) {
     const int decimals = config ? config->statDefaults.resultDecimals : kDefaultDecimals;
     const bool showProb = config != nullptr && config->ScatterShowsProbability() != 0;
     const int centre = (plot.plot.left + plot.plot.right) / 2;
+    // A line wider than the plot stays on the page: in large text (presentation) the plot
+    // stands right of the case box's room and a line centred under it would run off the edge.
+    const auto under = [&](const std::string& line) {
+        return CentreWithin(centre, dc.TextExtent(line).cx, layout.marginX,
+                            plotWidth - layout.marginX);
+    };
     // Below the plot: the end labels and the x title, then the statistics, then the line.
     const int below = plot.plot.bottom - digitWidth - plot.markerSize;
     dc.SetTextAlign(align::kCenter | align::kTop);
     if (plot.fitLine) {
         const DcColor previous = dc.SetTextColor(Entry(colors, 9));
-        dc.TextOut(centre, below - 3 * lineHeight,
-                   ScatterEquationLine(s.intercept, s.slope, decimals));
+        const std::string equation = ScatterEquationLine(s.intercept, s.slope, decimals);
+        dc.TextOut(under(equation), below - 3 * lineHeight, equation);
         dc.SetTextColor(previous);
     }
-    dc.TextOut(centre, below - 2 * lineHeight,
-               ScatterStatsLine(s, decimals, showProb, presentation != 0));
+    const std::string statistics = ScatterStatsLine(s, decimals, showProb, presentation != 0);
+    dc.TextOut(under(statistics), below - 2 * lineHeight, statistics);
     dc.SetTextAlign(align::kLeft | align::kTop);
     int y = -layout.marginY;
     const bool weighted = Document().dataSet.header.WeightVar() > 0;
