@@ -434,6 +434,11 @@ void GridCtrl::wheelEvent(QWheelEvent* e) {
         e->setAccepted(!atEnd && e->angleDelta().y() != 0);
         return;
     }
+    // An open editor stays with its cell: the edit ends first, as a click on the bar ends it.
+    if (editor_ && !EndEdit(true)) {
+        e->accept();
+        return;
+    }
     SetTopRow(top);
     e->accept();
 }

@@ -96,8 +96,21 @@ TEST_P(NewVarGridReachTest, EveryLabelRowIsReachedSeenAndTyped) {
         EXPECT_EQ(Label(1, r, grid), "Div " + std::to_string(r + 1));
     }
 
-    // The wheel: back up to the first row, down to the last.
+    // The wheel: back up to the first row, down to the last. A label being typed is taken
+    // first, so that its editor does not stay behind over another row.
+    grid.setFocus();
+    grid.GotoCell(1, rows - 1);
+    QApplication::processEvents();
+    TypeAtFocus(QStringLiteral("Pacific"));
+    ASSERT_NE(grid.Editor(), nullptr);
+    const bool scrolls = grid.State().maxTopRow > 0;
     Wheel(grid, 5);
+    if (scrolls) {
+        EXPECT_EQ(grid.Editor(), nullptr);
+        EXPECT_EQ(Label(1, rows - 1, grid), "Pacific");
+    } else {
+        KeyAtFocus(Qt::Key_Return);
+    }
     EXPECT_EQ(grid.State().topRow, 0);
     EXPECT_TRUE(Seen(grid, 1, 0));
     Wheel(grid, -5);
