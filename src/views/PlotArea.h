@@ -49,4 +49,9 @@ PlotArea ComputePlotArea(const PlotAreaInput& in);
 // the rest lies to the right, where the view scrolls.
 int CentreWithin(int centre, int textWidth, int left, int right);
 
+// The font height (either sign, as fonts give it) at which a line measured `textWidth` wide
+// in a font of `height` takes no more than `room`: the same height when it fits, else smaller
+// in proportion, rounded towards zero.
+int FontHeightToFit(int height, int textWidth, int room);
+
 }  // namespace tb

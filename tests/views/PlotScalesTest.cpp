@@ -146,6 +146,26 @@ TEST(PlotAreaTest, LinesUnderThePlotStayOnThePage) {
     }
 }
 
+// A line too wide for the page is drawn in a font smaller in proportion.
+TEST(PlotAreaTest, ATooWideLineGetsASmallerFont) {
+    struct Case {
+        const char* name;
+        int height, width, room, expected;
+    };
+    const Case cases[] = {
+        {"fits", -240, 9000, 9760, -240},
+        {"exactly fits", -240, 9760, 9760, -240},
+        {"a tenth too wide", -240, 11000, 9900, -216},
+        {"twice too wide, rounded towards zero", -250, 9762, 4880, -124},
+        {"positive heights alike", 250, 9762, 4880, 124},
+        {"nothing measured", -240, 0, 100, -240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FontHeightToFit(c.height, c.width, c.room), c.expected);
+    }
+}
+
 TEST(PlotAreaTest, MarginsByKind) {
     struct Case {
         const char* name;

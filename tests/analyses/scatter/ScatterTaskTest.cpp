@@ -355,9 +355,8 @@ TEST_F(ScatterTaskTest, ResidualsOfAPerfectLine) {
 namespace tb::test {
 namespace {
 
-// Exhibra on the screens of a classroom: the scatterplot opens at its origin, the statistics
-// line and the line's equation drawn whole where they fit and reachable by the scroll bar
-// where they do not, which stands at its start.
+// Exhibra on the screens of a classroom: the scatterplot opens at its origin, whole, with the
+// statistics line and the line's equation inside the window and nothing to scroll to.
 TEST_F(ScatterTaskTest, ExhibraOpensAtItsOriginWithItsLinesWhole) {
     struct Screen {
         const char* name;
@@ -365,7 +364,8 @@ TEST_F(ScatterTaskTest, ExhibraOpensAtItsOriginWithItsLinesWhole) {
     };
     const Screen screens[] = {{"projector 1024x768", 1024, 768},
                               {"projector 800x600", 800, 600},
-                              {"1080p laptop at 200 %", 960, 540}};
+                              {"1080p laptop at 200 %", 960, 540},
+                              {"640x480", 640, 480}};
     config.SetScatterRegLineOn(1);
     config.SetScatterShowsProbability(1);
     for (const Screen& screen : screens) {
@@ -407,11 +407,18 @@ TEST_F(ScatterTaskTest, ExhibraOpensAtItsOriginWithItsLinesWhole) {
             const int half = dc->TextExtent(op.text).cx / 2;
             const int left = dc->LogicalToDevice(DcPoint{op.points[0].x - half, 0}).x;
             const int right = dc->LogicalToDevice(DcPoint{op.points[0].x + half, 0}).x;
-            EXPECT_GE(left, 0) << "no line starts left of the view, where no scrolling reaches";
-            if (right <= width) continue;
-            // Too wide for the window: its end is reached by scrolling, and no further.
-            EXPECT_GE(bar->maximum() + width, right);
-            EXPECT_LE(left, 20) << "a line too wide starts at the left margin";
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, width) << "read whole without scrolling";
+        }
+        // The plot's frame and its last x label are inside the window too.
+        for (const DrawOp& op : dc->Ops()) {
+            if (op.kind == DrawOpKind::Rectangle)
+                EXPECT_LE(dc->LogicalToDevice(DcPoint{op.rect.right, 0}).x, width);
+            if (op.kind == DrawOpKind::TextOut && op.text == "3") {
+                dc->SelectFont(op.font);
+                const int half = dc->TextExtent(op.text).cx / 2;
+                EXPECT_LE(dc->LogicalToDevice(DcPoint{op.points[0].x + half, 0}).x, width);
+            }
         }
         EXPECT_EQ(lines, 2);
         Shot("h130-exhibra-scatter.png");
