@@ -21,8 +21,8 @@ struct FrameEdges {
 };
 
 struct FittedWindow {
-    WindowBox client;           // the client area's place and size
-    bool squeezed = false;      // the window's own minimum does not fit: `client` is smaller
+    WindowBox client;       // the client area's place and size
+    bool squeezed = false;  // the window's own minimum does not fit: `client` is smaller
 };
 
 // Fits the client box `wanted` of a window whose layout needs at least minWidth x minHeight

@@ -1,12 +1,13 @@
 // Where a window opens and how large, on screens of every size: the cases and their answers
 // were worked out apart by window_fit_cases.py (its output beside it).
-#include "platform/WindowFit.h"
-#include "support/TestSupport.h"
+#include <gtest/gtest.h>
 
 #include <fstream>
-#include <gtest/gtest.h>
 #include <sstream>
 #include <vector>
+
+#include "platform/WindowFit.h"
+#include "support/TestSupport.h"
 
 namespace tb {
 namespace {
@@ -32,8 +33,9 @@ TEST(WindowFit, EveryWindowOpensWithinTheAvailableArea) {
         SCOPED_TRACE(f[0]);
         const auto w = Numbers(f[1]), m = Numbers(f[2]), e = Numbers(f[3]), a = Numbers(f[4]),
                    x = Numbers(f[5]);
-        const FittedWindow got = FitWindowToArea({w[0], w[1], w[2], w[3]}, m[0], m[1],
-                                                 {e[0], e[1], e[2], e[3]}, {a[0], a[1], a[2], a[3]});
+        const FittedWindow got =
+            FitWindowToArea({w[0], w[1], w[2], w[3]}, m[0], m[1], {e[0], e[1], e[2], e[3]},
+                            {a[0], a[1], a[2], a[3]});
         EXPECT_EQ(got.client.x, x[0]);
         EXPECT_EQ(got.client.y, x[1]);
         EXPECT_EQ(got.client.width, x[2]);

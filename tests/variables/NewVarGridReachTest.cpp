@@ -23,12 +23,11 @@ namespace {
 
 struct Screen {
     const char* name;
-    int width;   // the main window's client area on that screen
+    int width;  // the main window's client area on that screen
     int height;
 };
 
-class NewVarGridReachTest : public ProgramFrameTest,
-                            public ::testing::WithParamInterface<Screen> {
+class NewVarGridReachTest : public ProgramFrameTest, public ::testing::WithParamInterface<Screen> {
 protected:
     NewVarView* OpenDivision() {
         frame->resize(GetParam().width, GetParam().height);
@@ -54,8 +53,8 @@ protected:
     static void Wheel(LabelGrid& grid, int notches) {
         QWidget* area = grid.CellArea();
         const QPointF at(area->width() / 2.0, area->height() / 2.0);
-        QWheelEvent e(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QWheelEvent e(at, area->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(area, &e);
         QApplication::processEvents();
     }
@@ -128,11 +127,13 @@ TEST_P(NewVarGridReachTest, EveryLabelRowIsReachedSeenAndTyped) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SmallScreens, NewVarGridReachTest,
-    ::testing::Values(Screen{"projector_800x600", 800, 577}, Screen{"projector_1024x768", 1024, 745},
-                      Screen{"laptop_1080p_at_200", 960, 517}),
-    [](const ::testing::TestParamInfo<Screen>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(SmallScreens, NewVarGridReachTest,
+                         ::testing::Values(Screen{"projector_800x600", 800, 577},
+                                           Screen{"projector_1024x768", 1024, 745},
+                                           Screen{"laptop_1080p_at_200", 960, 517}),
+                         [](const ::testing::TestParamInfo<Screen>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace tb::test

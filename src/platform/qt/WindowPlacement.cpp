@@ -69,14 +69,13 @@ void Fit(QWidget& window, const QRect& available, bool centre) {
     QRect g = window.geometry();
     if (centre) {
         const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-        const QPoint middle = parent && parent->isVisible() ? parent->geometry().center()
-                                                            : area.center();
+        const QPoint middle =
+            parent && parent->isVisible() ? parent->geometry().center() : area.center();
         g.moveCenter(middle);
     }
-    const FittedWindow fit = FitWindowToArea({g.x(), g.y(), g.width(), g.height()},
-                                             minimum.width(), minimum.height(),
-                                             ExpectedFrame(window),
-                                             {area.x(), area.y(), area.width(), area.height()});
+    const FittedWindow fit =
+        FitWindowToArea({g.x(), g.y(), g.width(), g.height()}, minimum.width(), minimum.height(),
+                        ExpectedFrame(window), {area.x(), area.y(), area.width(), area.height()});
     const QRect to(fit.client.x, fit.client.y, fit.client.width, fit.client.height);
     if (fit.squeezed)
         window.setMinimumSize(std::min(window.minimumWidth(), to.width()),
