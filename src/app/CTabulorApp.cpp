@@ -100,6 +100,8 @@ bool CTabulorApp::InitInstance(const CommandLineInfo& commandLine) {
     for (const QString& option : commandLine.unknownOptions)
         std::fprintf(stderr, "tabulor: unknown option %s ignored\n", qPrintable(option));
 
+    // Each window as it is shown is fitted into the screen, whatever size it asked for.
+    QCoreApplication::instance()->installEventFilter(&windowFitter_);
     CreateFrame();
     doc_->OnNewDocument();
     frame_->setAcceptDrops(true);

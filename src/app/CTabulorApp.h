@@ -15,6 +15,7 @@
 #include "settings/ConfigRecord.h"
 #include "settings/DefaultsFile.h"
 #include "app/RecentFileList.h"
+#include "platform/qt/WindowPlacement.h"
 #include "shell/CommandRouter.h"
 #include "shell/DocumentUi.h"
 
@@ -102,6 +103,7 @@ private:
     std::unique_ptr<CMainFrame> frame_;
     std::unique_ptr<KeysAfterClose> keysAfterClose_;
     FileChooser chooser_;
+    WindowFitter windowFitter_;  // every window opens within the screen
 };
 
 }  // namespace tb

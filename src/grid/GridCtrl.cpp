@@ -20,6 +20,7 @@
 #include <QSignalBlocker>
 #include <QStyle>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include "grid/GridCellGeometry.h"
 #include "grid/GridCellPainter.h"
@@ -434,6 +435,25 @@ void GridCtrl::focusInEvent(QFocusEvent* e) {
     ProcessCellChange();
 }
 
+void GridCtrl::wheelEvent(QWheelEvent* e) {
+    const int rows =
+        WheelRows(e->angleDelta().y(), QApplication::wheelScrollLines(), wheelPending_);
+    const int top = std::clamp(State().topRow + rows, 0, std::max(State().maxTopRow, 0));
+    if (rows == 0 || top == State().topRow) {
+        const bool atEnd = rows != 0;
+        if (atEnd) wheelPending_ = 0;
+        e->setAccepted(!atEnd && e->angleDelta().y() != 0);
+        return;
+    }
+    // An open editor stays with its cell: the edit ends first, as a click on the bar ends it.
+    if (editor_ && !EndEdit(true)) {
+        e->accept();
+        return;
+    }
+    SetTopRow(top);
+    e->accept();
+}
+
 void GridCtrl::InvalidateAll() {
     viewport()->update();
     top_->update();
@@ -495,7 +515,10 @@ void GridCtrl::VScrollAction(int action) {
             ScrollVertical(5);
             break;
         case QAbstractSlider::SliderMove:
-            if (State().vScrollMode == 1) SetTopRow(vScale_.RowFor(vBar_->sliderPosition()));
+            // A drag moves the rows as it goes in mode 1 and on release otherwise; the wheel
+            // over the bar moves them at once.
+            if (State().vScrollMode == 1 || (State().vScrollMode == 0 && !vBar_->isSliderDown()))
+                SetTopRow(vScale_.RowFor(vBar_->sliderPosition()));
             return;
         default:
             return;

@@ -70,6 +70,8 @@ protected:
     bool viewportEvent(QEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
+    // The wheel scrolls the rows; at either end it is left to the window around the grid.
+    void wheelEvent(QWheelEvent* e) override;
 
 private:
     friend class GridBand;
@@ -121,6 +123,7 @@ private:
     bool shift_ = false;
     bool ctrl_ = false;
     GridCellType* mouseType_ = nullptr;
+    int wheelPending_ = 0;  // part of a row a fine-grained wheel has turned
     const QKeyEvent* passedOn_ = nullptr;  // a key the cell area let go on to the parents
 };
 

@@ -44,4 +44,12 @@ int LastThumbPosition(const GridBarRange& r) {
     return std::max(r.min, r.page > 0 ? r.max - r.page + 1 : r.max);
 }
 
+int WheelRows(int angleDelta, int rowsPerNotch, int& pending) {
+    // Away from the user moves the rows down the screen: towards the first row.
+    pending -= angleDelta * std::max(rowsPerNotch, 1);
+    const int rows = pending / 120;
+    pending -= rows * 120;
+    return rows;
+}
+
 }  // namespace tb

@@ -38,4 +38,10 @@ GridBarRange HScrollRange(const GridState& s);
 // thumb's near end can go, so the last position is max - page + 1.
 int LastThumbPosition(const GridBarRange& r);
 
+// A turn of the mouse wheel over the cells: `angleDelta` in eighths of a degree as the device
+// reports it (positive away from the user), 120 to a notch of `rowsPerNotch` rows. A
+// fine-grained wheel's part of a row waits in `pending` for the next turn. Returns the rows
+// to scroll, positive downwards.
+int WheelRows(int angleDelta, int rowsPerNotch, int& pending);
+
 }  // namespace tb

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -74,6 +75,7 @@ constexpr int kRichLimit = 2000;
 // The question bank.
 constexpr int kBankGroup = 1439, kBankName = 1398;
 constexpr int kGridRows = 100;
+constexpr int kGridRowsAtLeast = 3;  // rows the label grid shows however small the panel
 constexpr GridColor kWhite = 0xFFFFFF;
 constexpr GridColor kGreyBack = 0xC8C8C8;
 constexpr GridColor kGreyText = 0x646464;
@@ -117,7 +119,19 @@ QWidget* NewVarView::Control(int id) const {
 }
 
 void NewVarView::BuildForm() {
-    auto* outer = new QVBoxLayout(this);
+    // The form scrolls as a whole when the panel is smaller than it (a projector, a scaled
+    // screen); the label grid inside then shows what room it has and scrolls its rows.
+    auto* host = new QVBoxLayout(this);
+    host->setContentsMargins(0, 0, 0, 0);
+    form_ = new QScrollArea(this);
+    form_->setObjectName(QStringLiteral("formScroll"));
+    form_->setWidgetResizable(true);
+    form_->setFrameShape(QFrame::NoFrame);
+    form_->setFocusPolicy(Qt::NoFocus);
+    auto* page = new QWidget;
+    form_->setWidget(page);
+    host->addWidget(form_);
+    auto* outer = new QVBoxLayout(page);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(QStringLiteral("Variable Name:")));
@@ -197,7 +211,7 @@ void NewVarView::BuildForm() {
     grid_ = Bind(new LabelGrid, editor_->Enhanced() ? kEnhancedHost : kGridHost);
     grid_->kind = labelkind::kCategories;
     grid_->editReport = this;
-    grid_->setMinimumSize(260, 200);
+    grid_->setMinimumWidth(260);
     num->addWidget(grid_, 6, 0, 1, 2);
     num->setRowStretch(6, 1);
     groups->addWidget(numeric_, 3);
@@ -263,6 +277,12 @@ void NewVarView::BuildForm() {
     grid_->SetSideHeadingWidth(0);
     grid_->EnableMultiSelect(1);
     grid_->SetVScrollWidth(14);
+    // Room for the headings and a few rows; the grid scrolls through the rest.
+    {
+        int row = 0;
+        grid_->GetRowHeight(0, row);
+        grid_->setMinimumHeight(grid_->GetTopHeadingHeight() + kGridRowsAtLeast * std::max(row, 1));
+    }
     FitGridColumns();
     grid_->installEventFilter(this);
     for (int c = 0; c < grid_->GetNumberCols(); ++c) {
@@ -458,6 +478,8 @@ void NewVarView::FitGridColumns() {
 bool NewVarView::eventFilter(QObject* watched, QEvent* e) {
     // The label columns follow the grid's width, so a small window does not cut them off.
     if (watched == grid_ && e->type() == QEvent::Resize) FitGridColumns();
+    // Typing into the grid brings it into the panel when the form is scrolled.
+    if (watched == grid_ && e->type() == QEvent::FocusIn) form_->ensureWidgetVisible(grid_, 0, 0);
     // The placeholder "undefined" is selected whole, so typing replaces it.
     if (watched == name_ && e->type() == QEvent::FocusIn && editor_->current.name.empty())
         QTimer::singleShot(0, name_, [this] {

@@ -24,6 +24,7 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 
 namespace tb {
 
@@ -143,6 +144,7 @@ private:
     QButtonGroup* alphaChoices_ = nullptr;
     QButtonGroup* dateFormats_ = nullptr;
     QPushButton* reset_ = nullptr;
+    QScrollArea* form_ = nullptr;  // the whole form, scrolled when the panel is smaller
     LabelGrid* grid_ = nullptr;
     RichDescEdit* rich_ = nullptr;    // 1455, survey mode
     QComboBox* sizes_ = nullptr;      // 1452

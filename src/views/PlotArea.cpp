@@ -8,6 +8,10 @@ namespace {
 void SideMargins(const PlotAreaInput& in, PlotArea& a) {
     switch (in.plotKind) {
         case kPlotScatter:
+            // A digit's room on the right: the last x label is centred on the plot's edge.
+            a.leftDigits = 22;
+            a.rightDigits = 1;
+            break;
         case kPlotCurveFit:
         case kPlotCovariance:
             a.leftDigits = 22;
@@ -141,6 +145,21 @@ PlotArea ComputePlotArea(const PlotAreaInput& in) {
         a.band.bottom = a.band.top - lh;
     }
     return a;
+}
+
+int FontHeightToFit(int height, int textWidth, int room) {
+    if (textWidth <= room || textWidth <= 0) return height;
+    const long long scaled = static_cast<long long>(height) * std::max(room, 1) / textWidth;
+    return static_cast<int>(scaled);
+}
+
+int CentreWithin(int centre, int textWidth, int left, int right) {
+    const int half = textWidth / 2;
+    // Centre alignment puts the line's left end at centre - textWidth / 2.
+    if (textWidth >= right - left) return left + half;
+    if (centre - half < left) return left + half;
+    if (centre - half + textWidth > right) return right - textWidth + half;
+    return centre;
 }
 
 }  // namespace tb

@@ -43,4 +43,15 @@ struct PlotArea {
 // The area for the input; the plot is never taller than wide, and square for kinds 5, 19, 25.
 PlotArea ComputePlotArea(const PlotAreaInput& in);
 
+// Where a line `textWidth` wide is centred (its x for centre alignment) when it belongs under
+// a plot centred at `centre`: there when it fits between `left` and `right`, else moved in so
+// that it does; a line wider than the room starts at `left`, so that its beginning is seen and
+// the rest lies to the right, where the view scrolls.
+int CentreWithin(int centre, int textWidth, int left, int right);
+
+// The font height (either sign, as fonts give it) at which a line measured `textWidth` wide
+// in a font of `height` takes no more than `room`: the same height when it fits, else smaller
+// in proportion, rounded towards zero.
+int FontHeightToFit(int height, int textWidth, int room);
+
 }  // namespace tb

@@ -45,6 +45,36 @@ TEST(GridScrollBars, LongTablesAreScaledToAThousandPositions) {
     EXPECT_EQ(LastThumbPosition(GridBarRange{0, 2, 0}), 2);
 }
 
+// Turns of the wheel, one after another on the same grid: a notch of a common mouse is 120,
+// a touchpad reports small steps that add up to rows.
+TEST(GridScrollBars, TheWheelTurnsIntoRows) {
+    struct Turn {
+        const char* name;
+        int delta;
+        int rowsPerNotch;
+        int rows;
+    };
+    const Turn turns[] = {
+        {"a notch towards the user goes down three rows", -120, 3, 3},
+        {"a notch away goes up", 120, 3, -3},
+        {"two notches in one report", -240, 3, 6},
+        {"a setting of one row a notch", -120, 1, 1},
+        {"a setting of 0 still moves a row", -120, 0, 1},
+        {"a touchpad's 30 is a part of a row", -30, 1, 0},
+        {"three more parts make the row", -90, 1, 1},
+        {"half a notch of three rows is one row and a half", -60, 3, 1},
+        {"the other half makes the second row", -60, 3, 2},
+        {"a part back up waits", 40, 1, 0},
+        {"and with more makes a row up", 80, 1, -1},
+    };
+    int pending = 0;
+    for (const Turn& t : turns) {
+        SCOPED_TRACE(t.name);
+        EXPECT_EQ(WheelRows(t.delta, t.rowsPerNotch, pending), t.rows);
+    }
+    EXPECT_EQ(pending, 0) << "every part was used";
+}
+
 TEST(GridHeadings, BordersToDragAndTheSizesTheyGive) {
     GridState s;
     s.numCols = 4;

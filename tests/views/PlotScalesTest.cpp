@@ -125,6 +125,47 @@ TEST(PlotAreaTest, ScatterCurveAndCovariancePlotsAreSquare) {
     EXPECT_EQ(tall.plot.top - tall.plot.bottom, tall.plot.right - tall.plot.left);
 }
 
+// Lines under a plot, on a page from 120 to 9880 twips: centred under the plot where they fit,
+// moved in where they would run off an edge, from the left margin where they cannot fit.
+TEST(PlotAreaTest, LinesUnderThePlotStayOnThePage) {
+    struct Case {
+        const char* name;
+        int centre, width, expected;
+    };
+    const Case cases[] = {
+        {"fits under the plot", 5000, 2000, 5000},
+        {"odd width that fits", 9000, 1001, 9000},
+        {"would end past the right edge", 8000, 4000, 7880},
+        {"would start left of the margin", 1000, 4000, 2120},
+        {"exactly the room", 8000, 9760, 5000},
+        {"wider than the room", 5000, 12000, 6120},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CentreWithin(c.centre, c.width, 120, 9880), c.expected);
+    }
+}
+
+// A line too wide for the page is drawn in a font smaller in proportion.
+TEST(PlotAreaTest, ATooWideLineGetsASmallerFont) {
+    struct Case {
+        const char* name;
+        int height, width, room, expected;
+    };
+    const Case cases[] = {
+        {"fits", -240, 9000, 9760, -240},
+        {"exactly fits", -240, 9760, 9760, -240},
+        {"a tenth too wide", -240, 11000, 9900, -216},
+        {"twice too wide, rounded towards zero", -250, 9762, 4880, -124},
+        {"positive heights alike", 250, 9762, 4880, 124},
+        {"nothing measured", -240, 0, 100, -240},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(FontHeightToFit(c.height, c.width, c.room), c.expected);
+    }
+}
+
 TEST(PlotAreaTest, MarginsByKind) {
     struct Case {
         const char* name;

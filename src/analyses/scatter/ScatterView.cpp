@@ -19,6 +19,7 @@
 #include "shell/ModalRunner.h"
 #include "dialogs/ResultViewCommands.h"
 #include "dialogs/SelectOneCaseDlg.h"
+#include "views/PlotArea.h"
 #include "views/tbTableView.h"
 
 namespace tb {
@@ -296,17 +297,36 @@ void ScatterView::DrawTexts(DrawContext& dc) {
     const int decimals = config ? config->statDefaults.resultDecimals : kDefaultDecimals;
     const bool showProb = config != nullptr && config->ScatterShowsProbability() != 0;
     const int centre = (plot.plot.left + plot.plot.right) / 2;
+    // A line wider than the plot stays on the page: in large text (presentation) the plot
+    // stands right of the case box's room and a line centred under it would run off the edge;
+    // one wider than the page is drawn smaller, so that it is read whole without scrolling.
+    const int left = layout.marginX;
+    const int right = plotWidth - layout.marginX;
+    const auto putUnder = [&](const std::string& line, int y) {
+        int width = dc.TextExtent(line).cx;
+        const DcFont shown = dc.Font();
+        DcFont smaller = shown;
+        for (int tries = 0; width > right - left && tries < 4; ++tries) {
+            const int height = FontHeightToFit(smaller.height, width, right - left);
+            if (height == smaller.height || height == 0) break;
+            smaller.height = height;
+            dc.SelectFont(smaller);
+            width = dc.TextExtent(line).cx;
+        }
+        dc.TextOut(CentreWithin(centre, width, left, right), y, line);
+        if (smaller != shown) dc.SelectFont(shown);
+    };
     // Below the plot: the end labels and the x title, then the statistics, then the line.
     const int below = plot.plot.bottom - digitWidth - plot.markerSize;
     dc.SetTextAlign(align::kCenter | align::kTop);
     if (plot.fitLine) {
         const DcColor previous = dc.SetTextColor(Entry(colors, 9));
-        dc.TextOut(centre, below - 3 * lineHeight,
-                   ScatterEquationLine(s.intercept, s.slope, decimals));
+        const std::string equation = ScatterEquationLine(s.intercept, s.slope, decimals);
+        putUnder(equation, below - 3 * lineHeight);
         dc.SetTextColor(previous);
     }
-    dc.TextOut(centre, below - 2 * lineHeight,
-               ScatterStatsLine(s, decimals, showProb, presentation != 0));
+    const std::string statistics = ScatterStatsLine(s, decimals, showProb, presentation != 0);
+    putUnder(statistics, below - 2 * lineHeight);
     dc.SetTextAlign(align::kLeft | align::kTop);
     int y = -layout.marginY;
     const bool weighted = Document().dataSet.header.WeightVar() > 0;

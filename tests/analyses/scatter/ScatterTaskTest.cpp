@@ -9,6 +9,7 @@
 #include <QListWidget>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScrollBar>
 #include <cmath>
 
 #include "analyses/common/TaskTestFixture.h"
@@ -19,6 +20,7 @@
 #include "datastore/CaseConditions.h"
 #include "platform/CNumber.h"
 #include "platform/qt/RecordingContext.h"
+#include "platform/qt/ScreenMetrics.h"
 #include "shell/CommandIds.h"
 #include "shell/DialogBar.h"
 #include "shell/ModalRunner.h"
@@ -345,6 +347,83 @@ TEST_F(ScatterTaskTest, ResidualsOfAPerfectLine) {
     EXPECT_EQ(task->stats.residualRange, 0);
     Bar(kIdResiduals)->click();
     EXPECT_EQ(reporter.Texts(), Lines{kNoResiduals});
+}
+
+}  // namespace
+}  // namespace tb::test
+
+namespace tb::test {
+namespace {
+
+// Exhibra on the screens of a classroom: the scatterplot opens at its origin, whole, with the
+// statistics line and the line's equation inside the window and nothing to scroll to.
+TEST_F(ScatterTaskTest, ExhibraOpensAtItsOriginWithItsLinesWhole) {
+    struct Screen {
+        const char* name;
+        int width, height;  // the screen; the main window's client is a title bar less
+    };
+    const Screen screens[] = {{"projector 1024x768", 1024, 768},
+                              {"projector 800x600", 800, 600},
+                              {"1080p laptop at 200 %", 960, 540},
+                              {"640x480", 640, 480}};
+    config.SetScatterRegLineOn(1);
+    config.SetScatterShowsProbability(1);
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        ScopedScreenMetrics metrics({96, 96, screen.width, screen.height});
+        frame->SetPresentationMode(true);
+        frame->showNormal();
+        frame->resize(screen.width, screen.height - 23);
+        QApplication::processEvents();
+        answer = [](QDialog& d) {  // the Exhibra form of the dialog
+            auto& dlg = dynamic_cast<ScatterDlg&>(d);
+            dlg.Dependent()->setText("MURDER76");
+            dlg.Independent()->setText("ILLITERACY");
+            dlg.Button(kIdOk)->click();
+            return dlg.result();
+        };
+        ASSERT_EQ(doc.ShowTask(kScatterTaskIndex), kScatterTaskIndex);
+        answer = nullptr;
+        ASSERT_NE(View(), nullptr);
+        ScatterView& view = *View();
+        view.grab();  // the first drawing measures what it reaches
+        view.grab();
+        QScrollBar* bar = view.horizontalScrollBar();
+        EXPECT_EQ(bar->value(), 0) << "opens at its origin";
+        const int width = view.viewport()->width();
+        auto dc = MakeClientContext(width, view.viewport()->height());
+        dc->SetMapMode(MapMode::Twips);
+        view.OnDraw(*dc);
+        const ScatterStats& s = task->stats;
+        int lines = 0;
+        for (const DrawOp& op : dc->Ops()) {
+            if (op.kind != DrawOpKind::TextOut) continue;
+            if (op.text != ScatterStatsLine(s, 3, true, true) &&
+                op.text != ScatterEquationLine(s.intercept, s.slope, 3))
+                continue;
+            ++lines;
+            SCOPED_TRACE(op.text);
+            dc->SelectFont(op.font);
+            const int half = dc->TextExtent(op.text).cx / 2;
+            const int left = dc->LogicalToDevice(DcPoint{op.points[0].x - half, 0}).x;
+            const int right = dc->LogicalToDevice(DcPoint{op.points[0].x + half, 0}).x;
+            EXPECT_GE(left, 0);
+            EXPECT_LE(right, width) << "read whole without scrolling";
+        }
+        // The plot's frame and its last x label are inside the window too.
+        for (const DrawOp& op : dc->Ops()) {
+            if (op.kind == DrawOpKind::Rectangle)
+                EXPECT_LE(dc->LogicalToDevice(DcPoint{op.rect.right, 0}).x, width);
+            if (op.kind == DrawOpKind::TextOut && op.text == "3") {
+                dc->SelectFont(op.font);
+                const int half = dc->TextExtent(op.text).cx / 2;
+                EXPECT_LE(dc->LogicalToDevice(DcPoint{op.points[0].x + half, 0}).x, width);
+            }
+        }
+        EXPECT_EQ(lines, 2);
+        Shot("h130-exhibra-scatter.png");
+        doc.ShowTask(1);
+    }
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include "platform/qt/WindowPlacement.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QEvent>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+#include <algorithm>
+
+#include "platform/WindowFit.h"
+
+namespace tb {
+namespace {
+
+FrameEdges EdgesOf(const QWidget& w) {
+    const QRect outer = w.frameGeometry();
+    const QRect inner = w.geometry();
+    FrameEdges e;
+    e.left = std::max(0, inner.left() - outer.left());
+    e.top = std::max(0, inner.top() - outer.top());
+    e.right = std::max(0, outer.right() - inner.right());
+    e.bottom = std::max(0, outer.bottom() - inner.bottom());
+    return e;
+}
+
+bool HasFrame(const FrameEdges& e) {
+    return e.left > 0 || e.top > 0 || e.right > 0 || e.bottom > 0;
+}
+
+// A window not yet shown has no frame yet: the window manager will give it one like its
+// parent's or the active window's.
+FrameEdges ExpectedFrame(const QWidget& window) {
+    FrameEdges own = EdgesOf(window);
+    if (HasFrame(own)) return own;
+    const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+    const QWidget* active = QApplication::activeWindow();
+    for (const QWidget* other : {parent, active}) {
+        if (!other || other == &window || !other->isVisible()) continue;
+        const FrameEdges e = EdgesOf(*other);
+        if (!HasFrame(e)) continue;
+        return e;
+    }
+    return {};
+}
+
+QRect AvailableFor(const QWidget& window) {
+    const QWidget* anchor = window.parentWidget() ? window.parentWidget()->window() : &window;
+    const QScreen* screen = anchor->screen();
+    if (!screen) screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+bool IsPlainWindow(const QWidget& w) {
+    if (!w.isWindow()) return false;
+    const Qt::WindowType type = w.windowType();
+    if (type != Qt::Window && type != Qt::Dialog) return false;
+    return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+}
+
+// `centre`: the window opens centred over its parent (or the screen), as a dialog the
+// program did not place does.
+void Fit(QWidget& window, const QRect& available, bool centre) {
+    const QRect area = available.isValid() ? available : AvailableFor(window);
+    if (!area.isValid()) return;
+    // The layout's minimum as it stands now, before the first show has settled it.
+    if (window.layout()) window.layout()->activate();
+    const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
+    QRect g = window.geometry();
+    if (centre) {
+        const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
+        const QPoint middle =
+            parent && parent->isVisible() ? parent->geometry().center() : area.center();
+        g.moveCenter(middle);
+    }
+    const FittedWindow fit =
+        FitWindowToArea({g.x(), g.y(), g.width(), g.height()}, minimum.width(), minimum.height(),
+                        ExpectedFrame(window), {area.x(), area.y(), area.width(), area.height()});
+    const QRect to(fit.client.x, fit.client.y, fit.client.width, fit.client.height);
+    if (fit.squeezed)
+        window.setMinimumSize(std::min(window.minimumWidth(), to.width()),
+                              std::min(window.minimumHeight(), to.height()));
+    if (to != window.geometry()) window.setGeometry(to);
+}
+
+}  // namespace
+
+void FitWindowToScreen(QWidget& window, const QRect& available) {
+    Fit(window, available, false);
+}
+
+bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        // A dialog the program did not place is centred here, where its own show would centre
+        // it, so that the place is one that fits.
+        const bool unplaced = qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved);
+        if (IsPlainWindow(*w)) Fit(*w, QRect(), unplaced);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tb
