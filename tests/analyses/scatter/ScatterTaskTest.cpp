@@ -412,8 +412,9 @@ TEST_F(ScatterTaskTest, ExhibraOpensAtItsOriginWithItsLinesWhole) {
         }
         // The plot's frame and its last x label are inside the window too.
         for (const DrawOp& op : dc->Ops()) {
-            if (op.kind == DrawOpKind::Rectangle)
+            if (op.kind == DrawOpKind::Rectangle) {
                 EXPECT_LE(dc->LogicalToDevice(DcPoint{op.rect.right, 0}).x, width);
+            }
             if (op.kind == DrawOpKind::TextOut && op.text == "3") {
                 dc->SelectFont(op.font);
                 const int half = dc->TextExtent(op.text).cx / 2;
