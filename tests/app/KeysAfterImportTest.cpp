@@ -82,7 +82,7 @@ struct ImportStart {
     const char* opened;  // the sample the program starts with; null: the text file itself
 };
 
-constexpr int kImports = 25;  // under openbox the keys went nowhere in about one in twelve
+constexpr int kImports = 50;  // under openbox the keys went nowhere in one import of 10 to 30
 
 // A key at the control that has the focus inside `window`.
 void KeyInWindow(QWidget& window, Qt::Key key) {
