@@ -125,9 +125,11 @@ public:
     int StartEditAt(int col, int row, int ch);
     // Moves the current cell as Tab, Return or an arrow of an edit does: a column step wraps
     // onto the next or previous row, and EditMoveNext is told the cell proposed (its row not
-    // yet held to the table) and may change it or keep the cursor (1).
+    // yet held to the table) and may change it or keep the cursor (1), or say that no cell is
+    // left that way (-1).
     int StepCurrentCell(int colStep, int rowStep);
-    // StepCurrentCell, then an edit of the cell reached (the editor closed when kept).
+    // StepCurrentCell, then an edit of the cell reached (the editor closed when kept; -1 when
+    // no cell is left that way).
     int ContinueEdit(int colStep, int rowStep);
     // The checks every new text of a cell passes, typed or pasted: the cell as displayed must
     // be editable (not read-only, a type that edits), the text is conformed to its mask and cut

@@ -335,16 +335,18 @@ int GridCore::StepCurrentCell(int colStep, int rowStep) {
     int row = s_.currentRow + rowStep;
     // The owner sees a row past either end as such: it may add one there, or say why not.
     WrapColumn(col, row);
-    if (EditMoveNext(s_.currentCol, s_.currentRow, col, row) == 0) return 1;
+    const int move = EditMoveNext(s_.currentCol, s_.currentRow, col, row);
+    if (move == 0) return 1;
+    if (move < 0) return -1;
     WrapAndClamp(col, row);
     GotoCell(col, row);
     return 0;
 }
 
 int GridCore::ContinueEdit(int colStep, int rowStep) {
-    if (StepCurrentCell(colStep, rowStep) != 0) {
+    if (const int step = StepCurrentCell(colStep, rowStep); step != 0) {
         host_->CloseEditor();
-        return 1;
+        return step;
     }
     return StartEdit();
 }

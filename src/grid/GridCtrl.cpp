@@ -855,11 +855,12 @@ void GridCtrl::EditorKey(QKeyEvent* e, bool& handled) {
     const bool shift = e->modifiers() & Qt::ShiftModifier;
     switch (e->key()) {
         case Qt::Key_Tab:
-            if (EndEdit(true)) ContinueEdit(1, 0);
+        case Qt::Key_Backtab: {
+            // With no cell left that way, the keys go on to the next control, as from the grid.
+            const bool forward = e->key() == Qt::Key_Tab && !shift;
+            if (EndEdit(true) && ContinueEdit(forward ? 1 : -1, 0) < 0) focusNextPrevChild(forward);
             return;
-        case Qt::Key_Backtab:
-            if (EndEdit(true)) ContinueEdit(-1, 0);
-            return;
+        }
         case Qt::Key_Return:
         case Qt::Key_Enter:
             if (EndEdit(true)) ContinueEdit(1, 0);
@@ -875,7 +876,6 @@ void GridCtrl::EditorKey(QKeyEvent* e, bool& handled) {
             return;
         default:
             handled = false;
-            (void)shift;
             return;
     }
 }

@@ -66,7 +66,11 @@ int LabelGrid::EditStarting(int, int, GridEditCtrl*) {
     return 1;
 }
 
-int LabelGrid::EditMoveNext(int col, int, int& nextCol, int&) {
+int LabelGrid::EditMoveNext(int col, int row, int& nextCol, int& nextRow) {
+    // Past the first or the last label, Tab and Shift+Tab go on to the form's other controls.
+    if (kind == labelkind::kCategories &&
+        !CategoryEditStep(col, row, GetNumberCols(), GetNumberRows(), nextCol, nextRow))
+        return -1;
     AdjustNextEditColumn(kind, col, editRejected != 0, nextCol);
     if (kind == labelkind::kEventDates) editRejected = 0;
     return 1;

@@ -71,6 +71,15 @@ void AdjustNextEditColumn(int kind, int col, bool rejected, int& nextCol) {
     }
 }
 
+bool CategoryEditStep(int col, int row, int numCols, int numRows, int& nextCol, int& nextRow) {
+    if (nextCol == col) return true;  // up or down
+    if (nextCol == 0 && nextRow == row && col > 0) {
+        nextCol = std::max(numCols - 1, 0);
+        --nextRow;
+    }
+    return nextRow >= 0 && nextRow < numRows;
+}
+
 std::vector<int> CategoryGridColumnWidths(int width, int scrollWidth, bool enhanced) {
     const int b = std::max(width - scrollWidth, 0);
     if (!enhanced) return {b - b * 3 / 4, b * 3 / 4};

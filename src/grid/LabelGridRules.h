@@ -48,6 +48,13 @@ bool EndsBeforeStart(int dateForm, std::string_view start, std::string_view end)
 // next column may be changed. `rejected` tells that the edit was refused or cut.
 void AdjustNextEditColumn(int kind, int col, bool rejected, int& nextCol);
 
+// A column step of an edit (Tab, Shift+Tab, Return) in a category grid of `numCols` x
+// `numRows`, from cell (col, row) to the proposed cell (nextCol, nextRow), already wrapped onto
+// the next or previous row: a step back onto the code column goes on to the last column of the
+// row before. False when the step leaves the rows at either end: no cell is left that way.
+// Steps up or down keep their cell as proposed.
+bool CategoryEditStep(int col, int row, int numCols, int numRows, int& nextCol, int& nextRow);
+
 // Column widths of the category-label grid for a grid `width` pixels wide with a vertical
 // scroll bar of `scrollWidth`: without enhanced descriptions b = width - scrollWidth goes a
 // quarter to "Value" and three quarters to "Category Name". With them the three columns share

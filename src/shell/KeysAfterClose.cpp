@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QEvent>
-#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -34,7 +33,7 @@ QWidget* KeysAfterClose::WindowAfter(QWidget* closed, QWidget* owner) {
 }
 
 bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() != QEvent::Hide) return false;
+    if (event->type() != QEvent::Hide && event->type() != QEvent::Show) return false;
     auto* w = qobject_cast<QWidget*>(watched);
     if (!w || !w->isWindow()) return false;
     switch (w->windowType()) {
@@ -44,22 +43,45 @@ bool KeysAfterClose::eventFilter(QObject* watched, QEvent* event) {
         default:
             break;
     }
+    // A window opened since takes the keys itself: no earlier hand-over asks again.
+    ++windowsShown_;
+    if (event->type() == QEvent::Show) return false;
     // Once the events of the closing have been handled (the closed window may be gone by
-    // then): only when no shown window has the keys, so that a window the user went to keeps
-    // them.
+    // then).
     QPointer<QWidget> closed(w);
     QPointer<QWidget> owner(w->parentWidget() ? w->parentWidget()->window() : nullptr);
-    QTimer::singleShot(0, this, [closed, owner] {
-        QWidget* after = WindowAfter(closed, owner);
-        if (!after) return;
-        QWidget* active = QApplication::activeWindow();
-        if (active && active->isVisible() && active != after) return;
-        // Asked again when it counts as active already: the window system may have put the
-        // keys nowhere when the closed window went, whatever the toolkit still believes.
-        after->activateWindow();
-        if (auto* frame = qobject_cast<CMainFrame*>(after)) frame->FocusPaneAfterWindow();
+    QTimer::singleShot(0, this, [this, closed, owner, shown = windowsShown_] {
+        HandOver(closed, owner, kRetries, shown);
     });
     return false;
+}
+
+void KeysAfterClose::HandOver(QPointer<QWidget> closed, QPointer<QWidget> owner, int retries,
+                              unsigned shown) {
+    if (shown != windowsShown_) return;
+    QWidget* after = WindowAfter(closed, owner);
+    if (!after) return;
+    // Only when no shown window has the keys, so that a window the user went to keeps them.
+    QWidget* active = QApplication::activeWindow();
+    if (active && active->isVisible() && active != after) return;
+    auto* frame = qobject_cast<CMainFrame*>(after);
+    if (active == after && retries < kRetries) {
+        if (frame) frame->FocusPaneAfterWindow();
+        return;
+    }
+    if (retries > 0) {
+        // Asked even when it counts as active already: the window system may have put the
+        // keys nowhere when the closed window went, whatever the toolkit still believes.
+        after->activateWindow();
+        QTimer::singleShot(kRetryMs, this, [this, closed, owner, retries, shown] {
+            HandOver(closed, owner, retries - 1, shown);
+        });
+    } else {
+        // No answer: the window system counts the window active already and tells nothing.
+        // Its view takes the keys all the same.
+        QApplication::setActiveWindow(after);
+    }
+    if (frame) frame->FocusPaneAfterWindow();
 }
 
 }  // namespace tb

@@ -25,6 +25,7 @@
 #include "platform/Text.h"
 #include "platform/qt/QtText.h"
 #include "shell/CTabulorDoc.h"
+#include "shell/CommandIds.h"
 #include "shell/ModalRunner.h"
 
 namespace tb {
@@ -208,6 +209,13 @@ void SkipsFiltersDlg::ShowQuestion(int n) {
     for (const FilterRecord& r : filters_)
         if (r.source == n) fl.push_back(r);
     FillLines(instructions_, InstructionLines(s, fl, q, [this](int v) { return NameOf(v); }));
+}
+
+bool SkipsFiltersDlg::OnPostedCommand(int id, std::intptr_t) {
+    // The Skips Variable box took its name with Enter: on to Skips, which the next Return opens.
+    if (id != kCmdNextRoleField) return false;
+    if (QWidget* skips = Control(1260)) skips->setFocus(Qt::TabFocusReason);
+    return true;
 }
 
 int SkipsFiltersDlg::ResolveEntry(const char* roleName) {

@@ -46,6 +46,9 @@ public:
     void OnFilters();
     void ShowQuestion(int n);
 
+protected:
+    bool OnPostedCommand(int id, std::intptr_t arg) override;
+
 private:
     int ResolveEntry(const char* roleName);
     std::string NameOf(int n) const;

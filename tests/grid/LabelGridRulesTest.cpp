@@ -91,6 +91,43 @@ TEST(EventCellCheck, NextColumn) {
     }
 }
 
+// Tab, Shift+Tab and Return of an edit in a category grid, from (col, row) to the cell proposed
+// (a column step already wrapped onto the row after or before).
+TEST(CategoryEditStep, SkipsTheCodesBackwardsAndLeavesAtTheEnds) {
+    struct Case {
+        const char* name;
+        int cols, rows, col, row;
+        int proposedCol, proposedRow;
+        bool stays;
+        int nextCol, nextRow;
+    };
+    const Case cases[] = {
+        {"Tab from a label: the next row", 2, 5, 1, 2, 0, 3, true, 0, 3},
+        {"Tab from the last label leaves", 2, 5, 1, 4, 0, 5, false, 0, 5},
+        {"Shift+Tab from a label: the label before", 2, 5, 1, 2, 0, 2, true, 1, 1},
+        {"Shift+Tab from the last label: the label before", 2, 5, 1, 4, 0, 4, true, 1, 3},
+        {"Shift+Tab from the first label leaves", 2, 5, 1, 0, 0, 0, false, 1, -1},
+        {"Shift+Tab from a clicked code: the label before", 2, 5, 0, 2, 1, 1, true, 1, 1},
+        {"Shift+Tab from the first code leaves", 2, 5, 0, 0, 1, -1, false, 1, -1},
+        {"Tab from a clicked code: its label", 2, 5, 0, 2, 1, 2, true, 1, 2},
+        {"down from the last row keeps the cell proposed", 2, 5, 1, 4, 1, 5, true, 1, 5},
+        {"up from the first row keeps the cell proposed", 2, 5, 1, 0, 1, -1, true, 1, -1},
+        {"one row: Tab leaves", 2, 1, 1, 0, 0, 1, false, 0, 1},
+        {"descriptions: Tab to the name", 3, 4, 1, 3, 2, 3, true, 2, 3},
+        {"descriptions: Tab from the last name leaves", 3, 4, 2, 3, 0, 4, false, 0, 4},
+        {"descriptions: Shift+Tab from a name", 3, 4, 2, 3, 1, 3, true, 1, 3},
+        {"descriptions: Shift+Tab from a description", 3, 4, 1, 3, 0, 3, true, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int col = c.proposedCol;
+        int row = c.proposedRow;
+        EXPECT_EQ(CategoryEditStep(c.col, c.row, c.cols, c.rows, col, row), c.stays);
+        EXPECT_EQ(col, c.nextCol);
+        EXPECT_EQ(row, c.nextRow);
+    }
+}
+
 // The category grid's columns always add up to the room beside the scroll bar, so none is cut
 // off, until the smallest widths that show their texts no longer fit (then it scrolls).
 TEST(CategoryGridColumns, FillTheGridAndKeepTheirLeastWidths) {

@@ -4,6 +4,7 @@
 #include <QClipboard>
 #include <QLineEdit>
 #include <QTest>
+#include <QVBoxLayout>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarWriter.h"
@@ -56,6 +57,71 @@ TEST_F(LabelGridTest, TabInACategoryGridWrapsToTheLabelColumnOfTheNextRow) {
     QTest::mouseClick(grid.CellArea(), Qt::LeftButton, {}, QPoint(10, 50));
     EXPECT_NE(grid.Editor(), nullptr);
     EXPECT_EQ(grid.GetCurrentCol(), 0);
+}
+
+// A category grid between two boxes, as on the define-variables form: Tab and Shift+Tab of a
+// label being typed go from label to label and, past the first or the last, on to the box
+// beside; Return on the last label ends the edit in the grid. The typed text is kept each time.
+TEST_F(LabelGridTest, TabPastTheFirstOrLastLabelGoesOnToTheNextControl) {
+    struct Case {
+        const char* name;
+        int row;
+        Qt::Key key;
+        const char* focus;  // "before", "after", or "grid"
+        int editRow;        // the label being edited after the key, -1 for none
+    };
+    const Case cases[] = {
+        {"Tab from the last label", 3, Qt::Key_Tab, "after", -1},
+        {"Shift+Tab from the last label", 3, Qt::Key_Backtab, "grid", 2},
+        {"Tab from a label", 1, Qt::Key_Tab, "grid", 2},
+        {"Shift+Tab from a label", 1, Qt::Key_Backtab, "grid", 0},
+        {"Shift+Tab from the first label", 0, Qt::Key_Backtab, "before", -1},
+        {"Return on the last label", 3, Qt::Key_Return, "grid", -1},
+    };
+    QWidget form;
+    auto* layout = new QVBoxLayout(&form);
+    auto* before = new QLineEdit(&form);
+    auto* labels = new LabelGrid(&form);
+    auto* after = new QLineEdit(&form);
+    layout->addWidget(before);
+    layout->addWidget(labels);
+    layout->addWidget(after);
+    labels->kind = labelkind::kCategories;
+    labels->SetNumberCols(2);
+    labels->SetNumberRows(4);
+    form.resize(400, 400);
+    form.show();
+    form.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        labels->setFocus();
+        labels->GotoCell(1, c.row);
+        ASSERT_EQ(labels->StartEdit(), 0);
+        ASSERT_NE(labels->Editor(), nullptr);
+        labels->Editor()->clear();
+        QTest::keyClicks(labels->Editor(), c.name);
+        QTest::keyClick(labels->Editor(), c.key);
+        QApplication::processEvents();
+        GridCell cell;
+        labels->GetCell(1, c.row, cell);
+        EXPECT_EQ(cell.text, c.name);
+        QWidget* focus = QApplication::focusWidget();
+        const std::string at = focus == before ? "before"
+                               : focus == after ? "after"
+                               : focus && (focus == labels || labels->isAncestorOf(focus))
+                                   ? "grid"
+                                   : "elsewhere";
+        EXPECT_EQ(at, c.focus);
+        if (c.editRow < 0) {
+            EXPECT_EQ(labels->Editor(), nullptr);
+        } else {
+            EXPECT_NE(labels->Editor(), nullptr);
+            EXPECT_EQ(labels->GetCurrentCol(), 1);
+            EXPECT_EQ(labels->GetCurrentRow(), c.editRow);
+        }
+        labels->EndEdit(false);
+    }
 }
 
 TEST_F(LabelGridTest, APreviewGridCannotBeEdited) {

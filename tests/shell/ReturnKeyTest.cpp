@@ -1,6 +1,7 @@
 // Return in the variable dialogs, by keys alone in the program's frame: on a focused push
 // button ("Clear All") Return presses that button, never the role's arrow left as the
-// default, so no chosen variable is replaced or joined by the list's highlighted one.
+// default, so no chosen variable is replaced or joined by the list's highlighted one; in a
+// role's entry box Return takes the typed name and moves on to the next role, then to OK.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -101,6 +102,68 @@ TEST_P(ReturnKeyTest, ReturnOnClearAllClearsAndChangesNoChoice) {
 }
 
 INSTANTIATE_TEST_SUITE_P(VariableDialogs, ReturnKeyTest, ::testing::ValuesIn(kDialogs),
+                         [](const auto& info) { return AlnumName(info.param.name); });
+
+// Dialogs whose roles are single entry boxes, filled by keys alone from the dialog's opening:
+// a name, Return, the next name, Return, ... and a last Return on OK runs the task.
+const DialogCase kEntryBoxDialogs[] = {
+    {"ANOVA", "STATES.tb4", 9, {{1016, "INCOME"}, {1018, "REGION"}}},
+    {"Scatterplot", "STATES.tb4", 5, {{1016, "INCOME"}, {1018, "ILLITERACY"}}},
+    {"Covariance", "STATES.tb4", 25, {{1016, "INCOME"}, {1018, "ILLITERACY"}, {1020, "REGION"}}},
+};
+
+class EntryBoxReturnTest : public ProgramFrameTest,
+                           public ::testing::WithParamInterface<DialogCase> {};
+
+TEST_P(EntryBoxReturnTest, EachNameTypedWithReturnFillsItsRoleAndMovesOn) {
+    const DialogCase& c = GetParam();
+    OpenSample(c.sample);
+    ASSERT_TRUE(ActivateFrame());
+    std::vector<std::string> filled, others;
+    std::vector<int> focusAfter;
+    int dialogs = 0;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        auto* dlg = dynamic_cast<VarListDialog*>(&d);
+        if (!dlg) {
+            others.push_back(d.windowTitle().toStdString());
+            return QDialog::Rejected;
+        }
+        if (++dialogs > 1) return QDialog::Rejected;  // opened again after a refusal
+        d.show();
+        d.activateWindow();
+        if (!QTest::qWaitForWindowActive(&d)) return QDialog::Rejected;
+        dlg->Control(c.typed.front().first)->setFocus(Qt::TabFocusReason);  // as it opens
+        QApplication::processEvents();
+        for (const auto& [id, text] : c.typed) {
+            TypeAtFocus(QString::fromLatin1(text));
+            KeyAtFocus(Qt::Key_Return);
+            int at = 0;
+            for (const auto& role : c.typed)
+                if (QApplication::focusWidget() == dlg->Control(role.first)) at = role.first;
+            if (QApplication::focusWidget() == dlg->Control(1)) at = 1;
+            focusAfter.push_back(at);
+        }
+        for (const auto& [id, text] : c.typed) filled.push_back(RoleText(*dlg, id));
+        if (d.isVisible()) KeyAtFocus(Qt::Key_Return);  // on OK
+        return d.result();
+    });
+    frame->OnCommand(TaskInfoOf(c.task).command, 0);
+    std::vector<std::string> names;
+    std::vector<int> expectedFocus;
+    for (const auto& [id, text] : c.typed) {
+        names.emplace_back(text);
+        if (!expectedFocus.empty()) expectedFocus.back() = id;
+        expectedFocus.push_back(1);  // OK after the last role
+    }
+    EXPECT_EQ(filled, names);
+    EXPECT_EQ(focusAfter, expectedFocus);
+    EXPECT_EQ(dialogs, 1) << "the dialog came back";
+    EXPECT_TRUE(others.empty()) << others.front();
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+INSTANTIATE_TEST_SUITE_P(VariableDialogs, EntryBoxReturnTest,
+                         ::testing::ValuesIn(kEntryBoxDialogs),
                          [](const auto& info) { return AlnumName(info.param.name); });
 
 }  // namespace

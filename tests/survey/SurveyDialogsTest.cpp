@@ -4,6 +4,7 @@
 // changes read back from the ".ss4" file after Save.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -33,6 +34,7 @@
 #include "shell/ModalRunner.h"
 #include "shell/VarSelection.h"
 #include "support/FileTesting.h"
+#include "support/KeysAtFocus.h"
 #include "support/SurveyMaster.h"
 #include "survey/CombineCodec.h"
 #include "survey/CombineResponses.h"
@@ -128,6 +130,39 @@ TEST_F(SurveyDialogsTest, SkipEditsApplyOnlyOnTheOuterOk) {
     const SurveySettingsData saved = Decode(master.ss4);
     EXPECT_EQ(saved.skips, Settings().skips);
     EXPECT_EQ(saved.filters, master.settings.filters);
+}
+
+// By keys alone: the question's name and Return in the Skips Variable box, then Return again
+// opens Add & Delete Skips for that question.
+TEST_F(SurveyDialogsTest, TheSkipsVariableTakesItsNameWithReturnAndMovesOnToSkips) {
+    std::string typed, source;
+    bool onSkips = false;
+    ScopedModalRunner runner([&](QDialog& d) -> int {
+        if (dynamic_cast<SkipsFiltersDlg*>(&d)) {
+            d.show();
+            d.activateWindow();
+            if (!QTest::qWaitForWindowActive(&d)) return QDialog::Rejected;
+            Find<QLineEdit>(d, 1016)->setFocus(Qt::TabFocusReason);
+            TypeAtFocus(QStringLiteral("REGION"));
+            KeyAtFocus(Qt::Key_Return);
+            typed = Find<QLineEdit>(d, 1016)->text().toStdString();
+            onSkips = QApplication::focusWidget() == Find<QPushButton>(d, 1260);
+            KeyAtFocus(Qt::Key_Return);
+            return QDialog::Rejected;
+        }
+        if (dynamic_cast<AddSkipsDlg*>(&d)) {
+            source = Find<QLabel>(d, 1194)->text().toStdString();
+            return QDialog::Rejected;
+        }
+        ADD_FAILURE() << "unexpected dialog " << d.windowTitle().toStdString();
+        return QDialog::Rejected;
+    });
+    SurveyOptionsDlg options(doc);
+    EXPECT_EQ(options.OnSkipsFilters(), 0);
+    EXPECT_EQ(typed, "REGION");
+    EXPECT_TRUE(onSkips);
+    EXPECT_EQ(source.rfind("1) REGION -- ", 0), 0u) << source;
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
 TEST_F(SurveyDialogsTest, FilterEditorAppendsARangeAndCancelKeepsTheSettings) {

@@ -742,6 +742,41 @@ TEST_F(NewVarKeysTest, TabGoesRoundTheFormInReadingOrderAndNeverLeavesIt) {
     EXPECT_FALSE(toolbar->isAncestorOf(QApplication::focusWidget()));
 }
 
+// A label typed into the last row of the label grid: Tab writes it and goes on to the control
+// after the grid, as Tab from the grid itself does; Shift+Tab from there comes back to the grid.
+TEST_F(NewVarKeysTest, TabFromTheLastLabelBeingTypedGoesOnToTheNextControl) {
+    OpenSample("STATES.tb4");
+    NewVarView* view = OpenFormByCommand();
+    ASSERT_NE(view, nullptr) << reporter.Last();
+    view->OnVariableNumber(FindVarInNameCache(doc.dataSet, "DIVISION", false));
+    LabelGrid* grid = view->Grid();
+    ASSERT_EQ(grid->GetNumberRows(), 9);
+    grid->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const int gridId = FocusId(*view);
+    ASSERT_GT(gridId, 0);
+    KeyAtFocus(Qt::Key_Tab);
+    const int afterGrid = FocusId(*view);
+    ASSERT_GT(afterGrid, 0);
+    ASSERT_NE(afterGrid, gridId);
+
+    grid->setFocus(Qt::TabFocusReason);
+    grid->GotoCell(1, 8);
+    ASSERT_EQ(grid->StartEdit(), 0);
+    ASSERT_NE(grid->Editor(), nullptr);
+    grid->Editor()->selectAll();
+    TypeAtFocus(QStringLiteral("Pacific"));
+    KeyAtFocus(Qt::Key_Tab);
+    EXPECT_EQ(FocusId(*view), afterGrid);
+    EXPECT_EQ(grid->Editor(), nullptr);
+    GridCell cell;
+    grid->GetCell(1, 8, cell);
+    EXPECT_EQ(cell.text, "Pacific");
+    KeyAtFocus(Qt::Key_Backtab);
+    EXPECT_EQ(FocusId(*view), gridId);
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
 // On a survey master the rich description keeps Tab as text; Shift+Tab leaves it for the name.
 TEST_F(NewVarKeysTest, TheSurveyDescriptionKeepsTabAsText) {
     doc.SetSurveySettingsFactory(SurveySettingsMaker());

@@ -14,6 +14,7 @@
 #include "dialogs/SubsetDialogs.h"
 #include "dialogs/VarEntryEdit.h"
 #include "dialogs/VarListCombo.h"
+#include "shell/CommandIds.h"
 #include "shell/VarSelection.h"
 
 namespace tb {
@@ -192,6 +193,13 @@ void CovarDlg::OnOk() {
 void CovarDlg::OnCancel() {
     snapshot_->Restore(Block());
     IdDialog::OnCancel();
+}
+
+bool CovarDlg::OnPostedCommand(int id, std::intptr_t) {
+    // A box confirmed with Enter: on to the next role, or to OK after the last.
+    if (id != kCmdNextRoleField) return false;
+    NextField();
+    return true;
 }
 
 }  // namespace tb

@@ -1,7 +1,7 @@
 // The covariance variable dialog: the dependent (1016) and independent (1018) variable, both
 // numeric, the control variable (1020, whole numbers over at most 30 categories) and subset
-// conditions (1021), over the task's selection block. Enter in a box takes its entry without
-// moving on to the next role. Cancel puts the block back as it was.
+// conditions (1021), over the task's selection block. Enter in a box takes its entry and moves
+// on to the next role, as in the other variable dialogs. Cancel puts the block back as it was.
 #pragma once
 
 #include <memory>
@@ -41,6 +41,7 @@ protected:
     void FocusRoleField() override;
     void OnListDoubleClick() override;
     void OnCancel() override;
+    bool OnPostedCommand(int id, std::intptr_t arg) override;
 
 private:
     void OnArrow(int field);

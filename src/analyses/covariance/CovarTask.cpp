@@ -20,6 +20,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DialogBar.h"
+#include "shell/ModalRunner.h"
 #include "shell/PanelHost.h"
 
 namespace tb {
@@ -49,7 +50,8 @@ std::string NameOf(DataSetFile& f, const VarInfo& v) {
 }  // namespace
 
 CovarTask::CovarTask(CTabulorDoc& doc) : TaskBase(doc) {
-    runDialog = [](CovarDlg& dlg) { return dlg.exec(); };
+    // Modal as every variable dialog, through the runner a test may install.
+    runDialog = [](CovarDlg& dlg) { return RunModal(dlg); };
 }
 
 CovarTask::~CovarTask() = default;
