@@ -299,18 +299,23 @@ TEST_F(CombineTest, NoResponseTakenSaysEachFilesReason) {
               std::string::npos);
 }
 
+// `n` files skipped for one reason, named `stem`1 to `stem`n.
+std::vector<RejectedResponse> Files(const std::string& why, int n, const std::string& stem,
+                                    bool duplicate = false) {
+    std::vector<RejectedResponse> out;
+    for (int i = 1; i <= n; ++i) out.push_back({stem + std::to_string(i), why, duplicate});
+    return out;
+}
+
+std::vector<RejectedResponse> Join(std::vector<RejectedResponse> a,
+                                   const std::vector<RejectedResponse>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
 // The reasons of the message: each once, in the order met, its files named up to five (joined
 // by "and" when all are named) and the rest counted; past five reasons, the files counted.
 TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
-    const auto files = [](const std::string& why, int n, const std::string& stem) {
-        std::vector<RejectedResponse> out;
-        for (int i = 1; i <= n; ++i) out.push_back({stem + std::to_string(i), why});
-        return out;
-    };
-    const auto join = [](std::vector<RejectedResponse> a, const std::vector<RejectedResponse>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     struct Case {
         const char* name;
         std::vector<RejectedResponse> rejected;
@@ -319,14 +324,14 @@ TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
     std::vector<RejectedResponse> seven;
     for (int r = 1; r <= 7; ++r) {
         const std::string n = std::to_string(r);
-        seven = join(seven, files("why " + n, r == 7 ? 2 : 1, "f" + n + "-"));
+        seven = Join(seven, Files("why " + n, r == 7 ? 2 : 1, "f" + n + "-"));
     }
     const std::vector<Case> cases = {
         {"none", {}, ""},
-        {"one", files("why", 1, "a"), "\r\n\r\nSkipped a1: why."},
-        {"five", files("why", 5, "a"), "\r\n\r\nSkipped a1, a2, a3, a4 and a5: why."},
-        {"six", files("why", 6, "a"), "\r\n\r\nSkipped a1, a2, a3, a4, a5 and 1 more file: why."},
-        {"interleaved", join(join(files("x", 1, "a"), files("y", 1, "b")), files("x", 1, "c")),
+        {"one", Files("why", 1, "a"), "\r\n\r\nSkipped a1: why."},
+        {"five", Files("why", 5, "a"), "\r\n\r\nSkipped a1, a2, a3, a4 and a5: why."},
+        {"six", Files("why", 6, "a"), "\r\n\r\nSkipped a1, a2, a3, a4, a5 and 1 more file: why."},
+        {"interleaved", Join(Join(Files("x", 1, "a"), Files("y", 1, "b")), Files("x", 1, "c")),
          "\r\n\r\nSkipped a1 and c1: x.\r\nSkipped b1: y."},
         {"seven reasons", seven,
          "\r\n\r\nSkipped f1-1: why 1.\r\nSkipped f2-1: why 2.\r\nSkipped f3-1: why 3."
@@ -343,16 +348,6 @@ TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
 // every file named however many; then each reason of duplicates counted, its files one to a
 // line below it, even when the duplicates were met first.
 TEST(CombineReasons, TheFinishedPageNamesEveryLostFileBeforeTheDuplicates) {
-    const auto files = [](const std::string& why, int n, const std::string& stem,
-                          bool duplicate = false) {
-        std::vector<RejectedResponse> out;
-        for (int i = 1; i <= n; ++i) out.push_back({stem + std::to_string(i), why, duplicate});
-        return out;
-    };
-    const auto join = [](std::vector<RejectedResponse> a, const std::vector<RejectedResponse>& b) {
-        a.insert(a.end(), b.begin(), b.end());
-        return a;
-    };
     struct Case {
         const char* name;
         std::vector<RejectedResponse> rejected;
@@ -361,15 +356,15 @@ TEST(CombineReasons, TheFinishedPageNamesEveryLostFileBeforeTheDuplicates) {
     const std::vector<Case> cases = {
         {"none", {}, {}},
         {"seven files of one reason, all named",
-         files("cut short (no end mark)", 7, "V"),
+         Files("cut short (no end mark)", 7, "V"),
          {"Skipped V1, V2, V3, V4, V5, V6 and V7: cut short (no end mark)."}},
         {"duplicates met first come last",
-         join(join(files("already in the combined file", 3, "D", true), files("x", 1, "a")),
-              files("y", 2, "b")),
+         Join(Join(Files("already in the combined file", 3, "D", true), Files("x", 1, "a")),
+              Files("y", 2, "b")),
          {"Skipped a1: x.", "Skipped b1 and b2: y.",
           "Skipped 3 files: already in the combined file:", "    D1", "    D2", "    D3"}},
         {"two reasons of duplicates",
-         join(files("first kept", 1, "f", true), files("last kept", 2, "l", true)),
+         Join(Files("first kept", 1, "f", true), Files("last kept", 2, "l", true)),
          {"Skipped 1 file: first kept:", "    f1", "Skipped 2 files: last kept:", "    l1",
           "    l2"}},
         {"an accented name as the message holds it",

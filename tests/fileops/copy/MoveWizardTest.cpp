@@ -50,6 +50,23 @@ protected:
         chosenFile = path;
         static_cast<MovePage0*>(wizard->ActivePage())->ChooseSource();
     }
+    // Next brings `note` as an OK/Cancel question: Cancel stays on the page with the case map
+    // as it was, and a second Next answered OK goes on, asking the same once more.
+    void ExpectNoteCancelledThenTaken(const std::string& note, const char* caption) {
+        const std::vector<float> before = wizard->Engine().caseMap;
+        reporter.Clear();
+        reporter.Script({MsgAnswer::Cancel});
+        wizard->Next();
+        ASSERT_EQ(reporter.Entries().size(), 1u);
+        EXPECT_EQ(reporter.Last(), note);
+        EXPECT_EQ(reporter.Entries()[0].caption, caption);
+        EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
+        EXPECT_EQ(wizard->ActiveIndex(), 1);
+        EXPECT_EQ(wizard->Engine().caseMap, before);
+        reporter.Clear();
+        wizard->Next();  // OK
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{note});
+    }
     std::vector<float> Values(int v) {
         VarInfo info;
         EXPECT_EQ(GetVarInfo(doc.dataSet, info, v), 0);
@@ -275,20 +292,7 @@ TEST_F(MoveWizardTest, APairOfBlankCaseNamesIsToldBeforeTheMatchIsUsed) {
         "Note: 1 case was paired only because both values are blank: WHO in the Source file and "
         "NAME in the Destination file (Source case 2 with Destination case 2).  Their values will "
         "be copied as paired.  Press OK to go on, or Cancel to line up the cases another way.";
-    const std::vector<float> before = wizard->Engine().caseMap;
-    reporter.Clear();
-    reporter.Script({MsgAnswer::Cancel});
-    wizard->Next();
-    ASSERT_EQ(reporter.Entries().size(), 1u);
-    EXPECT_EQ(reporter.Last(), note);
-    EXPECT_EQ(reporter.Entries()[0].caption, alignmsg::kPairedByNothingCaption);
-    EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
-    EXPECT_EQ(wizard->ActiveIndex(), 1);
-    EXPECT_EQ(wizard->Engine().caseMap, before);
-
-    reporter.Clear();
-    wizard->Next();  // OK
-    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{note});
+    ExpectNoteCancelledThenTaken(note, alignmsg::kPairedByNothingCaption);
     ASSERT_EQ(wizard->ActiveIndex(), 2);
     EXPECT_EQ(asked, 0);  // every destination case was paired
     EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 2, 0, 1}));
@@ -349,18 +353,7 @@ TEST_F(MoveWizardTest, RepeatedCaseNamesAreToldFirstAndCasesWithoutPartnersLast)
                 "the second with the second, whether or not they belong together.  Their values "
                 "will be copied as paired.  Press OK to go on, or Cancel to line up the cases "
                 "another way.";
-            const std::vector<float> before = wizard->Engine().caseMap;
-            reporter.Script({MsgAnswer::Cancel});
-            wizard->Next();
-            ASSERT_EQ(reporter.Entries().size(), 1u);
-            EXPECT_EQ(reporter.Last(), note);
-            EXPECT_EQ(reporter.Entries()[0].caption, alignmsg::kRepeatedCaption);
-            EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
-            EXPECT_EQ(wizard->ActiveIndex(), 1);
-            EXPECT_EQ(wizard->Engine().caseMap, before);
-            reporter.Clear();
-            wizard->Next();  // OK
-            EXPECT_EQ(reporter.Texts(), std::vector<std::string>{note});
+            ExpectNoteCancelledThenTaken(note, alignmsg::kRepeatedCaption);
         } else {
             wizard->Next();
             EXPECT_EQ(reporter.Texts(), std::vector<std::string>{});
@@ -375,9 +368,10 @@ TEST_F(MoveWizardTest, RepeatedCaseNamesAreToldFirstAndCasesWithoutPartnersLast)
         std::string closing = movemsg::kCopied;
         if (!e.unpaired.empty()) {
             ASSERT_EQ(e.unpaired.size(), 1u);
-            closing += "\r\n\r\n1 Destination case has no partner in the Source file, so its "
-                       "copied variables are Missing Data: case " +
-                       std::to_string(e.unpaired[0].first) + " \"" + e.unpaired[0].second + "\".";
+            closing +=
+                "\r\n\r\n1 Destination case has no partner in the Source file, so its "
+                "copied variables are Missing Data: case " +
+                std::to_string(e.unpaired[0].first) + " \"" + e.unpaired[0].second + "\".";
         }
         EXPECT_EQ(reporter.Texts(), std::vector<std::string>{closing});
         // The grades as paired: repeated names in file order, the pupil without one missing.
