@@ -64,8 +64,9 @@ TEST_F(AppTest, TheImportWizardFitsEachScreenWithItsButtonsOnIt) {
             SCOPED_TRACE(s.name);
             d.resize(720, 560);  // as the wizard asks, whatever the screen
             FitWindowToScreen(d, s.available);
-            // A window manager answers a resize and a move in its own time, in the order asked.
-            QTest::qWaitFor([&] { return s.available.contains(d.frameGeometry()); }, 3000);
+            // A window manager answers a resize and a move in its own time, in the order asked;
+            // the check below says whether it did.
+            (void)QTest::qWaitFor([&] { return s.available.contains(d.frameGeometry()); }, 3000);
             ExpectOnScreen(d, s.available);
             for (int id : {WizardSheet::kBackId, WizardSheet::kNextId, kIdCancel})
                 EXPECT_TRUE(ControlAs<QPushButton>(&d, id)->isVisibleTo(&d)) << id;
