@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWindow>
 
 #include "FrameTestSupport.h"
 #include "shell/KeysAfterClose.h"
@@ -177,7 +178,11 @@ TEST_F(OperationInput, ModalBoxesOfTheOperationTakeInputItsLauncherDoesNot) {
 
     ProgressDlg& progress = frame->Progress();
     progress.Start();
-    EXPECT_TRUE(progress.isModal());  // above the launcher, or Qt would block it
+    // It belongs to the launcher, or Qt would block it; not modal, so that the window system
+    // is never asked to activate it after a short operation has hidden it again.
+    ASSERT_NE(progress.windowHandle(), nullptr);
+    EXPECT_EQ(progress.windowHandle()->transientParent(), launcher.windowHandle());
+    EXPECT_FALSE(progress.isModal());
     QTest::mouseClick(finishButton, Qt::LeftButton);
     EXPECT_EQ(finishClicks, 0);
 
