@@ -8,7 +8,6 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
@@ -59,16 +58,9 @@ void ProgressDlg::Start(const QString& caption, const QString& message) {
     running_ = true;
     inputFilter_->SetActive(true);
     if (QWidget* active = QApplication::activeWindow(); active != this) activeBefore_ = active;
-    // Started from a modal dialog, the dialog belongs to it, so that the modal dialog does not
-    // block it. Not modal itself: the window system would be asked to activate a modal window
-    // once it is mapped, even when it has been hidden again meanwhile (a short operation), and
-    // the toolkit would then take the hidden window for the one with the keys.
-    setWindowModality(Qt::NonModal);
+    // Started from a modal dialog: Qt would block this dialog too unless it is modal itself.
+    setWindowModality(inputFilter_->Launcher() ? Qt::ApplicationModal : Qt::NonModal);
     show();
-    QWidget* owner = inputFilter_->Launcher() ? inputFilter_->Launcher()
-                                              : (parentWidget() ? parentWidget()->window() : nullptr);
-    if (owner && windowHandle() && owner->windowHandle())
-        windowHandle()->setTransientParent(owner->windowHandle());
     raise();
 }
 
@@ -94,6 +86,7 @@ void ProgressDlg::Finish() {
     running_ = false;
     inputFilter_->SetActive(false);
     hide();
+    setWindowModality(Qt::NonModal);
     // A hidden dialog must not keep the keys: the window system may leave it active, or give
     // the activation to no window at all.
     QWidget* active = QApplication::activeWindow();

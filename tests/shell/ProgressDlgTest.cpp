@@ -3,7 +3,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
-#include <QWindow>
 
 #include "FrameTestSupport.h"
 #include "shell/KeysAfterClose.h"
@@ -178,11 +177,7 @@ TEST_F(OperationInput, ModalBoxesOfTheOperationTakeInputItsLauncherDoesNot) {
 
     ProgressDlg& progress = frame->Progress();
     progress.Start();
-    // It belongs to the launcher, or Qt would block it; not modal, so that the window system
-    // is never asked to activate it after a short operation has hidden it again.
-    ASSERT_NE(progress.windowHandle(), nullptr);
-    EXPECT_EQ(progress.windowHandle()->transientParent(), launcher.windowHandle());
-    EXPECT_FALSE(progress.isModal());
+    EXPECT_TRUE(progress.isModal());  // above the launcher, or Qt would block it
     QTest::mouseClick(finishButton, Qt::LeftButton);
     EXPECT_EQ(finishClicks, 0);
 
