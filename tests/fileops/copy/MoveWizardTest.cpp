@@ -50,6 +50,20 @@ protected:
         chosenFile = path;
         static_cast<MovePage0*>(wizard->ActivePage())->ChooseSource();
     }
+    // A new wizard on `destination`'s working copy; `asked` counts the questions for a case.
+    void StartWizardOn(const fs::path& destination, int& asked) {
+        wizard.reset();
+        doc.CloseDataSet();
+        reporter.Clear();  // what the last file's run said
+        Open(destination);
+        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
+        wizard = std::make_unique<MoveWizard>(doc, NoProgress());
+        wizard->chooseFile = [this] { return chosenFile; };
+        wizard->chooseCase = [&asked](const std::string&, const MatchColumn&) {
+            ++asked;
+            return 0;
+        };
+    }
     // Next brings `note` as an OK/Cancel question: Cancel stays on the page with the case map
     // as it was, and a second Next answered OK goes on, asking the same once more.
     void ExpectNoteCancelledThenTaken(const std::string& note, const char* caption) {
@@ -274,16 +288,10 @@ TEST_F(MoveWizardTest, APairOfBlankCaseNamesIsToldBeforeTheMatchIsUsed) {
         f.header.SetCaseNameVar(v);
         ASSERT_EQ(f.WriteHeader(), 0);
     }
-    doc.CloseDataSet();
-    Open(dir / "blanks.tb4");
-    ASSERT_EQ(doc.MakeWorkingCopy(), 1);
-    wizard = std::make_unique<MoveWizard>(doc, NoProgress());
-    wizard->chooseFile = [this] { return chosenFile; };
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
     int asked = 0;
-    wizard->chooseCase = [&](const std::string&, const MatchColumn&) {
-        ++asked;
-        return 0;
-    };
+    StartWizardOn(dir / "blanks.tb4", asked);
+    ASSERT_FALSE(HasFatalFailure());
     ChooseSource(dir / "pupils.tb4");
     wizard->Next();
     ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
@@ -327,18 +335,9 @@ TEST_F(MoveWizardTest, RepeatedCaseNamesAreToldFirstAndCasesWithoutPartnersLast)
         const fs::path gradeFile = dir / ("notes 5e " + tag + ".tb4");
         ImportCsv(data / ("class_" + std::string(tag == "A" ? "a" : "b") + ".csv"), classFile, 1);
         ImportCsv(data / ("grades_" + std::string(tag == "A" ? "a" : "b") + ".csv"), gradeFile, 1);
-        wizard.reset();
-        doc.CloseDataSet();
-        reporter.Clear();
-        Open(classFile);
-        ASSERT_EQ(doc.MakeWorkingCopy(), 1);
-        wizard = std::make_unique<MoveWizard>(doc, NoProgress());
-        wizard->chooseFile = [this] { return chosenFile; };
         int asked = 0;
-        wizard->chooseCase = [&](const std::string&, const MatchColumn&) {
-            ++asked;
-            return 0;
-        };
+        StartWizardOn(classFile, asked);
+        ASSERT_FALSE(HasFatalFailure());
         ChooseSource(gradeFile);
         wizard->Next();
         ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
