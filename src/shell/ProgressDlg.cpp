@@ -3,11 +3,14 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QThread>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/qt/QtText.h"
@@ -54,6 +57,7 @@ void ProgressDlg::Start(const QString& caption, const QString& message) {
     elapsed_->setText(QStringLiteral("0:00"));
     remaining_->setText(QStringLiteral("0:00"));
     cancelRequested_ = false;
+    activeSinceStart_ = isVisible() && isActiveWindow();
     clock_.Start();
     running_ = true;
     inputFilter_->SetActive(true);
@@ -84,6 +88,7 @@ void ProgressDlg::SetEstimateBase(double fraction) {
 void ProgressDlg::Finish() {
     clock_.Finish();
     running_ = false;
+    WaitUntilOnScreen();
     inputFilter_->SetActive(false);
     hide();
     setWindowModality(Qt::NonModal);
@@ -93,6 +98,23 @@ void ProgressDlg::Finish() {
     QWidget* after = WindowAfterTask();
     if (after && (!active || active == this || active == after || !active->isVisible()))
         after->activateWindow();
+}
+
+void ProgressDlg::WaitUntilOnScreen() {
+    // A modal window asks for the keys once the window manager has put it on the screen. Hidden
+    // before that (a short operation), it is put there a moment later all the same, and the
+    // toolkit then counts the hidden window as the one with the keys: every key is dropped.
+    // So a short operation ends only once the window has been on the screen and active, as a
+    // long one does; a window system that never shows it costs the wait's limit once.
+    QWindow* window = windowHandle();
+    if (!window || !isVisible() || windowModality() == Qt::NonModal) return;
+    QElapsedTimer waited;
+    waited.start();
+    while (isVisible() && waited.elapsed() < kOnScreenWaitMs &&
+           !(window->isExposed() && activeSinceStart_)) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QThread::msleep(2);
+    }
 }
 
 QWidget* ProgressDlg::WindowAfterTask() const {
@@ -135,6 +157,11 @@ int ProgressDlg::BarValue() const {
 
 void ProgressDlg::reject() {
     RequestCancel();
+}
+
+void ProgressDlg::changeEvent(QEvent* event) {
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) activeSinceStart_ = true;
+    QDialog::changeEvent(event);
 }
 
 void ProgressDlg::closeEvent(QCloseEvent* event) {

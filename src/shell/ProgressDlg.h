@@ -63,11 +63,16 @@ public slots:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    static constexpr int kOnScreenWaitMs = 1000;
+    void WaitUntilOnScreen();
+
     ProgressClock clock_;
     bool cancelRequested_ = false;
     bool running_ = false;
+    bool activeSinceStart_ = false;
     long total_ = 0;
     QProgressBar* bar_;
     QLabel* message_;

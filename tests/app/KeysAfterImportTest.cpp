@@ -5,8 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <QTest>
+#include <QWindow>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -36,7 +39,10 @@ TEST_F(AppTest, TheKeysComeBackToTheMainWindowAfterEachImportByKeys) {
         ++wizards;
         d.show();
         d.activateWindow();
-        if (!QTest::qWaitForWindowActive(&d)) return QDialog::Rejected;
+        // The wizard itself: a window counts as active too while the window it belongs to
+        // (the main window) still has the keys, and those keys would land there.
+        if (!QTest::qWaitFor([&] { return QApplication::activeWindow() == &d; }, 5000))
+            return QDialog::Rejected;
         TypeAtFocus(QStringLiteral("1"));  // the names line is left out
         for (int i = 0; i < 8 && d.isVisible(); ++i) KeyAtFocus(Qt::Key_Return);
         return d.result();
@@ -96,7 +102,13 @@ class KeysAfterImportTest : public AppTest, public ::testing::WithParamInterface
 TEST_P(KeysAfterImportTest, TheMainWindowTakesTheKeysAfterEachModalImport) {
     const ImportStart& start = GetParam();
     const fs::path csv = dir / "pupils.csv";
-    fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/states.csv", csv);
+    {
+        // A small file, as a class's: the progress window shows for a moment only.
+        std::ifstream in(fs::path(TABULOR_BINARY_DIR) / "resources/samples/states.csv");
+        std::ofstream out(csv);
+        std::string line;
+        for (int i = 0; i < 12 && std::getline(in, line); ++i) out << line << '\n';
+    }
     std::vector<std::string> others;
     int wizards = 0;
     ScopedModalRunner runner([&](QDialog& d) -> int {
@@ -141,6 +153,14 @@ TEST_P(KeysAfterImportTest, TheMainWindowTakesTheKeysAfterEachModalImport) {
             << (QApplication::activeWindow()
                     ? QApplication::activeWindow()->metaObject()->className()
                     : "none");
+        // The toolkit sends the window system's keys to its focus window: a hidden one drops
+        // them, whatever the main window shows.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QGuiApplication::focusWindow() == frame->windowHandle(); }, 3000))
+            << "focus window: "
+            << (QGuiApplication::focusWindow()
+                    ? QGuiApplication::focusWindow()->title().toStdString()
+                    : std::string("none"));
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(frame->CurrentView(), nullptr);
         QWidget* view = frame->CurrentView()->Widget();
