@@ -26,17 +26,28 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
+// The dialogs an import runs: the wizards counted, any other dialog's class kept and refused.
+struct ImportDialogs {
+    std::vector<std::string> others;
+    int wizards = 0;
+    bool IsWizard(QDialog& d) {
+        if (!dynamic_cast<AsciiWizard*>(&d)) {
+            others.push_back(d.metaObject()->className());
+            return false;
+        }
+        ++wizards;
+        return true;
+    }
+};
+
 TEST_F(AppTest, TheKeysComeBackToTheMainWindowAfterEachImportByKeys) {
     const fs::path csv = dir / "pupils.csv";
     fs::copy_file(fs::path(TABULOR_BINARY_DIR) / "resources/samples/states.csv", csv);
-    std::vector<std::string> others;
-    int wizards = 0;
+    ImportDialogs dialogs;
+    std::vector<std::string>& others = dialogs.others;
+    const int& wizards = dialogs.wizards;
     ScopedModalRunner runner([&](QDialog& d) -> int {
-        if (!dynamic_cast<AsciiWizard*>(&d)) {
-            others.push_back(d.metaObject()->className());
-            return QDialog::Rejected;
-        }
-        ++wizards;
+        if (!dialogs.IsWizard(d)) return QDialog::Rejected;
         d.show();
         d.activateWindow();
         // The wizard itself: a window counts as active too while the window it belongs to
@@ -109,14 +120,11 @@ TEST_P(KeysAfterImportTest, TheMainWindowTakesTheKeysAfterEachModalImport) {
         std::string line;
         for (int i = 0; i < 12 && std::getline(in, line); ++i) out << line << '\n';
     }
-    std::vector<std::string> others;
-    int wizards = 0;
+    ImportDialogs dialogs;
+    std::vector<std::string>& others = dialogs.others;
+    const int& wizards = dialogs.wizards;
     ScopedModalRunner runner([&](QDialog& d) -> int {
-        if (!dynamic_cast<AsciiWizard*>(&d)) {
-            others.push_back(d.metaObject()->className());
-            return QDialog::Rejected;
-        }
-        ++wizards;
+        if (!dialogs.IsWizard(d)) return QDialog::Rejected;
         d.setWindowModality(Qt::ApplicationModal);
         d.show();
         d.activateWindow();
