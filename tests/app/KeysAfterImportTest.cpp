@@ -26,6 +26,15 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
+// The widget with the focus, which must be the main window's current view or inside it.
+QWidget* FocusInView(CMainFrame& frame) {
+    QWidget* focus = QApplication::focusWidget();
+    QWidget* view = frame.CurrentView() ? frame.CurrentView()->Widget() : nullptr;
+    EXPECT_TRUE(view && focus && (focus == view || view->isAncestorOf(focus)))
+        << (focus ? focus->metaObject()->className() : "no focus");
+    return focus;
+}
+
 // The dialogs an import runs: the wizards counted, any other dialog's class kept and refused.
 struct ImportDialogs {
     std::vector<std::string> others;
@@ -72,11 +81,7 @@ TEST_F(AppTest, TheKeysComeBackToTheMainWindowAfterEachImportByKeys) {
         ASSERT_TRUE(doc.IsModified()) << reporter.Last();
         EXPECT_TRUE(
             QTest::qWaitFor([&] { return QApplication::activeWindow() == frame; }, 1000));
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(frame->CurrentView(), nullptr);
-        QWidget* view = frame->CurrentView()->Widget();
-        EXPECT_TRUE(focus && (focus == view || view->isAncestorOf(focus)))
-            << (focus ? focus->metaObject()->className() : "no focus");
+        FocusInView(*frame);
         const fs::path saved = dir / ("pupils" + std::to_string(round) + ".tb4");
         chosen.push_back(saved);
         QTest::keyClick(frame->windowHandle(), Qt::Key_S, Qt::ControlModifier);
@@ -169,11 +174,7 @@ TEST_P(KeysAfterImportTest, TheMainWindowTakesTheKeysAfterEachModalImport) {
             << (QGuiApplication::focusWindow()
                     ? QGuiApplication::focusWindow()->title().toStdString()
                     : std::string("none"));
-        QWidget* focus = QApplication::focusWidget();
-        ASSERT_NE(frame->CurrentView(), nullptr);
-        QWidget* view = frame->CurrentView()->Widget();
-        EXPECT_TRUE(focus && (focus == view || view->isAncestorOf(focus)))
-            << (focus ? focus->metaObject()->className() : "no focus");
+        QWidget* focus = FocusInView(*frame);
         const fs::path saved = dir / ("pupils" + std::to_string(round) + ".tb4");
         chosen.push_back(saved);
         if (focus) QTest::keyClick(focus, Qt::Key_S, Qt::ControlModifier);
