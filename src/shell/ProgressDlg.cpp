@@ -13,6 +13,7 @@
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/qt/MessageBoxReporter.h"
 #include "platform/qt/QtText.h"
 #include "shell/KeysAfterClose.h"
 #include "shell/OperationInputFilter.h"
@@ -52,6 +53,8 @@ ProgressDlg::~ProgressDlg() = default;
 
 void ProgressDlg::Start(const QString& caption, const QString& message) {
     if (!caption.isEmpty()) setWindowTitle(caption);
+    // Wide enough for the whole caption ("Import ASCII Text File"), which says what runs.
+    setMinimumWidth(WindowCaptionWidth(windowTitle()));
     message_->setText(message.isEmpty() ? QStringLiteral("Calculating") : message);
     bar_->setValue(bar_->minimum());
     elapsed_->setText(QStringLiteral("0:00"));

@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -37,6 +38,13 @@ TEST_F(ProgressFixture, StartShowsTheDefaults) {
     dlg.Start(QStringLiteral("Subset File"), QStringLiteral("Copying cases"));
     EXPECT_EQ(dlg.windowTitle(), "Subset File");
     EXPECT_EQ(dlg.MessageText(), "Copying cases");
+    dlg.Finish();
+
+    // The title bar shows the whole caption beside its icon and three buttons.
+    const QString caption = QStringLiteral("Import ASCII Text File");
+    dlg.Start(caption, {});
+    const QFontMetrics title(QApplication::font("QMdiSubWindowTitleBar"));
+    EXPECT_GT(dlg.width(), title.horizontalAdvance(caption) + 6 * title.height());
     dlg.Finish();
 }
 

@@ -1,6 +1,6 @@
 #include "platform/qt/MessageBoxReporter.h"
 
-#include "platform/MessageBoxWidth.h"
+#include "platform/CaptionWidth.h"
 #include "platform/qt/QtText.h"
 
 #include <QApplication>
@@ -61,10 +61,15 @@ QWidget* ShownMainWindow(const QWidget* except) {
     return other;
 }
 
+int WindowCaptionWidth(const QString& caption) {
+    QFont font = QApplication::font("QMdiSubWindowTitleBar");
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    return CaptionWidth(metrics.horizontalAdvance(caption), metrics.height());
+}
+
 void FitCaption(QMessageBox& box) {
-    const QFontMetrics metrics(QApplication::font("QMdiSubWindowTitleBar"));
-    const int width = MessageBoxCaptionWidth(metrics.horizontalAdvance(box.windowTitle()),
-                                             metrics.height());
+    const int width = WindowCaptionWidth(box.windowTitle());
     // The box sets its own minimum size when shown; a spacer across its layout holds it open.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
         grid->addItem(new QSpacerItem(width, 0, QSizePolicy::Minimum, QSizePolicy::Expanding),

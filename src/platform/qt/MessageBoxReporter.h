@@ -25,6 +25,9 @@ private:
 // Widens `box` (before it is shown) so that the title bar shows its caption whole: a short
 // text such as "File Saved." would leave the box narrower than its caption.
 void FitCaption(QMessageBox& box);
+// The width a window needs to show `caption` whole in its title bar, whose font is bold on
+// most desktops.
+int WindowCaptionWidth(const QString& caption);
 
 // `w` when it is shown, else the nearest shown window it belongs to; null when none is.
 QWidget* NearestShownWindow(QWidget* w);
