@@ -788,6 +788,10 @@ DuplicateNameDlg::DuplicateNameDlg(DataSetFile& destination, int existing, const
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = PageButton("OK", kIdOk, this);
     QPushButton* cancel = PageButton("Cancel Copy", kIdCancel, this);
+    // Return in the name's box presses OK; on a focused button, that button.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
+    ok->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

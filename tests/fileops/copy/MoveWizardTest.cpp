@@ -424,5 +424,27 @@ TEST_F(MoveWizardTest, DuplicateNameDialogRefusesWhatCannotBeDone) {
     EXPECT_EQ(dlg.Name(), "NAME2");
 }
 
+// By keys: Return in the new name's box presses OK; Return on a focused Cancel Copy cancels.
+TEST_F(MoveWizardTest, DuplicateNameDialogAnswersReturn) {
+    DuplicateNameDlg named(doc.dataSet, 2, "NAME");
+    named.show();
+    ControlAs<QRadioButton>(&named, 1162)->setChecked(true);
+    auto* box = ControlAs<QLineEdit>(&named, 1067);
+    QTest::keyClicks(box, "NOTE");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(named.result(), QDialog::Accepted);
+    EXPECT_TRUE(named.isHidden());
+    EXPECT_EQ(named.Choice(), DuplicateChoice::Rename);
+    EXPECT_EQ(named.Name(), "NOTE");
+
+    DuplicateNameDlg cancelled(doc.dataSet, 2, "NAME");
+    cancelled.show();
+    auto* cancel = ControlAs<QPushButton>(&cancelled, kIdCancel);
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_TRUE(cancelled.isHidden());
+}
+
 }  // namespace
 }  // namespace tb::test
