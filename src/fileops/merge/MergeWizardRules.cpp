@@ -69,8 +69,13 @@ std::string RangeOf(const VarRecord& r) {
 // Names of files, at most a few, and how many more.
 constexpr std::size_t kFilesNamed = 5;
 
+// A file by its name, or by its path where another file of the merge has the same name.
 std::string FileName(const MergeSheet& sheet, int file) {
-    return PathShown(sheet.files[static_cast<std::size_t>(file)].filename());
+    const fs::path& path = sheet.files[static_cast<std::size_t>(file)];
+    const auto same = std::count_if(sheet.files.begin(), sheet.files.end(), [&](const fs::path& p) {
+        return p.filename() == path.filename();
+    });
+    return PathShown(same > 1 ? path : path.filename());
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* between) {
