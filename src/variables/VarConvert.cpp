@@ -125,15 +125,9 @@ bool PlanValueChange(DataSetFile& f, const VarRecord& old, VarRecord& rec, bool 
         if (!ReadTexts(f, old, change)) return false;
         // A narrower field cuts what it cannot hold: the user is asked first, with the count.
         if (rec.kind == 8)
-            for (const std::string& t : change.texts) {
-                if (t.size() <= static_cast<std::size_t>(std::max(rec.width, 0))) continue;
-                if (change.cut++ == 0) {
-                    change.firstCut = t;
-                    change.firstKept =
-                        t.substr(0, static_cast<std::size_t>(std::max(rec.width, 0)));
-                }
-            }
-        return change.cut == 0 || CurrentReporter().AskOkCancel(TextsCutText(change, rec.width));
+            for (std::string t : change.texts) CutToField(t, std::max(rec.width, 0), &change.cuts);
+        return change.cuts.count == 0 ||
+               CurrentReporter().AskOkCancel(TextsCutText(change, rec.width));
     }
     if (old.kind <= 4 && rec.kind <= 4) {
         // Without range checking on either side and with the same kind and width, the values
@@ -175,9 +169,10 @@ std::string ValuesMissingText(int outside, int fractional) {
 }
 
 std::string TextsCutText(const ValueChange& change, int width) {
-    const std::string example = " (\"" + change.firstCut + "\" to \"" + change.firstKept + "\").";
+    const FieldCuts& cuts = change.cuts;
+    const std::string example = " (\"" + cuts.whole + "\" to \"" + cuts.kept + "\").";
     const std::string head =
-        change.cut == 1 ? std::string(kTextCutHead) : CFormat(kTextsCutHeadFormat, change.cut);
+        cuts.count == 1 ? std::string(kTextCutHead) : CFormat(kTextsCutHeadFormat, cuts.count);
     return head + " than the new length of " + CFormat("%d", width) +
            (width == 1 ? " character" : " characters") + " and will be cut" + example;
 }

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "datastore/DataSetFile.h"
+#include "platform/FieldCut.h"
 
 namespace tb {
 
@@ -22,10 +23,9 @@ struct ValueChange {
     // whole-number codes cannot hold; both become missing.
     int outside = 0;
     int fractional = 0;
-    // Text: texts longer than the new width, which are cut, and the first of them whole and
-    // as kept.
-    int cut = 0;
-    std::string firstCut, firstKept;
+    // Text: texts longer than the new width, which are cut: how many, and the first of them
+    // whole and as kept.
+    FieldCuts cuts;
 };
 
 // Decides what the new descriptor `rec` does to the values stored under `old` and asks what

@@ -13,6 +13,7 @@
 #include <iterator>
 
 #include "VarFixture.h"
+#include "datastore/CaseWriters.h"
 #include "datastore/CategoryLabels.h"
 #include "datastore/FixedAreaOps.h"
 #include "datastore/RecordAreaOps.h"
@@ -192,6 +193,36 @@ TEST_F(VarEditorTest, ATextVariableMadeShorterAsksFirstWithTheCount) {
         EXPECT_EQ(got, want);
         EXPECT_THAT(Violations(), ::testing::IsEmpty());
     }
+}
+
+// Accented texts, stored in Windows-1252, in a field made 6 long: a text of six letters with
+// an accent is whole and not counted; a longer one is counted, named and cut after its sixth
+// letter.
+TEST_F(VarEditorTest, AccentedTextsMadeShorterAreCountedByTheirLetters) {
+    Open("STATES");
+    const int n = Var("ABBREV");
+    const std::string longer = "Gen\xe8ve-sur", six = "Gen\xe8ve";
+    VarInfo info;
+    ASSERT_EQ(GetVarInfo(f, info, n), 0);
+    ASSERT_EQ(PutCaseText(f, info, 1, longer), 1);
+    ASSERT_EQ(PutCaseText(f, info, 2, six), 1);
+    const std::vector<std::string> others = Texts(n);
+    Show(n);
+    // The other abbreviations are two letters long.
+    const std::string asked = std::string(kTextCutHead) +
+                              " than the new length of 6 characters and will be cut (\"" + longer +
+                              "\" to \"" + six + "\").";
+    reporter.Script({MsgAnswer::Ok});
+    editor->current.alphaChoice = 5;
+    editor->current.alphaLength = 6;
+    ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{asked});
+    EXPECT_EQ(Record(n).width, 6);
+    const std::vector<std::string> stored = Texts(n);
+    EXPECT_EQ(TrimRight(stored[0]), six);
+    EXPECT_EQ(TrimRight(stored[1]), six);
+    EXPECT_EQ(TrimRight(stored[2]), TrimRight(others[2]));
+    EXPECT_THAT(Violations(), ::testing::IsEmpty());
 }
 
 TEST_F(VarEditorTest, ANewVariableWithDecimalsSurvivesReopening) {

@@ -318,6 +318,10 @@ MovePage1::MovePage1(MoveWizard& wizard)
     grid->addWidget(destinationMatch, 10, 1);
     grid->addWidget(destinationName_, 10, 2);
     grid->setRowStretch(11, 1);
+    // Another way of lining up the cases is worked out anew at Next.
+    connect(modes_, &QButtonGroup::idToggled, this, [this](int, bool on) {
+        if (on) built_ = false;
+    });
     connect(order, &QPushButton::clicked, this, &MovePage1::ChooseOrder);
     connect(sourceMatch, &QPushButton::clicked, this, &MovePage1::ChooseSourceMatch);
     connect(destinationMatch, &QPushButton::clicked, this, &MovePage1::ChooseDestinationMatch);
@@ -788,6 +792,10 @@ DuplicateNameDlg::DuplicateNameDlg(DataSetFile& destination, int existing, const
     auto* buttons = new QHBoxLayout;
     QPushButton* ok = PageButton("OK", kIdOk, this);
     QPushButton* cancel = PageButton("Cancel Copy", kIdCancel, this);
+    // Return in the name's box presses OK; on a focused button, that button.
+    ok->setAutoDefault(true);
+    cancel->setAutoDefault(true);
+    ok->setDefault(true);
     buttons->addStretch(1);
     buttons->addWidget(ok);
     buttons->addWidget(cancel);

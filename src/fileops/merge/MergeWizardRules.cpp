@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "datastore/Dates.h"
 #include "platform/CNumber.h"
 #include "platform/Text.h"
 
@@ -45,23 +46,11 @@ const char* KindWord(int kind) {
     }
 }
 
+// A date format by the name users read: the range text's "5-digit number" for the last.
 std::string DateWord(int format) {
-    switch (format) {
-        case 1:
-            return "MM/DD/YYYY";
-        case 2:
-            return "MM/DD/YY";
-        case 3:
-            return "YYYY";
-        case 4:
-            return "YYYY:Q";
-        case 5:
-            return "YYYY:MM";
-        case 6:
-            return "5-digit number";
-        default:
-            return CFormat("%d", format);
-    }
+    if (format == kDateNumber) return "5-digit number";
+    const std::string_view name = DateFormatName(format);
+    return name.empty() ? CFormat("%d", format) : std::string(name);
 }
 
 bool Numeric(int kind) {
@@ -80,8 +69,13 @@ std::string RangeOf(const VarRecord& r) {
 // Names of files, at most a few, and how many more.
 constexpr std::size_t kFilesNamed = 5;
 
+// A file by its name, or by its path where another file of the merge has the same name.
 std::string FileName(const MergeSheet& sheet, int file) {
-    return PathShown(sheet.files[static_cast<std::size_t>(file)].filename());
+    const fs::path& path = sheet.files[static_cast<std::size_t>(file)];
+    const auto same = std::count_if(sheet.files.begin(), sheet.files.end(), [&](const fs::path& p) {
+        return p.filename() == path.filename();
+    });
+    return PathShown(same > 1 ? path : path.filename());
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* between) {

@@ -198,6 +198,20 @@ TEST_F(MoveWizardTest, MatchedCasesChosenVariablesAndFinish) {
     ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
     EXPECT_EQ(asked, 0);  // every destination case was paired
     EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 1, 0, 2}));
+    // Back, and the standard copy chosen instead: the cases go in file order after all.
+    wizard->Back();
+    ControlAs<QRadioButton>(wizard->ActivePage(), 1162)->setChecked(true);
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
+    EXPECT_EQ(wizard->Engine().mode, CopyMode::Standard);
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 1, 2, 3, 0}));
+    // And matching again: the pairs as before.
+    wizard->Back();
+    ControlAs<QRadioButton>(wizard->ActivePage(), 1164)->setChecked(true);
+    wizard->Next();
+    ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
+    EXPECT_EQ(wizard->Engine().mode, CopyMode::Matched);
+    EXPECT_EQ(wizard->Engine().caseMap, (std::vector<float>{0, 3, 1, 0, 2}));
     // The chosen-variables box has room for whole names even while it is empty.
     auto* chosen = ControlAs<QComboBox>(wizard->ActivePage(), 1022);
     EXPECT_GE(chosen->minimumSizeHint().width(), 20 * chosen->fontMetrics().averageCharWidth());
@@ -422,6 +436,28 @@ TEST_F(MoveWizardTest, DuplicateNameDialogRefusesWhatCannotBeDone) {
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_EQ(dlg.Choice(), DuplicateChoice::Rename);
     EXPECT_EQ(dlg.Name(), "NAME2");
+}
+
+// By keys: Return in the new name's box presses OK; Return on a focused Cancel Copy cancels.
+TEST_F(MoveWizardTest, DuplicateNameDialogAnswersReturn) {
+    DuplicateNameDlg named(doc.dataSet, 2, "NAME");
+    named.show();
+    ControlAs<QRadioButton>(&named, 1162)->setChecked(true);
+    auto* box = ControlAs<QLineEdit>(&named, 1067);
+    QTest::keyClicks(box, "NOTE");
+    QTest::keyClick(box, Qt::Key_Return);
+    EXPECT_EQ(named.result(), QDialog::Accepted);
+    EXPECT_TRUE(named.isHidden());
+    EXPECT_EQ(named.Choice(), DuplicateChoice::Rename);
+    EXPECT_EQ(named.Name(), "NOTE");
+
+    DuplicateNameDlg cancelled(doc.dataSet, 2, "NAME");
+    cancelled.show();
+    auto* cancel = ControlAs<QPushButton>(&cancelled, kIdCancel);
+    cancel->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(cancel, Qt::Key_Return);
+    EXPECT_EQ(cancelled.result(), QDialog::Rejected);
+    EXPECT_TRUE(cancelled.isHidden());
 }
 
 }  // namespace

@@ -348,6 +348,30 @@ TEST_F(MergeTest, VariablesMissingFromFilesAndManyOfThemAreEachNamed) {
     EXPECT_EQ(MergeLossText(sheet), "");
 }
 
+// Two classes' files of one name, each in a folder of its year: the list tells them apart by
+// their paths as the file system spells them; a name of its own stays a name.
+TEST_F(MergeTest, FilesOfOneNameInTwoFoldersAreNamedByTheirPaths) {
+    const fs::path first = dir / "2024" / "notes.tb4";
+    const fs::path second = dir / "2025 Lef\xc3\xa8vre" / "notes.tb4";  // UTF-8, as on disk
+    const fs::path third = dir / "2025 Lef\xc3\xa8vre" / "retard.tb4";
+    for (const fs::path& p : {first, second}) fs::create_directories(p.parent_path());
+    MakeFile(first, 2, {{"NAME", Text(StorageKind::FixedText, 10), {}, {"Anna", "Ben"}}});
+    MakeFile(second, 1, {{"NAME", Text(StorageKind::FixedText, 14), {}, {"Zo\xe9 Lambert"}}});
+    MakeFile(third, 1, {{"NAME", Text(StorageKind::FixedText, 12), {}, {"Axel"}}});
+    sheet = MergeSheet{};
+    sheet.files = {first, second, third};
+    sheet.keep = MergeKeep::AllFiles;
+    ASSERT_EQ(sheet.BuildVariableUnion(), 1) << reporter.Last();
+    const std::string text = MergeLossText(sheet);
+    const std::string a = PathShown(first), b = PathShown(second);
+    EXPECT_NE(text.find("* NAME is left out: " + a + " and " + b +
+                        " define it differently (text widths 10 and 14); " + a +
+                        " and retard.tb4 define it differently (text widths 10 and 12), so it "
+                        "is in 1 of 3 files as one variable"),
+              std::string::npos)
+        << text;
+}
+
 TEST(MergeRules, CloseRuleLimitsAndWidening) {
     const struct {
         float entryMin, entryCount, incomingMin, incomingCount;

@@ -18,6 +18,7 @@
 #include "fileops/merge/MergeWizard.h"
 #include "fileops/merge/MergeWizardRules.h"
 #include "platform/Progress.h"
+#include "platform/Text.h"
 #include "shell/DlgControlIds.h"
 #include "dialogs/WizardRules.h"
 
@@ -271,6 +272,29 @@ TEST_F(MergeWizardTest, VariablesLeftOutForTheirDefinitionsAreNamedWhenNoneIsKep
     want += "\r\n... and 4 more.";
     EXPECT_EQ(reporter.Last(), want);
     EXPECT_EQ(reporter.Entries().back().caption, mergewiz::kNoVariablesCaption);
+}
+
+// Files named with letters of every kind (an accent the code page holds, one it lacks): the
+// list of the FINISHED page and the No Variables message name them as the file system does.
+TEST_F(MergeWizardTest, FilesAreNamedAsOnDiskWhateverTheirLetters) {
+    const std::string a = "5e A Lef\xc3\xa8vre.tb4", b = "5e B Dvo\xc5\x99\xc3\xa1k.tb4";  // UTF-8
+    MakeFile(dir / a, 2, {{"NAME", Text(StorageKind::FixedText, 10), {}, {"Anna", "Ben"}}});
+    MakeFile(dir / b, 1, {{"NAME", Text(StorageKind::FixedText, 14), {}, {"Zo\xe9 Lambert"}}});
+    Choose({dir / b, dir / a});  // listed A, B
+    wizard.Next();
+    wizard.Next();  // AT LEAST TWO: nothing is kept
+    ASSERT_EQ(wizard.ActiveIndex(), 1);
+    const std::string why = a + " and " + b + " define it differently (text widths 10 and 14)";
+    EXPECT_NE(MessageTextToUtf8(reporter.Last()).find("* NAME is left out: " + why),
+              std::string::npos)
+        << reporter.Last();
+    ControlAs<QRadioButton>(&wizard, 1163)->setChecked(true);
+    wizard.Next();
+    ASSERT_EQ(wizard.ActiveIndex(), 2) << reporter.Last();
+    const QString list = ControlAs<QPlainTextEdit>(&wizard, MergePage2::kLossesId)->toPlainText();
+    EXPECT_TRUE(list.contains(QString::fromStdString("* NAME: the 1 case of " + b +
+                                                     " will be blank, because " + why + ".")))
+        << list.toStdString();
 }
 
 TEST_F(MergeWizardTest, FilesWithoutCasesAreRefused) {
