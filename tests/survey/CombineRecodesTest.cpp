@@ -111,6 +111,37 @@ protected:
         return (dir / folder).string() + "/*.tbo";
     }
 
+    // A numeric variable `name` made by the recode language from `statement` and kept with
+    // its recode, its range minimum..maximum with `decimals`, after the last variable.
+    void AddCustomRecode(DataSetFile& f, const std::string& name, const std::string& description,
+                         const std::string& statement, float minimum, float maximum,
+                         int decimals) {
+        RecodeInfo r;
+        r.SetKind(kRecodeCustom);
+        auto& c = *r.Payload<CustomRecodeInfo>();
+        c.statement = StatementForStore(statement);
+        c.variableType = 0;
+        c.lineCount = CountRecodeLines(c.statement);
+        const NumericStorage s = CustomNumericStorage(minimum, maximum, decimals, false);
+        r.target.record.kind = s.kind;
+        r.target.record.width = decimals;
+        r.target.record.minimum = minimum;
+        r.target.record.maximum = maximum;
+        r.target.record.rangeCheck = s.rangeCheck;
+        r.target.record.numCategories = s.numCategories;
+        r.target.name = name;
+        r.target.description = description;
+        r.targetVar = f.header.NumVars() + 1;
+        r.insertVariable = 1;
+        r.saveRecode = 1;
+        CaseMatrix selection;
+        selection.Clear();
+        r.selection = &selection;
+        FixedClock clock;
+        ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
+        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+    }
+
     // The first week: P01 ... P05 combined and saved as class.tb4, where the teacher then makes
     // BAND (the recode language, kept) and CBAND (Collapse, which keeps no recode) from
     // "% Correct".
@@ -130,31 +161,9 @@ protected:
         const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
         ASSERT_GT(percent, 0);
 
-        RecodeInfo r;
-        r.SetKind(kRecodeCustom);
-        auto& c = *r.Payload<CustomRecodeInfo>();
-        c.statement =
-            StatementForStore("IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0");
-        c.variableType = 0;
-        c.lineCount = CountRecodeLines(c.statement);
-        const NumericStorage s = CustomNumericStorage(0, 1, 0, false);
-        r.target.record.kind = s.kind;
-        r.target.record.width = 0;
-        r.target.record.minimum = 0;
-        r.target.record.maximum = 1;
-        r.target.record.rangeCheck = s.rangeCheck;
-        r.target.record.numCategories = s.numCategories;
-        r.target.name = "BAND";
-        r.target.description = "Passed";
-        r.targetVar = f.header.NumVars() + 1;
-        r.insertVariable = 1;
-        r.saveRecode = 1;
-        CaseMatrix selection;
-        selection.Clear();
-        r.selection = &selection;
-        FixedClock clock;
-        ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
-        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+        ASSERT_NO_FATAL_FAILURE(AddCustomRecode(
+            f, "BAND", "Passed", "IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0",
+            0, 1, 0));
 
         CollapseRanges ranges;
         const std::vector<CollapseRangeRow> rows = {{"1", "Fail", "0", "59.9"},
