@@ -1168,6 +1168,8 @@ bool CombineEngine::WorkOutRecodes() {
     std::vector<std::int32_t> slots = fresh;
     slots.insert(slots.end(), replacedSlots_.begin(), replacedSlots_.end());
     RecodeExecutor runner;
+    // A recode's trouble met in each new case (values past seven digits) is told once.
+    OneMessageScope once;
     // The questions and scores were written from the responses; the variables made after them
     // (a band, a recode, typed marks) are what is left. In ascending order, as a recode comes
     // after its sources.

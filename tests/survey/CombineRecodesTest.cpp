@@ -326,6 +326,45 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
     }
 }
 
+// Three late pupils and a recode whose values need more than seven digits: the new cases are
+// left empty in it and the user is told once, not once for each pupil.
+TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
+    NewFolder("class");
+    ASSERT_NO_FATAL_FAILURE(MakeResults());
+    std::int32_t big = 0;
+    {
+        DataSetFile f;
+        f.Init();
+        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(AddCustomRecode(f, "BIG", "Scaled \xE9l\xE8ve",
+                                                "\"% Correct\" * 100000", 0, 1e7f, 2));
+        big = f.header.NumVars();
+        ASSERT_EQ(f.WriteHeader(), 0);
+        f.file.Close();
+        rep.Clear();
+    }
+    Write("week2", "P06", 1000);
+    for (const char* pupil : {"P07", "P08"}) {
+        const fs::path file = dir / "week2" / (std::string(pupil) + ".tbo");
+        WriteResponse(file, Record(pupil, "3", "1,0,1,2", "2.6", "\"apple\""));
+        SetAge(file, 1100);
+    }
+    CombineEngine e(survey, 1);
+    e.namePattern = Pattern("week2");
+    e.createNew = 0;
+    e.existingFile = dir / "class.tb4";
+    ASSERT_EQ(e.Run(), 1) << rep.Last();
+    ASSERT_EQ(e.combined.header.NumCases(), 8);
+    for (int k = 6; k <= 8; ++k)
+        EXPECT_EQ(CaseValues(e.combined, k).at(static_cast<std::size_t>(big - 1)), ".") << k;
+    std::vector<std::string> told;
+    for (const std::string& text : rep.Texts())
+        if (text.find("requires more than 7 digits") != std::string::npos) told.push_back(text);
+    EXPECT_EQ(told.size(), 1u) << rep.Last();
+}
+
 // A write that fails anywhere in the second Combine (the copy of the results file, the cases,
 // the bands worked out, the descriptors) leaves the results file and the test file as they
 // were, and the run says so; once the writes succeed the late pupil has his band.
