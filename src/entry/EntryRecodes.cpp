@@ -46,7 +46,7 @@ int UpdateDependents(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t
             CurrentReporter().Message(kBadRecodeKindMessage);
             continue;
         }
-        if (NeedsAllCases(rec.recodeKind) || !IsColumn(s, d)) {
+        if (RecodeNeedsAllCases(rec.recodeKind) || !IsColumn(s, d)) {
             s.Defer(d);
             continue;
         }
@@ -57,8 +57,6 @@ int UpdateDependents(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t
 }
 
 }  // namespace
-
-bool NeedsAllCases(std::int32_t k) { return RecodeNeedsAllCases(k); }
 
 int RecordEditedValue(DataSetFile& f, EntryState& s, std::int32_t v, std::int32_t p,
                       RecodeRunner& runner) {
@@ -314,7 +312,7 @@ bool ClearEntryCase(DataSetFile& f, EntryState& s, std::int32_t p) {
             ok = false;
             continue;
         }
-        if (rec.recodeKind > 0 && NeedsAllCases(rec.recodeKind)) {
+        if (rec.recodeKind > 0 && RecodeNeedsAllCases(rec.recodeKind)) {
             s.Defer(v);
             std::vector<std::int32_t> dependents;
             engine.FindDependentRecodes(f, v, dependents);

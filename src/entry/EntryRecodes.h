@@ -17,9 +17,6 @@ inline constexpr char kCaseNamesOffMessage[] =
     "Case name identification will be turned off -- file now has more than 32000 cases.";
 inline constexpr std::int32_t kMaxNamedCases = 32000;
 
-// True for recodes that need every case (rank, z-score, time).
-bool NeedsAllCases(std::int32_t recodeKind);
-
 // Every recode that depends on v, for the one case at physical slot p: recodes computed case by
 // case are run at once, those that need all cases wait in s.deferred. A recode of an unknown
 // kind is reported and skipped. Returns 1, 0 when a run failed.

@@ -11,6 +11,7 @@
 #include "entry/EntryRecodes.h"
 #include "platform/CNumber.h"
 #include "recode/RecodeEngine.h"
+#include "recode/StoredRecodeRun.h"
 
 namespace tb {
 
@@ -130,7 +131,7 @@ bool PlanEntryColumns(DataSetFile& f, const std::vector<std::int32_t>& variables
                 sources.push_back(nameOf(v));
                 continue;
             }
-            if (!rekey && recoded && NeedsAllCases(rec.recodeKind)) {
+            if (!rekey && recoded && RecodeNeedsAllCases(rec.recodeKind)) {
                 recodes.push_back(nameOf(v));
                 if (plan.deferred.size() >= kMaxDeferred) {
                     sayLeftOut();

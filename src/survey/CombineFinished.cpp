@@ -10,9 +10,4 @@ int SkippedBoxRows(int lines, int roomRows) {
     return std::min(lines, most);
 }
 
-int TopOnScreen(int top, int height, int screenTop, int screenBottom) {
-    if (top + height > screenBottom) top = screenBottom - height;
-    return std::max(top, screenTop);
-}
-
 }  // namespace tb

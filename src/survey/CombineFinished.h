@@ -1,5 +1,5 @@
 // How the Combine Respondents wizard's last page fits its list of skipped files on the
-// screen: the rows the list shows, and where the window goes so that its buttons stay on it.
+// screen: the rows the list shows (the window itself is fitted as every window is).
 #pragma once
 
 namespace tb {
@@ -12,10 +12,5 @@ inline constexpr int kSkippedBoxMaxRows = 16;
 // Rows of the list: as many as it has `lines`, but no more than the rows the screen leaves
 // room for (`roomRows`) held between kSkippedBoxMinRows and kSkippedBoxMaxRows; 0 for none.
 int SkippedBoxRows(int lines, int roomRows);
-
-// The top of a window `height` pixels high (its frame included) now at `top`, moved up so
-// that its bottom stays on a screen area from screenTop to screenBottom (exclusive), and
-// never above screenTop.
-int TopOnScreen(int top, int height, int screenTop, int screenBottom);
 
 }  // namespace tb

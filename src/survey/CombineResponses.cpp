@@ -169,6 +169,34 @@ fs::path FindFolderNoCase(const fs::path& folder) {
     return folder;
 }
 
+// "a", "a and b", "a, b and c".
+std::string AndList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
+// The skipped files of each reason, the reasons in the order first met.
+struct ReasonGroup {
+    std::string why;
+    bool duplicate = false;
+    std::vector<std::string> files;
+};
+std::vector<ReasonGroup> GroupByReason(const std::vector<RejectedResponse>& rejected) {
+    std::vector<ReasonGroup> groups;
+    for (const RejectedResponse& r : rejected) {
+        auto it = std::find_if(groups.begin(), groups.end(), [&](const ReasonGroup& g) {
+            return g.why == r.why && g.duplicate == r.duplicate;
+        });
+        if (it == groups.end()) it = groups.insert(groups.end(), {r.why, r.duplicate, {}});
+        it->files.push_back(r.file);
+    }
+    return groups;
+}
+
 bool IsSurveyDataFile(const fs::path& file) {
     BinFile f;
     if (!f.Open(file, BinFile::Mode::Read)) return false;
@@ -1018,32 +1046,23 @@ int CombineEngine::Run() {
 
 std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected) {
     constexpr std::size_t kNames = 5, kReasons = 5;
-    // The reasons in the order first met, each with its files.
-    std::vector<std::pair<std::string, std::vector<std::string>>> groups;
-    for (const RejectedResponse& r : rejected) {
-        auto it = std::find_if(groups.begin(), groups.end(),
-                               [&](const auto& g) { return g.first == r.why; });
-        if (it == groups.end()) it = groups.insert(groups.end(), {r.why, {}});
-        it->second.push_back(r.file);
-    }
+    const std::vector<ReasonGroup> groups = GroupByReason(rejected);
     std::string out;
     std::size_t others = 0;
     for (std::size_t g = 0; g < groups.size(); ++g) {
-        const auto& [why, files] = groups[g];
+        const std::vector<std::string>& files = groups[g].files;
         if (g >= kReasons) {
             others += files.size();
             continue;
         }
         const std::size_t named = std::min(files.size(), kNames);
-        std::string names;
-        for (std::size_t i = 0; i < named; ++i) {
-            if (i > 0) names += i + 1 == named && files.size() == named ? " and " : ", ";
-            names += files[i];
-        }
+        std::vector<std::string> names(files.begin(),
+                                       files.begin() + static_cast<std::ptrdiff_t>(named));
         const std::size_t more = files.size() - named;
         if (more > 0)
-            names += " and " + std::to_string(more) + (more == 1 ? " more file" : " more files");
-        out += (out.empty() ? "\r\n\r\nSkipped " : "\r\nSkipped ") + names + ": " + why + ".";
+            names.push_back(std::to_string(more) + (more == 1 ? " more file" : " more files"));
+        out += (out.empty() ? "\r\n\r\nSkipped " : "\r\nSkipped ") + AndList(names) + ": " +
+               groups[g].why + ".";
     }
     if (others > 0)
         out += "\r\nSkipped " + std::to_string(others) +
@@ -1089,30 +1108,14 @@ std::string CombineEngine::SummaryText() const {
 }
 
 std::vector<std::string> SkippedFilesLines(const std::vector<RejectedResponse>& rejected) {
-    struct Group {
-        std::string why;
-        bool duplicate = false;
-        std::vector<std::string> files;
-    };
-    std::vector<Group> groups;
-    for (const RejectedResponse& r : rejected) {
-        auto it = std::find_if(groups.begin(), groups.end(), [&](const Group& g) {
-            return g.why == r.why && g.duplicate == r.duplicate;
-        });
-        if (it == groups.end()) it = groups.insert(groups.end(), {r.why, r.duplicate, {}});
-        it->files.push_back(r.file);
-    }
+    std::vector<ReasonGroup> groups = GroupByReason(rejected);
     // Those that lose a respondent come first, whatever the order the files were met in.
-    std::stable_partition(groups.begin(), groups.end(), [](const Group& g) { return !g.duplicate; });
+    std::stable_partition(groups.begin(), groups.end(),
+                          [](const ReasonGroup& g) { return !g.duplicate; });
     std::vector<std::string> lines;
-    for (const Group& g : groups) {
+    for (const ReasonGroup& g : groups) {
         if (!g.duplicate) {
-            std::string names;
-            for (std::size_t i = 0; i < g.files.size(); ++i) {
-                if (i > 0) names += i + 1 == g.files.size() ? " and " : ", ";
-                names += g.files[i];
-            }
-            lines.push_back("Skipped " + names + ": " + g.why + ".");
+            lines.push_back("Skipped " + AndList(g.files) + ": " + g.why + ".");
             continue;
         }
         const std::size_t n = g.files.size();
@@ -1165,6 +1168,8 @@ bool CombineEngine::WorkOutRecodes() {
     std::vector<std::int32_t> slots = fresh;
     slots.insert(slots.end(), replacedSlots_.begin(), replacedSlots_.end());
     RecodeExecutor runner;
+    // A recode's trouble met in each new case (values past seven digits) is told once.
+    OneMessageScope once;
     // The questions and scores were written from the responses; the variables made after them
     // (a band, a recode, typed marks) are what is left. In ascending order, as a recode comes
     // after its sources.

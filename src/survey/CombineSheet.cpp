@@ -20,6 +20,7 @@
 #include "platform/Reporter.h"
 #include "platform/Text.h"
 #include "platform/qt/QtText.h"
+#include "platform/qt/WindowPlacement.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/DlgControlIds.h"
 #include "shell/DocumentMessages.h"
@@ -356,15 +357,12 @@ void CombinePage2::FitSkippedList() {
         QWidget* sheet = &sheet_;
         if (!sheet->isVisible()) return;
         // The window takes the list's rows now, and the lines its wrapped texts need at this
-        // width (which its minimum size leaves out), then moves up as far as its bottom needs.
-        const int frame = sheet->frameGeometry().height() - sheet->height();
+        // width (which its minimum size leaves out), then goes where its frame fits the screen.
         int need = sheet->minimumSizeHint().height();
         if (const QLayout* l = layout())
             need = std::max(need, sheet->height() + l->minimumHeightForWidth(this->width()) - height());
         if (sheet->height() < need) sheet->resize(sheet->width(), need);
-        const int outerTop = sheet->frameGeometry().top();
-        const int top = TopOnScreen(outerTop, sheet->height() + frame, area.top(), area.bottom() + 1);
-        if (top != outerTop) sheet->move(sheet->x(), top);  // a window's place is its frame's
+        FitWindowToScreen(*sheet, area);
     });
 }
 

@@ -83,9 +83,9 @@ std::vector<QuestionPicture> QuestionPictures(DataSetFile& data) {
         std::string stored, graphic, text, name;
         if (GetVarDescriptionN(data, v, stored, kDescriptionReadMax) != 0) continue;
         SplitPrefixedText(stored, graphic, text);
+        if (graphic.empty()) continue;
         // Named as the questions' pictures are looked for: '\' reads as '/'.
         const std::optional<std::string> clean = CleanGraphicName(graphic);
-        if (graphic.empty()) continue;
         const std::string picture = clean ? *clean : graphic;
         GetVarName(data, v, name);
         name = std::string(TrimRight(name));

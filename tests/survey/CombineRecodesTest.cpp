@@ -111,6 +111,37 @@ protected:
         return (dir / folder).string() + "/*.tbo";
     }
 
+    // A numeric variable `name` made by the recode language from `statement` and kept with
+    // its recode, its range minimum..maximum with `decimals`, after the last variable.
+    void AddCustomRecode(DataSetFile& f, const std::string& name, const std::string& description,
+                         const std::string& statement, float minimum, float maximum,
+                         int decimals) {
+        RecodeInfo r;
+        r.SetKind(kRecodeCustom);
+        auto& c = *r.Payload<CustomRecodeInfo>();
+        c.statement = StatementForStore(statement);
+        c.variableType = 0;
+        c.lineCount = CountRecodeLines(c.statement);
+        const NumericStorage s = CustomNumericStorage(minimum, maximum, decimals, false);
+        r.target.record.kind = s.kind;
+        r.target.record.width = decimals;
+        r.target.record.minimum = minimum;
+        r.target.record.maximum = maximum;
+        r.target.record.rangeCheck = s.rangeCheck;
+        r.target.record.numCategories = s.numCategories;
+        r.target.name = name;
+        r.target.description = description;
+        r.targetVar = f.header.NumVars() + 1;
+        r.insertVariable = 1;
+        r.saveRecode = 1;
+        CaseMatrix selection;
+        selection.Clear();
+        r.selection = &selection;
+        FixedClock clock;
+        ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
+        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+    }
+
     // The first week: P01 ... P05 combined and saved as class.tb4, where the teacher then makes
     // BAND (the recode language, kept) and CBAND (Collapse, which keeps no recode) from
     // "% Correct".
@@ -130,31 +161,9 @@ protected:
         const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
         ASSERT_GT(percent, 0);
 
-        RecodeInfo r;
-        r.SetKind(kRecodeCustom);
-        auto& c = *r.Payload<CustomRecodeInfo>();
-        c.statement =
-            StatementForStore("IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0");
-        c.variableType = 0;
-        c.lineCount = CountRecodeLines(c.statement);
-        const NumericStorage s = CustomNumericStorage(0, 1, 0, false);
-        r.target.record.kind = s.kind;
-        r.target.record.width = 0;
-        r.target.record.minimum = 0;
-        r.target.record.maximum = 1;
-        r.target.record.rangeCheck = s.rangeCheck;
-        r.target.record.numCategories = s.numCategories;
-        r.target.name = "BAND";
-        r.target.description = "Passed";
-        r.targetVar = f.header.NumVars() + 1;
-        r.insertVariable = 1;
-        r.saveRecode = 1;
-        CaseMatrix selection;
-        selection.Clear();
-        r.selection = &selection;
-        FixedClock clock;
-        ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
-        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+        ASSERT_NO_FATAL_FAILURE(AddCustomRecode(
+            f, "BAND", "Passed", "IF \"% Correct\" GE 60 THEN 1\nIF \"% Correct\" LT 60 THEN 0",
+            0, 1, 0));
 
         CollapseRanges ranges;
         const std::vector<CollapseRangeRow> rows = {{"1", "Fail", "0", "59.9"},
@@ -315,6 +324,45 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
             EXPECT_TRUE(CheckRecodeLinks(e.combined).empty());
         }
     }
+}
+
+// Three late pupils and a recode whose values need more than seven digits: the new cases are
+// left empty in it and the user is told once, not once for each pupil.
+TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
+    NewFolder("class");
+    ASSERT_NO_FATAL_FAILURE(MakeResults());
+    std::int32_t big = 0;
+    {
+        DataSetFile f;
+        f.Init();
+        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(AddCustomRecode(f, "BIG", "Scaled \xE9l\xE8ve",
+                                                "\"% Correct\" * 100000", 0, 1e7f, 2));
+        big = f.header.NumVars();
+        ASSERT_EQ(f.WriteHeader(), 0);
+        f.file.Close();
+        rep.Clear();
+    }
+    Write("week2", "P06", 1000);
+    for (const char* pupil : {"P07", "P08"}) {
+        const fs::path file = dir / "week2" / (std::string(pupil) + ".tbo");
+        WriteResponse(file, Record(pupil, "3", "1,0,1,2", "2.6", "\"apple\""));
+        SetAge(file, 1100);
+    }
+    CombineEngine e(survey, 1);
+    e.namePattern = Pattern("week2");
+    e.createNew = 0;
+    e.existingFile = dir / "class.tb4";
+    ASSERT_EQ(e.Run(), 1) << rep.Last();
+    ASSERT_EQ(e.combined.header.NumCases(), 8);
+    for (int k = 6; k <= 8; ++k)
+        EXPECT_EQ(CaseValues(e.combined, k).at(static_cast<std::size_t>(big - 1)), ".") << k;
+    std::vector<std::string> told;
+    for (const std::string& text : rep.Texts())
+        if (text.find("requires more than 7 digits") != std::string::npos) told.push_back(text);
+    EXPECT_EQ(told.size(), 1u) << rep.Last();
 }
 
 // A write that fails anywhere in the second Combine (the copy of the results file, the cases,

@@ -377,10 +377,9 @@ TEST(CombineReasons, TheFinishedPageNamesEveryLostFileBeforeTheDuplicates) {
     }
 }
 
-// The list's rows and the window's place: the rows follow the lines up to what the screen has
-// room for, within their bounds; a window reaching past the screen's bottom moves up, never
-// above its top.
-TEST(CombineFinished, TheListAndTheWindowFitTheScreen) {
+// The list's rows follow the lines up to what the screen has room for, within their bounds
+// (the window's place is the one every window gets, tried in the FINISHED page's tests).
+TEST(CombineFinished, TheListsRowsFitTheScreen) {
     struct Rows {
         int lines, room, rows;
     };
@@ -394,18 +393,6 @@ TEST(CombineFinished, TheListAndTheWindowFitTheScreen) {
                                            {40, kSkippedBoxMinRows, kSkippedBoxMinRows}}) {
         SCOPED_TRACE(std::to_string(c.lines) + " lines, room " + std::to_string(c.room));
         EXPECT_EQ(SkippedBoxRows(c.lines, c.room), c.rows);
-    }
-    struct Top {
-        int top, height, screenTop, screenBottom, want;
-    };
-    for (const Top& c : std::vector<Top>{{100, 500, 0, 720, 100},
-                                         {220, 500, 0, 720, 220},
-                                         {221, 500, 0, 720, 220},
-                                         {300, 600, 0, 720, 120},
-                                         {50, 800, 0, 720, 0},
-                                         {400, 500, 24, 744, 244}}) {
-        SCOPED_TRACE(std::to_string(c.top) + "+" + std::to_string(c.height));
-        EXPECT_EQ(TopOnScreen(c.top, c.height, c.screenTop, c.screenBottom), c.want);
     }
 }
 

@@ -561,5 +561,32 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
     }
 }
 
+// Files named with accented letters and with letters Windows-1252 lacks are listed as the file
+// system names them, and an accented answer that does not fit is quoted as it was written.
+TEST_F(CombineSheetTest, SkippedFilesAreListedAsNamedOnDisk) {
+    OpenSurvey("K3A7Q");
+    const fs::path temp = dir / "Temp";
+    WriteResponse(temp / "K3A7Q01.tbo", Record("P01"));
+    const std::string whole = MakeResponseFileText(kSurveyVars, Record("P02"));
+    WriteFile(temp / "K3A7Q \xC5\x81\xC3\xB3" "d\xC5\xBA.tbo", whole.substr(0, whole.size() / 2));
+    WriteResponse(temp / "K3A7Q \xC3\x89l\xC3\xA8ve.tbo",
+                  Record("P03", "3", "1,0,1,2", "2.5", "Zo\xEB"));  // a text without its quotes
+    CombineSheet w(doc);
+    w.show();
+    w.Next();
+    w.Next();
+    ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+    const QStringList lines =
+        static_cast<CombinePage2*>(w.ActivePage())->SkippedList()->toPlainText().split('\n');
+    for (const char* line :
+         {"Skipped K3A7Q \xC5\x81\xC3\xB3" "d\xC5\xBA.tbo: cut short (no end mark).",
+          "Skipped K3A7Q \xC3\x89l\xC3\xA8ve.tbo: the answers do not fit the questions (WORD: "
+          "Zo\xC3\xAB is not in double quotes)."})
+        EXPECT_TRUE(lines.contains(QString::fromUtf8(line))) << lines.join('|').toStdString();
+    EXPECT_EQ(lines.size(), 2);
+    reporter.Script({MsgAnswer::Ok});
+    w.reject();
+}
+
 }  // namespace
 }  // namespace tb::test
