@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QtGlobal>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtGlobal>
 
 #include "grid/GridCellPainter.h"
 #include "grid/GridCellTypes.h"
@@ -268,6 +269,38 @@ TEST(GridCtrl, ThumbsDraggedToTheirEndsShowTheLastColumnAndRow) {
         b.bar->setSliderDown(false);
         EXPECT_EQ(grid.State().*b.shown, grid.State().*b.last);
         EXPECT_EQ(b.bar->value(), grid.State().*b.last) << "the thumb stays at the end";
+    }
+}
+
+// The wheel turned over either scroll bar moves the cells with the thumb, whatever the drag
+// mode: a thumb that moved alone would show cells other than the ones it says.
+TEST(GridCtrl, TheWheelOverAScrollBarMovesTheCellsWithItsThumb) {
+    struct Bar {
+        const char* name;
+        QScrollBar* (GridCtrl::*bar)() const;
+        int GridState::*shown;
+        int mode;  // 0: cells follow a drag on release; 1: as it goes
+    };
+    const Bar bars[] = {
+        {"horizontal, on release", &GridCtrl::HBar, &GridState::leftCol, 0},
+        {"horizontal, as it goes", &GridCtrl::HBar, &GridState::leftCol, 1},
+        {"vertical, on release", &GridCtrl::VBar, &GridState::topRow, 0},
+        {"vertical, as it goes", &GridCtrl::VBar, &GridState::topRow, 1},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.name);
+        TestGrid grid(30, 40);
+        grid.SetHScrollMode(b.mode);
+        grid.SetVScrollMode(b.mode);
+        QScrollBar* bar = (grid.*b.bar)();
+        ASSERT_TRUE(bar->isVisible());
+        const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent turn(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &turn);
+        QApplication::processEvents();
+        EXPECT_GT(bar->value(), 0) << "the thumb moved";
+        EXPECT_EQ(grid.State().*b.shown, bar->value()) << "the cells moved with it";
     }
 }
 
