@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QMimeData>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
@@ -204,6 +205,8 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
         {"a few folders", fs::path("/") / folders / file, true},
         {"in the temporary folder", dir / folders / file, false},
     };
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.filePath = c.path;
@@ -219,7 +222,6 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
             while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
             pclose(p);
         }
-        if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
         const std::size_t line = text.find("Data File:");
         ASSERT_NE(line, std::string::npos) << text;
         const std::size_t from = text.find_first_not_of(' ', line + 10);
