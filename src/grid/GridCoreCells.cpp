@@ -120,12 +120,12 @@ int GridCore::AcceptEditText(int col, int row, std::string& text) {
     if (shown.readOnly == 1 || !GetCellTypeById(shown.cellType)->CanEdit()) return 0;
     GridMask mask(shown.mask);
     if (mask.Active()) text = mask.Conform(text);
-    const std::string given = text;
-    const bool cut = shown.limitMode == 1 && shown.limitHigh >= 0 &&
-                     CutToField(text, static_cast<int>(shown.limitHigh), nullptr);
+    FieldCuts cut;  // the text as given is kept only when it is cut
+    if (shown.limitMode == 1 && shown.limitHigh >= 0)
+        CutToField(text, static_cast<int>(shown.limitHigh), &cut);
     if (CheckEditText(col, row, text) == 0) return 0;
     // Only a cut text that is written is told as cut; a refused one says its own message.
-    if (cut) cuts_.Note(given, text, static_cast<int>(shown.limitHigh));
+    if (cut.count > 0) cuts_.Note(cut.whole, text, cut.limit);
     return 1;
 }
 

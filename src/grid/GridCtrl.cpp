@@ -493,6 +493,16 @@ void GridCtrl::RefreshParts() {
     InvalidateAll();
 }
 
+namespace {
+
+// A thumb dragged moves the cells as it goes in mode 1 and on release in mode 0; the wheel over
+// the bar moves them at once.
+bool MovesCellsNow(int scrollMode, const QScrollBar& bar) {
+    return scrollMode == 1 || (scrollMode == 0 && !bar.isSliderDown());
+}
+
+}  // namespace
+
 void GridCtrl::VScrollAction(int action) {
     viewport()->setFocus();
     switch (action) {
@@ -515,9 +525,7 @@ void GridCtrl::VScrollAction(int action) {
             ScrollVertical(5);
             break;
         case QAbstractSlider::SliderMove:
-            // A drag moves the rows as it goes in mode 1 and on release otherwise; the wheel
-            // over the bar moves them at once.
-            if (State().vScrollMode == 1 || (State().vScrollMode == 0 && !vBar_->isSliderDown()))
+            if (MovesCellsNow(State().vScrollMode, *vBar_))
                 SetTopRow(vScale_.RowFor(vBar_->sliderPosition()));
             return;
         default:
@@ -549,7 +557,7 @@ void GridCtrl::HScrollAction(int action) {
             ScrollHorizontal(5);
             break;
         case QAbstractSlider::SliderMove:
-            if (State().hScrollMode == 1) SetLeftCol(hBar_->sliderPosition());
+            if (MovesCellsNow(State().hScrollMode, *hBar_)) SetLeftCol(hBar_->sliderPosition());
             return;
         default:
             return;

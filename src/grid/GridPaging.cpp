@@ -7,6 +7,15 @@
 
 namespace tb {
 
+int PrintedRowHeight(int screenHeight, float yScale) {
+    return static_cast<int>(static_cast<float>(screenHeight) * yScale);
+}
+
+int PrintedColumnWidth(int screenWidth, float xScale, bool roundUp) {
+    const float w = static_cast<float>(screenWidth) * xScale;
+    return static_cast<int>(roundUp ? std::ceil(w) : w);
+}
+
 void GridPageTable::AddPage(int number, int firstCol, int lastCol, int firstRow, int lastRow) {
     const GridPage page{number, firstCol, lastCol, firstRow, lastRow};
     for (GridPage& p : pages_) {

@@ -46,6 +46,12 @@ struct GridPrintBand {
     bool operator==(const GridPrintBand&) const = default;
 };
 
+// A cell's size as a page prints it, in printer units, from its size on the screen: a row
+// cut down; a column cut down, or rounded up where its block prints columns whole (the output
+// tables). The paging that measures a page and the printing that fills it both use these.
+int PrintedRowHeight(int screenHeight, float yScale);
+int PrintedColumnWidth(int screenWidth, float xScale, bool roundUp);
+
 // Breaks first..last into bands of at most `room` pixels. `size(i)` is the size of item i.
 // An item that does not fit moves to the next band; an item bigger than `room` closes the band
 // before it and has a band of its own; no band is ever empty. `reaches` breaks when the sum

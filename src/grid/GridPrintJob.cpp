@@ -2,7 +2,6 @@
 
 #include <QPageLayout>
 #include <QPrinter>
-#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -107,13 +106,12 @@ void GridPrintJob::PrintBlock(DrawContext& dc, const GridPage& page, int flags, 
     int y = y0;
     for (const int r : rows) {
         const int screenH = r == -1 ? s.topHeadingHeight : s.RowHeight(r);
-        const int h = static_cast<int>(static_cast<float>(screenH) * yScale);
+        const int h = PrintedRowHeight(screenH, yScale);
         if (h <= 0) continue;
         int x = x0;
         for (const int c : cols) {
-            const float sw = static_cast<float>(c == -1 ? s.sideHeadingWidth : s.ColWidth(c));
-            const int w = ceilColumns ? static_cast<int>(std::ceil(sw * xScale))
-                                      : static_cast<int>(sw * xScale);
+            const int w = PrintedColumnWidth(c == -1 ? s.sideHeadingWidth : s.ColWidth(c), xScale,
+                                             ceilColumns);
             if (w <= 0) continue;
             PrintCell(dc, {x, y, x + w, y + h}, c, r, static_cast<double>(h) / screenH);
             if (drawFrame && r >= 0 && c >= 0) {

@@ -1,7 +1,6 @@
 #include "grid/OutputGridPaging.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "grid/GridState.h"
 
@@ -16,8 +15,7 @@ namespace {
 // Printed height of rows first..last, as the page prints them (each row truncated).
 int PrintedRows(const GridState& s, int first, int last, float yFactor) {
     int h = 0;
-    for (int r = first; r <= last; ++r)
-        h += static_cast<int>(static_cast<float>(std::max(s.RowHeight(r), 0)) * yFactor);
+    for (int r = first; r <= last; ++r) h += PrintedRowHeight(std::max(s.RowHeight(r), 0), yFactor);
     return h;
 }
 
@@ -83,13 +81,11 @@ OutputPaging PageOutputGrid(const GridState& s, const OutputPagingInput& in, int
     const float yf = out.yFactor;
     // Sizes as the page prints them: columns rounded up, rows cut down.
     const auto colWidth = [&](int c) {
-        return static_cast<int>(std::ceil(static_cast<float>(std::max(s.ColWidth(c), 0)) * xf));
+        return PrintedColumnWidth(std::max(s.ColWidth(c), 0), xf, true);
     };
-    const auto rowHeight = [&](int r) {
-        return static_cast<int>(static_cast<float>(std::max(s.RowHeight(r), 0)) * yf);
-    };
-    const int sideWidth = static_cast<int>(std::ceil(static_cast<float>(sideScreen) * xf));
-    const int topHeight = static_cast<int>(static_cast<float>(topScreen) * yf);
+    const auto rowHeight = [&](int r) { return PrintedRowHeight(std::max(s.RowHeight(r), 0), yf); };
+    const int sideWidth = PrintedColumnWidth(sideScreen, xf, true);
+    const int topHeight = PrintedRowHeight(topScreen, yf);
     const int colRoom = roomX - sideWidth;
     const int rowRoom = roomY - topHeight;
     out.availWidth = static_cast<int>(static_cast<float>(colRoom) / xf);

@@ -1,7 +1,6 @@
 #include "grid/OutputGridPrint.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "grid/OutputGrid.h"
 #include "platform/CNumber.h"
@@ -111,16 +110,17 @@ void OutputGridPrint::PrintAxisTitles(const GridPage& first) {
     const int gridLeft = layout_.gridLeft;
     dc->Save();
     dc->SelectFont(headerFont);
+    // The bands reach as far as the first page's block prints (PrintPage).
     int blockHeight = 0;
     for (int r = first.firstRow; r <= first.lastRow; ++r)
-        blockHeight += static_cast<int>(std::ceil(static_cast<float>(s.RowHeight(r)) * yf));
+        blockHeight += std::max(PrintedRowHeight(s.RowHeight(r), yf), 0);
     blockHeight = std::max(blockHeight, dc->TextExtent(output_.rowAxisTitle).cx);
     int blockWidth = 0;
     for (int c = first.firstCol; c <= first.lastCol; ++c)
-        blockWidth += static_cast<int>(std::ceil(static_cast<float>(s.ColWidth(c)) * xf));
+        blockWidth += std::max(PrintedColumnWidth(s.ColWidth(c), xf, true), 0);
     blockWidth = std::max(blockWidth, dc->TextExtent(output_.columnAxisTitle).cx);
-    const int sideWidth = static_cast<int>(static_cast<float>(s.sideHeadingWidth) * xf);
-    const int topHeight = static_cast<int>(static_cast<float>(s.topHeadingHeight) * yf);
+    const int sideWidth = PrintedColumnWidth(s.sideHeadingWidth, xf, true);
+    const int topHeight = PrintedRowHeight(s.topHeadingHeight, yf);
 
     dc->SelectBrush(DcBrush::Solid(DcColor::Rgb(236, 236, 236)));
     const int left =

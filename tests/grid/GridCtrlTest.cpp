@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
-#include <QtGlobal>
 #include <QImage>
 #include <QLineEdit>
 #include <QListWidget>
@@ -13,6 +12,8 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
+#include <QtGlobal>
 
 #include "grid/GridCellPainter.h"
 #include "grid/GridCellTypes.h"
@@ -228,6 +229,54 @@ TEST(GridCtrl, LettersTheCodePageLacksAreRefusedWhole) {
     }
 }
 
+// A paste into a cell being typed follows the rules of a paste into the grid: letters the code
+// page lacks refuse the whole paste with the one message naming them, and the edit keeps what
+// was typed; the code page's letters go in as far as the field holds, the cut told.
+TEST(GridCtrl, APasteIntoACellBeingTypedRefusesLettersTheCodePageLacks) {
+    RecordingReporter reporter;
+    ScopedReporter scope(reporter);
+    TestGrid grid(3, 3);
+    GridCell limited;
+    grid.GetCell(1, 1, limited);
+    limited.SetLimits(0, 10);
+    limited.SetLimitMode(1);
+    grid.SetCell(1, 1, limited);
+    const struct Case {
+        const char* name;
+        QString clip;
+        std::string edit;  // UTF-8: the edit's text after the paste
+        std::string said;
+    } cases[] = {
+        {"Polish, longer than the field", QStringLiteral("\u0141\u00f3d\u017a Wi\u015bniewska"),
+         "Ab", UnstorableLettersMessage({0x141, 0x17A, 0x15B})},
+        {"Greek, shorter than the field", QStringLiteral("\u039d\u03af\u03ba\u03bf\u03c2"), "Ab",
+         UnstorableLettersMessage({0x39D, 0x3AF, 0x3BA, 0x3BF, 0x3C2})},
+        {"the code page's letters, longer than the field", QStringLiteral("\u00cele-de-France"),
+         "Ab\u00cele-de-F",
+         "\"Ab\xCEle-de-France\" is longer than its field of 10 characters and was cut to "
+         "\"Ab\xCEle-de-F\"."},
+        {"the code page's letters that fit", QStringLiteral("Zo\u00eb"), "AbZo\u00eb", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        grid.SetCellText(1, 1, "old");
+        grid.GotoCell(1, 1);
+        ASSERT_EQ(grid.StartEdit(), 0);
+        ASSERT_NE(grid.Editor(), nullptr);
+        grid.Editor()->setText(QStringLiteral("Ab"));
+        QApplication::clipboard()->setText(c.clip);
+        QTest::keyClick(grid.Editor(), Qt::Key_V, Qt::ControlModifier);
+        QApplication::processEvents();
+        ASSERT_NE(grid.Editor(), nullptr);
+        EXPECT_EQ(grid.Editor()->text().toStdString(), c.edit);
+        EXPECT_EQ(reporter.Texts(),
+                  c.said.empty() ? std::vector<std::string>{} : std::vector<std::string>{c.said});
+        EXPECT_EQ(grid.Text(1, 1), "old") << "nothing stored before the edit ends";
+        grid.EndEdit(false);
+    }
+}
+
 TEST(GridCtrl, EditorFollowsTheMask) {
     TestGrid grid(2, 2);
     GridCell masked;
@@ -268,6 +317,38 @@ TEST(GridCtrl, ThumbsDraggedToTheirEndsShowTheLastColumnAndRow) {
         b.bar->setSliderDown(false);
         EXPECT_EQ(grid.State().*b.shown, grid.State().*b.last);
         EXPECT_EQ(b.bar->value(), grid.State().*b.last) << "the thumb stays at the end";
+    }
+}
+
+// The wheel turned over either scroll bar moves the cells with the thumb, whatever the drag
+// mode: a thumb that moved alone would show cells other than the ones it says.
+TEST(GridCtrl, TheWheelOverAScrollBarMovesTheCellsWithItsThumb) {
+    struct Bar {
+        const char* name;
+        QScrollBar* (GridCtrl::*bar)() const;
+        int GridState::*shown;
+        int mode;  // 0: cells follow a drag on release; 1: as it goes
+    };
+    const Bar bars[] = {
+        {"horizontal, on release", &GridCtrl::HBar, &GridState::leftCol, 0},
+        {"horizontal, as it goes", &GridCtrl::HBar, &GridState::leftCol, 1},
+        {"vertical, on release", &GridCtrl::VBar, &GridState::topRow, 0},
+        {"vertical, as it goes", &GridCtrl::VBar, &GridState::topRow, 1},
+    };
+    for (const Bar& b : bars) {
+        SCOPED_TRACE(b.name);
+        TestGrid grid(30, 40);
+        grid.SetHScrollMode(b.mode);
+        grid.SetVScrollMode(b.mode);
+        QScrollBar* bar = (grid.*b.bar)();
+        ASSERT_TRUE(bar->isVisible());
+        const QPointF at(bar->width() / 2.0, bar->height() / 2.0);
+        QWheelEvent turn(at, bar->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                         Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(bar, &turn);
+        QApplication::processEvents();
+        EXPECT_GT(bar->value(), 0) << "the thumb moved";
+        EXPECT_EQ(grid.State().*b.shown, bar->value()) << "the cells moved with it";
     }
 }
 

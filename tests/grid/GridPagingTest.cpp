@@ -278,12 +278,24 @@ OutputPagingInput PaperPage(const PaperCase& c, int textLines) {
 // column and row is in exactly one band: at A4 and Letter, portrait and landscape, from no
 // margin to 30 mm, and at margins that leave a page narrower than one column.
 TEST(OutputGridPaging, EveryColumnAndRowPrintsWholeBetweenTheMargins) {
-    GridState s = Sized({80, 80, 80, 80, 80, 80, 80, 80, 80, 56}, {20, 20, 20, 20, 20});
-    s.sideHeadingWidth = 96;
-    s.topHeadingHeight = 36;
+    struct Table {
+        const char* name;
+        GridState s;
+    };
+    std::vector<Table> tables = {
+        {"the 4 x 9 cross-tabulation",
+         Sized({80, 80, 80, 80, 80, 80, 80, 80, 80, 56}, {20, 20, 20, 20, 20})},
+        // A long label column beside narrow counts, a wrapped heading row, a tall row.
+        {"columns and rows of unequal sizes",
+         Sized({40, 420, 40, 120, 40, 900, 60, 40, 80, 56}, {20, 60, 20, 300, 20})},
+    };
+    tables[0].s.sideHeadingWidth = 96;
+    tables[0].s.topHeadingHeight = 36;
+    tables[1].s.sideHeadingWidth = 160;
+    tables[1].s.topHeadingHeight = 52;
     std::vector<PaperCase> cases;
-    for (const auto& [paper, w, h] : {std::tuple{"A4", 210.0, 297.0},
-                                      std::tuple{"Letter", 215.9, 279.4}}) {
+    for (const auto& [paper, w, h] :
+         {std::tuple{"A4", 210.0, 297.0}, std::tuple{"Letter", 215.9, 279.4}}) {
         for (const bool landscape : {false, true}) {
             for (const double margin : {0.0, 5.0, 12.7, 15.0, 20.0, 25.0, 30.0}) {
                 char name[64];
@@ -295,41 +307,43 @@ TEST(OutputGridPaging, EveryColumnAndRowPrintsWholeBetweenTheMargins) {
     }
     cases.push_back({"A4 portrait, 98 mm: one column is wider than the page", 210, 297, 98});
     cases.push_back({"Letter landscape, 85 mm: a row or two to a page", 279.4, 215.9, 85});
-    for (const PaperCase& c : cases) {
-        for (const int textLines : {0, 6, 30}) {
-            SCOPED_TRACE(std::string(c.name) + ", text lines " + std::to_string(textLines));
-            const OutputPagingInput in = PaperPage(c, textLines);
-            const OutputPaging p = PageOutputGrid(s, in, 3, 0, 0, s.numCols - 1, s.numRows - 1);
-            ASSERT_GT(p.PageCount(), 0);
-            EXPECT_EQ(p.gridLeft, in.pageLeft + in.rowTitleWidth);
-            std::vector<int> colSeen(static_cast<std::size_t>(s.numCols), 0);
-            std::vector<int> rowSeen(static_cast<std::size_t>(s.numRows), 0);
-            for (int n = 1; n <= p.PageCount(); ++n) {
-                SCOPED_TRACE("page " + std::to_string(n));
-                const GridPage* page = p.pages.Find(n);
-                ASSERT_NE(page, nullptr);
-                if (n <= p.colPages)
+    for (const auto& [tableName, s] : tables)
+        for (const PaperCase& c : cases) {
+            for (const int textLines : {0, 6, 30}) {
+                SCOPED_TRACE(std::string(tableName) + ", " + c.name + ", text lines " +
+                             std::to_string(textLines));
+                const OutputPagingInput in = PaperPage(c, textLines);
+                const OutputPaging p = PageOutputGrid(s, in, 3, 0, 0, s.numCols - 1, s.numRows - 1);
+                ASSERT_GT(p.PageCount(), 0);
+                EXPECT_EQ(p.gridLeft, in.pageLeft + in.rowTitleWidth);
+                std::vector<int> colSeen(static_cast<std::size_t>(s.numCols), 0);
+                std::vector<int> rowSeen(static_cast<std::size_t>(s.numRows), 0);
+                for (int n = 1; n <= p.PageCount(); ++n) {
+                    SCOPED_TRACE("page " + std::to_string(n));
+                    const GridPage* page = p.pages.Find(n);
+                    ASSERT_NE(page, nullptr);
+                    if (n <= p.colPages)
+                        for (int c = page->firstCol; c <= page->lastCol; ++c)
+                            ++colSeen[static_cast<std::size_t>(c)];
+                    if ((n - 1) % p.colPages == 0)
+                        for (int r = page->firstRow; r <= page->lastRow; ++r)
+                            ++rowSeen[static_cast<std::size_t>(r)];
+                    int right =
+                        p.gridLeft + static_cast<int>(std::ceil(s.sideHeadingWidth * p.xFactor));
                     for (int c = page->firstCol; c <= page->lastCol; ++c)
-                        ++colSeen[static_cast<std::size_t>(c)];
-                if ((n - 1) % p.colPages == 0)
+                        right += static_cast<int>(std::ceil(s.ColWidth(c) * p.xFactor));
+                    EXPECT_LT(right, in.pageRight) << "the last frame line reaches one unit past";
+                    const bool belowText = n <= p.colPages && !p.startsOnNewPage;
+                    int bottom = (belowText ? in.currentY + in.lineHeight : p.gridTop) +
+                                 static_cast<int>(s.topHeadingHeight * p.yFactor);
                     for (int r = page->firstRow; r <= page->lastRow; ++r)
-                        ++rowSeen[static_cast<std::size_t>(r)];
-                int right = p.gridLeft +
-                            static_cast<int>(std::ceil(s.sideHeadingWidth * p.xFactor));
-                for (int c = page->firstCol; c <= page->lastCol; ++c)
-                    right += static_cast<int>(std::ceil(s.ColWidth(c) * p.xFactor));
-                EXPECT_LT(right, in.pageRight) << "the last frame line reaches one unit past";
-                const bool belowText = n <= p.colPages && !p.startsOnNewPage;
-                int bottom = (belowText ? in.currentY + in.lineHeight : p.gridTop) +
-                             static_cast<int>(s.topHeadingHeight * p.yFactor);
-                for (int r = page->firstRow; r <= page->lastRow; ++r)
-                    bottom += static_cast<int>(s.RowHeight(r) * p.yFactor);
-                EXPECT_LE(bottom, in.pageBottom);
+                        bottom += static_cast<int>(s.RowHeight(r) * p.yFactor);
+                    EXPECT_LE(bottom, in.pageBottom);
+                }
+                EXPECT_EQ(colSeen, std::vector<int>(colSeen.size(), 1));
+                EXPECT_EQ(rowSeen, std::vector<int>(rowSeen.size(), 1));
             }
-            EXPECT_EQ(colSeen, std::vector<int>(colSeen.size(), 1));
-            EXPECT_EQ(rowSeen, std::vector<int>(rowSeen.size(), 1));
         }
-    }
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <QMarginsF>
 #include <QPrinter>
+#include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QString>
 #include <algorithm>
 #include <cstdio>
@@ -40,15 +42,17 @@ std::string Unescaped(QString text) {
 
 }  // namespace
 
+bool HasPdfToText() {
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
 std::vector<PdfPage> PdfWords(const std::filesystem::path& pdf) {
-    std::string out;
-    const std::string command = "pdftotext -bbox '" + pdf.string() + "' - 2>/dev/null";
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        std::size_t n;
-        while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
-        pclose(p);
-    }
+    // The path goes as an argument of its own: no shell reads it.
+    QProcess run;
+    run.start(QStringLiteral("pdftotext"),
+              {QStringLiteral("-bbox"), QString::fromStdString(pdf.string()), QStringLiteral("-")});
+    run.waitForFinished(60000);
+    const QByteArray out = run.readAllStandardOutput();
     std::vector<PdfPage> pages;
     static const QRegularExpression page(
         QStringLiteral("<page width=\"([0-9.]+)\" height=\"([0-9.]+)\">"));

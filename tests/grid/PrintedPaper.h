@@ -42,7 +42,10 @@ struct PdfPage {
     std::vector<PdfWord> words;
 };
 
-// The pages of `pdf` with their words (pdftotext -bbox); empty when pdftotext is missing.
+// Whether pdftotext is installed: the tests that read printouts back are skipped without it,
+// and fail when a printout cannot be read.
+bool HasPdfToText();
+// The pages of `pdf` with their words (pdftotext -bbox); empty when it cannot be read.
 std::vector<PdfPage> PdfWords(const std::filesystem::path& pdf);
 
 // A row of a table of papers.

@@ -5,12 +5,13 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
+#include <QProcess>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionSlider>
 #include <QSvgRenderer>
 #include <algorithm>
-#include <cstdio>
 
 #include "platform/RecordingReporter.h"
 #include "platform/qt/DrawTestSupport.h"
@@ -204,6 +205,8 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
         {"a few folders", fs::path("/") / folders / file, true},
         {"in the temporary folder", dir / folders / file, false},
     };
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        GTEST_SKIP() << "pdftotext is not installed";
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         doc.filePath = c.path;
@@ -212,14 +215,12 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
         ScopedPrintSetup use(setup);
         view.title = "Univariate:  Bar";
         ASSERT_TRUE(view.Print());
-        std::string text;
-        if (FILE* p = popen(("pdftotext '" + pdf.string() + "' -").c_str(), "r")) {
-            char buffer[4096];
-            std::size_t n;
-            while ((n = fread(buffer, 1, sizeof buffer, p)) > 0) text.append(buffer, n);
-            pclose(p);
-        }
-        if (text.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        // The path goes as an argument of its own: a temporary folder's name may hold a quote.
+        QProcess run;
+        run.start(QStringLiteral("pdftotext"),
+                  {QString::fromStdString(pdf.string()), QStringLiteral("-")});
+        run.waitForFinished(60000);
+        const std::string text = run.readAllStandardOutput().toStdString();
         const std::size_t line = text.find("Data File:");
         ASSERT_NE(line, std::string::npos) << text;
         const std::size_t from = text.find_first_not_of(' ', line + 10);

@@ -12,6 +12,7 @@
 #include "platform/FieldCut.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
+#include "platform/TypedText.h"
 #include "platform/qt/QtText.h"
 
 namespace tb {
@@ -34,6 +35,9 @@ bool PasteWithinLimit(QLineEdit& edit) {
         }
     clip = Composed(clip);
     if (clip.isEmpty()) return false;
+    // As a paste into the grid: letters the code page lacks refuse the whole paste, told once,
+    // before anything goes in or is cut.
+    if (!CheckStorable(TypedLetters(clip))) return true;
     const QString before = edit.text();
     const int start = edit.hasSelectedText() ? edit.selectionStart() : edit.cursorPosition();
     const int removed = edit.hasSelectedText() ? static_cast<int>(edit.selectedText().size()) : 0;

@@ -1,7 +1,8 @@
 // A paste into a line edit whose typing limit (its maxLength) is the length of its field: the
 // part of the clipboard's first line that fits goes in at the cursor, and a cut is told
 // (FieldCutMessage), so a pasted text is never cut without a word. Typed letters simply stop
-// at the limit.
+// at the limit. A clipboard holding letters the code page lacks is refused whole, as a paste
+// into the grid is (CheckStorable).
 #pragma once
 
 class QKeyEvent;

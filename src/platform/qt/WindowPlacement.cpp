@@ -5,6 +5,7 @@
 #include <QEvent>
 #include <QLayout>
 #include <QScreen>
+#include <QTimer>
 #include <QWidget>
 #include <algorithm>
 
@@ -58,21 +59,17 @@ bool IsPlainWindow(const QWidget& w) {
     return !(w.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
 }
 
-// `centre`: the window opens centred over its parent (or the screen), as a dialog the
-// program did not place does.
-void Fit(QWidget& window, const QRect& available, bool centre) {
+// `placedByItsShow`: a dialog the program did not place; its own show centres it over its
+// parent (or the screen) with the size it settles on then, and keeps it on the screen, so
+// only its size is fitted here: a place set now would be one worked out from a size not yet
+// settled (a message box wraps its text as it is shown), and would stay.
+void Fit(QWidget& window, const QRect& available, bool placedByItsShow) {
     const QRect area = available.isValid() ? available : AvailableFor(window);
     if (!area.isValid()) return;
     // The layout's minimum as it stands now, before the first show has settled it.
     if (window.layout()) window.layout()->activate();
     const QSize minimum = window.minimumSize().expandedTo(window.minimumSizeHint());
-    QRect g = window.geometry();
-    if (centre) {
-        const QWidget* parent = window.parentWidget() ? window.parentWidget()->window() : nullptr;
-        const QPoint middle =
-            parent && parent->isVisible() ? parent->geometry().center() : area.center();
-        g.moveCenter(middle);
-    }
+    const QRect g = window.geometry();
     const FittedWindow fit =
         FitWindowToArea({g.x(), g.y(), g.width(), g.height()}, minimum.width(), minimum.height(),
                         ExpectedFrame(window), {area.x(), area.y(), area.width(), area.height()});
@@ -80,7 +77,11 @@ void Fit(QWidget& window, const QRect& available, bool centre) {
     if (fit.squeezed)
         window.setMinimumSize(std::min(window.minimumWidth(), to.width()),
                               std::min(window.minimumHeight(), to.height()));
-    if (to != window.geometry()) window.setGeometry(to);
+    if (placedByItsShow) {
+        if (to.size() != window.size()) window.resize(to.size());
+    } else if (to != window.geometry()) {
+        window.setGeometry(to);
+    }
 }
 
 }  // namespace
@@ -92,10 +93,15 @@ void FitWindowToScreen(QWidget& window, const QRect& available) {
 bool WindowFitter::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::Show && !event->spontaneous() && watched->isWidgetType()) {
         auto* w = static_cast<QWidget*>(watched);
-        // A dialog the program did not place is centred here, where its own show would centre
-        // it, so that the place is one that fits.
         const bool unplaced = qobject_cast<QDialog*>(w) && !w->testAttribute(Qt::WA_Moved);
-        if (IsPlainWindow(*w)) Fit(*w, QRect(), unplaced);
+        if (IsPlainWindow(*w)) {
+            Fit(*w, QRect(), unplaced);
+            // Placed by its own show, it is held within the screen once it stands.
+            if (unplaced)
+                QTimer::singleShot(0, w, [w] {
+                    if (w->isVisible()) Fit(*w, QRect(), false);
+                });
+        }
     }
     return QObject::eventFilter(watched, event);
 }

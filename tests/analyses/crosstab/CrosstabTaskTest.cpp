@@ -601,6 +601,7 @@ TEST_F(CrosstabTaskTest, RegionByDivisionPrintsEveryColumnWholeOnEveryPaper) {
     cols.push_back("TOTAL");
     ASSERT_EQ(counts.size(), 50u);
 
+    if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     for (const PaperRow& paperRow : PaperRows()) {
         SCOPED_TRACE(paperRow.name);
         ClearSessionPrintSetup();
@@ -615,7 +616,7 @@ TEST_F(CrosstabTaskTest, RegionByDivisionPrintsEveryColumnWholeOnEveryPaper) {
         ClearSessionPrintSetup();
         KeepForLooking(pdf);
         const std::vector<PdfPage> pages = PdfWords(pdf);
-        if (pages.empty()) GTEST_SKIP() << "pdftotext is not installed";
+        ASSERT_FALSE(pages.empty()) << "nothing read back from " << pdf;
         std::map<std::pair<std::string, std::string>, std::string> read;
         bool titles = false;
         for (std::size_t i = 0; i < pages.size(); ++i) {

@@ -313,6 +313,7 @@ TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
     }
     legend.push_back("MissingData");
     ASSERT_EQ(legend.size(), 6u);
+    if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     for (const PaperRow& row : PaperRows()) {
         SCOPED_TRACE(row.name);
         ClearSessionPrintSetup();
@@ -327,8 +328,7 @@ TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
         ClearSessionPrintSetup();
         KeepForLooking(pdf);
         const std::vector<PdfPage> pages = PdfWords(pdf);
-        if (pages.empty()) GTEST_SKIP() << "pdftotext is not installed";
-        ASSERT_EQ(pages.size(), 1u);
+        ASSERT_EQ(pages.size(), 1u) << pdf;
         EXPECT_EQ(WordsOutsideMargins(pages[0], paper.MarginMm()), Lines{});
         Lines printed;
         for (const auto& line : PageLines(pages[0])) printed.push_back(Joined(line));
