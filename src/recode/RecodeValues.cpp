@@ -124,13 +124,15 @@ double StoredRecodeValue(double v, const VarRecord& target, bool time, bool& too
     return v;
 }
 
+bool RecodeKindRuns(std::int32_t k) {
+    return k == kRecodeRate || k == kRecodeSum || k == kRecodeTypology || k == kRecodeRank ||
+           k == kRecodeZScore || k == kRecodeCustom || k == kRecodeTime || k == kRecodeTransform ||
+           k == kRecodeCollapse;
+}
+
 std::string RecodeRunProblem(const RecodeInfo& r) {
     const std::int32_t kind = r.Kind();
-    const bool computed = kind == kRecodeRate || kind == kRecodeSum || kind == kRecodeTypology ||
-                          kind == kRecodeRank || kind == kRecodeZScore || kind == kRecodeTime ||
-                          kind == kRecodeTransform || kind == kRecodeCollapse ||
-                          kind == kRecodeCustom;
-    if (!computed || !PayloadFitsKind(r.payload, kind)) return kRecodeKindMessage;
+    if (!RecodeKindRuns(kind) || !PayloadFitsKind(r.payload, kind)) return kRecodeKindMessage;
     if (const auto* s = r.Payload<SumRecodeInfo>()) {
         if (s->style < 0 || s->style > 3) return kSumStyleMessage;
         if (s->missingRule < 0 || s->missingRule > 2) return kSumRuleMessage;

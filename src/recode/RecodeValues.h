@@ -27,6 +27,10 @@ int CheckSevenDigits(double value, int decimals);
 // is then set); rounded to the decimals of a float target (time recodes excepted).
 double StoredRecodeValue(double v, const VarRecord& target, bool time, bool& tooLong);
 
+// A recode kind the program computes (case by case or over all cases): the others are kept
+// for the record only.
+bool RecodeKindRuns(std::int32_t recodeKind);
+
 // What is wrong with a recode before any case is computed: the message for a kind that is not
 // computed case by case or by the executor, a payload that does not belong to the kind, or a
 // sum whose style or missing rule is unknown; "" when it can run.

@@ -13,12 +13,6 @@ bool RecodeNeedsAllCases(std::int32_t k) {
     return k == kRecodeRank || k == kRecodeZScore || k == kRecodeTime;
 }
 
-bool RecodeKindRuns(std::int32_t k) {
-    return k == kRecodeRate || k == kRecodeSum || k == kRecodeTypology || k == kRecodeRank ||
-           k == kRecodeZScore || k == kRecodeCustom || k == kRecodeTime || k == kRecodeTransform ||
-           k == kRecodeCollapse;
-}
-
 bool LoadStoredRecode(DataSetFile& f, std::int32_t v, const VarRecord& record, StoredRecode& out) {
     RecodeEngine engine;
     out.r.target.record = record;

@@ -9,13 +9,12 @@
 #include "datastore/DataSetFile.h"
 #include "recode/RecodeInfo.h"
 #include "recode/RecodeRunner.h"
+#include "recode/RecodeValues.h"  // RecodeKindRuns
 
 namespace tb {
 
 // True for recodes that need every case (rank, z-score, time).
 bool RecodeNeedsAllCases(std::int32_t recodeKind);
-// True for the kinds a stored recode may have (rate ... collapse, no macro).
-bool RecodeKindRuns(std::int32_t recodeKind);
 
 // A stored recode read with the selection of its sources, ready to run.
 struct StoredRecode {
