@@ -7,20 +7,6 @@
 
 namespace tb {
 
-namespace {
-
-// The targets' names, in the form "a", "b" and "c".
-std::string NameList(const std::vector<std::string>& names) {
-    std::string s;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) s += i + 1 == names.size() ? " and " : ", ";
-        s += names[i];
-    }
-    return s;
-}
-
-}  // namespace
-
 std::string SetWaitsNote(const std::vector<SetMember>& set) {
     const bool one = std::count_if(set.begin(), set.end(), [](const SetMember& m) {
                          return !m.outcome.replaced;
@@ -44,10 +30,10 @@ std::string SetPendingText(const std::vector<SetMember>& set, const FileError& e
     for (const SetMember& m : set)
         (m.outcome.replaced ? in : waiting).push_back(PathText(m.target.filename()));
     std::string s(lead);
-    s.append(NameList(in))
+    s.append(AndList(in))
         .append(in.size() == 1 ? " is" : " are")
         .append(" saved, but ")
-        .append(NameList(waiting))
+        .append(AndList(waiting))
         .append(" could not be put in place yet.")
         .append(CauseLine(error))
         .append(SetWaitsNote(set))

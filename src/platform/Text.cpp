@@ -242,4 +242,13 @@ std::string PadTo(std::string_view s, std::size_t width) {
     return out;
 }
 
+std::string AndList(const std::vector<std::string>& names) {
+    std::string out;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
+        out += names[i];
+    }
+    return out;
+}
+
 }  // namespace tb

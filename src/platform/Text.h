@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tb {
 
@@ -69,5 +70,8 @@ std::string_view TrimBlanks(std::string_view s);
 
 // s cut or padded with spaces to exactly `width` bytes.
 std::string PadTo(std::string_view s, std::size_t width);
+
+// "a", "a and b", "a, b and c".
+std::string AndList(const std::vector<std::string>& names);
 
 }  // namespace tb

@@ -22,16 +22,6 @@ std::string NameText(const fs::path& path) {
     return PathText(path.filename());
 }
 
-// "a", "a and b", "a, b and c".
-std::string NameList(const std::vector<std::string>& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-        out += names[i];
-    }
-    return out;
-}
-
 // The files a save of the data set at `dataSet` replaces, in the order of the stamps: the data
 // set, then for a survey/test file its settings and its response master.
 std::array<fs::path, 3> SavedFiles(const fs::path& dataSet) {
@@ -146,7 +136,7 @@ bool CTabulorDoc::ConfirmOverChangedFiles(const fs::path& target, bool survey) {
         if (StampOf(files[i]) != stamps_[i]) changed.push_back(NameText(files[i]));
     if (changed.empty()) return true;
     const bool onlyDataSet = changed.size() == 1 && changed[0] == NameText(files[0]);
-    const std::string text = docmsg::ChangedOnDiskText(NameList(changed), changed.size() > 1,
+    const std::string text = docmsg::ChangedOnDiskText(AndList(changed), changed.size() > 1,
                                                        NameText(files[0]), onlyDataSet);
     return CurrentReporter().ShowWithDefault(text, docmsg::kChangedCaption, MsgIcon::Warning,
                                              MsgButtons::YesNo, MsgAnswer::No) == MsgAnswer::Yes;

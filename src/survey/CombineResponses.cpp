@@ -169,16 +169,6 @@ fs::path FindFolderNoCase(const fs::path& folder) {
     return folder;
 }
 
-// "a", "a and b", "a, b and c".
-std::string AndList(const std::vector<std::string>& names) {
-    std::string out;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) out += i + 1 == names.size() ? " and " : ", ";
-        out += names[i];
-    }
-    return out;
-}
-
 // The skipped files of each reason, the reasons in the order first met.
 struct ReasonGroup {
     std::string why;
