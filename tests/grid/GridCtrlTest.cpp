@@ -44,6 +44,12 @@ public:
         GetCell(col, row, c);
         return c.text;
     }
+    // Cell (1,1) holds "old" and is being edited: its editor, or null when none opened.
+    QLineEdit* EditOld() {
+        SetCellText(1, 1, "old");
+        GotoCell(1, 1);
+        return StartEdit() == 0 ? Editor() : nullptr;
+    }
     std::vector<std::string> clicks;
     int allowEnd = 1;
 };
@@ -185,10 +191,7 @@ TEST(GridCtrl, LettersTheCodePageLacksAreRefusedWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
-        grid.SetCellText(1, 1, "old");
-        grid.GotoCell(1, 1);
-        ASSERT_EQ(grid.StartEdit(), 0);
-        ASSERT_NE(grid.Editor(), nullptr);
+        ASSERT_NE(grid.EditOld(), nullptr);
         grid.Editor()->setText(c.typed);
         QTest::keyClick(grid.Editor(), c.key);
         QApplication::processEvents();
@@ -260,10 +263,7 @@ TEST(GridCtrl, APasteIntoACellBeingTypedRefusesLettersTheCodePageLacks) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
-        grid.SetCellText(1, 1, "old");
-        grid.GotoCell(1, 1);
-        ASSERT_EQ(grid.StartEdit(), 0);
-        ASSERT_NE(grid.Editor(), nullptr);
+        ASSERT_NE(grid.EditOld(), nullptr);
         grid.Editor()->setText(QStringLiteral("Ab"));
         QApplication::clipboard()->setText(c.clip);
         QTest::keyClick(grid.Editor(), Qt::Key_V, Qt::ControlModifier);
