@@ -199,10 +199,7 @@ bool CTabulorDoc::WriteNotesTo(const fs::path& path) {
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(notesText.data());
     ReplaceOutcome out;
     if (!ReplaceFile(path, {bytes, notesText.size()}, out, LinkRule::Refuse)) {
-        ReportMessage(out.refused != Refusal::None
-                          ? RefusedTargetText(path, out.refused)
-                          : "The notes could not be saved in " + PathText(path) + ": " +
-                                out.error.text + ".");
+        ReportMessage(NotesNotSavedText(path, out));
         return false;
     }
     SayPermissionsNotKept(path, out);

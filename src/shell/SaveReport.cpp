@@ -31,6 +31,13 @@ std::string RefusedTargetText(const fs::path& path, Refusal refusal) {
            "\r\nRemove it, or use Save As to save under another name.";
 }
 
+std::string NotesNotSavedText(const fs::path& path, const ReplaceOutcome& outcome) {
+    return outcome.refused != Refusal::None
+               ? RefusedTargetText(path, outcome.refused)
+               : "The notes could not be saved in " + PathText(path) + ": " + outcome.error.text +
+                     ".";
+}
+
 std::string SetKeptOldText(const FileError& error) {
     return SaveFailedText(error) +
            "\r\n\r\nNone of the files was replaced: the old ones are as "

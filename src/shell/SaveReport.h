@@ -19,6 +19,9 @@ std::string SaveFailedText(const FileError& error);
 // The message for a target that is a symbolic link or not a regular file.
 std::string RefusedTargetText(const std::filesystem::path& path, Refusal refusal);
 
+// Why the notes could not be written in `path`: a target refused as it stands, or the cause.
+std::string NotesNotSavedText(const std::filesystem::path& path, const ReplaceOutcome& outcome);
+
 // The failed-save message of a set whose old files all stand as they were.
 std::string SetKeptOldText(const FileError& error);
 

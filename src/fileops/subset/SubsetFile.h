@@ -12,6 +12,7 @@
 
 #include "datastore/CaseMatrix.h"
 #include "datastore/DataSetFile.h"
+#include "datastore/TaskBits.h"
 #include "recode/RecodeInfo.h"
 
 namespace tb {
@@ -69,8 +70,6 @@ inline constexpr int kMapNameLength = 5;
 // otherwise the message refusing it.
 std::string CheckMapName(const std::string& name);
 
-// The allowed-task bit of Mapping.
-inline constexpr std::uint32_t kMappingTaskBit = 0x20;
 inline constexpr int kMaxSubsetVariables = 1000;
 
 // Pass flags of case positions 1..cases (index 0 unused): 1 when the case's value of every

@@ -87,6 +87,12 @@ private:
     ProgressSink* progress_ = nullptr;
 };
 
+// How many values of cases 1 ... N of the open data set's variable come back as missing from
+// the old layout although they are not: a number equal to its missing code (-9999, compared
+// as the old reader compares), or a code the old descriptor has no room for. Variables whose
+// values are not written at all (double precision, open-ended text) count 0.
+std::int64_t Tb3ValuesReadAsMissing(DataSetFile& open, const VarInfo& info);
+
 // The ".anz" companion of a data set: ".anz" in place of a "tb3"/"tb4" extension (any case),
 // appended to any other name.
 std::filesystem::path AnalyzerPath(const std::filesystem::path& dataSetPath);

@@ -5,12 +5,15 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarAreaRead.h"
 #include "datastore/VarInfo.h"
+#include "fileops/tb3/Tb3Converter.h"
 
 namespace tb {
 
 namespace {
 
 constexpr int kOldLabelledCategories = 100;
+// Version codes above it are survey/test files.
+constexpr int kLastPlainVersion = 100;
 
 bool HasPairs(DataSetFile& f, int area, std::int32_t n) {
     std::vector<AreaPair> pairs;
@@ -50,12 +53,17 @@ Tb3Losses FindTb3Losses(DataSetFile& f) {
         if (GetVarInfo(f, info, v) != 0) continue;
         std::string name;
         GetVarName(f, v, name);
+        VarRecord record;
+        if (GetVarRecord(f, info, record, v) == 0 && record.recodeKind > 0)
+            out.recodesLost.push_back(name);
         const StorageKind kind = info.Kind();
         if (kind == StorageKind::Float64 || kind == StorageKind::OpenText) {
             out.valuesLost.push_back(name);
             if (kind == StorageKind::Float64 && f.header.WeightVar() == v) out.weightRemoved = name;
             continue;
         }
+        if (const std::int64_t n = Tb3ValuesReadAsMissing(f, info); n > 0)
+            out.readAsMissing.emplace_back(name, n);
         if (!HasPairs(f, kLabelArea, v) && !HasPairs(f, kLongLabelPairArea, v)) continue;
         const bool kept = (kind == StorageKind::Code4 || kind == StorageKind::Code8) &&
                           info.numCategories <= kOldLabelledCategories;
@@ -64,12 +72,20 @@ Tb3Losses FindTb3Losses(DataSetFile& f) {
         else if (LongLabelsSayMore(f, info))
             out.longLabelsCut.push_back(name);
     }
+    out.surveyFile = f.header.Version() > kLastPlainVersion;
     return out;
 }
 
 std::string Tb3LossQuestion(const Tb3Losses& l) {
     if (l.Empty()) return {};
-    std::string out = "A TB3 file cannot keep everything in this data set:\r\n";
+    Tb3Losses kept = l;
+    kept.notesReplaced.clear();
+    std::string out =
+        kept.Empty() ? std::string() : "A TB3 file cannot keep everything in this data set:\r\n";
+    if (l.surveyFile)
+        out += "\r\nThis Survey/Test file is saved as a plain data set: its survey settings (the "
+               ".ss4 file), skips, passwords and response master (the .tbr file) are not "
+               "saved.\r\n";
     if (!l.labelsLost.empty())
         out += "\r\nCategory labels are lost for: " + NameList(l.labelsLost) + "\r\n";
     if (!l.longLabelsCut.empty())
@@ -80,7 +96,24 @@ std::string Tb3LossQuestion(const Tb3Losses& l) {
                NameList(l.valuesLost) + "\r\n";
     if (!l.weightRemoved.empty())
         out += "\r\nThe weight variable " + l.weightRemoved + " is removed.\r\n";
+    if (!l.readAsMissing.empty()) {
+        std::vector<std::string> counted;
+        for (const auto& [name, n] : l.readAsMissing)
+            counted.push_back(name + " (" + std::to_string(n) + (n == 1 ? " value)" : " values)"));
+        out += "\r\nValues read back as missing (a TB3 file marks missing data with -9999) "
+               "for: " +
+               NameList(counted) + "\r\n";
+    }
+    if (!l.recodesLost.empty())
+        out += "\r\nRecode definitions are not saved (the values are kept as plain values) "
+               "for: " +
+               NameList(l.recodesLost) + "\r\n";
+    if (!l.notesReplaced.empty())
+        out += "\r\nThe file notes are saved beside the new file, replacing the notes file " +
+               l.notesReplaced + " that is there now.\r\n";
     out += "\r\nSave as TB3 anyway?";
+    // Without a loss to introduce, the question begins with what it asks about.
+    if (kept.Empty()) out.erase(0, 2);
     return out;
 }
 

@@ -5,6 +5,7 @@
 #include <span>
 #include <string>
 
+#include "datastore/AnalyzerSettings.h"
 #include "datastore/CaseLoc.h"
 #include "datastore/CaseMatrix.h"
 #include "datastore/CasePool.h"
@@ -148,7 +149,9 @@ bool ConvertOldDataSet(Tb3Converter& c, DataSetFile& src, DataSetFile& dst) {
     if (!c.Start("Adjusting Recodes and Missing Data")) return false;
     const bool written =
         dst.WriteHeader() == 0 && dst.LoadNameCache() == 0 && ConvertOldRecodes(src, dst);
-    if (written && !src.sourcePath.empty()) ConvertAnalyzerFile(src.sourcePath, dst);
+    // The settings of the old companion file make Vova-Zozorazo a task of the data set.
+    if (written && !src.sourcePath.empty() && ConvertAnalyzerFile(src.sourcePath, dst))
+        dst.header.SetAllowedTasks(dst.header.AllowedTasks() | kAnalyzerTaskBit);
     c.Finish();
     if (!written || dst.WriteHeader() != 0) {
         ReportMessage(kTb3NoDiskMessage);

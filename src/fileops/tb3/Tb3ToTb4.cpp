@@ -13,6 +13,7 @@
 #include "datastore/OldVarTexts.h"
 #include "datastore/OpenText.h"
 #include "datastore/RoundDecimals.h"
+#include "datastore/TaskBits.h"
 #include "datastore/VarSpec.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
@@ -249,6 +250,9 @@ void Tb3Converter::InitConvertedHeader(const DataSetHeader& old, std::int32_t va
     out.SetSpecialFile(0);
     out.SetSubsetFile(0);
     out.SetFixedLayout(0);
+    // The old header has no list of allowed tasks: the converted data set allows what a new
+    // one does, and Mapping where it keeps its map.
+    out.SetAllowedTasks(kNewFileTaskMask | (old.MapAttached() != 0 ? kMappingTaskBit : 0));
     SetAreaIds(out);
 }
 

@@ -105,6 +105,27 @@ std::int64_t BlockBytes(const VarInfo& info, std::int32_t slots) {
     }
 }
 
+// The bytes of one value of a numeric kind (a 4-bit code shares its byte).
+std::int64_t ValueBytes(const VarInfo& written) {
+    switch (written.Kind()) {
+        case StorageKind::Float32:
+            return 4;
+        case StorageKind::Int16:
+            return 2;
+        default:
+            return 1;
+    }
+}
+
+// One number as the old layout stores it: missing as its missing code, a float as it is,
+// a code through the codec (missing when it has none).
+void PutOldValue(const ValueCodec& codec, float v, std::uint8_t* at, std::int64_t slot) {
+    if (codec.Kind() == StorageKind::Float32)
+        le::PutF32(at, IsMissing(v) ? kOldMissing : v);
+    else if (IsMissing(v) || !codec.Encode(v, at, slot))
+        codec.EncodeMissing(at, slot);
+}
+
 // A variable's block: its values in logical order, missing (or blank) past the cases.
 bool FillBlock(DataSetFile& f, const DataSetHeader& old, const VarInfo& info,
                const VarInfo& written, const OldLayout& l, std::vector<std::uint8_t>& block) {
@@ -121,22 +142,43 @@ bool FillBlock(DataSetFile& f, const DataSetHeader& old, const VarInfo& info,
     if (!IsUnwritable(info) && l.cases >= 1)
         GetCaseFloats(f, info, 1, l.cases, std::span(values.data(), values.size()));
     const ValueCodec codec(old, written);
-    const bool floats = written.Kind() == StorageKind::Float32;
-    const std::int64_t stride = written.Kind() == StorageKind::Code8 ? 1 : floats ? 4 : 2;
+    const std::int64_t stride = ValueBytes(written);
     for (std::int64_t p = 1; p <= l.slots; ++p) {
         const bool nibble = written.Kind() == StorageKind::Code4;
         std::uint8_t* at =
             &block[static_cast<std::size_t>(nibble ? (p - 1) / 2 : (p - 1) * stride)];
-        const float v = values[static_cast<std::size_t>(p - 1)];
-        if (floats)
-            le::PutF32(at, IsMissing(v) ? kOldMissing : v);
-        else if (IsMissing(v) || !codec.Encode(v, at, p))
-            codec.EncodeMissing(at, p);
+        PutOldValue(codec, values[static_cast<std::size_t>(p - 1)], at, p);
     }
     return true;
 }
 
+// The header the old layout's values are coded and read with.
+DataSetHeader OldValueHeader(const DataSetHeader& current) {
+    DataSetHeader old = current;
+    old.SetVersion(3);
+    old.SetNoValueCode(static_cast<std::int32_t>(kOldMissing));
+    return old;
+}
+
 }  // namespace
+
+std::int64_t Tb3ValuesReadAsMissing(DataSetFile& open, const VarInfo& info) {
+    const std::int32_t cases = open.header.NumCases();
+    if (IsUnwritable(info) || !info.IsNumeric() || cases < 1) return 0;
+    std::vector<float> values(static_cast<std::size_t>(cases), kMissing);
+    GetCaseFloats(open, info, 1, cases, std::span(values.data(), values.size()));
+    // Each value through the writer's coding and back through the old reader's.
+    const VarInfo written = OldInfo(info);
+    const ValueCodec codec(OldValueHeader(open.header), written);
+    std::int64_t lost = 0;
+    for (const float v : values) {
+        if (IsMissing(v)) continue;
+        std::uint8_t bytes[4] = {};
+        PutOldValue(codec, v, bytes, 1);
+        if (IsMissing(codec.Decode(bytes, 1))) ++lost;
+    }
+    return lost;
+}
 
 bool Tb3Converter::CopyBytes(BinFile& source, std::int64_t from, std::int64_t count,
                              BinFile& target, std::int64_t to) {
@@ -183,13 +225,11 @@ bool Tb3Converter::ConvertTb4ToTb3(DataSetFile& open, const fs::path& path) {
 }
 
 bool Tb3Converter::WriteTb3(DataSetFile& open, BinFile& out, bool& reported) {
-    DataSetHeader old = open.header;
-    const OldLayout l = PlanLayout(old);
+    DataSetHeader old = OldValueHeader(open.header);
+    const OldLayout l = PlanLayout(open.header);
     Tb3Converter steps(open.file.Size() > kLargeFileBytes ? progress_ : nullptr);
-    old.SetVersion(3);
     old.SetI32(12, static_cast<std::int32_t>(l.labelCount));
     old.SetLabelSetting(10);
-    old.SetNoValueCode(static_cast<std::int32_t>(kOldMissing));
     old.SetVarCapacity(static_cast<std::int16_t>(-l.capacity));
     old.SetNamesStart(kTb3NamesPosition);
     old.SetDescriptorsStart(static_cast<std::int32_t>(l.descTable));

@@ -14,6 +14,7 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarTexts.h"
 #include "fileops/tb3/Tb3Converter.h"
+#include "fileops/tb3/Tb3Losses.h"
 #include "platform/RecordingReporter.h"
 #include "support/TestSupport.h"
 
@@ -392,7 +393,91 @@ TEST_F(Tb3Test, AnalyzerCompanionIsTakenFrom1997On) {
         EXPECT_EQ(f.header.VzCount(), year == 1996 ? 0 : 3);
         EXPECT_EQ(f.header.VzVar(2), year == 1996 ? 0 : 3);
         EXPECT_EQ(rec.hasShortPhrases, year == 1996 ? 0 : 9);
+        // Its settings make Vova-Zozorazo one of the data set's tasks.
+        EXPECT_EQ(f.header.AllowedTasks(), year == 1996 ? 0x3FDDEu : 0x3FDDFu);
     }
+}
+
+// The old header has no list of allowed tasks: whatever stands where the current header keeps
+// it, the converted data set gets the list of a new one, and Mapping where a map is attached.
+TEST_F(Tb3Test, ConvertedFileAllowsWhatANewDataSetAllows) {
+    struct Case {
+        const char* name;
+        bool map;
+        std::uint32_t currentMask;  // of the file the old one was written from
+        std::uint32_t want;
+    };
+    const std::vector<Case> cases = {
+        {"plain", false, 0x3FDDE, 0x3FDDE},
+        {"map attached", true, 0x3FDDE, 0x3FDFE},
+        {"written from a file allowing nothing", false, 0, 0x3FDDE},
+        {"written from a file allowing every bit", false, 0xFFFFFFFF, 0x3FDDE},
+        {"map attached, written from a file allowing nothing", true, 0, 0x3FDFE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MakeCurrentFile(current, SurveyShape());
+        {
+            DataSetFile f;
+            OpenDataSet(f, current);
+            f.header.SetAllowedTasks(c.currentMask);
+            if (c.map) {
+                f.header.SetMapAttached(1);
+                f.header.SetMapName("MapNORD ");
+            }
+            ASSERT_TRUE(Tb3Converter().ConvertTb4ToTb3(f, old));
+        }
+        DataSetFile f;
+        ASSERT_TRUE(Convert(f));
+        EXPECT_EQ(f.header.AllowedTasks(), c.want);
+        EXPECT_EQ(f.header.MapAttached(), c.map ? 1 : 0);
+        EXPECT_EQ(Numbers(f, 1, 6), (std::vector<float>{1, 2, 2, 1, 2, 1}));
+    }
+}
+
+// The old layout writes missing values as -9999 and its reader takes exactly that number (and
+// a code of 0) as missing: the values that come back missing are counted per variable before
+// anything is written, and the count is what a written file loses.
+TEST_F(Tb3Test, ValuesTheOldLayoutReadsAsMissingAreCountedPerVariable) {
+    constexpr float M = tb::kMissing;
+    Tb3Shape s;
+    // Slot 7 is beyond the 6 cases: its -9999 is not a value of the data set.
+    s.vars.push_back(NumberVar("SCORE", kFloat, 0, {-9999, 12, -9999, M, 40, 7, -9999}));
+    s.vars.push_back(NumberVar("NEAR", kFloat, 3, {-9998.999f, -9999.001f, 9999, -9999.5f, 0, 1}));
+    s.vars.push_back(NumberVar("SMALL", kInt16, 0, {-9999, 1, 2, 3, -9999, -9999}));
+    Tb3Var code = NumberVar("CODE", kCode8, 0, {-10000, -9999, -9990, -9999, M, -9995});
+    code.def.record.minimum = -10000;
+    code.def.record.maximum = -9990;
+    s.vars.push_back(code);
+    Tb3Var money = NumberVar("MONEY", kDouble, 2, {});
+    money.doubles = {-9999, 1, 2, 3, 4, 5};
+    s.vars.push_back(money);
+    s.vars.push_back(TextVar("TAG", kText, 5, {"-9999", "a", "b", "c", "d", "e"}));
+    MakeCurrentFile(current, s);
+    DataSetFile open;
+    OpenDataSet(open, current);
+    const Tb3Losses losses = FindTb3Losses(open);
+    using Counted = std::vector<std::pair<std::string, std::int64_t>>;
+    EXPECT_EQ(losses.readAsMissing, (Counted{{"SCORE", 2}, {"SMALL", 3}, {"CODE", 2}}));
+    EXPECT_EQ(losses.valuesLost, std::vector<std::string>{"MONEY"});
+
+    // What the written file gives back: each counted value, and only those, is missing.
+    ASSERT_TRUE(Tb3Converter().ConvertTb4ToTb3(open, old));
+    DataSetFile back;
+    ASSERT_TRUE(Convert(back));
+    const std::vector<int> wantLost = {2, 0, 3, 2};
+    for (int v = 1; v <= 4; ++v) {
+        const std::vector<float> was = Numbers(open, v, 6), now = Numbers(back, v, 6);
+        int lost = 0;
+        for (std::size_t k = 0; k < was.size(); ++k) {
+            if (!IsMissing(was[k]) && IsMissing(now[k])) ++lost;
+            if (!IsMissing(now[k])) {
+                EXPECT_EQ(now[k], was[k]) << v << " " << k;
+            }
+        }
+        EXPECT_EQ(lost, wantLost[static_cast<std::size_t>(v - 1)]) << v;
+    }
+    EXPECT_EQ(Texts(back, 6, 1)[0], "-9999");
 }
 
 }  // namespace

@@ -9,6 +9,15 @@
 #include "datastore/CategoryLabels.h"
 #include "datastore/VarInfo.h"
 #include "shell/DocumentMessages.h"
+#include "analyses/univariate/UnivarResult.h"
+#include "datastore/StoreCaseSource.h"
+#include "datastore/VarWriter.h"
+#include "platform/ReplaceFile.h"
+#include "recode/RecodeEngine.h"
+#include "shell/AvailabilityChecks.h"
+#include "shell/CompanionFiles.h"
+#include "shell/FrameCommands.h"
+#include "support/FileTesting.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +220,286 @@ TEST_F(Tb3DocumentTest, SaveAsTb3ListsTheLossesAndCancelWritesNothing) {
     EXPECT_EQ(labelCount(3), 0);  // MANY
     EXPECT_EQ(labelCount(4), 2);  // PARTY, short labels
     EXPECT_EQ(f.header.WeightVar(), 0);
+}
+
+// Last year's file, opened: every task of a new data set runs on its conversion, and on the
+// current-version file Save makes of it.
+TEST_F(Tb3DocumentTest, EveryTaskOfANewDataSetRunsOnAnOldFileBeforeAndAfterSave) {
+    const auto tasksRun = [this](const char* when) {
+        SCOPED_TRACE(when);
+        const DataSetFacts facts = FactsOf(doc);
+        for (const int id : {32797, 32798, 32799, 32807, 32808, 32809, 32819, 32794, 32801,
+                             32802, 32833, 32834, 32805, 32821}) {
+            const FrameCommand* command = FindFrameCommand(id);
+            ASSERT_NE(command, nullptr);
+            reporter.Clear();
+            EXPECT_TRUE(RunCommandChecks(facts, *command)) << command->caption;
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        }
+        // Mapping needs a map and Historical Trends a time file, as on a new data set.
+        EXPECT_FALSE(RunCommandChecks(facts, *FindFrameCommand(32800)));
+        EXPECT_FALSE(RunCommandChecks(facts, *FindFrameCommand(32818)));
+        reporter.Clear();
+        // Univariate of AGE over the six cases: mean 233 / 6.
+        CaseMatrix setup;
+        setup.Clear();
+        setup.listed = 1;
+        setup.firstCondition = 2;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], 2), 0);
+        StoreCaseSource source(doc.dataSet);
+        UnivarResult result;
+        ASSERT_EQ(ComputeUnivar(doc.dataSet, source, setup, result), 0);
+        EXPECT_EQ(result.freq.N, 6);
+        EXPECT_NEAR(result.freq.mean, 38.833333333, 1e-6);
+    };
+    Open(old);
+    EXPECT_EQ(doc.dataSet.header.AllowedTasks(), 0x3FDDEu);
+    tasksRun("converted");
+    reporter.Script({MsgAnswer::Yes});  // "Save changes to POLL.tb3?"
+    ui.answers = {dir / "POLL4.tb4"};
+    ASSERT_TRUE(doc.SaveModified());
+    ASSERT_EQ(reporter.Last(), docmsg::kFileSaved);
+    tasksRun("saved");
+    reporter.Clear();
+    doc.CloseDataSet();
+    Open(dir / "POLL4.tb4");
+    EXPECT_EQ(doc.dataSet.header.AllowedTasks(), 0x3FDDEu);
+    tasksRun("opened again");
+}
+
+// A real -9999 (a placeholder some teachers type) is the old layout's missing-data code: the
+// question names each variable that holds such values and how many, and Cancel writes nothing.
+TEST_F(Tb3DocumentTest, SaveAsTb3NamesValuesReadBackAsMissing) {
+    constexpr int kFloat = 3;
+    Tb3Shape s;
+    s.vars.push_back(NumberVar("NAMEID", kFloat, 0, {1, 2, 3, 4, 5, 6}));
+    s.vars.push_back(NumberVar("SCORE", kFloat, 0, {55, -9999, 71, 80, 62, 90}));
+    s.vars.push_back(NumberVar("HOURS", kFloat, 1, {-9999, 2.5f, -9999, -9999, 4, 1}));
+    const fs::path marks = dir / "MARKS.tb4";
+    MakeCurrentFile(marks, s);
+    Open(marks);
+    const std::vector<std::string> before = FilesIn(dir.Path());
+    const fs::path target = dir / "MARKS.tb3";
+    reporter.Script({MsgAnswer::Cancel});
+    ui.answers = {target};
+    doc.OnFileSaveAs();
+    ASSERT_EQ(reporter.Entries().size(), 1u);
+    EXPECT_EQ(reporter.Entries()[0].text,
+              "A TB3 file cannot keep everything in this data set:\r\n"
+              "\r\nValues read back as missing (a TB3 file marks missing data with -9999) for: "
+              "SCORE (1 value), HOURS (3 values)\r\n"
+              "\r\nSave as TB3 anyway?");
+    EXPECT_EQ(reporter.Entries()[0].buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Ok});
+    ui.answers = {target};
+    doc.OnFileSaveAs();
+    ASSERT_EQ(reporter.Last(), kTb3SavedMessage);
+    // The open data set keeps its values.
+    EXPECT_EQ(Numbers(doc.dataSet, 2, 6), (std::vector<float>{55, -9999, 71, 80, 62, 90}));
+    reporter.Clear();
+    Open(target);
+    EXPECT_EQ(Numbers(doc.dataSet, 2, 6), (std::vector<float>{55, kMissing, 71, 80, 62, 90}));
+}
+
+class Tb3SurveyTest : public Tb3DocumentTest {
+protected:
+    // A survey/test file whose AGEGRP is recoded from AGE, with its settings and notes.
+    void MakeSurvey(const std::string& notes) {
+        constexpr int kCode8 = 1, kFloat = 3;
+        Tb3Shape s;
+        s.vars.push_back(NumberVar("AGE", kFloat, 0, {20, 31, 45, 52, 67, 18}));
+        Tb3Var group = NumberVar("AGEGRP", kCode8, 0, {1, 1, 2, 2, 2, 1});
+        group.def.record.minimum = 1;
+        group.def.record.maximum = 2;
+        group.def.record.recodeKind = kRecodeCollapse;
+        s.vars.push_back(group);
+        MakeCurrentFile(survey, s);
+        DataSetFile f;
+        f.Init();
+        ASSERT_TRUE(f.file.Open(survey, BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+        RecodeInfo recode;
+        recode.SetKind(kRecodeCollapse);
+        recode.sources = {1};
+        recode.wizardVars = {1};
+        recode.header.SetCount(1, 1);
+        recode.header.SetCount(3, 1);
+        recode.Payload<CollapseRecodeInfo>()->ranges = {{1, 0, 39.5f}, {2, 40, 120}};
+        ASSERT_EQ(RecodeEngine().PutRecode(f, recode, 2, false), 1);
+        f.header.SetVersion(104);
+        ASSERT_EQ(f.WriteHeader(), 0);
+        f.file.Close();
+        WriteBytes(CompanionPath(survey, "ss4"), {'S', 'E', 'T'});
+        if (!notes.empty()) WriteBytes(CompanionPath(survey, "rdm"), Bytes(notes));
+        AllowSurveyFiles();
+    }
+    static std::vector<std::uint8_t> Bytes(const std::string& s) { return {s.begin(), s.end()}; }
+
+    fs::path survey = dir / "CLASS.tb4";
+};
+
+// A survey with notes and a recode: the question names the survey status and the recode; the
+// notes go beside the new file under its name, and the open document keeps its own.
+TEST_F(Tb3SurveyTest, SaveAsTb3NamesTheSurveyAndTheRecodesAndCarriesTheNotes) {
+    const std::string notes = "Class of 2025: r\xe9sum\xe9s due in May.\r\n";
+    MakeSurvey(notes);
+    Open(survey);
+    ASSERT_EQ(doc.notesText, notes);
+    const std::string question =
+        "A TB3 file cannot keep everything in this data set:\r\n"
+        "\r\nThis Survey/Test file is saved as a plain data set: its survey settings (the .ss4 "
+        "file), skips, passwords and response master (the .tbr file) are not saved.\r\n"
+        "\r\nRecode definitions are not saved (the values are kept as plain values) for: "
+        "AGEGRP\r\n"
+        "\r\nSave as TB3 anyway?";
+    const std::vector<std::string> before = FilesIn(dir.Path());
+    const fs::path target = dir / "OLDCLASS.tb3";
+    reporter.Script({MsgAnswer::Cancel});
+    ui.answers = {target};
+    doc.OnFileSaveAs();
+    ASSERT_EQ(reporter.Entries().size(), 1u);
+    EXPECT_EQ(reporter.Entries()[0].text, question);
+    EXPECT_EQ(FilesIn(dir.Path()), before);
+
+    reporter.Clear();
+    reporter.Script({MsgAnswer::Ok});
+    ui.answers = {target};
+    doc.OnFileSaveAs();
+    ASSERT_EQ(reporter.Entries().size(), 2u);
+    EXPECT_EQ(reporter.Entries()[0].text, question);
+    EXPECT_EQ(reporter.Last(), kTb3SavedMessage);
+    EXPECT_EQ(ReadBytes(dir / "OLDCLASS.rdm"), Bytes(notes));
+    EXPECT_EQ(doc.notesPath, CompanionPath(survey, "rdm"));
+    EXPECT_EQ(doc.dataSet.header.Version(), 104);
+    EXPECT_FALSE(fs::exists(dir / "OLDCLASS.ss4"));
+    EXPECT_FALSE(fs::exists(dir / "OLDCLASS.tbr"));
+
+    // A colleague opens it: a plain data set with the notes and the recoded values.
+    reporter.Clear();
+    doc.CloseDataSet();
+    Open(target);
+    EXPECT_EQ(doc.notesText, notes);
+    EXPECT_EQ(Numbers(doc.dataSet, 2, 6), (std::vector<float>{1, 1, 2, 2, 2, 1}));
+}
+
+// The notes file beside the new file holds the data set's notes. One that is there already and
+// says something else is named in the question; Cancel leaves it, OK replaces it.
+TEST_F(Tb3DocumentTest, SaveAsTb3WritesTheNotesBesideTheNewFile) {
+    struct Case {
+        const char* name;
+        std::string notes;     // the open data set's
+        std::string besideAs;  // the name of a notes file already beside the target, or empty
+        std::string beside;    // its bytes
+        bool asked;
+    };
+    const std::string mine = "Marks of form 3B.\r\n", other = "Another class's notes.";
+    const std::vector<Case> cases = {
+        {"no notes file there", mine, "", "", false},
+        {"the same notes there", mine, "OUT.rdm", mine, false},
+        {"other notes there", mine, "OUT.rdm", other, true},
+        {"other notes there, extension in capitals", mine, "OUT.RDM", other, true},
+        {"no notes, other notes there", "", "OUT.rdm", other, true},
+        {"no notes and none there", "", "", "", false},
+    };
+    for (const Case& c : cases) {
+        for (const MsgAnswer answer : {MsgAnswer::Cancel, MsgAnswer::Ok}) {
+            SCOPED_TRACE(std::string(c.name) + (answer == MsgAnswer::Ok ? ", OK" : ", Cancel"));
+            for (const std::string& f : FilesIn(dir.Path()))
+                if (f.rfind("OUT.", 0) == 0) fs::remove(dir / f);
+            if (!c.besideAs.empty())
+                WriteBytes(dir / c.besideAs, {c.beside.begin(), c.beside.end()});
+            Open(current);
+            doc.notesText = c.notes;
+            const std::vector<std::string> before = FilesIn(dir.Path());
+            reporter.Script({answer});
+            ui.answers = {dir / "OUT.tb3"};
+            doc.OnFileSaveAs();
+            const fs::path notes = c.besideAs.empty() ? dir / "OUT.rdm" : dir / c.besideAs;
+            if (c.asked) {
+                ASSERT_EQ(reporter.Entries().size(), answer == MsgAnswer::Ok ? 2u : 1u);
+                EXPECT_EQ(reporter.Entries()[0].text,
+                          "The file notes are saved beside the new file, replacing the "
+                          "notes file " +
+                              c.besideAs + " that is there now.\r\n\r\nSave as TB3 anyway?");
+            } else {
+                ASSERT_EQ(reporter.Entries().size(), 1u);
+            }
+            if (c.asked && answer == MsgAnswer::Cancel) {
+                EXPECT_EQ(FilesIn(dir.Path()), before);
+                EXPECT_EQ(ReadBytes(notes), (std::vector<std::uint8_t>{c.beside.begin(),
+                                                                      c.beside.end()}));
+            } else {
+                EXPECT_EQ(reporter.Last(), kTb3SavedMessage);
+                EXPECT_TRUE(fs::exists(dir / "OUT.tb3"));
+                if (c.notes.empty() && c.besideAs.empty()) {
+                    EXPECT_FALSE(fs::exists(notes));
+                } else {
+                    EXPECT_EQ(ReadBytes(notes),
+                              (std::vector<std::uint8_t>{c.notes.begin(), c.notes.end()}));
+                }
+                // Only the notes file beside it: no other copy of the notes is made.
+                std::vector<std::string> after = FilesIn(dir.Path());
+                std::erase(after, "OUT.tb3");
+                std::erase(after, "OUT.rdm");
+                std::erase(before, "OUT.rdm");
+                std::erase(before, "OUT.RDM");
+                std::erase(after, "OUT.RDM");
+                EXPECT_EQ(after, before);
+            }
+            EXPECT_EQ(doc.notesPath, CompanionPath(current, "rdm"));
+            reporter.Clear();
+            doc.CloseDataSet();
+            fs::remove(dir / "OUT.tb3");
+        }
+    }
+}
+
+// The notes are written after the data set: when their file cannot be written the message says
+// the data set is saved and why the notes are not, and a notes file there stays as it was.
+TEST_F(Tb3DocumentTest, SaveAsTb3SaysWhenTheNotesCannotBeWritten) {
+    const std::string other = "Another class's notes.";
+    for (const ReplaceStep step : {ReplaceStep::Create, ReplaceStep::Rename}) {
+        for (const bool there : {false, true}) {
+            SCOPED_TRACE(std::to_string(static_cast<int>(step)) + (there ? " over" : " new"));
+            fs::remove(dir / "OUT.tb3");
+            fs::remove(dir / "OUT.rdm");
+            if (there) WriteBytes(dir / "OUT.rdm", {other.begin(), other.end()});
+            Open(current);
+            doc.notesText = "Marks of form 3B.";
+            // The data set's own replace goes through; the notes' fails.
+            InjectReplaceFailure(step, EIO, 1);
+            reporter.Script({MsgAnswer::Ok});
+            ui.answers = {dir / "OUT.tb3"};
+            doc.OnFileSaveAs();
+            InjectReplaceFailure(step, 0);
+            ASSERT_FALSE(reporter.Entries().empty());
+            const auto& said = reporter.Entries().back();
+            EXPECT_EQ(said.text.rfind(std::string(kTb3SavedMessage) +
+                                          "\r\n\r\nThe notes could not be saved in ",
+                                      0),
+                      0u)
+                << said.text;
+            EXPECT_EQ(said.icon, MsgIcon::Warning);
+            if (there) {
+                EXPECT_EQ(ReadBytes(dir / "OUT.rdm"),
+                          (std::vector<std::uint8_t>{other.begin(), other.end()}));
+            } else {
+                EXPECT_FALSE(fs::exists(dir / "OUT.rdm"));
+            }
+            // The data set is saved whole, and nothing is left beside it.
+            DataSetFile f;
+            OpenDataSet(f, dir / "OUT.tb3");
+            EXPECT_EQ(f.header.Version(), 3);
+            for (const std::string& n : FilesIn(dir.Path()))
+                EXPECT_NE(n.rfind(kSaveTempPrefix, 0), 0u) << n;
+            reporter.Clear();
+            doc.CloseDataSet();
+        }
+    }
 }
 
 }  // namespace
