@@ -41,6 +41,13 @@ protected:
         ASSERT_TRUE(Tb3Converter().ConvertTb4ToTb3(f, old));
     }
 
+    // File > Save As to `target`, answering a question, if one comes, with `answer`.
+    void SaveAsAnswering(const fs::path& target, MsgAnswer answer) {
+        reporter.Script({answer});
+        ui.answers = {target};
+        doc.OnFileSaveAs();
+    }
+
     fs::path current = dir / "POLL.tb4";
     fs::path old = dir / "POLL.tb3";
 };
@@ -240,17 +247,17 @@ TEST_F(Tb3DocumentTest, EveryTaskOfANewDataSetRunsOnAnOldFileBeforeAndAfterSave)
         EXPECT_FALSE(RunCommandChecks(facts, *FindFrameCommand(32800)));
         EXPECT_FALSE(RunCommandChecks(facts, *FindFrameCommand(32818)));
         reporter.Clear();
-        // Univariate of AGE over the six cases: mean 233 / 6.
+        // Univariate of SEX over the six cases: 1, 2, 2, 1, 2, 1, mean 9 / 6.
         CaseMatrix setup;
         setup.Clear();
         setup.listed = 1;
         setup.firstCondition = 2;
-        ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], 2), 0);
+        ASSERT_EQ(GetVarInfo(doc.dataSet, setup.vars[1], 1), 0);
         StoreCaseSource source(doc.dataSet);
         UnivarResult result;
         ASSERT_EQ(ComputeUnivar(doc.dataSet, source, setup, result), 0);
         EXPECT_EQ(result.freq.N, 6);
-        EXPECT_NEAR(result.freq.mean, 38.833333333, 1e-6);
+        EXPECT_NEAR(result.freq.mean, 1.5, 1e-9);
     };
     Open(old);
     EXPECT_EQ(doc.dataSet.header.AllowedTasks(), 0x3FDDEu);
@@ -280,9 +287,7 @@ TEST_F(Tb3DocumentTest, SaveAsTb3NamesValuesReadBackAsMissing) {
     Open(marks);
     const std::vector<std::string> before = FilesIn(dir.Path());
     const fs::path target = dir / "MARKS.tb3";
-    reporter.Script({MsgAnswer::Cancel});
-    ui.answers = {target};
-    doc.OnFileSaveAs();
+    SaveAsAnswering(target, MsgAnswer::Cancel);
     ASSERT_EQ(reporter.Entries().size(), 1u);
     EXPECT_EQ(reporter.Entries()[0].text,
               "A TB3 file cannot keep everything in this data set:\r\n"
@@ -293,9 +298,7 @@ TEST_F(Tb3DocumentTest, SaveAsTb3NamesValuesReadBackAsMissing) {
     EXPECT_EQ(FilesIn(dir.Path()), before);
 
     reporter.Clear();
-    reporter.Script({MsgAnswer::Ok});
-    ui.answers = {target};
-    doc.OnFileSaveAs();
+    SaveAsAnswering(target, MsgAnswer::Ok);
     ASSERT_EQ(reporter.Last(), kTb3SavedMessage);
     // The open data set keeps its values.
     EXPECT_EQ(Numbers(doc.dataSet, 2, 6), (std::vector<float>{55, -9999, 71, 80, 62, 90}));
@@ -358,17 +361,13 @@ TEST_F(Tb3SurveyTest, SaveAsTb3NamesTheSurveyAndTheRecodesAndCarriesTheNotes) {
         "\r\nSave as TB3 anyway?";
     const std::vector<std::string> before = FilesIn(dir.Path());
     const fs::path target = dir / "OLDCLASS.tb3";
-    reporter.Script({MsgAnswer::Cancel});
-    ui.answers = {target};
-    doc.OnFileSaveAs();
+    SaveAsAnswering(target, MsgAnswer::Cancel);
     ASSERT_EQ(reporter.Entries().size(), 1u);
     EXPECT_EQ(reporter.Entries()[0].text, question);
     EXPECT_EQ(FilesIn(dir.Path()), before);
 
     reporter.Clear();
-    reporter.Script({MsgAnswer::Ok});
-    ui.answers = {target};
-    doc.OnFileSaveAs();
+    SaveAsAnswering(target, MsgAnswer::Ok);
     ASSERT_EQ(reporter.Entries().size(), 2u);
     EXPECT_EQ(reporter.Entries()[0].text, question);
     EXPECT_EQ(reporter.Last(), kTb3SavedMessage);
@@ -414,17 +413,15 @@ TEST_F(Tb3DocumentTest, SaveAsTb3WritesTheNotesBesideTheNewFile) {
                 WriteBytes(dir / c.besideAs, {c.beside.begin(), c.beside.end()});
             Open(current);
             doc.notesText = c.notes;
-            const std::vector<std::string> before = FilesIn(dir.Path());
-            reporter.Script({answer});
-            ui.answers = {dir / "OUT.tb3"};
-            doc.OnFileSaveAs();
+            std::vector<std::string> before = FilesIn(dir.Path());
+            SaveAsAnswering(dir / "OUT.tb3", answer);
             const fs::path notes = c.besideAs.empty() ? dir / "OUT.rdm" : dir / c.besideAs;
             if (c.asked) {
                 ASSERT_EQ(reporter.Entries().size(), answer == MsgAnswer::Ok ? 2u : 1u);
                 EXPECT_EQ(reporter.Entries()[0].text,
                           "The file notes are saved beside the new file, replacing the "
-                          "notes file " +
-                              c.besideAs + " that is there now.\r\n\r\nSave as TB3 anyway?");
+                          "notes file \"" +
+                              c.besideAs + "\" that is there now.\r\n\r\nSave as TB3 anyway?");
             } else {
                 ASSERT_EQ(reporter.Entries().size(), 1u);
             }
@@ -472,9 +469,7 @@ TEST_F(Tb3DocumentTest, SaveAsTb3SaysWhenTheNotesCannotBeWritten) {
             doc.notesText = "Marks of form 3B.";
             // The data set's own replace goes through; the notes' fails.
             InjectReplaceFailure(step, EIO, 1);
-            reporter.Script({MsgAnswer::Ok});
-            ui.answers = {dir / "OUT.tb3"};
-            doc.OnFileSaveAs();
+            SaveAsAnswering(dir / "OUT.tb3", MsgAnswer::Ok);
             InjectReplaceFailure(step, 0);
             ASSERT_FALSE(reporter.Entries().empty());
             const auto& said = reporter.Entries().back();
