@@ -1,10 +1,12 @@
 // A class's test scored by Combine, a pass band made in the results file by the recode language
 // and by Collapse, and then pupils added to it by a second Combine: what the new and the
 // replaced cases get in the variables made after the first run. The scores and bands come from
-// tests/survey/combine_band_reference.py.
+// tests/survey/combine_band_reference.py, the recodes over all cases from
+// tests/survey/combine_all_cases_reference.py.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -21,11 +23,13 @@
 #include "platform/RecordingReporter.h"
 #include "platform/Reporter.h"
 #include "recode/RecodeCustom.h"
+#include "recode/RecodeExecutor.h"
 #include "recode/RecodeLanguage.h"
 #include "recode/RecodeLinkCheck.h"
 #include "recode/collapse/CollapseCommit.h"
 #include "recode/collapse/CollapseRange.h"
 #include "recode/wizards/CustomRules.h"
+#include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/RecodeCommit.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
@@ -52,6 +56,21 @@ std::map<std::string, Reference> References() {
         std::string id;
         Reference r;
         if (fields >> id >> r.percent >> r.band >> r.collapsed) out[id] = r;
+    }
+    return out;
+}
+
+// Each run's values of each recode over all cases, case by case ("." missing), as
+// combine_all_cases_reference.py gives them: [run][variable].
+std::map<std::string, std::map<std::string, std::vector<std::string>>> AllCasesReference() {
+    std::ifstream in(test::SourceDir() / "tests/survey/combine_all_cases_reference.txt");
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string run, variable;
+        if (!(fields >> run >> variable)) continue;
+        auto& values = out[run][variable];
+        for (std::string v; fields >> v;) values.push_back(v);
     }
     return out;
 }
@@ -139,6 +158,37 @@ protected:
         r.selection = &selection;
         FixedClock clock;
         ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
+        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+    }
+
+    // A float `name` with `decimals` made by a guided wizard's recode of `kind` over all cases,
+    // on `source` (0 for none, a trend), its choices set by `choose`, after the last variable.
+    void AddAllCasesRecode(DataSetFile& f, const std::string& name, std::int32_t kind,
+                           int decimals, std::int32_t source,
+                           const std::function<void(RecodeInfo&)>& choose) {
+        RecodeInfo r;
+        r.SetKind(kind);
+        choose(r);
+        SetFloatTarget(r.target.record, decimals);
+        r.target.name = name;
+        r.target.description = name;
+        r.targetVar = f.header.NumVars() + 1;
+        r.insertVariable = 1;
+        r.saveRecode = 1;
+        CaseMatrix selection;
+        selection.Clear();
+        if (source > 0) {
+            ASSERT_EQ(GetVarInfo(f, selection.vars[1], source), 0);
+            selection.listed = 1;
+        }
+        r.selection = &selection;
+        // The statistics the wizard works out before its commit.
+        if (kind == kRecodeRank) {
+            ASSERT_TRUE(RankRecode(f, r, source));
+        }
+        if (kind == kRecodeZScore) {
+            ASSERT_TRUE(ComputeTransformStats(f, r, source));
+        }
         ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
     }
 
@@ -323,6 +373,95 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
         if (!c.bandCannotRun) {
             EXPECT_TRUE(CheckRecodeLinks(e.combined).empty());
         }
+    }
+}
+
+// Ranks, a percentile, z-scores and time recodes of "% Correct" in the results file are worked
+// out again over every case after a second Combine, the last case too, whether it is a pupil
+// added or one replaced by a second try.
+TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
+    const auto want = AllCasesReference();
+    struct Recode {
+        const char* name;
+        std::int32_t kind;
+        int decimals;  // as its wizard gives them
+        bool onPercent;  // a trend reads no variable
+        std::function<void(RecodeInfo&)> choose;
+    };
+    const std::vector<Recode> recodes = {
+        {"RANK", kRecodeRank, 2, true, [](RecodeInfo&) {}},  // low to high, average ties
+        {"PCTILE", kRecodeRank, 2, true,
+         [](RecodeInfo& r) {
+             r.Payload<RankRecodeInfo>()->style = 3;  // percentile from high to low
+             r.Payload<RankRecodeInfo>()->ties = 2;   // as the wizard stores it
+         }},
+        {"Z", kRecodeZScore, 2, true, [](RecodeInfo&) {}},
+        {"TREND", kRecodeTime, 0, false,
+         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 1; }},
+        {"LAG", kRecodeTime, 1, true,
+         [](RecodeInfo& r) { *r.Payload<TimeRecodeInfo>() = {.timeKind = 6, .shift = -1}; }},
+        {"DIFF", kRecodeTime, 1, true,
+         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 7; }},
+    };
+    struct Run {
+        const char* name;  // as the reference names it
+        std::vector<std::string> files;
+        std::int32_t mode;
+    };
+    const std::vector<Run> runs = {
+        {"late", {"P06"}, 0},
+        {"retry", {"P03b", "P06"}, 2},
+        {"lastRetried", {"P05b"}, 2},
+    };
+    int folder = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        NewFolder("class" + std::to_string(++folder));
+        ASSERT_NO_FATAL_FAILURE(MakeResults());
+        {
+            DataSetFile f;
+            f.Init();
+            ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
+            ASSERT_EQ(f.ReadHeader(), 0);
+            ASSERT_EQ(f.LoadNameCache(), 0);
+            const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(f, info, percent), 0);
+            ASSERT_EQ(info.width, 1);  // the decimals of the lag and the difference
+            for (const Recode& c : recodes)
+                ASSERT_NO_FATAL_FAILURE(AddAllCasesRecode(f, c.name, c.kind, c.decimals,
+                                                          c.onPercent ? percent : 0, c.choose));
+            ASSERT_EQ(f.WriteHeader(), 0);
+            f.file.Close();
+            rep.Clear();
+        }
+        int age = 1000;
+        for (const std::string& pupil : run.files) {
+            const fs::path file = dir / "week2" / (pupil + ".tbo");
+            // P05 answering again: the third colour wrong this time.
+            WriteResponse(file, pupil == "P05b" ? Record("P05", "3", "1,0,0,1", "2.5", "\"apple\"")
+                                                : Records().at(pupil));
+            SetAge(file, age += 10);
+        }
+        CombineEngine e(survey, 1);
+        e.namePattern = Pattern("week2");
+        e.createNew = 0;
+        e.existingFile = dir / "class.tb4";
+        e.duplicateMode = run.mode;
+        ASSERT_EQ(e.Run(), 1) << rep.Last();
+        const std::int32_t cases = e.combined.header.NumCases();
+        for (const Recode& c : recodes) {
+            SCOPED_TRACE(c.name);
+            const std::int32_t v = FindVarInNameCache(e.combined, c.name, false);
+            ASSERT_GT(v, 0);
+            std::vector<std::string> got;
+            for (int k = 1; k <= cases; ++k)
+                got.push_back(Fixed(CaseValues(e.combined, k).at(static_cast<std::size_t>(v - 1)),
+                                    c.decimals));
+            EXPECT_EQ(got, want.at(run.name).at(c.name));
+        }
+        EXPECT_TRUE(CheckInvariants(e.combined).empty());
+        EXPECT_TRUE(CheckRecodeLinks(e.combined).empty());
     }
 }
 
