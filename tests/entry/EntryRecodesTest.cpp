@@ -12,6 +12,7 @@
 #include "entry/EntryRun.h"
 #include "entry/QuestionRun.h"
 #include "platform/CNumber.h"
+#include "recode/AllCasesRecodes.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeFixture.h"
 #include "recode/StoredRecodeRun.h"
@@ -347,28 +348,14 @@ TEST_F(EntryRecodesTest, InsertAndDeleteCases) {
 TEST_F(EntryRecodesTest, RecodesOverAllCasesReachTheLastCaseAfterEntry) {
     const ReferenceCsv ref{"entry", "all_cases_reference.csv"};
     struct Recode {
-        const char* name;
-        std::int32_t kind;
-        int decimals;  // as its wizard gives them
-        bool onA1;     // a trend reads no variable
-        std::function<void(RecodeInfo&)> choose;
+        AllCasesRecode made;
         int v = 0;
     };
-    std::vector<Recode> recodes = {
-        {"RANK", kRecodeRank, 2, true, [](RecodeInfo&) {}},  // low to high, average ties
-        {"PCTILE", kRecodeRank, 2, true,
-         [](RecodeInfo& r) {
-             r.Payload<RankRecodeInfo>()->style = 3;  // percentile from high to low
-             r.Payload<RankRecodeInfo>()->ties = 2;   // as the wizard stores it
-         }},
-        {"Z", kRecodeZScore, 2, true, [](RecodeInfo&) {}},
-        {"TREND", kRecodeTime, 0, false,
-         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 1; }},
-        {"LAG", kRecodeTime, 0, true,
-         [](RecodeInfo& r) { *r.Payload<TimeRecodeInfo>() = {.timeKind = 6, .shift = -1}; }},
-        {"DIFF", kRecodeTime, 0, true,
-         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 7; }},
-    };
+    std::vector<Recode> recodes;
+    for (AllCasesRecode& r : AllCasesRecodes()) {
+        if (r.decimals < 0) r.decimals = 0;  // A1's
+        recodes.push_back({r});
+    }
     // A1 of the five stored cases; the recodes stand as their commit worked them out.
     f.header.SetNumCases(5);
     ASSERT_EQ(f.WriteHeader(), 0);
@@ -378,22 +365,23 @@ TEST_F(EntryRecodesTest, RecodesOverAllCasesReachTheLastCaseAfterEntry) {
                   EntryStore::Written);
     std::vector<std::int32_t> every = {1, 2, sum};
     for (Recode& c : recodes) {
+        const AllCasesRecode& m = c.made;
         VarRecord target = UncheckedFloat();
-        target.width = c.decimals;
+        target.width = m.decimals;
         target.minimum = target.maximum = kMissing;
-        c.v = AddVar(c.name, target);
+        c.v = AddVar(m.name, target);
         const std::vector<std::int16_t> sources =
-            c.onA1 ? std::vector<std::int16_t>{1} : std::vector<std::int16_t>{};
-        RecodeInfo r = MakeRecode(c.kind, sources, {}, sources);
-        c.choose(r);
+            m.onSource ? std::vector<std::int16_t>{1} : std::vector<std::int16_t>{};
+        RecodeInfo r = MakeRecode(m.kind, sources, {}, sources);
+        m.choose(r);
         ASSERT_EQ(engine.PutRecode(f, r, c.v, false), 1);
-        if (c.onA1) {
+        if (m.onSource) {
             ASSERT_EQ(engine.AddDependent(f, 1, c.v), 1);
         }
-        SetDescriptorKind(c.v, c.kind);
+        SetDescriptorKind(c.v, m.kind);
         StoredRecode l;
         ASSERT_TRUE(LoadStoredRecode(f, c.v, l));
-        ASSERT_EQ(RunStoredRecode(f, l, 0, executor), 1) << c.name;
+        ASSERT_EQ(RunStoredRecode(f, l, 0, executor), 1) << m.name;
         every.push_back(c.v);
     }
     // A run of the grid over every case, its columns as the layout plans them.
@@ -448,9 +436,9 @@ TEST_F(EntryRecodesTest, RecodesOverAllCasesReachTheLastCaseAfterEntry) {
             if (ref.Text(row, "run") == run.name)
                 want[ref.Text(row, "variable")].push_back(ref.Text(row, "value"));
         for (const Recode& c : recodes) {
-            SCOPED_TRACE(c.name);
-            ASSERT_EQ(want[c.name].size(), static_cast<std::size_t>(f.header.NumCases()));
-            EXPECT_EQ(Column(c.v, c.decimals), want[c.name]);
+            SCOPED_TRACE(c.made.name);
+            ASSERT_EQ(want[c.made.name].size(), static_cast<std::size_t>(f.header.NumCases()));
+            EXPECT_EQ(Column(c.v, c.made.decimals), want[c.made.name]);
         }
     }
 }

@@ -132,6 +132,20 @@ def first_difference(values):
                      for a, b in zip(values, values[1:])]
 
 
+def all_cases_recodes(source_decimals):
+    """The recodes over all cases the tests of entry and Combine keep on one source (named as
+    tests/recode/AllCasesRecodes.h names them): name, computation and the decimals its wizard
+    gives it, the source's for a lag and a difference."""
+    return [
+        ("RANK", rank_low_to_high, 2),
+        ("PCTILE", percentile_high_to_low, 2),
+        ("Z", z_scores, 2),
+        ("TREND", trend, 0),
+        ("LAG", lag_one, source_decimals),
+        ("DIFF", first_difference, source_decimals),
+    ]
+
+
 def fixed(value, decimals):
     """A value as printf's "%.*f" writes it; "NA" for missing."""
     return "NA" if value is None else "%.*f" % (decimals, float(value))

@@ -22,6 +22,7 @@
 #include "platform/BinFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/Reporter.h"
+#include "recode/AllCasesRecodes.h"
 #include "recode/RecodeCustom.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeLanguage.h"
@@ -130,6 +131,16 @@ protected:
         return (dir / folder).string() + "/*.tbo";
     }
 
+    // r's target becomes variable `name` after the last, its recode kept with it.
+    static void KeptAfterTheLast(const DataSetFile& f, RecodeInfo& r, const std::string& name,
+                                 const std::string& description) {
+        r.target.name = name;
+        r.target.description = description;
+        r.targetVar = f.header.NumVars() + 1;
+        r.insertVariable = 1;
+        r.saveRecode = 1;
+    }
+
     // A numeric variable `name` made by the recode language from `statement` and kept with
     // its recode, its range minimum..maximum with `decimals`, after the last variable.
     void AddCustomRecode(DataSetFile& f, const std::string& name, const std::string& description,
@@ -148,11 +159,7 @@ protected:
         r.target.record.maximum = maximum;
         r.target.record.rangeCheck = s.rangeCheck;
         r.target.record.numCategories = s.numCategories;
-        r.target.name = name;
-        r.target.description = description;
-        r.targetVar = f.header.NumVars() + 1;
-        r.insertVariable = 1;
-        r.saveRecode = 1;
+        KeptAfterTheLast(f, r, name, description);
         CaseMatrix selection;
         selection.Clear();
         r.selection = &selection;
@@ -161,20 +168,15 @@ protected:
         ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
     }
 
-    // A float `name` with `decimals` made by a guided wizard's recode of `kind` over all cases,
-    // on `source` (0 for none, a trend), its choices set by `choose`, after the last variable.
-    void AddAllCasesRecode(DataSetFile& f, const std::string& name, std::int32_t kind,
-                           int decimals, std::int32_t source,
-                           const std::function<void(RecodeInfo&)>& choose) {
+    // The variable `c` describes, made by its guided wizard on `source` (0 for none, a trend)
+    // after the last variable.
+    void AddAllCasesRecode(DataSetFile& f, const test::AllCasesRecode& c, std::int32_t source) {
+        const std::int32_t kind = c.kind;
         RecodeInfo r;
         r.SetKind(kind);
-        choose(r);
-        SetFloatTarget(r.target.record, decimals);
-        r.target.name = name;
-        r.target.description = name;
-        r.targetVar = f.header.NumVars() + 1;
-        r.insertVariable = 1;
-        r.saveRecode = 1;
+        c.choose(r);
+        SetFloatTarget(r.target.record, c.decimals);
+        KeptAfterTheLast(f, r, c.name, c.name);
         CaseMatrix selection;
         selection.Clear();
         if (source > 0) {
@@ -381,28 +383,9 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
 // added or one replaced by a second try.
 TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
     const auto want = AllCasesReference();
-    struct Recode {
-        const char* name;
-        std::int32_t kind;
-        int decimals;  // as its wizard gives them
-        bool onPercent;  // a trend reads no variable
-        std::function<void(RecodeInfo&)> choose;
-    };
-    const std::vector<Recode> recodes = {
-        {"RANK", kRecodeRank, 2, true, [](RecodeInfo&) {}},  // low to high, average ties
-        {"PCTILE", kRecodeRank, 2, true,
-         [](RecodeInfo& r) {
-             r.Payload<RankRecodeInfo>()->style = 3;  // percentile from high to low
-             r.Payload<RankRecodeInfo>()->ties = 2;   // as the wizard stores it
-         }},
-        {"Z", kRecodeZScore, 2, true, [](RecodeInfo&) {}},
-        {"TREND", kRecodeTime, 0, false,
-         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 1; }},
-        {"LAG", kRecodeTime, 1, true,
-         [](RecodeInfo& r) { *r.Payload<TimeRecodeInfo>() = {.timeKind = 6, .shift = -1}; }},
-        {"DIFF", kRecodeTime, 1, true,
-         [](RecodeInfo& r) { r.Payload<TimeRecodeInfo>()->timeKind = 7; }},
-    };
+    std::vector<test::AllCasesRecode> recodes = test::AllCasesRecodes();
+    for (test::AllCasesRecode& r : recodes)
+        if (r.decimals < 0) r.decimals = 1;  // those of "% Correct"
     struct Run {
         const char* name;  // as the reference names it
         std::vector<std::string> files;
@@ -428,9 +411,8 @@ TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
             VarInfo info;
             ASSERT_EQ(GetVarInfo(f, info, percent), 0);
             ASSERT_EQ(info.width, 1);  // the decimals of the lag and the difference
-            for (const Recode& c : recodes)
-                ASSERT_NO_FATAL_FAILURE(AddAllCasesRecode(f, c.name, c.kind, c.decimals,
-                                                          c.onPercent ? percent : 0, c.choose));
+            for (const test::AllCasesRecode& c : recodes)
+                ASSERT_NO_FATAL_FAILURE(AddAllCasesRecode(f, c, c.onSource ? percent : 0));
             ASSERT_EQ(f.WriteHeader(), 0);
             f.file.Close();
             rep.Clear();
@@ -450,7 +432,7 @@ TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
         e.duplicateMode = run.mode;
         ASSERT_EQ(e.Run(), 1) << rep.Last();
         const std::int32_t cases = e.combined.header.NumCases();
-        for (const Recode& c : recodes) {
+        for (const test::AllCasesRecode& c : recodes) {
             SCOPED_TRACE(c.name);
             const std::int32_t v = FindVarInNameCache(e.combined, c.name, false);
             ASSERT_GT(v, 0);

@@ -40,14 +40,7 @@ RUNS = {
     "retry": ["P01", "P02", "P03b", "P04", "P05", "P06"],
     "lastRetried": ["P01", "P02", "P03", "P04", "P05b"],
 }
-RECODES = [
-    ("RANK", refmath.rank_low_to_high, 2),
-    ("PCTILE", refmath.percentile_high_to_low, 2),
-    ("Z", refmath.z_scores, 2),
-    ("TREND", refmath.trend, 0),
-    ("LAG", refmath.lag_one, 1),
-    ("DIFF", refmath.first_difference, 1),
-]
+RECODES = refmath.all_cases_recodes(1)
 
 for run, pupils in RUNS.items():
     column = percents(pupils)

@@ -28,14 +28,7 @@ RUNS = {
     "deleted": (STORED + [4])[1:],
     "added": (STORED + [4])[1:] + [None],
 }
-RECODES = [
-    ("RANK", refmath.rank_low_to_high, 2),
-    ("PCTILE", refmath.percentile_high_to_low, 2),
-    ("Z", refmath.z_scores, 2),
-    ("TREND", refmath.trend, 0),
-    ("LAG", refmath.lag_one, 0),
-    ("DIFF", refmath.first_difference, 0),
-]
+RECODES = refmath.all_cases_recodes(0)
 
 rows = []
 for run, a1 in RUNS.items():
