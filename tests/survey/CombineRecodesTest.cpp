@@ -131,6 +131,14 @@ protected:
         return (dir / folder).string() + "/*.tbo";
     }
 
+    // The results file class.tb4 opened for writing, with its names.
+    void OpenResults(DataSetFile& f) {
+        f.Init();
+        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+    }
+
     // r's target becomes variable `name` after the last, its recode kept with it.
     static void KeptAfterTheLast(const DataSetFile& f, RecodeInfo& r, const std::string& name,
                                  const std::string& description) {
@@ -206,10 +214,7 @@ protected:
             ASSERT_EQ(e.SaveCombined(dir / "class.tb4"), 1) << rep.Last();
         }
         DataSetFile f;
-        f.Init();
-        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenResults(f));
         const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
         ASSERT_GT(percent, 0);
 
@@ -403,10 +408,7 @@ TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
         ASSERT_NO_FATAL_FAILURE(MakeResults());
         {
             DataSetFile f;
-            f.Init();
-            ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
-            ASSERT_EQ(f.ReadHeader(), 0);
-            ASSERT_EQ(f.LoadNameCache(), 0);
+            ASSERT_NO_FATAL_FAILURE(OpenResults(f));
             const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
             VarInfo info;
             ASSERT_EQ(GetVarInfo(f, info, percent), 0);
@@ -455,10 +457,7 @@ TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
     std::int32_t big = 0;
     {
         DataSetFile f;
-        f.Init();
-        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenResults(f));
         ASSERT_NO_FATAL_FAILURE(AddCustomRecode(f, "BIG", "Scaled \xE9l\xE8ve",
                                                 "\"% Correct\" * 100000", 0, 1e7f, 2));
         big = f.header.NumVars();
