@@ -1,16 +1,22 @@
-// Expected values worked by hand: a sum of items whose missing items count as 0.
+// Expected values worked by hand: a sum of items whose missing items count as 0; those of the
+// recodes over all cases come from data/all_cases_reference.py.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
 #include "entry/EntryCells.h"
 #include "entry/EntryRecodes.h"
 #include "entry/EntryRun.h"
+#include "entry/QuestionRun.h"
 #include "platform/CNumber.h"
+#include "recode/AllCasesRecodes.h"
 #include "recode/RecodeExecutor.h"
 #include "recode/RecodeFixture.h"
+#include "recode/StoredRecodeRun.h"
+#include "support/ReferenceCsv.h"
 
 namespace tb::test {
 namespace {
@@ -66,6 +72,17 @@ protected:
         double x = 0;
         GetCaseValue(f, Info(v), p, x);
         return x;
+    }
+    // v's value of every case in case order, written "%.*f" with `decimals`, "NA" missing.
+    std::vector<std::string> Column(int v, int decimals) {
+        std::vector<float> order;
+        EXPECT_TRUE(ReadCaseOrder(f, 1, f.header.NumCases(), order));
+        std::vector<std::string> out;
+        for (float entry : order) {
+            const double x = Value(v, SlotFromEntry(entry, f.header.CaseCapacity()));
+            out.push_back(x == kMissingD ? "NA" : CFormat("%.*f", decimals, x));
+        }
+        return out;
     }
 };
 
@@ -322,6 +339,108 @@ TEST_F(EntryRecodesTest, InsertAndDeleteCases) {
     ASSERT_EQ(AppendEntryCase(f, s), 3);
     EXPECT_EQ(s.rowOrder[3], freed);
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// Ranks, a percentile, z-scores and time recodes wait for the end of a run of entry and are
+// then worked out over every case, the last one too, whichever way the run changed the
+// cases. The runs follow one another on one file, each with every variable chosen: a case
+// typed on the question form, the first case deleted in the grid, a case added in the grid.
+TEST_F(EntryRecodesTest, RecodesOverAllCasesReachTheLastCaseAfterEntry) {
+    const ReferenceCsv ref{"entry", "all_cases_reference.csv"};
+    struct Recode {
+        AllCasesRecode made;
+        int v = 0;
+    };
+    std::vector<Recode> recodes;
+    for (AllCasesRecode& r : AllCasesRecodes()) {
+        if (r.decimals < 0) r.decimals = 0;  // A1's
+        recodes.push_back({r});
+    }
+    // A1 of the five stored cases; the recodes stand as their commit worked them out.
+    f.header.SetNumCases(5);
+    ASSERT_EQ(f.WriteHeader(), 0);
+    const std::vector<std::string> stored = {"3", "5", "", "3", "2"};
+    for (int p = 1; p <= 5; ++p)
+        ASSERT_EQ(StoreEntryText(f, 1, p, stored[static_cast<std::size_t>(p - 1)]),
+                  EntryStore::Written);
+    std::vector<std::int32_t> every = {1, 2, sum};
+    for (Recode& c : recodes) {
+        const AllCasesRecode& m = c.made;
+        VarRecord target = UncheckedFloat();
+        target.width = m.decimals;
+        target.minimum = target.maximum = kMissing;
+        c.v = AddVar(m.name, target);
+        const std::vector<std::int16_t> sources =
+            m.onSource ? std::vector<std::int16_t>{1} : std::vector<std::int16_t>{};
+        RecodeInfo r = MakeRecode(m.kind, sources, {}, sources);
+        m.choose(r);
+        ASSERT_EQ(engine.PutRecode(f, r, c.v, false), 1);
+        if (m.onSource) {
+            ASSERT_EQ(engine.AddDependent(f, 1, c.v), 1);
+        }
+        SetDescriptorKind(c.v, m.kind);
+        StoredRecode l;
+        ASSERT_TRUE(LoadStoredRecode(f, c.v, l));
+        ASSERT_EQ(RunStoredRecode(f, l, 0, executor), 1) << m.name;
+        every.push_back(c.v);
+    }
+    // A run of the grid over every case, its columns as the layout plans them.
+    auto gridRun = [&](EntryState& run) {
+        ASSERT_TRUE(ReadEntryOrder(f, run));
+        run.caseMode = 1;
+        run.rows = f.header.NumCases();
+        ColumnPlan plan;
+        ASSERT_TRUE(PlanEntryColumns(f, every, false, false, plan));
+        run.variables = plan.variables;
+        run.readOnly = plan.readOnly;
+        run.rescan = plan.rescan;
+        run.deferred = plan.deferred;
+    };
+    struct Run {
+        const char* name;
+        std::function<void(EntryState&)> enter;
+    };
+    const std::vector<Run> runs = {
+        {"typed",
+         [&](EntryState& run) {
+             ASSERT_TRUE(ReadEntryOrder(f, run));
+             run.entryForm = 2;
+             run.caseMode = 0;
+             run.variables = every;
+             QuestionRun form(f, run, executor);
+             ASSERT_TRUE(form.Start());
+             ASSERT_EQ(form.Show().variable, 1);
+             form.Type("4");
+             ASSERT_EQ(form.Commit(true), QuestionRun::Move::Moved);  // to A2, left blank
+             reporter.Script({MsgAnswer::Yes});                        // the case is complete
+             ASSERT_EQ(form.Commit(true), QuestionRun::Move::Finished);
+         }},
+        {"deleted",
+         [&](EntryState& run) {
+             ASSERT_NO_FATAL_FAILURE(gridRun(run));
+             ASSERT_TRUE(DeleteEntryCase(f, run, 0, executor));
+         }},
+        {"added",
+         [&](EntryState& run) {
+             ASSERT_NO_FATAL_FAILURE(gridRun(run));
+             ASSERT_TRUE(AddEntryCases(f, run, f.header.NumCases() + 1, executor));
+         }},
+    };
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        EntryState state;
+        ASSERT_NO_FATAL_FAILURE(run.enter(state));
+        ASSERT_TRUE(UpdateDependentRecodes(f, state, executor));
+        std::map<std::string, std::vector<std::string>> want;
+        for (int row = 0; row < ref.Rows(); ++row)
+            if (ref.Text(row, "run") == run.name)
+                want[ref.Text(row, "variable")].push_back(ref.Text(row, "value"));
+        for (const Recode& c : recodes) {
+            SCOPED_TRACE(c.made.name);
+            ASSERT_EQ(want[c.made.name].size(), static_cast<std::size_t>(f.header.NumCases()));
+            EXPECT_EQ(Column(c.v, c.made.decimals), want[c.made.name]);
+        }
+    }
 }
 
 }  // namespace

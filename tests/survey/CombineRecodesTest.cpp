@@ -1,10 +1,12 @@
 // A class's test scored by Combine, a pass band made in the results file by the recode language
 // and by Collapse, and then pupils added to it by a second Combine: what the new and the
 // replaced cases get in the variables made after the first run. The scores and bands come from
-// tests/survey/combine_band_reference.py.
+// tests/survey/combine_band_reference.py, the recodes over all cases from
+// tests/survey/combine_all_cases_reference.py.
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -20,12 +22,15 @@
 #include "platform/BinFile.h"
 #include "platform/RecordingReporter.h"
 #include "platform/Reporter.h"
+#include "recode/AllCasesRecodes.h"
 #include "recode/RecodeCustom.h"
+#include "recode/RecodeExecutor.h"
 #include "recode/RecodeLanguage.h"
 #include "recode/RecodeLinkCheck.h"
 #include "recode/collapse/CollapseCommit.h"
 #include "recode/collapse/CollapseRange.h"
 #include "recode/wizards/CustomRules.h"
+#include "recode/wizards/GuidedRules.h"
 #include "recode/wizards/RecodeCommit.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
@@ -52,6 +57,21 @@ std::map<std::string, Reference> References() {
         std::string id;
         Reference r;
         if (fields >> id >> r.percent >> r.band >> r.collapsed) out[id] = r;
+    }
+    return out;
+}
+
+// Each run's values of each recode over all cases, case by case ("." missing), as
+// combine_all_cases_reference.py gives them: [run][variable].
+std::map<std::string, std::map<std::string, std::vector<std::string>>> AllCasesReference() {
+    std::ifstream in(test::SourceDir() / "tests/survey/combine_all_cases_reference.txt");
+    std::map<std::string, std::map<std::string, std::vector<std::string>>> out;
+    for (std::string line; std::getline(in, line);) {
+        std::istringstream fields(line);
+        std::string run, variable;
+        if (!(fields >> run >> variable)) continue;
+        auto& values = out[run][variable];
+        for (std::string v; fields >> v;) values.push_back(v);
     }
     return out;
 }
@@ -111,6 +131,24 @@ protected:
         return (dir / folder).string() + "/*.tbo";
     }
 
+    // The results file class.tb4 opened for writing, with its names.
+    void OpenResults(DataSetFile& f) {
+        f.Init();
+        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
+        ASSERT_EQ(f.ReadHeader(), 0);
+        ASSERT_EQ(f.LoadNameCache(), 0);
+    }
+
+    // r's target becomes variable `name` after the last, its recode kept with it.
+    static void KeptAfterTheLast(const DataSetFile& f, RecodeInfo& r, const std::string& name,
+                                 const std::string& description) {
+        r.target.name = name;
+        r.target.description = description;
+        r.targetVar = f.header.NumVars() + 1;
+        r.insertVariable = 1;
+        r.saveRecode = 1;
+    }
+
     // A numeric variable `name` made by the recode language from `statement` and kept with
     // its recode, its range minimum..maximum with `decimals`, after the last variable.
     void AddCustomRecode(DataSetFile& f, const std::string& name, const std::string& description,
@@ -129,16 +167,38 @@ protected:
         r.target.record.maximum = maximum;
         r.target.record.rangeCheck = s.rangeCheck;
         r.target.record.numCategories = s.numCategories;
-        r.target.name = name;
-        r.target.description = description;
-        r.targetVar = f.header.NumVars() + 1;
-        r.insertVariable = 1;
-        r.saveRecode = 1;
+        KeptAfterTheLast(f, r, name, description);
         CaseMatrix selection;
         selection.Clear();
         r.selection = &selection;
         FixedClock clock;
         ASSERT_EQ(CompileCustomRecode(f, r, selection, true, clock), 0) << rep.Last();
+        ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
+    }
+
+    // The variable `c` describes, made by its guided wizard on `source` (0 for none, a trend)
+    // after the last variable.
+    void AddAllCasesRecode(DataSetFile& f, const test::AllCasesRecode& c, std::int32_t source) {
+        const std::int32_t kind = c.kind;
+        RecodeInfo r;
+        r.SetKind(kind);
+        c.choose(r);
+        SetFloatTarget(r.target.record, c.decimals);
+        KeptAfterTheLast(f, r, c.name, c.name);
+        CaseMatrix selection;
+        selection.Clear();
+        if (source > 0) {
+            ASSERT_EQ(GetVarInfo(f, selection.vars[1], source), 0);
+            selection.listed = 1;
+        }
+        r.selection = &selection;
+        // The statistics the wizard works out before its commit.
+        if (kind == kRecodeRank) {
+            ASSERT_TRUE(RankRecode(f, r, source));
+        }
+        if (kind == kRecodeZScore) {
+            ASSERT_TRUE(ComputeTransformStats(f, r, source));
+        }
         ASSERT_EQ(CommitRecode(f, r, selection), 1) << rep.Last();
     }
 
@@ -154,10 +214,7 @@ protected:
             ASSERT_EQ(e.SaveCombined(dir / "class.tb4"), 1) << rep.Last();
         }
         DataSetFile f;
-        f.Init();
-        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenResults(f));
         const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
         ASSERT_GT(percent, 0);
 
@@ -326,6 +383,72 @@ TEST_F(CombineRecodesTest, CasesAddedLaterGetTheirRecodedBandOrAreToldWhy) {
     }
 }
 
+// Ranks, a percentile, z-scores and time recodes of "% Correct" in the results file are worked
+// out again over every case after a second Combine, the last case too, whether it is a pupil
+// added or one replaced by a second try.
+TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
+    const auto want = AllCasesReference();
+    std::vector<test::AllCasesRecode> recodes = test::AllCasesRecodes();
+    for (test::AllCasesRecode& r : recodes)
+        if (r.decimals < 0) r.decimals = 1;  // those of "% Correct"
+    struct Run {
+        const char* name;  // as the reference names it
+        std::vector<std::string> files;
+        std::int32_t mode;
+    };
+    const std::vector<Run> runs = {
+        {"late", {"P06"}, 0},
+        {"retry", {"P03b", "P06"}, 2},
+        {"lastRetried", {"P05b"}, 2},
+    };
+    int folder = 0;
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.name);
+        NewFolder("class" + std::to_string(++folder));
+        ASSERT_NO_FATAL_FAILURE(MakeResults());
+        {
+            DataSetFile f;
+            ASSERT_NO_FATAL_FAILURE(OpenResults(f));
+            const std::int32_t percent = FindVarInNameCache(f, "% Correct", false);
+            VarInfo info;
+            ASSERT_EQ(GetVarInfo(f, info, percent), 0);
+            ASSERT_EQ(info.width, 1);  // the decimals of the lag and the difference
+            for (const test::AllCasesRecode& c : recodes)
+                ASSERT_NO_FATAL_FAILURE(AddAllCasesRecode(f, c, c.onSource ? percent : 0));
+            ASSERT_EQ(f.WriteHeader(), 0);
+            f.file.Close();
+            rep.Clear();
+        }
+        int age = 1000;
+        for (const std::string& pupil : run.files) {
+            const fs::path file = dir / "week2" / (pupil + ".tbo");
+            // P05 answering again: the third colour wrong this time.
+            WriteResponse(file, pupil == "P05b" ? Record("P05", "3", "1,0,0,1", "2.5", "\"apple\"")
+                                                : Records().at(pupil));
+            SetAge(file, age += 10);
+        }
+        CombineEngine e(survey, 1);
+        e.namePattern = Pattern("week2");
+        e.createNew = 0;
+        e.existingFile = dir / "class.tb4";
+        e.duplicateMode = run.mode;
+        ASSERT_EQ(e.Run(), 1) << rep.Last();
+        const std::int32_t cases = e.combined.header.NumCases();
+        for (const test::AllCasesRecode& c : recodes) {
+            SCOPED_TRACE(c.name);
+            const std::int32_t v = FindVarInNameCache(e.combined, c.name, false);
+            ASSERT_GT(v, 0);
+            std::vector<std::string> got;
+            for (int k = 1; k <= cases; ++k)
+                got.push_back(Fixed(CaseValues(e.combined, k).at(static_cast<std::size_t>(v - 1)),
+                                    c.decimals));
+            EXPECT_EQ(got, want.at(run.name).at(c.name));
+        }
+        EXPECT_TRUE(CheckInvariants(e.combined).empty());
+        EXPECT_TRUE(CheckRecodeLinks(e.combined).empty());
+    }
+}
+
 // Three late pupils and a recode whose values need more than seven digits: the new cases are
 // left empty in it and the user is told once, not once for each pupil.
 TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
@@ -334,10 +457,7 @@ TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
     std::int32_t big = 0;
     {
         DataSetFile f;
-        f.Init();
-        ASSERT_TRUE(f.file.Open(dir / "class.tb4", BinFile::Mode::ReadWrite));
-        ASSERT_EQ(f.ReadHeader(), 0);
-        ASSERT_EQ(f.LoadNameCache(), 0);
+        ASSERT_NO_FATAL_FAILURE(OpenResults(f));
         ASSERT_NO_FATAL_FAILURE(AddCustomRecode(f, "BIG", "Scaled \xE9l\xE8ve",
                                                 "\"% Correct\" * 100000", 0, 1e7f, 2));
         big = f.header.NumVars();

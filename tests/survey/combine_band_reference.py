@@ -57,6 +57,7 @@ def percent(score, colors, height, word):
     return 100.0 * right / graded
 
 
-for pid, score, colors, height, word in PUPILS:
-    p = percent(score, colors, height, word)
-    print(f"{pid}\t{p:.1f}\t{1 if p >= 60 else 0}\t{2 if p >= 60 else 1}")
+if __name__ == "__main__":
+    for pid, score, colors, height, word in PUPILS:
+        p = percent(score, colors, height, word)
+        print(f"{pid}\t{p:.1f}\t{1 if p >= 60 else 0}\t{2 if p >= 60 else 1}")

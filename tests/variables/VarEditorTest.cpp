@@ -280,6 +280,15 @@ TEST_F(VarEditorTest, RefusedChangesLeaveTheWorkingCopyByteIdentical) {
          {MsgAnswer::Cancel},
          CFormat(kValuesFractionalFormat,
                  static_cast<int>(facts.Quantity("illiteracy_fractional")))},
+        {"fractions to codes of more than four bits cancelled", "MURDER76",
+         [](VarEditor& e) {
+             e.OnDecimalsChange("0");
+             e.minText = e.OnBoundChange(0, "0");
+             e.maxText = e.OnBoundChange(1, "20");
+         },
+         {MsgAnswer::Cancel},
+         CFormat(kValuesFractionalFormat,
+                 static_cast<int>(facts.Quantity("murder76_fractional_0_20")))},
         {"fractions and values outside, cancelled", "ILLITERACY",
          [](VarEditor& e) {
              e.OnDecimalsChange("0");
@@ -340,26 +349,42 @@ TEST_F(VarEditorTest, ANarrowerRangeGivesTheNumberOfValuesItTurnsMissing) {
     EXPECT_EQ(Record(n).rangeCheck, 1);
 }
 
-// Whole-number codes hold no fractions: turning ILLITERACY (one decimal) into codes 0-3 asks
-// first, then keeps its whole values and makes every fractional one missing.
+// Whole-number codes hold no fractions: turning a variable with one decimal into codes asks
+// first, then keeps its whole values and makes every fractional one missing, whether the codes
+// take four bits (ILLITERACY as 0-3) or eight (MURDER76 as 0-20).
 TEST_F(VarEditorTest, FractionalValuesTurnedIntoCodesAskFirstAndBecomeMissing) {
+    struct Case {
+        const char* var;
+        const char* low;
+        const char* high;
+        StorageKind kind;
+        const char* fractional;  // the reference's count of values with decimals
+        const char* whole;       // the reference's column of the values kept
+    };
+    const std::vector<Case> table = {
+        {"ILLITERACY", "0", "3", StorageKind::Code4, "illiteracy_fractional", "ILLITERACY_WHOLE"},
+        {"MURDER76", "0", "20", StorageKind::Code8, "murder76_fractional_0_20", "MURDER76_WHOLE"},
+    };
     Open("STATES");
-    const int n = Var("ILLITERACY");
-    Show(n);
-    editor->OnDecimalsChange("0");
-    Bounds("0", "3");
-    reporter.Script({MsgAnswer::Ok});
-    ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
-    // None lies outside 0-3: the question gives the decimals as the reason.
-    EXPECT_EQ(reporter.Last(),
-              CFormat(kValuesFractionalFormat,
-                      static_cast<int>(facts.Quantity("illiteracy_fractional"))));
-    const VarRecord rec = Record(n);
-    EXPECT_EQ(rec.kind, static_cast<int>(StorageKind::Code4));
-    EXPECT_EQ(rec.width, 0);
-    EXPECT_EQ(rec.rangeCheck, 1);
-    EXPECT_EQ(Numbers(n), cases.CaseColumn("ILLITERACY_WHOLE"));
-    EXPECT_THAT(Violations(), ::testing::IsEmpty());
+    for (const Case& c : table) {
+        SCOPED_TRACE(c.var);
+        const int n = Var(c.var);
+        Show(n);
+        editor->OnDecimalsChange("0");
+        Bounds(c.low, c.high);
+        reporter.Clear();
+        reporter.Script({MsgAnswer::Ok});
+        ASSERT_EQ(editor->OnContinue(), 1) << reporter.Last();
+        // None lies outside the range: the question gives the decimals as the reason.
+        EXPECT_EQ(reporter.Last(),
+                  CFormat(kValuesFractionalFormat, static_cast<int>(facts.Quantity(c.fractional))));
+        const VarRecord rec = Record(n);
+        EXPECT_EQ(rec.kind, static_cast<int>(c.kind));
+        EXPECT_EQ(rec.width, 0);
+        EXPECT_EQ(rec.rangeCheck, 1);
+        EXPECT_EQ(Numbers(n), cases.CaseColumn(c.whole));
+        EXPECT_THAT(Violations(), ::testing::IsEmpty());
+    }
 }
 
 TEST_F(VarEditorTest, ADescriptionAloneRewritesOnlyItsRecord) {
