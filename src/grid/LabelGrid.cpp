@@ -94,6 +94,11 @@ bool LabelGrid::TakesTyping() {
     return KindEdits(kind) && GridCtrl::TakesTyping();
 }
 
+void LabelGrid::PasteBlock() {
+    if (EndEdit(true))
+        MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
+}
+
 int LabelGrid::MenuOpening(int, int, int) {
     EmptyPopupMenu();
     AddPopupMenuItem(kCmdCut, "Cut");

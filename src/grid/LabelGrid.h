@@ -40,6 +40,8 @@ public:
     void MenuCommand(int col, int row, int section, int commandId) override;
     int CheckEditText(int col, int row, std::string& text) override;
     bool TakesTyping() override;
+    // A block pasted into the open editor fills the cells from the edited one, as Paste does.
+    void PasteBlock() override;
 
     int kind = 0;          // labelkind::, or any other value for a plain table
     int editRejected = 0;  // 1 after an event-table edit was refused or cut
