@@ -137,6 +137,20 @@ protected:
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
         reporter.Clear();
     }
+    // Closes any panel, starts All Cases with the form radio and shows its view: the grid
+    // alone (0), the form by case over `byCaseVars` (1) or the panel over the grid (2).
+    void ShowAllCases(int radio, std::vector<std::int32_t> byCaseVars) {
+        ClosePanel();
+        ASSERT_NO_FATAL_FAILURE(Start(radio, "All Cases"));
+        if (radio == 1) {
+            task->state.variables = std::move(byCaseVars);
+            ASSERT_NO_FATAL_FAILURE(ShowForm());
+        } else if (radio == 2) {
+            ASSERT_NO_FATAL_FAILURE(ShowGrid());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
+        }
+    }
     void ShowGrid() {
         ASSERT_EQ(task->EntryPanel(), kQuestionGridPanel);
         grid = new CUGQuesView(*task);
@@ -1713,18 +1727,10 @@ TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
     const auto ctrlV = [this](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClosePanel();
         const bool form_ = c.way == Way::FormTyped || c.way == Way::FormPaste;
         const bool panel = c.way == Way::PanelTyped || c.way == Way::PanelPaste;
-        ASSERT_NO_FATAL_FAILURE(Start(form_ ? 1 : panel ? 2 : 0, "All Cases"));
-        if (form_) {
-            task->state.variables = {c.var, VarNamed("LIFE_EXP")};
-            ASSERT_NO_FATAL_FAILURE(ShowForm());
-        } else if (panel) {
-            ASSERT_NO_FATAL_FAILURE(ShowGrid());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ShowAllCases(form_ ? 1 : panel ? 2 : 0, {c.var, VarNamed("LIFE_EXP")}));
         const int row = form_ ? 0 : 3;
         reporter.Clear();
         QApplication::clipboard()->setText(c.given);
@@ -1876,18 +1882,9 @@ TEST_F(QuestionEntryTest, ABlockPastedWhereAnAnswerIsTypedFillsTheGridOrIsRefuse
     const auto ctrlV = [this](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClosePanel();
         const bool byCase = c.where == Where::Form;
-        const bool panel = c.where == Where::Panel;
-        ASSERT_NO_FATAL_FAILURE(Start(byCase ? 1 : panel ? 2 : 0, "All Cases"));
-        if (byCase) {
-            task->state.variables = {name, region};
-            ASSERT_NO_FATAL_FAILURE(ShowForm());
-        } else if (panel) {
-            ASSERT_NO_FATAL_FAILURE(ShowGrid());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ShowAllCases(byCase ? 1 : c.where == Where::Panel ? 2 : 0, {name, region}));
         // The answer's row: case 1 of the form, case 4 of the grid.
         const int row = byCase ? 0 : 3;
         std::vector<std::string> kept[2];  // what the cells to be left held
