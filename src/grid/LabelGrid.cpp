@@ -1,11 +1,13 @@
 #include "grid/LabelGrid.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 #include "grid/LabelGridRules.h"
 #include "platform/Reporter.h"
+#include "platform/qt/LimitedPaste.h"
 #include "shell/PostedEvent.h"
 
 namespace tb {
@@ -97,6 +99,15 @@ bool LabelGrid::TakesTyping() {
 void LabelGrid::PasteBlock() {
     if (EndEdit(true))
         MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
+}
+
+void LabelGrid::keyPressEvent(QKeyEvent* e) {
+    if (KindEdits(kind) && IsPasteKey(e)) {
+        e->accept();
+        MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
+        return;
+    }
+    GridCtrl::keyPressEvent(e);
 }
 
 int LabelGrid::MenuOpening(int, int, int) {

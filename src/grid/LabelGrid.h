@@ -47,6 +47,11 @@ public:
     int editRejected = 0;  // 1 after an event-table edit was refused or cut
     int dateForm = 1;      // date form of the event table's dates
     QObject* editReport = nullptr;  // told of every finished edit; null for none
+
+protected:
+    // The paste keys on a cell not being edited paste as the popup's Paste does: the keys
+    // alone fill a table from a copied column.
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 }  // namespace tb
