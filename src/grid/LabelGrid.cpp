@@ -101,6 +101,30 @@ void LabelGrid::PasteBlock() {
         MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
 }
 
+namespace {
+
+bool IsPasteOverride(QEvent* e) {
+    return e->type() == QEvent::ShortcutOverride && IsPasteKey(static_cast<QKeyEvent*>(e));
+}
+
+}  // namespace
+
+bool LabelGrid::event(QEvent* e) {
+    if (KindEdits(kind) && IsPasteOverride(e)) {
+        e->accept();
+        return true;
+    }
+    return GridCtrl::event(e);
+}
+
+bool LabelGrid::viewportEvent(QEvent* e) {
+    if (KindEdits(kind) && IsPasteOverride(e)) {
+        e->accept();
+        return true;
+    }
+    return GridCtrl::viewportEvent(e);
+}
+
 void LabelGrid::keyPressEvent(QKeyEvent* e) {
     if (KindEdits(kind) && IsPasteKey(e)) {
         e->accept();

@@ -50,8 +50,11 @@ public:
 
 protected:
     // The paste keys on a cell not being edited paste as the popup's Paste does: the keys
-    // alone fill a table from a copied column.
+    // alone fill a table from a copied column. The grid claims them before any shortcut of the
+    // window around it.
     void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 };
 
 }  // namespace tb
