@@ -72,12 +72,25 @@ protected:
         ASSERT_TRUE(doc.MakeWorkingCopy());
         reporter.Clear();
     }
+    // Writes `rec` over v's definition `old`; with `carry` the values are carried over.
+    void WriteDefinition(std::int32_t v, const VarRecord& old, VarRecord rec, bool carry) {
+        DataSetFile& f = doc.dataSet;
+        if (carry) {
+            ValueChange change;
+            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
+            ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
+        }
+        const auto raw = EncodeRecord(rec);
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
+                                 std::vector<std::uint8_t>(raw.begin(), raw.end()), v),
+                  1);
+        reporter.Clear();
+    }
     // Redefines variable v: `kind` with the range, checked or open, values carried over.
     void Redefine(std::int32_t v, int kind, float low, float high, bool checked) {
-        DataSetFile& f = doc.dataSet;
         VarInfo info;
         VarRecord old;
-        ASSERT_EQ(GetVarRecord(f, info, old, v), 0);
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, old, v), 0);
         VarRecord rec = old;
         rec.kind = kind;
         rec.minimum = low;
@@ -87,36 +100,21 @@ protected:
             rec.width = 0;
             rec.numCategories = high - low + 1;
         }
-        if (kind != old.kind) {
-            ValueChange change;
-            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
-            ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
-        }
-        const auto raw = EncodeRecord(rec);
-        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, std::vector<std::uint8_t>(raw.begin(), raw.end()), v), 1);
-        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(WriteDefinition(v, old, rec, kind != old.kind));
     }
     // Redefines v as a text (kind 8) of `width` characters or a date (kind 7) of format
     // `format`, its values carried over.
     void RedefineAsText(std::int32_t v, int kind, int width, int format) {
-        DataSetFile& f = doc.dataSet;
         VarInfo info;
         VarRecord old;
-        ASSERT_EQ(GetVarRecord(f, info, old, v), 0);
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, old, v), 0);
         VarRecord rec = old;
         rec.kind = kind;
         rec.width = width;
         rec.numCategories = static_cast<float>(format);
         rec.minimum = rec.maximum = kMissing;
         rec.rangeCheck = -1;
-        ValueChange change;
-        ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
-        ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
-        const auto raw = EncodeRecord(rec);
-        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
-                                 std::vector<std::uint8_t>(raw.begin(), raw.end()), v),
-                  1);
-        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(WriteDefinition(v, old, rec, true));
     }
     // Starts Enter Data with the form radio (0 the grid alone, 1 by case, 2 with grid) and the
     // case option.
