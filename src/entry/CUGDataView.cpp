@@ -323,7 +323,7 @@ std::string DataGrid::GetBlockText(int c1, int r1, int c2, int r2, bool clear) {
     return text;
 }
 
-void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
+void DataGrid::WriteBlock(int c1, int r1, const std::string& text, bool tellLeft) {
     // Refused fields are not written; their message is shown once.
     OneMessageScope once;
     blockWriting_ = true;
@@ -333,12 +333,20 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
         ~Block() { s.blockAccess = false; }
     } block(source_);
     TakeFieldCuts();
+    PasteLeftOut left;
     const std::vector<std::vector<std::string>> rows = SplitBlockText(text);
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c) {
             const int col = c1 + static_cast<int>(c), row = r1 + static_cast<int>(r);
-            if (col >= GetNumberCols() || row >= task_.state.rows) continue;
             std::string field = rows[r][c];
+            if (col >= GetNumberCols() || row >= task_.state.rows) {
+                left.NoteOutside(field);
+                continue;
+            }
+            if (!CellTakesText(col, row)) {
+                left.NoteLocked(field);
+                continue;
+            }
             if (AcceptEditText(col, row, field) == 0) continue;
             GridCell cell;
             cell.SetText(field);
@@ -347,9 +355,12 @@ void DataGrid::WriteBlock(int c1, int r1, const std::string& text) {
         }
     blockWriting_ = false;
     RedrawAll();
-    // Texts cut to their fields are told once for the whole block.
+    // Texts cut to their fields are told once for the whole block, and so are the pasted
+    // values no cell took (an undo puts back what those cells showed: nothing is lost there).
     const std::string cut = FieldCutMessage(TakeFieldCuts());
     if (!cut.empty()) CurrentReporter().Message(cut);
+    const std::string leftOut = PasteLeftOutMessage(left);
+    if (tellLeft && !leftOut.empty()) CurrentReporter().Message(leftOut);
 }
 
 bool DataGrid::PasteFits() {
@@ -360,6 +371,13 @@ bool DataGrid::PasteFits() {
                    s.caseMode, s.mapOrTime != 0};
     return !CheckPasteFit(MeasurePasteText(text), std::max(0, GetCurrentCol()),
                           std::max(0, GetCurrentRow()), room).refused;
+}
+
+void DataGrid::PasteBlock() {
+    if (onBlockPaste)
+        onBlockPaste();
+    else
+        GridCtrl::PasteBlock();
 }
 
 void DataGrid::EditCommand(int command) {
@@ -454,7 +472,7 @@ void DataGrid::Clipboard(int command, int selKind) {
     const std::string replaced = GetBlockText(fit.firstCol, fit.firstRow, fit.lastCol, lastRow, false);
     for (int c = fit.firstCol; c <= fit.lastCol; ++c)
         if (c < static_cast<int>(s.rescan.size())) s.rescan[c] = 1;
-    WriteBlock(fit.firstCol, fit.firstRow, text);
+    WriteBlock(fit.firstCol, fit.firstRow, text, true);
     // Pasted values are typed by nobody: they are not verified.
     for (int r = fit.firstRow; r <= lastRow; ++r)
         for (int c = fit.firstCol; c <= fit.lastCol; ++c) s.SetVerified(r, c, false);
@@ -467,7 +485,7 @@ int DataGrid::Undo() {
     if (undo_.state != 1 || undo_.kind == -1) return -1;
     const std::string present = GetBlockText(undo_.c1, undo_.r1, undo_.c2, undo_.r2, false);
     GotoCell(undo_.c1, undo_.r1);
-    WriteBlock(undo_.c1, undo_.r1, undo_.text);
+    WriteBlock(undo_.c1, undo_.r1, undo_.text, false);
     undo_.text = present;
     undo_.state = 2;
     SelectBlock(undo_.c1, undo_.r1, undo_.c2, undo_.r2);
@@ -478,7 +496,7 @@ int DataGrid::Redo() {
     if (undo_.state != 2) return -1;
     const std::string present = GetBlockText(undo_.c1, undo_.r1, undo_.c2, undo_.r2, false);
     GotoCell(undo_.c1, undo_.r1);
-    WriteBlock(undo_.c1, undo_.r1, undo_.text);
+    WriteBlock(undo_.c1, undo_.r1, undo_.text, false);
     undo_.text = present;
     undo_.state = 0;
     SelectBlock(undo_.c1, undo_.r1, undo_.c2, undo_.r2);
@@ -567,6 +585,8 @@ CUGDataView::CUGDataView(DataEntryTask& task, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     grid_ = new DataGrid(task, *source_, this);
+    // A block pasted into the open editor is pasted as Edit > Paste pastes it.
+    grid_->onBlockPaste = [this] { OnCommand(kCmdPaste, 0); };
     // The frame focuses the view once it shows it: the keys go on to the grid.
     setFocusProxy(grid_);
     layout->addWidget(grid_);

@@ -72,6 +72,9 @@ public:
     int SelectionKind() const { return selKind_; }
     // Told after the current cell or the selection changed: 1 a cell, 2 columns, 3 rows.
     std::function<void(int kind)> onSelChange;
+    // The view's Edit > Paste, which a block pasted into the open editor runs.
+    std::function<void()> onBlockPaste;
+    void PasteBlock() override;
     // Whether the clipboard text could be pasted at the current cell (no message, no change).
     bool PasteFits();
     // The run's columns that take typing and its rows, for the cursor's moves (a listing is
@@ -102,7 +105,8 @@ private:
     // Whether the name of the case in `row` can be edited here (time series: the message).
     bool NameEditable(int row, bool say);
     bool CaseNameColumn(int col);
-    void WriteBlock(int c1, int r1, const std::string& text);
+    // Writes a block text from (c1, r1); `tellLeft`: says which pasted values no cell took.
+    void WriteBlock(int c1, int r1, const std::string& text, bool tellLeft);
     bool AddCasesTo(std::int32_t count);
     void SelectBlock(int c1, int r1, int c2, int r2);
 

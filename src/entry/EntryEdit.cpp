@@ -58,14 +58,15 @@ void EntryEdit::keyPressEvent(QKeyEvent* e) {
         emit escapePressed();
         return;
     }
-    // A paste longer than the answer's field goes in as far as it fits, and the cut is told.
-    if (IsPasteKey(e) && PasteWithinLimit(*this)) return;
+    // A paste longer than the answer's field goes in as far as it fits, and the cut is told;
+    // a block never goes into the answer.
+    if (IsPasteKey(e) && PasteWithinLimit(*this, onBlockPaste)) return;
     QLineEdit::keyPressEvent(e);
 }
 
 void EntryEdit::contextMenuEvent(QContextMenuEvent* e) {
     QMenu* menu = createStandardContextMenu();
-    RouteMenuPaste(*this, *menu);
+    RouteMenuPaste(*this, *menu, onBlockPaste);
     menu->exec(e->globalPos());
     delete menu;
 }

@@ -5,6 +5,7 @@
 
 #include <QLineEdit>
 #include <QListWidget>
+#include <functional>
 #include <optional>
 
 #include "shell/CommandIds.h"
@@ -19,6 +20,10 @@ public:
     explicit EntryEdit(QWidget* parent = nullptr) : QLineEdit(parent) {}
     // The view told to move on; none: nobody is told.
     QObject* nextFieldTarget = nullptr;
+    // Where a block pasted here (tabs or line breaks between values) goes: the grid's block
+    // paste of a form over a grid. None: the answer takes one value and the block is refused
+    // with a word.
+    std::function<void()> onBlockPaste;
 
 signals:
     // Escape: the view shows the stored answer again.

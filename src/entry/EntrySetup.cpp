@@ -57,38 +57,6 @@ std::string StoredCaseName(std::string_view text, int width) {
     return out;
 }
 
-std::vector<std::vector<std::string>> SplitBlockText(std::string_view text) {
-    std::vector<std::vector<std::string>> rows;
-    std::vector<std::string> row(1);
-    bool open = false;  // the last row has content not yet closed by a break
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            rows.push_back(std::move(row));
-            row.assign(1, std::string());
-            open = false;
-            continue;
-        }
-        open = true;
-        if (c == '\t')
-            row.emplace_back();
-        else
-            row.back().push_back(c);
-    }
-    if (open) rows.push_back(std::move(row));
-    return rows;
-}
-
-PasteShape MeasurePasteText(std::string_view text) {
-    PasteShape shape;
-    if (text.empty()) return shape;
-    std::vector<std::vector<std::string>> rows = SplitBlockText(text);
-    shape.rows = static_cast<int>(rows.size());
-    shape.columns = rows.empty() ? 0 : static_cast<int>(rows.front().size());
-    return shape;
-}
-
 PasteFit CheckPasteFit(const PasteShape& shape, int firstCol, int firstRow, const PasteRoom& room) {
     PasteFit fit;
     fit.firstCol = firstCol;

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/PastedBlock.h"
+
 namespace tb {
 
 inline constexpr char kSurveyOneCaseText[] = "Survey/test file: one case";
@@ -72,16 +74,6 @@ inline constexpr char kNameLimitFormat[] = "Variable name limited to %d characte
 std::string LimitCaseName(std::string_view text, int limit, bool& cut);
 // The name as stored: blank-padded and cut to the width.
 std::string StoredCaseName(std::string_view text, int width);
-
-// The clipboard text's block: columns from the first line's tabs, rows from its line breaks
-// (CR, LF or CR LF count once; a last line without a break counts too).
-struct PasteShape {
-    int columns = 0;
-    int rows = 0;
-};
-PasteShape MeasurePasteText(std::string_view text);
-// The fields of a block text, row by row.
-std::vector<std::vector<std::string>> SplitBlockText(std::string_view text);
 
 inline constexpr char kPasteBeyondVariablesMessage[] =
     "Mismatch in areas -- cannot paste beyond variables currently selected.";

@@ -46,6 +46,8 @@ CUGQuesView::CUGQuesView(DataEntryTask& task, QWidget* parent) : CUGDataView(tas
     for (int k = 0; k < 3; ++k) {
         edits_[k] = new EntryEdit(answer);
         edits_[k]->nextFieldTarget = this;
+        // A block goes into the grid from the answer's cell, as Edit > Paste puts it there.
+        edits_[k]->onBlockPaste = [this] { OnCommand(kCmdPaste, 0); };
         edits_[k]->setProperty("tbId", editIds[k]);
         edits_[k]->setMaximumWidth(k == 0 ? 160 : k == 1 ? 300 : 16777215);
         down->addWidget(edits_[k]);

@@ -23,6 +23,7 @@
 #include "grid/GridSelection.h"
 #include "grid/GridState.h"
 #include "platform/FieldCut.h"
+#include "platform/PastedBlock.h"
 
 namespace tb {
 
@@ -135,6 +136,9 @@ public:
     // be editable (not read-only, a type that edits), the text is conformed to its mask and cut
     // to its length limit, and CheckEditText may refuse it. 1 when `text` may be written.
     int AcceptEditText(int col, int row, std::string& text);
+    // The cell is in the table and, as displayed, takes a new text (not read-only, a type that
+    // edits): the first of AcceptEditText's checks.
+    bool CellTakesText(int col, int row);
     // The texts AcceptEditText cut to their cells' length limits since this was last asked;
     // whoever put them in tells the user (FieldCutMessage), once for a whole paste.
     FieldCuts TakeFieldCuts() { return std::exchange(cuts_, FieldCuts{}); }
@@ -285,7 +289,8 @@ private:
     void WrapColumn(int& col, int& row) const;
     void WrapAndClamp(int& col, int& row) const;
     int CopyOrCut(bool cut);
-    bool WritePastedField(int col, int row, std::string_view field);
+    // Writes one field of a block paste; a field no cell takes is noted in `left`.
+    bool WritePastedField(int col, int row, std::string_view field, PasteLeftOut& left);
     void RelayoutIfShown();
 
     GridState s_;

@@ -113,11 +113,17 @@ int GridCore::GetHeadingDefault(GridCell& cell) const {
     return 0;
 }
 
-int GridCore::AcceptEditText(int col, int row, std::string& text) {
-    if (col < 0 || row < 0 || !InTable(col, row)) return 0;
+bool GridCore::CellTakesText(int col, int row) {
+    if (col < 0 || row < 0 || !InTable(col, row)) return false;
     GridCell shown;
     GetCellMerged(col, row, shown);
-    if (shown.readOnly == 1 || !GetCellTypeById(shown.cellType)->CanEdit()) return 0;
+    return shown.readOnly != 1 && GetCellTypeById(shown.cellType)->CanEdit();
+}
+
+int GridCore::AcceptEditText(int col, int row, std::string& text) {
+    if (!CellTakesText(col, row)) return 0;
+    GridCell shown;
+    GetCellMerged(col, row, shown);
     GridMask mask(shown.mask);
     if (mask.Active()) text = mask.Conform(text);
     FieldCuts cut;  // the text as given is kept only when it is cut

@@ -64,8 +64,15 @@ int GridCore::Paste() {
     return 0;
 }
 
-bool GridCore::WritePastedField(int col, int row, std::string_view field) {
-    if (col < 0 || row < 0 || col >= s_.numCols || row >= s_.numRows) return false;
+bool GridCore::WritePastedField(int col, int row, std::string_view field, PasteLeftOut& left) {
+    if (col < 0 || row < 0 || col >= s_.numCols || row >= s_.numRows) {
+        left.NoteOutside(field);
+        return false;
+    }
+    if (!CellTakesText(col, row)) {
+        left.NoteLocked(field);
+        return false;
+    }
     // Outside text passes the same checks as a typed edit before it reaches the cell.
     std::string text(field);
     if (AcceptEditText(col, row, text) == 0) return false;
@@ -79,35 +86,28 @@ int GridCore::PasteText(std::string_view text) {
     cuts_ = FieldCuts{};
     const int startCol = s_.currentCol;
     const int startRow = s_.currentRow;
-    int col = startCol;
-    int row = startRow;
     int farCol = startCol;
     int farRow = startRow;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        std::size_t end = text.find_first_of("\t\r\n", i);
-        if (end == std::string_view::npos) end = text.size();
-        std::string_view field = text.substr(i, end - i);
-        if (WritePastedField(col, row, field) && !field.empty()) {
-            farCol = std::max(farCol, col);
-            farRow = std::max(farRow, row);
-        }
-        if (end >= text.size()) break;
-        i = end + 1;
-        if (text[end] == '\t') {
-            ++col;
-        } else {
-            if (text[end] == '\r' && i < text.size() && text[i] == '\n') ++i;
-            ++row;
-            col = startCol;
+    PasteLeftOut left;
+    const std::vector<std::vector<std::string>> rows = SplitBlockText(text);
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        for (std::size_t c = 0; c < rows[r].size(); ++c) {
+            const int col = startCol + static_cast<int>(c);
+            const int row = startRow + static_cast<int>(r);
+            if (WritePastedField(col, row, rows[r][c], left) && !rows[r][c].empty()) {
+                farCol = std::max(farCol, col);
+                farRow = std::max(farRow, row);
+            }
         }
     }
     ClearSelection();
     SelectRange(startCol, startRow, farCol, farRow);
     RedrawAll();
-    // A text cut to its cell is told, once for the whole paste.
+    // A text cut to its cell, and a value no cell took, are told once for the whole paste.
     const std::string cut = FieldCutMessage(TakeFieldCuts());
     if (!cut.empty()) ReportMessage(cut);
+    const std::string leftOut = PasteLeftOutMessage(left);
+    if (!leftOut.empty()) ReportMessage(leftOut);
     return 0;
 }
 

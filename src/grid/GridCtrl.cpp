@@ -67,8 +67,11 @@ protected:
         bool handled = false;
         grid_->EditorKey(e, handled);
         if (handled) return;
-        // A paste longer than the cell takes goes in as far as it fits, and the cut is told.
-        if (!mask_.Active() && IsPasteKey(e) && PasteWithinLimit(*this)) return;
+        // A block goes to the grid's block paste; a paste longer than the cell takes goes in as
+        // far as it fits, and the cut is told.
+        if (IsPasteKey(e) &&
+            (PasteBlockElsewhere(BlockHandler()) || (!mask_.Active() && PasteWithinLimit(*this))))
+            return;
         const QString t = e->text();
         if (t.size() == 1 && t[0].isPrint()) {
             std::string text = ToCp1252(this->text());
@@ -104,12 +107,16 @@ protected:
     }
     void contextMenuEvent(QContextMenuEvent* e) override {
         QMenu* menu = createStandardContextMenu();
-        if (!mask_.Active()) RouteMenuPaste(*this, *menu);
+        if (!mask_.Active()) RouteMenuPaste(*this, *menu, BlockHandler());
         menu->exec(e->globalPos());
         delete menu;
     }
 
 private:
+    BlockPaste BlockHandler() {
+        return [grid = grid_] { grid->PasteBlock(); };
+    }
+
     GridCtrl* grid_;
     GridMask mask_;
 };
@@ -974,6 +981,11 @@ bool GridCtrl::EndEdit(bool write) {
         editor_->setText(kept);
     });
     return false;
+}
+
+void GridCtrl::PasteBlock() {
+    if (!EndEdit(true)) return;
+    Paste();
 }
 
 void GridCtrl::CloseEditor() {

@@ -53,6 +53,10 @@ public:
     // is refused whole with a message naming them: nothing is written, the cell comes back in
     // edit with the text as typed, and the answer is false.
     bool EndEdit(bool write);
+    // A block (tabs or line breaks between fields) pasted into the open editor: the edit ends
+    // as Return would end it, and the grid pastes the block from the edited cell, as a paste
+    // with no cell being edited does; no tab or line break goes into a cell.
+    virtual void PasteBlock();
     // True when the current cell takes typing (not read-only, of an editable cell type):
     // Return then belongs to the grid, not to the dialog's default button.
     virtual bool TakesTyping();

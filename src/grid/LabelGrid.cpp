@@ -1,11 +1,13 @@
 #include "grid/LabelGrid.h"
 
+#include <QKeyEvent>
 #include <algorithm>
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
 #include "grid/LabelGridRules.h"
 #include "platform/Reporter.h"
+#include "platform/qt/LimitedPaste.h"
 #include "shell/PostedEvent.h"
 
 namespace tb {
@@ -92,6 +94,44 @@ int LabelGrid::CheckEditText(int col, int row, std::string& text) {
 
 bool LabelGrid::TakesTyping() {
     return KindEdits(kind) && GridCtrl::TakesTyping();
+}
+
+void LabelGrid::PasteBlock() {
+    if (EndEdit(true))
+        MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
+}
+
+namespace {
+
+bool IsPasteOverride(QEvent* e) {
+    return e->type() == QEvent::ShortcutOverride && IsPasteKey(static_cast<QKeyEvent*>(e));
+}
+
+}  // namespace
+
+bool LabelGrid::event(QEvent* e) {
+    if (KindEdits(kind) && IsPasteOverride(e)) {
+        e->accept();
+        return true;
+    }
+    return GridCtrl::event(e);
+}
+
+bool LabelGrid::viewportEvent(QEvent* e) {
+    if (KindEdits(kind) && IsPasteOverride(e)) {
+        e->accept();
+        return true;
+    }
+    return GridCtrl::viewportEvent(e);
+}
+
+void LabelGrid::keyPressEvent(QKeyEvent* e) {
+    if (KindEdits(kind) && IsPasteKey(e)) {
+        e->accept();
+        MenuCommand(GetCurrentCol(), GetCurrentRow(), gridsection::kCellArea, kCmdPaste);
+        return;
+    }
+    GridCtrl::keyPressEvent(e);
 }
 
 int LabelGrid::MenuOpening(int, int, int) {

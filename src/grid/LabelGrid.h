@@ -40,11 +40,21 @@ public:
     void MenuCommand(int col, int row, int section, int commandId) override;
     int CheckEditText(int col, int row, std::string& text) override;
     bool TakesTyping() override;
+    // A block pasted into the open editor fills the cells from the edited one, as Paste does.
+    void PasteBlock() override;
 
     int kind = 0;          // labelkind::, or any other value for a plain table
     int editRejected = 0;  // 1 after an event-table edit was refused or cut
     int dateForm = 1;      // date form of the event table's dates
     QObject* editReport = nullptr;  // told of every finished edit; null for none
+
+protected:
+    // The paste keys on a cell not being edited paste as the popup's Paste does: the keys
+    // alone fill a table from a copied column. The grid claims them before any shortcut of the
+    // window around it.
+    void keyPressEvent(QKeyEvent* e) override;
+    bool event(QEvent* e) override;
+    bool viewportEvent(QEvent* e) override;
 };
 
 }  // namespace tb

@@ -72,12 +72,25 @@ protected:
         ASSERT_TRUE(doc.MakeWorkingCopy());
         reporter.Clear();
     }
+    // Writes `rec` over v's definition `old`; with `carry` the values are carried over.
+    void WriteDefinition(std::int32_t v, const VarRecord& old, VarRecord rec, bool carry) {
+        DataSetFile& f = doc.dataSet;
+        if (carry) {
+            ValueChange change;
+            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
+            ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
+        }
+        const auto raw = EncodeRecord(rec);
+        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
+                                 std::vector<std::uint8_t>(raw.begin(), raw.end()), v),
+                  1);
+        reporter.Clear();
+    }
     // Redefines variable v: `kind` with the range, checked or open, values carried over.
     void Redefine(std::int32_t v, int kind, float low, float high, bool checked) {
-        DataSetFile& f = doc.dataSet;
         VarInfo info;
         VarRecord old;
-        ASSERT_EQ(GetVarRecord(f, info, old, v), 0);
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, old, v), 0);
         VarRecord rec = old;
         rec.kind = kind;
         rec.minimum = low;
@@ -87,14 +100,21 @@ protected:
             rec.width = 0;
             rec.numCategories = high - low + 1;
         }
-        if (kind != old.kind) {
-            ValueChange change;
-            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
-            ASSERT_TRUE(ApplyValueChange(f, v, old, rec, change));
-        }
-        const auto raw = EncodeRecord(rec);
-        ASSERT_EQ(PutFixedRecord(f, kDescriptorArea, std::vector<std::uint8_t>(raw.begin(), raw.end()), v), 1);
-        reporter.Clear();
+        ASSERT_NO_FATAL_FAILURE(WriteDefinition(v, old, rec, kind != old.kind));
+    }
+    // Redefines v as a text (kind 8) of `width` characters or a date (kind 7) of format
+    // `format`, its values carried over.
+    void RedefineAsText(std::int32_t v, int kind, int width, int format) {
+        VarInfo info;
+        VarRecord old;
+        ASSERT_EQ(GetVarRecord(doc.dataSet, info, old, v), 0);
+        VarRecord rec = old;
+        rec.kind = kind;
+        rec.width = width;
+        rec.numCategories = static_cast<float>(format);
+        rec.minimum = rec.maximum = kMissing;
+        rec.rangeCheck = -1;
+        ASSERT_NO_FATAL_FAILURE(WriteDefinition(v, old, rec, true));
     }
     // Starts Enter Data with the form radio (0 the grid alone, 1 by case, 2 with grid) and the
     // case option.
@@ -114,6 +134,20 @@ protected:
         task = std::make_unique<DataEntryTask>(doc, 14);
         ASSERT_EQ(task->Start(), 1) << reporter.Last();
         reporter.Clear();
+    }
+    // Closes any panel, starts All Cases with the form radio and shows its view: the grid
+    // alone (0), the form by case over `byCaseVars` (1) or the panel over the grid (2).
+    void ShowAllCases(int radio, std::vector<std::int32_t> byCaseVars) {
+        ClosePanel();
+        ASSERT_NO_FATAL_FAILURE(Start(radio, "All Cases"));
+        if (radio == 1) {
+            task->state.variables = std::move(byCaseVars);
+            ASSERT_NO_FATAL_FAILURE(ShowForm());
+        } else if (radio == 2) {
+            ASSERT_NO_FATAL_FAILURE(ShowGrid());
+        } else {
+            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
+        }
     }
     void ShowGrid() {
         ASSERT_EQ(task->EntryPanel(), kQuestionGridPanel);
@@ -1616,30 +1650,8 @@ TEST_F(QuestionEntryTest, PanelKeepsTheGridStillWhateverTheCellShows) {
 // written apart from its letter is one. Expected cuts are written out by hand.
 TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
     const std::int32_t text = VarNamed("ABBREV"), date = VarNamed("AREA");
-    {
-        DataSetFile& f = doc.dataSet;
-        const struct { std::int32_t v; int kind; int width; int format; } redefined[] = {
-            {text, 8, 20, 0}, {date, 7, 10, 1}};
-        for (const auto& r : redefined) {
-            VarInfo info;
-            VarRecord old;
-            ASSERT_EQ(GetVarRecord(f, info, old, r.v), 0);
-            VarRecord rec = old;
-            rec.kind = r.kind;
-            rec.width = r.width;
-            rec.numCategories = static_cast<float>(r.format);
-            rec.minimum = rec.maximum = kMissing;
-            rec.rangeCheck = -1;
-            ValueChange change;
-            ASSERT_TRUE(PlanValueChange(f, old, rec, false, false, change));
-            ASSERT_TRUE(ApplyValueChange(f, r.v, old, rec, change));
-            const auto raw = EncodeRecord(rec);
-            ASSERT_EQ(PutFixedRecord(f, kDescriptorArea,
-                                     std::vector<std::uint8_t>(raw.begin(), raw.end()), r.v),
-                      1);
-        }
-        reporter.Clear();
-    }
+    ASSERT_NO_FATAL_FAILURE(RedefineAsText(text, 8, 20, 0));
+    ASSERT_NO_FATAL_FAILURE(RedefineAsText(date, 7, 10, 1));
     enum class Way {
         GridTyped,
         GridPasted,
@@ -1713,18 +1725,10 @@ TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
     const auto ctrlV = [this](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier); };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ClosePanel();
         const bool form_ = c.way == Way::FormTyped || c.way == Way::FormPaste;
         const bool panel = c.way == Way::PanelTyped || c.way == Way::PanelPaste;
-        ASSERT_NO_FATAL_FAILURE(Start(form_ ? 1 : panel ? 2 : 0, "All Cases"));
-        if (form_) {
-            task->state.variables = {c.var, VarNamed("LIFE_EXP")};
-            ASSERT_NO_FATAL_FAILURE(ShowForm());
-        } else if (panel) {
-            ASSERT_NO_FATAL_FAILURE(ShowGrid());
-        } else {
-            ASSERT_NO_FATAL_FAILURE(ShowPlainGrid());
-        }
+        ASSERT_NO_FATAL_FAILURE(
+            ShowAllCases(form_ ? 1 : panel ? 2 : 0, {c.var, VarNamed("LIFE_EXP")}));
         const int row = form_ ? 0 : 3;
         reporter.Clear();
         QApplication::clipboard()->setText(c.given);
@@ -1810,6 +1814,153 @@ TEST_F(QuestionEntryTest, TextsLongerThanTheirFieldStopOrAreTold) {
     EXPECT_EQ(reporter.Last(),
               "2 texts were longer than their fields and were cut; the first, \"Maximilian "
               "Abercrombie-Jones\", to \"Maximilian Abercromb\" (20 characters).");
+}
+
+// A block copied from a spreadsheet (tab-separated, CR LF or LF line ends, a line break at the
+// end) pasted where an answer is being typed: the entry grid's open cell and the panel over
+// the grid paste it as the grid's block paste does, a value a cell; the form by case, whose box
+// takes one answer, refuses it and says so. A cell copied alone goes in without its line
+// break. No tab or line break is ever stored. The names and codes pasted are the expected
+// values; the cells the paste leaves are read before it.
+TEST_F(QuestionEntryTest, ABlockPastedWhereAnAnswerIsTypedFillsTheGridOrIsRefused) {
+    const std::int32_t name = VarNamed("ABBREV"), region = VarNamed("REGION");
+    ASSERT_NO_FATAL_FAILURE(RedefineAsText(name, 8, 20, 0));
+    const QString blockCrLf = QStringLiteral("Ann Lee\t2\r\nBob Ray\t1\r\nCy Dunn\t2\r\n");
+    const QString blockLf = QStringLiteral("Ann Lee\t2\nBob Ray\t1\nCy Dunn\t2\n");
+    const QString tabLine = QStringLiteral("Ann Lee\t2");
+    const QString cellCrLf = QStringLiteral("Ann Lee\r\n");
+    enum class Where {
+        GridLetter,    // a letter typed on the cell opened its editor
+        GridAfterTab,  // Tab from the case's last cell above opened this case's first cell
+        GridOpenMenu,  // the editor open, Edit > Paste
+        GridClosed,    // no editor open: Ctrl+V is the frame's Edit > Paste
+        Panel,         // the answer box of the panel over the grid
+        Form,          // the answer box of the form by case
+    };
+    using Row = std::pair<const char*, const char*>;  // ABBREV, REGION; null: as before
+    const Row ann{"Ann Lee", "2"}, bob{"Bob Ray", "1"}, cy{"Cy Dunn", "2"};
+    const Row same{nullptr, nullptr};
+    const std::string refusedBlock =
+        "The clipboard holds a block of 3 rows and 2 columns, and this box takes one value: "
+        "nothing was pasted. Copy a single cell to paste it here.";
+    const std::string refusedRow =
+        "The clipboard holds a row of 2 values, and this box takes one value: nothing was "
+        "pasted. Copy a single cell to paste it here.";
+    const struct Case {
+        const char* name;
+        Where where;
+        QString clip;
+        std::vector<Row> rows;  // from the answer's row down
+        std::vector<std::string> said;
+    } cases[] = {
+        {"grid, letter typed, block CR LF", Where::GridLetter, blockCrLf, {ann, bob, cy}, {}},
+        {"grid, letter typed, block LF", Where::GridLetter, blockLf, {ann, bob, cy}, {}},
+        {"grid, letter typed, a line with a tab", Where::GridLetter, tabLine, {ann, same}, {}},
+        {"grid, letter typed, a cell CR LF", Where::GridLetter, cellCrLf,
+         {{"xAnn Lee", nullptr}, same}, {}},
+        {"grid, after Tab, block CR LF", Where::GridAfterTab, blockCrLf, {ann, bob, cy}, {}},
+        {"grid, after Tab, a line with a tab", Where::GridAfterTab, tabLine, {ann, same}, {}},
+        {"grid, after Tab, a cell CR LF", Where::GridAfterTab, cellCrLf,
+         {{"Ann Lee", nullptr}, same}, {}},
+        {"grid, open, Edit > Paste, block CR LF", Where::GridOpenMenu, blockCrLf,
+         {ann, bob, cy}, {}},
+        {"grid, open, Edit > Paste, a cell CR LF", Where::GridOpenMenu, cellCrLf,
+         {{"Ann Lee", nullptr}, same}, {}},
+        {"grid, closed, block CR LF", Where::GridClosed, blockCrLf, {ann, bob, cy}, {}},
+        {"grid, closed, a cell CR LF", Where::GridClosed, cellCrLf, {{"Ann Lee", nullptr}, same},
+         {}},
+        {"panel, block CR LF", Where::Panel, blockCrLf, {ann, bob, cy}, {}},
+        {"panel, block LF", Where::Panel, blockLf, {ann, bob, cy}, {}},
+        {"panel, a line with a tab", Where::Panel, tabLine, {ann, same}, {}},
+        {"panel, a cell CR LF", Where::Panel, cellCrLf, {{"Ann Lee", nullptr}, same}, {}},
+        {"form, block CR LF", Where::Form, blockCrLf, {same}, {refusedBlock}},
+        {"form, a line with a tab", Where::Form, tabLine, {same}, {refusedRow}},
+        {"form, a cell CR LF", Where::Form, cellCrLf, {{"Ann Lee", nullptr}}, {}},
+    };
+    const auto ctrlV = [this](QWidget* w) { Key(w, Qt::Key_V, Qt::ControlModifier); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool byCase = c.where == Where::Form;
+        ASSERT_NO_FATAL_FAILURE(
+            ShowAllCases(byCase ? 1 : c.where == Where::Panel ? 2 : 0, {name, region}));
+        // The answer's row: case 1 of the form, case 4 of the grid.
+        const int row = byCase ? 0 : 3;
+        std::vector<std::string> kept[2];  // what the cells to be left held
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            const int r = row + static_cast<int>(k);
+            kept[0].push_back(c.rows[k].first ? "" : std::string(TrimRight(Stored(name, r))));
+            kept[1].push_back(c.rows[k].second ? "" : Stored(region, r));
+        }
+        QApplication::clipboard()->setText(c.clip);
+        reporter.Clear();
+        switch (c.where) {
+            case Where::GridLetter: {
+                DataGrid* g = plain->Grid();
+                g->GotoCell(GridCol(name), row);
+                TypeKeys(g->CellArea(), QStringLiteral("x"));
+                ASSERT_NE(g->Editor(), nullptr);
+                ctrlV(g->Editor());
+                if (g->Editor()) Key(g->Editor(), Qt::Key_Return);
+                break;
+            }
+            case Where::GridAfterTab: {
+                DataGrid* g = plain->Grid();
+                const int last = g->GetNumberCols() - 1;
+                g->GotoCell(last, row - 1);
+                ASSERT_EQ(g->StartEditAt(last, row - 1, 0), 0);
+                ASSERT_NE(g->Editor(), nullptr);
+                Key(g->Editor(), Qt::Key_Tab);
+                ASSERT_NE(g->Editor(), nullptr) << "the next case's first cell is open";
+                ASSERT_EQ(g->GetCurrentRow(), row);
+                ASSERT_EQ(g->GetCurrentCol(), GridCol(name));
+                ctrlV(g->Editor());
+                if (g->Editor()) Key(g->Editor(), Qt::Key_Return);
+                break;
+            }
+            case Where::GridOpenMenu: {
+                DataGrid* g = plain->Grid();
+                g->GotoCell(GridCol(name), row);
+                ASSERT_EQ(g->StartEditAt(GridCol(name), row, 0), 0);
+                plain->OnCommand(kCmdPaste, 0);
+                QApplication::processEvents();
+                break;
+            }
+            case Where::GridClosed:
+                plain->Grid()->ClearSelection();
+                plain->Grid()->GotoCell(GridCol(name), row);
+                plain->OnCommand(kCmdPaste, 0);
+                QApplication::processEvents();
+                break;
+            case Where::Panel: {
+                grid->Grid()->GotoCell(GridCol(name), row);
+                QApplication::processEvents();
+                EntryEdit* e = grid->AnswerEdit();
+                ASSERT_NE(e, nullptr);
+                e->selectAll();
+                ctrlV(e);
+                if (grid->AnswerEdit()) Key(grid->AnswerEdit(), Qt::Key_Return);
+                break;
+            }
+            case Where::Form: {
+                EntryEdit* e = form->ShortEdit();
+                e->selectAll();
+                ctrlV(e);
+                EXPECT_EQ(e->text().indexOf(QLatin1Char('\t')), -1);
+                Key(e, Qt::Key_Return);
+                break;
+            }
+        }
+        task->FinishPendingEntry();
+        for (std::size_t k = 0; k < c.rows.size(); ++k) {
+            SCOPED_TRACE("row " + std::to_string(k));
+            const int r = row + static_cast<int>(k);
+            const std::string storedName(TrimRight(Stored(name, r)));
+            EXPECT_EQ(storedName, c.rows[k].first ? c.rows[k].first : kept[0][k]);
+            EXPECT_EQ(Stored(region, r), c.rows[k].second ? c.rows[k].second : kept[1][k]);
+            EXPECT_EQ(storedName.find_first_of("\t\r\n"), std::string::npos);
+        }
+        EXPECT_EQ(reporter.Texts(), c.said);
+    }
 }
 
 }  // namespace

@@ -109,6 +109,7 @@ TEST(GridClipboard, PasteFillsFromTheCurrentCell) {
         const char* text;
         std::vector<std::vector<std::string>> rows;  // from the start cell
         GridCellRange selected;
+        std::vector<std::string> said;
     };
     const Case cases[] = {
         {"two lines of three fields, CRLF, a double tab",
@@ -117,21 +118,40 @@ TEST(GridClipboard, PasteFillsFromTheCurrentCell) {
          1,
          "a\tb\tc\r\nd\t\tf\r\n",
          {{"a", "b", "c", "old"}, {"d", "", "f", "old"}, {"old", "old", "old", "old"}},
-         {1, 1, 3, 2}},
+         {1, 1, 3, 2},
+         {}},
         {"CR and LF alone end lines too",
          5,
          0,
          0,
          "a\rb\nc",
          {{"a", "old"}, {"b", "old"}, {"c", "old"}},
-         {0, 0, 0, 2}},
+         {0, 0, 0, 2},
+         {}},
         {"past the last column",
          3,
          1,
          0,
          "a\tb\tc\nd\te\tf",
          {{"a", "b"}, {"d", "e"}, {"old", "old"}},
-         {1, 0, 2, 1}},
+         {1, 0, 2, 1},
+         {"2 pasted values fell outside the table and were left out, the first \"c\"."}},
+        {"past the last row, a break at the end",
+         2,
+         0,
+         3,
+         "Very good\r\nGood\r\nFair\r\nPoor\r\n",
+         {{"Very good"}, {"Good"}},
+         {0, 3, 0, 4},
+         {"2 pasted values fell outside the table and were left out, the first \"Fair\"."}},
+        {"an empty field past the last row is no loss",
+         2,
+         0,
+         4,
+         "a\n\n",
+         {{"a"}},
+         {0, 4, 0, 4},
+         {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -142,7 +162,10 @@ TEST(GridClipboard, PasteFillsFromTheCurrentCell) {
         grid.EnableMultiSelect(1);
         grid.GotoCell(c.startCol, c.startRow);
         grid.host.clipboard = c.text;
+        RecordingReporter reporter;
+        ScopedReporter scope(reporter);
         EXPECT_EQ(grid.Paste(), 0);
+        EXPECT_EQ(reporter.Texts(), c.said);
         for (std::size_t r = 0; r < c.rows.size(); ++r) {
             for (std::size_t k = 0; k < c.rows[r].size(); ++k) {
                 EXPECT_EQ(
@@ -185,10 +208,12 @@ TEST(GridClipboard, PastedFieldsPassTheEditChecks) {
     RecordingReporter reporter;
     ScopedReporter scope(reporter);
     grid.Paste();  // current cell (0,0)
-    // The one text cut is told, once for the paste.
+    // The one text cut is told, once for the paste, and so is the value no cell took.
     EXPECT_EQ(reporter.Texts(),
-              std::vector<std::string>{
-                  "\"abcdef\" is longer than its field of 3 characters and was cut to \"abc\"."});
+              (std::vector<std::string>{
+                  "\"abcdef\" is longer than its field of 3 characters and was cut to \"abc\".",
+                  "The pasted value \"new\" fell on a cell that cannot be changed and was left "
+                  "out."}));
     EXPECT_EQ(grid.At(0, 0), "") << "refused by the check: not written";
     EXPECT_EQ(grid.At(1, 0), "(123") << "conformed to the mask";
     EXPECT_EQ(grid.At(2, 0), "abc") << "cut to the length limit";

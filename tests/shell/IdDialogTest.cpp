@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include "shell/DialogBar.h"
 #include "shell/IdDialog.h"
 
 namespace tb::test {
@@ -122,6 +123,53 @@ TEST(IdDialogTest, EscapeCancelsAndOkStaysTheDefaultAfterAnotherButtonHadTheFocu
     PressAt(dlg, dlg.edit, Qt::Key_Return);
     EXPECT_EQ(dlg.okPressed, 1);
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
+}
+
+// The key that ends a typed answer, on a push button that has the focus, presses that button:
+// Return and the keypad's Enter alike, in a dialog (whose default is another button) and in a
+// dialog bar (which has none). The button is not auto-default, as a role's arrow or a form's
+// side button, so that Qt's own button handling leaves the key to the host's rule.
+TEST(IdDialogTest, ReturnAndKeypadEnterPressTheFocusedButton) {
+    const struct Key {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+    } keys[] = {
+        {"Return", Qt::Key_Return, Qt::NoModifier},
+        {"keypad Enter", Qt::Key_Enter, Qt::KeypadModifier},
+    };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        {
+            ShapedDialog dlg(Shape::ButtonBeforeOk);
+            dlg.other->setAutoDefault(false);
+            dlg.show();
+            QApplication::setActiveWindow(&dlg);
+            dlg.other->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(dlg.other, k.key, k.modifiers);
+            EXPECT_EQ(dlg.otherPressed, 1) << "dialog";
+            EXPECT_EQ(dlg.okPressed, 0) << "dialog";
+            EXPECT_TRUE(dlg.isVisible());
+        }
+        {
+            QWidget window;
+            auto* layout = new QVBoxLayout(&window);
+            auto* bar = new DialogBar(0, 0);
+            layout->addWidget(bar);
+            auto* button = new QPushButton(QStringLiteral("Settings"));
+            button->setAutoDefault(false);
+            bar->AddControl(button, 1047);
+            int pressed = 0;
+            QObject::connect(bar, &DialogBar::Command, bar, [&pressed](int id) {
+                if (id == 1047) ++pressed;
+            });
+            window.show();
+            QApplication::setActiveWindow(&window);
+            button->setFocus(Qt::TabFocusReason);
+            QTest::keyClick(button, k.key, k.modifiers);
+            EXPECT_EQ(pressed, 1) << "dialog bar";
+        }
+    }
 }
 
 }  // namespace

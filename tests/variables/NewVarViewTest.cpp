@@ -129,6 +129,77 @@ TEST_F(NewVarViewTest, BoundsTypedFillTheRowsAndContinueStoresCodes) {
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
+// Labels copied from a spreadsheet (CR LF or LF line ends, a break at the end) pasted into the
+// label cell being typed (or with the paste keys on the grid) fill the rows down from it, a
+// value a cell, as the grid's Paste does; a value no cell takes (past the last row or column,
+// or on the value column, which is not typed into) is named. A label copied alone goes in without its line break. The labels are
+// read back from the data set once the form is left; the pasted texts are the expected ones.
+TEST_F(NewVarViewTest, LabelsPastedIntoAnOpenLabelCellFillTheRowsDownOrAreNamed) {
+    const int n = Var("REGION");
+    const char* same = nullptr;
+    const struct Case {
+        const char* name;
+        int col, row;
+        bool open;  // the cell's editor is open; else the keys go to the grid
+        QString clip;
+        std::vector<const char*> labels;  // the four categories' labels; null: as before
+        std::vector<std::string> said;
+    } cases[] = {
+        {"4 labels, CR LF, from the first row", 1, 0, true,
+         QStringLiteral("Very good\r\nGood\r\nFair\r\nPoor\r\n"),
+         {"Very good", "Good", "Fair", "Poor"}, {}},
+        {"4 labels, LF, from the second row", 1, 1, true,
+         QStringLiteral("Very good\nGood\nFair\nPoor\n"), {same, "Very good", "Good", "Fair"},
+         {"The pasted value \"Poor\" fell outside the table and was left out."}},
+        {"4 labels, CR LF, Ctrl+V with no cell being edited", 1, 0, false,
+         QStringLiteral("Very good\r\nGood\r\nFair\r\nPoor\r\n"),
+         {"Very good", "Good", "Fair", "Poor"}, {}},
+        {"3 rows of a value and a label, CR LF, from the value cell", 0, 0, false,
+         QStringLiteral("1\tEast\r\n2\tSouth\r\n3\tMidwest\r\n"),
+         {"East", "South", "Midwest", same},
+         {"3 pasted values fell on cells that cannot be changed and were left out, the first "
+          "\"1\"."}},
+        {"3 rows of a value and a label, CR LF, from the label cell", 1, 1, true,
+         QStringLiteral("1\tEast\r\n2\tSouth\r\n3\tMidwest\r\n"), {same, "1", "2", "3"},
+         {"3 pasted values fell outside the table and were left out, the first \"East\"."}},
+        {"a line with a tab", 1, 2, true, QStringLiteral("5\tIslands"), {same, same, "5", same},
+         {"The pasted value \"Islands\" fell outside the table and was left out."}},
+        {"one label, CR LF", 1, 3, true, QStringLiteral("Pacific\r\n"),
+         {same, same, same, "Pacific"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        view->OnVariableNumber(n);
+        const std::vector<std::string> before = Labels(n);
+        ASSERT_EQ(before.size(), 4u);
+        LabelGrid* grid = view->Grid();
+        ASSERT_EQ(grid->GetNumberRows(), 4);
+        QApplication::clipboard()->setText(c.clip);
+        grid->GotoCell(c.col, c.row);
+        if (!c.open) {
+            // The paste keys on the grid itself (the value cell opens no editor).
+            reporter.Clear();
+            QTest::keyClick(grid->CellArea(), Qt::Key_V, Qt::ControlModifier);
+        } else {
+            ASSERT_EQ(grid->StartEdit(), 0);
+            ASSERT_NE(grid->Editor(), nullptr);
+            reporter.Clear();
+            QTest::keyClick(grid->Editor(), Qt::Key_V, Qt::ControlModifier);
+            if (grid->Editor()) QTest::keyClick(grid->Editor(), Qt::Key_Return);
+        }
+        QApplication::processEvents();  // the grid's reports are posted
+        EXPECT_EQ(reporter.Texts(), c.said);
+        reporter.Clear();
+        EXPECT_TRUE(view->LeavePanel());
+        const std::vector<std::string> labels = Labels(n);
+        ASSERT_EQ(labels.size(), 4u);
+        for (std::size_t k = 0; k < 4; ++k) {
+            EXPECT_EQ(labels[k], c.labels[k] ? c.labels[k] : before[k]) << k;
+            EXPECT_EQ(labels[k].find_first_of("\t\r\n"), std::string::npos);
+        }
+    }
+}
+
 TEST_F(NewVarViewTest, AnEditedLabelIsReportedAndWrittenWhenTheFormIsLeft) {
     const int n = Var("DIVISION");
     view->OnVariableNumber(n);

@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "platform/FieldCut.h"
+#include "platform/PastedBlock.h"
 #include "platform/Reporter.h"
 #include "platform/Text.h"
 #include "platform/TypedText.h"
@@ -24,15 +25,22 @@ std::string Shown(const QString& text) {
 
 }  // namespace
 
-bool PasteWithinLimit(QLineEdit& edit) {
+bool PasteBlockElsewhere(const BlockPaste& block) {
+    const std::string clip = QGuiApplication::clipboard()->text().toStdString();
+    if (!IsBlockText(clip)) return false;
+    if (block)
+        block();
+    else
+        ReportMessage(BlockRefusedMessage(MeasurePasteText(clip)));
+    return true;
+}
+
+bool PasteWithinLimit(QLineEdit& edit, const BlockPaste& block) {
     if (edit.isReadOnly()) return false;
-    QString clip = QGuiApplication::clipboard()->text();
-    // A cell copied from a spreadsheet ends in a line break: the first line is the text.
-    for (int k = 0; k < clip.size(); ++k)
-        if (clip[k] == u'\n' || clip[k] == u'\r') {
-            clip.truncate(k);
-            break;
-        }
+    if (PasteBlockElsewhere(block)) return true;
+    // A cell copied from a spreadsheet ends in a line break (CR LF or LF): the field is the text.
+    QString clip =
+        QString::fromStdString(FirstField(QGuiApplication::clipboard()->text().toStdString()));
     clip = Composed(clip);
     if (clip.isEmpty()) return false;
     // As a paste into the grid: letters the code page lacks refuse the whole paste, told once,
@@ -61,13 +69,14 @@ bool IsPasteKey(const QKeyEvent* e) {
     return e->matches(QKeySequence::Paste);
 }
 
-void RouteMenuPaste(QLineEdit& edit, QMenu& menu) {
+void RouteMenuPaste(QLineEdit& edit, QMenu& menu, const BlockPaste& block) {
     for (QAction* action : menu.actions()) {
         if (action->objectName() != QLatin1String("edit-paste") &&
             !action->text().startsWith(QLineEdit::tr("&Paste")))
             continue;
         QObject::disconnect(action, &QAction::triggered, &edit, nullptr);
-        QObject::connect(action, &QAction::triggered, &edit, [&edit] { PasteWithinLimit(edit); });
+        QObject::connect(action, &QAction::triggered, &edit,
+                         [&edit, block] { PasteWithinLimit(edit, block); });
     }
 }
 
