@@ -1,7 +1,12 @@
 #include "platform/FailureCause.h"
 
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstring>
+#include <vector>
 
 namespace tb {
 
@@ -41,6 +46,20 @@ std::string FailureCauseText(const FileError& error) {
 std::string CauseLine(const FileError& error) {
     if (error.code == 0) return {};
     return "\r\n\r\nCause: " + FailureCauseText(error);
+}
+
+std::string FileOwnerName(const std::filesystem::path& path, bool* own) {
+    if (own) *own = false;
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0) return {};
+    if (own) *own = st.st_uid == ::geteuid();
+    std::vector<char> buf(16384);
+    passwd pw{};
+    passwd* found = nullptr;
+    if (::getpwuid_r(st.st_uid, &pw, buf.data(), buf.size(), &found) == 0 && found &&
+        found->pw_name && *found->pw_name)
+        return found->pw_name;
+    return "user number " + std::to_string(st.st_uid);
 }
 
 }  // namespace tb

@@ -2,6 +2,7 @@
 // number the system reports, so that every writer names the same cause the same way.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -27,5 +28,10 @@ std::string CauseLine(int code, std::string_view systemText = {});
 // those of writing.
 std::string FailureCauseText(const FileError& error);
 std::string CauseLine(const FileError& error);
+
+// Whose file `path` is (links followed): the owner's user name, or "user number N" when the
+// system has no name for the number; empty when the file cannot be looked at. `own` tells
+// whether it is the user running the program.
+std::string FileOwnerName(const std::filesystem::path& path, bool* own = nullptr);
 
 }  // namespace tb

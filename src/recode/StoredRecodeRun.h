@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "datastore/CaseMatrix.h"
 #include "datastore/DataSetFile.h"
@@ -31,5 +32,13 @@ bool LoadStoredRecode(DataSetFile& f, std::int32_t v, StoredRecode& out);
 // and z-score statistics and custom statements prepared first), and writes the variable's
 // descriptor. 1, or 0 when it was not run or a write failed.
 int RunStoredRecode(DataSetFile& f, StoredRecode& l, std::int32_t p, RecodeRunner& runner);
+
+// Runs a loaded recode that does not need every case for logical cases first ... last (first
+// above 1; none when first > last) in one run, and for the cases at physical slots `slots` one
+// by one, prepared once: each value as RunStoredRecode gives it for its case alone, the values
+// found widening the variable's range, the descriptor written once. 1, or 0 when a case was not
+// worked out or a write failed.
+int RunStoredRecodeFor(DataSetFile& f, StoredRecode& l, std::int32_t first, std::int32_t last,
+                       const std::vector<std::int32_t>& slots, RecodeRunner& runner);
 
 }  // namespace tb

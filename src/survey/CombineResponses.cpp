@@ -305,6 +305,7 @@ void CombineEngine::DiscardCombined() {
         tempPath_.clear();
     }
     combined.Init();
+    existingStamp_ = {};
     infos_.clear();
     order_.clear();
     ids_.clear();
@@ -501,6 +502,9 @@ int CombineEngine::CombineCreateFile() {
 int CombineEngine::CombineOpenExisting() {
     DiscardCombined();
     const std::int32_t expected = CombineExpectedVariables();
+    // Stamped before the copy: a save made from now on is asked about when the combined file
+    // is saved over it.
+    existingStamp_ = StampOf(existingFile);
     TempFile temp = MakeTempFile("tb4");
     bool copied = !temp.path.empty();
     BinFile source;
@@ -721,9 +725,13 @@ int CombineEngine::CombineFindResponses() {
         stopFlag = 1;
     }
     if (storedCount == 0) {
-        // Each file's reason: the summary that lists them is never reached on this path.
-        ReportMessage((createNew != 0 ? combinemsg::kNoValid : combinemsg::kNoNew) +
-                      RejectedFilesText(rejected));
+        // Each file's reason, as the FINISHED page would list them: that page is never
+        // reached on this path.
+        std::string text = createNew != 0 ? combinemsg::kNoValid : combinemsg::kNoNew;
+        const std::vector<std::string> lines = SkippedLines();
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            text += (i == 0 ? "\r\n\r\n" : "\r\n") + lines[i];
+        ReportMessage(text);
         return 0;
     }
     return 1;
@@ -1034,32 +1042,6 @@ int CombineEngine::Run() {
     return opened == 1 && stored == 1 ? 1 : 0;
 }
 
-std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected) {
-    constexpr std::size_t kNames = 5, kReasons = 5;
-    const std::vector<ReasonGroup> groups = GroupByReason(rejected);
-    std::string out;
-    std::size_t others = 0;
-    for (std::size_t g = 0; g < groups.size(); ++g) {
-        const std::vector<std::string>& files = groups[g].files;
-        if (g >= kReasons) {
-            others += files.size();
-            continue;
-        }
-        const std::size_t named = std::min(files.size(), kNames);
-        std::vector<std::string> names(files.begin(),
-                                       files.begin() + static_cast<std::ptrdiff_t>(named));
-        const std::size_t more = files.size() - named;
-        if (more > 0)
-            names.push_back(std::to_string(more) + (more == 1 ? " more file" : " more files"));
-        out += (out.empty() ? "\r\n\r\nSkipped " : "\r\nSkipped ") + AndList(names) + ": " +
-               groups[g].why + ".";
-    }
-    if (others > 0)
-        out += "\r\nSkipped " + std::to_string(others) +
-               (others == 1 ? " more file" : " more files") + " for other reasons.";
-    return out;
-}
-
 std::string CombineEngine::CountsText() const {
     const std::int32_t cases = combined.header.NumCases();
     std::string s = Printf("Number of Cases:  %d\r\nNumber of Variables:  %d", cases,
@@ -1169,15 +1151,20 @@ bool CombineEngine::WorkOutRecodes() {
         if (GetVarRecord(combined, info, rec, v) != 0) return false;
         if (info.kind == 2 || info.kind == 5) continue;  // no values
         // A new case starts empty, as data entry starts one (a slot left by a deleted case may
-        // still hold its values); a recode that cannot be run leaves it so.
-        for (const std::int32_t p : fresh) {
-            const int put = info.kind <= 4 ? PutCaseValue(combined, info, p, kMissingD)
-                                           : PutCaseText(combined, info, p, "");
-            if (put != 1) return false;
-        }
+        // still hold its values), where no recode gives it a value: a recode's run writes every
+        // case it works out.
+        const auto leaveEmpty = [&] {
+            for (const std::int32_t p : fresh) {
+                const int put = info.kind <= 4 ? PutCaseValue(combined, info, p, kMissingD)
+                                               : PutCaseText(combined, info, p, "");
+                if (put != 1) return false;
+            }
+            return true;
+        };
         std::string name;
         GetVarName(combined, v, name);
         if (rec.recodeKind == kRecodeNone) {
+            if (!leaveEmpty()) return false;
             unworked.push_back({TrimRight(name), false});
             continue;
         }
@@ -1186,12 +1173,29 @@ bool CombineEngine::WorkOutRecodes() {
         if (ran && RecodeNeedsAllCases(rec.recodeKind)) {
             ran = RunStoredRecode(combined, l, 0, runner) == 1;
         } else if (ran) {
-            for (const std::int32_t p : slots)
-                if (RunStoredRecode(combined, l, p, runner) != 1) ran = false;
+            // The new cases follow the old ones: one run works them all out. A replaced case
+            // is worked out alone, and so is each case of a file that had none.
+            ran = startingCaseCount > 0 ? RunStoredRecodeFor(combined, l, startingCaseCount + 1,
+                                                             cases, replacedSlots_, runner) == 1
+                                        : RunStoredRecodeFor(combined, l, 1, 0, slots, runner) == 1;
         }
-        if (!ran) unworked.push_back({TrimRight(name), true});
+        if (!ran) {
+            if (!leaveEmpty()) return false;
+            unworked.push_back({TrimRight(name), true});
+        }
     }
     return true;
+}
+
+// Whether `target` names the file the run added to: the same path, or another name of the file
+// as it was read.
+bool CombineEngine::IsExistingFile(const fs::path& target) const {
+    if (existingFile.empty()) return false;
+    std::error_code ec, ec2;
+    const fs::path a = fs::weakly_canonical(target, ec),
+                   b = fs::weakly_canonical(existingFile, ec2);
+    if (!ec && !ec2 && a == b) return true;
+    return StillTheStampedFile(existingFile, existingStamp_, StampOf(target));
 }
 
 int CombineEngine::SaveCombined(const fs::path& target) {
@@ -1210,6 +1214,15 @@ int CombineEngine::SaveCombined(const fs::path& target) {
     }
     if (fs::exists(target, ec) && IsSurveyDataFile(target) &&
         !CurrentReporter().AskYesNo(combinemsg::kReplaceSurvey, "Survey/Test File"))
+        return 0;
+    // The file the responses were added to, saved by someone else meanwhile: their cases are
+    // not in the combined file.
+    if (createNew == 0 && existingStamp_.present && IsExistingFile(target) &&
+        StampOf(target) != existingStamp_ &&
+        CurrentReporter().ShowWithDefault(
+            combinemsg::ChangedSinceReadText(PathText(target.filename())),
+            combinemsg::kChangedCaption, MsgIcon::Warning, MsgButtons::YesNo,
+            MsgAnswer::No) != MsgAnswer::Yes)
         return 0;
     ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||

@@ -14,6 +14,7 @@
 
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
+#include "platform/FileStamp.h"
 #include "survey/CombineCodec.h"
 
 namespace tb {
@@ -60,6 +61,17 @@ inline constexpr char kSaved[] = "File Saved";
 inline constexpr char kSaveFailed[] =
     "Save operation failed -- file or directory folder may be set to read-only.  Please try "
     "again.";
+inline constexpr char kChangedCaption[] = "File Changed";
+// Saving over the data set the responses were added to, when it changed on disk after the
+// wizard read it; `name` names it ("\"class.tb4\""). Yes replaces it.
+inline std::string ChangedSinceReadText(const std::string& name) {
+    return name +
+           " has been changed on disk since Combine Respondents read it, by another program or "
+           "another Tabulor.  If you save now, those changes are replaced by the combined file "
+           "and lost.\r\n\r\nReplace it anyway?  No saves nothing; Save File can save the "
+           "combined file under a different name, and a new Combine can add the responses to "
+           "the file as it is now.";
+}
 }  // namespace combinemsg
 
 // One response file that was not taken, and why.
@@ -85,11 +97,6 @@ struct UnworkedVariable {
 // in the replaced ones. Empty when there are none (or no case was added or replaced).
 std::vector<std::string> UnworkedLines(const std::vector<UnworkedVariable>& unworked,
                                        std::int32_t newCases, std::int32_t replacedCases);
-
-// Why the files not taken were skipped, for the message that no response was stored: each
-// reason once, with the first five of its files by name and how many more, at most five
-// reasons; empty when none was skipped. Starts with a blank line.
-std::string RejectedFilesText(const std::vector<RejectedResponse>& rejected);
 
 // The pattern Step 1 proposes: the pattern (empty when none), the note to show instead of the
 // page's text (empty for none), and whether the page counts as filled.
@@ -176,7 +183,8 @@ public:
     std::int32_t ReplacedSlots() const { return static_cast<std::int32_t>(replacedSlots_.size()); }
 
     // Saves the combined data set as `target`: the survey/test file itself is refused, another
-    // survey/test file is replaced only when the user agrees. 1 saved, 0 not.
+    // survey/test file is replaced only when the user agrees, and so is the file the responses
+    // were added to when it changed on disk after the run read it. 1 saved, 0 not.
     int SaveCombined(const std::filesystem::path& target);
 
     const std::filesystem::path& TempPath() const { return tempPath_; }
@@ -212,6 +220,7 @@ private:
     // failed.
     bool WorkOutRecodes();
     void Reject(const std::filesystem::path& file, std::string why, bool duplicate = false);
+    bool IsExistingFile(const std::filesystem::path& target) const;
 
     DataSetFile& survey_;
     int entryType_;
@@ -219,6 +228,8 @@ private:
     std::int32_t firstScore_ = 0;
     std::int32_t expected_ = 0;
     std::filesystem::path tempPath_;
+    // The existing file as it stood when the run began to copy it.
+    FileStamp existingStamp_;
     std::vector<VarInfo> infos_;          // combined variables, index = number - 1
     std::vector<VarRecord> scoreRecords_;  // the four score descriptors
     // Range of the values written to each real-number question variable this run, by number.

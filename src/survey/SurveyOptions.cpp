@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <system_error>
 
 #include "datastore/CasePool.h"
 #include "datastore/DataSetFile.h"
 #include "datastore/VarInfo.h"
+#include "platform/FailureCause.h"
 #include "platform/PermissionsNote.h"
 #include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
@@ -181,6 +183,30 @@ int CopyPasswordTemplates(const fs::path& programFolder, const fs::path& surveyF
     return ok;
 }
 
+namespace {
+
+// Why the password file could not be opened, and what to do. The list is made readable by its
+// owner alone (it holds the respondents' passwords), so in a folder shared by a group the
+// others are refused: they are told whose it is.
+std::string PasswordFileUnreadable(const fs::path& file, const BinFile& in) {
+    const int code = in.LastError();
+    if (code != EACCES && code != EPERM) return "it cannot be opened (" + in.LastErrorText() + ")";
+    bool own = false;
+    const std::string owner = Utf8ToMessageText(FileOwnerName(file, &own));
+    const std::string why = "you have no permission to read it";
+    if (owner.empty())
+        return why + ", or to open its folder.  Ask the one who made the survey to clear the " +
+               "used passwords, or to let you open the folder";
+    if (own)
+        return why + ".  It is your own file: give yourself permission to read and change it, " +
+               "then clear the used passwords again";
+    return why + ".  It belongs to " + owner + ": a password list is kept private to the one " +
+           "who made it.  Ask " + owner + " to clear the used passwords (Survey/Test Options), " +
+           "or to let you read and change the file";
+}
+
+}  // namespace
+
 int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     const fs::path target = surveyFolder / kPasswordFile;
     TempFile work;
@@ -198,7 +224,7 @@ int ClearPasswordUsedMarks(const fs::path& surveyFolder, Reporter& reporter) {
     if (CheckReplaceable(target, LinkRule::Refuse) != Refusal::None)
         return fail("it is a link or not a regular file, and Tabulor does not write through it");
     BinFile in;
-    if (!in.Open(target, BinFile::Mode::Read)) return fail("the file cannot be opened");
+    if (!in.Open(target, BinFile::Mode::Read)) return fail(PasswordFileUnreadable(target, in));
     work = MakeTempFile("TB");
     if (work.path.empty()) return fail(work.error);
     FileError err;

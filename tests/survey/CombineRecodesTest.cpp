@@ -20,6 +20,7 @@
 #include "datastore/NameCache.h"
 #include "datastore/VarInfo.h"
 #include "platform/BinFile.h"
+#include "platform/CNumber.h"
 #include "platform/RecordingReporter.h"
 #include "platform/Reporter.h"
 #include "recode/AllCasesRecodes.h"
@@ -450,7 +451,7 @@ TEST_F(CombineRecodesTest, RecodesOverAllCasesReachTheLastCase) {
 }
 
 // Three late pupils and a recode whose values need more than seven digits: the new cases are
-// left empty in it and the user is told once, not once for each pupil.
+// left empty in it and the user is told once, as a run over many cases tells it.
 TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
     NewFolder("class");
     ASSERT_NO_FATAL_FAILURE(MakeResults());
@@ -481,8 +482,8 @@ TEST_F(CombineRecodesTest, ARecodeProblemMetInEachNewCaseIsToldOnce) {
         EXPECT_EQ(CaseValues(e.combined, k).at(static_cast<std::size_t>(big - 1)), ".") << k;
     std::vector<std::string> told;
     for (const std::string& text : rep.Texts())
-        if (text.find("requires more than 7 digits") != std::string::npos) told.push_back(text);
-    EXPECT_EQ(told.size(), 1u) << rep.Last();
+        if (text.find("more than 7 digits") != std::string::npos) told.push_back(text);
+    EXPECT_EQ(told, std::vector<std::string>{CFormat(kSevenDigitsRunMessage, big)});
 }
 
 // A write that fails anywhere in the second Combine (the copy of the results file, the cases,

@@ -2,41 +2,42 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <fstream>
 #include <map>
 #include <optional>
-#include <algorithm>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CombineFixture.h"
+#include "DataSetMaker.h"
 #include "analyses/vova/AnalyzerData.h"
 #include "datastore/Bytes.h"
-#include "datastore/CategoryLabels.h"
 #include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
-#include "datastore/StoreIo.h"
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
+#include "datastore/CategoryLabels.h"
 #include "datastore/Invariants.h"
 #include "datastore/NameCache.h"
+#include "datastore/StoreIo.h"
 #include "datastore/VarInfo.h"
 #include "datastore/VarTexts.h"
 #include "datastore/VarWriter.h"
 #include "entry/QuestionPanel.h"
+#include "platform/CNumber.h"
 #include "platform/ReplaceFile.h"
-#include "survey/CombineCodec.h"
-#include "survey/CombineFinished.h"
-#include "survey/CombineResponses.h"
-#include "survey/SurveySettings.h"
 #include "shell/SaveReport.h"
 #include "support/CrashRun.h"
 #include "support/FileTesting.h"
 #include "support/TestSupport.h"
-#include "DataSetMaker.h"
-#include "CombineFixture.h"
+#include "survey/CombineCodec.h"
+#include "survey/CombineFinished.h"
+#include "survey/CombineResponses.h"
+#include "survey/SurveySettings.h"
 
 namespace fs = std::filesystem;
 
@@ -291,12 +292,72 @@ TEST_F(CombineTest, NoResponseTakenSaysEachFilesReason) {
     EXPECT_EQ(e.combined.header.NumCases(), 0);
     EXPECT_EQ(rep.Last(),
               std::string(combinemsg::kNoValid) +
-                  "\r\n\r\nSkipped K01.tbo, K02.tbo, K03.tbo, K04.tbo, K05.tbo and 2 more files: "
-                  "made for a file with 5 variables, not the 7 of this survey/test file."
-                  "\r\nSkipped notes.tbo: not a response file (no start or end mark).");
+                  "\r\n\r\nSkipped K01.tbo, K02.tbo, K03.tbo, K04.tbo, K05.tbo, K06.tbo and "
+                  "R\xe9sum\xe9.tbo: made for a file with 5 variables, not the 7 of this "
+                  "survey/test file.\r\nSkipped notes.tbo: not a response file (no start or end "
+                  "mark).");
     // The summary page, when it is reached, names the accented file in the same letters.
     EXPECT_NE(e.SummaryText().find("K06.tbo and R\xe9sum\xe9.tbo: made for a file with 5 variables"),
               std::string::npos);
+}
+
+// Late files added to a results file that already holds their class, keeping the first
+// response: nothing new is stored, and the message names every file that lost a pupil, however
+// many, before the pupils already in the file (read first), as the FINISHED page lists them.
+// The results file is left as it was.
+TEST_F(CombineTest, NothingNewStoredNamesEverySkippedFileLostOnesFirst) {
+    struct Case {
+        const char* name;
+        int cutShort, misfits;  // late files, after the pupils already in the results file
+        std::string lost;
+    };
+    const std::string cutShortWhy = ": cut short (no end mark).";
+    const std::string misfitWhy =
+        ": the answers do not fit the questions (SCORE: 9 is not within 1 to 5).";
+    const std::vector<Case> cases = {
+        {"seven cut short", 7, 0,
+         "Skipped L01.tbo, L02.tbo, L03.tbo, L04.tbo, L05.tbo, L06.tbo and L07.tbo" + cutShortWhy},
+        {"six cut short, a seventh that does not fit", 6, 1,
+         "Skipped L01.tbo, L02.tbo, L03.tbo, L04.tbo, L05.tbo and L06.tbo" + cutShortWhy +
+             "\r\nSkipped M01.tbo" + misfitWhy},
+        {"one cut short", 1, 0, "Skipped L01.tbo" + cutShortWhy},
+    };
+    Survey();
+    for (int i = 1; i <= 5; ++i)
+        WriteResponse(dir / "week1" / CFormat("K%02d.tbo", i), Record(CFormat("P%02d", i)));
+    {
+        CombineEngine first(survey, 0);
+        first.namePattern = Pattern("week1");
+        ASSERT_EQ(first.Run(), 1) << rep.Last();
+        ASSERT_EQ(first.SaveCombined(dir / "class.tb4"), 1) << rep.Last();
+    }
+    const auto results = test::ReadBytes(dir / "class.tb4");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path late = dir / c.name;
+        fs::copy(dir / "week1", late);
+        for (int i = 1; i <= c.cutShort; ++i) {
+            const std::string whole =
+                MakeResponseFileText(kSurveyVars, Record(CFormat("L%02d", i)));
+            WriteFile(late / CFormat("L%02d.tbo", i), whole.substr(0, whole.size() / 2));
+        }
+        for (int i = 1; i <= c.misfits; ++i)
+            WriteResponse(late / CFormat("M%02d.tbo", i), Record(CFormat("M%02d", i), "9"));
+        rep.Clear();
+        CombineEngine e(survey, 0);
+        e.createNew = 0;
+        e.existingFile = dir / "class.tb4";
+        e.duplicateMode = 1;
+        e.namePattern = (late / "*.tbo").string();
+        EXPECT_EQ(e.Run(), 0);
+        EXPECT_EQ(rep.Texts(),
+                  std::vector<std::string>{
+                      std::string(combinemsg::kNoNew) + "\r\n\r\n" + c.lost +
+                      "\r\nSkipped 5 files: already in the combined file (the first response is "
+                      "kept):\r\n    K01.tbo\r\n    K02.tbo\r\n    K03.tbo\r\n    K04.tbo\r\n    "
+                      "K05.tbo"});
+        EXPECT_EQ(test::ReadBytes(dir / "class.tb4"), results);
+    }
 }
 
 // `n` files skipped for one reason, named `stem`1 to `stem`n.
@@ -311,37 +372,6 @@ std::vector<RejectedResponse> Join(std::vector<RejectedResponse> a,
                                    const std::vector<RejectedResponse>& b) {
     a.insert(a.end(), b.begin(), b.end());
     return a;
-}
-
-// The reasons of the message: each once, in the order met, its files named up to five (joined
-// by "and" when all are named) and the rest counted; past five reasons, the files counted.
-TEST(CombineReasons, EachReasonOnceWithItsFilesBounded) {
-    struct Case {
-        const char* name;
-        std::vector<RejectedResponse> rejected;
-        std::string text;
-    };
-    std::vector<RejectedResponse> seven;
-    for (int r = 1; r <= 7; ++r) {
-        const std::string n = std::to_string(r);
-        seven = Join(seven, Files("why " + n, r == 7 ? 2 : 1, "f" + n + "-"));
-    }
-    const std::vector<Case> cases = {
-        {"none", {}, ""},
-        {"one", Files("why", 1, "a"), "\r\n\r\nSkipped a1: why."},
-        {"five", Files("why", 5, "a"), "\r\n\r\nSkipped a1, a2, a3, a4 and a5: why."},
-        {"six", Files("why", 6, "a"), "\r\n\r\nSkipped a1, a2, a3, a4, a5 and 1 more file: why."},
-        {"interleaved", Join(Join(Files("x", 1, "a"), Files("y", 1, "b")), Files("x", 1, "c")),
-         "\r\n\r\nSkipped a1 and c1: x.\r\nSkipped b1: y."},
-        {"seven reasons", seven,
-         "\r\n\r\nSkipped f1-1: why 1.\r\nSkipped f2-1: why 2.\r\nSkipped f3-1: why 3."
-         "\r\nSkipped f4-1: why 4.\r\nSkipped f5-1: why 5.\r\nSkipped 3 more files for other "
-         "reasons."},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(RejectedFilesText(c.rejected), c.text);
-    }
 }
 
 // The FINISHED page's lines: the reasons that lose a respondent first, in the order met, with

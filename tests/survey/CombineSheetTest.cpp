@@ -7,10 +7,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScreen>
-#include <QTextBlock>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTest>
+#include <QTextBlock>
+#include <fstream>
+#include <functional>
 
 #include "CombineFixture.h"
 #include "DocumentFixture.h"
@@ -392,6 +394,115 @@ TEST_F(CombineSheetTest, TheCombinedFileNeverReplacesADataSetAnotherProgramHolds
     EXPECT_EQ(ReadBytes(held), theirs);
 }
 
+// Pupils added to the class's results file while a colleague saves that file again with a
+// case she typed, by another program's save (a new file put in its place) or by a write in
+// place: Save File over it asks, naming it, No by default; No leaves the file as she saved it,
+// and the combined file stays to be saved; Yes replaces it. A results file nobody changed, or
+// another name, is saved without the question.
+TEST_F(CombineSheetTest, SavingOverAResultsFileChangedSinceItWasReadAsks) {
+    struct Case {
+        const char* name;
+        bool inPlace;
+        MsgAnswer answer;
+    };
+    const Case cases[] = {{"saved by another program, No", false, MsgAnswer::No},
+                          {"written in place, No", true, MsgAnswer::No},
+                          {"saved by another program, Yes", false, MsgAnswer::Yes}};
+    OpenSurvey("K3A7Q");
+    const fs::path temp = dir / "Temp", results = dir / "class.tb4";
+    for (int i = 1; i <= 5; ++i)
+        WriteResponse(temp / CFormat("K3A7Q%02d.tbo", i), Record(CFormat("P%02d", i)));
+    // The colleague's file: the class with the case she typed.
+    WriteResponse(dir / "typed" / "T.tbo", Record("TYPED"));
+    const auto save = [&](const std::string& pattern, const fs::path& from, const fs::path& to) {
+        CombineEngine e(doc.dataSet, 0);
+        e.namePattern = pattern;
+        if (!from.empty()) {
+            e.createNew = 0;
+            e.existingFile = from;
+        }
+        ASSERT_EQ(e.Run(), 1) << reporter.Last();
+        ASSERT_EQ(e.SaveCombined(to), 1) << reporter.Last();
+    };
+    const auto idsOf = [](const fs::path& path) {
+        DataSetFile f;
+        OpenDataSet(path, f);
+        std::vector<std::string> ids;
+        for (int k = 1; k <= f.header.NumCases(); ++k) ids.push_back(CaseValues(f, k).at(0));
+        return ids;
+    };
+    ASSERT_NO_FATAL_FAILURE(save((temp / "*.tbo").string(), {}, dir / "week1.tb4"));
+    ASSERT_NO_FATAL_FAILURE(
+        save((dir / "typed" / "*.tbo").string(), dir / "week1.tb4", dir / "theirs.tb4"));
+    const auto theirs = ReadBytes(dir / "theirs.tb4");
+    WriteResponse(temp / "K3A7Q06.tbo", Record("P06"));
+    const std::vector<std::string> ours = {"P01", "P02", "P03", "P04", "P05", "P06"};
+    // Step 2 reads the results file; then the colleague saves; then Save File.
+    const auto combineWhileSheSaves = [&](CombineSheet& w, const std::function<void()>& herSave,
+                                          MsgAnswer answer) {
+        w.Next();
+        w.chooseExistingFile = [&] { return results; };
+        ControlAs<QPushButton>(w.ActivePage(), CombinePage1::kChooseId)->click();
+        ControlAs<QRadioButton>(&w, CombinePage1::kFirstId)->setChecked(true);
+        w.Next();
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        herSave();
+        reporter.Clear();
+        reporter.Script({answer});
+        w.chooseSaveFile = [&] { return results; };
+        ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::copy_file(dir / "week1.tb4", results, fs::copy_options::overwrite_existing);
+        CombineSheet w(doc);
+        combineWhileSheSaves(
+            w,
+            [&] {
+                if (c.inPlace) {
+                    std::ofstream(results, std::ios::binary | std::ios::trunc)
+                        .write(reinterpret_cast<const char*>(theirs.data()),
+                               static_cast<std::streamsize>(theirs.size()));
+                } else {
+                    std::string why;
+                    ASSERT_TRUE(ReplaceFile(results, theirs, &why)) << why;
+                }
+            },
+            c.answer);
+        ASSERT_FALSE(reporter.Empty());
+        const auto& asked = reporter.Entries().front();
+        EXPECT_EQ(asked.caption, "File Changed");
+        EXPECT_EQ(asked.text, combinemsg::ChangedSinceReadText("\"class.tb4\""));
+        EXPECT_EQ(asked.buttons, MsgButtons::YesNo);
+        EXPECT_EQ(asked.byDefault, MsgAnswer::No);
+        auto* page = static_cast<CombinePage2*>(w.ActivePage());
+        if (c.answer == MsgAnswer::No) {
+            EXPECT_EQ(reporter.Entries().size(), 1u) << reporter.Last();
+            EXPECT_EQ(ReadBytes(results), theirs);
+            EXPECT_FALSE(page->Saved());
+            // The combined file is still there to be saved under another name.
+            w.chooseSaveFile = [&] { return dir / "ours.tb4"; };
+            ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
+            EXPECT_EQ(reporter.Last(), combinemsg::kSaved);
+            EXPECT_EQ(idsOf(dir / "ours.tb4"), ours);
+        } else {
+            EXPECT_EQ(reporter.Last(), combinemsg::kSaved);
+            EXPECT_TRUE(page->Saved());
+            EXPECT_EQ(idsOf(results), ours);
+        }
+        w.Finish();
+        EXPECT_EQ(w.result(), QDialog::Accepted);
+    }
+    // Nobody saved it meanwhile: replaced without a word but the save's.
+    fs::copy_file(dir / "week1.tb4", results, fs::copy_options::overwrite_existing);
+    CombineSheet w(doc);
+    combineWhileSheSaves(
+        w, [] {}, MsgAnswer::No);
+    EXPECT_EQ(reporter.Texts(), std::vector<std::string>{combinemsg::kSaved});
+    EXPECT_EQ(idsOf(results), ours);
+    w.Finish();
+}
+
 // Cancel or the window's close on FINISHED loses the combined file as Finish would: it asks
 // too, and Cancel on the question keeps the wizard and its file.
 TEST_F(CombineSheetTest, CancelOnFinishedBeforeSavingAsks) {
@@ -446,8 +557,12 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
     struct Case {
         const char* name;
         int pupils;  // answering once, as they should
+        bool twice;  // a pupil answered twice
+        bool misfit;  // a file whose answers do not fit
     };
-    for (const Case& c : {Case{"a class of 30 files", 27}, Case{"56 files", 53}}) {
+    for (const Case& c :
+         {Case{"a class of 30 files", 27, true, true}, Case{"56 files", 53, true, true},
+          Case{"a class of 21 files, one of them cut short", 20, false, false}}) {
         SCOPED_TRACE(c.name);
         OpenSurvey("K3A7Q");
         const fs::path temp = dir / "Temp";
@@ -460,20 +575,22 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
             WriteResponse(temp / name(i), Record(pupil(i), std::to_string(1 + i % 5)));
             SetAge(temp / name(i), i);
         }
-        WriteResponse(temp / name(7, "b"), Record(pupil(7), "2"));  // the same pupil, later
-        SetAge(temp / name(7, "b"), 500);
+        if (c.twice) {
+            WriteResponse(temp / name(7, "b"), Record(pupil(7), "2"));  // the same pupil, later
+            SetAge(temp / name(7, "b"), 500);
+        }
         const std::string whole = MakeResponseFileText(kSurveyVars, Record(pupil(c.pupils + 1)));
         WriteFile(temp / name(c.pupils + 1), whole.substr(0, whole.size() / 2));
-        WriteResponse(temp / name(c.pupils + 2), Record(pupil(c.pupils + 2), "9"));
+        if (c.misfit) WriteResponse(temp / name(c.pupils + 2), Record(pupil(c.pupils + 2), "9"));
         ASSERT_EQ(std::distance(fs::directory_iterator(temp), fs::directory_iterator()),
-                  c.pupils + 3);
+                  c.pupils + 1 + c.twice + c.misfit);
         const std::string cutShort = "Skipped " + name(c.pupils + 1) + ": cut short (no end mark).";
         const std::string misfit = "Skipped " + name(c.pupils + 2) +
                                    ": the answers do not fit the questions (SCORE: 9 is not "
                                    "within 1 to 5).";
 
-        // Every line in `lost` is shown whole in the list's rows, before any duplicate; the
-        // buttons are on the screen.
+        // Every line in `lost` is shown whole in the list's rows, before the duplicates (none
+        // when `duplicates` is empty); the buttons are on the screen.
         const auto expectInSight = [&](CombineSheet& w, const std::vector<std::string>& lost,
                                        const std::string& duplicates) {
             QApplication::processEvents();
@@ -495,7 +612,7 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
             auto* list = static_cast<CombinePage2*>(w.ActivePage())->SkippedList();
             ASSERT_TRUE(list->isVisible());
             const QStringList lines = list->toPlainText().split(QLatin1Char('\n'));
-            ASSERT_GE(lines.size(), static_cast<int>(lost.size()) + 1);
+            ASSERT_GE(lines.size(), static_cast<int>(lost.size()) + !duplicates.empty());
             for (std::size_t i = 0; i < lost.size(); ++i) {
                 EXPECT_EQ(lines.at(static_cast<int>(i)).toStdString(), lost[i]);
                 QTextCursor at(list->document()->findBlockByNumber(static_cast<int>(i)));
@@ -503,7 +620,14 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
                 EXPECT_TRUE(list->viewport()->rect().contains(list->cursorRect(at)))
                     << lost[i] << " is out of sight";
             }
-            EXPECT_EQ(lines.at(static_cast<int>(lost.size())).toStdString(), duplicates);
+            if (duplicates.empty()) {
+                EXPECT_EQ(lines.size(), static_cast<int>(lost.size()));
+            } else {
+                EXPECT_EQ(lines.at(static_cast<int>(lost.size())).toStdString(), duplicates);
+            }
+        };
+        const auto withMisfit = [&](const std::string& cut) {
+            return c.misfit ? std::vector<std::string>{cut, misfit} : std::vector<std::string>{cut};
         };
 
         // Week one: a new file, keeping the first response.
@@ -516,11 +640,11 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
             w.Next();
             ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
             EXPECT_EQ(Text(w, CombinePage2::kSummaryId).toStdString(),
-                      CFormat("Number of Cases:  %d\nNumber of Variables:  9\n(1 Duplicates "
-                              "discarded)",
-                              c.pupils));
-            expectInSight(w, {cutShort, misfit},
-                          "Skipped 1 file: duplicate, the response written first is kept:");
+                      CFormat("Number of Cases:  %d\nNumber of Variables:  9", c.pupils) +
+                          (c.twice ? "\n(1 Duplicates discarded)" : ""));
+            expectInSight(
+                w, withMisfit(cutShort),
+                c.twice ? "Skipped 1 file: duplicate, the response written first is kept:" : "");
             w.chooseSaveFile = [this] { return dir / "class.tb4"; };
             ControlAs<QPushButton>(w.ActivePage(), CombinePage2::kSaveId)->click();
             ASSERT_EQ(reporter.Last(), combinemsg::kSaved);
@@ -549,10 +673,10 @@ TEST_F(CombineSheetTest, AClassesSkippedFilesStayInSightWithSaveAndFinishOnTheSc
         // cut short is named with them.
         const std::string cutShorts = "Skipped " + name(c.pupils + 1) + " and " +
                                       name(c.pupils + 4) + ": cut short (no end mark).";
-        expectInSight(w, {cutShorts, misfit},
+        expectInSight(w, withMisfit(cutShorts),
                       CFormat("Skipped %d files: already in the combined file (the first "
                               "response is kept):",
-                              c.pupils + 1));
+                              c.pupils + c.twice));
         reporter.Script({MsgAnswer::Ok});
         w.Finish();
         EXPECT_EQ(w.result(), QDialog::Accepted);

@@ -2,7 +2,11 @@
 // respondent password files: the shipped template, copies that never overwrite, a missing
 // template named, and clearing the used marks through a whole-file replace.
 #include <gtest/gtest.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -389,6 +393,89 @@ TEST(SurveyOptions, ClearingUsedMarksThatFailsSaysNothingOfThePermissionBits) {
         failed(0);  // some steps say what could not be done rather than the system's cause
     }
     EXPECT_GE(failures, 3);  // the private copy, its rewrite, the new file
+}
+
+// What Clear Used Passwords says when the password list cannot be read: `owner` owns it,
+// `own` when that is the user asking.
+std::string UnreadableListText(const fs::path& file, const std::string& owner, bool own) {
+    const std::string start = "The used marks of " + PathText(file) +
+                              " were not cleared: you have no permission to read it.  ";
+    if (own)
+        return start + "It is your own file: give yourself permission to read and change it, " +
+               "then clear the used passwords again.";
+    return start + "It belongs to " + owner + ": a password list is kept private to the one " +
+           "who made it.  Ask " + owner + " to clear the used passwords (Survey/Test Options), " +
+           "or to let you read and change the file.";
+}
+
+// A colleague sharing the survey folder clears the used passwords of a list the teacher made
+// (kept readable by her alone): she is told why it failed, whose list it is and what to do, and
+// the list keeps its bytes and bits. As root the colleague is another user (nobody) and the
+// list belongs to root, or to a user number the system has no name for; otherwise the list is
+// this user's own, made unreadable to him.
+TEST(SurveyOptions, ClearingAPasswordListOneCannotReadSaysWhoseItIs) {
+    ScratchDir dir;
+    const fs::path survey = SurveyWithPasswordFile(dir);
+    const fs::path file = survey / kPasswordFile;
+    const auto old = Bytes(file);
+    if (::geteuid() != 0) {
+        ASSERT_EQ(::chmod(file.c_str(), 0), 0);
+        RecordingReporter rep;
+        EXPECT_EQ(ClearPasswordUsedMarks(survey, rep), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        EXPECT_EQ(rep.Texts(), std::vector<std::string>{UnreadableListText(file, "", true)});
+        EXPECT_EQ(Bytes(file), old);
+        return;
+    }
+    const passwd* nobody = ::getpwnam("nobody");
+    if (nobody == nullptr) GTEST_SKIP() << "no user nobody to be the colleague";
+    const uid_t colleague = nobody->pw_uid;
+    const gid_t colleagueGroup = nobody->pw_gid;
+    ASSERT_EQ(::chmod(survey.c_str(), 02777), 0);  // the shared folder
+    struct Case {
+        const char* name;
+        uid_t owner;
+        std::string ownerName;
+    };
+    const Case cases[] = {{"the teacher is root", 0, "root"},
+                          {"an owner the system has no name for", 54321, "user number 54321"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chown(file.c_str(), c.owner, 0), 0);
+        ASSERT_EQ(::chmod(file.c_str(), 0600), 0);
+        // The colleague's Tabulor: a child process as her, in the survey folder.
+        int out[2];
+        ASSERT_EQ(::pipe(out), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(out[0]);
+            if (::chdir(survey.c_str()) != 0 || ::setgroups(0, nullptr) != 0 ||
+                ::setgid(colleagueGroup) != 0 || ::setuid(colleague) != 0)
+                ::_exit(2);
+            RecordingReporter rep;
+            const int done = ClearPasswordUsedMarks(".", rep);
+            const std::string said = rep.Last();
+            if (::write(out[1], said.data(), said.size()) != static_cast<ssize_t>(said.size()))
+                ::_exit(3);
+            ::_exit(done == 0 && rep.Texts().size() == 1 ? 0 : 1);
+        }
+        ::close(out[1]);
+        std::string said;
+        char buf[512];
+        for (ssize_t n; (n = ::read(out[0], buf, sizeof buf)) > 0;)
+            said.append(buf, static_cast<std::size_t>(n));
+        ::close(out[0]);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(said, UnreadableListText(fs::path(".") / kPasswordFile, c.ownerName, false));
+        EXPECT_EQ(Bytes(file), old);
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0600u);
+        EXPECT_EQ(st.st_uid, c.owner);
+    }
 }
 
 // A link planted as password.tb4 in the survey folder, which respondents may write to: it is
