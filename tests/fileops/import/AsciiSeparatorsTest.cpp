@@ -270,6 +270,21 @@ std::string Prices(const char* names, const char* sign, bool oneBelow) {
     return text;
 }
 
+// Ten rows of a label and two prices, most of them with a thousands separator after `sign`;
+// the second row has `none` for its first price, the fourth for its second; `after` below.
+std::string TwoPriceColumns(const char* sign, const char* none, const char* after) {
+    const char* items[] = {"Shed", "Pond", "Gate", "Wall", "Barn", "Kiln", "Yard", "Mill",
+                           "Dock", "Loft"};
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        const std::string first = CFormat("%s%d,%03d.%02d", sign, i % 4 + 1, i * 83 % 1000, i * 7);
+        const std::string second = CFormat("%s%d,%03d.50", sign, i % 3 + 1, i * 37 % 1000);
+        text += std::string(items[i]) + "," + (i == 1 ? none : first) + "," +
+                (i == 3 ? none : second) + "\n";
+    }
+    return text + after;
+}
+
 // A text, the separator guessed for it, and the separator's note or the doubts beside the comma
 // type.
 struct ReadingCase {
@@ -339,12 +354,30 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"thousands in every row with a price, one price empty, no names line",
          "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n", S::Comma,
          someRows},
+        // Two price columns, each without a price in some row: the rows with one decide for
+        // each column.
+        {"thousands in two price columns, n/a in one row of each, no names line",
+         TwoPriceColumns("", "n/a", ""), S::Comma, someRows},
+        {"thousands in two price columns, one empty in each, no names line",
+         TwoPriceColumns("", "", ""), S::Comma, someRows},
+        {"thousands after a pound sign in two price columns, n/a in one row of each, no names "
+         "line",
+         TwoPriceColumns("\xA3", "n/a", ""), S::Comma, someRows + sign},
+        {"thousands in two price columns, n/a in one row of each, a footnote, no names line",
+         TwoPriceColumns("", "n/a", "Prices in pounds\n"), S::Comma, someRows},
+        {"thousands in two price columns, a negative price, n/a in one row of each, no names line",
+         TwoPriceColumns("-", "n/a", ""), S::Comma, someRows},
+        {"thousands in two price columns of every row, no names line",
+         "Shed,1,250.00,1,480.00\nPond,2,100.00,1,905.90\nWall,1,300.00,3,020.00\n", S::Comma,
+         everyRow},
         // Labels ending in a number, then a whole count: every line cut at its comma as the
         // names line is, or, without one, no line padded as fixed columns pad their numbers.
         {"commas, weeks over counts under names",
          "Week,Visits\nWeek 1,852\nWeek 2,335\nWeek 3,1204\nWeek 4,97\n", S::Comma, ""},
         {"commas, rooms over seats, no names line",
          "Room 104,25\nRoom 7,18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
+        {"commas, rooms over a change in seats, one negative, no names line",
+         "Room 104,25\nRoom 7,-18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
         {"commas, towns numbered over counts, Windows-1252, under names",
          "ville,habitants\r\nGen\xE8ve 0,23\r\nGen\xE8ve 1,8\r\nZ\xFCrich 2,41\r\n", S::Comma, ""},
         {"commas, months with years over counts, an empty count, no names line",
@@ -358,6 +391,12 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         // Controls.
         {"commas, prices below a thousand, n/a in one row, no names line",
          "Lamp,950.00,2\nDesk,75.50,1\nChair,n/a,4\nBed,20.00,3\n", S::Comma, ""},
+        {"commas, two price columns below a thousand, n/a in one row of each, no names line",
+         "Shed,250.00,480.00\nPond,n/a,905.90\nWall,300.00,n/a\nGate,120.50,1\n", S::Comma, ""},
+        // Such a number in the first or the second field, each row a whole number in the other:
+        // no column of prices.
+        {"commas, a count then a price or a price then a count, no names line",
+         "A,5,100.25,7\nB,7,8,100.50\nC,3,200.75,2\nD,6,7,300.50\n", S::Comma, ""},
         {"commas, quoted texts holding commas, decimals",
          "name,weight,n\n\"Smith, John\",3.5,12\n\"Lee, Ann\",12.25,3\n\"Zo\xEB, B\",7.5,1\n",
          S::Comma, ""},
@@ -799,6 +838,44 @@ TEST_F(AsciiSeparatorSheetTest, LabelsEndingInANumberOverCountsImportAsWritten) 
         for (std::size_t r = 0; r < f.rows.size(); ++r) {
             EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
             EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+        }
+        made.file.Close();
+    }
+}
+
+// The same labels where some line holds more than a whole count after its comma, as pandas,
+// Python's csv module, R without quotation marks and an online sheet write them
+// (data/label_counts_odd.py): NA, n/a, an empty or negative count, a measure with decimals, a
+// title above the names, a footnote below. No blanks pad their lines into columns, so they are
+// no fixed columns of decimal commas: the comma type proposed, nothing said of decimal commas on
+// Step 1 or with the import; with the rows to omit Step 1 names, every label and value comes in
+// as written, the footnote a case of its own.
+TEST_F(AsciiSeparatorSheetTest, LabelsOverCountsWithAnOddLineImportAsWritten) {
+    const std::vector<LabelCountsFile> files = ReadLabelCounts("label_counts_odd.txt");
+    ASSERT_EQ(files.size(), 14u);
+    for (const LabelCountsFile& f : files) {
+        SCOPED_TRACE(f.name);
+        reporter.Clear();
+        ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
+        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+        EXPECT_EQ(sheet.commaFlag, 1);
+        EXPECT_EQ(sheet.separatorNote, "");
+        EXPECT_EQ(sheet.readingNote, "");
+        if (f.before == 1) {
+            EXPECT_EQ(sheet.namesNote, asciimsg::kNamesLine);
+        } else if (f.before > 1) {
+            EXPECT_NE(sheet.namesNote.find(std::to_string(f.before)), std::string::npos)
+                << sheet.namesNote;
+        }
+        ASSERT_EQ(ImportAsCommas(std::to_string(f.before).c_str()), 1) << reporter.Last();
+        for (const std::string& text : reporter.Texts())
+            EXPECT_EQ(text.find("decimal comma"), std::string::npos) << text;
+        ASSERT_EQ(made.header.NumVars(), 2);
+        ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()) + f.after);
+        const std::vector<double> values = StoredNumbers(made, 2);
+        for (std::size_t r = 0; r < f.rows.size(); ++r) {
+            EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
+            EXPECT_EQ(values[r], WrittenValue(f.rows[r].second)) << r;
         }
         made.file.Close();
     }
