@@ -388,6 +388,18 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          "group,weight\nUpland Female    9,3\nUpland Male     12,5\nLowland Female  8,75\n"
          "Coast Male      10,5\n",
          S::Comma, asciimsg::kMayBlanksDecimalCommas},
+        // Fixed columns of decimal commas whatever one line holds; unpadded under names cut
+        // by blanks, what the file may be.
+        {"fixed columns of decimal commas, NA in one row, no names line",
+         "Upland Female    9,3\nUpland Male       NA\nLowland Female  8,75\nCoast Male      10,5\n",
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"fixed columns of decimal commas, NA in one row, under names divided by a comma",
+         "group,weight\nUpland Female    9,3\nUpland Male       NA\nLowland Female  8,75\n"
+         "Coast Male      10,5\n",
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"decimal commas between single blanks, NA in one row, under names cut by blanks",
+         "group weight\nUpland Female 9,3\nUpland Male NA\nLowland Female 8,75\nCoast Male 10,5\n",
+         S::Comma, asciimsg::kMayBlanksDecimalCommas},
         // Controls.
         {"commas, prices below a thousand, n/a in one row, no names line",
          "Lamp,950.00,2\nDesk,75.50,1\nChair,n/a,4\nBed,20.00,3\n", S::Comma, ""},
@@ -439,10 +451,11 @@ std::string FixedWithOdd(int odd) {
 }
 
 // Labels ending in a number, then decimal commas, eight lines without a names line; `padded`
-// of them padded as fixed columns pad a narrower label ("Elk   7,5").
-std::string LabelsPadded(int padded) {
-    const char* lines[] = {"Lynx 12,5", "Wolf 45,0", "Mink 10,3", "Hare 11,5",
-                           "Vole 14,0", "Mole 13,5", "Seal 19,0", "Boar 16,5"};
+// of them padded as fixed columns pad a narrower label ("Elk   7,5"); the third NA or not.
+std::string LabelsPadded(int padded, bool missing = false) {
+    const char* lines[] = {"Lynx 12,5", "Wolf 45,0", missing ? "Mink NA" : "Mink 10,3",
+                           "Hare 11,5", "Vole 14,0", "Mole 13,5",
+                           "Seal 19,0", "Boar 16,5"};
     const char* narrow[] = {"Elk   7,5", "Fox   9,0"};
     std::string text;
     for (int i = 0; i < 8; ++i)
@@ -490,6 +503,10 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
         {"labels over decimal commas, 2 lines of 8 padded", LabelsPadded(2), S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile},
         {"labels over decimal commas, 1 line of 8 padded", LabelsPadded(1), S::Comma, ""},
+        {"labels over decimal commas, NA in one, 2 lines of 8 padded", LabelsPadded(2, true),
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"labels over decimal commas, NA in one, 1 line of 8 padded", LabelsPadded(1, true),
+         S::Comma, ""},
         {"decimal commas between blanks, 2 lines of 8 with another comma", WordsWithOddCommas(2),
          S::Comma, asciimsg::kMayBlanksDecimalCommas},
         {"decimal commas between blanks, 3 lines of 8 with another comma", WordsWithOddCommas(3),
