@@ -826,75 +826,48 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
     }
 }
 
-// Files of labels ending in a number, then a whole count, as pandas, Python's csv module and an
-// online sheet write them (data/label_counts.py): the comma type proposed, nothing said of
-// decimal commas, the names line told where there is one; taken as proposed, with the rows to
-// omit the note names, every label and count comes in as written and nothing more is said.
+// Files of labels ending in a number, then a count, as pandas, Python's csv module, R without
+// quotation marks and an online sheet write them: whole counts alone (data/label_counts.py), or
+// with a line holding more after its comma (data/label_counts_odd.py: NA, n/a, an empty or
+// negative count, a measure with decimals, a title above the names, a footnote below). No
+// blanks pad their lines into columns, so they are no fixed columns of decimal commas: the
+// comma type proposed, nothing said of decimal commas on Step 1 or with the import, the lines
+// before the data told; with the rows to omit Step 1 names, every label and value comes in as
+// written, the footnote a case of its own, and whole counts alone get no word.
 TEST_F(AsciiSeparatorSheetTest, LabelsEndingInANumberOverCountsImportAsWritten) {
-    const std::vector<LabelCountsFile> files = ReadLabelCounts();
-    ASSERT_EQ(files.size(), 12u);
-    for (const LabelCountsFile& f : files) {
-        SCOPED_TRACE(f.name);
-        reporter.Clear();
-        ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
-        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
-        EXPECT_EQ(sheet.commaFlag, 1);
-        EXPECT_EQ(sheet.separatorNote, "");
-        EXPECT_EQ(sheet.readingNote, "");
-        EXPECT_EQ(sheet.namesNote, f.before == 1 ? asciimsg::kNamesLine : "");
-        ASSERT_EQ(sheet.TakeRows(std::to_string(f.before), "0", sheet.commaFlag != 0), 0);
-        sheet.PrepareCommaCounts();
-        EXPECT_EQ(sheet.variables, 2);
-        ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
-        made.Init();
-        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
-        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        ASSERT_EQ(made.header.NumVars(), 2);
-        ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()));
-        const std::vector<double> counts = StoredNumbers(made, 2);
-        for (std::size_t r = 0; r < f.rows.size(); ++r) {
-            EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
-            EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+    struct List {
+        const char* file;
+        std::size_t files;
+        bool whole;
+    };
+    for (const List& list : {List{"label_counts.txt", 12, true},
+                             List{"label_counts_odd.txt", 14, false}}) {
+        const std::vector<LabelCountsFile> files = ReadLabelCounts(list.file);
+        ASSERT_EQ(files.size(), list.files);
+        for (const LabelCountsFile& f : files) {
+            SCOPED_TRACE(f.name);
+            reporter.Clear();
+            ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
+            EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+            EXPECT_EQ(sheet.commaFlag, 1);
+            EXPECT_EQ(sheet.separatorNote, "");
+            EXPECT_EQ(sheet.readingNote, "");
+            EXPECT_EQ(sheet.namesNote, f.before <= 1
+                                           ? std::string(f.before == 1 ? asciimsg::kNamesLine : "")
+                                           : CFormat(asciimsg::kTitleLines, f.before, f.before));
+            ASSERT_EQ(ImportAsCommas(std::to_string(f.before).c_str()), 1) << reporter.Last();
+            EXPECT_TRUE(!list.whole || reporter.Empty()) << reporter.Last();
+            for (const std::string& text : reporter.Texts())
+                EXPECT_EQ(text.find("decimal comma"), std::string::npos) << text;
+            ASSERT_EQ(made.header.NumVars(), 2);
+            ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()) + f.after);
+            const std::vector<double> values = StoredNumbers(made, 2);
+            for (std::size_t r = 0; r < f.rows.size(); ++r) {
+                EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
+                EXPECT_EQ(values[r], WrittenValue(f.rows[r].second)) << r;
+            }
+            made.file.Close();
         }
-        made.file.Close();
-    }
-}
-
-// The same labels where some line holds more than a whole count after its comma, as pandas,
-// Python's csv module, R without quotation marks and an online sheet write them
-// (data/label_counts_odd.py): NA, n/a, an empty or negative count, a measure with decimals, a
-// title above the names, a footnote below. No blanks pad their lines into columns, so they are
-// no fixed columns of decimal commas: the comma type proposed, nothing said of decimal commas on
-// Step 1 or with the import; with the rows to omit Step 1 names, every label and value comes in
-// as written, the footnote a case of its own.
-TEST_F(AsciiSeparatorSheetTest, LabelsOverCountsWithAnOddLineImportAsWritten) {
-    const std::vector<LabelCountsFile> files = ReadLabelCounts("label_counts_odd.txt");
-    ASSERT_EQ(files.size(), 14u);
-    for (const LabelCountsFile& f : files) {
-        SCOPED_TRACE(f.name);
-        reporter.Clear();
-        ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
-        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
-        EXPECT_EQ(sheet.commaFlag, 1);
-        EXPECT_EQ(sheet.separatorNote, "");
-        EXPECT_EQ(sheet.readingNote, "");
-        if (f.before == 1) {
-            EXPECT_EQ(sheet.namesNote, asciimsg::kNamesLine);
-        } else if (f.before > 1) {
-            EXPECT_NE(sheet.namesNote.find(std::to_string(f.before)), std::string::npos)
-                << sheet.namesNote;
-        }
-        ASSERT_EQ(ImportAsCommas(std::to_string(f.before).c_str()), 1) << reporter.Last();
-        for (const std::string& text : reporter.Texts())
-            EXPECT_EQ(text.find("decimal comma"), std::string::npos) << text;
-        ASSERT_EQ(made.header.NumVars(), 2);
-        ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()) + f.after);
-        const std::vector<double> values = StoredNumbers(made, 2);
-        for (std::size_t r = 0; r < f.rows.size(); ++r) {
-            EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
-            EXPECT_EQ(values[r], WrittenValue(f.rows[r].second)) << r;
-        }
-        made.file.Close();
     }
 }
 
