@@ -472,8 +472,9 @@ struct ThousandsFound {
 // each such number after a currency sign, or with decimals after the first field, is joined
 // again; the fields holding one in some row make the price columns. Some rows may hold none
 // in a price column (a price below a thousand, or none: n/a, empty), which the rows with one
-// decide for (SomeRows), but not a whole number, unless the column's prices follow a currency
-// sign; or every row holds one in each (EveryRow). Each row is cut at its commas once.
+// decide for (SomeRows), but, of two price columns or more, not a whole number unless the
+// column's prices follow a currency sign; or every row holds one in each (EveryRow). Each row
+// is cut at its commas once.
 ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, const Reading& c) {
     ThousandsFound found;
     if (!c.Usable()) return found;
@@ -558,10 +559,13 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         return found;
     }
     if (!every || rowsWith == 0 || rows < 3) return found;
+    const auto columns = static_cast<std::size_t>(
+        std::count_if(pricesAt.begin(), pricesAt.end(), [](std::size_t n) { return n > 0; }));
     bool gaps = false;
     for (std::size_t j = 0; j < joinedCount; ++j) {
         if (pricesAt[j] == 0) continue;
-        if (wholeAt[j] && !currencyAt[j]) return found;
+        // Of two price columns or more, one a row holds a whole number in is a count.
+        if (columns > 1 && wholeAt[j] && !currencyAt[j]) return found;
         gaps = gaps || pricesAt[j] < rows;
     }
     found.cut = gaps ? ThousandsCut::SomeRows : ThousandsCut::EveryRow;

@@ -354,6 +354,9 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"thousands in every row with a price, one price empty, no names line",
          "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n", S::Comma,
          someRows},
+        {"thousands in every row with a price, one price below a thousand without decimals, no "
+         "names line",
+         "Lamp,1,950.00,2\nDesk,975,1\nChair,2,075.50,4\nBed,1,020.00,3\n", S::Comma, someRows},
         // Two price columns, each without a price in some row: the rows with one decide for
         // each column.
         {"thousands in two price columns, n/a in one row of each, no names line",
