@@ -157,8 +157,16 @@ BENCHMARK(BM_ImportLongMarkRun)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 // the plain one. Two shapes more, of as many bytes, for the guesses they set off: labels ending
 // in a number over counts ("Week 12,852"), weighed as decimal commas between blanks, and prices
 // with a thousands separator in the same field of every row, "n/a" in every fourth row, as
-// wide as the others.
-enum class WideShape { TextIndex = 0, NoNames = 1, Plain = 2, LabelCounts = 3, Prices = 4 };
+// wide as the others; and two such price columns, "n/a" in every fourth row of the first and
+// every fifth of the second.
+enum class WideShape {
+    TextIndex = 0,
+    NoNames = 1,
+    Plain = 2,
+    LabelCounts = 3,
+    Prices = 4,
+    TwoPrices = 5
+};
 
 std::string WideValue(long r, long c) {
     const long v = (r * 7919 + c * 104729) % 100003;
@@ -188,12 +196,14 @@ std::filesystem::path WriteWide(long columns, WideShape shape) {
             out << "Week " << r % 52 + 1 << "," << (r * 7919) % 1000 << "\n";
         return path;
     }
-    if (shape == WideShape::Prices) {
+    if (shape == WideShape::Prices || shape == WideShape::TwoPrices) {
+        const auto price = [](long r, bool none) {
+            return none ? std::string("n/a")
+                        : std::to_string(r % 9 + 1) + "," + std::to_string(100 + r % 900) + ".50";
+        };
         for (long r = 0; r < kRows; ++r) {
-            line = "Item" + std::to_string(r) + "," +
-                   (r % 4 == 3
-                        ? std::string("n/a")
-                        : std::to_string(r % 9 + 1) + "," + std::to_string(100 + r % 900) + ".50");
+            line = "Item" + std::to_string(r) + "," + price(r, r % 4 == 3);
+            if (shape == WideShape::TwoPrices) line += "," + price(r + 5, r % 5 == 1);
             for (long c = 1; c < columns; ++c) line += "," + std::to_string((r + c) % 90);
             out << line << "\n";
         }
@@ -230,7 +240,7 @@ void BM_StepOneWide(benchmark::State& state) {
 }
 BENCHMARK(BM_StepOneWide)
     ->ArgNames({"columns", "shape"})
-    ->ArgsProduct({{16000, 32000}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{16000, 32000}, {0, 1, 2, 3, 4, 5}})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

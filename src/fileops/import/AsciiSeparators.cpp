@@ -323,6 +323,26 @@ bool StandInFixedColumns(const std::vector<std::string_view>& lines, std::size_t
     return odd <= mayBeOdd;
 }
 
+// Whether a quarter of the lines (from `from`) or more begin with a blank or hold two running
+// outside quotation marks, as fixed columns pad their fields to common positions. Labels and
+// counts a program writes between commas are never padded, whatever a line holds.
+bool LinesPadded(const std::vector<std::string_view>& lines, std::size_t from) {
+    if (from >= lines.size()) return false;
+    std::size_t padded = 0;
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        const std::string_view line = TrimRight(lines[i]);
+        bool inside = false;
+        for (std::size_t c = 0; c < line.size(); ++c) {
+            if (line[c] == '"') inside = !inside;
+            if (!inside && line[c] == ' ' && (c == 0 || line[c - 1] == ' ')) {
+                ++padded;
+                break;
+            }
+        }
+    }
+    return padded * 4 >= lines.size() - from;
+}
+
 // Blanks between the fields: quoted fields, or fields mostly numbers that do not line up in
 // fixed columns in three lines or more; or decimal commas in fixed columns, however many texts
 // of two words make lines of more fields. None when the blanks reading does not fit, or the
@@ -332,7 +352,9 @@ FieldSeparator BlanksReading(const std::vector<std::string_view>& lines) {
     if (!b.Usable() || b.fields < 2) return FieldSeparator::None;
     const bool fits = b.bad * 4 <= b.lines;
     if (fits && b.quoted) return FieldSeparator::Blanks;
-    if (StandInFixedColumns(lines, b.titles))
+    // Fields of one width line up unpadded ("Dock 1,14"): no fixed columns of decimal commas.
+    if (StandInFixedColumns(lines, b.titles) &&
+        (b.decimalCommas == 0 || LinesPadded(lines, b.titles)))
         return b.decimalCommas > 0 ? FieldSeparator::FixedDecimalComma : FieldSeparator::None;
     if (!fits) return FieldSeparator::None;
     std::size_t usual = 0;
@@ -363,18 +385,14 @@ bool CommasCutDecimalCommas(const std::vector<std::string_view>& lines, std::siz
     return withCommas >= 2 && (withCommas - cutting) * 4 <= withCommas;
 }
 
-// How the comma reading fits lines whose commas lie inside numbers between blanks: every line
-// (from `from`, the titles passed over) has the first line's fields, two or more, and each
-// field after a comma below a names line (or in every line, without one; then no title line
-// either) is a whole number or empty ("Week 1,852",
-// "Q1 2018,64": labels ending in a number, then a count). `padded`: a quarter of the lines or
-// more begin with a blank or hold two running, as fixed columns pad their numbers; labels and
-// counts a program writes between commas are never padded.
-struct CommaFieldsFit {
-    bool fit = false, names = false, padded = false;
-    // The comma reading is the file's: fixed columns of decimal commas are not even likely.
-    bool Plain() const { return fit && !padded; }
-};
+// A names line the commas divide: two fields or more, none empty or a number.
+bool IsCommaNamesLine(std::string_view line) {
+    const std::vector<std::string_view> names = SplitOutsideQuotes(line, ',');
+    return names.size() >= 2 && std::none_of(names.begin(), names.end(), [](std::string_view f) {
+               f = TrimBlanks(f);
+               return f.empty() || IsPlainNumber(f) || IsDecimalCommaNumber(f);
+           });
+}
 
 bool IsWholeOrEmpty(std::string_view f) {
     f = TrimBlanks(f);
@@ -382,31 +400,27 @@ bool IsWholeOrEmpty(std::string_view f) {
     return std::all_of(f.begin(), f.end(), IsDigit);
 }
 
-CommaFieldsFit CommaFieldsFitting(const std::vector<std::string_view>& lines, std::size_t from) {
-    CommaFieldsFit out;
-    if (from >= lines.size()) return out;
-    const std::vector<std::string_view> first = SplitOutsideQuotes(lines[from], ',');
-    if (first.size() < 2) return out;
-    out.names = std::none_of(first.begin(), first.end(), [](std::string_view f) {
-        f = TrimBlanks(f);
-        return f.empty() || IsPlainNumber(f) || IsDecimalCommaNumber(f);
-    });
-    // A line without a comma right above the data is its names line, cut at blanks ("group
-    // weight"): it has fewer fields.
-    if (from > 0 && !out.names) return out;
-    std::size_t padded = 0;
-    for (std::size_t i = from; i < lines.size(); ++i) {
-        const std::string_view line = TrimRight(lines[i]);
-        if ((!line.empty() && line.front() == ' ') || line.find("  ") != std::string_view::npos)
-            ++padded;
+// Whether the comma reading fits padded lines whose commas lie inside numbers between blanks
+// as a names line divides them: the first line (from `from`, the titles passed over) is one
+// (IsCommaNamesLine), every line has its fields, and each field after a comma below it is a
+// whole number or empty ("Week 1,852", "Q1 2018,64": labels ending in a number, then a count).
+bool CommaNamesFit(const std::vector<std::string_view>& lines, std::size_t from) {
+    if (from >= lines.size() || !IsCommaNamesLine(lines[from])) return false;
+    const std::size_t count = SplitOutsideQuotes(lines[from], ',').size();
+    for (std::size_t i = from + 1; i < lines.size(); ++i) {
         const std::vector<std::string_view> fields = SplitOutsideQuotes(lines[i], ',');
-        if (fields.size() != first.size()) return out;
-        if (i == from && out.names) continue;
-        if (!std::all_of(fields.begin() + 1, fields.end(), IsWholeOrEmpty)) return out;
+        if (fields.size() != count || !std::all_of(fields.begin() + 1, fields.end(), IsWholeOrEmpty))
+            return false;
     }
-    out.fit = true;
-    out.padded = padded * 4 >= lines.size() - from;
-    return out;
+    return true;
+}
+
+// Where the commas of lines no blanks pad lie inside numbers between blanks, the comma reading
+// is in doubt only under a line of names without commas (R's write.table(dec = ","): "group
+// weight" over "Upland Female 9,3"), which the data's commas do not divide as they divide the
+// rows.
+bool BlanksNamesAbove(const std::vector<std::string_view>& lines, std::size_t from) {
+    return from > 0 && from < lines.size() && !IsCommaNamesLine(lines[from]);
 }
 
 // A number with thousands separators cut at its commas into fields from `k` on: "$4", "512",
@@ -454,10 +468,12 @@ struct ThousandsFound {
 // Numbers with a thousands separator cut at commas (ThousandsRunAt). Rows of more fields than
 // the usual, or than a names line holds, that they explain: where every row holds such a
 // number, the names line alone has the count the rows should have. Without a names line, the
-// same field of every row (three rows or more), once each such number is joined again, holds
-// one after a currency sign, or one with decimals after the first field, and the rows then
-// have as many fields; some rows hold no such number there (a price below a thousand, or none:
-// n/a), which the rows with one decide for (SomeRows), or there are none (EveryRow). Each row
+// rows (three or more; a note of one field below them passed over) have as many fields once
+// each such number after a currency sign, or with decimals after the first field, is joined
+// again; the fields holding one in some row make the price columns. Some rows may hold none
+// in a price column (a price below a thousand, or none: n/a, empty), which the rows with one
+// decide for (SomeRows), but, of two price columns or more, not a whole number unless the
+// column's prices follow a currency sign; or every row holds one in each (EveryRow). Each row
 // is cut at its commas once.
 ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, const Reading& c) {
     ThousandsFound found;
@@ -471,18 +487,21 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         });
         if (namesLine && names.size() < usual) usual = names.size();
     }
-    // Without a names line: the field (as joined) of every row's first such number, and the
-    // fields each row has once joined.
+    // Without a names line: the fields each row has once joined, and per joined field the rows
+    // holding such a number there, whether one follows a currency sign, and whether another row
+    // holds a whole number there.
     constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
-    std::size_t at = kNone, joinedCount = kNone, rows = 0, plainRows = 0;
+    std::size_t joinedCount = kNone, rows = 0, rowsWith = 0;
+    std::vector<std::size_t> pricesAt;
+    std::vector<char> currencyAt, wholeAt, priceHere;
     bool every = !namesLine, someCut = false, everyCurrency = false, everyMillions = false;
     std::vector<std::string_view> fields;
     for (std::size_t i = c.titles; i < lines.size(); ++i) {
         fields = SplitOutsideQuotes(lines[i], ',');
-        ++rows;
         // Every such number of the row, and those a row without a names line is judged on.
-        std::size_t extra = 0, extraSure = 0, first = kNone;
+        std::size_t extra = 0, extraSure = 0;
         bool sign = false, million = false, signSure = false, millionSure = false;
+        if (every) priceHere.assign(fields.size(), 0);
         for (std::size_t k = 0; k < fields.size(); ++k) {
             const ThousandsRun run = ThousandsRunAt(fields, k);
             if (run.extra == 0) continue;
@@ -490,9 +509,9 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
             sign = sign || run.currency;
             million = million || run.extra > 1;
             // Without a currency sign, an identifier before a price (1,250.00) reads alike: the
-            // others alone are joined, and `first` counts the fields as they are.
+            // others alone are joined, and marked where the joined row has them.
             if (run.currency || (run.fraction && k > 0)) {
-                if (first == kNone) first = k - extraSure;
+                if (every) priceHere[k - extraSure] = run.currency ? 2 : 1;
                 extraSure += run.extra;
                 signSure = signSure || run.currency;
                 millionSure = millionSure || run.extra > 1;
@@ -506,19 +525,32 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
             found.currency = found.currency || sign;
             found.millions = found.millions || million;
         }
-        if (!every) continue;
+        if (!every || fields.size() == 1) continue;
+        ++rows;
         const std::size_t count = fields.size() - extraSure;
-        if (joinedCount == kNone) joinedCount = count;
+        if (joinedCount == kNone) {
+            joinedCount = count;
+            pricesAt.assign(count, 0);
+            currencyAt.assign(count, 0);
+            wholeAt.assign(count, 0);
+        }
         if (count != joinedCount) {
             every = false;
             continue;
         }
-        if (first == kNone) {
-            ++plainRows;
-            continue;
+        // The joined fields, each such number taken as one.
+        for (std::size_t k = 0, j = 0; j < count; ++j, ++k) {
+            if (priceHere[j] != 0) {
+                ++pricesAt[j];
+                currencyAt[j] = currencyAt[j] || priceHere[j] == 2;
+                k += ThousandsRunAt(fields, k).extra;
+                continue;
+            }
+            std::string_view f = TrimBlanks(fields[k]);
+            if (!f.empty() && IsCurrencySign(f.front())) f.remove_prefix(1);
+            wholeAt[j] = wholeAt[j] || (!f.empty() && IsWholeOrEmpty(f));
         }
-        if (at == kNone) at = first;
-        if (first != at) every = false;
+        if (extraSure > 0) ++rowsWith;
         everyCurrency = everyCurrency || signSure;
         everyMillions = everyMillions || millionSure;
     }
@@ -526,8 +558,17 @@ ThousandsFound ThousandsCutRows(const std::vector<std::string_view>& lines, cons
         found.cut = ThousandsCut::SomeRows;
         return found;
     }
-    if (!every || at == kNone || rows < 3) return found;
-    found.cut = plainRows == 0 ? ThousandsCut::EveryRow : ThousandsCut::SomeRows;
+    if (!every || rowsWith == 0 || rows < 3) return found;
+    const auto columns = static_cast<std::size_t>(
+        std::count_if(pricesAt.begin(), pricesAt.end(), [](std::size_t n) { return n > 0; }));
+    bool gaps = false;
+    for (std::size_t j = 0; j < joinedCount; ++j) {
+        if (pricesAt[j] == 0) continue;
+        // Of two price columns or more, one a row holds a whole number in is a count.
+        if (columns > 1 && wholeAt[j] && !currencyAt[j]) return found;
+        gaps = gaps || pricesAt[j] < rows;
+    }
+    found.cut = gaps ? ThousandsCut::SomeRows : ThousandsCut::EveryRow;
     found.currency = everyCurrency;
     found.millions = everyMillions;
     return found;
@@ -601,10 +642,10 @@ FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& all,
         // Commas that cut numbers between blanks: fixed columns of decimal commas are weighed
         // beside the comma reading, which keeps the whole numbers alone.
         if (!CommasCutDecimalCommas(lines, comma.titles)) return FieldSeparator::Comma;
-        // Labels ending in a number, then a count ("Week 1,852"): the commas divide the fields
-        // as a names line does, or, padded without one, fixed columns are weighed.
-        if (const CommaFieldsFit fit = CommaFieldsFitting(lines, comma.titles);
-            fit.Plain() || (fit.fit && fit.names))
+        // Lines no blanks pad into columns are no fixed columns ("Week 1,852", "Dock 6,NA"),
+        // whatever one line holds; padded ones under a names line the commas divide as they
+        // divide every row are commas too.
+        if (!LinesPadded(lines, comma.titles) || CommaNamesFit(lines, comma.titles))
             return FieldSeparator::Comma;
         FieldSeparator blanks = BlanksReading(lines);
         if (blanks == FieldSeparator::Blanks && !written.empty())
@@ -635,7 +676,7 @@ std::string ReadingDoubts(const std::vector<std::string_view>& all, FieldSeparat
     // Numbers with decimal commas between blanks, not in fixed columns: cut by the commas.
     // Labels ending in a number, then a count, unpadded, are no such numbers.
     if (separator == FieldSeparator::Comma && CommasCutDecimalCommas(lines, comma.titles) &&
-        !CommaFieldsFitting(lines, comma.titles).Plain())
+        (LinesPadded(lines, comma.titles) || BlanksNamesAbove(lines, comma.titles)))
         doubts.push_back(asciimsg::kMayBlanksDecimalCommas);
     if (const OneColumn one = OneColumnOfDecimalCommas(lines); one == OneColumn::Doubt)
         doubts.push_back(asciimsg::kMayDecimalCommas);

@@ -174,7 +174,9 @@ bool IsThousandsNumber(std::string_view field, bool* fraction = nullptr);
 // counts where commas do not divide the fields). Leading lines of one text without the separator
 // are titles. The comma wins a tie: its reading imports, a note says what else the file may be
 // (ReadingDoubts). Where the commas are decimal marks of numbers one to a line, or between blanks,
-// DecimalComma, Blanks or FixedDecimalComma. None when nothing fits. `written`, where given, are
+// DecimalComma, Blanks or FixedDecimalComma; the last only where blanks pad the lines into
+// columns (a comma file's lines are never padded, whatever one of them holds). None when
+// nothing fits. `written`, where given, are
 // the same lines with one column per character as the file's writer counted them (accents
 // written apart): fields that stand in fixed columns counted either way are fixed columns.
 FieldSeparator GuessFieldSeparator(const std::vector<std::string_view>& lines,
@@ -188,7 +190,7 @@ const char* SeparatorCaption(FieldSeparator separator);
 // Step 1's notes for a comma file (Comma or None) where another reading is about as likely:
 // semicolons or tabs on most lines, one column of decimal commas, quoted numbers with decimal
 // commas or thousands separators, unquoted thousands separators (after a currency sign or not,
-// in some rows or in every row). Paragraphs joined by a line
+// in some rows or in every row, in one price column or more). Paragraphs joined by a line
 // break; empty where the comma reading is clearly right.
 std::string ReadingDoubts(const std::vector<std::string_view>& lines, FieldSeparator separator);
 

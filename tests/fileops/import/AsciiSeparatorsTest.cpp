@@ -270,6 +270,21 @@ std::string Prices(const char* names, const char* sign, bool oneBelow) {
     return text;
 }
 
+// Ten rows of a label and two prices, most of them with a thousands separator after `sign`;
+// the second row has `none` for its first price, the fourth for its second; `after` below.
+std::string TwoPriceColumns(const char* sign, const char* none, const char* after) {
+    const char* items[] = {"Shed", "Pond", "Gate", "Wall", "Barn", "Kiln", "Yard", "Mill",
+                           "Dock", "Loft"};
+    std::string text;
+    for (int i = 0; i < 10; ++i) {
+        const std::string first = CFormat("%s%d,%03d.%02d", sign, i % 4 + 1, i * 83 % 1000, i * 7);
+        const std::string second = CFormat("%s%d,%03d.50", sign, i % 3 + 1, i * 37 % 1000);
+        text += std::string(items[i]) + "," + (i == 1 ? none : first) + "," +
+                (i == 3 ? none : second) + "\n";
+    }
+    return text + after;
+}
+
 // A text, the separator guessed for it, and the separator's note or the doubts beside the comma
 // type.
 struct ReadingCase {
@@ -339,12 +354,33 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
         {"thousands in every row with a price, one price empty, no names line",
          "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,,4\nBed,1,020.00,3\nSofa,3,400.00,1\n", S::Comma,
          someRows},
+        {"thousands in every row with a price, one price below a thousand without decimals, no "
+         "names line",
+         "Lamp,1,950.00,2\nDesk,975,1\nChair,2,075.50,4\nBed,1,020.00,3\n", S::Comma, someRows},
+        // Two price columns, each without a price in some row: the rows with one decide for
+        // each column.
+        {"thousands in two price columns, n/a in one row of each, no names line",
+         TwoPriceColumns("", "n/a", ""), S::Comma, someRows},
+        {"thousands in two price columns, one empty in each, no names line",
+         TwoPriceColumns("", "", ""), S::Comma, someRows},
+        {"thousands after a pound sign in two price columns, n/a in one row of each, no names "
+         "line",
+         TwoPriceColumns("\xA3", "n/a", ""), S::Comma, someRows + sign},
+        {"thousands in two price columns, n/a in one row of each, a footnote, no names line",
+         TwoPriceColumns("", "n/a", "Prices in pounds\n"), S::Comma, someRows},
+        {"thousands in two price columns, a negative price, n/a in one row of each, no names line",
+         TwoPriceColumns("-", "n/a", ""), S::Comma, someRows},
+        {"thousands in two price columns of every row, no names line",
+         "Shed,1,250.00,1,480.00\nPond,2,100.00,1,905.90\nWall,1,300.00,3,020.00\n", S::Comma,
+         everyRow},
         // Labels ending in a number, then a whole count: every line cut at its comma as the
         // names line is, or, without one, no line padded as fixed columns pad their numbers.
         {"commas, weeks over counts under names",
          "Week,Visits\nWeek 1,852\nWeek 2,335\nWeek 3,1204\nWeek 4,97\n", S::Comma, ""},
         {"commas, rooms over seats, no names line",
          "Room 104,25\nRoom 7,18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
+        {"commas, rooms over a change in seats, one negative, no names line",
+         "Room 104,25\nRoom 7,-18\nRoom 12,30\nRoom 215,40\n", S::Comma, ""},
         {"commas, towns numbered over counts, Windows-1252, under names",
          "ville,habitants\r\nGen\xE8ve 0,23\r\nGen\xE8ve 1,8\r\nZ\xFCrich 2,41\r\n", S::Comma, ""},
         {"commas, months with years over counts, an empty count, no names line",
@@ -355,9 +391,27 @@ TEST(AsciiSeparators, AReadingThatFitsMostLinesIsSaid) {
          "group,weight\nUpland Female    9,3\nUpland Male     12,5\nLowland Female  8,75\n"
          "Coast Male      10,5\n",
          S::Comma, asciimsg::kMayBlanksDecimalCommas},
+        // Fixed columns of decimal commas whatever one line holds; unpadded under names cut
+        // by blanks, what the file may be.
+        {"fixed columns of decimal commas, NA in one row, no names line",
+         "Upland Female    9,3\nUpland Male       NA\nLowland Female  8,75\nCoast Male      10,5\n",
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"fixed columns of decimal commas, NA in one row, under names divided by a comma",
+         "group,weight\nUpland Female    9,3\nUpland Male       NA\nLowland Female  8,75\n"
+         "Coast Male      10,5\n",
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"decimal commas between single blanks, NA in one row, under names cut by blanks",
+         "group weight\nUpland Female 9,3\nUpland Male NA\nLowland Female 8,75\nCoast Male 10,5\n",
+         S::Comma, asciimsg::kMayBlanksDecimalCommas},
         // Controls.
         {"commas, prices below a thousand, n/a in one row, no names line",
          "Lamp,950.00,2\nDesk,75.50,1\nChair,n/a,4\nBed,20.00,3\n", S::Comma, ""},
+        {"commas, two price columns below a thousand, n/a in one row of each, no names line",
+         "Shed,250.00,480.00\nPond,n/a,905.90\nWall,300.00,n/a\nGate,120.50,1\n", S::Comma, ""},
+        // Such a number in the first or the second field, each row a whole number in the other:
+        // no column of prices.
+        {"commas, a count then a price or a price then a count, no names line",
+         "A,5,100.25,7\nB,7,8,100.50\nC,3,200.75,2\nD,6,7,300.50\n", S::Comma, ""},
         {"commas, quoted texts holding commas, decimals",
          "name,weight,n\n\"Smith, John\",3.5,12\n\"Lee, Ann\",12.25,3\n\"Zo\xEB, B\",7.5,1\n",
          S::Comma, ""},
@@ -400,10 +454,11 @@ std::string FixedWithOdd(int odd) {
 }
 
 // Labels ending in a number, then decimal commas, eight lines without a names line; `padded`
-// of them padded as fixed columns pad a narrower label ("Elk   7,5").
-std::string LabelsPadded(int padded) {
-    const char* lines[] = {"Lynx 12,5", "Wolf 45,0", "Mink 10,3", "Hare 11,5",
-                           "Vole 14,0", "Mole 13,5", "Seal 19,0", "Boar 16,5"};
+// of them padded as fixed columns pad a narrower label ("Elk   7,5"); the third NA or not.
+std::string LabelsPadded(int padded, bool missing = false) {
+    const char* lines[] = {"Lynx 12,5", "Wolf 45,0", missing ? "Mink NA" : "Mink 10,3",
+                           "Hare 11,5", "Vole 14,0", "Mole 13,5",
+                           "Seal 19,0", "Boar 16,5"};
     const char* narrow[] = {"Elk   7,5", "Fox   9,0"};
     std::string text;
     for (int i = 0; i < 8; ++i)
@@ -451,6 +506,10 @@ TEST(AsciiSeparators, TheRulesAtTheirBoundaries) {
         {"labels over decimal commas, 2 lines of 8 padded", LabelsPadded(2), S::FixedDecimalComma,
          asciimsg::kFixedDecimalCommaFile},
         {"labels over decimal commas, 1 line of 8 padded", LabelsPadded(1), S::Comma, ""},
+        {"labels over decimal commas, NA in one, 2 lines of 8 padded", LabelsPadded(2, true),
+         S::FixedDecimalComma, asciimsg::kFixedDecimalCommaFile},
+        {"labels over decimal commas, NA in one, 1 line of 8 padded", LabelsPadded(1, true),
+         S::Comma, ""},
         {"decimal commas between blanks, 2 lines of 8 with another comma", WordsWithOddCommas(2),
          S::Comma, asciimsg::kMayBlanksDecimalCommas},
         {"decimal commas between blanks, 3 lines of 8 with another comma", WordsWithOddCommas(3),
@@ -770,37 +829,48 @@ TEST_F(AsciiSeparatorSheetTest, StepOneWeighsTheReadingsThatFitMostLines) {
     }
 }
 
-// Files of labels ending in a number, then a whole count, as pandas, Python's csv module and an
-// online sheet write them (data/label_counts.py): the comma type proposed, nothing said of
-// decimal commas, the names line told where there is one; taken as proposed, with the rows to
-// omit the note names, every label and count comes in as written and nothing more is said.
+// Files of labels ending in a number, then a count, as pandas, Python's csv module, R without
+// quotation marks and an online sheet write them: whole counts alone (data/label_counts.py), or
+// with a line holding more after its comma (data/label_counts_odd.py: NA, n/a, an empty or
+// negative count, a measure with decimals, a title above the names, a footnote below). No
+// blanks pad their lines into columns, so they are no fixed columns of decimal commas: the
+// comma type proposed, nothing said of decimal commas on Step 1 or with the import, the lines
+// before the data told; with the rows to omit Step 1 names, every label and value comes in as
+// written, the footnote a case of its own, and whole counts alone get no word.
 TEST_F(AsciiSeparatorSheetTest, LabelsEndingInANumberOverCountsImportAsWritten) {
-    const std::vector<LabelCountsFile> files = ReadLabelCounts();
-    ASSERT_EQ(files.size(), 12u);
-    for (const LabelCountsFile& f : files) {
-        SCOPED_TRACE(f.name);
-        reporter.Clear();
-        ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
-        EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
-        EXPECT_EQ(sheet.commaFlag, 1);
-        EXPECT_EQ(sheet.separatorNote, "");
-        EXPECT_EQ(sheet.readingNote, "");
-        EXPECT_EQ(sheet.namesNote, f.before == 1 ? asciimsg::kNamesLine : "");
-        ASSERT_EQ(sheet.TakeRows(std::to_string(f.before), "0", sheet.commaFlag != 0), 0);
-        sheet.PrepareCommaCounts();
-        EXPECT_EQ(sheet.variables, 2);
-        ASSERT_EQ(sheet.TakeCommaCounts(std::to_string(sheet.variables), "0", ""), 0);
-        made.Init();
-        ASSERT_EQ(sheet.RunAsciiImport(made), 1) << reporter.Last();
-        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
-        ASSERT_EQ(made.header.NumVars(), 2);
-        ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()));
-        const std::vector<double> counts = StoredNumbers(made, 2);
-        for (std::size_t r = 0; r < f.rows.size(); ++r) {
-            EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
-            EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+    struct List {
+        const char* file;
+        std::size_t files;
+        bool whole;
+    };
+    for (const List& list : {List{"label_counts.txt", 12, true},
+                             List{"label_counts_odd.txt", 14, false}}) {
+        const std::vector<LabelCountsFile> files = ReadLabelCounts(list.file);
+        ASSERT_EQ(files.size(), list.files);
+        for (const LabelCountsFile& f : files) {
+            SCOPED_TRACE(f.name);
+            reporter.Clear();
+            ASSERT_EQ(Examine(FileBytes(f.file.c_str())), 1);
+            EXPECT_EQ(sheet.separator, FieldSeparator::Comma);
+            EXPECT_EQ(sheet.commaFlag, 1);
+            EXPECT_EQ(sheet.separatorNote, "");
+            EXPECT_EQ(sheet.readingNote, "");
+            EXPECT_EQ(sheet.namesNote, f.before <= 1
+                                           ? std::string(f.before == 1 ? asciimsg::kNamesLine : "")
+                                           : CFormat(asciimsg::kTitleLines, f.before, f.before));
+            ASSERT_EQ(ImportAsCommas(std::to_string(f.before).c_str()), 1) << reporter.Last();
+            EXPECT_TRUE(!list.whole || reporter.Empty()) << reporter.Last();
+            for (const std::string& text : reporter.Texts())
+                EXPECT_EQ(text.find("decimal comma"), std::string::npos) << text;
+            ASSERT_EQ(made.header.NumVars(), 2);
+            ASSERT_EQ(made.header.NumCases(), static_cast<int>(f.rows.size()) + f.after);
+            const std::vector<double> values = StoredNumbers(made, 2);
+            for (std::size_t r = 0; r < f.rows.size(); ++r) {
+                EXPECT_EQ(StoredText(made, 1, static_cast<int>(r) + 1), f.rows[r].first) << r;
+                EXPECT_EQ(values[r], WrittenValue(f.rows[r].second)) << r;
+            }
+            made.file.Close();
         }
-        made.file.Close();
     }
 }
 

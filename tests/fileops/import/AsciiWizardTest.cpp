@@ -535,6 +535,10 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         {"prices with a thousands separator, n/a in one row, no names line",
          "Lamp,1,950.00,2\nDesk,2,075.50,1\nChair,n/a,4\nBed,1,020.00,3\n",
          asciimsg::kUnquotedThousands, nullptr, {436, 440, 439}, 4},
+        {"two price columns with a thousands separator, n/a in one row of each, no names line",
+         "Shed,1,250.00,1,480.00\nGate,2,010.50,1,120.00\nPond,n/a,1,905.90\n"
+         "Kiln,1,020.00,1,340.00\nWall,1,300.00,n/a\n",
+         asciimsg::kUnquotedThousands, nullptr, {436, 440, 439}, 5},
         {"pandas' to_csv(index=False), weeks over visits", RFile("label_counts_pandas_weeks.csv"),
          "", "1", {436, 440, 439}, 14},
         {"pandas, Windows-1252 towns over counts", RFile("label_counts_pandas_towns_cp1252.csv"),
@@ -543,8 +547,18 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
          RFile("label_counts_csv_quarters_bare.csv"), "", nullptr, {436, 440, 439}, 12},
         {"an online sheet's download, towns numbered over pupils",
          RFile("label_counts_sheet_towns.csv"), "", "1", {436, 440, 439}, 15},
+        // A missing count, a title, a footnote: lines no blanks pad into columns.
+        {"R's write.csv(quote = FALSE), docks over bikes, NA in one",
+         RFile("label_counts_odd_r_docks_na.csv"), "", "1", {436, 440, 439}, 8},
+        {"an online sheet's download, a title and a footnote, n/a and an empty count",
+         RFile("label_counts_odd_sheet_weeks_title_footnote.csv"), "", "2", {436, 440, 439}, 13},
+        {"pandas, Windows-1252 towns over counts, NA in one, no names line",
+         RFile("label_counts_odd_pandas_towns_na_cp1252_bare.csv"), "", nullptr, {436, 440, 439},
+         10},
     };
-    const std::vector<LabelCountsFile> labelCounts = ReadLabelCounts();
+    std::vector<LabelCountsFile> labelCounts = ReadLabelCounts();
+    for (LabelCountsFile& f : ReadLabelCounts("label_counts_odd.txt"))
+        labelCounts.push_back(std::move(f));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         reporter.Clear();
@@ -595,12 +609,14 @@ TEST_F(AsciiWizardTest, FilesWithAnOddLineThroughTheProposalsWithReturn) {
         ASSERT_EQ(doc.dataSet.header.NumCases(), c.cases);
         for (const LabelCountsFile& f : labelCounts) {
             if (RFile(f.file.c_str()) != c.bytes) continue;
-            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            // Missing counts and a footnote are told; whole counts alone, nothing.
+            const bool odd = f.file.rfind("label_counts_odd_", 0) == 0;
+            EXPECT_TRUE(odd || reporter.Empty()) << reporter.Last();
             const std::vector<double> counts = StoredNumbers(doc.dataSet, 2);
-            ASSERT_EQ(counts.size(), f.rows.size());
+            ASSERT_EQ(counts.size(), f.rows.size() + static_cast<std::size_t>(f.after));
             for (std::size_t r = 0; r < f.rows.size(); ++r) {
                 EXPECT_EQ(StoredText(doc.dataSet, 1, static_cast<int>(r) + 1), f.rows[r].first);
-                EXPECT_EQ(counts[r], std::stod(f.rows[r].second)) << r;
+                EXPECT_EQ(counts[r], WrittenValue(f.rows[r].second)) << r;
             }
         }
         if (c.bytes.rfind("\"site\"", 0) == 0) {
@@ -684,6 +700,16 @@ TEST_F(AsciiWizardTest, CommaFilesImportThroughTheProposalsAndQuotedDecimalComma
          "\"Dupont; Zo\xC3\xAB\",3.5\r\n\"Lynx; Al\",12.25\r\n",
          {{"Dupont; Zo\xEB", "Lynx; Al"}, {}},
          {{}, {3.5, 12.25}},
+         "",
+         ""},
+        // Names, some quoted for their commas, and a few numbers: a column of texts, not one
+        // of numbers that quoted fields made a text.
+        {"a column of texts, only some quoted, a few numbers among them",
+         "Hall A,12\nHall B,\"Lee, Ann\"\nHall C,Bob\nHall D,Zo\xC3\xAB\nHall E,14\n"
+         "Hall F,\"Smith, J\"\nHall G,Eve\nHall H,7\n",
+         {{"Hall A", "Hall B", "Hall C", "Hall D", "Hall E", "Hall F", "Hall G", "Hall H"},
+          {"12", "Lee, Ann", "Bob", "Zo\xEB", "14", "Smith, J", "Eve", "7"}},
+         {{}, {}},
          "",
          ""},
         {"numbers quoted with decimal commas",

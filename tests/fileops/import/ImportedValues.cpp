@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <string_view>
 
 #include "datastore/CaseReaders.h"
+#include "datastore/FileLayout.h"
 #include "fileops/import/AsciiSeparators.h"
 #include "fileops/import/AsciiText.h"
 #include "platform/Text.h"
@@ -34,15 +36,16 @@ std::vector<double> StoredNumbers(DataSetFile& f, int v) {
     return x;
 }
 
-std::vector<LabelCountsFile> ReadLabelCounts() {
+std::vector<LabelCountsFile> ReadLabelCounts(const char* list) {
     std::vector<LabelCountsFile> files;
-    std::ifstream in(SourceDir() / "tests/fileops/import/data/label_counts.txt", std::ios::binary);
+    std::ifstream in(SourceDir() / "tests/fileops/import/data" / list, std::ios::binary);
     for (std::string line; std::getline(in, line);) {
         const std::vector<std::string_view> f = SplitOutsideQuotes(line, '|');
         if (line.front() == '#') {
             files.push_back({std::string(f.at(0).substr(1)),
                              std::string(f.at(1)),
                              std::stoi(std::string(f.at(2))),
+                             f.size() > 3 ? std::stoi(std::string(f.at(3))) : 0,
                              {}});
             continue;
         }
@@ -53,6 +56,12 @@ std::vector<LabelCountsFile> ReadLabelCounts() {
                                        std::string(f.at(1)));
     }
     return files;
+}
+
+double WrittenValue(const std::string& written) {
+    char* end = nullptr;
+    const double x = std::strtod(written.c_str(), &end);
+    return !written.empty() && *end == '\0' ? x : kMissingD;
 }
 
 }  // namespace tb::test
