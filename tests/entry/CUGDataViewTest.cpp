@@ -1180,7 +1180,8 @@ TEST_F(CUGDataViewTest, CancelTaskInThePrintProgressEndsTheJob) {
     QTimer press;
     QObject::connect(&press, &QTimer::timeout, [&] {
         if (!progress.isVisible()) return;
-        if (seen.empty() || seen.back() != progress.MessageText()) seen.push_back(progress.MessageText());
+        if (seen.empty() || seen.back() != progress.MessageText())
+            seen.push_back(progress.MessageText());
         if (progress.MessageText().startsWith(QStringLiteral("Printing page 2 of ")))
             QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
     });
@@ -1188,7 +1189,8 @@ TEST_F(CUGDataViewTest, CancelTaskInThePrintProgressEndsTheJob) {
     view->OnCommand(kCmdPrint, 0);
     press.stop();
     ASSERT_FALSE(seen.empty());
-    EXPECT_EQ(seen.front().left(20), QStringLiteral("Printing page 1 of "));
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Printing page 1 of ")))
+        << seen.front().toStdString();
     const QString of = seen.front().mid(QStringLiteral("Printing page 1").size());
     const int pages = of.mid(4).toInt();
     EXPECT_GE(pages, 3) << of.toStdString();
