@@ -71,14 +71,14 @@ int GridPrintJob::PrintPages(int flags, int c1, int r1, int c2, int r2) {
         PrintSequence(count, run.FromPage(), run.ToPage(), run.Copies(), run.Collate());
     int answer = 0;
     if (!order.empty()) {
+        run.ExpectPages(static_cast<int>(order.size()));
         if (!run.Begin("PrtWnd", PrintMessages::Grid())) {
             answer = 1;
         } else {
-            for (std::size_t i = 0; i < order.size(); ++i) {
-                if (i > 0 && !run.NewPage()) break;
-                PrintPage(run.Context(), order[i], flags);
-            }
-            if (!run.End()) answer = 1;
+            PrintPageOrder(run.Pager(), order,
+                           [&](int page) { PrintPage(run.Context(), page, flags); });
+            // A cancel from the progress is no printing error: the run says it was cancelled.
+            if (!run.End() && !run.Cancelled()) answer = 1;
         }
     }
     printer->setCopyCount(copies);  // the caller's printer keeps its settings

@@ -11,6 +11,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include "platform/PrintProgress.h"
 #include "shell/CTabulorDoc.h"
 #include "shell/CTabulorView.h"
 #include "shell/CommandIds.h"
@@ -58,6 +59,7 @@ CMainFrame::CMainFrame(CTabulorDoc& doc, QWidget* parent)
     CreateStatusBar();
     CreateDialogBars();
     progress_ = new ProgressDlg(this);
+    SetPrintProgressSink(progress_);  // every print shows its pages there
 
     auto* plain = new CTabulorView;
     AdoptView(plain, kPanelPlain);
@@ -80,6 +82,7 @@ ProgressSink* CMainFrame::OperationProgress() {
 CMainFrame::~CMainFrame() {
     if (doc_.Frame() == this) doc_.SetFrame(nullptr);
     if (MainPanelHost() == this) SetMainPanelHost(nullptr);
+    if (PrintProgressSink() == progress_) SetPrintProgressSink(nullptr);
     if (g_mainFrame == this) g_mainFrame = nullptr;
     // The views die with the widgets below; they must not call back into a half-gone frame.
     for (auto& [panel, view] : views_) view->host_ = nullptr;

@@ -44,6 +44,9 @@
 #include "grid/PdfText.h"
 #include "platform/Text.h"
 #include "platform/qt/PrintSetup.h"
+#include "platform/PrintProgress.h"
+#include "shell/ProgressDlg.h"
+#include <QTimer>
 #include <QFile>
 
 #include <QCheckBox>
@@ -1157,6 +1160,49 @@ TEST_F(CUGDataViewTest, PrintsTheSelectionOnlyWhenChosen) {
         for (const char* text : c.absent) EXPECT_FALSE(all.contains(Glyphs(text))) << text;
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// List Data printed under the frame's progress dialog: it shows the page reached of how many,
+// and its Cancel Task ends the job there; the user is told, no PDF is left under the name and
+// the data set is as it was.
+TEST_F(CUGDataViewTest, CancelTaskInThePrintProgressEndsTheJob) {
+    OpenSample("STATES.tb4");
+    StartTask(15, "All Cases");
+    const std::string firstCell = Cell(0, 0), lastCell = Cell(3, 49);
+    const bool modified = doc.IsModified();
+    ProgressDlg progress;
+    ScopedPrintProgress shown(&progress);
+    const std::filesystem::path pdf = dir / "states.pdf";
+    PdfPrintSetup setup(pdf);
+    setup.MarginsMm(70);  // small pages: many of them
+    ScopedPrintSetup use(setup);
+    std::vector<QString> seen;
+    QTimer press;
+    QObject::connect(&press, &QTimer::timeout, [&] {
+        if (!progress.isVisible()) return;
+        if (seen.empty() || seen.back() != progress.MessageText())
+            seen.push_back(progress.MessageText());
+        if (progress.MessageText().startsWith(QStringLiteral("Printing page 2 of ")))
+            QTest::mouseClick(progress.CancelButton(), Qt::LeftButton);
+    });
+    press.start(0);
+    view->OnCommand(kCmdPrint, 0);
+    press.stop();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(seen.front().startsWith(QStringLiteral("Printing page 1 of ")))
+        << seen.front().toStdString();
+    const QString of = seen.front().mid(QStringLiteral("Printing page 1").size());
+    const int pages = of.mid(4).toInt();
+    EXPECT_GE(pages, 3) << of.toStdString();
+    EXPECT_EQ(seen.back(), QStringLiteral("Printing page 2") + of) << "stopped at the cancel";
+    EXPECT_FALSE(progress.isVisible());
+    EXPECT_FALSE(std::filesystem::exists(pdf));
+    ASSERT_EQ(reporter.Entries().size(), 1u) << reporter.Last();
+    EXPECT_EQ(reporter.Last(), "Printing was cancelled at page 2 of " + std::to_string(pages) +
+                                   ".  \"states.pdf\" was not written.");
+    EXPECT_EQ(doc.IsModified(), modified);
+    EXPECT_EQ(Cell(0, 0), firstCell);
+    EXPECT_EQ(Cell(3, 49), lastCell);
 }
 
 // A selected block shows in the grid's highlight colours, so that the user sees what

@@ -2,14 +2,21 @@
 // printing inside a view's print run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <fstream>
+#include <iterator>
+#include <string>
 #include <vector>
 
 #include <QFile>
+#include <QPrinter>
 #include <QTest>
 
 #include "platform/qt/DrawTestSupport.h"
 #include "PdfText.h"
 #include "grid/OutputGrid.h"
+#include "platform/CNumber.h"
+#include "platform/PrintProgress.h"
 #include "platform/Reporter.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/PrintRun.h"
@@ -346,6 +353,229 @@ TEST_F(OutputPrintTest, GridPrintJobMakesItsOwnCopies) {
         EXPECT_EQ(test::PdfPageCount(pdf.readAll()), c.pages);
     }
     EXPECT_TRUE(reporter.Empty());
+}
+
+// A progress sink that keeps what a print job shows, and whose user presses Cancel Task while
+// page `cancelOn` prints (0: never).
+class PrintProgressLog final : public ProgressSink {
+public:
+    explicit PrintProgressLog(int cancelOn = 0) : cancelOn_(cancelOn) {}
+    void Start(long total, std::string_view caption) override {
+        starts.push_back(std::to_string(total) + " " + std::string(caption));
+    }
+    int Step(long done) override {
+        steps.push_back(done);
+        if (cancelOn_ > 0 && done >= cancelOn_) cancelled_ = true;
+        return cancelled_ ? 1 : 0;
+    }
+    bool Cancelled() const override { return cancelled_; }
+    void Finish() override { ++finishes; }
+    void ShowText(std::string_view text) override { texts.emplace_back(text); }
+
+    std::vector<std::string> starts, texts;
+    std::vector<long> steps;
+    int finishes = 0;
+
+private:
+    int cancelOn_;
+    bool cancelled_ = false;
+};
+
+// The printer of a page loop in a test: its page breaks, as places in the recording, and its
+// abort flag; `failOn` makes the break to that page fail.
+class RecordingPages final : public PrintPageDevice {
+public:
+    explicit RecordingPages(RecordingContext& dc) : dc_(dc) {}
+    bool NewPage() override {
+        breaks.push_back(dc_.Ops().size());
+        return failOn == 0 || static_cast<int>(breaks.size()) + 1 < failOn;
+    }
+    void Abort() override { ++aborts; }
+    std::vector<std::size_t> breaks;
+    int aborts = 0;
+    int failOn = 0;
+
+private:
+    RecordingContext& dc_;
+};
+
+bool DrewText(const RecordingContext& dc, const std::string& text) {
+    for (const DrawOp& op : dc.Ops())
+        if (op.text == text) return true;
+    return false;
+}
+
+// The page loop of a grid print: a cancel from the progress while page k prints ends the job
+// there, its abort flag set, nothing drawn of the pages after; a failed page break ends it the
+// same way without a cancel.
+TEST_F(OutputPrintTest, CancelledPageLoopEndsAtThePageReached) {
+    GridPrintJob job(grid);
+    GridPrintMetrics m;
+    m.paperHeightMm = 120;  // short pages: many of them
+    const int count = job.PreparePages(m, 3, 0, 0, 2, grid.lastRow);
+    ASSERT_GE(count, 6);
+    std::vector<int> order;
+    for (int p = 1; p <= count; ++p) order.push_back(p);
+
+    struct Case {
+        const char* name;
+        int cancelOn;
+        int failOn;
+        int pagesDrawn;
+        bool cancelled;
+    };
+    const Case cases[] = {
+        {"cancel on page 1", 1, 0, 1, true},
+        {"cancel on page 3", 3, 0, 3, true},
+        {"cancel on the page before the last", count - 1, 0, count - 1, true},
+        {"no cancel", 0, 0, count, false},
+        {"page break to page 4 fails", 0, 4, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingContext dc(RasterCaps(4960, 2835, 600));
+        RecordingPages device(dc);
+        device.failOn = c.failOn;
+        PrintProgressLog progress(c.cancelOn);
+        std::vector<int> drawn;
+        bool whole = false;
+        {
+            PrintPager pager(device, &progress);
+            pager.Begin(count);
+            whole = PrintPageOrder(pager, order, [&](int page) {
+                drawn.push_back(page);
+                job.PrintPage(dc, page, 3);
+            });
+            EXPECT_EQ(pager.Cancelled(), c.cancelled);
+            EXPECT_EQ(pager.Failed(), c.failOn > 0);
+            EXPECT_EQ(pager.Page(), c.failOn > 0 ? c.failOn : c.pagesDrawn);
+            EXPECT_EQ(progress.finishes, 0) << "shown while the job goes on";
+        }
+        EXPECT_EQ(progress.finishes, 1);
+        EXPECT_EQ(whole, c.pagesDrawn == count);
+        std::vector<int> expected;
+        for (int p = 1; p <= c.pagesDrawn; ++p) expected.push_back(p);
+        EXPECT_EQ(drawn, expected);
+        EXPECT_EQ(device.aborts, whole ? 0 : 1);
+        EXPECT_EQ(device.breaks.size(),
+                  static_cast<std::size_t>(c.failOn > 0 ? c.failOn - 1 : c.pagesDrawn - 1));
+        EXPECT_EQ(progress.starts, (std::vector<std::string>{std::to_string(count) + " Print"}));
+        EXPECT_EQ(progress.texts.back(), PrintPageText(c.pagesDrawn + (c.failOn > 0), count));
+        // The last page drawn holds its last row; the page after it was never drawn.
+        const GridPage* last = job.Pages().Find(c.pagesDrawn);
+        ASSERT_NE(last, nullptr);
+        EXPECT_TRUE(DrewText(dc, "Row " + std::to_string(last->lastRow)));
+        if (const GridPage* next = job.Pages().Find(c.pagesDrawn + 1)) {
+            EXPECT_FALSE(DrewText(dc, "Row " + std::to_string(next->firstRow)));
+        }
+    }
+}
+
+TEST(PrintProgressText, SaysThePageReachedAndWhatBecameOfTheOutput) {
+    struct Case {
+        int page, count;
+        CancelledOutput output;
+        const char* file;
+        const char* text;
+    };
+    const Case cases[] = {
+        {12, 483, CancelledOutput::Nothing, "",
+         "Printing was cancelled at page 12 of 483.  Nothing was printed."},
+        {3, 0, CancelledOutput::PrinterMay, "",
+         "Printing was cancelled at page 3.  The printer cannot take the job back: the pages "
+         "before it may still be printed."},
+        {1, 2, CancelledOutput::FileNotMade, "class 4b.pdf",
+         "Printing was cancelled at page 1 of 2.  \"class 4b.pdf\" was not written."},
+        {1, 2, CancelledOutput::FileNotMade, "", "Printing was cancelled at page 1 of 2.  No file "
+                                                 "was written."},
+        {7, 9, CancelledOutput::FileKept, "notes.pdf",
+         "Printing was cancelled at page 7 of 9.  \"notes.pdf\" was left as it was."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(PrintCancelledText(c.page, c.count, c.output, c.file), c.text);
+    EXPECT_EQ(PrintPageText(1, 483), "Printing page 1 of 483");
+    EXPECT_EQ(PrintPageText(12, 0), "Printing page 12");
+}
+
+std::string FileBytes(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Names(const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    if (!std::filesystem::is_directory(folder)) return out;
+    for (const auto& e : std::filesystem::directory_iterator(folder))
+        out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// A grid printed to a PDF file under the progress: every page told of how many; a cancel ends
+// the job there, says so, and leaves no file under the name (a file already there as it was)
+// and nothing in the private folder; without a cancel the file is whole.
+TEST_F(OutputPrintTest, PdfPrintShowsPagesAndACancelLeavesTheFileAsItWas) {
+    struct Case {
+        const char* name;
+        int cancelOn;
+        bool fileBefore;
+        const char* message;  // %d: the count
+    };
+    const Case cases[] = {
+        {"cancel, new file", 2, false,
+         "Printing was cancelled at page 2 of %d.  \"grid.pdf\" was not written."},
+        {"cancel, file there", 3, true,
+         "Printing was cancelled at page 3 of %d.  \"grid.pdf\" was left as it was."},
+        {"no cancel, file there", 0, true, ""},
+    };
+    const std::string old = "%PDF-1.4 a printout of last week\n";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        reporter.Clear();
+        const std::filesystem::path folder = dir / c.name;
+        std::filesystem::create_directories(folder);
+        const std::filesystem::path file = folder / "grid.pdf";
+        if (c.fileBefore) std::ofstream(file, std::ios::binary) << old;
+        PdfPrintSetup setup(file);
+        setup.Resolution(600);
+        ScopedPrintSetup use(setup);
+        ClearSessionPrintSetup();
+        PrintProgressLog progress(c.cancelOn);
+        ScopedPrintProgress shown(&progress);
+        GridPrintJob job(grid);
+        job.marginTop = job.marginBottom = 100;  // short pages: many of them
+        QPrinter probe(QPrinter::HighResolution);
+        ASSERT_TRUE(setup.Choose(probe, {}));
+        const int pages = job.PreparePages(GridPrintJob::MetricsOf(probe), 3, 0, 0, 2,
+                                           grid.lastRow);
+        ASSERT_GE(pages, 4);
+        EXPECT_EQ(job.PrintPages(3, 0, 0, 2, grid.lastRow), 0) << "a cancel is no print error";
+        EXPECT_EQ(progress.starts, (std::vector<std::string>{std::to_string(pages) + " Print"}));
+        EXPECT_EQ(progress.finishes, 1);
+        const int reached = c.cancelOn > 0 ? c.cancelOn : pages;
+        EXPECT_EQ(progress.texts.size(), static_cast<std::size_t>(reached));
+        EXPECT_EQ(progress.texts.back(), PrintPageText(reached, pages));
+        if (c.cancelOn > 0) {
+            ASSERT_EQ(reporter.Entries().size(), 1u);
+            EXPECT_EQ(reporter.Entries()[0].text, CFormat(c.message, pages));
+            EXPECT_EQ(reporter.Entries()[0].caption, "Print");
+            if (c.fileBefore) {
+                EXPECT_EQ(FileBytes(file), old);
+            } else {
+                EXPECT_FALSE(std::filesystem::exists(file));
+            }
+        } else {
+            EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+            QFile pdf(QString::fromStdString(file.string()));
+            ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+            EXPECT_EQ(test::PdfPageCount(pdf.readAll()), pages);
+        }
+        const bool kept = c.fileBefore || c.cancelOn == 0;
+        EXPECT_EQ(Names(folder), kept ? std::vector<std::string>{"grid.pdf"}
+                                      : std::vector<std::string>{})
+            << "nothing beside the printout";
+        EXPECT_TRUE(Names(dir / "tmp").empty()) << "nothing left in the private folder";
+    }
 }
 
 }  // namespace

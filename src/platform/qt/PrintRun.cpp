@@ -1,8 +1,14 @@
 #include "platform/qt/PrintRun.h"
 
+#include "platform/FailureCause.h"
+#include "platform/ReplaceFile.h"
 #include "platform/Reporter.h"
+#include "platform/Text.h"
 #include "platform/qt/PainterContext.h"
 #include "platform/qt/QtText.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QFileInfo>
@@ -21,6 +27,23 @@ PrintMessages PrintMessages::Grid() {
     return m;
 }
 
+namespace fs = std::filesystem;
+
+// The printer as the page loop sees it: a page break, and the run's abort flag.
+class PrintRun::Device final : public PrintPageDevice {
+public:
+    explicit Device(PrintRun& run) : run_(run) {}
+    bool NewPage() override {
+        if (!run_.printer_.newPage()) return false;
+        ++run_.page_;
+        return true;
+    }
+    void Abort() override { run_.aborted_ = true; }
+
+private:
+    PrintRun& run_;
+};
+
 PrintRun::PrintRun(QPrinter& printer)
     : printer_(printer), copies_(printer.copyCount()), collate_(printer.collateCopies()) {}
 
@@ -29,6 +52,7 @@ PrintRun::~PrintRun() {
         Abort();
         End();
     }
+    DropSpool();
 }
 
 int PrintRun::TakeOverCopies() {
@@ -52,9 +76,11 @@ bool PrintRun::Begin(std::string_view docName, const PrintMessages& messages) {
     aborted_ = false;
     page_ = 0;
     printer_.setDocName(FromCp1252(docName));
+    BeginSpool();
     painter_ = std::make_unique<QPainter>();
     if (!painter_->begin(&printer_)) {
         painter_.reset();
+        DropSpool();
         if (!messages_.startFailed.empty())
             ReportMessage(messages_.startFailed, messages_.startCaption, MsgIcon::Warning);
         return false;
@@ -62,39 +88,107 @@ bool PrintRun::Begin(std::string_view docName, const PrintMessages& messages) {
     dc_ = std::make_unique<PainterContext>(*painter_, PrinterCaps(printer_));
     active_ = true;
     page_ = 1;
+    device_ = std::make_unique<Device>(*this);
+    pager_ = std::make_unique<PrintPager>(*device_, PrintProgressSink());
+    pager_->Begin(expectedPages_);
     return true;
 }
 
 bool PrintRun::NewPage() {
     if (!active_ || aborted_) return false;
-    if (!printer_.newPage()) {
-        aborted_ = true;
-        return false;
-    }
-    ++page_;
-    return true;
+    if (pager_->NewPage()) return true;
+    aborted_ = true;
+    return false;
 }
 
 bool PrintRun::End() {
     if (!active_) return false;
     active_ = false;
+    pager_->End();
     dc_.reset();
     if (aborted_) {
-        printer_.abort();
+        // Engines that cannot discard a job (the PDF and CUPS ones) answer false here: a
+        // printer then still gets the pages drawn so far when the painter ends.
+        const bool discarded = printer_.abort();
+        const bool toFile = !target_.empty() || (printer_.outputFormat() == QPrinter::PdfFormat &&
+                                                 !printer_.outputFileName().isEmpty());
         painter_->end();
         painter_.reset();
-        RemovePartialOutput();
+        CancelledOutput output = discarded ? CancelledOutput::Nothing : CancelledOutput::PrinterMay;
+        std::string shown;
+        if (!target_.empty()) {
+            shown = PathShown(target_.filename());
+            output = targetExisted_ ? CancelledOutput::FileKept : CancelledOutput::FileNotMade;
+            DropSpool();
+        } else if (toFile) {
+            shown = ToCp1252(QFileInfo(printer_.outputFileName()).fileName());
+            output = CancelledOutput::FileNotMade;
+            RemovePartialOutput();
+        }
+        if (pager_->Cancelled())
+            ReportMessage(PrintCancelledText(pager_->Page(), pager_->PageCount(), output, shown),
+                          kPrintProgressCaption, MsgIcon::Information);
         return false;
     }
     bool ok = painter_->end();
     painter_.reset();
     if (ok && !OutputComplete()) {
-        RemovePartialOutput();
+        if (target_.empty()) RemovePartialOutput();
         ok = false;
     }
+    if (!target_.empty()) ok = FinishSpool(ok) && ok;
     if (!ok && !messages_.endFailed.empty())
         ReportMessage(messages_.endFailed, messages_.endCaption, MsgIcon::Warning);
     return ok;
+}
+
+// A PDF file goes to a private file first when the file it is for can be replaced: a
+// cancelled or failed run then leaves the folder as it was. Anything else (a device, a
+// folder that cannot be written) is written directly, as the printer would.
+bool PrintRun::BeginSpool() {
+    target_.clear();
+    targetExisted_ = false;
+    if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty())
+        return false;
+    const fs::path target(QFile::encodeName(printer_.outputFileName()).toStdString());
+    struct stat st {};
+    const bool exists = ::stat(target.c_str(), &st) == 0;
+    if (exists && !S_ISREG(st.st_mode)) return false;
+    if (CheckReplaceable(target, LinkRule::Follow) != Refusal::None) return false;
+    const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
+    spool_ = MakeTempFile("tbprint");
+    if (spool_.path.empty()) return false;
+    target_ = target;
+    targetExisted_ = exists;
+    printer_.setOutputFileName(QFile::decodeName(spool_.path.c_str()));
+    return true;
+}
+
+// Puts a whole spooled PDF under its name; a failure is told with its cause.
+bool PrintRun::FinishSpool(bool complete) {
+    bool ok = false;
+    if (complete) {
+        ReplaceOutcome outcome;
+        ok = ReplaceFileFrom(target_, spool_.file, outcome, LinkRule::Follow);
+        if (!ok && messages_.endFailed.empty())
+            ReportMessage("The printout could not be saved as " + PathText(target_) + "." +
+                              CauseLine(outcome.error),
+                          kPrintProgressCaption, MsgIcon::Warning);
+    }
+    DropSpool();
+    return ok;
+}
+
+void PrintRun::DropSpool() {
+    if (spool_.path.empty()) return;
+    spool_.file.Close();
+    std::error_code ignored;
+    fs::remove(spool_.path, ignored);
+    spool_ = TempFile{};
+    // The caller's printer keeps its settings.
+    if (!target_.empty()) printer_.setOutputFileName(QFile::decodeName(target_.c_str()));
+    target_.clear();
 }
 
 DrawContext& PrintRun::Context() { return *dc_; }

@@ -11,8 +11,11 @@
 //   });
 #pragma once
 
+#include "platform/PrintProgress.h"
+#include "platform/TempFiles.h"
 #include "platform/qt/PrintSetup.h"
 
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -56,21 +59,29 @@ public:
     int FromPage() const;
     int ToPage() const;
 
-    // Starts the document and its first page. On failure shows messages.startFailed and
-    // returns false; the printer is left free.
+    // The number of pages the run will print, when the caller knows it beforehand: the
+    // progress then says "of" how many. Call before Begin.
+    void ExpectPages(int count) { expectedPages_ = count; }
+
+    // Starts the document and its first page, and shows the progress (PrintProgressSink). On
+    // failure shows messages.startFailed and returns false; the printer is left free.
     bool Begin(std::string_view docName, const PrintMessages& messages = {});
-    // Ends the current page and starts the next; on failure the run is marked aborted and
-    // false is returned.
+    // Ends the current page and starts the next; false, with the run marked aborted, when the
+    // printer failed or the user cancelled from the progress.
     bool NewPage();
-    // Marks the run to be aborted: End then discards it (a PDF being written is removed).
+    // Marks the run to be aborted: End then discards it (a PDF being written is removed, and a
+    // file of that name left as it was).
     void Abort() { aborted_ = true; }
     // Ends the document, or aborts it. False after an abort or when ending failed (then
-    // messages.endFailed is shown).
+    // messages.endFailed is shown). A run the user cancelled says so, and where it stopped.
     bool End();
 
     bool Active() const { return active_; }
     bool Aborted() const { return aborted_; }
+    bool Cancelled() const { return pager_ && pager_->Cancelled(); }
     int PageNumber() const { return page_; }  // pages started so far
+    // The page breaks under the progress, for a page loop (PrintPageOrder).
+    PrintPager& Pager() { return *pager_; }
 
     // The printer's drawing context, valid between Begin and End: pixel mapping, origin at
     // the top-left of the printable area. It keeps its state across pages.
@@ -79,8 +90,12 @@ public:
     DcRect PrintableArea() const;
 
 private:
+    class Device;
     void RemovePartialOutput();
     bool OutputComplete() const;
+    bool BeginSpool();
+    bool FinishSpool(bool complete);
+    void DropSpool();
 
     QPrinter& printer_;
     std::unique_ptr<QPainter> painter_;
@@ -91,6 +106,13 @@ private:
     bool active_ = false;
     bool aborted_ = false;
     int page_ = 0;
+    int expectedPages_ = 0;
+    std::unique_ptr<Device> device_;
+    std::unique_ptr<PrintPager> pager_;
+    // A PDF file is written to a private file first and put under its name only once whole.
+    std::filesystem::path target_;
+    TempFile spool_;
+    bool targetExisted_ = false;
 };
 
 // Draws a run's pages; returns false to abort the run.
