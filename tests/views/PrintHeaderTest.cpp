@@ -71,6 +71,8 @@ TEST(PrintHeaderTest, DataFileLineFitsThePageWidth) {
         {"accents written apart stay on their letter",
          "/Cafe\u0301s/Re\u0301sume\u0301s/plan.tb4", 310,
          "Data File:  /Cafe\u0301\u2026ume\u0301s/plan.tb4"},
+        {"an accent written apart never begins the end kept",
+         "/Cafe\u0301s/Re\u0301sume\u0301s/plan.tb4", 240, "Data File:  /\u2026s/plan.tb4"},
         {"letters the code page lacks stay whole", "/srv/\u0394\u03BF\u03BA\u03B9\u03BC\u03AE/"
          "\u03A9mega/\u0394\u0394\u0394\u0394\u0394\u0394\u0394\u0394/plan.tb4", 300,
          "Data File:  /srv\u2026\u0394\u0394\u0394\u0394/plan.tb4"},

@@ -376,11 +376,14 @@ TEST_F(MapTaskTest, ShortPaperKeepsTheMapAndLeavesTheHeaderClear) {
         if (c.pages == 0) {
             EXPECT_EQ(reporter.Last(), kMapPageTooSmall);
             EXPECT_FALSE(fs::exists(pdf)) << "nothing half-printed";
+            // Had anything printed, it would keep clear of the header.
+            for (const PdfPage& page : PdfWords(pdf))
+                EXPECT_EQ(WordsOverTheHeader(page, "Mapping:  Map"), Lines{});
             continue;
         }
         EXPECT_TRUE(reporter.Empty()) << reporter.Last();
         const std::vector<PdfPage> pages = PdfWords(pdf);
-        ASSERT_EQ(pages.size(), static_cast<std::size_t>(c.pages)) << pdf;
+        EXPECT_EQ(pages.size(), static_cast<std::size_t>(c.pages)) << pdf;
         Lines printed;
         for (std::size_t i = 0; i < pages.size(); ++i) {
             SCOPED_TRACE("page " + std::to_string(i + 1));
