@@ -85,6 +85,14 @@ protected:
         legend.push_back("MissingData");
         return legend;
     }
+    // REGION's map from Basic > Mapping, its legend turned on when asked; null when it fails.
+    MapMapView* ShowRegionMap(bool legend) {
+        script = Choose("REGION");
+        if (doc.ShowTask(kMapTaskIndex) != kMapTaskIndex) return nullptr;
+        auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+        if (map != nullptr && legend) map->OnCommand(kCmdMapLegend, 0);
+        return map;
+    }
     bool Checked(int bar, int id) const {
         auto* b = BarControl<QAbstractButton>(bar, id);
         return b && b->isChecked();
@@ -313,11 +321,8 @@ TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
 // region's label with its number of states (counted from the sample's CSV) and "Missing
 // Data".
 TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
-    script = Choose("REGION");
-    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
-    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    MapMapView* map = ShowRegionMap(true);
     ASSERT_NE(map, nullptr);
-    map->OnCommand(kCmdMapLegend, 0);
     ASSERT_TRUE(Checked(kMapBar, kCmdMapLegend));
     const Lines legend = RegionLegendLines();
     ASSERT_EQ(legend.size(), 6u);
@@ -344,11 +349,8 @@ TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
 // itself nothing prints and the user is told. No word is ever drawn over the page header, and
 // every word lies between the margins.
 TEST_F(MapTaskTest, ShortPaperKeepsTheMapAndLeavesTheHeaderClear) {
-    script = Choose("REGION");
-    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
-    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    MapMapView* map = ShowRegionMap(true);
     ASSERT_NE(map, nullptr);
-    map->OnCommand(kCmdMapLegend, 0);
     const Lines legend = RegionLegendLines();
     Lines sortedLegend = legend;
     std::sort(sortedLegend.begin(), sortedLegend.end());
@@ -414,9 +416,7 @@ TEST_F(MapTaskTest, LongDataFilePathStaysWithinTheMargins) {
     fs::copy_file(dir / "STATES.tb4", path);
     ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
     reporter.Clear();
-    script = Choose("REGION");
-    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
-    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    MapMapView* map = ShowRegionMap(false);
     ASSERT_NE(map, nullptr);
     if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     PaperSetup paper(QPageSize::A4, QPageLayout::Portrait, 45);
