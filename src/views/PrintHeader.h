@@ -4,7 +4,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <string_view>
 
 namespace tb {
 
@@ -26,6 +28,21 @@ struct PrintHeaderTexts {
 std::string PrintDateText(int month, int day, int year);
 // The data file's line with the path as the file system names it (empty: "(new file)").
 std::string DataFileText(const std::filesystem::path& path);
+
+// The width of a text as it will be drawn (shown text: Windows-1252 with marks), in the units
+// of the width it must fit.
+using MeasureText = std::function<int(std::string_view)>;
+
+// `lead` and `path` (shown text, as PathShown gives it) on one line no wider than `width`. A
+// path too long for it gives up characters from its middle, drawn as an ellipsis: it keeps its
+// file name with the separator before it when that fits, then as much of its start and end as
+// fits, a character at a time from either side. A letter keeps its accents; a line that fits
+// is left as it is.
+std::string FitPathLine(std::string_view lead, std::string_view path, int width,
+                        const MeasureText& measure);
+// The data file's line (DataFileText) fitted to `width` as FitPathLine fits a path.
+std::string FitDataFileText(const std::filesystem::path& path, int width,
+                            const MeasureText& measure);
 
 // The first-line texts; the settings lines stay empty.
 PrintHeaderTexts MakePrintHeader(int month, int day, int year, const std::string& title,

@@ -81,7 +81,9 @@ public:
     bool Print();
     void PrintPreview();
     void OnBeginPrinting(DrawContext& dc);
-    void OnPrint(DrawContext& dc, const DcRect& printableDevice);
+    // Page `page` of the printout: its header, then the view below it. Returns how many pages
+    // the printout takes; 0 when the paper is too small for it (`printTooSmall` says why).
+    int OnPrint(DrawContext& dc, const DcRect& printableDevice, int page = 1);
     void OnEndPrinting();
     // The header texts of a printout made now.
     PrintHeaderTexts HeaderTexts() const;
@@ -111,6 +113,12 @@ public:
     // While a page prints: the paper's height below the page header (twips), for a drawing
     // that reaches below its page; 0 otherwise.
     int printRoomHeight = 0;
+    // While a page prints: its number (0 otherwise). A view whose printout takes more than one
+    // page, or cannot be printed on the paper, sets `printPages` as it draws a page (0: too
+    // small, with the message in `printTooSmall`).
+    int printPage = 0;
+    int printPages = 1;
+    std::string printTooSmall;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -7,6 +7,8 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "platform/CNumber.h"
+#include "platform/Reporter.h"
 #include "platform/qt/ClipboardCopy.h"
 #include "platform/qt/DrawContext.h"
 #include "platform/qt/PictureRender.h"
@@ -23,14 +25,19 @@ namespace {
 constexpr unsigned kHeaderTextFormat =
     textfmt::kWordBreak | textfmt::kExpandTabs | textfmt::kNoPrefix;
 
-// The graph on one page: the printer and the preview draw the same.
+// The graph's pages (one, unless the view asks for more): the printer and the preview draw
+// the same. Paper too small for the view prints nothing and says so.
 PrintBody PageOf(tbStatView& view) {
     return [&view](PrintRun& run) {
         DrawContext& dc = run.Context();
         view.OnBeginPrinting(dc);
-        view.OnPrint(dc, run.PrintableArea());
+        const int pages = view.OnPrint(dc, run.PrintableArea(), 1);
+        for (int page = 2; page <= pages && run.NewPage(); ++page)
+            view.OnPrint(dc, run.PrintableArea(), page);
+        const std::string tooSmall = pages > 0 ? std::string() : view.printTooSmall;
         view.OnEndPrinting();
-        return true;
+        if (!tooSmall.empty()) ReportMessage(tooSmall, {}, MsgIcon::Warning);
+        return pages > 0 && !run.Aborted();
     };
 }
 
@@ -134,19 +141,29 @@ PrintHeaderTexts tbStatView::HeaderTexts() const {
     return header;
 }
 
-void tbStatView::OnPrint(DrawContext& dc, const DcRect& printableDevice) {
+int tbStatView::OnPrint(DrawContext& dc, const DcRect& printableDevice, int page) {
     dc.SetMapMode(MapMode::Twips);
+    dc.SetWindowOrg(0, 0);  // the page before moved it below its header
     const DcRect printable = dc.DeviceToLogical(printableDevice);
     const DcFont previous = dc.SelectFont(dc.PointFont(100, "Arial"));
-    const int depth = DrawPrintHeader(dc, HeaderTexts(), printable.right, printable.bottom);
+    PrintHeaderTexts header = HeaderTexts();
+    header.page = CFormat("Page %d", page);
+    header.dataFile = FitDataFileText(doc_.ShownPath(), printable.right - printable.left,
+                                      [&dc](std::string_view s) { return dc.TextExtent(s).cx; });
+    const int depth = DrawPrintHeader(dc, header, printable.right, printable.bottom);
     dc.SelectFont(previous);
     dc.SetWindowOrg(0, depth);
     // The graph takes the paper's width below the header, not its screen size.
     const int room = std::abs(printable.bottom - printable.top) - depth;
     FitPageToPaper(layout, printable.right - printable.left, room);
     printRoomHeight = std::max(room, 0);
+    printPage = page;
+    printPages = 1;
+    printTooSmall.clear();
     OnDraw(dc);
     printRoomHeight = 0;
+    printPage = 0;
+    return printPages;
 }
 
 void tbStatView::OnEndPrinting() {

@@ -68,6 +68,10 @@ void tbTableView::BuildPrintHeader() {
 }
 
 void tbTableView::PrintPageHeader(DrawContext& dc) {
+    // A long path gives up its middle, so the line (the grids' pages print it too) ends
+    // within the margins.
+    header.dataFile = FitDataFileText(doc_.ShownPath(), printRight - printLeft,
+                                      [&dc](std::string_view s) { return dc.TextExtent(s).cx; });
     const PageHeaderPlacement at = PlacePageHeader(print.top, printLineHeight,
                                                    !header.title.empty(), !header.dataFile.empty());
     dc.SetTextAlign(align::kRight | align::kTop);

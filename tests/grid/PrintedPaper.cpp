@@ -29,6 +29,19 @@ bool ChoosePaper(PaperSetup& paper) {
     return RunPrintSetup();
 }
 
+bool PrintOnPaper(PaperSetup& paper, const std::filesystem::path& pdf,
+                  const std::function<void()>& print) {
+    ClearSessionPrintSetup();
+    const bool chosen = ChoosePaper(paper);
+    if (chosen) {
+        PdfPrintSetup setup(pdf);
+        ScopedPrintSetup use(setup);
+        print();
+    }
+    ClearSessionPrintSetup();
+    return chosen;
+}
+
 namespace {
 
 std::string Unescaped(QString text) {
@@ -139,6 +152,40 @@ std::vector<std::string> WordsOutsideMargins(const PdfPage& page, double marginM
         out.push_back(w.text + box);
     }
     return out;
+}
+
+std::vector<std::string> WordsOverTheHeader(const PdfPage& page, const std::string& title) {
+    const auto lines = PageLines(page);
+    std::vector<std::string> out;
+    if (lines.size() < 3) return {"fewer than three lines"};
+    static const QRegularExpression dateAndPage(
+        QStringLiteral("^\\d{1,2}-\\d{1,2}-\\d{4}Page\\d+$"));
+    std::string wanted = title;
+    wanted.erase(std::remove(wanted.begin(), wanted.end(), ' '), wanted.end());
+    if (!dateAndPage.match(QString::fromStdString(Joined(lines[0]))).hasMatch())
+        out.push_back("first line: " + Joined(lines[0]));
+    if (Joined(lines[1]) != wanted) out.push_back("title line: " + Joined(lines[1]));
+    if (Joined(lines[2]).rfind("DataFile:", 0) != 0)
+        out.push_back("file line: " + Joined(lines[2]));
+    double bottom = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        for (const PdfWord& w : lines[i]) bottom = std::max(bottom, w.yMax);
+    for (std::size_t i = 3; i < lines.size(); ++i)
+        for (const PdfWord& w : lines[i])
+            if (w.yMin < bottom) out.push_back(w.text + " over the header");
+    return out;
+}
+
+std::filesystem::path LongPathIn(const std::filesystem::path& dir, std::size_t length,
+                                 const std::string& fileName) {
+    const auto characters = [](const std::string& utf8) {
+        return static_cast<std::size_t>(QString::fromStdString(utf8).toUcs4().size());
+    };
+    std::string folder = "Donn\u00E9es de l'\u00E9cole, classes d'\u00E9t\u00E9 ";
+    const std::size_t fixed = characters((dir / folder / fileName).string());
+    if (fixed < length) folder += std::string(length - fixed, 'x');
+    std::filesystem::create_directories(dir / folder);
+    return dir / folder / fileName;
 }
 
 }  // namespace tb::test

@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,11 @@ private:
 
 // Runs Print Setup with `paper` for the rest of the session (until ClearSessionPrintSetup).
 bool ChoosePaper(PaperSetup& paper);
+// Chooses `paper` in Print Setup, runs `print` (a print command as the user gives it) with
+// the print dialog's output going to `pdf`, and forgets the paper again. False when the
+// paper could not be chosen.
+bool PrintOnPaper(PaperSetup& paper, const std::filesystem::path& pdf,
+                  const std::function<void()>& print);
 
 struct PdfWord {
     std::string text;
@@ -70,5 +76,15 @@ std::string Joined(const std::vector<PdfWord>& line);
 // The words of `page` lying outside the rectangle `marginMm` in from the paper's edges (half
 // a point allowed: the PDF keeps margins in whole points), as "text (xMin, yMin, xMax, yMax)".
 std::vector<std::string> WordsOutsideMargins(const PdfPage& page, double marginMm);
+
+// What stands wrong with the page header of `page`: its first three lines must be the date
+// with "Page n", the title (`title`, its blanks left out as Joined leaves them), and the line
+// that begins "Data File:", and every other word must lie below them. Empty when all is well.
+std::vector<std::string> WordsOverTheHeader(const PdfPage& page, const std::string& title);
+
+// A path of `length` characters (more where `dir` leaves no room for its folder) for
+// `fileName` in a folder with accented letters under `dir`; the folder is made.
+std::filesystem::path LongPathIn(const std::filesystem::path& dir, std::size_t length,
+                                 const std::string& fileName);
 
 }  // namespace tb::test

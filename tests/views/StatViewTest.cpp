@@ -187,7 +187,8 @@ TEST_F(StatViewTest, PrintsOnePageToPdfAndRestoresTheScreenLayout) {
 // A printout of a data set in accented folders names its path as the file system does, read
 // back from the PDF: letters Windows-1252 holds (French, German) and letters it lacks (Polish).
 // A path of a few folders is shown whole; one in the temporary folder, however long that is,
-// from its start up to where the page cuts the line.
+// whole where the line has room for it, else its start and its end with the file name around
+// an ellipsis.
 TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
     test::ScratchDir dir;
     const std::string folders =
@@ -228,10 +229,14 @@ TEST_F(StatViewTest, APrintoutsDataFileLineShowsAccentedFoldersAsTheyAre) {
         const std::string path = c.path.string();
         if (c.whole) {
             EXPECT_EQ(shown, path) << text;
-        } else {
-            // Up to the page's edge, at least the temporary folder's first name.
-            EXPECT_GE(shown.size(), std::min<std::size_t>(path.size(), 8)) << text;
-            EXPECT_EQ(path.rfind(shown, 0), 0u) << text;
+        } else if (shown != path) {
+            const std::size_t cut = shown.find("\u2026");
+            ASSERT_NE(cut, std::string::npos) << text;
+            const std::string start = shown.substr(0, cut);
+            const std::string end = shown.substr(cut + std::string("\u2026").size());
+            EXPECT_GE(start.size(), 5u) << text;
+            EXPECT_EQ(path.rfind(start, 0), 0u) << text;
+            EXPECT_TRUE(path.ends_with(end) && end.ends_with("/" + file)) << text;
         }
     }
 }

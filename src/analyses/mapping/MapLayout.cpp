@@ -58,14 +58,23 @@ ComparePane LayOutComparePane(const MapPage& page, int pane, bool sideBySide, bo
     return out;
 }
 
+// The page height the single map's least printed size takes: title band, map, unit's line
+// and the margins.
+int LeastPrintedPageHeight(const MapPage& page) {
+    return kLeastPrintedMapHeight + 72 * page.points + 2 * page.marginY;
+}
+
 }  // namespace
 
 MapPaneLayout SingleMapLayout(const MapPage& page) {
     const int p = page.points, mx = page.marginX, my = page.marginY;
-    // The printed legend hangs below the page: on paper the page leaves it room.
+    // The printed legend hangs below the page: on paper the page leaves it room, but never
+    // the map's least size (PlanSingleMapPrint sends the legend to a page of its own then).
     int height = page.height;
-    if (page.printingOrCopying && page.paperHeight > 0 && page.legendHeight > 0)
-        height = std::min(height, page.paperHeight - page.legendHeight - my);
+    if (page.printingOrCopying && page.paperHeight > 0) {
+        const int below = page.legendHeight > 0 ? page.legendHeight + my : 0;
+        height = std::max(std::min(height, page.paperHeight - below), LeastPrintedPageHeight(page));
+    }
     MapPaneLayout l;
     l.title = {mx, -my, page.width - mx, -(48 * p + my)};
     int w = page.width - 2 * mx;
@@ -107,6 +116,37 @@ MapPaneLayout SingleMapLayout(const MapPage& page) {
             page.width - 35 * page.digitWidth - mx + (page.presentation ? 5 * page.digitWidth : 0),
             my + 199 * p - page.height};
     }
+    return l;
+}
+
+SingleMapPrint PlanSingleMapPrint(const MapPage& page) {
+    SingleMapPrint plan;
+    if (!page.printingOrCopying || page.paperHeight <= 0) return plan;
+    const int my = page.marginY;
+    const int leastWidth = kLeastPrintedMapHeight * 640 / 400;
+    const int leastHeight = LeastPrintedPageHeight(page);
+    if (page.width - 2 * page.marginX < leastWidth || page.paperHeight < leastHeight) {
+        plan.pages = 0;
+        return plan;
+    }
+    const int legend = std::max(page.legendHeight, 0);
+    if (legend == 0 || leastHeight + legend + my <= page.paperHeight) return plan;
+    if (48 * page.points + 2 * my + legend > page.paperHeight) {
+        plan.pages = 0;
+        return plan;
+    }
+    plan.pages = 2;
+    plan.legendAlone = true;
+    return plan;
+}
+
+MapPaneLayout SingleMapLegendPage(const MapPage& page) {
+    const int p = page.points, mx = page.marginX, my = page.marginY;
+    MapPaneLayout l;
+    l.title = {mx, -my, page.width - mx, -(48 * p + my)};
+    l.map = {mx, l.title.bottom, mx, l.title.bottom};
+    l.legend = {mx, l.title.bottom};
+    l.description = {page.width / 2, l.title.bottom};
     return l;
 }
 

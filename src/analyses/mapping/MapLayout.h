@@ -42,8 +42,27 @@ struct MapPaneLayout {
 // screen a legend (`legendHeight` > 0) never covers the map: it goes under the map's right
 // end or in a column right of the map, whichever leaves the larger map, and ends above the
 // status line. Printing or copying, the legend is at the lower left below the page; on paper
-// too short for the page and the legend the page gives up the legend's height.
+// too short for the page and the legend the page gives up the legend's height, down to what
+// the map's least printed size takes.
 MapPaneLayout SingleMapLayout(const MapPage& page);
+
+// On paper the single map is never less than an inch high (twips), 640:400 wide: below the
+// header, a page keeps room for its title band, a map that size and the unit's line.
+inline constexpr int kLeastPrintedMapHeight = 1440;
+
+// How the single map prints on paper that leaves `paperHeight` below the page header: the map
+// and its legend on one page; or the map alone and the legend on a page of its own under the
+// map's title, where both do not fit; or nothing, where the page is too small for the map at
+// its least size (or for the legend alone). Not printing (no paper known): one page.
+struct SingleMapPrint {
+    int pages = 1;             // 0: the page is too small
+    bool legendAlone = false;  // the legend goes to page 2
+};
+SingleMapPrint PlanSingleMapPrint(const MapPage& page);
+
+// Page 2 of a printout whose legend goes alone: the title where page 1 has it, the legend at
+// the left margin right below the title band; no map.
+MapPaneLayout SingleMapLegendPage(const MapPage& page);
 
 // Pane 1 or 2 of the compare view. The panes share the page one above the other or side by
 // side, and each pane's compact legend (`legendHeight` high, 33 digit widths wide; 0: none)

@@ -21,18 +21,33 @@ void MapMapView::OnDraw(DrawContext& dc) {
     BeginDrawing(dc);
     if (map && map->Cases() > 0) {
         MapPage page = PageOf(dc);
-        if (map->legend)
-            page.legendHeight =
-                MapLegendHeight({lineHeight, digitWidth, presentation}, *map, 0, true);
-        const MapPaneLayout l = SingleMapLayout(page);
+        const MapLegendMetrics legendMetrics{lineHeight, digitWidth, presentation};
+        if (map->legend) page.legendHeight = MapLegendHeight(legendMetrics, *map, 0, true);
+        const SingleMapPrint plan = PlanSingleMapPrint(page);
+        if (dc.IsPrinting() && printPage > 0) {
+            printPages = plan.pages;
+            if (plan.pages == 0) {
+                printTooSmall = kMapPageTooSmall;
+                EndDrawing(dc);
+                return;
+            }
+        }
+        // Page 2 holds the legend that did not fit beside the map, under the map's title.
+        const bool legendPage = plan.legendAlone && printPage == 2;
+        if (plan.legendAlone) page.legendHeight = 0;
+        const MapPaneLayout l = legendPage ? SingleMapLegendPage(page) : SingleMapLayout(page);
         DcRect titleRect{l.title.left, l.title.top, l.title.right, l.title.bottom};
         dc.DrawText(map->titles[0], titleRect, textfmt::kWordBreak | textfmt::kCenter);
+        if (legendPage) {
+            DrawMapLegend(dc, brushes, legendMetrics, l.legend.x, l.legend.y, *map, 0, true);
+            EndDrawing(dc);
+            return;
+        }
         mapRect = l.map;
         dc.SelectPen(DcPen::StockBlack());
         DrawMapWithPointer(dc, brushes, mapRect, *map, 0);
-        if (map->legend)
-            DrawMapLegend(dc, brushes, {lineHeight, digitWidth, presentation}, l.legend.x,
-                          l.legend.y, *map, 0, true);
+        if (map->legend && !plan.legendAlone)
+            DrawMapLegend(dc, brushes, legendMetrics, l.legend.x, l.legend.y, *map, 0, true);
         const unsigned old = dc.SetTextAlign(align::kCenter | align::kBottom);
         dc.TextOut(
             l.description.x, l.description.y,

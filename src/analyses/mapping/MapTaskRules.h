@@ -30,6 +30,11 @@ inline constexpr char kListingNotInGraphic[] =
 inline constexpr char kListingNotInPrintout[] =
     "Note: Rank/Alpha tables will not be included in the printout.";
 inline constexpr float kLegendCopyExtra = 0.32f;
+// Printing on paper that leaves no room below the page header for the map at its least size.
+inline constexpr char kMapPageTooSmall[] =
+    "The page is too small to print the map: below the page header there is no room for the "
+    "map one inch high with its title, or for its legend on a page of its own. Nothing was "
+    "printed. Choose larger paper or smaller margins in File > Print Setup.";
 
 // The panel the results open on: the compare view with two maps, else the single map.
 inline int FirstMapPanel(bool twoMaps) {

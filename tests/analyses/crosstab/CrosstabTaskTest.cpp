@@ -604,16 +604,9 @@ TEST_F(CrosstabTaskTest, RegionByDivisionPrintsEveryColumnWholeOnEveryPaper) {
     if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     for (const PaperRow& paperRow : PaperRows()) {
         SCOPED_TRACE(paperRow.name);
-        ClearSessionPrintSetup();
         PaperSetup paper(paperRow.size, paperRow.orientation, paperRow.marginMm);
-        ASSERT_TRUE(ChoosePaper(paper));
         const fs::path pdf = dir / FileNameOf(paperRow, "region-division");
-        {
-            PdfPrintSetup setup(pdf);
-            ScopedPrintSetup use(setup);
-            Table()->OnCommand(kCmdPrint, 0);
-        }
-        ClearSessionPrintSetup();
+        ASSERT_TRUE(PrintOnPaper(paper, pdf, [&] { Table()->OnCommand(kCmdPrint, 0); }));
         KeepForLooking(pdf);
         const std::vector<PdfPage> pages = PdfWords(pdf);
         ASSERT_FALSE(pages.empty()) << "nothing read back from " << pdf;
@@ -652,6 +645,51 @@ TEST_F(CrosstabTaskTest, RegionByDivisionPrintsEveryColumnWholeOnEveryPaper) {
         }
         EXPECT_TRUE(titles) << "the column title";
         EXPECT_EQ(read, counts);
+    }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// STATES kept under a path of 120 characters with accented letters (longer where the test's
+// folder is long): on every page, the page header's and the table pages' alike, the data-file
+// line keeps the path's start and its file name around an ellipsis, and every word lies
+// between the margins.
+TEST_F(CrosstabTaskTest, LongDataFilePathStaysWithinTheMargins) {
+    const fs::path path = LongPathIn(dir.Path(), 120, "STATES.tb4");
+    fs::copy_file(CopySample(dir, "STATES.tb4"), path);
+    ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
+    reporter.Clear();
+    Choose("REGION", "DIVISION", {});
+    ASSERT_EQ(doc.ShowTask(kCrosstabTaskIndex), kCrosstabTaskIndex);
+    ASSERT_NE(Table(), nullptr);
+    std::string whole = "DataFile:" + path.string();
+    whole.erase(std::remove(whole.begin(), whole.end(), ' '), whole.end());
+    if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+    const PaperRow papers[] = {
+        {"A4 portrait 45 mm", QPageSize::A4, QPageLayout::Portrait, 45},
+        {"A4 landscape 25 mm", QPageSize::A4, QPageLayout::Landscape, 25},
+        {"A6 portrait 10 mm", QPageSize::A6, QPageLayout::Portrait, 10},
+    };
+    for (const PaperRow& row : papers) {
+        SCOPED_TRACE(row.name);
+        PaperSetup paper(row.size, row.orientation, row.marginMm);
+        const fs::path pdf = dir / FileNameOf(row, "long-path");
+        ASSERT_TRUE(PrintOnPaper(paper, pdf, [&] { Table()->OnCommand(kCmdPrint, 0); }));
+        KeepForLooking(pdf);
+        const std::vector<PdfPage> pages = PdfWords(pdf);
+        ASSERT_FALSE(pages.empty()) << pdf;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            EXPECT_EQ(WordsOutsideMargins(pages[i], paper.MarginMm()), std::vector<std::string>{});
+            const auto lines = PageLines(pages[i]);
+            ASSERT_GE(lines.size(), 3u);
+            // The whole path where the line has room for it, else its start and its end.
+            const std::string file = Joined(lines[2]);
+            if (file == whole) continue;
+            EXPECT_EQ(file.substr(0, 14), whole.substr(0, 14)) << file;
+            EXPECT_NE(file.find("\u2026"), std::string::npos) << file;
+            EXPECT_EQ(file.substr(file.size() - std::min<std::size_t>(file.size(), 11)),
+                      "/STATES.tb4");
+        }
     }
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }

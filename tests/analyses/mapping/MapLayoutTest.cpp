@@ -57,6 +57,64 @@ TEST(MapLayout, PrintedLegendEndsOnThePaper) {
     }
 }
 
+// Printed on paper too short for the map and its legend, the map keeps its least size (an
+// inch high) and the legend goes to a page of its own under the map's title; paper too short
+// or too narrow for the map itself, or for the legend alone, prints nothing. Nothing is ever
+// laid out above the page's top (into the page header). Page 9000 x 6000 twips, margins 120
+// and 90, 10 points: the least map takes 1440 + 72 x 10 + 2 x 90 = 2340 of the paper, the
+// legend 2205 and a margin of 90 below the page; alone, the title band of 480 and two margins.
+TEST(MapLayout, PrintedMapKeepsItsLeastSize) {
+    struct Case {
+        const char* name;
+        int paperHeight;
+        int legendHeight;
+        int width;
+        int pages;
+        bool legendAlone;
+    };
+    const int legend = 7 * 300 + 105;
+    const Case cases[] = {
+        {"room for both", 7000, legend, 9000, 1, false},
+        {"just room for both", 2340 + legend + 90, legend, 9000, 1, false},
+        {"one twip short: the legend alone", 2340 + legend + 89, legend, 9000, 2, true},
+        {"just room for the legend alone", 480 + 180 + legend, legend, 9000, 2, true},
+        {"one twip short of the legend alone", 480 + 180 + legend - 1, legend, 9000, 0, false},
+        {"no legend, just room for the map", 2340, 0, 9000, 1, false},
+        {"no legend, one twip short", 2339, 0, 9000, 0, false},
+        {"shorter than the legend", 2000, legend, 9000, 0, false},
+        {"just wide enough", 7000, legend, 2 * 120 + 2304, 1, false},
+        {"one twip too narrow", 7000, legend, 2 * 120 + 2303, 0, false},
+        {"a copy: no paper", 0, legend, 9000, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MapPage page{c.width, 6000, 120, 90, 10, 105, false, true};
+        page.legendHeight = c.legendHeight;
+        page.paperHeight = c.paperHeight;
+        const SingleMapPrint plan = PlanSingleMapPrint(page);
+        EXPECT_EQ(plan.pages, c.pages);
+        EXPECT_EQ(plan.legendAlone, c.legendAlone);
+        if (plan.legendAlone) page.legendHeight = 0;
+        const MapPaneLayout l = SingleMapLayout(page);
+        EXPECT_LE(l.title.top, 0);
+        EXPECT_LE(l.legend.y, l.map.bottom) << "the legend under the map, never above the page";
+        if (plan.pages == 0) continue;
+        EXPECT_GE(l.map.top - l.map.bottom, kLeastPrintedMapHeight);
+        if (c.paperHeight > 0) {
+            EXPECT_GE(l.description.y - 24 * 10, -c.paperHeight) << "the unit's line on the paper";
+            if (!plan.legendAlone && c.legendHeight > 0) {
+                EXPECT_GE(l.legend.y - c.legendHeight, -c.paperHeight);
+            }
+        }
+        if (plan.legendAlone) {
+            const MapPaneLayout alone = SingleMapLegendPage(page);
+            EXPECT_EQ(alone.legend, (MapPixel{120, -(480 + 90)}));
+            EXPECT_EQ(alone.title, l.title);
+            EXPECT_GE(alone.legend.y - c.legendHeight, -c.paperHeight);
+        }
+    }
+}
+
 // A page about as tall as wide stacks the panes: each half of the page under the correlation's
 // line (240 twips), a title band of 360 and the unit's line of 360 around a 640:400 map.
 TEST(MapLayout, ComparePanesStack) {

@@ -16,10 +16,12 @@
 #include "analyses/common/TaskTestFixture.h"
 #include "analyses/mapping/MapCompView.h"
 #include "analyses/mapping/MapDlg.h"
+#include "analyses/mapping/MapLayout.h"
 #include "analyses/mapping/MapMapView.h"
 #include "analyses/mapping/MapRankGrid.h"
 #include "analyses/mapping/MapRankView.h"
 #include "analyses/mapping/MapTask.h"
+#include "analyses/mapping/MapTaskRules.h"
 #include "analyses/mapping/MapViewIds.h"
 #include "settings/Folders.h"
 #include "grid/OutputGrid.h"
@@ -68,6 +70,28 @@ protected:
             dlg.Button(kIdOk)->click();
             return dlg.result();
         };
+    }
+    // The printed legend of REGION, line by line without blanks: its heading, each region's
+    // label with its number of states (counted from the sample's CSV) and "Missing Data".
+    static Lines RegionLegendLines() {
+        const ReferenceCsv ref{"analyses/common", "states_region_division.csv"};
+        Lines legend = {"CategoryN"};
+        for (int row = ref.Rows() - 1; row >= 0; --row) {
+            if (ref.Text(row, "what") != "region") continue;
+            std::string label = ref.Text(row, "label");
+            label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
+            legend.push_back(label + "(" + ref.Text(row, "count") + ")");
+        }
+        legend.push_back("MissingData");
+        return legend;
+    }
+    // REGION's map from Basic > Mapping, its legend turned on when asked; null when it fails.
+    MapMapView* ShowRegionMap(bool legend) {
+        script = Choose("REGION");
+        if (doc.ShowTask(kMapTaskIndex) != kMapTaskIndex) return nullptr;
+        auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+        if (map != nullptr && legend) map->OnCommand(kCmdMapLegend, 0);
+        return map;
     }
     bool Checked(int bar, int id) const {
         auto* b = BarControl<QAbstractButton>(bar, id);
@@ -297,35 +321,17 @@ TEST_F(MapTaskTest, TwoMapsWithListingsInTheirPanes) {
 // region's label with its number of states (counted from the sample's CSV) and "Missing
 // Data".
 TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
-    script = Choose("REGION");
-    ASSERT_EQ(doc.ShowTask(kMapTaskIndex), kMapTaskIndex);
-    auto* map = dynamic_cast<MapMapView*>(task->OutputWindow(1));
+    MapMapView* map = ShowRegionMap(true);
     ASSERT_NE(map, nullptr);
-    map->OnCommand(kCmdMapLegend, 0);
     ASSERT_TRUE(Checked(kMapBar, kCmdMapLegend));
-    const ReferenceCsv ref{"analyses/common", "states_region_division.csv"};
-    Lines legend = {"CategoryN"};
-    for (int row = ref.Rows() - 1; row >= 0; --row) {
-        if (ref.Text(row, "what") != "region") continue;
-        std::string label = ref.Text(row, "label");
-        label.erase(std::remove(label.begin(), label.end(), ' '), label.end());
-        legend.push_back(label + "(" + ref.Text(row, "count") + ")");
-    }
-    legend.push_back("MissingData");
+    const Lines legend = RegionLegendLines();
     ASSERT_EQ(legend.size(), 6u);
     if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
     for (const PaperRow& row : PaperRows()) {
         SCOPED_TRACE(row.name);
-        ClearSessionPrintSetup();
         PaperSetup paper(row.size, row.orientation, row.marginMm);
-        ASSERT_TRUE(ChoosePaper(paper));
         const fs::path pdf = dir / FileNameOf(row, "region-map");
-        {
-            PdfPrintSetup setup(pdf);
-            ScopedPrintSetup use(setup);
-            map->OnCommand(kCmdPrint, 0);
-        }
-        ClearSessionPrintSetup();
+        ASSERT_TRUE(PrintOnPaper(paper, pdf, [&] { map->OnCommand(kCmdPrint, 0); }));
         KeepForLooking(pdf);
         const std::vector<PdfPage> pages = PdfWords(pdf);
         ASSERT_EQ(pages.size(), 1u) << pdf;
@@ -335,6 +341,95 @@ TEST_F(MapTaskTest, PrintedLegendKeepsEveryRowOnEveryPaper) {
         for (const std::string& want : legend)
             EXPECT_NE(std::find(printed.begin(), printed.end(), want), printed.end()) << want;
     }
+    EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+}
+
+// REGION mapped with its legend on paper too short for both: the map keeps its least size and
+// the legend goes to a page of its own, under the map's title; on paper too short for the map
+// itself nothing prints and the user is told. No word is ever drawn over the page header, and
+// every word lies between the margins.
+TEST_F(MapTaskTest, ShortPaperKeepsTheMapAndLeavesTheHeaderClear) {
+    MapMapView* map = ShowRegionMap(true);
+    ASSERT_NE(map, nullptr);
+    const Lines legend = RegionLegendLines();
+    Lines sortedLegend = legend;
+    std::sort(sortedLegend.begin(), sortedLegend.end());
+    if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+    struct Case {
+        PaperRow paper;
+        int pages;  // 0: too small, nothing printed
+    };
+    const Case cases[] = {
+        {{"A4 landscape 25 mm", QPageSize::A4, QPageLayout::Landscape, 25}, 1},
+        {{"A4 landscape 70 mm", QPageSize::A4, QPageLayout::Landscape, 70}, 2},
+        {{"A6 landscape 15 mm", QPageSize::A6, QPageLayout::Landscape, 15}, 2},
+        {{"A6 landscape 30 mm", QPageSize::A6, QPageLayout::Landscape, 30}, 0},
+        {{"A4 landscape 85 mm", QPageSize::A4, QPageLayout::Landscape, 85}, 0},
+        {{"A6 portrait 40 mm", QPageSize::A6, QPageLayout::Portrait, 40}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.paper.name);
+        reporter.Clear();
+        PaperSetup paper(c.paper.size, c.paper.orientation, c.paper.marginMm);
+        const fs::path pdf = dir / FileNameOf(c.paper, "short-map");
+        map->mapRect = {};
+        ASSERT_TRUE(PrintOnPaper(paper, pdf, [&] { map->OnCommand(kCmdPrint, 0); }));
+        KeepForLooking(pdf);
+        if (c.pages == 0) {
+            EXPECT_EQ(reporter.Last(), kMapPageTooSmall);
+            EXPECT_FALSE(fs::exists(pdf)) << "nothing half-printed";
+            // Had anything printed, it would keep clear of the header.
+            for (const PdfPage& page : PdfWords(pdf))
+                EXPECT_EQ(WordsOverTheHeader(page, "Mapping:  Map"), Lines{});
+            continue;
+        }
+        EXPECT_TRUE(reporter.Empty()) << reporter.Last();
+        const std::vector<PdfPage> pages = PdfWords(pdf);
+        EXPECT_EQ(pages.size(), static_cast<std::size_t>(c.pages)) << pdf;
+        Lines printed;
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            SCOPED_TRACE("page " + std::to_string(i + 1));
+            EXPECT_EQ(WordsOutsideMargins(pages[i], paper.MarginMm()), Lines{});
+            EXPECT_EQ(WordsOverTheHeader(pages[i], "Mapping:  Map"), Lines{});
+            const auto lines = PageLines(pages[i]);
+            ASSERT_GT(lines.size(), 3u);
+            EXPECT_EQ(Joined(lines[3]).rfind("REGION--", 0), 0u) << "the map's title first";
+            for (const auto& line : lines) {
+                const std::string text = Joined(line);
+                if (std::find(legend.begin(), legend.end(), text) == legend.end()) continue;
+                EXPECT_EQ(i + 1, pages.size()) << text << ": the legend on the last page";
+                printed.push_back(text);
+            }
+        }
+        std::sort(printed.begin(), printed.end());
+        EXPECT_EQ(printed, sortedLegend);
+        // The map was drawn on the first page at an inch high at least (twips).
+        EXPECT_GE(map->mapRect.top - map->mapRect.bottom, kLeastPrintedMapHeight);
+    }
+}
+
+// The map's data set kept under a path of 120 characters with accented letters (longer where
+// the test's folder is long): the graphic view's page header shortens the path in its middle,
+// and every word lies between the margins.
+TEST_F(MapTaskTest, LongDataFilePathStaysWithinTheMargins) {
+    const fs::path path = LongPathIn(dir.Path(), 120, "STATES.tb4");
+    fs::copy_file(dir / "STATES.tb4", path);
+    ASSERT_TRUE(doc.OpenDocumentFile(path)) << reporter.Last();
+    reporter.Clear();
+    MapMapView* map = ShowRegionMap(false);
+    ASSERT_NE(map, nullptr);
+    if (!HasPdfToText()) GTEST_SKIP() << "pdftotext is not installed";
+    PaperSetup paper(QPageSize::A4, QPageLayout::Portrait, 45);
+    const fs::path pdf = dir / "long-path-map.pdf";
+    ASSERT_TRUE(PrintOnPaper(paper, pdf, [&] { map->OnCommand(kCmdPrint, 0); }));
+    KeepForLooking(pdf);
+    const std::vector<PdfPage> pages = PdfWords(pdf);
+    ASSERT_EQ(pages.size(), 1u) << pdf;
+    EXPECT_EQ(WordsOutsideMargins(pages[0], paper.MarginMm()), Lines{});
+    EXPECT_EQ(WordsOverTheHeader(pages[0], "Mapping:  Map"), Lines{});
+    const std::string file = Joined(PageLines(pages[0])[2]);
+    EXPECT_NE(file.find("\u2026"), std::string::npos) << file;
+    EXPECT_EQ(file.substr(file.size() - std::min<std::size_t>(file.size(), 11)), "/STATES.tb4");
     EXPECT_TRUE(reporter.Empty()) << reporter.Last();
 }
 
