@@ -288,13 +288,6 @@ std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::str
            "cases another way.";
 }
 
-std::vector<std::string> ShownValues(const MatchColumn& column) {
-    std::vector<std::string> out(static_cast<std::size_t>(std::max(column.count, 0)) + 1);
-    for (int k = 1; k <= column.count; ++k)
-        if (!HoldsNothing(column, k)) out[static_cast<std::size_t>(k)] = Shown(column, k);
-    return out;
-}
-
 std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases) {
     std::vector<char> paired(static_cast<std::size_t>(std::max(destinationCases, 0)) + 1, 0);
     for (std::size_t i = 1; i < match.match.size(); ++i) {

@@ -111,10 +111,6 @@ std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::st
 std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::string& sourceVar,
                                const std::string& destinationVar);
 
-// The column's values as a message shows them, index 1..count (0 unused); blank texts and
-// missing numbers empty.
-std::vector<std::string> ShownValues(const MatchColumn& column);
-
 // The destination cases (logical numbers, ascending) that no source case is paired with.
 std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases);
 
