@@ -212,7 +212,12 @@ int MergeSheet::BuildVariableUnion() {
         else
             ++variablesKept;
     }
-    return CountCloseChanges();
+    try {
+        return CountCloseChanges();
+    } catch (const std::bad_alloc&) {
+        ReportMessage(mergemsg::kNoMemoryUnion);
+        return 0;
+    }
 }
 
 bool MergeSheet::CountChanges(int e, const VarRecord& merged, MergeChange& out) {
