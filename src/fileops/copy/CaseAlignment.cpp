@@ -4,9 +4,9 @@
 #include <bit>
 #include <cctype>
 #include <cstring>
-#include <map>
 #include <numeric>
 #include <optional>
+#include <unordered_map>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/DataSetFile.h"
@@ -35,30 +35,6 @@ std::string Lower(std::string s) {
     return s;
 }
 
-// Pairs equal keys: each source value (in case order) takes the first destination case of an
-// equal key that is still free, as a scan of the destination column would.
-template <class Key, class KeyOf>
-void PairByKey(int n, int m, KeyOf keyOf, CaseMatch& out, MatchColumn& s, MatchColumn& d) {
-    std::map<Key, std::vector<int>> free;  // key -> destination cases, ascending
-    for (int j = 1; j <= m; ++j) {
-        if (auto key = keyOf(d, j)) free[*key].push_back(j);
-    }
-    std::map<Key, std::size_t> next;
-    for (int i = 1; i <= n; ++i) {
-        const auto key = keyOf(s, i);
-        if (!key) continue;
-        auto it = free.find(*key);
-        if (it == free.end()) continue;
-        std::size_t& k = next[*key];
-        if (k >= it->second.size()) continue;
-        const int j = it->second[k++];
-        out.match[static_cast<std::size_t>(i)] = j;
-        ++out.matched;
-        s.MarkMatched(i);
-        d.MarkMatched(j);
-    }
-}
-
 // A number's key: equal numbers have equal keys (0 and -0 alike); a NaN equals nothing.
 template <class T>
 std::optional<T> NumberKey(T v) {
@@ -81,34 +57,64 @@ std::string Shown(const MatchColumn& c, int k) {
     return text;
 }
 
-// The values that stand more than once in either column, keyed as the pairing keys them;
-// read before the pairing marks what it pairs.
+// Pairs equal keys: each source value (in case order) takes the first destination case of an
+// equal key that is still free, as a scan of the destination column would. Counts, as it goes,
+// the values (blanks and missing values aside) that stand more than once in either column, in
+// the order first met, the source's before the destination's. Each value is keyed once.
 template <class Key, class KeyOf>
-std::vector<RepeatedValue> Repeats(int n, int m, KeyOf keyOf, const MatchColumn& s,
-                                   const MatchColumn& d) {
-    struct Count {
-        std::size_t order;
-        RepeatedValue value;
+void PairByKey(int n, int m, KeyOf keyOf, CaseMatch& out, MatchColumn& s, MatchColumn& d) {
+    struct Slot {
+        std::vector<int> free;  // destination cases, ascending
+        std::size_t next = 0;
+        long first = -1;  // where first met: source case i as i, destination case j as n + j
+        int inSource = 0, inDestination = 0;
     };
-    std::map<Key, Count> counts;
-    const auto add = [&](const MatchColumn& c, int k, bool source) {
-        if (HoldsNothing(c, k)) return;
-        const auto key = keyOf(c, k);
-        if (!key) return;
-        auto [it, fresh] = counts.try_emplace(*key, Count{counts.size(), {}});
-        if (fresh) it->second.value.shown = Shown(c, k);
-        ++(source ? it->second.value.inSource : it->second.value.inDestination);
-    };
-    for (int i = 1; i <= n; ++i) add(s, i, true);
-    for (int j = 1; j <= m; ++j) add(d, j, false);
-    std::vector<const Count*> found;
-    for (const auto& [key, count] : counts)
-        if (count.value.inSource > 1 || count.value.inDestination > 1) found.push_back(&count);
+    std::unordered_map<Key, Slot> slots;
+    slots.reserve(static_cast<std::size_t>(std::max(m, 0)) + 1);
+    for (int j = 1; j <= m; ++j) {
+        const auto key = keyOf(d, j);
+        if (!key) continue;
+        Slot& slot = slots[*key];
+        slot.free.push_back(j);
+        if (HoldsNothing(d, j)) continue;
+        if (slot.inDestination++ == 0) slot.first = static_cast<long>(n) + j;
+    }
+    std::vector<std::pair<int, int>> pairs;
+    for (int i = 1; i <= n; ++i) {
+        const auto key = keyOf(s, i);
+        if (!key) continue;
+        auto it = slots.find(*key);
+        if (it == slots.end()) {
+            if (!HoldsNothing(s, i))
+                it = slots.try_emplace(*key).first;
+            else
+                continue;
+        }
+        Slot& slot = it->second;
+        if (!HoldsNothing(s, i) && slot.inSource++ == 0) slot.first = i;
+        if (slot.next >= slot.free.size()) continue;
+        const int j = slot.free[slot.next++];
+        out.match[static_cast<std::size_t>(i)] = j;
+        ++out.matched;
+        pairs.emplace_back(i, j);
+    }
+    // The repeated values as the first file holding them has them, read before the pairs are
+    // marked.
+    std::vector<std::pair<long, RepeatedValue>> found;
+    for (const auto& [key, slot] : slots) {
+        if (slot.inSource <= 1 && slot.inDestination <= 1) continue;
+        const bool inSource = slot.first <= n;
+        const int k = static_cast<int>(inSource ? slot.first : slot.first - n);
+        found.push_back(
+            {slot.first, {Shown(inSource ? s : d, k), slot.inSource, slot.inDestination}});
+    }
     std::sort(found.begin(), found.end(),
-              [](const Count* a, const Count* b) { return a->order < b->order; });
-    std::vector<RepeatedValue> out;
-    for (const Count* c : found) out.push_back(c->value);
-    return out;
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (auto& f : found) out.repeated.push_back(std::move(f.second));
+    for (const auto& [i, j] : pairs) {
+        s.MarkMatched(i);
+        d.MarkMatched(j);
+    }
 }
 
 // At most this many cases or values are named in one message; the rest are counted.
@@ -131,9 +137,9 @@ bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool sho
     return true;
 }
 
-void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts) {
+bool DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts) {
     const int format = info.numCategories;
-    if (info.kind != kDate || (format != 1 && format != 2)) return;
+    if (info.kind != kDate || (format != 1 && format != 2)) return false;
     const std::size_t stride = static_cast<std::size_t>(info.width) + 1;
     for (int k = 1; k <= count; ++k) {
         char* v = texts.data() + static_cast<std::size_t>(k) * stride;
@@ -151,10 +157,12 @@ void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts
         std::memset(v, 0, stride);
         std::memcpy(v, out, std::min<std::size_t>(8, stride - 1));
     }
+    return true;
 }
 
 bool MatchColumn::Read(DataSetFile& f, const VarInfo& var, bool sortableDates) {
     info = var;
+    rewritten = false;
     count = f.header.NumCases();
     if (count <= 0) return true;
     std::vector<float> order;  // logical order through the file's own list
@@ -170,7 +178,7 @@ bool MatchColumn::Read(DataSetFile& f, const VarInfo& var, bool sortableDates) {
     const std::size_t stride = static_cast<std::size_t>(Stride());
     if (GetAlphaCase(f, info, 1, count, {texts.data() + stride, texts.size() - stride}, true) != 1)
         return false;
-    if (sortableDates) DateTextToSortable(count, info, texts);
+    if (sortableDates) rewritten = DateTextToSortable(count, info, texts);
     return true;
 }
 
@@ -208,19 +216,16 @@ bool MatchCaseValues(MatchColumn& source, MatchColumn& destination, CaseMatch& o
         const auto key = [](const MatchColumn& c, int k) {
             return NumberKey(c.floats[static_cast<std::size_t>(k)]);
         };
-        out.repeated = Repeats<float>(n, m, key, source, destination);
         PairByKey<float>(n, m, key, out, source, destination);
     } else if (source.info.kind == 4 && destination.info.kind == 4) {
         const auto key = [](const MatchColumn& c, int k) {
             return NumberKey(c.doubles[static_cast<std::size_t>(k)]);
         };
-        out.repeated = Repeats<double>(n, m, key, source, destination);
         PairByKey<double>(n, m, key, out, source, destination);
     } else if (source.IsText() && destination.IsText()) {
         const auto key = [](const MatchColumn& c, int k) -> std::optional<std::string> {
             return Lower(c.Text(k));
         };
-        out.repeated = Repeats<std::string>(n, m, key, source, destination);
         PairByKey<std::string>(n, m, key, out, source, destination);
     }
     for (int i = 1; i <= n; ++i) {
@@ -283,13 +288,6 @@ std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::str
            "cases another way.";
 }
 
-std::vector<std::string> ShownValues(const MatchColumn& column) {
-    std::vector<std::string> out(static_cast<std::size_t>(std::max(column.count, 0)) + 1);
-    for (int k = 1; k <= column.count; ++k)
-        if (!HoldsNothing(column, k)) out[static_cast<std::size_t>(k)] = Shown(column, k);
-    return out;
-}
-
 std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases) {
     std::vector<char> paired(static_cast<std::size_t>(std::max(destinationCases, 0)) + 1, 0);
     for (std::size_t i = 1; i < match.match.size(); ++i) {
@@ -325,6 +323,38 @@ std::string UnpairedCasesNote(const std::vector<int>& cases, const std::vector<s
     if (cases.size() > kMostNamed)
         note += CFormat(" and %d more", static_cast<int>(cases.size() - kMostNamed));
     return note + ".";
+}
+
+bool MatchFilesByValues(DataSetFile& source, int sourceVar, DataSetFile& destination,
+                        int destinationVar, MatchColumn& s, MatchColumn& d, CaseMatch& out) {
+    VarInfo si, di;
+    if (GetVarInfo(source, si, sourceVar) != 0 || GetVarInfo(destination, di, destinationVar) != 0)
+        return false;
+    s = MatchColumn{};
+    d = MatchColumn{};
+    if (!s.Read(source, si) || !d.Read(destination, di)) return false;
+    return MatchCaseValues(s, d, out);
+}
+
+std::string UnpairedNoteOf(const CaseMatch& match, const MatchColumn& d, DataSetFile& destination,
+                           const std::string& variable) {
+    const std::vector<int> alone = UnpairedDestinationCases(match, d.count);
+    if (alone.empty()) return {};
+    // Unpaired values are never marked: only what the match rewrote for comparing is read
+    // again.
+    MatchColumn again;
+    const MatchColumn* from = &d;
+    if (d.rewritten) {
+        if (!again.Read(destination, d.info, false)) again = MatchColumn{};
+        from = &again;
+    }
+    std::vector<std::string> values(static_cast<std::size_t>(std::max(d.count, 0)) + 1);
+    for (std::size_t i = 0; i < alone.size() && i < kMostNamed; ++i) {
+        const int k = alone[i];
+        if (k <= from->count && !HoldsNothing(*from, k))
+            values[static_cast<std::size_t>(k)] = Shown(*from, k);
+    }
+    return UnpairedCasesNote(alone, values, d.IsText(), variable);
 }
 
 std::string UnmatchedCasesNote(int n, int m, int c) {

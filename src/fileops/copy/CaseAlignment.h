@@ -50,8 +50,8 @@ bool CheckMatchTypes(const VarInfo& source, const VarInfo& destination, bool sho
 
 // Dates of format 1 (MM/DD/YYYY) or 2 (MM/DD/YY) as YYYYMMDD, in place: value k (1..count) at
 // k x (width + 1), each ending in a zero; an empty value or one beginning with a space becomes
-// empty. Other variables are left as they are.
-void DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts);
+// empty. Other variables are left as they are. Whether it rewrote them.
+bool DateTextToSortable(int count, const VarInfo& info, std::vector<char>& texts);
 
 // One matching variable's values, read in logical case order (index 1..count).
 struct MatchColumn {
@@ -60,6 +60,7 @@ struct MatchColumn {
     std::vector<float> floats;    // kinds 0 to 3
     std::vector<double> doubles;  // kind 4
     std::vector<char> texts;      // other kinds: value k at k x (width + 1)
+    bool rewritten = false;       // dates rewritten as YYYYMMDD
 
     // Dates are rewritten as YYYYMMDD for comparing unless `sortableDates` is false.
     bool Read(DataSetFile& f, const VarInfo& var, bool sortableDates = true);
@@ -110,10 +111,6 @@ std::string PairedByNothingNote(const CaseMatch& match, bool text, const std::st
 std::string RepeatedValuesNote(const CaseMatch& match, bool text, const std::string& sourceVar,
                                const std::string& destinationVar);
 
-// The column's values as a message shows them, index 1..count (0 unused); blank texts and
-// missing numbers empty.
-std::vector<std::string> ShownValues(const MatchColumn& column);
-
 // The destination cases (logical numbers, ascending) that no source case is paired with.
 std::vector<int> UnpairedDestinationCases(const CaseMatch& match, int destinationCases);
 
@@ -129,6 +126,17 @@ std::string UnmatchedCasesNote(int sourceCases, int destinationCases, int matche
 // Source cases sorted by the column (high to low, or low to high): the j-th in that order goes
 // to destination case j.
 std::vector<std::int32_t> OrderByColumn(const MatchColumn& column, bool highToLow);
+
+// Reads the matching variables of the two files, each once, and pairs their cases
+// (MatchCaseValues). False when a value cannot be read or too few pairs were made.
+bool MatchFilesByValues(DataSetFile& source, int sourceVar, DataSetFile& destination,
+                        int destinationVar, MatchColumn& s, MatchColumn& d, CaseMatch& out);
+
+// The closing words on the destination cases no source case is paired with (empty when there
+// are none): their values as `d`, the destination's matching column of the match, holds them,
+// read again from `destination` only where the match rewrote them (dates).
+std::string UnpairedNoteOf(const CaseMatch& match, const MatchColumn& d, DataSetFile& destination,
+                           const std::string& variable);
 
 // The case map: per source case i (1..n) the destination slot of case i (standard order) or
 // of case match[i] (ordered and matched), from the destination's case-order list `order`

@@ -383,16 +383,8 @@ bool MovePage1::MatchCaseNames() {
 }
 
 bool MovePage1::MatchCurrentPair() {
-    MoveSheet& engine = wizard_.Engine();
-    VarInfo s, d;
-    if (GetVarInfo(engine.source, s, sourceMatch_) != 0 ||
-        GetVarInfo(wizard_.Destination(), d, destinationMatch_) != 0)
-        return false;
-    sourceColumn_ = MatchColumn{};
-    destinationColumn_ = MatchColumn{};
-    if (!sourceColumn_.Read(engine.source, s) || !destinationColumn_.Read(wizard_.Destination(), d))
-        return false;
-    matched_ = MatchCaseValues(sourceColumn_, destinationColumn_, match_);
+    matched_ = MatchFilesByValues(wizard_.Engine().source, sourceMatch_, wizard_.Destination(),
+                                  destinationMatch_, sourceColumn_, destinationColumn_, match_);
     return matched_;
 }
 
@@ -545,15 +537,8 @@ int MovePage1::OnWizardNext() {
         if (!match_.all) MatchRemainingCases();
         match = match_.match;
         // The destination cases left without a partner, named when the copy is done.
-        if (const std::vector<int> alone = UnpairedDestinationCases(match_, m); !alone.empty()) {
-            VarInfo info;
-            MatchColumn values;
-            std::vector<std::string> shown;
-            if (GetVarInfo(d, info, destinationMatch_) == 0 && values.Read(d, info, false))
-                shown = ShownValues(values);
-            engine.unpairedNote = UnpairedCasesNote(alone, shown, values.IsText(),
-                                                    NameOf(d, destinationMatch_));
-        }
+        engine.unpairedNote =
+            UnpairedNoteOf(match_, destinationColumn_, d, NameOf(d, destinationMatch_));
     }
     // The destination's case order: its cases, or as many of its slots as the source fills.
     const int take = m > 0 ? m : std::min(n, d.header.CaseCapacity());

@@ -5,6 +5,7 @@
 #include <new>
 #include <system_error>
 
+#include "datastore/CaseCodec.h"
 #include "datastore/CaseLoc.h"
 #include "datastore/CaseOrder.h"
 #include "datastore/CaseReaders.h"
@@ -134,11 +135,12 @@ void MergeSheet::Match(int file, int e, const VarRecord& incoming, int j) {
     auto& slot = maps[static_cast<std::size_t>(file)][static_cast<std::size_t>(e)];
     if (m == MergeMatch::None) {
         slot = -1;
-        mismatches.push_back({j, file, entry.record, incoming});
+        mismatches.push_back({j, file, entry.record, incoming, e, {}});
         return;
     }
     slot = j;
     ++entry.files;
+    if (m == MergeMatch::Close) closeMatches_.push_back({file, e, j});
     if (entry.record.kind != static_cast<int>(StorageKind::OpenText) &&
         (entry.record.rangeCheck == -1 || m == MergeMatch::Close))
         WidenRange(entry.record, incoming);
@@ -159,6 +161,8 @@ int MergeSheet::BuildVariableUnion() {
     entries.clear();
     maps.clear();
     mismatches.clear();
+    changes.clear();
+    closeMatches_.clear();
     fileCases.clear();
     totalCases = 0;
     variablesKept = largestCases = 0;
@@ -207,6 +211,82 @@ int MergeSheet::BuildVariableUnion() {
             entry.number = 0;
         else
             ++variablesKept;
+    }
+    try {
+        return CountCloseChanges();
+    } catch (const std::bad_alloc&) {
+        ReportMessage(mergemsg::kNoMemoryUnion);
+        return 0;
+    }
+}
+
+bool MergeSheet::CountChanges(int e, const VarRecord& merged, MergeChange& out) {
+    const bool whole = merged.kind <= static_cast<int>(StorageKind::Int16);
+    out.rounded = out.emptied = 0;
+    out.decimals = whole ? 0 : std::max(merged.width, 0);
+    out.shownOnly = !whole;
+    const std::int32_t n = source_.header.NumCases();
+    VarInfo si, mi;
+    if (n <= 0) return true;
+    if (GetVarInfo(source_, si, e) != 0) return false;
+    std::vector<float> values(static_cast<std::size_t>(n));
+    if (GetCaseFloats(source_, si, 1, n, values) != 1) return false;
+    VarInfoFromRecord(merged, mi);
+    DataSetHeader h;
+    h.SetDefaults();
+    const ValueCodec codec(h, mi);
+    if (!codec.Encodes()) return true;
+    const double scale = std::pow(10.0, out.decimals);
+    for (const float v : values) {
+        if (IsMissing(v)) continue;
+        // Stored as the merged file stores it, then shown at its decimals.
+        std::uint8_t bytes[8] = {};
+        const bool held = codec.Encode(v, bytes, 0);
+        const double kept = codec.Decode(bytes, 0);
+        if (!held || kept == kMissingD) {
+            ++out.emptied;
+            continue;
+        }
+        if (static_cast<float>(std::round(kept * scale) / scale) != v) ++out.rounded;
+    }
+    return true;
+}
+
+int MergeSheet::CountCloseChanges() {
+    const auto unreadable = [&](int d) {
+        CurrentReporter().Show(
+            Formatted(mergemsg::kCannotOpen, PathShown(files[static_cast<std::size_t>(d)])) +
+                ": its values cannot be read.",
+            mergemsg::kCaption, MsgIcon::Warning, MsgButtons::Ok);
+        return 0;
+    };
+    // The files in list order, each opened once: the values a close match changes, and where
+    // ranges must be exact, what accepting close ones would change.
+    for (int d = 0; d < static_cast<int>(files.size()); ++d) {
+        bool opened = false;
+        const auto open = [&] { return opened || (opened = OpenSource(d, false)); };
+        for (const CloseMatch& c : closeMatches_) {
+            const UnionEntry& entry = entries[static_cast<std::size_t>(c.entry)];
+            if (c.file != d || entry.number == 0) continue;
+            MergeChange change;
+            if (!open()) return 0;
+            if (!CountChanges(c.variable, entry.record, change)) return unreadable(d);
+            change.entry = c.entry;
+            change.file = d;
+            if (change.rounded > 0 || change.emptied > 0) changes.push_back(change);
+        }
+        if (ranges != MergeRanges::Exact) continue;
+        for (MergeMismatch& m : mismatches) {
+            if (m.file != d ||
+                MatchDescriptors(m.against, m.incoming, MergeRanges::Close) == MergeMatch::None)
+                continue;
+            VarRecord merged = m.against;
+            WidenRange(merged, m.incoming);
+            if (!open()) return 0;
+            if (!CountChanges(m.variable, merged, m.ifClose)) return unreadable(d);
+            m.ifClose.entry = m.entry;
+            m.ifClose.file = d;
+        }
     }
     return 1;
 }

@@ -48,6 +48,18 @@ struct UnionEntry {
     std::string name;
 };
 
+// A file's values that storing them in the merged variable changes: rounded to the decimals
+// it keeps (stored so, or for numbers of fewer decimals kept whole but shown so), or made
+// Missing Data where its kind cannot hold them.
+struct MergeChange {
+    int entry = 0;
+    int file = 0;
+    std::int32_t rounded = 0;
+    std::int32_t emptied = 0;
+    int decimals = 0;        // the merged variable's decimals (codes: 0)
+    bool shownOnly = false;  // stored as they are, shown rounded
+};
+
 // A file's variable whose data the merge leaves out: its definition does not match the union
 // entry of its name (the entry's descriptor as it stood when the two were compared).
 struct MergeMismatch {
@@ -55,6 +67,8 @@ struct MergeMismatch {
     int file = 0;
     VarRecord against;
     VarRecord incoming;
+    int variable = 0;     // its number in the file
+    MergeChange ifClose;  // what "close" ranges would change, where they would merge it
 };
 
 class MergeSheet {
@@ -67,6 +81,7 @@ public:
     std::vector<UnionEntry> entries;
     std::vector<std::vector<std::int32_t>> maps;  // per file, per variable 1..n: entry or -1
     std::vector<MergeMismatch> mismatches;        // in the order the files were read
+    std::vector<MergeChange> changes;             // values a "close" match changes, in file order
     std::vector<std::int32_t> fileCases;          // per file: its case count
     std::int64_t totalCases = 0;
     std::int32_t variablesKept = 0;
@@ -92,11 +107,19 @@ private:
     bool OpenSource(int file, bool names);
     void AddVariable(int file, int e, VarRecord record);
     void Match(int file, int e, const VarRecord& incoming, int j);
+    // Counts what storing variable e of the open source in a variable defined as `merged`
+    // changes. False when its values cannot be read.
+    bool CountChanges(int e, const VarRecord& merged, MergeChange& out);
+    int CountCloseChanges();
     int CopyFileCases(DataSetFile& merged, ProgressSink& progress, std::int32_t& next,
                       std::vector<char>& text);
 
     DataSetFile source_;
     int openFile_ = -1;
+    struct CloseMatch {
+        int file, variable, entry;
+    };
+    std::vector<CloseMatch> closeMatches_;
 };
 
 // Reconciling descriptors of the same name: whether the incoming one merges into the entry

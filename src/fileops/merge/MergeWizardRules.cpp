@@ -97,6 +97,40 @@ std::string FileList(const MergeSheet& sheet, const std::vector<int>& files) {
     return out;
 }
 
+std::string Decimals(int d) {
+    return d == 0 ? std::string("whole numbers")
+                  : CFormat(d == 1 ? "%d decimal" : "%d decimals", d);
+}
+
+std::string Values(std::int32_t n, const std::string& file) {
+    return CFormat(n == 1 ? "%d value of " : "%d values of ", static_cast<int>(n)) + file;
+}
+
+// What storing files' values in the merged variable does to them, as clauses of one sentence
+// whose subject is singular (`one`: "rounds") or plural ("round").
+std::string ChangeWords(const MergeSheet& sheet, const std::vector<const MergeChange*>& changes,
+                        bool one) {
+    const std::string s = one ? "s" : "";
+    std::vector<std::string> clauses;
+    for (std::size_t i = 0; i < changes.size() && i < kFilesNamed; ++i) {
+        const MergeChange& c = *changes[i];
+        const std::string file = FileName(sheet, c.file);
+        if (c.rounded > 0 && c.shownOnly)
+            clauses.push_back("show" + s + " " + Values(c.rounded, file) + " rounded to " +
+                              Decimals(c.decimals));
+        else if (c.rounded > 0)
+            clauses.push_back("round" + s + " " + Values(c.rounded, file) + " to " +
+                              Decimals(c.decimals));
+        if (c.emptied > 0)
+            clauses.push_back("make" + s + " " + Values(c.emptied, file) +
+                              " Missing Data (beyond what its type holds)");
+    }
+    if (changes.size() > kFilesNamed)
+        clauses.push_back(CFormat("change%s values of %d more files", s.c_str(),
+                                  static_cast<int>(changes.size() - kFilesNamed)));
+    return AndList(clauses);
+}
+
 }  // namespace
 
 std::string MergeDefinitionDifference(const VarRecord& a, const VarRecord& b, MergeRanges ranges) {
@@ -155,11 +189,13 @@ std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
         std::vector<std::string> why;
         bool closeHelps = !mm.empty() && sheet.ranges == MergeRanges::Exact;
         std::vector<int> lostFiles;
+        std::vector<const MergeChange*> ifClose;
         for (std::size_t i = 0; i < mm.size(); ++i) {
             const MergeMismatch& m = *mm[i];
             lostFiles.push_back(m.file);
             if (MatchDescriptors(m.against, m.incoming, MergeRanges::Close) == MergeMatch::None)
                 closeHelps = false;
+            if (m.ifClose.rounded > 0 || m.ifClose.emptied > 0) ifClose.push_back(&m.ifClose);
             if (i < kFilesNamed)
                 why.push_back(FileName(sheet, entry.firstFile) + " and " +
                               FileName(sheet, m.file) + " define it differently (" +
@@ -169,6 +205,12 @@ std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
         if (mm.size() > kFilesNamed)
             why.push_back(CFormat("%d more files define it differently",
                                   static_cast<int>(mm.size() - kFilesNamed)));
+        // Close ranges keep the values of every file, but not always as they are.
+        const std::string close =
+            closeHelps ? " or accept \"close\" ranges in Step 2" +
+                             (ifClose.empty() ? std::string()
+                                              : ", which " + ChangeWords(sheet, ifClose, true))
+                       : std::string();
         std::string line = "* " + entry.name;
         if (leftOut) {
             std::vector<int> absent;
@@ -187,8 +229,7 @@ std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
             const int alike = entry.files + static_cast<int>(mm.size());
             const std::string setting = alike >= 2 ? "'AT LEAST TWO'" : "'ONE FILE'";
             const std::string definitions =
-                "make its definitions alike (Define & Edit Variables)" +
-                std::string(closeHelps ? " or accept \"close\" ranges in Step 2" : "");
+                "make its definitions alike (Define & Edit Variables)" + close;
             if (!mm.empty() && alike >= needed)
                 line += "  To keep it, " + definitions + ".";
             else if (!mm.empty())
@@ -212,19 +253,41 @@ std::string MergeLossText(const MergeSheet& sheet, std::size_t most) {
                 whose += CFormat(" and of %d more files", static_cast<int>(lostFiles.size() - kFilesNamed));
             const bool text = entry.record.kind >= 7;
             line += ": " + whose + (text ? " will be blank" : " will be Missing Data") +
-                    ", because " + Join(why, "; ") + ".  To keep their values, make its "
-                    "definitions alike (Define & Edit Variables)" +
-                    std::string(closeHelps ? " or accept \"close\" ranges in Step 2" : "") + ".";
+                    ", because " + Join(why, "; ") +
+                    ".  To keep their values, make its definitions alike (Define & Edit "
+                    "Variables)" +
+                    close + ".";
         }
         lines.push_back(line);
     }
-    if (lines.empty()) return {};
-    const std::string head =
-        CFormat("Variables left out or emptied:  %d\r\n", static_cast<int>(lines.size()));
-    if (lines.size() <= most) return head + Join(lines, "\r\n");
-    const auto more = static_cast<int>(lines.size() - most);
-    lines.resize(most);
-    return head + Join(lines, "\r\n") + CFormat("\r\n... and %d more.", more);
+    // The variables whose values "close" ranges change, each with the files and how.
+    std::vector<std::string> changed;
+    for (std::size_t j = 0; j < sheet.entries.size(); ++j) {
+        std::vector<const MergeChange*> of;
+        for (const MergeChange& c : sheet.changes)
+            if (c.entry == static_cast<int>(j)) of.push_back(&c);
+        if (of.empty()) continue;
+        const UnionEntry& entry = sheet.entries[j];
+        changed.push_back("* " + entry.name + ": \"close\" ranges " +
+                          ChangeWords(sheet, of, false) +
+                          ", for the merged variable takes its definition from " +
+                          FileName(sheet, entry.firstFile) +
+                          ".  To keep every value as it is, make its definitions alike (Define & "
+                          "Edit Variables).");
+    }
+    const auto block = [&](const char* head, std::vector<std::string> list) {
+        if (list.empty()) return std::string();
+        std::string out = CFormat(head, static_cast<int>(list.size())) + "\r\n";
+        if (list.size() <= most) return out + Join(list, "\r\n");
+        const auto more = static_cast<int>(list.size() - most);
+        list.resize(most);
+        return out + Join(list, "\r\n") + CFormat("\r\n... and %d more.", more);
+    };
+    const std::string lostText = block("Variables left out or emptied:  %d", std::move(lines));
+    const std::string changedText =
+        block("Variables whose values \"close\" ranges change:  %d", std::move(changed));
+    if (lostText.empty() || changedText.empty()) return lostText + changedText;
+    return lostText + "\r\n\r\n" + changedText;
 }
 
 MergeBrowse MergeBrowseCandidates(const std::vector<fs::path>& listed,

@@ -29,6 +29,8 @@ namespace fs = std::filesystem;
 namespace tb::test {
 namespace {
 
+constexpr float M = kMissing;
+
 class MoveWizardTest : public DocumentTest {
 protected:
     void SetUp() override {
@@ -400,6 +402,84 @@ TEST_F(MoveWizardTest, RepeatedCaseNamesAreToldFirstAndCasesWithoutPartnersLast)
             else
                 EXPECT_FLOAT_EQ(v, std::stof(it->second));
         }
+    }
+}
+
+// The destination cases left without a partner are named in the closing message wherever
+// they stand: after the last case the source has, first, by a number, by a date (shown as the
+// file writes it); and their copied variable is Missing Data while the others get theirs.
+TEST_F(MoveWizardTest, DestinationCasesWithoutPartnersAreNamedWhereverTheyStand) {
+    const VarRecord name = Text(StorageKind::FixedText, 12);
+    const VarRecord date = Text(StorageKind::DateText, 10, 1);
+    const VarRecord id = Coded(1, 99, StorageKind::Code8);
+    const struct {
+        const char* name;
+        Var destination, source;    // the matching variables
+        std::vector<float> copied;  // X in the destination's cases
+        std::string unpaired;
+    } rows[] = {
+        {"the last, after the source's cases",
+         {"NAME", name, {}, {"Ann", "Bob", "Cy", "Zo\xe9"}},
+         {"WHO", name, {}, {"cy", "ann", "bob"}},
+         {20, 30, 10, M},
+         "1 Destination case has no partner in the Source file, so its copied variables are "
+         "Missing Data: case 4 \"Zo\xe9\"."},
+        {"the first",
+         {"NAME", name, {}, {"Eve", "Ann", "Bob"}},
+         {"WHO", name, {}, {"ann", "bob"}},
+         {M, 10, 20},
+         "1 Destination case has no partner in the Source file, so its copied variables are "
+         "Missing Data: case 1 \"Eve\"."},
+        {"a number, last",
+         {"ID", id, {1, 2, 3, 12}},
+         {"WHO", id, {3, 1, 2}},
+         {20, 30, 10, M},
+         "1 Destination case has no partner in the Source file, so its copied variables are "
+         "Missing Data: case 4 (ID 12)."},
+        {"two, the last two",
+         {"NAME", name, {}, {"Ann", "Bob", "Cy", "Dee"}},
+         {"WHO", name, {}, {"bob", "ann"}},
+         {20, 10, M, M},
+         "2 Destination cases have no partner in the Source file, so their copied variables are "
+         "Missing Data: case 3 \"Cy\", case 4 \"Dee\"."},
+        {"a date, last",
+         {"BORN", date, {}, {"01/02/2011", "03/04/2012", "11/30/2010"}},
+         {"WHO", date, {}, {"03/04/2012", "01/02/2011"}},
+         {20, 10, M},
+         "1 Destination case has no partner in the Source file, so its copied variables are "
+         "Missing Data: case 3 \"11/30/2010\"."},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        const int n = static_cast<int>(std::max(r.source.values.size(), r.source.texts.size()));
+        const int m = static_cast<int>(r.copied.size());
+        std::vector<float> x;
+        for (int k = 1; k <= n; ++k) x.push_back(static_cast<float>(10 * k));
+        MakeFile(dir / "class.tb4", m, {r.destination});
+        MakeFile(dir / "grades.tb4", n, {{"X", Coded(1, 99, StorageKind::Float32), x}, r.source});
+        int asked = 0;
+        StartWizardOn(dir / "class.tb4", asked);
+        ASSERT_FALSE(HasFatalFailure());
+        ChooseSource(dir / "grades.tb4");
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 1) << reporter.Last();
+        auto* page1 = static_cast<MovePage1*>(wizard->ActivePage());
+        wizard->chooseVariable = [](DataSetFile& f, const std::string&) {
+            return f.header.NumVars();  // the matching variable is each file's last
+        };
+        page1->ChooseSourceMatch();
+        page1->ChooseDestinationMatch();
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 2) << reporter.Last();
+        EXPECT_EQ(asked, 0);  // every source case was paired
+        QTest::keyClicks(ControlAs<QLineEdit>(wizard->ActivePage(), MovePage2::kNumbersId), "1");
+        wizard->Next();
+        ASSERT_EQ(wizard->ActiveIndex(), 3);
+        reporter.Clear();
+        wizard->Finish();
+        EXPECT_EQ(reporter.Texts(), std::vector<std::string>{std::string(movemsg::kCopied) +
+                                                             "\r\n\r\n" + r.unpaired});
+        EXPECT_EQ(Values(doc.dataSet.header.NumVars()), r.copied);
     }
 }
 

@@ -417,6 +417,126 @@ TEST_F(MergeTest, ValuesBeyondTheFirstFilesCodesSurvive) {
     EXPECT_EQ(Values(1), (std::vector<float>{1, 9, 18, 12}));
 }
 
+// A variable of one decimal merged by "close" ranges into the first file's definition, which
+// holds fewer: what the merged file does to the second file's values (rounds them where it
+// stores whole numbers, shows them rounded where it keeps them, empties those its codes cannot
+// hold) is what the list says, with the file and how many, before anything is made; where
+// ranges must be exact, the advice to accept close ones says what they round. A variable
+// whose first file holds the finer decimals changes nothing and is not named.
+TEST_F(MergeTest, WhatCloseRangesRoundOrEmptyIsNamedWithTheFileAndCount) {
+    const auto dec = [](VarRecord r, int d) {
+        r.width = d;
+        return r;
+    };
+    const std::string changeHead = "Variables whose values \"close\" ranges change:  1\r\n* Q: ";
+    const std::string changeTail =
+        ", for the merged variable takes its definition from A.tb4.  To keep every value as it "
+        "is, make its definitions alike (Define & Edit Variables).";
+    const struct {
+        const char* name;
+        VarRecord first, second;
+        std::vector<float> a, b;
+        std::vector<float> merged;  // the second file's values in the merged file
+        std::string change;         // "" : nothing named
+        std::string advice;         // the same, said of accepting close ranges
+    } rows[] = {
+        {"8-bit codes and one decimal",
+         Coded(0, 40, StorageKind::Code8),
+         dec(Coded(0, 40, StorageKind::Float32, -1), 1),
+         {0, 40},
+         {12.5f, 3, M, 39.5f},
+         {13, 3, M, 40},
+         "round 2 values of B.tb4 to whole numbers",
+         "rounds 2 values of B.tb4 to whole numbers"},
+        {"4-bit codes",
+         Coded(1, 9),
+         dec(Coded(1, 9, StorageKind::Float32, -1), 1),
+         {1, 9},
+         {2.5f, 9, 7.2f},
+         {3, 9, 7},
+         "round 2 values of B.tb4 to whole numbers",
+         "rounds 2 values of B.tb4 to whole numbers"},
+        {"negative values",
+         Coded(-10, 10, StorageKind::Code8),
+         dec(Coded(-10, 10, StorageKind::Float32, -1), 1),
+         {-10, 10},
+         {-2.3f, -0.7f, -4, M},
+         {-2, -1, -4, M},
+         "round 2 values of B.tb4 to whole numbers",
+         "rounds 2 values of B.tb4 to whole numbers"},
+        {"16-bit whole numbers",
+         Coded(0, 1000, StorageKind::Int16),
+         dec(Coded(0, 1000, StorageKind::Float32, -1), 1),
+         {0, 1000},
+         {250.4f, 999},
+         {250, 999},
+         "round 1 value of B.tb4 to whole numbers",
+         "rounds 1 value of B.tb4 to whole numbers"},
+        {"numbers of no decimals",
+         Coded(0, 1000, StorageKind::Float32, -1),
+         dec(Coded(0, 1000, StorageKind::Float32, -1), 1),
+         {0, 1000},
+         {80.5f, 77, 91.5f},
+         {80.5f, 77, 91.5f},
+         "show 2 values of B.tb4 rounded to whole numbers",
+         "shows 2 values of B.tb4 rounded to whole numbers"},
+        {"one decimal and two",
+         dec(Coded(0, 100, StorageKind::Float32, -1), 1),
+         dec(Coded(0, 100, StorageKind::Float32, -1), 2),
+         {0.5f, 100},
+         {12.25f, 12.5f, 3.1f},
+         {12.25f, 12.5f, 3.1f},
+         "show 1 value of B.tb4 rounded to 1 decimal",
+         "shows 1 value of B.tb4 rounded to 1 decimal"},
+        {"beyond its own range",
+         Coded(0, 40, StorageKind::Code8),
+         dec(Coded(0, 40, StorageKind::Float32, -1), 1),
+         {0, 40},
+         {300, 20.5f, 20},
+         {M, 21, 20},
+         "round 1 value of B.tb4 to whole numbers and make 1 value of B.tb4 Missing Data "
+         "(beyond what its type holds)",
+         "rounds 1 value of B.tb4 to whole numbers and makes 1 value of B.tb4 Missing Data "
+         "(beyond what its type holds)"},
+        {"the finer decimals first",
+         dec(Coded(0, 40, StorageKind::Float32, -1), 1),
+         Coded(0, 40, StorageKind::Code8),
+         {0.5f, 40},
+         {3, 39},
+         {3, 39},
+         "",
+         ""},
+        {"whole values of one decimal",
+         Coded(0, 40, StorageKind::Code8),
+         dec(Coded(0, 40, StorageKind::Float32, -1), 1),
+         {0, 40},
+         {M, 4, 40},
+         {M, 4, 40},
+         "",
+         ""},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        MakeFile(Path("A"), static_cast<int>(r.a.size()), {{"Q", r.first, r.a}});
+        MakeFile(Path("B"), static_cast<int>(r.b.size()), {{"Q", r.second, r.b}});
+        Merge({"A", "B"}, MergeKeep::AtLeastTwo, MergeRanges::Close);
+        ASSERT_EQ(Names(), std::vector<std::string>{"Q"});
+        std::vector<float> want = r.a;
+        want.insert(want.end(), r.merged.begin(), r.merged.end());
+        EXPECT_EQ(Values(1), want);
+        EXPECT_EQ(MergeLossText(sheet),
+                  r.change.empty() ? "" : changeHead + "\"close\" ranges " + r.change + changeTail);
+        // Exact ranges leave the second file's values out; the advice to accept close ones
+        // says what they would change.
+        Merge({"A", "B"}, MergeKeep::OneFile, MergeRanges::Exact);
+        const std::string text = MergeLossText(sheet);
+        EXPECT_NE(text.find("accept \"close\" ranges in Step 2" +
+                            (r.advice.empty() ? std::string(".") : ", which " + r.advice + ".")),
+                  std::string::npos)
+            << text;
+    }
+}
+
 // The progress dialog carries the merge's caption from its first step to its last.
 TEST_F(MergeTest, TheProgressDialogIsCaptionedMergeTabulorFiles) {
     RecordingProgress shown;

@@ -1,18 +1,19 @@
 // The merge wizard: Browse adds the chosen files in the order the list keeps, the pages refuse
 // what cannot be merged and stay, Finish hands the merged data set to the document; and the
 // chooser and the file list box it uses.
-#include <map>
-
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
+#include <map>
 
-#include "shell/DocumentFixture.h"
+#include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
+#include "datastore/NameCache.h"
 #include "datastore/VarWriter.h"
+#include "dialogs/WizardRules.h"
 #include "fileops/FileOpsFixture.h"
 #include "fileops/merge/FileListBox.h"
 #include "fileops/merge/MergeWizard.h"
@@ -20,7 +21,7 @@
 #include "platform/Progress.h"
 #include "platform/Text.h"
 #include "shell/DlgControlIds.h"
-#include "dialogs/WizardRules.h"
+#include "shell/DocumentFixture.h"
 
 namespace fs = std::filesystem;
 
@@ -243,6 +244,90 @@ TEST_F(MergeWizardTest, TheFinishedPageNamesTheClassVariablesLeftOutOrEmptied) {
     plain.Next();
     ASSERT_EQ(plain.ActiveIndex(), 2);
     EXPECT_TRUE(ControlAs<QPlainTextEdit>(&plain, MergePage2::kLossesId)->isHidden());
+}
+
+// Two classes' scores imported from their CSVs, SCORE written whole in one and with one decimal
+// in the other (tests/fileops/data/scores_reference.txt). Exact ranges leave the second
+// class's SCORE out, and the advice to accept close ranges says they round; with close ranges
+// the FINISHED page names SCORE, the file and how many of its scores are rounded, before
+// Finish, and the merged file holds them as said. Listed the other way round, the finer
+// decimals come first and nothing is rounded or named.
+TEST_F(MergeWizardTest, TheFinishedPageNamesTheScoresCloseRangesRound) {
+    std::map<std::string, std::vector<std::string>> ref;
+    for (const auto& row : ReferenceRows("tests/fileops/data/scores_reference.txt"))
+        ref[row[0] == "F" ? row[1] : row[0]] = row;
+    const std::string fractional = ref.at("B")[7];
+    const fs::path data = SourceDir() / "tests/fileops/data";
+    ImportCsv(data / "scores_a.csv", dir / "scores A.tb4");
+    ImportCsv(data / "scores_b.csv", dir / "scores B.tb4");
+    const QString rounds =
+        QString::fromStdString("accept \"close\" ranges in Step 2, which rounds " + fractional +
+                               " values of scores B.tb4 to whole numbers.");
+    const QString named = QString::fromStdString(
+        "Variables whose values \"close\" ranges change:  1\n* SCORE: \"close\" ranges round " +
+        fractional +
+        " values of scores B.tb4 to whole numbers, for the merged variable takes its definition "
+        "from scores A.tb4.  To keep every value as it is, make its definitions alike (Define & "
+        "Edit Variables).");
+    for (const bool wholeFirst : {true, false}) {
+        SCOPED_TRACE(wholeFirst);
+        MergeWizard w{doc, NoProgress()};
+        const fs::path a = dir / "scores A.tb4", b = dir / "scores B.tb4";
+        w.SetFileChooser([&] { return wholeFirst ? std::vector{b, a} : std::vector{a, b}; });
+        static_cast<MergePage0*>(w.ActivePage())->Browse();
+        w.Next();
+        w.Next();  // AT LEAST TWO, exact ranges
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        const auto list = [&] {
+            return ControlAs<QPlainTextEdit>(&w, MergePage2::kLossesId)->toPlainText();
+        };
+        EXPECT_EQ(list().contains(rounds), wholeFirst) << list().toStdString();
+        EXPECT_TRUE(list().contains("* SCORE is left out: ")) << list().toStdString();
+        w.Back();
+        ControlAs<QRadioButton>(&w, 1165)->setChecked(true);
+        w.Next();
+        ASSERT_EQ(w.ActiveIndex(), 2) << reporter.Last();
+        EXPECT_EQ(list().contains(named), wholeFirst) << list().toStdString();
+        EXPECT_FALSE(list().contains("SCORE is left out")) << list().toStdString();
+        EXPECT_EQ(list().contains("round"), wholeFirst) << list().toStdString();
+        w.Finish();
+        ASSERT_EQ(w.result(), QDialog::Accepted);
+        // The merged scores, class by class in list order, as the page said.
+        int score = 0;
+        for (int v = 1; v <= doc.dataSet.header.NumVars(); ++v) {
+            std::string n;
+            GetVarName(doc.dataSet, v, n);
+            if (n == "SCORE") score = v;
+        }
+        ASSERT_GT(score, 0);
+        VarInfo info;
+        ASSERT_EQ(GetVarInfo(doc.dataSet, info, score), 0);
+        const int cases = doc.dataSet.header.NumCases();
+        std::vector<float> got(static_cast<std::size_t>(cases));
+        ASSERT_EQ(GetCaseFloats(doc.dataSet, info, 1, cases, got), 1);
+        const auto& whole = ref.at("W");
+        ASSERT_EQ(cases + 1, static_cast<int>(whole.size()));
+        const int casesA = std::stoi(ref.at("A")[2]);
+        int differ = 0;
+        for (int k = 1; k <= cases; ++k) {
+            // Listed B first, class B's scores come first and are kept as written.
+            const int row =
+                wholeFirst ? k : (k <= cases - casesA ? casesA + k : k - (cases - casesA));
+            const std::string& want = whole[static_cast<std::size_t>(row)];
+            const float v = got[static_cast<std::size_t>(k - 1)];
+            if (want == "M") {
+                EXPECT_TRUE(IsMissing(v)) << k;
+            } else if (wholeFirst) {
+                EXPECT_EQ(v, std::stof(want)) << k;
+            } else {
+                differ += v != std::stof(want);
+            }
+        }
+        if (!wholeFirst) {
+            EXPECT_EQ(differ, std::stoi(fractional));  // kept with their decimals
+        }
+        doc.CloseDataSet();
+    }
 }
 
 // Every variable of two files left out because their ranges differ: the No Variables message
