@@ -32,7 +32,8 @@ ProgressDlg::ProgressDlg(QWidget* parent, ProgressClock::Clock clock)
     elapsed_ = new QLabel(QStringLiteral("0:00"), this);
     remaining_ = new QLabel(QStringLiteral("0:00"), this);
     cancel_ = new QPushButton(QStringLiteral("Cancel Task"), this);
-    cancel_->setAutoDefault(false);
+    // Return on the focused Cancel Task presses it, as on any dialog button.
+    cancel_->setAutoDefault(true);
     connect(cancel_, &QPushButton::clicked, this, &ProgressDlg::reject);
 
     auto* times = new QGridLayout;

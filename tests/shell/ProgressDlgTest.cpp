@@ -95,6 +95,20 @@ TEST_F(ProgressFixture, CancelTaskMakesTheNextStepReturnOne) {
     dlg.Finish();
 }
 
+// Keys on the focused Cancel Task press it, as on any dialog button.
+TEST_F(ProgressFixture, KeysOnTheFocusedCancelTaskCancel) {
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space}) {
+        SCOPED_TRACE(static_cast<int>(key));
+        dlg.Start();
+        dlg.CancelButton()->setFocus();
+        EXPECT_EQ(dlg.Step({}, 0.1), 0);
+        QTest::keyClick(dlg.CancelButton(), key);
+        EXPECT_TRUE(dlg.isVisible());
+        EXPECT_EQ(dlg.Step({}, 0.2), 1);
+        dlg.Finish();
+    }
+}
+
 TEST_F(ProgressFixture, EngineCodeStepsThroughTheProgressSink) {
     ProgressSink& sink = dlg;
     sink.Start(200, "Merge Variables");
