@@ -37,9 +37,14 @@ bool LongLabelsSayMore(DataSetFile& f, const VarInfo& info) {
     return false;
 }
 
+// The first names and how many follow, so that the question of a wide data set fits on the
+// screen.
 std::string NameList(const std::vector<std::string>& names) {
+    constexpr std::size_t kNamed = 10;
     std::string out;
-    for (const std::string& n : names) out += (out.empty() ? "" : ", ") + n;
+    for (std::size_t i = 0; i < names.size() && i < kNamed; ++i)
+        out += (i == 0 ? "" : ", ") + names[i];
+    if (names.size() > kNamed) out += " and " + std::to_string(names.size() - kNamed) + " more";
     return out;
 }
 

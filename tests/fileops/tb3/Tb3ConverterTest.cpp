@@ -480,5 +480,48 @@ TEST_F(Tb3Test, ValuesTheOldLayoutReadsAsMissingAreCountedPerVariable) {
     EXPECT_EQ(Texts(back, 6, 1)[0], "-9999");
 }
 
+// A long list of variables is cut to its first names and a count, so that the question of a
+// wide data set fits on the screen; lists up to the cut name every variable.
+TEST(Tb3LossQuestionText, LongListsNameTheFirstAndCountTheRest) {
+    auto names = [](int n, const char* stem) {
+        std::vector<std::string> out;
+        for (int i = 1; i <= n; ++i) out.push_back(stem + std::to_string(i));
+        return out;
+    };
+    struct Case {
+        int n;
+        std::string labels;
+    };
+    const Case cases[] = {
+        {1, "L1"},
+        {10, "L1, L2, L3, L4, L5, L6, L7, L8, L9, L10"},
+        {11, "L1, L2, L3, L4, L5, L6, L7, L8, L9, L10 and 1 more"},
+        {400, "L1, L2, L3, L4, L5, L6, L7, L8, L9, L10 and 390 more"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.n);
+        Tb3Losses l;
+        l.labelsLost = names(c.n, "L");
+        l.recodesLost = names(c.n, "L");
+        for (const std::string& n : names(c.n, "L")) l.readAsMissing.emplace_back(n, 2);
+        const std::string q = Tb3LossQuestion(l);
+        EXPECT_NE(q.find("\r\nCategory labels are lost for: " + c.labels + "\r\n"),
+                  std::string::npos)
+            << q;
+        EXPECT_NE(q.find("the values are kept as plain values) for: " + c.labels + "\r\n"),
+                  std::string::npos)
+            << q;
+        // Counted names are cut alike.
+        const std::size_t at = q.find("-9999) for: ");
+        ASSERT_NE(at, std::string::npos);
+        const std::string line = q.substr(at, q.find("\r\n", at) - at);
+        EXPECT_EQ(line.find("L11 ("), std::string::npos) << line;
+        EXPECT_LT(line.size(), 200u) << line;
+        EXPECT_NE(line.find(c.n > 10 ? " more" : "L" + std::to_string(c.n) + " (2 values)"),
+                  std::string::npos)
+            << line;
+    }
+}
+
 }  // namespace
 }  // namespace tb::test
