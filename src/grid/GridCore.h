@@ -271,6 +271,8 @@ protected:
 
 private:
     bool InTable(int col, int row) const;
+    // CellTakesText, with the cell as displayed left in `shown`.
+    bool ShownTakesText(int col, int row, GridCell& shown);
     int CheckRow(int wanted);
     int CheckTopRow(int wanted);
     int AskRows(int wanted, int limit);

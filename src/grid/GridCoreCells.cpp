@@ -113,17 +113,20 @@ int GridCore::GetHeadingDefault(GridCell& cell) const {
     return 0;
 }
 
-bool GridCore::CellTakesText(int col, int row) {
+bool GridCore::ShownTakesText(int col, int row, GridCell& shown) {
     if (col < 0 || row < 0 || !InTable(col, row)) return false;
-    GridCell shown;
     GetCellMerged(col, row, shown);
     return shown.readOnly != 1 && GetCellTypeById(shown.cellType)->CanEdit();
 }
 
-int GridCore::AcceptEditText(int col, int row, std::string& text) {
-    if (!CellTakesText(col, row)) return 0;
+bool GridCore::CellTakesText(int col, int row) {
     GridCell shown;
-    GetCellMerged(col, row, shown);
+    return ShownTakesText(col, row, shown);
+}
+
+int GridCore::AcceptEditText(int col, int row, std::string& text) {
+    GridCell shown;
+    if (!ShownTakesText(col, row, shown)) return 0;
     GridMask mask(shown.mask);
     if (mask.Active()) text = mask.Conform(text);
     FieldCuts cut;  // the text as given is kept only when it is cut

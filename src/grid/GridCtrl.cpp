@@ -69,8 +69,8 @@ protected:
         if (handled) return;
         // A block goes to the grid's block paste; a paste longer than the cell takes goes in as
         // far as it fits, and the cut is told.
-        if (IsPasteKey(e) &&
-            (PasteBlockElsewhere(BlockHandler()) || (!mask_.Active() && PasteWithinLimit(*this))))
+        if (IsPasteKey(e) && (mask_.Active() ? PasteBlockElsewhere(BlockHandler())
+                                             : PasteWithinLimit(*this, BlockHandler())))
             return;
         const QString t = e->text();
         if (t.size() == 1 && t[0].isPrint()) {

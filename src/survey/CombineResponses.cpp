@@ -1189,13 +1189,13 @@ bool CombineEngine::WorkOutRecodes() {
 
 // Whether `target` names the file the run added to: the same path, or another name of the file
 // as it was read.
-bool CombineEngine::IsExistingFile(const fs::path& target) const {
+bool CombineEngine::IsExistingFile(const fs::path& target, const FileStamp& now) const {
     if (existingFile.empty()) return false;
     std::error_code ec, ec2;
     const fs::path a = fs::weakly_canonical(target, ec),
                    b = fs::weakly_canonical(existingFile, ec2);
     if (!ec && !ec2 && a == b) return true;
-    return StillTheStampedFile(existingFile, existingStamp_, StampOf(target));
+    return StillTheStampedFile(existingFile, existingStamp_, now);
 }
 
 int CombineEngine::SaveCombined(const fs::path& target) {
@@ -1217,13 +1217,15 @@ int CombineEngine::SaveCombined(const fs::path& target) {
         return 0;
     // The file the responses were added to, saved by someone else meanwhile: their cases are
     // not in the combined file.
-    if (createNew == 0 && existingStamp_.present && IsExistingFile(target) &&
-        StampOf(target) != existingStamp_ &&
-        CurrentReporter().ShowWithDefault(
-            combinemsg::ChangedSinceReadText(PathText(target.filename())),
-            combinemsg::kChangedCaption, MsgIcon::Warning, MsgButtons::YesNo,
-            MsgAnswer::No) != MsgAnswer::Yes)
-        return 0;
+    if (createNew == 0 && existingStamp_.present) {
+        const FileStamp now = StampOf(target);
+        if (now != existingStamp_ && IsExistingFile(target, now) &&
+            CurrentReporter().ShowWithDefault(
+                combinemsg::ChangedSinceReadText(PathText(target.filename())),
+                combinemsg::kChangedCaption, MsgIcon::Warning, MsgButtons::YesNo,
+                MsgAnswer::No) != MsgAnswer::Yes)
+            return 0;
+    }
     ReplaceOutcome outcome;
     if (!combined.file.IsOpen() || combined.WriteHeader() != 0 ||
         !ReplaceFileFrom(target, combined.file, outcome, LinkRule::Refuse)) {

@@ -220,7 +220,7 @@ private:
     // failed.
     bool WorkOutRecodes();
     void Reject(const std::filesystem::path& file, std::string why, bool duplicate = false);
-    bool IsExistingFile(const std::filesystem::path& target) const;
+    bool IsExistingFile(const std::filesystem::path& target, const FileStamp& now) const;
 
     DataSetFile& survey_;
     int entryType_;

@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <string>
 
 #include "datastore/CaseReaders.h"
 #include "datastore/CaseWriters.h"
@@ -437,8 +438,13 @@ TEST(SurveyOptions, ClearingAPasswordListOneCannotReadSaysWhoseItIs) {
         uid_t owner;
         std::string ownerName;
     };
-    const Case cases[] = {{"the teacher is root", 0, "root"},
-                          {"an owner the system has no name for", 54321, "user number 54321"}};
+    // A user number this system has no name for.
+    uid_t nameless = 54321;
+    while (::getpwuid(nameless) != nullptr) ++nameless;
+    const Case cases[] = {
+        {"the teacher is root", 0, "root"},
+        {"an owner the system has no name for", nameless,
+         "user number " + std::to_string(nameless)}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_EQ(::chown(file.c_str(), c.owner, 0), 0);

@@ -83,10 +83,9 @@ Tb3Losses FindTb3Losses(DataSetFile& f) {
 
 std::string Tb3LossQuestion(const Tb3Losses& l) {
     if (l.Empty()) return {};
-    Tb3Losses kept = l;
-    kept.notesReplaced.clear();
+    const bool losesData = l.LosesData();
     std::string out =
-        kept.Empty() ? std::string() : "A TB3 file cannot keep everything in this data set:\r\n";
+        losesData ? "A TB3 file cannot keep everything in this data set:\r\n" : std::string();
     if (l.surveyFile)
         out += "\r\nThis Survey/Test file is saved as a plain data set: its survey settings (the "
                ".ss4 file), skips, passwords and response master (the .tbr file) are not "
@@ -118,7 +117,7 @@ std::string Tb3LossQuestion(const Tb3Losses& l) {
                l.notesReplaced + " that is there now.\r\n";
     out += "\r\nSave as TB3 anyway?";
     // Without a loss to introduce, the question begins with what it asks about.
-    if (kept.Empty()) out.erase(0, 2);
+    if (!losesData) out.erase(0, 2);
     return out;
 }
 

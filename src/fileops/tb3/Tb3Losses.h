@@ -25,11 +25,13 @@ struct Tb3Losses {
     bool surveyFile = false;                  // a survey/test file becomes a plain data set
     // Set by the caller: the notes file already beside the new file that its notes replace.
     std::string notesReplaced;
-    bool Empty() const {
-        return labelsLost.empty() && longLabelsCut.empty() && valuesLost.empty() &&
-               weightRemoved.empty() && readAsMissing.empty() && recodesLost.empty() &&
-               !surveyFile && notesReplaced.empty();
+    // Something of the data set itself is not kept.
+    bool LosesData() const {
+        return !labelsLost.empty() || !longLabelsCut.empty() || !valuesLost.empty() ||
+               !weightRemoved.empty() || !readAsMissing.empty() || !recodesLost.empty() ||
+               surveyFile;
     }
+    bool Empty() const { return !LosesData() && notesReplaced.empty(); }
 };
 
 // The losses of writing the open data set `f` as version 3.

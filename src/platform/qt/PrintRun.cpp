@@ -151,10 +151,10 @@ bool PrintRun::BeginSpool() {
     if (printer_.outputFormat() != QPrinter::PdfFormat || printer_.outputFileName().isEmpty())
         return false;
     const fs::path target(QFile::encodeName(printer_.outputFileName()).toStdString());
+    // Anything but a regular file, after its link, is refused here.
+    if (CheckReplaceable(target, LinkRule::Follow) != Refusal::None) return false;
     struct stat st {};
     const bool exists = ::stat(target.c_str(), &st) == 0;
-    if (exists && !S_ISREG(st.st_mode)) return false;
-    if (CheckReplaceable(target, LinkRule::Follow) != Refusal::None) return false;
     const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
     if (::access(folder.c_str(), W_OK | X_OK) != 0) return false;
     spool_ = MakeTempFile("tbprint");
